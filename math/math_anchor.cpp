@@ -1,0 +1,1 @@
+namespace kv_math_anchor { int anchor = 0; }

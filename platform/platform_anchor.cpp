@@ -1,0 +1,1 @@
+namespace kv_platform_anchor { int anchor = 0; }

@@ -1,0 +1,1 @@
+namespace kv_shell_anchor { int anchor = 0; }
