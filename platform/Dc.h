@@ -1,0 +1,162 @@
+// Device context: the drawing surface every window, export and printout paints on.
+//
+// One concrete class with the classic drawing semantics over a QPainter:
+// - a current position (MoveTo/LineTo; LineTo leaves out the end pixel);
+// - rectangles and ellipses exclude their right and bottom edges;
+// - raster operations copy, XOR, NOTXOR and NOT for lines and fills (raster
+//   back ends only; on a printer they draw as copy);
+// - text in Windows-1252 bytes with alignment, background mode and colour;
+// - clip rectangle or polygon.
+//
+// Back ends (Kind):
+// - Image: a QImage or Bitmap (screen back buffers, bitmaps, pixel tests);
+// - Device: any other QPaintDevice, e.g. a QPrinter page;
+// - Record: no device at all, every call goes to a DcRecorder (metafiles).
+// Any Dc can also tee its calls into a DcRecorder (SetRecorder).
+//
+// Coordinates are device pixels (no mapping modes). Text metrics come from the
+// mapped fonts (see LogFont.h), so they do not depend on the back end.
+#pragma once
+
+#include <QFont>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/Bitmap.h"
+#include "platform/DcRecorder.h"
+#include "platform/DcTypes.h"
+#include "platform/LogFont.h"
+
+class QImage;
+class QPaintDevice;
+class QPainter;
+
+namespace platform {
+
+class Dc {
+ public:
+  enum class Kind { Image, Device, Record };
+
+  // Paints into the image, which must stay alive as long as the Dc. An image of
+  // another format is converted to Bitmap::kFormat in place first.
+  explicit Dc(QImage& image, const DeviceCaps& caps = ScreenCaps());
+  explicit Dc(Bitmap& bitmap, const DeviceCaps& caps = ScreenCaps());
+  // Paints on another device (a QPrinter page, a widget during its paint event).
+  Dc(QPaintDevice& device, const DeviceCaps& caps);
+  // Records only.
+  Dc(DcRecorder& recorder, const DeviceCaps& caps);
+  ~Dc();
+  Dc(const Dc&) = delete;
+  Dc& operator=(const Dc&) = delete;
+
+  Kind GetKind() const { return kind_; }
+  QImage* Image() { return image_; }  // null unless Kind::Image
+  const QImage* Image() const { return image_; }
+  // Tees every later call into the recorder (null detaches); on attach the
+  // recorder receives the current state.
+  void SetRecorder(DcRecorder* recorder);
+
+  // Device capabilities.
+  const DeviceCaps& Caps() const { return caps_; }
+  int GetDeviceCaps(DeviceCap index) const;
+
+  // State; each setter returns the previous value.
+  Pen SelectPen(const Pen& pen);
+  Brush SelectBrush(const Brush& brush);
+  LogFont SelectFont(const LogFont& font);
+  const Pen& GetPen() const { return pen_; }
+  const Brush& GetBrush() const { return brush_; }
+  const LogFont& GetFont() const { return font_; }
+  ColorRef SetTextColor(ColorRef color);
+  ColorRef SetBkColor(ColorRef color);
+  BkMode SetBkMode(BkMode mode);
+  unsigned SetTextAlign(unsigned flags);
+  Rop2 SetRop2(Rop2 rop);
+  FillMode SetPolyFillMode(FillMode mode);
+  ColorRef GetTextColor() const { return textColor_; }
+  ColorRef GetBkColor() const { return bkColor_; }
+  BkMode GetBkMode() const { return bkMode_; }
+  unsigned GetTextAlign() const { return textAlign_; }
+  Rop2 GetRop2() const { return rop_; }
+  FillMode GetPolyFillMode() const { return fillMode_; }
+
+  // Lines: MoveTo returns the previous position; LineTo draws from the current
+  // position up to, not including, (x, y) and moves there.
+  Point MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  Point GetCurrentPosition() const { return position_; }
+  // Joined segments, each without its end pixel; the current position is unused.
+  void Polyline(std::span<const Point> points);
+
+  // Filled shapes: brush inside, pen outline.
+  void Polygon(std::span<const Point> points);
+  void Rectangle(int left, int top, int right, int bottom);
+  void Ellipse(int left, int top, int right, int bottom);
+  // Outline of the ellipse in the box, counter-clockwise from the radial through
+  // the start point to the radial through the end point (equal: the whole ellipse).
+  void Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+  // Fills left..right-1, top..bottom-1 with the brush, ignoring pen and raster op.
+  void FillRect(const Rect& rect, const Brush& brush);
+
+  ColorRef SetPixel(int x, int y, ColorRef color);  // returns the colour set
+  ColorRef GetPixel(int x, int y) const;            // kInvalidColor when unknown
+
+  // Text (Windows-1252 bytes) in the selected font, aligned to (x, y) by the
+  // text-align flags; opaque mode first fills the text box with the bk colour.
+  void TextOut(int x, int y, std::string_view text);
+  Size GetTextExtent(std::string_view text) const;
+  TextMetrics GetTextMetrics() const;
+  // The QFont the selected LogFont draws with.
+  const QFont& CurrentQFont() const { return qfont_; }
+
+  // Clipping (replaces any earlier clip).
+  void SetClipRect(const Rect& rect);
+  void SetClipPolygon(std::span<const Point> points, FillMode mode = FillMode::Alternate);
+  void ClearClip();
+  bool HasClip() const { return hasClip_; }
+
+  // Copies (SRCCOPY) a w x h block of src at (xSrc, ySrc) to (x, y); src must be
+  // an image Dc (or the same Dc). Returns false when nothing could be copied.
+  bool BitBlt(int x, int y, int w, int h, const Dc& src, int xSrc, int ySrc);
+  bool StretchBlt(const Rect& dest, const Dc& src, const Rect& srcRect);
+  // Draws (a part of) an image, stretched to dest.
+  void DrawImage(const Rect& dest, const QImage& image, const Rect& srcRect);
+  void DrawImage(int x, int y, const QImage& image);
+
+  // Escape hatch for back ends that need Qt directly (null for Kind::Record).
+  QPainter* Painter() { return painter_.get(); }
+
+ private:
+  void Init();
+  void ApplyPenAndRop(bool forFill);
+  void ApplyBrushAndRop();
+  void ApplyCopyMode();
+  void DrawSegment(Point a, Point b);
+  QString ToDrawnText(std::string_view text) const;
+  bool RasterOpsWork() const;
+
+  Kind kind_;
+  QImage* image_ = nullptr;
+  std::unique_ptr<QPainter> painter_;
+  DcRecorder* recorder_ = nullptr;
+  DeviceCaps caps_;
+
+  Pen pen_ = Pen::StockBlack();
+  Brush brush_ = Brush::StockWhite();
+  LogFont font_;
+  QFont qfont_;
+  ColorRef textColor_ = Rgb(0, 0, 0);
+  ColorRef bkColor_ = Rgb(255, 255, 255);
+  BkMode bkMode_ = BkMode::Opaque;
+  unsigned textAlign_ = TextAlign::kLeft | TextAlign::kTop;
+  Rop2 rop_ = Rop2::CopyPen;
+  FillMode fillMode_ = FillMode::Alternate;
+  Point position_;
+  bool hasClip_ = false;
+};
+
+// The font a fresh Dc has selected (a 16-pixel sans-serif).
+LogFont DefaultLogFont();
+
+}  // namespace platform
