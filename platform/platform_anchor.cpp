@@ -1,1 +1,0 @@
-namespace kv_platform_anchor { int anchor = 0; }
