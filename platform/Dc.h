@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRegion>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -129,12 +130,13 @@ class Dc {
 
  private:
   void Init();
-  void ApplyPenAndRop(bool forFill);
-  void ApplyBrushAndRop();
-  void ApplyCopyMode();
-  void DrawSegment(Point a, Point b);
+  // Sets pen, brush and composition for a line or fill; false when the raster
+  // operation draws nothing.
+  bool PrepareShape(bool withPen, bool withBrush);
+  void PrepareCopy();
+  void DrawRasterEllipse(const Rect& r);
   QString ToDrawnText(std::string_view text) const;
-  bool RasterOpsWork() const;
+  Rect TextBox(int x, int y, Size extent, int ascent) const;
 
   Kind kind_;
   QImage* image_ = nullptr;
@@ -154,6 +156,7 @@ class Dc {
   FillMode fillMode_ = FillMode::Alternate;
   Point position_;
   bool hasClip_ = false;
+  QRegion clip_;
 };
 
 // The font a fresh Dc has selected (a 16-pixel sans-serif).

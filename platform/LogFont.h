@@ -64,13 +64,16 @@ struct LogFont {
 // The QFont that draws this record (mapped family, pixel size from the height,
 // hinting off so extents match on every machine).
 QFont ToQFont(const LogFont& font);
-// The record for a QFont chosen in the font dialog; height is the negative
-// character height in pixels at the given vertical dots per inch.
-LogFont FromQFont(const QFont& font, int logPixelsY);
+// The record for a QFont chosen in the font dialog: the negative character
+// height in pixels (point sizes at the given vertical dots per inch), weight,
+// italic, underline, strike-out and the stored face; the other fields (charset,
+// precisions, pitch and family) come from base.
+LogFont FromQFont(const QFont& font, int logPixelsY, const LogFont& base = LogFont{});
 
 // -MulDiv(points, dpi, 72): the character height of a font of that many points.
 int32_t HeightFromPoints(int points, int logPixelsY);
-// MulDiv with rounding half away from zero, as font heights need it.
+// number * numerator / denominator with 64-bit product, rounded half away from
+// zero; -1 on a zero denominator or overflow, as the classic call answers.
 int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
 
 }  // namespace platform

@@ -1,0 +1,538 @@
+#include "platform/Dc.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygon>
+#include <QtMath>
+#include <cmath>
+#include <vector>
+
+#include "platform/Codepage.h"
+#include "platform/DcRaster.h"
+#include "platform/FontMap.h"
+
+namespace platform {
+namespace {
+
+constexpr int kDefaultFontHeight = -16;
+constexpr qreal kTenthsPerDegree = 10.0;
+constexpr qreal kSixteenthsPerDegree = 16.0;
+constexpr qreal kFullTurnDegrees = 360.0;
+constexpr qreal kMetricSlack = 1e-6;  // keeps exact metrics from rounding up
+
+// Dash patterns of 1-pixel styled pens, in pixels (on, off, ...).
+QList<qreal> DashPattern(PenStyle style) {
+  switch (style) {
+    case PenStyle::Dash: return {18, 6};
+    case PenStyle::Dot: return {3, 3};
+    case PenStyle::DashDot: return {9, 6, 3, 6};
+    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+Qt::BrushStyle HatchPattern(HatchStyle hatch) {
+  switch (hatch) {
+    case HatchStyle::Horizontal: return Qt::HorPattern;
+    case HatchStyle::Vertical: return Qt::VerPattern;
+    case HatchStyle::ForwardDiagonal: return Qt::FDiagPattern;
+    case HatchStyle::BackwardDiagonal: return Qt::BDiagPattern;
+    case HatchStyle::Cross: return Qt::CrossPattern;
+    case HatchStyle::DiagonalCross: return Qt::DiagCrossPattern;
+  }
+  return Qt::HorPattern;
+}
+
+QPolygon ToQPolygon(std::span<const Point> points) {
+  QPolygon polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const Point& p : points) polygon.append(QPoint(p.x, p.y));
+  return polygon;
+}
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+Rect Normalized(int left, int top, int right, int bottom) {
+  return Rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+int RoundedUp(qreal v) { return static_cast<int>(std::ceil(v - kMetricSlack)); }
+
+// Parametric angle (degrees) on the ellipse with semi-axes a, b of the radial
+// towards (dx, dy), y pointing down.
+qreal RadialAngle(qreal dx, qreal dy, qreal a, qreal b) {
+  if (a <= 0 || b <= 0) return qRadiansToDegrees(std::atan2(-dy, dx));
+  return qRadiansToDegrees(std::atan2(-dy / b, dx / a));
+}
+
+}  // namespace
+
+LogFont DefaultLogFont() {
+  LogFont f;
+  f.height = kDefaultFontHeight;
+  f.weight = kWeightNormal;
+  f.pitchAndFamily = kVariablePitch | kFamilySwiss;
+  f.SetFaceName("Arial");
+  return f;
+}
+
+Dc::Dc(QImage& image, const DeviceCaps& caps) : kind_(Kind::Image), image_(&image), caps_(caps) {
+  if (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32_Premultiplied) {
+    *image_ = image_->convertToFormat(Bitmap::kFormat);
+  }
+  painter_ = std::make_unique<QPainter>(image_);
+  Init();
+}
+
+Dc::Dc(Bitmap& bitmap, const DeviceCaps& caps) : Dc(bitmap.Image(), caps) {}
+
+Dc::Dc(QPaintDevice& device, const DeviceCaps& caps) : kind_(Kind::Device), caps_(caps) {
+  painter_ = std::make_unique<QPainter>(&device);
+  Init();
+}
+
+Dc::Dc(DcRecorder& recorder, const DeviceCaps& caps) : kind_(Kind::Record), recorder_(&recorder), caps_(caps) {
+  Init();
+  SetRecorder(&recorder);
+}
+
+Dc::~Dc() {
+  if (painter_ && painter_->isActive()) painter_->end();
+}
+
+void Dc::Init() {
+  font_ = DefaultLogFont();
+  qfont_ = ToQFont(font_);
+  if (painter_) {
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, true);
+    painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  }
+}
+
+void Dc::SetRecorder(DcRecorder* recorder) {
+  recorder_ = recorder;
+  if (!recorder_) return;
+  recorder_->SelectPen(pen_);
+  recorder_->SelectBrush(brush_);
+  recorder_->SelectFont(font_);
+  recorder_->SetTextColor(textColor_);
+  recorder_->SetBkColor(bkColor_);
+  recorder_->SetBkMode(bkMode_);
+  recorder_->SetTextAlign(textAlign_);
+  recorder_->SetRop2(rop_);
+  recorder_->SetPolyFillMode(fillMode_);
+  recorder_->MoveTo(position_);
+}
+
+int Dc::GetDeviceCaps(DeviceCap index) const {
+  switch (index) {
+    case DeviceCap::HorzSize: return caps_.horzSizeMm;
+    case DeviceCap::VertSize: return caps_.vertSizeMm;
+    case DeviceCap::HorzRes: return caps_.horzRes;
+    case DeviceCap::VertRes: return caps_.vertRes;
+    case DeviceCap::LogPixelsX: return caps_.logPixelsX;
+    case DeviceCap::LogPixelsY: return caps_.logPixelsY;
+  }
+  return 0;
+}
+
+// ---- state -----------------------------------------------------------------
+
+Pen Dc::SelectPen(const Pen& pen) {
+  const Pen old = pen_;
+  pen_ = pen;
+  if (recorder_) recorder_->SelectPen(pen_);
+  return old;
+}
+
+Brush Dc::SelectBrush(const Brush& brush) {
+  const Brush old = brush_;
+  brush_ = brush;
+  if (recorder_) recorder_->SelectBrush(brush_);
+  return old;
+}
+
+LogFont Dc::SelectFont(const LogFont& font) {
+  const LogFont old = font_;
+  font_ = font;
+  qfont_ = ToQFont(font_);
+  if (recorder_) recorder_->SelectFont(font_);
+  return old;
+}
+
+ColorRef Dc::SetTextColor(ColorRef color) {
+  const ColorRef old = textColor_;
+  textColor_ = color;
+  if (recorder_) recorder_->SetTextColor(color);
+  return old;
+}
+
+ColorRef Dc::SetBkColor(ColorRef color) {
+  const ColorRef old = bkColor_;
+  bkColor_ = color;
+  if (recorder_) recorder_->SetBkColor(color);
+  return old;
+}
+
+BkMode Dc::SetBkMode(BkMode mode) {
+  const BkMode old = bkMode_;
+  bkMode_ = mode;
+  if (recorder_) recorder_->SetBkMode(mode);
+  return old;
+}
+
+unsigned Dc::SetTextAlign(unsigned flags) {
+  const unsigned old = textAlign_;
+  textAlign_ = flags;
+  if (recorder_) recorder_->SetTextAlign(flags);
+  return old;
+}
+
+Rop2 Dc::SetRop2(Rop2 rop) {
+  const Rop2 old = rop_;
+  rop_ = rop;
+  if (recorder_) recorder_->SetRop2(rop);
+  return old;
+}
+
+FillMode Dc::SetPolyFillMode(FillMode mode) {
+  const FillMode old = fillMode_;
+  fillMode_ = mode;
+  if (recorder_) recorder_->SetPolyFillMode(mode);
+  return old;
+}
+
+// ---- painter set-up ------------------------------------------------------------
+
+bool Dc::PrepareShape(bool withPen, bool withBrush) {
+  if (!painter_ || rop_ == Rop2::Nop) return false;
+  const bool raster = painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster;
+  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+  std::optional<QColor> forced;
+  switch (rop_) {
+    case Rop2::XorPen: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case Rop2::NotXorPen: mode = QPainter::RasterOp_NotSourceXorDestination; break;
+    case Rop2::Not: mode = QPainter::RasterOp_NotDestination; break;
+    case Rop2::Black: forced = QColor(Qt::black); break;
+    case Rop2::White: forced = QColor(Qt::white); break;
+    default: break;
+  }
+  painter_->setCompositionMode(raster ? mode : QPainter::CompositionMode_SourceOver);
+
+  if (withPen && pen_.style != PenStyle::Null) {
+    QPen qpen(forced.value_or(ToQColor(pen_.color)));
+    if (pen_.width <= 1) {
+      qpen.setWidth(0);  // cosmetic: one pixel on every device
+      qpen.setCapStyle(Qt::FlatCap);
+      qpen.setJoinStyle(Qt::MiterJoin);
+      if (pen_.style != PenStyle::Solid) qpen.setDashPattern(DashPattern(pen_.style));
+    } else {
+      qpen.setWidth(pen_.width);
+      qpen.setCapStyle(Qt::RoundCap);
+      qpen.setJoinStyle(Qt::RoundJoin);
+    }
+    painter_->setPen(qpen);
+  } else {
+    painter_->setPen(Qt::NoPen);
+  }
+
+  if (withBrush && brush_.style != BrushStyle::Null) {
+    const QColor color = forced.value_or(ToQColor(brush_.color));
+    painter_->setBrush(brush_.style == BrushStyle::Hatched ? QBrush(color, HatchPattern(brush_.hatch)) : QBrush(color));
+  } else {
+    painter_->setBrush(Qt::NoBrush);
+  }
+  painter_->setBackground(ToQColor(bkColor_));
+  painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  return true;
+}
+
+void Dc::PrepareCopy() {
+  painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(Qt::NoBrush);
+  painter_->setBackgroundMode(Qt::TransparentMode);
+}
+
+// ---- lines -------------------------------------------------------------------
+
+Point Dc::MoveTo(int x, int y) {
+  const Point old = position_;
+  position_ = Point{x, y};
+  if (recorder_) recorder_->MoveTo(position_);
+  return old;
+}
+
+void Dc::LineTo(int x, int y) {
+  const Point from = position_;
+  const Point to{x, y};
+  if (PrepareShape(true, false) && pen_.style != PenStyle::Null && from != to) {
+    painter_->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+  }
+  position_ = to;
+  if (recorder_) recorder_->LineTo(to);
+}
+
+void Dc::Polyline(std::span<const Point> points) {
+  if (points.size() >= 2 && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
+    painter_->drawPolyline(ToQPolygon(points));
+  }
+  if (recorder_ && !points.empty()) recorder_->Polyline(points);
+}
+
+// ---- filled shapes --------------------------------------------------------------
+
+void Dc::Polygon(std::span<const Point> points) {
+  if (points.size() >= 2 && PrepareShape(true, true)) {
+    painter_->drawPolygon(ToQPolygon(points), fillMode_ == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  }
+  if (recorder_ && !points.empty()) recorder_->Polygon(points);
+}
+
+void Dc::Rectangle(int left, int top, int right, int bottom) {
+  const Rect r = Normalized(left, top, right, bottom);
+  if (r.Width() > 0 && r.Height() > 0 && PrepareShape(true, true)) {
+    const bool outlined = pen_.style != PenStyle::Null;
+    if (brush_.style != BrushStyle::Null) {
+      // The interior only, so an outline in XOR mode is not inverted twice.
+      const QRect inside = outlined ? ToQRect(r).adjusted(1, 1, -1, -1) : ToQRect(r);
+      if (!inside.isEmpty()) {
+        const QPen pen = painter_->pen();
+        painter_->setPen(Qt::NoPen);
+        painter_->drawRect(inside);
+        painter_->setPen(pen);
+      }
+    }
+    if (outlined) {
+      painter_->setBrush(Qt::NoBrush);
+      const QPolygon frame{QPoint(r.left, r.top), QPoint(r.right - 1, r.top), QPoint(r.right - 1, r.bottom - 1),
+                           QPoint(r.left, r.bottom - 1)};
+      painter_->drawPolygon(frame);
+    }
+  }
+  if (recorder_) recorder_->Rectangle(r);
+}
+
+void Dc::Ellipse(int left, int top, int right, int bottom) {
+  const Rect r = Normalized(left, top, right, bottom);
+  if (r.Width() > 0 && r.Height() > 0 && PrepareShape(true, true)) {
+    if (kind_ == Kind::Image) {
+      DrawRasterEllipse(r);
+    } else {
+      painter_->drawEllipse(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    }
+  }
+  if (recorder_) recorder_->Ellipse(r);
+}
+
+// Pixel-exact ellipse for images: brush inside, 1-pixel solid outline drawn
+// here too; styled or wide outlines go through the painter.
+void Dc::DrawRasterEllipse(const Rect& r) {
+  const EllipsePixels pixels = RasterizeEllipse(r);
+  const QPen pen = painter_->pen();
+  const QBrush brush = painter_->brush();
+  const bool outlined = pen.style() != Qt::NoPen;
+  const bool simpleOutline = outlined && pen_.width <= 1 && pen_.style == PenStyle::Solid;
+  painter_->setPen(Qt::NoPen);
+  auto fillSpans = [this](const std::vector<PixelSpan>& spans) {
+    for (const PixelSpan& s : spans) painter_->drawRect(QRect(s.x0, s.y, s.x1 - s.x0 + 1, 1));
+  };
+  if (brush.style() != Qt::NoBrush) {
+    fillSpans(pixels.interior);
+    if (!simpleOutline) fillSpans(pixels.outline);
+  }
+  if (simpleOutline) {
+    painter_->setBrush(pen.color());
+    fillSpans(pixels.outline);
+  } else if (outlined) {
+    painter_->setBrush(Qt::NoBrush);
+    painter_->setPen(pen);
+    painter_->drawEllipse(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1));
+  }
+  painter_->setPen(pen);
+  painter_->setBrush(brush);
+}
+
+void Dc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+  const Rect r = Normalized(left, top, right, bottom);
+  if (r.Width() > 0 && r.Height() > 0 && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
+    const qreal cx = (r.left + r.right - 1) / 2.0;
+    const qreal cy = (r.top + r.bottom - 1) / 2.0;
+    const qreal a = (r.Width() - 1) / 2.0;
+    const qreal b = (r.Height() - 1) / 2.0;
+    const qreal start = RadialAngle(xStart - cx, yStart - cy, a, b);
+    const qreal end = RadialAngle(xEnd - cx, yEnd - cy, a, b);
+    qreal span = end - start;
+    while (span <= 0) span += kFullTurnDegrees;
+    while (span > kFullTurnDegrees) span -= kFullTurnDegrees;
+    painter_->drawArc(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1),
+                      qRound(start * kSixteenthsPerDegree), qRound(span * kSixteenthsPerDegree));
+  }
+  if (recorder_) recorder_->Arc(r, Point{xStart, yStart}, Point{xEnd, yEnd});
+}
+
+void Dc::FillRect(const Rect& rect, const Brush& brush) {
+  const Rect r = Normalized(rect.left, rect.top, rect.right, rect.bottom);
+  if (painter_ && r.Width() > 0 && r.Height() > 0 && brush.style != BrushStyle::Null) {
+    PrepareCopy();
+    const QColor color = ToQColor(brush.color);
+    if (brush.style == BrushStyle::Hatched) {
+      painter_->setBackground(ToQColor(bkColor_));
+      painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+      painter_->fillRect(ToQRect(r), QBrush(color, HatchPattern(brush.hatch)));
+    } else {
+      painter_->fillRect(ToQRect(r), color);
+    }
+  }
+  if (recorder_) recorder_->FillRect(r, brush);
+}
+
+// ---- pixels --------------------------------------------------------------------
+
+ColorRef Dc::SetPixel(int x, int y, ColorRef color) {
+  if (painter_) {
+    PrepareCopy();
+    painter_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+  }
+  if (recorder_) recorder_->SetPixel(Point{x, y}, color);
+  return color;
+}
+
+ColorRef Dc::GetPixel(int x, int y) const {
+  if (!image_ || !image_->valid(x, y)) return kInvalidColor;
+  if (hasClip_ && !clip_.contains(QPoint(x, y))) return kInvalidColor;
+  const QRgb p = image_->pixel(x, y);
+  return Rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+// ---- text ----------------------------------------------------------------------
+
+QString Dc::ToDrawnText(std::string_view text) const {
+  return font_.charset == kSymbolCharset ? FromSymbolBytes(text) : FromCp1252(text);
+}
+
+TextMetrics Dc::GetTextMetrics() const {
+  const QFontMetricsF fm(qfont_);
+  TextMetrics tm;
+  tm.ascent = RoundedUp(fm.ascent());
+  tm.descent = RoundedUp(fm.descent());
+  tm.height = tm.ascent + tm.descent;
+  tm.internalLeading = std::max(0, tm.height - qfont_.pixelSize());
+  tm.externalLeading = std::max(0, static_cast<int>(std::lround(fm.leading())));
+  tm.aveCharWidth = static_cast<int>(std::lround(fm.averageCharWidth()));
+  tm.maxCharWidth = static_cast<int>(std::lround(fm.maxWidth()));
+  return tm;
+}
+
+Size Dc::GetTextExtent(std::string_view text) const {
+  const QFontMetricsF fm(qfont_);
+  const TextMetrics tm = GetTextMetrics();
+  const int width = text.empty() ? 0 : static_cast<int>(std::lround(fm.horizontalAdvance(ToDrawnText(text))));
+  return Size{width, tm.height};
+}
+
+Rect Dc::TextBox(int x, int y, Size extent, int ascent) const {
+  int dx = 0;
+  switch (textAlign_ & TextAlign::kHorizontalMask) {
+    case TextAlign::kRight: dx = -extent.cx; break;
+    case TextAlign::kCenter: dx = -extent.cx / 2; break;
+    default: break;
+  }
+  int dy = 0;
+  switch (textAlign_ & TextAlign::kVerticalMask) {
+    case TextAlign::kBaseline: dy = -ascent; break;
+    case TextAlign::kBottom: dy = -extent.cy; break;
+    default: break;
+  }
+  return Rect{x + dx, y + dy, x + dx + extent.cx, y + dy + extent.cy};
+}
+
+void Dc::TextOut(int x, int y, std::string_view text) {
+  const bool updateCp = (textAlign_ & TextAlign::kUpdateCp) != 0;
+  const Point ref = updateCp ? position_ : Point{x, y};
+  const Size extent = GetTextExtent(text);
+  if (painter_) {
+    const TextMetrics tm = GetTextMetrics();
+    const Rect box = TextBox(0, 0, extent, tm.ascent);
+    painter_->save();
+    PrepareCopy();
+    painter_->translate(ref.x, ref.y);
+    if (font_.escapement != 0) painter_->rotate(-font_.escapement / kTenthsPerDegree);
+    if (bkMode_ == BkMode::Opaque) painter_->fillRect(ToQRect(box), ToQColor(bkColor_));
+    painter_->setFont(qfont_);
+    painter_->setPen(ToQColor(textColor_));
+    painter_->drawText(QPointF(box.left, box.top + tm.ascent), ToDrawnText(text));
+    painter_->restore();
+  }
+  if (recorder_) recorder_->TextOut(ref, text);
+  if (updateCp) {
+    switch (textAlign_ & TextAlign::kHorizontalMask) {
+      case TextAlign::kRight: position_.x -= extent.cx; break;
+      case TextAlign::kCenter: break;
+      default: position_.x += extent.cx; break;
+    }
+  }
+}
+
+// ---- clipping ------------------------------------------------------------------
+
+void Dc::SetClipRect(const Rect& rect) {
+  const Rect r = Normalized(rect.left, rect.top, rect.right, rect.bottom);
+  clip_ = QRegion(ToQRect(r));
+  hasClip_ = true;
+  if (painter_) painter_->setClipRegion(clip_);
+  if (recorder_) recorder_->SetClipRect(r);
+}
+
+void Dc::SetClipPolygon(std::span<const Point> points, FillMode mode) {
+  clip_ = QRegion(ToQPolygon(points), mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  hasClip_ = true;
+  if (painter_) painter_->setClipRegion(clip_);
+  if (recorder_) recorder_->SetClipPolygon(points, mode);
+}
+
+void Dc::ClearClip() {
+  clip_ = QRegion();
+  hasClip_ = false;
+  if (painter_) painter_->setClipping(false);
+  if (recorder_) recorder_->ClearClip();
+}
+
+// ---- blits ---------------------------------------------------------------------
+
+bool Dc::BitBlt(int x, int y, int w, int h, const Dc& src, int xSrc, int ySrc) {
+  return StretchBlt(Rect{x, y, x + w, y + h}, src, Rect{xSrc, ySrc, xSrc + w, ySrc + h});
+}
+
+bool Dc::StretchBlt(const Rect& dest, const Dc& src, const Rect& srcRect) {
+  if (!src.image_ || dest.Width() <= 0 || dest.Height() <= 0 || srcRect.Width() <= 0 || srcRect.Height() <= 0) {
+    return false;
+  }
+  if (&src == this || src.image_ == image_) {
+    const QImage copy = src.image_->copy(ToQRect(srcRect));
+    DrawImage(dest, copy, Rect{0, 0, srcRect.Width(), srcRect.Height()});
+  } else {
+    DrawImage(dest, *src.image_, srcRect);
+  }
+  return true;
+}
+
+void Dc::DrawImage(const Rect& dest, const QImage& image, const Rect& srcRect) {
+  if (painter_) {
+    PrepareCopy();
+    painter_->setCompositionMode(QPainter::CompositionMode_Source);
+    painter_->drawImage(ToQRect(dest), image, ToQRect(srcRect));
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+  if (recorder_) recorder_->StretchImage(dest, image.copy(ToQRect(srcRect)));
+}
+
+void Dc::DrawImage(int x, int y, const QImage& image) {
+  DrawImage(Rect{x, y, x + image.width(), y + image.height()}, image, Rect{0, 0, image.width(), image.height()});
+}
+
+}  // namespace platform

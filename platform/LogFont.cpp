@@ -1,0 +1,166 @@
+#include "platform/LogFont.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QFontInfo>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Codepage.h"
+#include "platform/FontMap.h"
+
+namespace platform {
+namespace {
+
+constexpr int kPointsPerInch = 72;
+constexpr int kDefaultPixelSize = 16;   // height 0: 12 points at 96 dpi
+constexpr int kMaxPixelSize = 2000;     // a hostile height from a file stays drawable
+constexpr int kReferencePixelSize = 1000;
+constexpr int kMinStretch = 1;
+constexpr int kMaxStretch = 4000;
+constexpr int kMinWeight = 1;
+constexpr int kMaxWeight = 1000;
+constexpr int kPercent = 100;
+
+// Field offsets of the 60-byte record.
+constexpr size_t kOffHeight = 0;
+constexpr size_t kOffWidth = 4;
+constexpr size_t kOffEscapement = 8;
+constexpr size_t kOffOrientation = 12;
+constexpr size_t kOffWeight = 16;
+constexpr size_t kOffItalic = 20;
+constexpr size_t kOffFace = 28;
+static_assert(kOffFace + LogFont::kFaceSize == LogFont::kRecordSize);
+
+void PutI32(uint8_t* p, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int32_t GetI32(const uint8_t* p) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+// Em size in pixels for a LogFont height (negative: em, positive: cell height).
+int PixelSizeFor(const LogFont& font, const QFont& family) {
+  if (font.height == 0) return kDefaultPixelSize;
+  if (font.height < 0) {
+    const int64_t em = -static_cast<int64_t>(font.height);
+    return static_cast<int>(std::clamp<int64_t>(em, 1, kMaxPixelSize));
+  }
+  QFont reference = family;
+  reference.setPixelSize(kReferencePixelSize);
+  const QFontMetricsF metrics(reference);
+  const qreal cellPerEm = (metrics.ascent() + metrics.descent()) / kReferencePixelSize;
+  if (cellPerEm <= 0) return std::clamp(font.height, 1, kMaxPixelSize);
+  const long em = std::lround(font.height / cellPerEm);
+  return static_cast<int>(std::clamp<long>(em, 1, kMaxPixelSize));
+}
+
+}  // namespace
+
+std::string LogFont::FaceName() const {
+  const auto end = std::find(face.begin(), face.end(), '\0');
+  return std::string(face.begin(), end);
+}
+
+void LogFont::SetFaceName(std::string_view name) {
+  face.fill('\0');
+  const size_t n = std::min(name.size(), kFaceSize - 1);
+  std::copy_n(name.begin(), n, face.begin());
+}
+
+std::array<uint8_t, LogFont::kRecordSize> LogFont::ToBytes() const {
+  std::array<uint8_t, kRecordSize> out{};
+  PutI32(&out[kOffHeight], height);
+  PutI32(&out[kOffWidth], width);
+  PutI32(&out[kOffEscapement], escapement);
+  PutI32(&out[kOffOrientation], orientation);
+  PutI32(&out[kOffWeight], weight);
+  const uint8_t bytes[8] = {italic, underline, strikeOut, charset,
+                            outPrecision, clipPrecision, quality, pitchAndFamily};
+  std::memcpy(&out[kOffItalic], bytes, sizeof bytes);
+  std::memcpy(&out[kOffFace], face.data(), kFaceSize);
+  return out;
+}
+
+std::optional<LogFont> LogFont::FromBytes(std::span<const uint8_t> bytes) {
+  if (bytes.size() < kRecordSize) return std::nullopt;
+  LogFont f;
+  f.height = GetI32(&bytes[kOffHeight]);
+  f.width = GetI32(&bytes[kOffWidth]);
+  f.escapement = GetI32(&bytes[kOffEscapement]);
+  f.orientation = GetI32(&bytes[kOffOrientation]);
+  f.weight = GetI32(&bytes[kOffWeight]);
+  const uint8_t* b = &bytes[kOffItalic];
+  f.italic = b[0];
+  f.underline = b[1];
+  f.strikeOut = b[2];
+  f.charset = b[3];
+  f.outPrecision = b[4];
+  f.clipPrecision = b[5];
+  f.quality = b[6];
+  f.pitchAndFamily = b[7];
+  std::memcpy(f.face.data(), &bytes[kOffFace], kFaceSize);
+  f.face[kFaceSize - 1] = '\0';
+  return f;
+}
+
+QFont ToQFont(const LogFont& font) {
+  QFont q(MappedFamily(font.FaceName(), font.pitchAndFamily));
+  // Same extents on every machine: design metrics, no kerning, no fallback
+  // families that differ from host to host.
+  q.setHintingPreference(QFont::PreferNoHinting);
+  q.setKerning(false);
+  q.setStyleStrategy(QFont::PreferOutline);
+  q.setPixelSize(PixelSizeFor(font, q));
+  const int weight = font.weight == kWeightDontCare ? kWeightNormal : std::clamp(font.weight, kMinWeight, kMaxWeight);
+  q.setWeight(static_cast<QFont::Weight>(weight));
+  q.setItalic(font.italic != 0);
+  q.setUnderline(font.underline != 0);
+  q.setStrikeOut(font.strikeOut != 0);
+  if (font.width != 0) {
+    const qreal natural = QFontMetricsF(q).averageCharWidth();
+    if (natural > 0) {
+      const long stretch = std::lround(kPercent * std::abs(static_cast<double>(font.width)) / natural);
+      q.setStretch(static_cast<int>(std::clamp<long>(stretch, kMinStretch, kMaxStretch)));
+    }
+  }
+  return q;
+}
+
+LogFont FromQFont(const QFont& font, int logPixelsY, const LogFont& base) {
+  LogFont f = base;
+  if (font.pixelSize() > 0) {
+    f.height = -font.pixelSize();
+  } else {
+    f.height = -static_cast<int32_t>(std::lround(font.pointSizeF() * logPixelsY / kPointsPerInch));
+  }
+  f.width = 0;
+  f.weight = std::clamp(static_cast<int>(font.weight()), kMinWeight, kMaxWeight);
+  f.italic = font.italic() ? 1 : 0;
+  f.underline = font.underline() ? 1 : 0;
+  f.strikeOut = font.strikeOut() ? 1 : 0;
+  f.SetFaceName(ToCp1252(StoredFaceForFamily(font.family())));
+  return f;
+}
+
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+  if (denominator == 0) return -1;
+  const int64_t product = static_cast<int64_t>(number) * numerator;
+  const int64_t half = std::abs(static_cast<int64_t>(denominator)) / 2;
+  const bool negative = (product < 0) != (denominator < 0);
+  const int64_t magnitude = (std::abs(product) + half) / std::abs(static_cast<int64_t>(denominator));
+  const int64_t result = negative ? -magnitude : magnitude;
+  if (result > INT32_MAX || result < INT32_MIN) return -1;
+  return static_cast<int32_t>(result);
+}
+
+int32_t HeightFromPoints(int points, int logPixelsY) {
+  return -MulDiv(points, logPixelsY, kPointsPerInch);
+}
+
+}  // namespace platform
