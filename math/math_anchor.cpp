@@ -1,1 +1,0 @@
-namespace kv_math_anchor { int anchor = 0; }

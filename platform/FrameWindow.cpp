@@ -1,0 +1,103 @@
+#include "platform/FrameWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Resources.h"
+
+namespace platform {
+
+KV_DEFINE_COMMANDS(FrameWindow) = {
+    {kCmExit, &FrameWindow::CmExit},
+};
+
+FrameWindow::FrameWindow(Window* parent, const std::string& title, Window* client)
+    : Window(parent, title), clientWindow_(client) {
+  if (client) AdoptClient(*client);
+}
+
+FrameWindow::~FrameWindow() = default;
+
+bool FrameWindow::Create() {
+  if (clientWindow_ && Window::IsLive(clientWindow_)) clientWindow_->Create();
+  return Window::Create();
+}
+
+bool FrameWindow::AssignMenu(const std::string& name) {
+  const MenuResource* resource = nullptr;
+  try {
+    resource = Resources::Global().FindMenu(name);
+  } catch (const std::exception& e) {
+    qWarning("Kurvato: menu \"%s\" not loaded: %s", name.c_str(), e.what());
+  }
+  if (!resource) {
+    qWarning("Kurvato: no menu \"%s\"", name.c_str());
+    return false;
+  }
+  menu_ = std::make_unique<MenuBar>(
+      *host_->menuBar(), *resource, [this](int id) { MenuCommand(id); },
+      [this] {
+        if (!AnyBusy() && !IsDestroyed()) UpdateCommandStates();
+      });
+  host_->menuBar()->show();
+  UpdateCommandStates();
+  return true;
+}
+
+void FrameWindow::RemoveMenu() {
+  menu_.reset();
+  host_->menuBar()->clear();
+  host_->menuBar()->hide();
+}
+
+void FrameWindow::CheckMenuItem(int id, bool on) {
+  if (menu_) menu_->CheckItem(id, on);
+}
+
+void FrameWindow::EnableMenuItem(int id, bool on) {
+  if (menu_) menu_->EnableItem(id, on);
+}
+
+bool FrameWindow::IsMenuItemChecked(int id) const { return menu_ && menu_->IsItemChecked(id); }
+bool FrameWindow::IsMenuItemEnabled(int id) const { return menu_ && menu_->IsItemEnabled(id); }
+
+void FrameWindow::EnableMenuPopup(int position, bool on) {
+  if (menu_) menu_->EnablePopup(position, on);
+}
+
+void FrameWindow::UpdateCommandStates() {
+  if (!menu_) return;
+  for (int id : menu_->CommandIds()) {
+    CommandEnabler ce(id);
+    if (QueryCommandEnabler(ce)) {
+      menu_->EnableItem(id, ce.Enabled());
+      if (ce.Checked()) menu_->CheckItem(id, *ce.Checked());
+    } else {
+      menu_->EnableItem(id, HasCommand(id));
+    }
+  }
+}
+
+bool FrameWindow::SetIcon(const std::string& name) {
+  const QString base = QString::fromStdString(name);
+  for (const QString& candidate : {base, base.toLower(), base.toUpper()}) {
+    const QString path = QStringLiteral(":/kvres/") + candidate + QStringLiteral(".png");
+    if (QFile::exists(path)) {
+      host_->setWindowIcon(QIcon(path));
+      return true;
+    }
+  }
+  return false;
+}
+
+void FrameWindow::DragAcceptFiles(bool on) { host_->setAcceptDrops(on); }
+
+void FrameWindow::CmExit() { Close(); }
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+// A document or launcher frame: a Window with a menu bar from a menu
+// resource, the window's accelerators, an icon, accepted file drops, and an
+// optional client window (a Window painting the frame's client area).
+//
+// Its command table handles kCmExit ("Sal&ir"): the frame closes, with its
+// children. Menu items are enabled and checked by the enablers of the frame's
+// tables before a popup opens and after every command; an item with neither
+// an enabler nor a handler is greyed. CheckMenuItem sets a check mark directly
+// (enablers that call SetCheck override it).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/CommandTable.h"
+#include "platform/MenuBar.h"
+#include "platform/Window.h"
+
+class QIcon;
+
+namespace platform {
+
+// The exit command of frames.
+inline constexpr int kCmExit = 24310;
+
+class FrameWindow : public Window {
+  KV_DECLARE_COMMANDS(FrameWindow, Window);
+
+ public:
+  // `client` (owned, may be null) paints the client area instead of the frame.
+  explicit FrameWindow(Window* parent = nullptr, const std::string& title = {}, Window* client = nullptr);
+  ~FrameWindow() override;
+
+  // Creates the client window first, then this frame.
+  bool Create() override;
+
+  // Builds the menu bar from the named menu resource; false (and no menu)
+  // when it is missing.
+  bool AssignMenu(const std::string& name);
+  void RemoveMenu();
+  MenuBar* Menu() const { return menu_.get(); }
+
+  void CheckMenuItem(int id, bool on);
+  void EnableMenuItem(int id, bool on);
+  bool IsMenuItemChecked(int id) const;
+  bool IsMenuItemEnabled(int id) const;
+  void EnableMenuPopup(int position, bool on);
+  void DrawMenuBar() {}  // Qt redraws the bar by itself
+
+  // Runs the enablers into the menu items.
+  void UpdateCommandStates() override;
+
+  // Icon from the embedded resources (":/kvres/<name>.png", any case); false
+  // when there is none.
+  bool SetIcon(const std::string& name);
+
+  // Accepts files dropped on the frame; they reach FilesDropped.
+  void DragAcceptFiles(bool on);
+
+  Window* ClientWindow() const { return clientWindow_; }
+  // Makes a Qt widget (an edit control) the client area; the frame owns it.
+  using Window::SetClientWidget;
+
+ private:
+  void CmExit();
+
+  std::unique_ptr<MenuBar> menu_;
+  Window* clientWindow_ = nullptr;  // one of the children
+};
+
+}  // namespace platform

@@ -1,0 +1,794 @@
+#include "platform/Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/Resources.h"
+
+namespace platform {
+
+namespace {
+
+// Every live window with a serial number, so a deferred delete never hits a
+// newer window that reuses the address.
+std::unordered_map<const Window*, quint64>& LiveWindows() {
+  static std::unordered_map<const Window*, quint64> live;
+  return live;
+}
+quint64 g_nextSerial = 1;
+
+std::unordered_map<const QWidget*, Window*>& HostMap() {
+  static std::unordered_map<const QWidget*, Window*> hosts;
+  return hosts;
+}
+
+int g_handlerDepth = 0;          // handlers running in any window
+bool g_idleWorkQueued = false;   // FlushPendingCloses posted
+
+qint64 MonotonicMs() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed();
+}
+
+void ReportHandlerFailure(const char* what) {
+  qWarning("Kurvato: a window handler failed: %s", what);
+}
+
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportHandlerFailure(e.what());
+  } catch (...) {
+    ReportHandlerFailure("unknown exception");
+  }
+}
+
+MouseButton ButtonFromQt(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    default: return MouseButton::None;
+  }
+}
+
+std::optional<MouseEvent::Kind> MouseKindOf(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress: return MouseEvent::Kind::Down;
+    case QEvent::MouseButtonRelease: return MouseEvent::Kind::Up;
+    case QEvent::MouseButtonDblClick: return MouseEvent::Kind::DoubleClick;
+    case QEvent::MouseMove: return MouseEvent::Kind::Move;
+    default: return std::nullopt;
+  }
+}
+
+MouseEvent MouseEventFromQt(const QMouseEvent& e, MouseEvent::Kind kind, QPoint clientPos) {
+  MouseEvent m;
+  m.kind = kind;
+  m.button = kind == MouseEvent::Kind::Move ? MouseButton::None : ButtonFromQt(e.button());
+  m.x = clientPos.x();
+  m.y = clientPos.y();
+  m.modifiers = e.modifiers();
+  m.buttons = e.buttons();
+  return m;
+}
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Eats an input event (ShortcutOverride accepted so no shortcut fires either).
+bool Swallow(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) event->accept();
+  return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ HandlerScope
+
+class Window::HandlerScope {
+ public:
+  explicit HandlerScope(Window& w) : w_(w) {
+    ++w_.handlerDepth_;
+    ++g_handlerDepth;
+  }
+  ~HandlerScope() {
+    --g_handlerDepth;
+    if (--w_.handlerDepth_ == 0) w_.AfterHandlers();
+    if (g_handlerDepth == 0 && !g_idleWorkQueued && QCoreApplication::instance()) {
+      g_idleWorkQueued = true;
+      QTimer::singleShot(0, qApp, [] {
+        g_idleWorkQueued = false;
+        FlushPendingCloses();
+      });
+    }
+  }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+
+ private:
+  Window& w_;
+};
+
+// -------------------------------------------------------------- ClientArea
+
+class Window::ClientArea : public QWidget {
+ public:
+  explicit ClientArea(Window& owner) : owner_(owner) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.drawImage(0, 0, owner_.screen_);
+  }
+  void resizeEvent(QResizeEvent*) override { owner_.ClientResized(width(), height()); }
+  void mousePressEvent(QMouseEvent* e) override { Deliver(*e, MouseEvent::Kind::Down); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Deliver(*e, MouseEvent::Kind::Up); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Deliver(*e, MouseEvent::Kind::DoubleClick); }
+  void mouseMoveEvent(QMouseEvent* e) override { Deliver(*e, MouseEvent::Kind::Move); }
+  void keyPressEvent(QKeyEvent* e) override { owner_.DeliverKey(KeyEventFromQt(*e)); }
+
+ public:
+  Window& Owner() const { return owner_; }
+
+ private:
+  void Deliver(const QMouseEvent& e, MouseEvent::Kind kind) {
+    owner_.DeliverMouse(MouseEventFromQt(e, kind, e.position().toPoint()));
+  }
+  Window& owner_;
+};
+
+// -------------------------------------------------------------------- Host
+
+class Window::Host : public QMainWindow {
+ public:
+  explicit Host(Window& owner) : owner_(owner) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    // Closing is always ours to do: CanClose, Destroy, then hide.
+    e->ignore();
+    owner_.Close();
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    std::vector<std::string> paths;
+    for (const QUrl& url : e->mimeData()->urls()) {
+      if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    }
+    e->acceptProposedAction();
+    if (!paths.empty()) owner_.DeliverDrop(paths);
+  }
+
+ private:
+  Window& owner_;
+};
+
+// ------------------------------------------------------------- InputRouter
+
+// Sees every input event of the application before its widget does: holds a
+// busy window's input for its loop, drops other windows' input while a
+// handler runs, and turns accelerator keys into commands.
+class Window::InputRouter : public QObject {
+ public:
+  static void Install() {
+    static InputRouter* router = nullptr;
+    if (router || !qApp) return;
+    router = new InputRouter();
+    router->setParent(qApp);
+    qApp->installEventFilter(router);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (!IsInputEvent(event->type())) return false;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget) return false;
+    // The frame owns the top-level widget; a client window embedded in it
+    // owns its painted area.
+    Window* frame = Window::FromWidget(widget->window());
+    Window* target = OwnerOf(widget, frame);
+    if (Window* pumping = EventPump::ActiveWindow()) {
+      if (pumping == target || pumping == frame) return pumping->HoldInput(widget, event);
+      return Swallow(event);
+    }
+    if (!target) return false;
+    if (target->IsBusy()) return target->HoldInput(widget, event);
+    if (frame && frame != target && frame->IsBusy()) return frame->HoldInput(widget, event);
+    if (Window::AnyBusy()) return Swallow(event);
+    if (frame && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+      const KeyEvent key = KeyEventFromQt(*static_cast<QKeyEvent*>(event));
+      if (frame->accelerators_ && frame->accelerators_->CommandFor(key.qtKey, key.modifiers)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress) frame->TranslateAccelerator(key);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static Window* OwnerOf(QWidget* widget, Window* frame) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+      if (auto* area = dynamic_cast<ClientArea*>(w)) return &area->Owner();
+      if (w->isWindow()) break;
+    }
+    return frame;
+  }
+};
+
+// ------------------------------------------------------------------ Window
+
+Window::Window(Window* parent, const std::string& title) : parent_(parent) {
+  LiveWindows()[this] = g_nextSerial++;
+  InputRouter::Install();
+  host_ = new Host(*this);
+  host_->setAttribute(Qt::WA_DeleteOnClose, false);
+  client_ = new ClientArea(*this);
+  host_->setCentralWidget(client_);
+  HostMap()[host_] = this;
+  if (parent_) parent_->children_.push_back(this);
+  SetTitle(title);
+}
+
+Window::~Window() {
+  LiveWindows().erase(this);
+  HostMap().erase(host_);
+  std::vector<Window*> children;
+  children.swap(children_);
+  for (Window* child : children) {
+    child->parent_ = nullptr;
+    delete child;
+  }
+  timers_.clear();
+  if (parent_) parent_->RemoveChild(this);
+  delete host_;
+}
+
+bool Window::IsLive(const Window* window) { return LiveWindows().count(window) != 0; }
+
+Window* Window::FromWidget(const QWidget* widget) {
+  auto it = HostMap().find(widget);
+  return it == HostMap().end() ? nullptr : it->second;
+}
+
+bool Window::AnyBusy() { return g_handlerDepth > 0; }
+
+QWidget* Window::Client() const { return clientWidget_ ? clientWidget_ : client_; }
+
+void Window::RemoveChild(Window* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+// ---- life
+
+bool Window::Create() {
+  return CreateSelf();
+}
+
+bool Window::CreateSelf() {
+  if (destroyed_) return false;
+  if (created_) return true;
+  created_ = true;
+  HandlerScope scope(*this);
+  Guarded([this] { SetupWindow(); });
+  return true;
+}
+
+bool Window::IsBusyTree() const {
+  if (IsBusy()) return true;
+  return std::any_of(children_.begin(), children_.end(), [](const Window* c) { return c->IsBusyTree(); });
+}
+
+bool Window::CanCloseTree() {
+  const std::vector<Window*> children = children_;
+  for (Window* child : children) {
+    if (IsLive(child) && !child->destroyed_ && !child->CanCloseTree()) return false;
+  }
+  bool ok = false;
+  HandlerScope scope(*this);
+  Guarded([&] { ok = CanClose(); });
+  return ok;
+}
+
+bool Window::Close() {
+  if (destroyed_) return true;
+  if (IsBusyTree() || AnyBusy()) {
+    closePending_ = true;
+    return false;
+  }
+  closePending_ = false;
+  if (!CanCloseTree()) return false;
+  DestroyWindow();
+  return true;
+}
+
+void Window::FlushPendingCloses() {
+  std::vector<Window*> pending;
+  for (const auto& [window, serial] : LiveWindows()) {
+    auto* w = const_cast<Window*>(window);
+    if (w->closePending_ && !w->destroyed_) pending.push_back(w);
+  }
+  for (const auto& [window, serial] : LiveWindows()) {
+    auto* w = const_cast<Window*>(window);
+    if (w->paintPending_ && !w->destroyed_) w->SchedulePaint();
+  }
+  for (Window* w : pending) {
+    if (IsLive(w) && !w->destroyed_ && w->closePending_) w->Close();
+  }
+}
+
+void Window::DestroyWindow() {
+  if (destroyed_) return;
+  const std::vector<Window*> children = children_;
+  for (Window* child : children) {
+    if (IsLive(child)) child->DestroyWindow();
+  }
+  destroyed_ = true;
+  closePending_ = false;
+  for (auto& [id, timer] : timers_) timer->stop();
+  Guarded([this] { Destroy(); });
+  host_->hide();
+  Application::WindowDestroyed(this);
+  if (deleteOnClose_) ScheduleDelete();
+}
+
+void Window::ScheduleDelete() {
+  if (!QCoreApplication::instance()) return;
+  const quint64 serial = LiveWindows()[this];
+  QTimer::singleShot(0, qApp, [this, serial] {
+    auto it = LiveWindows().find(this);
+    if (it != LiveWindows().end() && it->second == serial) delete this;
+  });
+}
+
+void Window::AfterHandlers() {
+  input_.Clear();
+  if (destroyed_) return;
+  if (sizePending_) {
+    sizePending_ = false;
+    const platform::Size s = ClientSize();
+    HandlerScope scope(*this);
+    Guarded([&] { SizeChanged(s.cx, s.cy); });
+  }
+  if (paintPending_) SchedulePaint();
+}
+
+// ---- commands
+
+bool Window::Command(int id) {
+  if (IsBusy() || destroyed_) return false;
+  bool found = false;
+  {
+    HandlerScope scope(*this);
+    CommandQuery query{CommandQuery::Action::Execute, id, nullptr};
+    Guarded([&] { found = RouteCommand(query); });
+  }
+  if (IsLive(this) && !destroyed_) UpdateCommandStates();
+  return found;
+}
+
+bool Window::HasCommand(int id) {
+  CommandQuery query{CommandQuery::Action::Probe, id, nullptr};
+  return RouteCommand(query);
+}
+
+bool Window::QueryCommandEnabler(CommandEnabler& ce) {
+  CommandQuery query{CommandQuery::Action::Enable, ce.Id(), &ce};
+  bool found = false;
+  Guarded([&] { found = RouteCommand(query); });
+  return found;
+}
+
+bool Window::IsCommandEnabled(int id) {
+  CommandEnabler ce(id);
+  if (QueryCommandEnabler(ce)) return ce.Enabled();
+  return HasCommand(id);
+}
+
+bool Window::MenuCommand(int id) {
+  // From the user: refused while any handler runs, and only when enabled.
+  if (AnyBusy() || destroyed_) return false;
+  if (!IsCommandEnabled(id)) return false;
+  return Command(id);
+}
+
+bool Window::TranslateAccelerator(const KeyEvent& key) {
+  if (!accelerators_) return false;
+  const std::optional<int> id = accelerators_->CommandFor(key.qtKey, key.modifiers);
+  if (!id) return false;
+  MenuCommand(*id);
+  return true;
+}
+
+bool Window::LoadAccelerators(const std::string& name) {
+  try {
+    accelerators_ = Resources::Global().FindAccelerators(name);
+  } catch (const std::exception& e) {
+    ReportHandlerFailure(e.what());
+    accelerators_ = nullptr;
+  }
+  if (!accelerators_) qWarning("Kurvato: no accelerator table \"%s\"", name.c_str());
+  return accelerators_ != nullptr;
+}
+
+// ---- painting
+
+platform::Size Window::ClientSize() const {
+  const QWidget* w = Client();
+  return platform::Size{std::max(0, w->width()), std::max(0, w->height())};
+}
+
+void Window::SetClientSize(int width, int height) {
+  if (host_->layout()) host_->layout()->activate();
+  const QWidget* c = Client();
+  const int extraW = host_->width() - c->width();
+  const int extraH = host_->height() - c->height();
+  host_->resize(std::max(1, width + extraW), std::max(1, height + extraH));
+  if (host_->layout()) host_->layout()->activate();
+  // A hidden window gets no resize event for its client before it is shown.
+  if (!host_->isVisible()) ClientResized(Client()->width(), Client()->height());
+}
+
+QImage& Window::ScreenImage() {
+  const platform::Size s = ClientSize();
+  if (screen_.isNull() || screen_.width() != std::max(1, s.cx) || screen_.height() != std::max(1, s.cy)) {
+    ResizeScreen(s.cx, s.cy);
+  }
+  return screen_;
+}
+
+void Window::ResizeScreen(int width, int height) {
+  QImage next(std::max(1, width), std::max(1, height), Bitmap::kFormat);
+  next.fill(ToQColor(background_));
+  if (!screen_.isNull()) {
+    QPainter p(&next);
+    p.drawImage(0, 0, screen_);
+  }
+  screen_ = std::move(next);
+}
+
+void Window::ClientResized(int width, int height) {
+  if (!screen_.isNull() && screen_.width() == std::max(1, width) && screen_.height() == std::max(1, height)) return;
+  ResizeScreen(width, height);
+  if (IsBusy() || AnyBusy() || !created_) {
+    sizePending_ = created_;
+  } else {
+    HandlerScope scope(*this);
+    Guarded([&] { SizeChanged(width, height); });
+  }
+  Invalidate(true);
+}
+
+void Window::SetBackgroundColor(ColorRef color) { background_ = color; }
+
+void Window::Invalidate(bool erase) {
+  if (destroyed_) return;
+  paintPending_ = true;
+  eraseRequested_ = eraseRequested_ || erase;
+  SchedulePaint();
+}
+
+void Window::SchedulePaint() {
+  if (paintScheduled_ || !QCoreApplication::instance()) return;
+  paintScheduled_ = true;
+  QMetaObject::invokeMethod(
+      client_,
+      [this] {
+        paintScheduled_ = false;
+        if (!paintPending_ || destroyed_ || IsBusy() || AnyBusy()) return;  // redone after the handlers
+        if (!Client()->isVisible()) return;  // painted when shown
+        RunPaint();
+      },
+      Qt::QueuedConnection);
+}
+
+void Window::UpdateWindow() {
+  if (paintPending_ && !destroyed_) RunPaint();
+}
+
+void Window::RunPaint() {
+  paintPending_ = false;
+  QImage& image = ScreenImage();
+  if (eraseRequested_) {
+    image.fill(ToQColor(background_));
+    eraseRequested_ = false;
+  }
+  {
+    HandlerScope scope(*this);
+    Dc dc(image);
+    Guarded([&] { Paint(dc); });
+  }
+  ShowScreen();
+}
+
+void Window::ShowScreen() {
+  if (clientWidget_ == nullptr) client_->update();
+}
+
+// ---- title
+
+std::string Window::Title() const { return ToCp1252(host_->windowTitle()); }
+void Window::SetTitle(const std::string& title) { host_->setWindowTitle(FromCp1252(title)); }
+QString Window::TitleText() const { return host_->windowTitle(); }
+void Window::SetTitleText(const QString& title) { host_->setWindowTitle(title); }
+
+// ---- placement and visibility
+
+WindowPlacement Window::GetPlacement() const {
+  const QRect frame = host_->frameGeometry();
+  const QRect inner = host_->geometry();
+  QRect rect = frame;
+  if (host_->isMaximized() || host_->isMinimized()) {
+    const QRect normal = host_->normalGeometry();
+    rect = normal.adjusted(frame.left() - inner.left(), frame.top() - inner.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+  }
+  return WindowPlacement{rect.x(), rect.y(), rect.width(), rect.height(), host_->isMaximized()};
+}
+
+void Window::MoveWindow(int x, int y, int width, int height) {
+  const QRect frame = host_->frameGeometry();
+  const QRect inner = host_->geometry();
+  const int extraW = frame.width() - inner.width();
+  const int extraH = frame.height() - inner.height();
+  host_->move(x, y);
+  host_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+  if (host_->layout()) host_->layout()->activate();
+  if (!host_->isVisible()) ClientResized(Client()->width(), Client()->height());
+}
+
+void Window::SetPlacement(const WindowPlacement& p) {
+  MoveWindow(p.x, p.y, p.width, p.height);
+  if (p.zoomed) Maximize();
+}
+
+void Window::Show() {
+  if (!created_ && !Create()) return;
+  if (destroyed_) return;
+  host_->show();
+  Invalidate(true);
+}
+
+void Window::Hide() { host_->hide(); }
+bool Window::IsVisible() const { return host_->isVisible(); }
+void Window::Raise() { host_->raise(); }
+
+void Window::Activate() {
+  host_->raise();
+  host_->activateWindow();
+}
+
+void Window::Maximize() {
+  if (host_->isVisible()) {
+    host_->showMaximized();
+  } else {
+    host_->setWindowState((host_->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+  }
+}
+
+void Window::Minimize() {
+  if (host_->isVisible()) {
+    host_->showMinimized();
+  } else {
+    host_->setWindowState(host_->windowState() | Qt::WindowMinimized);
+  }
+}
+
+void Window::Restore() {
+  if (host_->isVisible()) {
+    host_->showNormal();
+  } else {
+    host_->setWindowState(host_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  }
+}
+
+bool Window::IsMaximized() const { return host_->windowState() & Qt::WindowMaximized; }
+bool Window::IsMinimized() const { return host_->windowState() & Qt::WindowMinimized; }
+void Window::SetFocus() { Client()->setFocus(); }
+
+// ---- timers
+
+void Window::StartTimer(int id, int intervalMs) {
+  auto& timer = timers_[id];
+  if (!timer) {
+    timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, client_, [this, id] { DeliverTimer(id); });
+  }
+  timer->start(std::max(0, intervalMs));
+}
+
+void Window::StopTimer(int id) {
+  auto it = timers_.find(id);
+  if (it != timers_.end()) it->second->stop();
+}
+
+bool Window::TimerRunning(int id) const {
+  auto it = timers_.find(id);
+  return it != timers_.end() && it->second->isActive();
+}
+
+void Window::DeliverTimer(int id) {
+  if (destroyed_) return;
+  if (IsBusy()) {
+    input_.MarkTimer(id);
+    return;
+  }
+  if (AnyBusy()) return;
+  HandlerScope scope(*this);
+  Guarded([&] { Timer(id); });
+}
+
+bool Window::PeekTimer(int id) {
+  if (!input_.TakeTimer(id)) PumpEvents();
+  return input_.TakeTimer(id);
+}
+
+// ---- input
+
+void Window::DeliverMouse(const MouseEvent& event) {
+  if (destroyed_) return;
+  if (IsBusy()) {
+    input_.PushMouse(event);
+    return;
+  }
+  if (AnyBusy()) return;
+  HandlerScope scope(*this);
+  Guarded([&] {
+    switch (event.kind) {
+      case MouseEvent::Kind::Down: MouseDown(event); break;
+      case MouseEvent::Kind::Up: MouseUp(event); break;
+      case MouseEvent::Kind::Move: MouseMove(event); break;
+      case MouseEvent::Kind::DoubleClick: MouseDoubleClick(event); break;
+    }
+  });
+}
+
+void Window::DeliverKey(const KeyEvent& key) {
+  if (destroyed_) return;
+  if (IsBusy()) {
+    input_.PushKey(key);
+    return;
+  }
+  if (AnyBusy()) return;
+  HandlerScope scope(*this);
+  Guarded([&] {
+    KeyDown(key);
+    if (key.character != 0 && !destroyed_) KeyChar(key.character);
+  });
+}
+
+void Window::DeliverDrop(const std::vector<std::string>& paths) {
+  if (destroyed_ || AnyBusy()) return;
+  HandlerScope scope(*this);
+  Guarded([&] { FilesDropped(paths); });
+}
+
+bool Window::HoldInput(QWidget* target, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      event->accept();
+      return true;
+    case QEvent::KeyPress:
+      input_.PushKey(KeyEventFromQt(*static_cast<QKeyEvent*>(event)));
+      return true;
+    default:
+      break;
+  }
+  const std::optional<MouseEvent::Kind> kind = MouseKindOf(event->type());
+  QWidget* client = Client();
+  if (kind && clientWidget_ == nullptr && (target == client || client->isAncestorOf(target))) {
+    const auto* me = static_cast<QMouseEvent*>(event);
+    const QPoint pos = target->mapTo(client, me->position().toPoint());
+    input_.PushMouse(MouseEventFromQt(*me, *kind, pos));
+  }
+  return true;
+}
+
+void Window::PumpEvents() {
+  lastPumpMs_ = MonotonicMs();
+  EventPump::Pump(*this);
+}
+
+int Window::PollKey() {
+  if (!input_.HasKey() && (lastPumpMs_ < 0 || MonotonicMs() - lastPumpMs_ >= kPollIntervalMs)) PumpEvents();
+  const std::optional<KeyEvent> key = input_.TakeKey();
+  return key ? KeyPollCode(*key, accelerators_) : 0;
+}
+
+std::optional<MouseEvent> Window::WaitMouseEvent(int timeoutMs) {
+  if (input_.HasMouse()) return input_.TakeMouse();
+  PumpEvents();
+  if (timeoutMs > 0) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!input_.HasMouse() && !destroyed_) {
+      const qint64 left = timeoutMs - clock.elapsed();
+      if (left <= 0) break;
+      lastPumpMs_ = MonotonicMs();
+      EventPump::PumpWaiting(*this, static_cast<int>(left));
+    }
+  }
+  return input_.TakeMouse();
+}
+
+void Window::SetCapture() {
+  if (clientWidget_ == nullptr && client_->isVisible()) client_->grabMouse();
+}
+
+void Window::ReleaseCapture() {
+  if (QWidget::mouseGrabber() == client_) client_->releaseMouse();
+}
+
+void Window::InjectKey(const KeyEvent& key) { input_.PushKey(key); }
+void Window::InjectMouse(const MouseEvent& mouse) { input_.PushMouse(mouse); }
+
+// ---- client widget
+
+void Window::SetClientWidget(QWidget* widget) {
+  if (widget == clientWidget_) return;
+  // Both the painted client and a replaced widget stay children of the host.
+  if (QWidget* old = host_->takeCentralWidget()) {
+    old->setParent(host_);
+    old->hide();
+  }
+  clientWidget_ = widget;
+  QWidget* central = widget ? widget : client_;
+  host_->setCentralWidget(central);
+  central->show();
+}
+
+void Window::AdoptClient(Window& client) {
+  if (client.parent_) client.parent_->RemoveChild(&client);
+  client.parent_ = this;
+  children_.push_back(&client);
+  SetClientWidget(client.client_);
+}
+
+// ---- ClientDc
+
+ClientDc::ClientDc(Window& window) : window_(window), dc_(window.ScreenImage()) {}
+ClientDc::~ClientDc() { window_.ShowScreen(); }
+
+}  // namespace platform

@@ -1,0 +1,271 @@
+// A top-level window of the program: a frame on the screen whose client area
+// paints through the virtual Paint(Dc&).
+//
+// Life: construct (hidden), Create() runs SetupWindow() once, Show(). Close()
+// asks CanClose() (children first) and then destroys: Destroy() runs, the
+// window disappears and, unless SetDeleteOnClose(false), the object is deleted
+// later from the event loop. A parent window owns its children and destroys
+// and deletes them with itself. Windows are created with `new`.
+//
+// Handlers (commands, Paint, mouse, keys, timers, drops, CanClose) never run
+// inside one another: while any handler runs, menu commands and accelerators
+// are refused, other windows' input is dropped, ticks are held for PeekTimer,
+// painting waits, and closing waits until the handler has returned. Input for
+// the window whose handler runs is held in its queue for PollKey and
+// WaitMouseEvent.
+//
+// Painting: the client area is a QImage (ScreenImage). Invalidate() schedules
+// Paint(Dc&) into it (erased first when asked), then the image is shown; so
+// drawing outside Paint through a ClientDc (rubber bands, XOR) works on what
+// is on the screen. Titles are Windows-1252 bytes.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/CommandEnabler.h"
+#include "platform/CommandTable.h"
+#include "platform/Dc.h"
+#include "platform/DcTypes.h"
+#include "platform/EventPump.h"
+#include "platform/KeyPoll.h"
+
+class QEvent;
+class QMainWindow;
+class QTimer;
+class QWidget;
+
+namespace platform {
+
+struct AcceleratorTable;
+class FrameWindow;
+
+// Frame rectangle in screen pixels (the restored one while maximised) and
+// whether the window is maximised.
+struct WindowPlacement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool zoomed = false;
+  bool operator==(const WindowPlacement&) const = default;
+};
+
+class Window {
+ public:
+  explicit Window(Window* parent = nullptr, const std::string& title = {});
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // ---- life
+  // Runs SetupWindow() once; false when the window is already destroyed.
+  virtual bool Create();
+  bool IsCreated() const { return created_; }
+  // Asks CanClose() of every child and then of this window; when all agree,
+  // destroys it and returns true. While a handler runs the close is noted and
+  // done once the handlers have returned (the result is then false).
+  bool Close();
+  // Destroys without asking: children first, then Destroy(), then hides.
+  void DestroyWindow();
+  bool IsDestroyed() const { return destroyed_; }
+  bool ClosePending() const { return closePending_; }
+  void SetDeleteOnClose(bool on) { deleteOnClose_ = on; }
+
+  // ---- what derived windows override
+  virtual void SetupWindow() {}
+  virtual bool CanClose() { return true; }
+  virtual void Destroy() {}
+  virtual void Paint(Dc& dc) {}
+  virtual void MouseDown(const MouseEvent& event) {}
+  virtual void MouseUp(const MouseEvent& event) {}
+  virtual void MouseMove(const MouseEvent& event) {}
+  virtual void MouseDoubleClick(const MouseEvent& event) {}
+  virtual void KeyDown(const KeyEvent& key) {}
+  virtual void KeyChar(int character) {}  // a Windows-1252 byte
+  virtual void Timer(int id) {}
+  virtual void SizeChanged(int clientWidth, int clientHeight) {}
+  virtual void FilesDropped(const std::vector<std::string>& paths) {}  // native (UTF-8) paths
+
+  // ---- commands
+  // Runs the handler of `id` from the command tables, most-derived first.
+  // False when no table has one, or when a handler of this window is running.
+  // Programmatic: enablers are not asked (menus and accelerators ask them).
+  bool Command(int id);
+  bool HasCommand(int id);
+  // Runs the enabler of ce.Id(); false when no table has one.
+  bool QueryCommandEnabler(CommandEnabler& ce);
+  // Enabled state as a menu item would show it: the enabler's answer, or
+  // whether a handler exists when there is no enabler.
+  bool IsCommandEnabled(int id);
+  // Runs the enablers into the window's menu (frames have one).
+  virtual void UpdateCommandStates() {}
+  // A handler of this window is running.
+  bool IsBusy() const { return handlerDepth_ > 0; }
+  // A handler of any window is running.
+  static bool AnyBusy();
+
+  // ---- painting and the client area
+  void Invalidate(bool erase = true);
+  // Paints now when the client area is invalid.
+  void UpdateWindow();
+  bool NeedsPaint() const { return paintPending_; }
+  // What the client area shows (client size, 32-bit RGB).
+  QImage& ScreenImage();
+  // Shows the screen image again after drawing on it outside Paint.
+  void ShowScreen();
+  void SetBackgroundColor(ColorRef color);
+  ColorRef BackgroundColor() const { return background_; }
+  platform::Size ClientSize() const;
+  int ClientWidth() const { return ClientSize().cx; }
+  int ClientHeight() const { return ClientSize().cy; }
+  void SetClientSize(int width, int height);
+
+  // ---- title
+  std::string Title() const;  // Windows-1252
+  void SetTitle(const std::string& title);
+  QString TitleText() const;
+  void SetTitleText(const QString& title);
+
+  // ---- placement and visibility
+  WindowPlacement GetPlacement() const;
+  // Moves and sizes the frame to the rectangle, then maximises when zoomed.
+  void SetPlacement(const WindowPlacement& placement);
+  // Frame rectangle, z-order unchanged.
+  void MoveWindow(int x, int y, int width, int height);
+  void Show();  // creates first when needed
+  void Hide();
+  bool IsVisible() const;
+  void Raise();
+  void Activate();
+  void Maximize();
+  void Minimize();
+  void Restore();
+  bool IsMaximized() const;
+  bool IsMinimized() const;
+  void SetFocus();
+
+  // ---- timers (delivered to Timer(id); held for PeekTimer while handlers run)
+  void StartTimer(int id, int intervalMs);
+  void StopTimer(int id);
+  bool TimerRunning(int id) const;
+
+  // ---- loops inside handlers
+  // The key poll of long computations: lets Qt handle pending events (at
+  // most every kPollIntervalMs), then takes the first held key press:
+  // kPollStopKey for an accelerator key, else the typed character upper-cased
+  // (or its virtual-key code); 0 when none.
+  static constexpr int kPollIntervalMs = 10;
+  int PollKey();
+  // Lets Qt handle pending events (painting, held input) once.
+  void PumpEvents();
+  // The next held mouse event, waiting up to timeoutMs (0: no wait).
+  std::optional<MouseEvent> WaitMouseEvent(int timeoutMs);
+  std::optional<MouseEvent> PeekMouseEvent() { return WaitMouseEvent(0); }
+  // Takes a held tick of timer `id`.
+  bool PeekTimer(int id);
+  void SetCapture();
+  void ReleaseCapture();
+  // Scripted input for tests: held as if typed or clicked while a handler runs.
+  void InjectKey(const KeyEvent& key);
+  void InjectMouse(const MouseEvent& mouse);
+
+  // ---- accelerators (key + modifiers -> command, active in this window)
+  bool LoadAccelerators(const std::string& name);  // false when missing
+  void SetAccelerators(const AcceleratorTable* table) { accelerators_ = table; }
+  const AcceleratorTable* Accelerators() const { return accelerators_; }
+  // Runs the command bound to the key when its enabler allows; true when the
+  // key is bound.
+  bool TranslateAccelerator(const KeyEvent& key);
+
+  // ---- tree and Qt side
+  Window* Parent() const { return parent_; }
+  const std::vector<Window*>& Children() const { return children_; }
+  QMainWindow* Widget() const { return host_; }
+  QWidget* Client() const;
+  static Window* FromWidget(const QWidget* widget);
+  static bool IsLive(const Window* window);
+
+  // Entry points of the Qt side (menus, the event filter).
+  bool MenuCommand(int id);
+
+ protected:
+  // Overridden by KV_DECLARE_COMMANDS in each class with a command table.
+  virtual bool RouteCommand(CommandQuery& query) { return false; }
+
+  // Replaces the painted client area by a Qt widget (edit controls); null
+  // puts the painted client back.
+  void SetClientWidget(QWidget* widget);
+
+ private:
+  friend class FrameWindow;
+  class HandlerScope;
+  class ClientArea;
+  class Host;
+  class InputRouter;
+
+  bool CreateSelf();
+  void AdoptClient(Window& client);
+  void RunPaint();
+  void SchedulePaint();
+  void AfterHandlers();
+  void ResizeScreen(int width, int height);
+  void ClientResized(int width, int height);
+  void DeliverMouse(const MouseEvent& event);
+  void DeliverKey(const KeyEvent& key);
+  void DeliverTimer(int id);
+  void DeliverDrop(const std::vector<std::string>& paths);
+  bool HoldInput(QWidget* target, QEvent* event);
+  bool IsBusyTree() const;
+  bool CanCloseTree();
+  void RemoveChild(Window* child);
+  void ScheduleDelete();
+  static void FlushPendingCloses();
+
+  Window* parent_;
+  std::vector<Window*> children_;
+  QMainWindow* host_ = nullptr;  // owned; deleted with the window
+  ClientArea* client_ = nullptr;  // owned by host_
+  QWidget* clientWidget_ = nullptr;  // replaces client_ when set
+  QImage screen_;
+  ColorRef background_ = Rgb(255, 255, 255);
+  const AcceleratorTable* accelerators_ = nullptr;
+  std::map<int, std::unique_ptr<QTimer>> timers_;
+  InputQueue input_;
+  qint64 lastPumpMs_ = -1;
+
+  int handlerDepth_ = 0;
+  bool created_ = false;
+  bool destroyed_ = false;
+  bool deleteOnClose_ = true;
+  bool closePending_ = false;
+  bool paintPending_ = false;
+  bool paintScheduled_ = false;
+  bool eraseRequested_ = false;
+  bool sizePending_ = false;
+};
+
+// A Dc on a window's screen image for drawing outside Paint; the drawing is
+// shown when it goes out of scope.
+class ClientDc {
+ public:
+  explicit ClientDc(Window& window);
+  ~ClientDc();
+  ClientDc(const ClientDc&) = delete;
+  ClientDc& operator=(const ClientDc&) = delete;
+  Dc& operator*() { return dc_; }
+  Dc* operator->() { return &dc_; }
+  Dc& Get() { return dc_; }
+
+ private:
+  Window& window_;
+  Dc dc_;
+};
+
+}  // namespace platform
