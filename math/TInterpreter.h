@@ -1,0 +1,190 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "math/ComplexLd.h"
+#include "math/ExprNode.h"
+#include "math/NameTables.h"
+#include "math/UserFnRec.h"
+#include "math/VarTable.h"
+
+// Error codes of the compiler (message = string 400 + code).
+enum CompileError : std::uint16_t {
+    CompileOk = 0,
+    CompileNotUnderstood = 1,   // "no entiendo"
+    CompileInconsistent = 6,    // "datos inconsistentes"
+    CompileNothingToDo = 9,     // "nada que hacer"
+    CompileOutOfRange = 17,     // "fuera de límites"
+    CompileMissingData = 24,    // "faltan datos"
+    CompileTooManyArgs = 101,   // "demasiados argumentos"
+    CompileMissingBracket = 108 // "falta paréntesis"
+};
+
+// One token of the compiler's token list.
+struct TokenRec {
+    ComplexLd value{};           // constant value, or the JOIN letter index
+    std::uint16_t code = 0;      // an ExprCode or an ASCII character
+    std::int16_t commaCount = 0; // top-level commas inside the call it opens
+    ExprPtr node;                // made when the tree is built
+};
+
+// The expression interpreter: name tables, variables, user functions, the
+// complex-mode flag and the compiler (and, in Evaluator.cpp, the evaluator).
+// It knows no window; the plot windows' TFuncWin layer derives from it.
+// Ready to use after construction.
+class TInterpreter {
+public:
+    // Working-text limit of the compiler and of user-function expansion.
+    static constexpr std::size_t MaxFormulaLength = 4999;
+    // Longest number literal the compiler accepts.
+    static constexpr std::size_t MaxNumberLength = 49;
+    static constexpr int PrototypeCount = 7;
+
+    TInterpreter();
+    virtual ~TInterpreter();
+    TInterpreter(const TInterpreter&) = delete;
+    TInterpreter& operator=(const TInterpreter&) = delete;
+
+    // ---- Set-up (Interpreter.cpp) ----
+    // Name table, X/Y/Z list, class tables, the simplify flag, and I = (0, 1)
+    // in complex mode. The constructor runs it; run it again after changing
+    // complexMode.
+    void BuildNameTables();
+    // The seven prototype trees: X, Y, Z, T, U, overflow leaf 27, 0 - X.
+    void MakePrototypes();
+
+    // ---- Names (NameTables / Interpreter.cpp) ----
+    std::uint16_t LookupName(std::string_view word) const;
+    // Start of the next run of letters ('@'..'Z') at or after from, npos when none.
+    static std::size_t NextWord(std::string_view text, std::size_t from, std::size_t& length);
+    // Start of the first whole word equal to name, npos when none.
+    static std::size_t FindWord(std::string_view text, std::string_view name);
+    static void SplitFirstLetter(std::string& text, std::size_t position);
+    // Replaces X, Y, Z by the given texts (an empty view leaves that letter),
+    // except inside the names of the X/Y/Z list. False, text unchanged, when
+    // the result would exceed limit.
+    bool SubstituteXYZ(std::string& text, std::size_t limit, std::string_view x, std::string_view y,
+                       std::string_view z) const;
+    void RegisterXYZNames();
+    // Marks with byte 1 every letter of that slot that is not part of a
+    // built-in name, reading unknown words letter by letter.
+    void MarkVariableLetter(std::string& text, int slot) const;
+    static void ReplaceMarkedLetters(std::string& text, std::string_view replacement, std::size_t limit);
+
+    // ---- Variables (Variables.cpp) ----
+    // Slots 0..26 are '@', A..Z; 27..32 the overflow table. In complex mode X
+    // and Y are coupled to Z.
+    void SetVariable(int slot, long double x);
+    void AddToVariable(int slot, long double dx);
+    long double GetVariable(int slot) const;
+    // The complex slot itself (0..32); out-of-range slots give a scratch slot.
+    ComplexLd& VariableSlot(int slot);
+    const ComplexLd& VariableSlot(int slot) const;
+    // Save/restore of the 27 main slots. Nested pairs work: each restore
+    // brings back what its own save saved. A restore without an open save
+    // brings back the table of the last save (nothing before any save).
+    void SaveVariables();
+    void RestoreVariables();
+    void ClearUserFunctions();
+
+    // ---- Compiler (Compiler*.cpp) ----
+    // Compiles text into currentTree; 0 or a CompileError.
+    std::uint16_t Compile(std::string_view text);
+
+    // ---- Simplifier (Simplifier.cpp) ----
+    void Simplify(ExprNode* tree);
+
+    // ---- Evaluation (Evaluator.cpp) ----
+    // Evaluation of trees in the current mode, variables and jump state.
+    // Error codes besides the compiler's (message = string 400 + code).
+    static constexpr std::uint16_t EvalNotUnderstood = 1; // "no entiendo": no value
+    static constexpr std::uint16_t EvalOutOfRange = 17;   // "fuera de límites"
+    // Most SUM/PROD terms and ITER steps one evaluation may run, so no
+    // formula can hold the program for long.
+    static constexpr long long EvalStepLimit = 10'000'000;
+    // Deepest tree the evaluator descends, well within the stack.
+    static constexpr int EvalDepthLimit = 8000;
+    // Evaluates tree in place; the root's value is the result. A null tree succeeds.
+    bool Evaluate(ExprNode* tree);
+    // Slot (0..26) := (x, 0), evaluate, out := the root's real part (also on failure).
+    bool EvalAt(ExprNode* tree, int slot, long double x, long double& out);
+    // Compiles and evaluates text in real mode: 0, a compile error, 1 or 17.
+    virtual std::uint16_t EvalConstant(std::string_view text, long double& out);
+    // "expr@L": target = 1..23 for A..W (0 without '@'); text is cut at '@'.
+    std::uint16_t EvalAssignment(std::string& text, long double& out, int& target);
+    // EvalConstant, then lo <= value <= hi (else 17); out = RoundToInt(value), only on success.
+    std::uint16_t EvalIntInRange(std::string_view text, std::int32_t lo, std::int32_t hi, std::int32_t& out);
+    // The same for 16 bits; out is always written.
+    std::uint16_t EvalShortInRange(std::string_view text, std::int16_t lo, std::int16_t hi, std::int16_t& out);
+    // Why the last Evaluate failed: 17 when a step or depth limit stopped it, else 1.
+    std::uint16_t evalError = 0;
+
+    // ---- State ----
+    bool simplifyFlag = true;
+    bool jumpDetection = true;
+    bool jumpFlag = false;
+    SlotTable lowerBounds{};
+    VarTable vars;
+    SlotTable upperBounds{};
+    std::array<ComplexLd, OverflowSlotCount> overflow{};
+    long double searchTolerance = 0.01L;
+    bool complexMode = false;
+    std::vector<UserFnRec> userFunctions; // in entry order
+    ExprPtr currentTree;
+    NameTable nameTable{};
+    TokenClassTables classes{};
+    XyzNameList xyzNames;
+    std::array<ExprPtr, PrototypeCount> prototypes;
+
+protected:
+    // ---- Compiler passes, in their order ----
+    std::uint16_t CheckBrackets(std::string& work) const;
+    std::uint16_t ExpandUserFunctions(std::string& work, std::size_t limit) const;
+    std::uint16_t CheckTextBytes(const std::string& work) const;
+    std::uint16_t ExpandSquareSign(std::string& work) const;
+    std::uint16_t RecogniseNames(std::string& work) const;
+    std::uint16_t ParseSumProduct(std::string& work, std::uint8_t code) const;
+    std::uint16_t ExpandChi(std::string& work) const;
+    void MarkUnaryMinus(std::string& work) const;
+    std::uint16_t Tokenise(const std::string& work, std::vector<TokenRec>& tokens) const;
+    void ResolveNamedConstants(std::vector<TokenRec>& tokens) const;
+    std::uint16_t ParseNumbers(std::vector<TokenRec>& tokens) const;
+    std::uint16_t PostfixToFunction(std::vector<TokenRec>& tokens, std::uint16_t sign, std::uint16_t function) const;
+    std::uint16_t CheckArgumentCounts(std::vector<TokenRec>& tokens) const;
+    std::uint16_t InsertImplicitProducts(std::vector<TokenRec>& tokens) const;
+    std::uint16_t BuildTree(std::vector<TokenRec>& tokens, ExprPtr& tree) const;
+    static void FoldUnaryMinus(ExprNode* tree);
+    static std::uint16_t CheckIterCounts(ExprNode* tree);
+    static std::uint16_t FoldBarArgument(ExprNode* tree);
+    static void RewriteLogBase(ExprNode* tree);
+    static void RewriteReciprocalFunctions(ExprNode* tree);
+
+    // Helpers of the name passes.
+    static bool BracketHoldsComma(std::string_view text, std::size_t open);
+    // The code the word text[start, end) gets in formula text (ABS/LOG/ARG by
+    // their argument count, CIS/RE/IM in complex mode only); 0 when no name.
+    std::uint16_t WordCode(std::string_view text, std::size_t start, std::size_t end) const;
+
+private:
+    // ---- Evaluator internals (Evaluator.cpp) ----
+    bool EvalNode(ExprNode& node);
+    bool EvalChild(ExprNode& node);
+    bool EvalSumProduct(ExprNode& node);
+    bool EvalIter(ExprNode& node);
+    bool EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R);
+    bool EvalPeriodic(ExprNode& node, ComplexLd start, ComplexLd period);
+    ComplexLd ReadVariable(std::uint16_t code) const;
+    ComplexLd& IterationSlot();
+    void RecordBranch(ExprNode& node, std::int32_t branch, bool jumps);
+    long long evalSteps_ = 0;
+    int evalDepth_ = 0;
+
+    std::vector<VarTable> savedVars_;
+    std::optional<VarTable> lastSaved_;
+    ComplexLd scratchSlot_{};
+};
