@@ -21,10 +21,11 @@ constexpr int kDefaultFontHeight = -16;
 constexpr qreal kTenthsPerDegree = 10.0;
 constexpr qreal kSixteenthsPerDegree = 16.0;
 constexpr qreal kFullTurnDegrees = 360.0;
+constexpr qreal kDegreesPerRadian = 57.29577951308232;
 constexpr qreal kMetricSlack = 1e-6;  // keeps exact metrics from rounding up
 
 // Dash patterns of 1-pixel styled pens, in pixels (on, off, ...).
-QList<qreal> DashPattern(PenStyle style) {
+std::vector<int> DashLengths(PenStyle style) {
   switch (style) {
     case PenStyle::Dash: return {18, 6};
     case PenStyle::Dot: return {3, 3};
@@ -32,6 +33,19 @@ QList<qreal> DashPattern(PenStyle style) {
     case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
     default: return {};
   }
+}
+
+QList<qreal> DashPattern(PenStyle style) {
+  QList<qreal> pattern;
+  for (int n : DashLengths(style)) pattern.append(n);
+  return pattern;
+}
+
+QPolygon ToQPoints(const std::vector<Point>& points) {
+  QPolygon polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const Point& p : points) polygon.append(QPoint(p.x, p.y));
+  return polygon;
 }
 
 Qt::BrushStyle HatchPattern(HatchStyle hatch) {
@@ -60,13 +74,6 @@ Rect Normalized(int left, int top, int right, int bottom) {
 }
 
 int RoundedUp(qreal v) { return static_cast<int>(std::ceil(v - kMetricSlack)); }
-
-// Parametric angle (degrees) on the ellipse with semi-axes a, b of the radial
-// towards (dx, dy), y pointing down.
-qreal RadialAngle(qreal dx, qreal dy, qreal a, qreal b) {
-  if (a <= 0 || b <= 0) return qRadiansToDegrees(std::atan2(-dy, dx));
-  return qRadiansToDegrees(std::atan2(-dy / b, dx / a));
-}
 
 }  // namespace
 
@@ -145,6 +152,7 @@ int Dc::GetDeviceCaps(DeviceCap index) const {
 Pen Dc::SelectPen(const Pen& pen) {
   const Pen old = pen_;
   pen_ = pen;
+  dash_ = DashWalker(DashLengths(pen.style));
   if (recorder_) recorder_->SelectPen(pen_);
   return old;
 }
@@ -263,15 +271,46 @@ void Dc::PrepareCopy() {
 Point Dc::MoveTo(int x, int y) {
   const Point old = position_;
   position_ = Point{x, y};
+  dash_.Reset();
   if (recorder_) recorder_->MoveTo(position_);
   return old;
+}
+
+bool Dc::DrawsPixelPaths() const {
+  return kind_ == Kind::Image && pen_.width <= 1 && pen_.style != PenStyle::Null;
+}
+
+// 1-pixel pens on images: every segment leaves out its end pixel whatever its
+// direction, and each pixel is touched once (so XOR undoes itself).
+void Dc::DrawPixelPath(std::span<const Point> points) {
+  std::vector<Point> pixels;
+  for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(points[i - 1], points[i], pixels);
+  std::vector<Point> on;
+  std::vector<Point> gaps;
+  on.reserve(pixels.size());
+  for (const Point& p : pixels) (dash_.Next() ? on : gaps).push_back(p);
+  const QPen pen = painter_->pen();
+  if (!on.empty()) painter_->drawPoints(ToQPoints(on));
+  if (!gaps.empty() && bkMode_ == BkMode::Opaque) {
+    QPen gapPen = pen;
+    gapPen.setStyle(Qt::SolidLine);
+    if (rop_ == Rop2::CopyPen || rop_ == Rop2::XorPen || rop_ == Rop2::NotXorPen) gapPen.setColor(ToQColor(bkColor_));
+    painter_->setPen(gapPen);
+    painter_->drawPoints(ToQPoints(gaps));
+    painter_->setPen(pen);
+  }
 }
 
 void Dc::LineTo(int x, int y) {
   const Point from = position_;
   const Point to{x, y};
-  if (PrepareShape(true, false) && pen_.style != PenStyle::Null && from != to) {
-    painter_->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+  if (from != to && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
+    if (DrawsPixelPaths()) {
+      const Point path[] = {from, to};
+      DrawPixelPath(path);
+    } else {
+      painter_->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    }
   }
   position_ = to;
   if (recorder_) recorder_->LineTo(to);
@@ -279,7 +318,12 @@ void Dc::LineTo(int x, int y) {
 
 void Dc::Polyline(std::span<const Point> points) {
   if (points.size() >= 2 && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
-    painter_->drawPolyline(ToQPolygon(points));
+    if (DrawsPixelPaths()) {
+      dash_.Reset();
+      DrawPixelPath(points);
+    } else {
+      painter_->drawPolyline(ToQPolygon(points));
+    }
   }
   if (recorder_ && !points.empty()) recorder_->Polyline(points);
 }
@@ -288,7 +332,19 @@ void Dc::Polyline(std::span<const Point> points) {
 
 void Dc::Polygon(std::span<const Point> points) {
   if (points.size() >= 2 && PrepareShape(true, true)) {
-    painter_->drawPolygon(ToQPolygon(points), fillMode_ == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    const Qt::FillRule rule = fillMode_ == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+    if (DrawsPixelPaths()) {
+      const QPen pen = painter_->pen();
+      painter_->setPen(Qt::NoPen);
+      if (painter_->brush().style() != Qt::NoBrush) painter_->drawPolygon(ToQPolygon(points), rule);
+      painter_->setPen(pen);
+      std::vector<Point> closed(points.begin(), points.end());
+      closed.push_back(points.front());
+      dash_.Reset();
+      DrawPixelPath(closed);
+    } else {
+      painter_->drawPolygon(ToQPolygon(points), rule);
+    }
   }
   if (recorder_ && !points.empty()) recorder_->Polygon(points);
 }
@@ -309,9 +365,22 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
     }
     if (outlined) {
       painter_->setBrush(Qt::NoBrush);
-      const QPolygon frame{QPoint(r.left, r.top), QPoint(r.right - 1, r.top), QPoint(r.right - 1, r.bottom - 1),
-                           QPoint(r.left, r.bottom - 1)};
-      painter_->drawPolygon(frame);
+      const Point frame[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
+                             {r.left, r.bottom - 1}, {r.left, r.top}};
+      if (DrawsPixelPaths()) {
+        dash_.Reset();
+        if (r.Width() == 1 || r.Height() == 1) {
+          // A one-pixel-thin box: the frame would cover its pixels twice.
+          std::vector<Point> line;
+          AppendLinePixels(frame[0], frame[2], line);
+          line.push_back(frame[2]);
+          painter_->drawPoints(ToQPoints(line));
+        } else {
+          DrawPixelPath(frame);
+        }
+      } else {
+        painter_->drawPolygon(ToQPolygon(std::span<const Point>(frame, 4)));
+      }
     }
   }
   if (recorder_) recorder_->Rectangle(r);
@@ -360,17 +429,21 @@ void Dc::DrawRasterEllipse(const Rect& r) {
 void Dc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
   const Rect r = Normalized(left, top, right, bottom);
   if (r.Width() > 0 && r.Height() > 0 && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
-    const qreal cx = (r.left + r.right - 1) / 2.0;
-    const qreal cy = (r.top + r.bottom - 1) / 2.0;
-    const qreal a = (r.Width() - 1) / 2.0;
-    const qreal b = (r.Height() - 1) / 2.0;
-    const qreal start = RadialAngle(xStart - cx, yStart - cy, a, b);
-    const qreal end = RadialAngle(xEnd - cx, yEnd - cy, a, b);
-    qreal span = end - start;
-    while (span <= 0) span += kFullTurnDegrees;
-    while (span > kFullTurnDegrees) span -= kFullTurnDegrees;
-    painter_->drawArc(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1),
-                      qRound(start * kSixteenthsPerDegree), qRound(span * kSixteenthsPerDegree));
+    if (DrawsPixelPaths() && pen_.style == PenStyle::Solid) {
+      const std::vector<Point> pixels = ArcPixels(r, Point{xStart, yStart}, Point{xEnd, yEnd});
+      if (!pixels.empty()) painter_->drawPoints(ToQPoints(pixels));
+    } else {
+      const qreal a = r.Width() / 2.0;
+      const qreal b = r.Height() / 2.0;
+      const qreal cx = r.left + a;
+      const qreal cy = r.top + b;
+      const qreal start = std::atan2(-(yStart - cy) / b, (xStart - cx) / a) * kDegreesPerRadian;
+      const qreal end = std::atan2(-(yEnd - cy) / b, (xEnd - cx) / a) * kDegreesPerRadian;
+      qreal span = std::fmod(end - start, kFullTurnDegrees);
+      if (span <= 0) span += kFullTurnDegrees;
+      painter_->drawArc(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1), qRound(start * kSixteenthsPerDegree),
+                        qRound(span * kSixteenthsPerDegree));
+    }
   }
   if (recorder_) recorder_->Arc(r, Point{xStart, yStart}, Point{xEnd, yEnd});
 }

@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "platform/Bitmap.h"
+#include "platform/DcRaster.h"
 #include "platform/DcRecorder.h"
 #include "platform/DcTypes.h"
 #include "platform/LogFont.h"
@@ -135,6 +136,8 @@ class Dc {
   bool PrepareShape(bool withPen, bool withBrush);
   void PrepareCopy();
   void DrawRasterEllipse(const Rect& r);
+  bool DrawsPixelPaths() const;
+  void DrawPixelPath(std::span<const Point> points);
   QString ToDrawnText(std::string_view text) const;
   Rect TextBox(int x, int y, Size extent, int ascent) const;
 
@@ -155,6 +158,7 @@ class Dc {
   Rop2 rop_ = Rop2::CopyPen;
   FillMode fillMode_ = FillMode::Alternate;
   Point position_;
+  DashWalker dash_;
   bool hasClip_ = false;
   QRegion clip_;
 };

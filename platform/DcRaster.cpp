@@ -36,7 +36,76 @@ void AppendRun(std::vector<PixelSpan>& out, int y, int x0, int x1) {
   if (x0 <= x1) out.push_back(PixelSpan{y, x0, x1});
 }
 
+constexpr double kFullTurn = 360.0;
+constexpr double kAngleSlack = 1e-9;
+
+// Parametric angle in degrees of the radial towards (dx, dy), y pointing down.
+double RadialDegrees(double dx, double dy, double a, double b) {
+  constexpr double kDegreesPerRadian = 57.29577951308232;
+  if (a <= 0 || b <= 0) return std::atan2(-dy, dx) * kDegreesPerRadian;
+  return std::atan2(-dy / b, dx / a) * kDegreesPerRadian;
+}
+
+double Wrap(double degrees) {
+  double d = std::fmod(degrees, kFullTurn);
+  return d < 0 ? d + kFullTurn : d;
+}
+
 }  // namespace
+
+void AppendLinePixels(Point a, Point b, std::vector<Point>& out) {
+  const int dx = std::abs(b.x - a.x);
+  const int dy = -std::abs(b.y - a.y);
+  const int sx = a.x < b.x ? 1 : -1;
+  const int sy = a.y < b.y ? 1 : -1;
+  int err = dx + dy;
+  Point p = a;
+  while (p != b) {
+    out.push_back(p);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      p.x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      p.y += sy;
+    }
+  }
+}
+
+void DashWalker::Reset() {
+  index_ = 0;
+  left_ = pattern_.empty() ? 0 : pattern_[0];
+}
+
+bool DashWalker::Next() {
+  if (pattern_.empty()) return true;
+  const bool on = index_ % 2 == 0;
+  if (--left_ <= 0) {
+    index_ = (index_ + 1) % pattern_.size();
+    left_ = pattern_[index_];
+  }
+  return on;
+}
+
+std::vector<Point> ArcPixels(const Rect& box, Point start, Point end) {
+  std::vector<Point> out;
+  if (box.Width() <= 0 || box.Height() <= 0) return out;
+  const double a = box.Width() / 2.0;
+  const double b = box.Height() / 2.0;
+  const double cx = box.left + a - 0.5;
+  const double cy = box.top + b - 0.5;
+  const double from = RadialDegrees(start.x - cx, start.y - cy, a, b);
+  double sweep = Wrap(RadialDegrees(end.x - cx, end.y - cy, a, b) - from);
+  if (sweep <= kAngleSlack) sweep = kFullTurn;
+  for (const PixelSpan& s : RasterizeEllipse(box).outline) {
+    for (int x = s.x0; x <= s.x1; ++x) {
+      if (Wrap(RadialDegrees(x - cx, s.y - cy, a, b) - from) <= sweep + kAngleSlack) out.push_back(Point{x, s.y});
+    }
+  }
+  return out;
+}
 
 EllipsePixels RasterizeEllipse(const Rect& box) {
   EllipsePixels result;

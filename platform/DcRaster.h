@@ -2,6 +2,8 @@
 // out the same on every machine and XOR covers each pixel once.
 #pragma once
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/DcTypes.h"
@@ -20,8 +22,31 @@ struct EllipsePixels {
   std::vector<PixelSpan> interior;  // the rest of the filled pixels
 };
 
+// Pixels of the segment from a to b, b left out (Bresenham), appended to out.
+void AppendLinePixels(Point a, Point b, std::vector<Point>& out);
+
+// Walks a 1-pixel pen's on/off pattern along the pixels of a path; the phase
+// carries over from segment to segment until Reset.
+class DashWalker {
+ public:
+  // An empty pattern is solid.
+  explicit DashWalker(std::vector<int> pattern = {}) : pattern_(std::move(pattern)) { Reset(); }
+  void Reset();
+  // True when the next pixel is drawn in the pen colour (advances the phase).
+  bool Next();
+
+ private:
+  std::vector<int> pattern_;
+  size_t index_ = 0;
+  int left_ = 0;
+};
+
 // The pixels whose centres lie in the ellipse inscribed in the box (right and
 // bottom exclusive); an empty box gives nothing.
 EllipsePixels RasterizeEllipse(const Rect& box);
+
+// The outline pixels of the ellipse that lie on the counter-clockwise sweep
+// from the radial through start to the radial through end (equal radials: all).
+std::vector<Point> ArcPixels(const Rect& box, Point start, Point end);
 
 }  // namespace platform
