@@ -1,5 +1,7 @@
 #include "math/Geometry.h"
 
+#include "math/NumberFormat.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -8,23 +10,6 @@ namespace {
 constexpr long double CosineClamp = 0.9999999999999L;
 constexpr long double WholeTolerance = 1e-9L;
 constexpr long double IntLimit = 2147483647.0L;
-
-// Nearest integer with exact halves toward zero, saturating at the 32-bit range.
-std::int32_t RoundHalfTowardZero(long double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= IntLimit)
-        return 2147483647;
-    if (v <= -IntLimit)
-        return -2147483647;
-    const long double a = fabsl(v);
-    long double whole = floorl(a);
-    if (a - whole > 0.5L)
-        whole += 1;
-    const auto n = static_cast<std::int32_t>(whole);
-    return v < 0 ? -n : n;
-}
 
 } // namespace
 
@@ -321,7 +306,7 @@ long double Det3(LdPoint3 r0, LdPoint3 r1, LdPoint3 r2)
 
 bool IsNearInteger(long double x, long double y, std::int32_t& n)
 {
-    n = RoundHalfTowardZero(x);
+    n = RoundToInt(x);
     return fabsl(x) < IntLimit && fabsl(static_cast<long double>(n) - x) < WholeTolerance
         && fabsl(y) < WholeTolerance;
 }

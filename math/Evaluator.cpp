@@ -1,0 +1,591 @@
+// The evaluator: walks a compiled tree for the current variables, in real or
+// complex mode, keeping every node's value and the branch numbers that jump
+// detection compares from one evaluation to the next. It never allocates.
+
+#include <cmath>
+
+#include "math/ComplexFunctions.h"
+#include "math/Constants.h"
+#include "math/Geometry.h"
+#include "math/NumberFormat.h"
+#include "math/Random.h"
+#include "math/SpecialFunctions.h"
+#include "math/TInterpreter.h"
+
+namespace {
+
+constexpr long double DivisionJumpBound = 0.001L; // a sign change of a smaller divisor is a pole
+constexpr long double GcdLimit = 2147483647.0L;
+constexpr long double GcdZeroBelow = 0.5L;
+constexpr int FirstParameter = 1;  // A
+constexpr int LastParameter = 23;  // W
+
+constexpr bool IsVariableLeaf(std::uint16_t code) { return code >= OpVarAt && code <= OpVarZ; }
+constexpr bool IsOverflowLeaf(std::uint16_t code) { return code >= OpOverflowVar && code <= OpOverflowVarLast; }
+
+} // namespace
+
+// ---- variables ------------------------------------------------------------------
+
+ComplexLd TInterpreter::ReadVariable(std::uint16_t code) const
+{
+    if (complexMode) {
+        // X and Y are the parts of Z.
+        if (code == OpVarX)
+            return {vars[VarTable::SlotZ].re, 0.0L};
+        if (code == OpVarY)
+            return {vars[VarTable::SlotZ].im, 0.0L};
+    }
+    return vars[code - OpVarAt];
+}
+
+// The slot ITER and the codes 199 and 200 move: X, which in complex mode is Z.
+ComplexLd& TInterpreter::IterationSlot()
+{
+    return vars[complexMode ? VarTable::SlotZ : VarTable::SlotX];
+}
+
+void TInterpreter::RecordBranch(ExprNode& node, std::int32_t branch, bool jumps)
+{
+    if (branch != node.aux && jumps && jumpDetection)
+        jumpFlag = true;
+    node.aux = branch;
+}
+
+// ---- public entry points ----------------------------------------------------------
+
+bool TInterpreter::Evaluate(ExprNode* tree)
+{
+    evalError = 0;
+    evalSteps_ = 0;
+    evalDepth_ = 0;
+    if (tree == nullptr)
+        return true;
+    const bool ok = EvalChild(*tree);
+    if (!ok && evalError == 0)
+        evalError = EvalNotUnderstood;
+    return ok;
+}
+
+bool TInterpreter::EvalAt(ExprNode* tree, int slot, long double x, long double& out)
+{
+    if (slot < 0 || slot >= VarSlotCount) {
+        out = 0.0L;
+        return false;
+    }
+    vars[slot] = {x, 0.0L};
+    // In complex mode the X and Y leaves read Z, so the value must reach Z too.
+    if (complexMode && slot == VarTable::SlotX)
+        vars[VarTable::SlotZ].re = x;
+    else if (complexMode && slot == VarTable::SlotY)
+        vars[VarTable::SlotZ].im = x;
+    const bool ok = Evaluate(tree);
+    out = tree != nullptr ? tree->value.re : 0.0L;
+    return ok;
+}
+
+std::uint16_t TInterpreter::EvalConstant(std::string_view text, long double& out)
+{
+    const bool savedMode = complexMode;
+    complexMode = false;
+    out = 0.0L;
+    std::uint16_t code = Compile(text);
+    if (code == 0) {
+        if (Evaluate(currentTree.get()))
+            out = currentTree != nullptr ? currentTree->value.re : 0.0L;
+        else
+            code = evalError != 0 ? evalError : EvalNotUnderstood;
+    }
+    ExprNode::FreeTree(currentTree);
+    complexMode = savedMode;
+    return code;
+}
+
+std::uint16_t TInterpreter::EvalAssignment(std::string& text, long double& out, int& target)
+{
+    target = 0;
+    const std::size_t at = text.find('@');
+    if (at != std::string::npos) {
+        for (std::size_t i = at; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c >= 'a' && c <= 'z')
+                text[i] = static_cast<char>(c - 'a' + 'A');
+        }
+        const int index = at + 1 < text.size() ? text[at + 1] - OpVarAt : -1;
+        if (index < FirstParameter || index > LastParameter)
+            return EvalNotUnderstood;
+        target = index;
+        text.resize(at);
+    }
+    return EvalConstant(text, out);
+}
+
+std::uint16_t TInterpreter::EvalIntInRange(std::string_view text, std::int32_t lo, std::int32_t hi, std::int32_t& out)
+{
+    long double v;
+    const std::uint16_t code = EvalConstant(text, v);
+    if (code != 0)
+        return code;
+    if (!(v >= static_cast<long double>(lo) && v <= static_cast<long double>(hi)))
+        return EvalOutOfRange;
+    out = RoundToInt(v);
+    return 0;
+}
+
+std::uint16_t TInterpreter::EvalShortInRange(std::string_view text, std::int16_t lo, std::int16_t hi, std::int16_t& out)
+{
+    std::int32_t wide = 0;
+    const std::uint16_t code = EvalIntInRange(text, lo, hi, wide);
+    out = static_cast<std::int16_t>(static_cast<std::uint16_t>(wide & 0xFFFF));
+    return code;
+}
+
+// ---- the walk -------------------------------------------------------------------
+
+// Constants and leaves are read in place; everything else recurses.
+inline bool TInterpreter::EvalChild(ExprNode& node)
+{
+    const std::uint16_t code = node.code;
+    if (code == OpConst || code == OpSumBinder)
+        return true;
+    if (IsVariableLeaf(code)) {
+        node.value = ReadVariable(code);
+        return true;
+    }
+    return EvalNode(node);
+}
+
+bool TInterpreter::EvalNode(ExprNode& node)
+{
+    const std::uint16_t code = node.code;
+    if (IsOverflowLeaf(code)) {
+        node.value = overflow[code - OpOverflowVar];
+        return true;
+    }
+    if (evalDepth_ >= EvalDepthLimit) {
+        evalError = EvalOutOfRange;
+        return false;
+    }
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+    } guard(evalDepth_);
+
+    node.value = ComplexZero;
+    ComplexLd L = ComplexZero, C = ComplexZero, R = ComplexZero;
+    bool okL = true, okC = true, okR = true;
+    if (node.left) {
+        okL = EvalChild(*node.left);
+        L = node.left->value;
+    }
+    if (node.third) {
+        okC = EvalChild(*node.third);
+        C = node.third->value;
+    }
+    if (node.right && code != OpPeriodic) {
+        okR = EvalChild(*node.right);
+        R = node.right->value;
+    }
+    if (evalError == EvalOutOfRange)
+        return false; // a limit stopped a child: do not fall back
+
+    // Pieces decided by a test: only the taken piece's failure counts.
+    if (code == OpIfPos || code == OpJoin || code == OpJoinT) {
+        if (!okC)
+            return false;
+        bool first;
+        if (code == OpIfPos) {
+            first = C.re > 0;
+        } else {
+            int slot = node.aux;
+            if (code == OpJoinT && slot == VarTable::SlotX)
+                slot = VarTable::SlotT;
+            if (slot < 0 || slot >= VarSlotCount)
+                return false;
+            first = ReadVariable(static_cast<std::uint16_t>(OpVarAt + slot)).re < C.re;
+        }
+        const std::int16_t memo = first ? 0 : 1;
+        if (memo != node.branchMemo && jumpDetection)
+            jumpFlag = true;
+        node.branchMemo = memo;
+        node.value = first ? L : R;
+        return first ? okL : okR;
+    }
+
+    if (!okR)
+        return false;
+    if (code == OpEither) {
+        node.value = okL ? L : R;
+        return true;
+    }
+    if (!okL)
+        return false;
+
+    const bool cm = complexMode;
+    ComplexLd& v = node.value;
+    std::int32_t branch = node.aux;
+    std::int32_t n = 0;
+    switch (code) {
+    case OpMul:
+        return CMultiply(cm, L, R, v);
+    case OpAdd:
+        v = {L.re + R.re, L.im + R.im};
+        return true;
+    case OpSub:
+        v = {L.re - R.re, L.im - R.im};
+        return true;
+    case OpDiv: {
+        if (cm)
+            return CDivideComplex(L, R, v);
+        const bool ok = CDivide(L.re, R.re, v.re, branch);
+        RecordBranch(node, branch, fabsl(R.re) < DivisionJumpBound);
+        return ok;
+    }
+    case OpPow:
+        return CPower(cm, L, R, v);
+    case OpArctan:
+        return CArctan(cm, R, v);
+    case OpTan: {
+        const bool ok = CTan(cm, R, v, branch);
+        RecordBranch(node, branch, !cm);
+        return ok;
+    }
+    case OpCos:
+        return CCos(cm, R, v);
+    case OpExp:
+        return CExp(cm, R, v);
+    case OpFact: {
+        const bool ok = Fact(R.re, v.re, branch);
+        RecordBranch(node, branch, !cm && branch < 0);
+        return ok;
+    }
+    case OpInt:
+        Int(R.re, v.re, branch);
+        RecordBranch(node, branch, true);
+        return true;
+    case OpSinh:
+        return CSinh(cm, R, v);
+    case OpCosh:
+        return CCosh(cm, R, v);
+    case OpTanh:
+        return CTanh(cm, R, v);
+    case OpArccos:
+        return CArccos(cm, R, v);
+    case OpLn:
+        return CLn(cm, R, v);
+    case OpAbs: {
+        const long double m2 = Mod2(R);
+        v.re = m2 < TinyEps ? 0.0L : hypotl(R.re, R.im);
+        return true;
+    }
+    case OpArcsin:
+        return CArcsin(cm, R, v);
+    case OpSin:
+        return CSin(cm, R, v);
+    case OpSec: {
+        const bool ok = CSec(cm, R, v, branch);
+        RecordBranch(node, branch, !cm);
+        return ok;
+    }
+    case OpCsc: {
+        const bool ok = CCsc(cm, R, v, branch);
+        RecordBranch(node, branch, !cm);
+        return ok;
+    }
+    case OpCot: {
+        const bool ok = CCot(cm, R, v, branch);
+        RecordBranch(node, branch, !cm);
+        return ok;
+    }
+    case OpArg:
+        v.re = PolarAngle(R.re, R.im);
+        return true;
+    case OpSgn:
+        Sgn(cm, R, v, branch);
+        RecordBranch(node, branch, !cm);
+        return true;
+    case OpFrac:
+        Frac(R.re, v.re, branch);
+        RecordBranch(node, branch, true);
+        return true;
+    case OpLog:
+        return CLog(cm, R, v);
+    case OpIter:
+        return EvalIter(node);
+    case OpRoot:
+        return IsNearInteger(L.re, L.im, n) && CRoot(cm, n, R, v);
+    case OpMax:
+        v.re = Max(L.re, R.re);
+        return true;
+    case OpMin:
+        v.re = Min(L.re, R.re);
+        return true;
+    case OpSech:
+        return CSech(cm, R, v);
+    case OpCoth: {
+        const bool ok = CCoth(cm, R, v, branch);
+        RecordBranch(node, branch, !cm);
+        return ok;
+    }
+    case OpCsch: {
+        const bool ok = CCsch(cm, R, v, branch);
+        RecordBranch(node, branch, !cm);
+        return ok;
+    }
+    case OpPower: {
+        if (!IsNearInteger(L.re, L.im, n))
+            return false;
+        const ExprNode* mod = node.right.get();
+        if (mod != nullptr && mod->code == OpMod) {
+            if (!mod->left || !mod->right)
+                return false;
+            return ModPower(n, mod->left->value, mod->right->value, v.re);
+        }
+        if (cm)
+            return CIntPower(true, n, R, v);
+        return RealIntPower(n, R.re, v.re);
+    }
+    case OpBinom:
+        return IsNearInteger(R.re, R.im, n) && Binom(L.re, n, v.re);
+    case OpSum:
+    case OpProd:
+        return EvalSumProduct(node);
+    case OpRand:
+        v.re = (2 * RandomLd(0.0L, 1.0L) - 1) * R.re;
+        return true;
+    case OpErf:
+        return Erf(R.re, v.re);
+    case OpHvs:
+        Hvs(R.re, v.re, branch);
+        RecordBranch(node, branch, true);
+        return true;
+    case OpZeta:
+        return Zeta(R.re, v.re);
+    case OpGamma: {
+        const bool ok = CGamma(cm, R, v, branch);
+        RecordBranch(node, branch, !cm && branch < 1);
+        return ok;
+    }
+    case OpCis:
+        return CCis(cm, R, v);
+    case OpRe:
+        v = {R.re, 0.0L};
+        return true;
+    case OpIm:
+        v = {R.im, 0.0L};
+        return true;
+    case OpConj:
+        v = {R.re, -R.im};
+        return true;
+    case OpGauss:
+        Gauss(R.re, v.re);
+        return true;
+    case OpNorm:
+        v.re = hypotl(L.re, R.re);
+        return true;
+    case OpArg2:
+        v.re = PolarAngle(L.re, R.re);
+        return true;
+    case OpMaxDeriv:
+    case OpMinDeriv: {
+        if (!okC)
+            return false;
+        bool first;
+        if (code == OpMaxDeriv) {
+            first = C.re >= 0;
+            branch = first ? 1 : -1;
+        } else {
+            first = C.re < 0;
+            branch = first ? -1 : 1;
+        }
+        v = first ? L : R;
+        RecordBranch(node, branch, true);
+        return true;
+    }
+    case OpFloor:
+        Floor(R.re, v.re, branch);
+        RecordBranch(node, branch, true);
+        return true;
+    case OpCeil:
+        Ceil(R.re, v.re, branch);
+        RecordBranch(node, branch, true);
+        return true;
+    case OpIterDeriv:
+        return EvalIterDerivative(node, L, R);
+    case OpPeriodic:
+        return okC && EvalPeriodic(node, L, C);
+    case OpMod: {
+        const bool ok = Mod(L.re, R.re, v.re, branch);
+        RecordBranch(node, branch, true);
+        return ok;
+    }
+    case OpGcd: {
+        const long double a = fabsl(L.re);
+        const long double b = fabsl(R.re);
+        if (!(a <= GcdLimit) || !(b <= GcdLimit))
+            return false;
+        v.re = (a < GcdZeroBelow || b < GcdZeroBelow) ? 0.0L
+                                                      : GreatestCommonDivisor(RoundToInt(L.re), RoundToInt(R.re));
+        RecordBranch(node, JumpInteger(v.re), true);
+        return true;
+    }
+    case OpArgsinh:
+        return CArgsinh(cm, R, v);
+    case OpArgcosh:
+        return CArgcosh(cm, R, v);
+    case OpArgtanh:
+        return CArgtanh(cm, R, v);
+    case OpArgcoth:
+        return CArgcoth(cm, R, v);
+    case OpArccot:
+        return CArccot(cm, R, v);
+    case OpStepSlope:
+        return StepDerivative(R.re, node.fnCode, v);
+    case OpSqrt:
+        return CSqrt(cm, R, v);
+    case OpSquare:
+        return CMultiply(cm, R, R, v);
+    default:
+        // Codes without a rule (the bounds pair of SUM/PROD among them) keep (0, 0).
+        return true;
+    }
+}
+
+// ---- loops ---------------------------------------------------------------------------
+
+bool TInterpreter::EvalIter(ExprNode& node)
+{
+    ExprNode* body = node.right.get();
+    if (body == nullptr)
+        return true;
+    ComplexLd& slot = IterationSlot();
+    const ComplexLd saved = slot;
+    bool ok = true;
+    for (std::int32_t i = 1; i < node.aux; ++i) {
+        if (++evalSteps_ > EvalStepLimit) {
+            evalError = EvalOutOfRange;
+            ok = false;
+            break;
+        }
+        slot = body->value;
+        if (!EvalChild(*body)) {
+            ok = false;
+            break;
+        }
+    }
+    slot = saved;
+    node.value = body->value;
+    return ok;
+}
+
+bool TInterpreter::EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R)
+{
+    ExprNode* derivative = node.left.get();
+    ExprNode* body = node.right.get();
+    if (derivative == nullptr || body == nullptr)
+        return false;
+    ComplexLd& slot = IterationSlot();
+    const ComplexLd saved = slot;
+    bool ok = true;
+    for (std::int32_t i = 1; i < node.aux; ++i) {
+        if (++evalSteps_ > EvalStepLimit) {
+            evalError = EvalOutOfRange;
+            ok = false;
+            break;
+        }
+        slot = R;
+        if (!EvalChild(*derivative) || !EvalChild(*body)
+            || !CMultiply(complexMode, derivative->value, L, L)) {
+            ok = false;
+            break;
+        }
+        R = body->value;
+    }
+    slot = saved;
+    node.value = L;
+    return ok;
+}
+
+bool TInterpreter::EvalPeriodic(ExprNode& node, ComplexLd start, ComplexLd period)
+{
+    ExprNode* body = node.right.get();
+    const long double p = period.re;
+    if (body == nullptr || !(fabsl(p) >= TinyEps))
+        return false; // no period, no continuation
+    ComplexLd& slot = IterationSlot();
+    const ComplexLd saved = slot;
+    const long double x0 = slot.re;
+    const long double q = floorl((x0 - start.re) / p);
+    if (!std::isfinite(q))
+        return false;
+    RecordBranch(node, JumpInteger(q), true);
+    slot.re = x0 - q * p;
+    const bool ok = EvalChild(*body);
+    slot = saved;
+    node.value = body->value;
+    return ok;
+}
+
+bool TInterpreter::EvalSumProduct(ExprNode& node)
+{
+    const ExprNode* binder = node.left.get();
+    const ExprNode* bounds = node.right.get();
+    if (binder == nullptr || bounds == nullptr || binder->left == nullptr || binder->right == nullptr
+        || bounds->left == nullptr || bounds->right == nullptr)
+        return false;
+    ExprNode& body = *binder->left;
+    const std::uint16_t index = binder->right->code;
+    if (!IsVariableLeaf(index))
+        return false;
+    std::int32_t lo, hi;
+    const ComplexLd& a = bounds->left->value;
+    const ComplexLd& b = bounds->right->value;
+    if (!IsNearInteger(a.re, a.im, lo) || !IsNearInteger(b.re, b.im, hi) || hi < lo)
+        return false;
+    const long long terms = static_cast<long long>(hi) - lo + 1;
+    if (terms > EvalStepLimit - evalSteps_) {
+        evalError = EvalOutOfRange;
+        return false;
+    }
+    evalSteps_ += terms;
+
+    // The index is written where its leaves read it (X and Y are parts of Z in
+    // complex mode) and put back afterwards.
+    int slotIndex = index - OpVarAt;
+    long double ComplexLd::*part = nullptr;
+    if (complexMode && (index == OpVarX || index == OpVarY)) {
+        part = index == OpVarX ? &ComplexLd::re : &ComplexLd::im;
+        slotIndex = VarTable::SlotZ;
+    }
+    ComplexLd& slot = vars[slotIndex];
+    const ComplexLd saved = slot;
+
+    const bool product = node.code == OpProd;
+    ComplexLd acc = product ? ComplexOne : ComplexZero;
+    bool ok = true;
+    for (long long i = lo; i <= hi; ++i) {
+        if (part != nullptr)
+            slot.*part = static_cast<long double>(i);
+        else
+            slot = {static_cast<long double>(i), 0.0L};
+        if (!EvalChild(body)) {
+            ok = false;
+            break;
+        }
+        if (product) {
+            if (!CMultiply(complexMode, body.value, acc, acc)) {
+                ok = false;
+                break;
+            }
+        } else {
+            acc.re += body.value.re;
+            acc.im += body.value.im;
+        }
+    }
+    slot = saved;
+    node.value = acc;
+    if (ok)
+        jumpFlag = false;
+    return ok;
+}
