@@ -49,7 +49,8 @@ TEST(BinaryIoLongDouble, FullPrecisionAndSpecialValuesRoundTrip) {
   const long double values[] = {1e-16L, 1e4000L, -1e-4000L, std::numeric_limits<long double>::infinity(),
                                 std::numeric_limits<long double>::denorm_min()};
   for (long double v : values) {
-    BinaryReader r(std::span<const uint8_t>(platform::LongDoubleToBytes(v)));
+    const auto bytes = platform::LongDoubleToBytes(v);
+    BinaryReader r(bytes);
     long double back = 0;
     ASSERT_TRUE(r.ReadLongDouble(back));
     EXPECT_EQ(back, v);
