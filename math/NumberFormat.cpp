@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "math/Constants.h"
 
@@ -33,7 +34,8 @@ std::string ToChars(long double value, std::chars_format format, int decimals)
 void PadToWidth(std::string& text, int width)
 {
     const bool leftAligned = width < 0;
-    const std::size_t w = static_cast<std::size_t>(std::min(std::abs(width), FormatLdMaxWidth));
+    const long long magnitude = std::llabs(static_cast<long long>(width));
+    const auto w = static_cast<std::size_t>(std::min<long long>(magnitude, FormatLdMaxWidth));
     if (text.size() >= w)
         return;
     if (leftAligned)
@@ -66,7 +68,7 @@ std::string FormatLd(long double value, int width, int decimals)
 
 std::string FormatLdExp(long double value, int decimals, bool timesTen)
 {
-    const int d = std::clamp(decimals, 0, FormatLdMaxDecimals);
+    const int d = std::clamp(decimals, 0, FormatLdExpMaxDecimals);
     std::string text = ToChars(value, std::chars_format::scientific, d);
     PadToWidth(text, d + 3);
     const std::size_t e = text.find('E');

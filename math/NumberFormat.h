@@ -18,7 +18,9 @@ int FormatLd(long double value, int width, int decimals, std::string& destinatio
 std::string FormatLd(long double value, int width, int decimals);
 
 // Exponent text "%<decimals+3>.<decimals>LE" (1.50E+03); with timesTen the "E"
-// becomes "*10^" (1.50*10^+03).
+// becomes "*10^" (1.50*10^+03). Decimals are taken in 0..39, so the text
+// never exceeds 51 characters.
+inline constexpr int FormatLdExpMaxDecimals = 39;
 std::string FormatLdExp(long double value, int decimals, bool timesTen);
 
 // strtold conventions: leading white space, optional sign, the longest prefix

@@ -12,6 +12,7 @@ struct VarTable {
     static constexpr int SlotAt = 0;
     static constexpr int SlotE = OpVarE - OpVarAt;
     static constexpr int SlotI = OpVarI - OpVarAt;
+    static constexpr int SlotN = OpVarN - OpVarAt;
     static constexpr int SlotT = OpVarT - OpVarAt;
     static constexpr int SlotX = OpVarX - OpVarAt;
     static constexpr int SlotY = OpVarY - OpVarAt;
