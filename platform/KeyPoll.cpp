@@ -88,7 +88,10 @@ KeyEvent KeyEventFromQt(const QKeyEvent& event) {
 
 int KeyPollCode(const KeyEvent& key, const AcceleratorTable* accelerators) {
   if (accelerators && accelerators->CommandFor(key.qtKey, key.modifiers)) return kPollStopKey;
-  int k = key.character != 0 ? key.character : key.virtualKey;
+  // Only typed letters are upper-cased: the codes of keys that type nothing
+  // (F1 is 0x70, 'p') must not read as letters such as 'P' or 'S'.
+  if (key.character == 0) return key.virtualKey;
+  int k = key.character;
   if (k >= kAsciiLowerA && k <= kAsciiLowerZ) k -= kUpperCaseOffset;
   return k;
 }

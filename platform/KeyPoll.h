@@ -64,7 +64,8 @@ KeyEvent MakeKeyEvent(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifie
 
 // The poll's answer for one queued key press: kPollStopKey when the
 // accelerator table (may be null) binds the key, else the typed character
-// (or the virtual-key code when it types none), with 'a'..'z' upper-cased.
+// with 'a'..'z' upper-cased, or the virtual-key code of a key that types
+// nothing (unchanged, so F1..F11 never read as letters).
 int KeyPollCode(const KeyEvent& key, const AcceleratorTable* accelerators);
 
 }  // namespace platform

@@ -460,15 +460,21 @@ platform::Size Window::ClientSize() const {
   return platform::Size{std::max(0, w->width()), std::max(0, w->height())};
 }
 
+void Window::LayOutHidden() {
+  // A hidden window lays out and resizes its client only when shown; tests
+  // and set-up code need the client size before that.
+  if (host_->isVisible() || !host_->layout()) return;
+  host_->layout()->setGeometry(host_->rect());
+  ClientResized(Client()->width(), Client()->height());
+}
+
 void Window::SetClientSize(int width, int height) {
-  if (host_->layout()) host_->layout()->activate();
+  LayOutHidden();
   const QWidget* c = Client();
   const int extraW = host_->width() - c->width();
   const int extraH = host_->height() - c->height();
   host_->resize(std::max(1, width + extraW), std::max(1, height + extraH));
-  if (host_->layout()) host_->layout()->activate();
-  // A hidden window gets no resize event for its client before it is shown.
-  if (!host_->isVisible()) ClientResized(Client()->width(), Client()->height());
+  LayOutHidden();
 }
 
 QImage& Window::ScreenImage() {
@@ -556,27 +562,31 @@ void Window::SetTitleText(const QString& title) { host_->setWindowTitle(title); 
 
 // ---- placement and visibility
 
-WindowPlacement Window::GetPlacement() const {
-  const QRect frame = host_->frameGeometry();
-  const QRect inner = host_->geometry();
-  QRect rect = frame;
-  if (host_->isMaximized() || host_->isMinimized()) {
-    const QRect normal = host_->normalGeometry();
-    rect = normal.adjusted(frame.left() - inner.left(), frame.top() - inner.top(),
-                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+QMargins Window::FrameMargins() const {
+  // Only a restored window shows its real frame; a maximised one may have none.
+  if (host_->isVisible() && !host_->isMaximized() && !host_->isMinimized()) {
+    const QRect frame = host_->frameGeometry();
+    const QRect inner = host_->geometry();
+    frameMargins_ = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                             frame.right() - inner.right(), frame.bottom() - inner.bottom());
   }
+  return frameMargins_;
+}
+
+WindowPlacement Window::GetPlacement() const {
+  const QMargins margins = FrameMargins();
+  const bool restored = !host_->isMaximized() && !host_->isMinimized();
+  const QRect rect = restored ? host_->frameGeometry() : host_->normalGeometry().marginsAdded(margins);
   return WindowPlacement{rect.x(), rect.y(), rect.width(), rect.height(), host_->isMaximized()};
 }
 
 void Window::MoveWindow(int x, int y, int width, int height) {
-  const QRect frame = host_->frameGeometry();
-  const QRect inner = host_->geometry();
-  const int extraW = frame.width() - inner.width();
-  const int extraH = frame.height() - inner.height();
+  const QMargins margins = FrameMargins();
+  const int extraW = margins.left() + margins.right();
+  const int extraH = margins.top() + margins.bottom();
   host_->move(x, y);
   host_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
-  if (host_->layout()) host_->layout()->activate();
-  if (!host_->isVisible()) ClientResized(Client()->width(), Client()->height());
+  LayOutHidden();
 }
 
 void Window::SetPlacement(const WindowPlacement& p) {

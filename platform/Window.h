@@ -21,6 +21,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QString>
 
 #include <map>
@@ -136,6 +137,7 @@ class Window {
   // ---- placement and visibility
   WindowPlacement GetPlacement() const;
   // Moves and sizes the frame to the rectangle, then maximises when zoomed.
+  // Until a window has been shown its frame border is unknown (taken as 0).
   void SetPlacement(const WindowPlacement& placement);
   // Frame rectangle, z-order unchanged.
   void MoveWindow(int x, int y, int width, int height);
@@ -212,6 +214,8 @@ class Window {
 
   bool CreateSelf();
   void AdoptClient(Window& client);
+  void LayOutHidden();
+  QMargins FrameMargins() const;
   void RunPaint();
   void SchedulePaint();
   void AfterHandlers();
@@ -239,6 +243,7 @@ class Window {
   std::map<int, std::unique_ptr<QTimer>> timers_;
   InputQueue input_;
   qint64 lastPumpMs_ = -1;
+  mutable QMargins frameMargins_;
 
   int handlerDepth_ = 0;
   bool created_ = false;

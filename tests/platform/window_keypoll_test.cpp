@@ -1,0 +1,145 @@
+// The key poll of long computations: the first held key press, 'S' for any
+// accelerator key, upper-cased letters, 0 when nothing waits.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <vector>
+
+#include "platform/KeyPoll.h"
+#include "platform/Resources.h"
+#include "platform/Window.h"
+
+namespace {
+
+const char* const kPollKeysScript = R"(
+POLLKEYS ACCELERATORS
+BEGIN
+  VK_F2, 402, VIRTKEY
+  "N", 78, VIRTKEY, CONTROL
+END
+)";
+
+class PollWin : public platform::Window {
+ public:
+  PollWin() {
+    SetDeleteOnClose(false);
+    static bool loaded = false;
+    if (!loaded) {
+      platform::Resources::Global().AddScript("poll_keys.rc", QString::fromUtf8(kPollKeysScript));
+      loaded = true;
+    }
+    LoadAccelerators("POLLKEYS");
+  }
+};
+
+struct PollCase {
+  const char* name;
+  int qtKey;
+  Qt::KeyboardModifiers modifiers;
+  int character;
+  int expected;
+};
+
+TEST(KeyPoll, AnswersForOneHeldKey) {
+  const std::vector<PollCase> cases = {
+      {"lower s", Qt::Key_S, Qt::NoModifier, 's', 'S'},
+      {"capital P", Qt::Key_P, Qt::ShiftModifier, 'P', 'P'},
+      {"lower f", Qt::Key_F, Qt::NoModifier, 'f', 'F'},
+      {"escape", Qt::Key_Escape, Qt::NoModifier, 0, 27},
+      {"accelerator F2", Qt::Key_F2, Qt::NoModifier, 0, 'S'},
+      {"accelerator Ctrl+N", Qt::Key_N, Qt::ControlModifier, 0x0E, 'S'},
+      {"plain n is no accelerator", Qt::Key_N, Qt::NoModifier, 'n', 'N'},
+      {"digit", Qt::Key_7, Qt::NoModifier, '7', '7'},
+      {"n tilde stays", Qt::Key_Ntilde, Qt::NoModifier, 0xF1, 0xF1},
+      {"arrow gives its key code", Qt::Key_Left, Qt::NoModifier, 0, platform::vk::kLeft},
+      // F1..F11 share their codes with 'p'..'z' but are no letters: F4 is not 'S'.
+      {"F4 without binding", Qt::Key_F4, Qt::NoModifier, 0, platform::vk::kF1 + 3},
+      {"F1 without binding", Qt::Key_F1, Qt::NoModifier, 0, platform::vk::kF1},
+  };
+  PollWin win;
+  for (const PollCase& c : cases) {
+    win.InjectKey(platform::MakeKeyEvent(c.qtKey, c.modifiers, c.character));
+    EXPECT_EQ(win.PollKey(), c.expected) << c.name;
+  }
+}
+
+TEST(KeyPoll, EmptyQueueGivesZero) {
+  PollWin win;
+  EXPECT_EQ(win.PollKey(), 0);
+}
+
+TEST(KeyPoll, KeysComeOutInOrderOnePerPoll) {
+  PollWin win;
+  for (int ch : {'p', 'q', 's'}) win.InjectKey(platform::MakeKeyEvent(Qt::Key_A + (ch - 'a'), Qt::NoModifier, ch));
+  EXPECT_EQ(win.PollKey(), 'P');
+  EXPECT_EQ(win.PollKey(), 'Q');
+  EXPECT_EQ(win.PollKey(), 'S');
+  EXPECT_EQ(win.PollKey(), 0);
+}
+
+TEST(KeyPoll, WithoutAcceleratorTableF2IsItsKeyCode) {
+  platform::Window win;
+  win.SetDeleteOnClose(false);
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_F2));
+  EXPECT_EQ(win.PollKey(), platform::vk::kF1 + 1);
+}
+
+// A real key event typed while a computation runs is held, not handled.
+class ComputingWin : public PollWin {
+ public:
+  int keyDowns = 0;
+  std::vector<int> polled;
+  void KeyDown(const platform::KeyEvent&) override { ++keyDowns; }
+  void RunComputation() { Compute(); }
+
+ private:
+  void Compute() {
+    // Stands for a long computation started by a command.
+    QApplication::postEvent(Client(), new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s"));
+    for (int step = 0; step < 50 && polled.empty(); ++step) {
+      if (int k = PollKey()) polled.push_back(k);
+      QApplication::processEvents();  // never reached while the poll pumps itself
+    }
+  }
+};
+
+class ComputeCommandWin : public ComputingWin {
+  KV_DECLARE_COMMANDS(ComputeCommandWin, ComputingWin);
+
+ private:
+  void CmCompute() { RunComputation(); }
+};
+
+KV_DEFINE_COMMANDS(ComputeCommandWin) = {
+    {900, &ComputeCommandWin::CmCompute},
+};
+
+TEST(KeyPoll, KeyTypedDuringAComputationIsPolledNotHandled) {
+  ComputeCommandWin win;
+  win.Show();
+  ASSERT_TRUE(win.Command(900));
+  EXPECT_EQ(win.polled, (std::vector<int>{'S'}));
+  EXPECT_EQ(win.keyDowns, 0);
+}
+
+TEST(KeyPoll, KeysLeftUnpolledAreDroppedWhenTheHandlerEnds) {
+  ComputeCommandWin win;
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_X, Qt::NoModifier, 'x'));
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_Y, Qt::NoModifier, 'y'));
+  ASSERT_TRUE(win.Command(900));  // polls the x, stops there
+  EXPECT_EQ(win.polled, (std::vector<int>{'X'}));
+  EXPECT_EQ(win.PollKey(), 0);
+}
+
+TEST(KeyPoll, KeyOutsideAnyHandlerGoesToKeyDown) {
+  ComputingWin win;
+  win.Show();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+  QApplication::sendEvent(win.Client(), &press);
+  EXPECT_EQ(win.keyDowns, 1);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Painting goes through Paint(Dc&) into the window's screen image; drawing
+// outside Paint lands on the same image, so XOR rubber bands undo themselves.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "platform/Dc.h"
+#include "platform/FrameWindow.h"
+
+namespace {
+
+constexpr int kWidth = 120;
+constexpr int kHeight = 80;
+constexpr platform::ColorRef kBackground = platform::Rgb(64, 128, 128);
+constexpr platform::ColorRef kRed = platform::Rgb(255, 0, 0);
+
+platform::ColorRef PixelOf(const QImage& image, int x, int y) {
+  const QRgb p = image.pixel(x, y);
+  return platform::Rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+class PaintWin : public platform::Window {
+ public:
+  PaintWin() {
+    SetDeleteOnClose(false);
+    SetBackgroundColor(kBackground);
+    SetClientSize(kWidth, kHeight);
+  }
+  int paints = 0;
+  platform::Size sizeSeenInPaint;
+  void Paint(platform::Dc& dc) override {
+    ++paints;
+    sizeSeenInPaint = ClientSize();
+    dc.FillRect(platform::Rect{10, 10, 20, 20}, platform::Brush::Solid(kRed));
+  }
+};
+
+TEST(WindowPaint, InvalidatePaintsThroughPaintIntoTheScreenImage) {
+  PaintWin win;
+  EXPECT_EQ(win.ClientWidth(), kWidth);
+  EXPECT_EQ(win.ClientHeight(), kHeight);
+  win.Invalidate();
+  win.UpdateWindow();
+  EXPECT_EQ(win.paints, 1);
+  const QImage& image = win.ScreenImage();
+  ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+  EXPECT_EQ(PixelOf(image, 15, 15), kRed);
+  EXPECT_EQ(PixelOf(image, 50, 50), kBackground);  // erased first
+  EXPECT_EQ(win.sizeSeenInPaint, (platform::Size{kWidth, kHeight}));
+}
+
+TEST(WindowPaint, ShownWindowPaintsFromTheEventLoopOncePerBatch) {
+  PaintWin win;
+  win.Show();
+  win.Invalidate();
+  win.Invalidate(false);
+  QApplication::processEvents();
+  EXPECT_EQ(win.paints, 1);
+  EXPECT_FALSE(win.NeedsPaint());
+  win.UpdateWindow();  // nothing invalid: no paint
+  EXPECT_EQ(win.paints, 1);
+}
+
+TEST(WindowPaint, HiddenWindowWaitsForUpdateWindowOrShow) {
+  PaintWin win;
+  win.Invalidate();
+  QApplication::processEvents();
+  EXPECT_EQ(win.paints, 0);
+  EXPECT_TRUE(win.NeedsPaint());
+}
+
+TEST(WindowPaint, XorDrawingOnAClientDcUndoesItself) {
+  PaintWin win;
+  win.Invalidate();
+  win.UpdateWindow();
+  const QImage before = win.ScreenImage().copy();
+  for (int pass = 0; pass < 2; ++pass) {
+    platform::ClientDc dc(win);
+    dc->SetRop2(platform::Rop2::XorPen);
+    dc->SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, platform::Rgb(255, 255, 255)));
+    dc->SelectBrush(platform::Brush::NullBrush());
+    dc->Rectangle(5, 5, 60, 40);
+    if (pass == 0) EXPECT_NE(win.ScreenImage(), before);
+  }
+  EXPECT_EQ(win.ScreenImage(), before);
+}
+
+class SizeWin : public platform::Window {
+ public:
+  SizeWin() { SetDeleteOnClose(false); }
+  int lastWidth = -1;
+  int lastHeight = -1;
+  void SizeChanged(int w, int h) override {
+    lastWidth = w;
+    lastHeight = h;
+  }
+};
+
+TEST(WindowPaint, ResizeReachesSizeChangedAndInvalidates) {
+  SizeWin win;
+  win.Create();
+  win.SetClientSize(150, 90);
+  EXPECT_EQ(win.lastWidth, 150);
+  EXPECT_EQ(win.lastHeight, 90);
+  EXPECT_TRUE(win.NeedsPaint());
+}
+
+}  // namespace
