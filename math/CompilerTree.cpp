@@ -214,9 +214,11 @@ std::uint16_t TInterpreter::CheckIterCounts(ExprNode* tree)
 // A '|' anywhere else has no meaning and is refused.
 std::uint16_t TInterpreter::FoldBarArgument(ExprNode* tree)
 {
-    const std::vector<ExprNode*> nodes = PreOrder(tree);
     for (std::uint16_t code : {std::uint16_t{OpJoin}, std::uint16_t{OpIfPos}}) {
-        for (ExprNode* n : nodes) {
+        // Children before parents: a '|' node is freed only after its visit.
+        const std::vector<ExprNode*> nodes = PreOrder(tree);
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+            ExprNode* n = *it;
             if (n->code != code || !n->left || n->left->code != OpBar)
                 continue;
             ExprPtr bar = std::move(n->left);

@@ -255,7 +255,10 @@ void ExprNode::ReplaceVariable(ExprNode* tree, std::uint16_t from, std::uint16_t
 
 void ExprNode::ReplaceCodeByConstant(ExprNode* tree, std::uint16_t code, long double x)
 {
-    for (ExprNode* n : PreOrder(tree)) {
+    // Children before parents: a replaced node frees its children after their visit.
+    const std::vector<ExprNode*> nodes = PreOrder(tree);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        ExprNode* n = *it;
         if (n->code == code) {
             n->left.reset();
             n->right.reset();

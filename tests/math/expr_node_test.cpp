@@ -100,6 +100,10 @@ TEST_F(ExprNodeTest, RenamesAndSubstitutions)
     EXPECT_EQ(Text(w), "*(X,2.5)");
     ExprNode::RenameCode(w.get(), OpMul, OpAdd);
     EXPECT_EQ(Text(w), "+(X,2.5)");
+
+    ExprPtr nested = Tree("SIN(SIN(X))+SIN(1)");
+    ExprNode::ReplaceCodeByConstant(nested.get(), OpSin, 2.0L);
+    EXPECT_EQ(Text(nested), "+(2,2)");
 }
 
 TEST_F(ExprNodeTest, UsesYLooksForXOrY)

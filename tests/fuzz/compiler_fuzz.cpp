@@ -1,0 +1,75 @@
+// libFuzzer target for the formula compiler. The first byte picks real or
+// complex mode; the rest is the formula. Every input must give a tree or one
+// of the compiler's error codes, and the tree must survive the tree walks.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "math/TInterpreter.h"
+#include "math/TreePrinter.h"
+
+namespace {
+
+TInterpreter& MakeInterpreter(bool complexMode)
+{
+    auto* in = new TInterpreter; // lives for the whole run
+    in->complexMode = complexMode;
+    in->BuildNameTables();
+    in->simplifyFlag = false;
+    in->userFunctions.push_back({"X^2", "F", 1});
+    in->userFunctions.push_back({"X*Y+Z", "H", 3});
+    in->userFunctions.push_back({"EXP(X)+Y", "FOX", 2});
+    in->userFunctions.push_back({"G(X)+1", "G", 1});
+    in->RegisterXYZNames();
+    return *in;
+}
+
+bool IsCompileError(std::uint16_t code)
+{
+    switch (code) {
+    case CompileNotUnderstood:
+    case CompileInconsistent:
+    case CompileNothingToDo:
+    case CompileOutOfRange:
+    case CompileMissingData:
+    case CompileTooManyArgs:
+    case CompileMissingBracket:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static TInterpreter& real = MakeInterpreter(false);
+    static TInterpreter& complex = MakeInterpreter(true);
+    if (size == 0)
+        return 0;
+    TInterpreter& in = (data[0] & 1) != 0 ? complex : real;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    const std::uint16_t code = in.Compile(text);
+    if (code != CompileOk) {
+        if (!IsCompileError(code) || in.currentTree != nullptr)
+            __builtin_trap();
+        return 0;
+    }
+    if (in.currentTree == nullptr)
+        __builtin_trap();
+    ExprPtr tree = std::move(in.currentTree);
+    ExprPtr copy = ExprNode::Clone(tree.get());
+    if (TreeToText(copy.get()) != TreeToText(tree.get()))
+        __builtin_trap();
+    const ExprPtr shift = ExprNode::MakeConstant(1.0L);
+    ExprNode::ShiftVariable(copy.get(), OpVarX, shift.get());
+    ExprNode::RenameXToT(copy.get());
+    ExprNode::SubstituteCode(copy.get(), OpVarT, in.prototypes[6].get());
+    ExprNode::ReplaceCodeByConstant(copy.get(), OpSin, 2.0L);
+    ExprNode::ReplaceCodeByConstant(copy.get(), OpMul, 3.0L);
+    ExprNode::FoldNegation(*copy);
+    return 0;
+}
