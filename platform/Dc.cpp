@@ -63,13 +63,17 @@ Qt::BrushStyle HatchPattern(HatchStyle hatch) {
 QPolygon ToQPolygon(std::span<const Point> points) {
   QPolygon polygon;
   polygon.reserve(static_cast<qsizetype>(points.size()));
-  for (const Point& p : points) polygon.append(QPoint(p.x, p.y));
+  for (const Point& p : points) polygon.append(QPoint(ClampCoord(p.x), ClampCoord(p.y)));
   return polygon;
 }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 Rect Normalized(int left, int top, int right, int bottom) {
+  left = ClampCoord(left);
+  top = ClampCoord(top);
+  right = ClampCoord(right);
+  bottom = ClampCoord(bottom);
   return Rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
@@ -270,10 +274,18 @@ void Dc::PrepareCopy() {
 
 Point Dc::MoveTo(int x, int y) {
   const Point old = position_;
-  position_ = Point{x, y};
+  position_ = ClampPoint(Point{x, y});
   dash_.Reset();
   if (recorder_) recorder_->MoveTo(position_);
   return old;
+}
+
+// Pixels the raster paths produce: the image and a margin (what lies beyond
+// is never seen, so far-away ends cost nothing).
+Rect Dc::PixelBounds() const {
+  constexpr int kMargin = 2;
+  if (!image_) return Rect{-kCoordLimit, -kCoordLimit, kCoordLimit, kCoordLimit};
+  return Rect{-kMargin, -kMargin, image_->width() + kMargin, image_->height() + kMargin};
 }
 
 bool Dc::DrawsPixelPaths() const {
@@ -284,7 +296,8 @@ bool Dc::DrawsPixelPaths() const {
 // direction, and each pixel is touched once (so XOR undoes itself).
 void Dc::DrawPixelPath(std::span<const Point> points) {
   std::vector<Point> pixels;
-  for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(points[i - 1], points[i], pixels);
+  const Rect bounds = PixelBounds();
+  for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(points[i - 1], points[i], bounds, pixels);
   std::vector<Point> on;
   std::vector<Point> gaps;
   on.reserve(pixels.size());
@@ -303,7 +316,7 @@ void Dc::DrawPixelPath(std::span<const Point> points) {
 
 void Dc::LineTo(int x, int y) {
   const Point from = position_;
-  const Point to{x, y};
+  const Point to = ClampPoint(Point{x, y});
   if (from != to && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
     if (DrawsPixelPaths()) {
       const Point path[] = {from, to};
@@ -372,7 +385,7 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
         if (r.Width() == 1 || r.Height() == 1) {
           // A one-pixel-thin box: the frame would cover its pixels twice.
           std::vector<Point> line;
-          AppendLinePixels(frame[0], frame[2], line);
+          AppendLinePixels(frame[0], frame[2], PixelBounds(), line);
           line.push_back(frame[2]);
           painter_->drawPoints(ToQPoints(line));
         } else {
@@ -401,7 +414,7 @@ void Dc::Ellipse(int left, int top, int right, int bottom) {
 // Pixel-exact ellipse for images: brush inside, 1-pixel solid outline drawn
 // here too; styled or wide outlines go through the painter.
 void Dc::DrawRasterEllipse(const Rect& r) {
-  const EllipsePixels pixels = RasterizeEllipse(r);
+  const EllipsePixels pixels = RasterizeEllipse(r, PixelBounds());
   const QPen pen = painter_->pen();
   const QBrush brush = painter_->brush();
   const bool outlined = pen.style() != Qt::NoPen;
@@ -430,7 +443,7 @@ void Dc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, i
   const Rect r = Normalized(left, top, right, bottom);
   if (r.Width() > 0 && r.Height() > 0 && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
     if (DrawsPixelPaths() && pen_.style == PenStyle::Solid) {
-      const std::vector<Point> pixels = ArcPixels(r, Point{xStart, yStart}, Point{xEnd, yEnd});
+      const std::vector<Point> pixels = ArcPixels(r, ClampPoint(Point{xStart, yStart}), ClampPoint(Point{xEnd, yEnd}), PixelBounds());
       if (!pixels.empty()) painter_->drawPoints(ToQPoints(pixels));
     } else {
       const qreal a = r.Width() / 2.0;
@@ -526,7 +539,7 @@ Rect Dc::TextBox(int x, int y, Size extent, int ascent) const {
 
 void Dc::TextOut(int x, int y, std::string_view text) {
   const bool updateCp = (textAlign_ & TextAlign::kUpdateCp) != 0;
-  const Point ref = updateCp ? position_ : Point{x, y};
+  const Point ref = updateCp ? position_ : ClampPoint(Point{x, y});
   const Size extent = GetTextExtent(text);
   if (painter_) {
     const TextMetrics tm = GetTextMetrics();
@@ -548,6 +561,7 @@ void Dc::TextOut(int x, int y, std::string_view text) {
       case TextAlign::kCenter: break;
       default: position_.x += extent.cx; break;
     }
+    position_ = ClampPoint(position_);
   }
 }
 
@@ -578,18 +592,38 @@ void Dc::ClearClip() {
 // ---- blits ---------------------------------------------------------------------
 
 bool Dc::BitBlt(int x, int y, int w, int h, const Dc& src, int xSrc, int ySrc) {
+  x = ClampCoord(x);
+  y = ClampCoord(y);
+  xSrc = ClampCoord(xSrc);
+  ySrc = ClampCoord(ySrc);
+  w = ClampCoord(w);
+  h = ClampCoord(h);
   return StretchBlt(Rect{x, y, x + w, y + h}, src, Rect{xSrc, ySrc, xSrc + w, ySrc + h});
 }
 
-bool Dc::StretchBlt(const Rect& dest, const Dc& src, const Rect& srcRect) {
+bool Dc::StretchBlt(const Rect& destIn, const Dc& src, const Rect& srcIn) {
+  const Rect dest{ClampCoord(destIn.left), ClampCoord(destIn.top), ClampCoord(destIn.right), ClampCoord(destIn.bottom)};
+  const Rect srcRect{ClampCoord(srcIn.left), ClampCoord(srcIn.top), ClampCoord(srcIn.right), ClampCoord(srcIn.bottom)};
   if (!src.image_ || dest.Width() <= 0 || dest.Height() <= 0 || srcRect.Width() <= 0 || srcRect.Height() <= 0) {
     return false;
   }
+  // Only the part of the source that exists is copied, to the matching part
+  // of the destination.
+  const QRect wanted = ToQRect(srcRect);
+  const QRect cut = wanted.intersected(src.image_->rect());
+  if (cut.isEmpty()) return false;
+  const double sx = static_cast<double>(dest.Width()) / srcRect.Width();
+  const double sy = static_cast<double>(dest.Height()) / srcRect.Height();
+  const Rect to{dest.left + static_cast<int>(std::lround((cut.left() - wanted.left()) * sx)),
+                dest.top + static_cast<int>(std::lround((cut.top() - wanted.top()) * sy)),
+                dest.left + static_cast<int>(std::lround((cut.left() + cut.width() - wanted.left()) * sx)),
+                dest.top + static_cast<int>(std::lround((cut.top() + cut.height() - wanted.top()) * sy))};
+  const Rect from{cut.left(), cut.top(), cut.left() + cut.width(), cut.top() + cut.height()};
   if (&src == this || src.image_ == image_) {
-    const QImage copy = src.image_->copy(ToQRect(srcRect));
-    DrawImage(dest, copy, Rect{0, 0, srcRect.Width(), srcRect.Height()});
+    const QImage copy = src.image_->copy(cut);
+    DrawImage(to, copy, Rect{0, 0, from.Width(), from.Height()});
   } else {
-    DrawImage(dest, *src.image_, srcRect);
+    DrawImage(to, *src.image_, from);
   }
   return true;
 }

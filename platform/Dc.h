@@ -14,7 +14,7 @@
 // - Record: no device at all, every call goes to a DcRecorder (metafiles).
 // Any Dc can also tee its calls into a DcRecorder (SetRecorder).
 //
-// Coordinates are device pixels (no mapping modes). Text metrics come from the
+// Coordinates are device pixels (no mapping modes), clamped to +-2^27. Text metrics come from the
 // mapped fonts (see LogFont.h), so they do not depend on the back end.
 #pragma once
 
@@ -137,6 +137,7 @@ class Dc {
   void PrepareCopy();
   void DrawRasterEllipse(const Rect& r);
   bool DrawsPixelPaths() const;
+  Rect PixelBounds() const;
   void DrawPixelPath(std::span<const Point> points);
   QString ToDrawnText(std::string_view text) const;
   Rect TextBox(int x, int y, Size extent, int ascent) const;

@@ -22,8 +22,16 @@ struct EllipsePixels {
   std::vector<PixelSpan> interior;  // the rest of the filled pixels
 };
 
+// Coordinates the drawing calls accept; larger ones are clamped to this, as
+// the classic device limits them to 27 bits.
+inline constexpr int kCoordLimit = 1 << 27;
+int ClampCoord(int v);
+Point ClampPoint(Point p);
+
 // Pixels of the segment from a to b, b left out (Bresenham), appended to out.
-void AppendLinePixels(Point a, Point b, std::vector<Point>& out);
+// Only pixels in bounds are produced; a segment reaching outside bounds is cut
+// to them first (so a far end costs nothing).
+void AppendLinePixels(Point a, Point b, const Rect& bounds, std::vector<Point>& out);
 
 // Walks a 1-pixel pen's on/off pattern along the pixels of a path; the phase
 // carries over from segment to segment until Reset.
@@ -42,11 +50,12 @@ class DashWalker {
 };
 
 // The pixels whose centres lie in the ellipse inscribed in the box (right and
-// bottom exclusive); an empty box gives nothing.
-EllipsePixels RasterizeEllipse(const Rect& box);
+// bottom exclusive), as far as they lie in bounds (give bounds a margin of a
+// pixel beyond what is visible); an empty box gives nothing.
+EllipsePixels RasterizeEllipse(const Rect& box, const Rect& bounds);
 
 // The outline pixels of the ellipse that lie on the counter-clockwise sweep
 // from the radial through start to the radial through end (equal radials: all).
-std::vector<Point> ArcPixels(const Rect& box, Point start, Point end);
+std::vector<Point> ArcPixels(const Rect& box, Point start, Point end, const Rect& bounds);
 
 }  // namespace platform

@@ -113,3 +113,46 @@ TEST(DcLines, WidePensAreWiderAndStyledWidePensDrawSolid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcHostileCoordinates, FarAwayShapesAreCutToTheDeviceAndStayExact) {
+  QImage image = WhiteCanvas(40, 40);
+  Dc dc(image);
+  dc.MoveTo(INT32_MIN, 5);
+  dc.LineTo(INT32_MAX, 5);
+  EXPECT_EQ(Row(image, 5), std::string(40, '#'));
+  dc.MoveTo(10, -2000000000);
+  dc.LineTo(10, 2000000000);
+  EXPECT_EQ(Column(image, 10), std::string(40, '#'));
+  dc.Rectangle(-2000000000, -2000000000, 2000000000, 2000000000);
+  dc.Ellipse(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  dc.Arc(-1000000000, -1000000000, 1000000000, 1000000000, 0, 0, 1, 1);
+  const Point far[] = {{0, 0}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 7}};
+  dc.Polyline(far);
+  dc.Polygon(far);
+  dc.TextOut(INT32_MAX, INT32_MIN, "x");
+  EXPECT_FALSE(dc.BitBlt(0, 0, INT32_MAX, INT32_MAX, dc, INT32_MIN, INT32_MIN));
+  EXPECT_TRUE(dc.BitBlt(0, 0, 1000000000, 1000000000, dc, 0, 0));
+  SUCCEED() << "no hang, no overflow";
+}
+
+TEST(DcHostileCoordinates, ALineLeavingTheImageKeepsItsVisiblePixels) {
+  QImage near = WhiteCanvas(40, 40);
+  QImage far = WhiteCanvas(40, 40);
+  {
+    Dc a(near);
+    a.MoveTo(3, 3);
+    a.LineTo(60, 30);
+    Dc b(far);
+    b.MoveTo(3, 3);
+    b.LineTo(60 + 57 * 1000, 30 + 27 * 1000);
+  }
+  int differing = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) differing += PixelAt(near, x, y) != PixelAt(far, x, y) ? 1 : 0;
+  EXPECT_LE(differing, 4) << "the same line, give or take rounding";
+  EXPECT_EQ(PixelAt(far, 3, 3), kBlack);
+}
+
+}  // namespace
