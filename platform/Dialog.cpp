@@ -636,6 +636,10 @@ void Dialog::ListSetTopIndex(int id, int row) {
   if (QListWidgetItem* item = list->item(row)) list->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
+void Dialog::ListSetHorizontalExtent(int id, int pixels) {
+  As<QListWidget>(id, "list box")->setHorizontalScrollBarPolicy(pixels > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 // ----------------------------------------------------------- combo boxes
 
 int Dialog::ComboAdd(int id, const std::string& text, std::int64_t data) {

@@ -126,6 +126,9 @@ public:
   std::vector<int> ListSelIndices(int id) const;
   void ListSetSel(int id, int row, bool selected);  // multiple-selection lists
   void ListSetTopIndex(int id, int row);
+  // The width the rows may scroll to. Qt measures the rows itself, so this
+  // only makes sure a horizontal scroll bar appears when they are wider.
+  void ListSetHorizontalExtent(int id, int pixels);
 
   // ---- combo boxes
   int ComboAdd(int id, const std::string& text, std::int64_t data = 0);

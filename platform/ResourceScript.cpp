@@ -486,6 +486,7 @@ private:
       Advance();
     }
     a.key = KeyOf(event, virtKey, a.modifiers);
+    a.anyShift = !virtKey && event.kind == Tok::String && !event.text.startsWith(u'^') && !event.text[0].isLetter();
     return a;
   }
 

@@ -68,8 +68,9 @@ QString MenuItem::KeyHint() const {
 QKeySequence Accelerator::Sequence() const { return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))); }
 
 bool Accelerator::Matches(int qtKey, Qt::KeyboardModifiers mods) const {
-  constexpr Qt::KeyboardModifiers kRelevant = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
-  return qtKey == key && (mods & kRelevant) == (modifiers & kRelevant);
+  Qt::KeyboardModifiers relevant = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+  if (anyShift) relevant &= ~Qt::KeyboardModifiers(Qt::ShiftModifier);
+  return qtKey == key && (mods & relevant) == (modifiers & relevant);
 }
 
 std::optional<int> AcceleratorTable::CommandFor(int qtKey, Qt::KeyboardModifiers mods) const {

@@ -61,6 +61,9 @@ struct Accelerator {
   int key = 0;                                       // a Qt::Key value
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;  // Control/Shift/Alt
   int command = 0;
+  // A typed punctuation character ("+", "?"): Shift may or may not be
+  // needed for it depending on the keyboard, so it does not count.
+  bool anyShift = false;
 
   QKeySequence Sequence() const;
   bool Matches(int qtKey, Qt::KeyboardModifiers mods) const;

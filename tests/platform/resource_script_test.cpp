@@ -102,6 +102,8 @@ BEGIN
   "^Q", 12
   "a", 13
   "A", 14
+  "+", 15
+  "1", 16, VIRTKEY, SHIFT
 END
 STRINGTABLE
 BEGIN
@@ -119,6 +121,11 @@ END
   EXPECT_EQ(t.CommandFor(Qt::Key_Q, Qt::ControlModifier), 12);
   EXPECT_EQ(t.CommandFor(Qt::Key_A, Qt::NoModifier), 13);
   EXPECT_EQ(t.CommandFor(Qt::Key_A, Qt::ShiftModifier), 14);
+  EXPECT_EQ(t.CommandFor(Qt::Key_Plus, Qt::NoModifier), 15);     // typed '+', with or without Shift
+  EXPECT_EQ(t.CommandFor(Qt::Key_Plus, Qt::ShiftModifier), 15);
+  EXPECT_EQ(t.CommandFor(Qt::Key_Plus, Qt::ControlModifier), std::nullopt);
+  EXPECT_EQ(t.CommandFor(Qt::Key_1, Qt::ShiftModifier), 16);
+  EXPECT_EQ(t.CommandFor(Qt::Key_1, Qt::NoModifier), std::nullopt);
   EXPECT_EQ(t.entries[0].Sequence(), QKeySequence(Qt::Key_F2));
   EXPECT_EQ(p.strings.at(1), "guardar cambios en ");
   EXPECT_EQ(p.strings.at(2), "tab\there");

@@ -37,6 +37,13 @@ TEST(Resources, MessageStringsAreComplete) {
   for (int id = 301; id <= 308; ++id) EXPECT_FALSE(platform::LoadString(id).empty()) << id;
 }
 
+TEST(Resources, HelpTextsLoadByName) {
+  const QString* help = Resources::Global().FindText("proghelp");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->contains(QString::fromUtf8("Menú Ventana")));
+  EXPECT_NE(Resources::Global().TextBytes("PROGHELP").find("Men\xFA"), std::string::npos);
+}
+
 TEST(Resources, MissingResourceThrowsNamingIt) {
   const Resources& r = Resources::Global();
   try {
