@@ -97,7 +97,16 @@ public:
     std::uint16_t Compile(std::string_view text);
 
     // ---- Simplifier (Simplifier.cpp) ----
-    void Simplify(ExprNode* tree);
+    // Folds constants, drops neutral elements, makes whole constant powers
+    // exact and quotients by circular/hyperbolic functions products. In place,
+    // the root stays the root; variables and the jump flag are left as found.
+    // False (tree unchanged) when no random point evaluates it.
+    bool Simplify(ExprNode* tree);
+    // The rule set alone; expects every node to hold its value.
+    void SimplifyRules(ExprNode* tree);
+    void SimplifyPowers(ExprNode* tree);
+    void ReciprocalTrig(ExprNode* tree);
+    void ImaginaryUnit(ExprNode* tree);
 
     // ---- Evaluation (Evaluator.cpp) ----
     // Evaluation of trees in the current mode, variables and jump state.
@@ -169,6 +178,7 @@ protected:
     // The code the word text[start, end) gets in formula text (ABS/LOG/ARG by
     // their argument count, CIS/RE/IM in complex mode only); 0 when no name.
     std::uint16_t WordCode(std::string_view text, std::size_t start, std::size_t end) const;
+    void SimplifyNode(ExprNode& node);
 
 private:
     // ---- Evaluator internals (Evaluator.cpp) ----
