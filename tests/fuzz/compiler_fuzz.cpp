@@ -1,5 +1,5 @@
 // libFuzzer target for the formula compiler. The first byte picks real or
-// complex mode; the rest is the formula. Every input must give a tree or one
+// complex mode (bit 0) and the simplifier (bit 1); the rest is the formula. Every input must give a tree or one
 // of the compiler's error codes, and the tree must survive the tree walks.
 
 #include <cstddef>
@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     TInterpreter& in = (data[0] & 1) != 0 ? complex : real;
+    in.simplifyFlag = (data[0] & 2) != 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const std::uint16_t code = in.Compile(text);
