@@ -48,6 +48,53 @@ long double PolarAngle(long double x, long double y)
     return LdPoint2::Angle(x, y);
 }
 
+// ---- real paths --------------------------------------------------------
+
+bool RSin(long double x, long double& out)
+{
+    if (!RealAngleOk(x))
+        return false;
+    out = sinl(x);
+    return true;
+}
+
+bool RCos(long double x, long double& out)
+{
+    if (!RealAngleOk(x))
+        return false;
+    out = cosl(x);
+    return true;
+}
+
+bool RExp(long double x, long double& out)
+{
+    out = 0.0L;
+    if (fabsl(x) < Xmax) {
+        out = expl(x);
+        return true;
+    }
+    return x <= -Xmax;
+}
+
+bool RLn(long double x, long double im, long double& out)
+{
+    out = 0.0L;
+    if (fabsl(im) > 0 || !(x >= Eps))
+        return false;
+    out = logl(x);
+    return true;
+}
+
+bool RSqrt(long double x, ComplexLd& out)
+{
+    if (x >= 0) {
+        out.re = sqrtl(x);
+        return true;
+    }
+    out = {-Cmax, 0.0L};
+    return false;
+}
+
 // ---- guarded arithmetic ------------------------------------------------
 
 bool CDivide(long double x, long double y, long double& out, int32_t& sign)
@@ -84,27 +131,6 @@ bool CDivideComplex(ComplexLd a, ComplexLd b, ComplexLd& out)
     return BoundComplexResult(out);
 }
 
-bool RMultiply(long double x, long double y, long double& out)
-{
-    const long double ax = fabsl(x);
-    const long double ay = fabsl(y);
-    if (ax > Rmax && ay > Rmax) {
-        out = Cmax;
-        return false;
-    }
-    if (ax < Rmin && ay < Rmin) {
-        out = 0.0L;
-        return true;
-    }
-    long double p = x * y;
-    if (p > Rmax)
-        p = Rmax;
-    else if (p < -Rmax)
-        p = -Rmax;
-    out = p;
-    return true;
-}
-
 bool CMultiply(bool complexMode, ComplexLd a, ComplexLd b, ComplexLd& out)
 {
     if (!complexMode)
@@ -118,27 +144,6 @@ bool CMultiply(bool complexMode, ComplexLd a, ComplexLd b, ComplexLd& out)
 }
 
 // ---- integer powers ----------------------------------------------------
-
-bool RealIntPower(int32_t n, long double x, long double& out)
-{
-    out = 1.0L;
-    if (n < 0) {
-        int32_t sign;
-        if (!CDivide(1.0L, x, x, sign))
-            return false;
-    }
-    long long m = n < 0 ? -static_cast<long long>(n) : n;
-    while (m >= 1) {
-        if (m & 1) {
-            if (!RMultiply(x, out, out))
-                return false;
-        }
-        m /= 2;
-        if (m >= 1 && !RMultiply(x, x, x))
-            return false;
-    }
-    return true;
-}
 
 bool CIntPower(bool complexMode, int32_t n, ComplexLd z, ComplexLd& out)
 {
@@ -244,14 +249,8 @@ bool CRoot(bool complexMode, int32_t n, ComplexLd z, ComplexLd& out)
 
 bool CSqrt(bool complexMode, ComplexLd z, ComplexLd& out)
 {
-    if (!complexMode) {
-        if (z.re >= 0) {
-            out.re = sqrtl(z.re);
-            return true;
-        }
-        out = {-Cmax, 0.0L};
-        return false;
-    }
+    if (!complexMode)
+        return RSqrt(z.re, out);
     const long double t = PolarAngle(z.re, z.im) / 2;
     const long double r = hypotl(z.re, z.im);
     CisReal(t, out);
@@ -264,14 +263,8 @@ bool CSqrt(bool complexMode, ComplexLd z, ComplexLd& out)
 bool CExp(bool complexMode, ComplexLd z, ComplexLd& out)
 {
     out = ComplexZero;
-    if (!complexMode) {
-        const long double x = z.re;
-        if (fabsl(x) < Xmax) {
-            out.re = expl(x);
-            return true;
-        }
-        return x <= -Xmax;
-    }
+    if (!complexMode)
+        return RExp(z.re, out.re);
     if (!(Abs1(z) <= Cmax))
         return false;
     if (fabsl(z.re) < Xmax) {
@@ -285,12 +278,8 @@ bool CExp(bool complexMode, ComplexLd z, ComplexLd& out)
 bool CLn(bool complexMode, ComplexLd z, ComplexLd& out)
 {
     out = ComplexZero;
-    if (!complexMode) {
-        if (fabsl(z.im) > 0 || !(z.re >= Eps))
-            return false;
-        out.re = logl(z.re);
-        return true;
-    }
+    if (!complexMode)
+        return RLn(z.re, z.im, out.re);
     const long double m = Mod2(z);
     if (!(m >= Eps))
         return false;
@@ -324,12 +313,8 @@ bool CCis(bool complexMode, ComplexLd z, ComplexLd& out)
 
 bool CCos(bool complexMode, ComplexLd z, ComplexLd& out)
 {
-    if (!complexMode) {
-        if (!RealAngleOk(z.re))
-            return false;
-        out.re = cosl(z.re);
-        return true;
-    }
+    if (!complexMode)
+        return RCos(z.re, out.re);
     ComplexLd e, r;
     if (!ExpPair(z, true, e, r))
         return false;
@@ -339,12 +324,8 @@ bool CCos(bool complexMode, ComplexLd z, ComplexLd& out)
 
 bool CSin(bool complexMode, ComplexLd z, ComplexLd& out)
 {
-    if (!complexMode) {
-        if (!RealAngleOk(z.re))
-            return false;
-        out.re = sinl(z.re);
-        return true;
-    }
+    if (!complexMode)
+        return RSin(z.re, out.re);
     ComplexLd e, r;
     if (!ExpPair(z, true, e, r))
         return false;

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "math/ComplexLd.h"
+#include "math/Constants.h"
 
 // Guarded real and complex arithmetic and the elementary functions of the
 // expression language.
@@ -26,14 +27,24 @@ inline long double Mod2(ComplexLd z) { return z.re * z.re + z.im * z.im; }
 // Polar angle of (x, y) in (-pi, pi] (pi the widened double); ±pi/2 when |x| < TinyEps.
 long double PolarAngle(long double x, long double y);
 
+// Real paths of the elementary functions, on scalars (the evaluator's real
+// mode calls them directly). RSqrt writes (-BigValue, 0) on a negative argument.
+bool RSin(long double x, long double& out);
+bool RCos(long double x, long double& out);
+bool RExp(long double x, long double& out);
+bool RLn(long double x, long double im, long double& out);
+bool RSqrt(long double x, ComplexLd& out);
+
 // Guarded arithmetic.
 bool CDivide(long double x, long double y, long double& out, int32_t& sign);
 bool CDivideComplex(ComplexLd a, ComplexLd b, ComplexLd& out);
-bool RMultiply(long double x, long double y, long double& out);
+// Real product: clamped to +-HugeValue; fails (out = BigValue) when both
+// factors exceed HugeValue; 0 when both are below TinyValue.
+inline bool RMultiply(long double x, long double y, long double& out);
 bool CMultiply(bool complexMode, ComplexLd a, ComplexLd b, ComplexLd& out);
 
 // Integer powers by repeated squaring (negative exponents divide first).
-bool RealIntPower(int32_t n, long double x, long double& out);
+inline bool RealIntPower(int32_t n, long double x, long double& out);
 bool CIntPower(bool complexMode, int32_t n, ComplexLd z, ComplexLd& out);
 
 // Powers and roots.
@@ -79,3 +90,71 @@ bool CArgcoth(bool complexMode, ComplexLd z, ComplexLd& out);
 // MAX returns the first of equal values, MIN the second.
 inline long double Max(long double x, long double y) { return y > x ? y : x; }
 inline long double Min(long double x, long double y) { return y <= x ? y : x; }
+
+// ---- inline bodies of the hottest real routines ------------------------------
+
+inline bool RMultiply(long double x, long double y, long double& out)
+{
+    constexpr long double Rmax = HugeValue;
+    // Common case first: a product inside (TinyValue², HugeValue] can have
+    // come neither from two huge nor from two tiny factors.
+    constexpr long double TinySquared = TinyValue * TinyValue;
+    const long double quick = x * y;
+    const long double aq = quick < 0 ? -quick : quick;
+    if (aq <= Rmax && aq > TinySquared) {
+        out = quick;
+        return true;
+    }
+    const long double ax = x < 0 ? -x : x;
+    const long double ay = y < 0 ? -y : y;
+    if (ax > Rmax && ay > Rmax) {
+        out = BigValue;
+        return false;
+    }
+    if (ax < TinyValue && ay < TinyValue) {
+        out = 0.0L;
+        return true;
+    }
+    long double p = x * y;
+    if (p > Rmax)
+        p = Rmax;
+    else if (p < -Rmax)
+        p = -Rmax;
+    out = p;
+    return true;
+}
+
+inline bool RealIntPower(int32_t n, long double x, long double& out)
+{
+    // Moderate bases and small exponents keep every partial product far from
+    // the clamping bounds: the same squarings without the guards.
+    constexpr int32_t PlainExponentLimit = 64;
+    constexpr long double PlainBaseLimit = 1e30L;
+    const long double ax = x < 0 ? -x : x;
+    if (n >= 0 && n <= PlainExponentLimit && ax <= PlainBaseLimit && (ax >= 1 / PlainBaseLimit || ax == 0)) {
+        long double r = 1.0L;
+        for (int32_t m = n; m >= 1; m /= 2) {
+            if (m & 1)
+                r = x * r;
+            if (m >= 2)
+                x = x * x;
+        }
+        out = r;
+        return true;
+    }
+    out = 1.0L;
+    if (n < 0) {
+        int32_t sign;
+        if (!CDivide(1.0L, x, x, sign))
+            return false;
+    }
+    long long m = n < 0 ? -static_cast<long long>(n) : n;
+    while (m >= 1) {
+        if ((m & 1) && !RMultiply(x, out, out))
+            return false;
+        m /= 2;
+        if (m >= 1 && !RMultiply(x, x, x))
+            return false;
+    }
+    return true;
+}

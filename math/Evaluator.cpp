@@ -19,6 +19,7 @@ constexpr long double GcdLimit = 2147483647.0L;
 constexpr long double GcdZeroBelow = 0.5L;
 constexpr int FirstParameter = 1;  // A
 constexpr int LastParameter = 23;  // W
+constexpr int NoShortcut = -1;
 
 constexpr bool IsVariableLeaf(std::uint16_t code) { return code >= OpVarAt && code <= OpVarZ; }
 constexpr bool IsOverflowLeaf(std::uint16_t code) { return code >= OpOverflowVar && code <= OpOverflowVarLast; }
@@ -149,10 +150,71 @@ inline bool TInterpreter::EvalChild(ExprNode& node)
     if (code == OpConst || code == OpSumBinder)
         return true;
     if (IsVariableLeaf(code)) {
-        node.value = ReadVariable(code);
+        const ComplexLd v = ReadVariable(code);
+        node.value.re = v.re;
+        node.value.im = v.im;
         return true;
     }
     return EvalNode(node);
+}
+
+// Real-mode shortcuts for the commonest codes: the same rules as the
+// general switch, on the real parts directly. NoShortcut when the code has
+// none, else the success flag (0 or 1).
+inline int TInterpreter::EvalRealFast(ExprNode& node, const ComplexLd& L, const ComplexLd& R)
+{
+    long double& v = node.value.re;
+    const std::uint16_t code = node.code;
+    if (code != OpAdd && code != OpSub)
+        node.value.im = 0.0L; // the real routines write only the real part
+    switch (code) {
+        v = L.re + R.re;
+        node.value.im = L.im + R.im;
+        return 1;
+    case OpSub:
+        v = L.re - R.re;
+        node.value.im = L.im - R.im;
+        return 1;
+    case OpMul:
+        return RMultiply(L.re, R.re, v);
+    case OpPow: {
+        std::int32_t n;
+        if (IsNearInteger(R.re, R.im, n)) {
+            if (n < 0)
+                return NoShortcut; // divides first: the general path
+            return RealIntPower(n, L.re, v);
+        }
+        return RPower(L.re, R.re, v);
+    }
+    case OpSquare:
+        return RMultiply(R.re, R.re, v);
+    case OpSin:
+        return RSin(R.re, v);
+    case OpCos:
+        return RCos(R.re, v);
+    case OpExp:
+        return RExp(R.re, v);
+    case OpLn:
+        return RLn(R.re, R.im, v);
+    case OpSqrt:
+        return RSqrt(R.re, node.value);
+    case OpArctan:
+        v = atanl(R.re);
+        return 1;
+    case OpDiv: {
+        std::int32_t branch = node.aux;
+        const bool ok = CDivide(L.re, R.re, v, branch);
+        RecordBranch(node, branch, fabsl(R.re) < DivisionJumpBound);
+        return ok;
+    }
+    case OpAbs: {
+        const long double m2 = R.re * R.re + R.im * R.im;
+        v = m2 < TinyEps ? 0.0L : (R.im == 0 ? fabsl(R.re) : hypotl(R.re, R.im));
+        return 1;
+    }
+    default:
+        return NoShortcut;
+    }
 }
 
 bool TInterpreter::EvalNode(ExprNode& node)
@@ -164,36 +226,53 @@ bool TInterpreter::EvalNode(ExprNode& node)
     }
     if (evalDepth_ >= EvalDepthLimit) {
         evalError = EvalOutOfRange;
+        node.value = ComplexZero;
         return false;
     }
-    struct DepthGuard {
-        int& depth;
-        explicit DepthGuard(int& d) : depth(d) { ++depth; }
-        ~DepthGuard() { --depth; }
-    } guard(evalDepth_);
-
-    node.value = ComplexZero;
-    ComplexLd L = ComplexZero, C = ComplexZero, R = ComplexZero;
+    ++evalDepth_;
     bool okL = true, okC = true, okR = true;
-    if (node.left) {
+    if (node.left)
         okL = EvalChild(*node.left);
-        L = node.left->value;
-    }
-    if (node.third) {
+    if (node.third)
         okC = EvalChild(*node.third);
-        C = node.third->value;
-    }
-    if (node.right && code != OpPeriodic) {
+    if (node.right && code != OpPeriodic)
         okR = EvalChild(*node.right);
-        R = node.right->value;
+
+    bool ok;
+    int shortcut = NoShortcut;
+    if (okL && okR && !complexMode && !node.third && evalError == 0) {
+        static constexpr ComplexLd Missing{};
+        shortcut = EvalRealFast(node, node.left ? node.left->value : Missing,
+                                node.right ? node.right->value : Missing);
     }
-    if (evalError == EvalOutOfRange)
+    if (shortcut != NoShortcut)
+        ok = shortcut != 0;
+    else
+        ok = EvalGeneral(node, okL, okC, okR);
+    --evalDepth_;
+    return ok;
+}
+
+bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
+{
+    const std::uint16_t code = node.code;
+    // Operands are read in place from the children (no copies of the
+    // 80-bit pairs); a missing child reads as (0, 0).
+    static constexpr ComplexLd Missing{};
+    const ComplexLd& L = node.left ? node.left->value : Missing;
+    const ComplexLd& C = node.third ? node.third->value : Missing;
+    const ComplexLd& R = (node.right && code != OpPeriodic) ? node.right->value : Missing;
+    if (evalError == EvalOutOfRange) {
+        node.value = ComplexZero;
         return false; // a limit stopped a child: do not fall back
+    }
 
     // Pieces decided by a test: only the taken piece's failure counts.
     if (code == OpIfPos || code == OpJoin || code == OpJoinT) {
-        if (!okC)
+        if (!okC) {
+            node.value = ComplexZero;
             return false;
+        }
         bool first;
         if (code == OpIfPos) {
             first = C.re > 0;
@@ -201,8 +280,10 @@ bool TInterpreter::EvalNode(ExprNode& node)
             int slot = node.aux;
             if (code == OpJoinT && slot == VarTable::SlotX)
                 slot = VarTable::SlotT;
-            if (slot < 0 || slot >= VarSlotCount)
+            if (slot < 0 || slot >= VarSlotCount) {
+                node.value = ComplexZero;
                 return false;
+            }
             first = ReadVariable(static_cast<std::uint16_t>(OpVarAt + slot)).re < C.re;
         }
         const std::int16_t memo = first ? 0 : 1;
@@ -213,19 +294,25 @@ bool TInterpreter::EvalNode(ExprNode& node)
         return first ? okL : okR;
     }
 
-    if (!okR)
+    if (!okR) {
+        node.value = ComplexZero;
         return false;
+    }
     if (code == OpEither) {
         node.value = okL ? L : R;
         return true;
     }
-    if (!okL)
+    if (!okL) {
+        node.value = ComplexZero;
         return false;
+    }
 
     const bool cm = complexMode;
     ComplexLd& v = node.value;
     std::int32_t branch = node.aux;
     std::int32_t n = 0;
+    v.re = 0.0L;
+    v.im = 0.0L;
     switch (code) {
     case OpMul:
         return CMultiply(cm, L, R, v);
@@ -276,7 +363,7 @@ bool TInterpreter::EvalNode(ExprNode& node)
         return CLn(cm, R, v);
     case OpAbs: {
         const long double m2 = Mod2(R);
-        v.re = m2 < TinyEps ? 0.0L : hypotl(R.re, R.im);
+        v.re = m2 < TinyEps ? 0.0L : (R.im == 0 ? fabsl(R.re) : hypotl(R.re, R.im));
         return true;
     }
     case OpArcsin:

@@ -304,7 +304,7 @@ long double Det3(LdPoint3 r0, LdPoint3 r1, LdPoint3 r2)
         + r0.z * (r1.x * r2.y - r1.y * r2.x);
 }
 
-bool IsNearInteger(long double x, long double y, std::int32_t& n)
+bool IsNearIntegerSlow(long double x, long double y, std::int32_t& n)
 {
     n = RoundToInt(x);
     return fabsl(x) < IntLimit && fabsl(static_cast<long double>(n) - x) < WholeTolerance

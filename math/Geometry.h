@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "math/Constants.h"
 
@@ -91,7 +92,33 @@ long double Det3(LdPoint3 r0, LdPoint3 r1, LdPoint3 r2);
 
 // True when x + iy is a whole number within 1e-9 and |x| < 2147483647;
 // n receives x rounded (halves toward zero) in every case.
-bool IsNearInteger(long double x, long double y, std::int32_t& n);
+inline bool IsNearInteger(long double x, long double y, std::int32_t& n);
+bool IsNearIntegerSlow(long double x, long double y, std::int32_t& n);
+
+inline bool IsNearInteger(long double x, long double y, std::int32_t& n)
+{
+    // Fast path for the evaluator's integer exponents and indices: adding
+    // 1.5 * 2^63 rounds x to an integer in the 64-bit mantissa, whose low 32
+    // bits are then n, with no float-to-int conversion and its control-word
+    // switches. Away from a whole number the rounding rule matters, so the
+    // general path decides.
+    constexpr long double IntLimit = 2147483647.0L;
+    constexpr long double WholeTolerance = 1e-9L;
+    constexpr long double RoundingShift = 0x1.8p63L;
+    const long double ax = x < 0 ? -x : x;
+    const long double ay = y < 0 ? -y : y;
+    if (ax < IntLimit && ay < WholeTolerance) {
+        const long double shifted = x + RoundingShift;
+        const long double diff = (shifted - RoundingShift) - x;
+        if (diff < WholeTolerance && diff > -WholeTolerance) {
+            std::uint64_t mantissa;
+            std::memcpy(&mantissa, &shifted, sizeof mantissa);
+            n = static_cast<std::int32_t>(static_cast<std::uint32_t>(mantissa));
+            return true;
+        }
+    }
+    return IsNearIntegerSlow(x, y, n);
+}
 
 struct ShortTriple {
     std::uint16_t a;

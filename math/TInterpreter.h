@@ -183,7 +183,9 @@ protected:
 private:
     // ---- Evaluator internals (Evaluator.cpp) ----
     bool EvalNode(ExprNode& node);
+    bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
     bool EvalChild(ExprNode& node);
+    int EvalRealFast(ExprNode& node, const ComplexLd& L, const ComplexLd& R);
     bool EvalSumProduct(ExprNode& node);
     bool EvalIter(ExprNode& node);
     bool EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R);

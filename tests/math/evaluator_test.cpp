@@ -373,3 +373,87 @@ TEST_F(EvaluatorTest, IntegersInRange)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EvaluatorTest, IterDerivativeMultipliesTheSlopesAlongTheOrbit)
+{
+    // d/dX ITER(3, X*X) = f'(x0) f'(f(x0)) f'(f(f(x0))) with f' = 2X.
+    ExprPtr tree = ExprNode::MakeNode(OpIterDeriv, ExprNode::MakeProduct(2, ExprNode::MakeLeaf(OpVarX).get()),
+                                      ExprNode::MakeNode(OpMul, ExprNode::MakeLeaf(OpVarX), ExprNode::MakeLeaf(OpVarX)));
+    tree->aux = 3;
+    interp.vars[VarTable::SlotX] = {2, 0};
+    ASSERT_TRUE(interp.Evaluate(tree.get()));
+    EXPECT_EQ(tree->value.re, 1024.0L);
+    EXPECT_EQ(interp.vars[VarTable::SlotX], (ComplexLd{2, 0}));
+}
+
+TEST_F(EvaluatorTest, StepSlopeNodes)
+{
+    ExprPtr tree = ExprNode::MakeNode(OpStepSlope, nullptr, ExprNode::MakeLeaf(OpVarX));
+    tree->fnCode = OpFrac;
+    interp.vars[VarTable::SlotX] = {0.5L, 0};
+    ASSERT_TRUE(interp.Evaluate(tree.get()));
+    EXPECT_EQ(tree->value.re, 1.0L);
+    interp.vars[VarTable::SlotX] = {2, 0};
+    EXPECT_FALSE(interp.Evaluate(tree.get()));
+}
+
+TEST_F(EvaluatorTest, FailuresLeaveZeroAtTheRoot)
+{
+    Compile("ln(x)+1");
+    long double out = -1;
+    EXPECT_TRUE(interp.EvalAt(interp.currentTree.get(), VarTable::SlotX, 1, out));
+    EXPECT_EQ(out, 1.0L);
+    EXPECT_FALSE(interp.EvalAt(interp.currentTree.get(), VarTable::SlotX, -1, out));
+    EXPECT_EQ(out, 0.0L);
+}
+
+TEST_F(EvaluatorTest, JumpsInComplexMode)
+{
+    SetComplexMode(true);
+    struct Case {
+        const char* formula;
+        long double a, b;
+        bool jump;
+    };
+    const Case cases[] = {
+        {"tan(x)", 1.5L, 1.7L, false}, // branch numbers of TAN count in real mode only
+        {"1/x", -0.0001L, 0.0001L, false},
+        {"INT(x)", 1.2L, 2.2L, true},
+        {"FLOOR(x)", 0.9L, 1.1L, true},
+    };
+    for (const auto& c : cases) {
+        Compile(c.formula);
+        interp.vars[VarTable::SlotZ] = {c.a, 0};
+        interp.Evaluate(interp.currentTree.get());
+        interp.jumpFlag = false;
+        interp.vars[VarTable::SlotZ] = {c.b, 0};
+        interp.Evaluate(interp.currentTree.get());
+        EXPECT_EQ(interp.jumpFlag, c.jump) << c.formula;
+    }
+}
+
+TEST_F(EvaluatorTest, IntegerPowersAgreeAcrossPaths)
+{
+    // The evaluator's shortcut for moderate bases must give the guarded result.
+    struct Case {
+        const char* formula;
+        long double x, value;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"x^3", -1.5L, -3.375L, true},      {"x^0", 0, 1, true},       {"x^-2", 0.5L, 4, true},
+        {"x^-1", 0, 0, false},              {"x^64", 2, 18446744073709551616.0L, true},
+        {"x^3000", 10, HugeValue, true},    // clamped at the real bound
+        {"x^2", 1e-3000L, 0, true},         // below the bound: 0
+    };
+    for (const auto& c : cases) {
+        Compile(c.formula);
+        EXPECT_EQ(EvalAtX(c.x), c.ok) << c.formula;
+        if (c.ok)
+            EXPECT_EQ(Value(), c.value) << c.formula;
+    }
+}
+
+} // namespace

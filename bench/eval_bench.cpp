@@ -1,0 +1,195 @@
+// Evaluator speed on formulas typical of plotting, three ways on the same
+// inputs: our tree evaluator (real mode), the same formula as compiled long
+// double C++ (the floor), and muparser (double precision) when available.
+// After the runs it prints the time per evaluation and the ratios
+// ours/direct and ours/muparser per formula and as geometric means.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "math/TInterpreter.h"
+
+#ifdef KV_HAVE_MUPARSER
+#include <muParser.h>
+#endif
+
+namespace {
+
+constexpr int InputCount = 1024;
+constexpr long double InputLow = 0.1L;
+constexpr long double InputHigh = 3.0L;
+
+struct Formula {
+    const char* ours;               // our expression language
+    long double (*direct)(long double);
+    const char* muparser;           // the same in muparser's syntax
+};
+
+long double SumPowers(long double x)
+{
+    long double s = 0;
+    long double p = 1;
+    for (int n = 1; n <= 10; ++n) {
+        p *= x;
+        s += p / n;
+    }
+    return s;
+}
+
+const Formula Formulas[] = {
+    {"3x^3-2x^2+x-5", [](long double x) { return 3 * x * x * x - 2 * x * x + x - 5; }, "3*x^3-2*x^2+x-5"},
+    {"x^5-4x^3+2x", [](long double x) { return x * x * x * x * x - 4 * x * x * x + 2 * x; }, "x^5-4*x^3+2*x"},
+    {"(x^2+1)/(x^2-4)", [](long double x) { return (x * x + 1) / (x * x - 4); }, "(x^2+1)/(x^2-4)"},
+    {"sin(x)*cos(2x)", [](long double x) { return sinl(x) * cosl(2 * x); }, "sin(x)*cos(2*x)"},
+    {"exp(-x^2/2)", [](long double x) { return expl(-x * x / 2); }, "exp(-x^2/2)"},
+    {"sqrt(1+x^2)", [](long double x) { return sqrtl(1 + x * x); }, "sqrt(1+x^2)"},
+    {"ln(x)+x", [](long double x) { return logl(x) + x; }, "ln(x)+x"},
+    {"sin(x)/x", [](long double x) { return sinl(x) / x; }, "sin(x)/x"},
+    {"tan(x)/(1+x^2)", [](long double x) { return tanl(x) / (1 + x * x); }, "tan(x)/(1+x^2)"},
+    {"exp(sin(x))+cos(exp(x/3))", [](long double x) { return expl(sinl(x)) + cosl(expl(x / 3)); },
+     "exp(sin(x))+cos(exp(x/3))"},
+    {"ABS(x-1)+ABS(x+1)", [](long double x) { return fabsl(x - 1) + fabsl(x + 1); }, "abs(x-1)+abs(x+1)"},
+    {"atan(x^2)-1/(1+x)", [](long double x) { return atanl(x * x) - 1 / (1 + x); }, "atan(x^2)-1/(1+x)"},
+    {"cosh(x)*ln(1+x^2)", [](long double x) { return coshl(x) * logl(1 + x * x); }, "cosh(x)*ln(1+x^2)"},
+    {"SUM(x^n/n,n,1,10)", SumPowers,
+     "x/1+x^2/2+x^3/3+x^4/4+x^5/5+x^6/6+x^7/7+x^8/8+x^9/9+x^10/10"},
+};
+constexpr int FormulaCount = static_cast<int>(std::size(Formulas));
+
+const std::vector<long double>& Inputs()
+{
+    static const std::vector<long double> inputs = [] {
+        std::vector<long double> v(InputCount);
+        for (int i = 0; i < InputCount; ++i)
+            v[i] = InputLow + (InputHigh - InputLow) * i / (InputCount - 1);
+        return v;
+    }();
+    return inputs;
+}
+
+void Ours(benchmark::State& state, int index)
+{
+    TInterpreter interp;
+    if (interp.Compile(Formulas[index].ours) != 0) {
+        state.SkipWithError("does not compile");
+        return;
+    }
+    ExprNode* tree = interp.currentTree.get();
+    const auto& inputs = Inputs();
+    for (auto _ : state) {
+        long double sum = 0;
+        for (long double x : inputs) {
+            interp.vars[VarTable::SlotX] = {x, 0.0L};
+            interp.Evaluate(tree);
+            sum += tree->value.re;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void Direct(benchmark::State& state, int index)
+{
+    const auto f = Formulas[index].direct;
+    const auto& inputs = Inputs();
+    for (auto _ : state) {
+        long double sum = 0;
+        for (long double x : inputs) {
+            benchmark::DoNotOptimize(x);
+            sum += f(x);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+#ifdef KV_HAVE_MUPARSER
+void MuParser(benchmark::State& state, int index)
+{
+    double x = 0;
+    mu::Parser parser;
+    parser.DefineVar("x", &x);
+    parser.SetExpr(Formulas[index].muparser);
+    std::vector<double> inputs(Inputs().begin(), Inputs().end());
+    for (auto _ : state) {
+        double sum = 0;
+        for (double v : inputs) {
+            x = v;
+            sum += parser.Eval();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+#endif
+
+// Collects the time per iteration of every run for the summary.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds; // per iteration
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+std::string Name(const char* kind, int index)
+{
+    return std::string(kind) + "/" + std::to_string(index);
+}
+
+void PrintSummary(const CollectingReporter& reporter)
+{
+    auto perEval = [&](const std::string& name) {
+        const auto it = reporter.nanoseconds.find(name);
+        return it == reporter.nanoseconds.end() ? 0.0 : it->second / InputCount;
+    };
+    std::printf("\n%-28s %10s %10s %10s %12s %12s\n", "formula", "ours ns", "direct ns", "muparser", "ours/direct",
+                "ours/muparser");
+    double logDirect = 0, logMu = 0;
+    int countDirect = 0, countMu = 0;
+    for (int i = 0; i < FormulaCount; ++i) {
+        const double ours = perEval(Name("ours", i));
+        const double direct = perEval(Name("direct", i));
+        const double mu = perEval(Name("muparser", i));
+        const double rDirect = direct > 0 ? ours / direct : 0;
+        const double rMu = mu > 0 ? ours / mu : 0;
+        if (rDirect > 0) {
+            logDirect += std::log(rDirect);
+            ++countDirect;
+        }
+        if (rMu > 0) {
+            logMu += std::log(rMu);
+            ++countMu;
+        }
+        std::printf("%-28s %10.1f %10.1f %10.1f %12.2f %12.2f\n", Formulas[i].ours, ours, direct, mu, rDirect, rMu);
+    }
+    std::printf("%-28s %10s %10s %10s %12.2f %12.2f\n", "geometric mean", "", "", "",
+                countDirect ? std::exp(logDirect / countDirect) : 0.0, countMu ? std::exp(logMu / countMu) : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 0; i < FormulaCount; ++i) {
+        benchmark::RegisterBenchmark(Name("ours", i).c_str(), Ours, i);
+        benchmark::RegisterBenchmark(Name("direct", i).c_str(), Direct, i);
+#ifdef KV_HAVE_MUPARSER
+        benchmark::RegisterBenchmark(Name("muparser", i).c_str(), MuParser, i);
+#endif
+    }
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintSummary(reporter);
+    return 0;
+}
