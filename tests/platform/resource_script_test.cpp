@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 using platform::ControlKind;
@@ -179,7 +181,7 @@ TEST(ResourceScript, KeepsResourcesBeforeAnError) {
   EXPECT_TRUE(p.dialogs.empty());
 }
 
-TEST(ResourceScript, SurvivesArbitraryTruncations) {
+TEST(ResourceScript, SurvivesTruncatedAndMutatedScripts) {
   // Every prefix of a real script must give a result or an error, never hang.
   const QString script = R"(D DIALOG 0,0,10,10
 CAPTION "c" FONT 8, "f"
@@ -188,6 +190,17 @@ M MENU BEGIN POPUP "p" BEGIN MENUITEM "i\tF2", 3 MENUITEM SEPARATOR END END
 A ACCELERATORS BEGIN "^C", 4 VK_F2, 5, VIRTKEY, SHIFT END
 STRINGTABLE BEGIN 1, "s" END)";
   for (qsizetype n = 0; n <= script.size(); ++n) (void)ParseResourceScript("p.rc", script.left(n));
+  // And scripts with characters changed at random.
+  std::mt19937 random(1);
+  const QString alphabet = QStringLiteral("\"{},|-0x9AZ_ \n/*#\\BEGINEND");
+  for (int round = 0; round < 2000; ++round) {
+    QString mutated = script;
+    for (int k = 0; k < 3; ++k) {
+      const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(mutated.size()));
+      mutated[at] = alphabet[static_cast<qsizetype>(random() % static_cast<unsigned>(alphabet.size()))];
+    }
+    (void)ParseResourceScript("p.rc", mutated);
+  }
   SUCCEED();
 }
 
