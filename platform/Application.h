@@ -53,8 +53,32 @@ class Application {
   // Called by a window as it is destroyed.
   static void WindowDestroyed(Window* window);
 
+  // ---- single instance
+  // The running instance listens on a per-user local socket (in the user's
+  // runtime directory, else the settings directory, both private to the
+  // user). A second start hands its joined command line over and ends.
+  // Lines are Windows-1252 bytes; at most kMaxHandOverBytes are carried.
+  static constexpr int kMaxHandOverBytes = 255;
+  static constexpr int kHandOverTimeoutMs = 5000;
+  using HandOverHandler = std::function<void(const std::string& line)>;
+  // Sends the line to a running instance and waits until its handler has
+  // run; false when no instance answers.
+  static bool HandOverToRunningInstance(const std::string& line, int timeoutMs = kHandOverTimeoutMs);
+  // Starts listening; `handler` runs for each line handed over (once no
+  // window handler is running). False when the socket cannot be set up.
+  bool ListenForHandOver(HandOverHandler handler);
+  void StopListening();
+  // The socket's path (tests point XDG_RUNTIME_DIR elsewhere).
+  static std::string HandOverSocketPath();
+
+  // ---- metrics of the frame decorations, for default placements
+  static int CaptionHeight();
+  static int MenuBarHeight();
+
  private:
+  class HandOverServer;
   std::unique_ptr<QApplication> ownedApp_;
+  std::unique_ptr<HandOverServer> server_;
   Window* mainWindow_ = nullptr;
 };
 

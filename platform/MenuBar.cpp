@@ -11,6 +11,14 @@ namespace platform {
 namespace {
 // The item's own check state; Qt's automatic toggling is undone on trigger.
 constexpr const char* kCheckedProperty = "kvChecked";
+// Only a checked item is checkable: an unchecked checkable item would show
+// an empty box, which classic menus never draw.
+void SetActionCheck(QAction& action, bool on) {
+  action.setProperty(kCheckedProperty, on);
+  action.setCheckable(on);
+  action.setChecked(on);
+}
+
 }  // namespace
 
 MenuBar::MenuBar(QMenuBar& bar, const MenuResource& menu, CommandHandler onCommand, ShowHook beforeShow)
@@ -65,13 +73,11 @@ QAction* MenuBar::MakeCommandAction(QWidget& parent, const MenuItem& item) {
   // column without binding a shortcut (accelerators are the window's).
   auto* action = new QAction(item.text, &parent);
   const int id = item.id;
-  action->setCheckable(true);
-  action->setChecked(item.checked);
-  action->setProperty(kCheckedProperty, item.checked);
+  SetActionCheck(*action, item.checked);
   action->setEnabled(!item.grayed);
   action->setData(id);
   QObject::connect(action, &QAction::triggered, action, [this, action, id] {
-    action->setChecked(action->property(kCheckedProperty).toBool());
+    SetActionCheck(*action, action->property(kCheckedProperty).toBool());
     if (onCommand_) onCommand_(id);
   });
   actions_.emplace(id, action);
@@ -98,10 +104,7 @@ void MenuBar::EnableItem(int id, bool on) {
 
 void MenuBar::CheckItem(int id, bool on) {
   auto [first, last] = actions_.equal_range(id);
-  for (auto it = first; it != last; ++it) {
-    it->second->setProperty(kCheckedProperty, on);
-    it->second->setChecked(on);
-  }
+  for (auto it = first; it != last; ++it) SetActionCheck(*it->second, on);
 }
 
 bool MenuBar::IsItemEnabled(int id) const {

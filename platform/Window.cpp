@@ -295,6 +295,8 @@ Window* Window::FromWidget(const QWidget* widget) {
 
 bool Window::AnyBusy() { return g_handlerDepth > 0; }
 
+QWidget* Window::Widget() const { return host_; }
+
 QWidget* Window::Client() const { return clientWidget_ ? clientWidget_ : client_; }
 
 void Window::RemoveChild(Window* child) {

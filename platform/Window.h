@@ -189,7 +189,8 @@ class Window {
   // ---- tree and Qt side
   Window* Parent() const { return parent_; }
   const std::vector<Window*>& Children() const { return children_; }
-  QMainWindow* Widget() const { return host_; }
+  // The top-level widget (a QMainWindow: use it as any dialog's parent).
+  QWidget* Widget() const;
   QWidget* Client() const;
   static Window* FromWidget(const QWidget* widget);
   static bool IsLive(const Window* window);
