@@ -168,6 +168,7 @@ inline int TInterpreter::EvalRealFast(ExprNode& node, const ComplexLd& L, const 
     if (code != OpAdd && code != OpSub)
         node.value.im = 0.0L; // the real routines write only the real part
     switch (code) {
+    case OpAdd:
         v = L.re + R.re;
         node.value.im = L.im + R.im;
         return 1;
