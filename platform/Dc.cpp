@@ -90,6 +90,17 @@ LogFont DefaultLogFont() {
   return f;
 }
 
+DeviceCaps CapsOfDevice(const QPaintDevice& device) {
+  DeviceCaps caps;
+  caps.horzRes = device.width();
+  caps.vertRes = device.height();
+  caps.horzSizeMm = device.widthMM();
+  caps.vertSizeMm = device.heightMM();
+  caps.logPixelsX = device.logicalDpiX();
+  caps.logPixelsY = device.logicalDpiY();
+  return caps;
+}
+
 Dc::Dc(QImage& image, const DeviceCaps& caps) : kind_(Kind::Image), image_(&image), caps_(caps) {
   if (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32_Premultiplied) {
     *image_ = image_->convertToFormat(Bitmap::kFormat);
@@ -118,6 +129,10 @@ void Dc::Init() {
   font_ = DefaultLogFont();
   qfont_ = ToQFont(font_);
   if (painter_) {
+    // Raster engines (images, widgets' back stores) get exact pixels and raster
+    // operations; vector devices such as printers draw through Qt.
+    raster_ = painter_->isActive() && painter_->paintEngine() &&
+              painter_->paintEngine()->type() == QPaintEngine::Raster;
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -222,7 +237,7 @@ FillMode Dc::SetPolyFillMode(FillMode mode) {
 
 bool Dc::PrepareShape(bool withPen, bool withBrush) {
   if (!painter_ || rop_ == Rop2::Nop) return false;
-  const bool raster = painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster;
+  const bool raster = raster_;
   QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
   std::optional<QColor> forced;
   switch (rop_) {
@@ -284,32 +299,32 @@ Point Dc::MoveTo(int x, int y) {
 // is never seen, so far-away ends cost nothing).
 Rect Dc::PixelBounds() const {
   constexpr int kMargin = 2;
-  if (!image_) return Rect{-kCoordLimit, -kCoordLimit, kCoordLimit, kCoordLimit};
-  return Rect{-kMargin, -kMargin, image_->width() + kMargin, image_->height() + kMargin};
+  if (!painter_ || !painter_->device()) return Rect{-kCoordLimit, -kCoordLimit, kCoordLimit, kCoordLimit};
+  const QPaintDevice* device = painter_->device();
+  return Rect{-kMargin, -kMargin, device->width() + kMargin, device->height() + kMargin};
 }
 
 bool Dc::DrawsPixelPaths() const {
-  return kind_ == Kind::Image && pen_.width <= 1 && pen_.style != PenStyle::Null;
+  return raster_ && pen_.width <= 1 && pen_.style != PenStyle::Null;
 }
 
 // 1-pixel pens on images: every segment leaves out its end pixel whatever its
 // direction, and each pixel is touched once (so XOR undoes itself).
 void Dc::DrawPixelPath(std::span<const Point> points) {
-  std::vector<Point> pixels;
+  pixels_.clear();
+  on_.clear();
+  gaps_.clear();
   const Rect bounds = PixelBounds();
-  for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(points[i - 1], points[i], bounds, pixels);
-  std::vector<Point> on;
-  std::vector<Point> gaps;
-  on.reserve(pixels.size());
-  for (const Point& p : pixels) (dash_.Next() ? on : gaps).push_back(p);
+  for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(points[i - 1], points[i], bounds, pixels_);
+  for (const Point& p : pixels_) (dash_.Next() ? on_ : gaps_).push_back(QPoint(p.x, p.y));
   const QPen pen = painter_->pen();
-  if (!on.empty()) painter_->drawPoints(ToQPoints(on));
-  if (!gaps.empty() && bkMode_ == BkMode::Opaque) {
+  if (!on_.empty()) painter_->drawPoints(on_.data(), static_cast<int>(on_.size()));
+  if (!gaps_.empty() && bkMode_ == BkMode::Opaque) {
     QPen gapPen = pen;
     gapPen.setStyle(Qt::SolidLine);
     if (rop_ == Rop2::CopyPen || rop_ == Rop2::XorPen || rop_ == Rop2::NotXorPen) gapPen.setColor(ToQColor(bkColor_));
     painter_->setPen(gapPen);
-    painter_->drawPoints(ToQPoints(gaps));
+    painter_->drawPoints(gaps_.data(), static_cast<int>(gaps_.size()));
     painter_->setPen(pen);
   }
 }
@@ -402,7 +417,7 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
 void Dc::Ellipse(int left, int top, int right, int bottom) {
   const Rect r = Normalized(left, top, right, bottom);
   if (r.Width() > 0 && r.Height() > 0 && PrepareShape(true, true)) {
-    if (kind_ == Kind::Image) {
+    if (raster_) {
       DrawRasterEllipse(r);
     } else {
       painter_->drawEllipse(QRectF(r.left, r.top, r.Width() - 1, r.Height() - 1));

@@ -10,7 +10,9 @@
 //
 // Back ends (Kind):
 // - Image: a QImage or Bitmap (screen back buffers, bitmaps, pixel tests);
-// - Device: any other QPaintDevice, e.g. a QPrinter page;
+// - Device: any other QPaintDevice, e.g. a QPrinter page or a widget in its
+//   paint event (raster devices such as widgets get the exact pixel rules and
+//   raster operations too; GetPixel needs an image);
 // - Record: no device at all, every call goes to a DcRecorder (metafiles).
 // Any Dc can also tee its calls into a DcRecorder (SetRecorder).
 //
@@ -19,10 +21,12 @@
 #pragma once
 
 #include <QFont>
+#include <QPoint>
 #include <QRegion>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/DcRaster.h"
@@ -143,6 +147,7 @@ class Dc {
   Rect TextBox(int x, int y, Size extent, int ascent) const;
 
   Kind kind_;
+  bool raster_ = false;  // a raster paint engine: exact pixels, raster ops
   QImage* image_ = nullptr;
   std::unique_ptr<QPainter> painter_;
   DcRecorder* recorder_ = nullptr;
@@ -162,9 +167,17 @@ class Dc {
   DashWalker dash_;
   bool hasClip_ = false;
   QRegion clip_;
+  // Scratch of the pixel paths, kept to spare an allocation per LineTo.
+  std::vector<Point> pixels_;
+  std::vector<QPoint> on_;
+  std::vector<QPoint> gaps_;
 };
 
 // The font a fresh Dc has selected (a 16-pixel sans-serif).
 LogFont DefaultLogFont();
+
+// The capabilities of a paint device (a printer page: its printable area in
+// device pixels and millimetres, its resolution).
+DeviceCaps CapsOfDevice(const QPaintDevice& device);
 
 }  // namespace platform
