@@ -97,21 +97,6 @@ bool RSqrt(long double x, ComplexLd& out)
 
 // ---- guarded arithmetic ------------------------------------------------
 
-bool CDivide(long double x, long double y, long double& out, int32_t& sign)
-{
-    out = 1.0L;
-    sign = ((x < 0) == (y < 0)) ? 1 : -1;
-    if (!(fabsl(x) <= Rmax) || !(fabsl(y) >= Rmin))
-        return false;
-    long double q = x / y;
-    if (fabsl(q) > Rmax)
-        q = sign < 0 ? -Rmax : Rmax;
-    else if (fabsl(q) < Rmin)
-        q = 0.0L;
-    out = q;
-    return true;
-}
-
 bool CDivideComplex(ComplexLd a, ComplexLd b, ComplexLd& out)
 {
     out = ComplexOne;

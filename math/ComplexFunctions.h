@@ -36,7 +36,10 @@ bool RLn(long double x, long double im, long double& out);
 bool RSqrt(long double x, ComplexLd& out);
 
 // Guarded arithmetic.
-bool CDivide(long double x, long double y, long double& out, int32_t& sign);
+// Real quotient: fails (out = 1) when |x| > HugeValue or |y| < TinyValue;
+// clamped to +-HugeValue, 0 below TinyValue; sign = +1 when x and y are both
+// negative or both not, else -1.
+inline bool CDivide(long double x, long double y, long double& out, int32_t& sign);
 bool CDivideComplex(ComplexLd a, ComplexLd b, ComplexLd& out);
 // Real product: clamped to +-HugeValue; fails (out = BigValue) when both
 // factors exceed HugeValue; 0 when both are below TinyValue.
@@ -92,6 +95,26 @@ inline long double Max(long double x, long double y) { return y > x ? y : x; }
 inline long double Min(long double x, long double y) { return y <= x ? y : x; }
 
 // ---- inline bodies of the hottest real routines ------------------------------
+
+inline bool CDivide(long double x, long double y, long double& out, int32_t& sign)
+{
+    constexpr long double Rmax = HugeValue;
+    constexpr long double Rmin = TinyValue;
+    out = 1.0L;
+    sign = ((x < 0) == (y < 0)) ? 1 : -1;
+    const long double ax = x < 0 ? -x : x;
+    const long double ay = y < 0 ? -y : y;
+    if (!(ax <= Rmax) || !(ay >= Rmin))
+        return false;
+    long double q = x / y;
+    const long double aq = q < 0 ? -q : q;
+    if (aq > Rmax)
+        q = sign < 0 ? -Rmax : Rmax;
+    else if (aq < Rmin)
+        q = 0.0L;
+    out = q;
+    return true;
+}
 
 inline bool RMultiply(long double x, long double y, long double& out)
 {

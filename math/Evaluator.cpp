@@ -150,9 +150,17 @@ inline bool TInterpreter::EvalChild(ExprNode& node)
     if (code == OpConst || code == OpSumBinder)
         return true;
     if (IsVariableLeaf(code)) {
-        const ComplexLd v = ReadVariable(code);
-        node.value.re = v.re;
-        node.value.im = v.im;
+        // Part by part: a whole-pair copy would read the slot with wider
+        // loads than the 80-bit stores that wrote it.
+        if (complexMode && (code == OpVarX || code == OpVarY)) {
+            const ComplexLd& z = vars[VarTable::SlotZ];
+            node.value.re = code == OpVarX ? z.re : z.im;
+            node.value.im = 0.0L;
+        } else {
+            const ComplexLd& slot = vars[code - OpVarAt];
+            node.value.re = slot.re;
+            node.value.im = slot.im;
+        }
         return true;
     }
     return EvalNode(node);

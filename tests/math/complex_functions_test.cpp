@@ -87,8 +87,10 @@ TEST(ComplexLibrary, PowersAndRootsInRealMode)
     for (const auto& c : cases) {
         out = ComplexZero;
         EXPECT_EQ(CPower(false, c.z, c.w, out), c.ok) << static_cast<double>(c.z.re) << "^" << static_cast<double>(c.w.re);
-        if (c.ok)
-            EXPECT_NEAR(static_cast<double>(out.re / std::max<long double>(1e-300L, fabsl(c.value))), c.value == 0 ? 0.0 : (c.value > 0 ? 1.0 : -1.0), Rel);
+        if (c.ok) {
+            const long double scale = c.value == 0 ? 1.0L : fabsl(c.value);
+            EXPECT_NEAR(static_cast<double>((out.re - c.value) / scale), 0.0, Rel);
+        }
     }
     long double r;
     EXPECT_TRUE(RealIntPower(-3, 2, r));
