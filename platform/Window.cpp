@@ -408,6 +408,9 @@ bool Window::Command(int id) {
     Guarded([&] { found = RouteCommand(query); });
   }
   if (IsLive(this) && !destroyed_) UpdateCommandStates();
+  // A command may change what another window offers (the launcher opening
+  // a document): the active window's items follow too.
+  if (Window* active = Application::ActiveWindow(); active && active != this) Application::UpdateActiveWindowCommands();
   return found;
 }
 
@@ -561,6 +564,21 @@ std::string Window::Title() const { return ToCp1252(host_->windowTitle()); }
 void Window::SetTitle(const std::string& title) { host_->setWindowTitle(FromCp1252(title)); }
 QString Window::TitleText() const { return host_->windowTitle(); }
 void Window::SetTitleText(const QString& title) { host_->setWindowTitle(title); }
+
+// ---- style
+
+void Window::SetStyle(Style style) {
+  if (style == style_) return;
+  style_ = style;
+  const bool visible = host_->isVisible();
+  if (style == Style::Tool) {
+    QWidget* owner = parent_ ? parent_->host_ : nullptr;
+    host_->setParent(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  } else {
+    host_->setParent(nullptr, Qt::Window);
+  }
+  if (visible) host_->show();
+}
 
 // ---- placement and visibility
 

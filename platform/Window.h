@@ -134,6 +134,14 @@ class Window {
   QString TitleText() const;
   void SetTitleText(const QString& title);
 
+  // ---- style
+  // Overlapped: an ordinary top-level frame. Tool: a small window with a
+  // caption and sizing border but no system menu, kept above its parent
+  // (colour, table and data windows). Set before the window is shown.
+  enum class Style { Overlapped, Tool };
+  void SetStyle(Style style);
+  Style GetStyle() const { return style_; }
+
   // ---- placement and visibility
   WindowPlacement GetPlacement() const;
   // Moves and sizes the frame to the rectangle, then maximises when zoomed.
@@ -240,6 +248,7 @@ class Window {
   QWidget* clientWidget_ = nullptr;  // replaces client_ when set
   QImage screen_;
   ColorRef background_ = Rgb(255, 255, 255);
+  Style style_ = Style::Overlapped;
   const AcceleratorTable* accelerators_ = nullptr;
   std::map<int, std::unique_ptr<QTimer>> timers_;
   InputQueue input_;

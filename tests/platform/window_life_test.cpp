@@ -258,3 +258,21 @@ TEST(WindowClient, ClientWindowPaintsTheFrameClientArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowStyle, ToolWindowStaysAWindowOfItsOwn) {
+  LifeWin parent;
+  parent.SetDeleteOnClose(false);
+  auto* tool = new LifeWin(&parent, nullptr, "color");
+  tool->SetStyle(platform::Window::Style::Tool);
+  parent.Show();
+  tool->Show();
+  EXPECT_TRUE(tool->Widget()->isWindow());
+  EXPECT_EQ(tool->Widget()->windowType(), Qt::Tool);
+  EXPECT_EQ(platform::Window::FromWidget(tool->Widget()), tool);
+  EXPECT_TRUE(parent.Close());  // the tool window goes with its parent
+  EXPECT_TRUE(tool->IsDestroyed());
+}
+
+}  // namespace
