@@ -128,6 +128,9 @@ Dc::~Dc() {
 void Dc::Init() {
   font_ = DefaultLogFont();
   qfont_ = ToQFont(font_);
+  // A device that cannot be painted (a null image) leaves a Dc that draws
+  // nothing but still keeps state, metrics and any recorder.
+  if (painter_ && !painter_->isActive()) painter_.reset();
   if (painter_) {
     // Raster engines (images, widgets' back stores) get exact pixels and raster
     // operations; vector devices such as printers draw through Qt.

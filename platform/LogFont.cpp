@@ -22,6 +22,7 @@ constexpr int kMaxStretch = 4000;
 constexpr int kMinWeight = 1;
 constexpr int kMaxWeight = 1000;
 constexpr int kPercent = 100;
+constexpr uint8_t kNonAntialiasedQuality = 3;
 
 // Field offsets of the 60-byte record.
 constexpr size_t kOffHeight = 0;
@@ -115,7 +116,8 @@ QFont ToQFont(const LogFont& font) {
   // families that differ from host to host.
   q.setHintingPreference(QFont::PreferNoHinting);
   q.setKerning(false);
-  q.setStyleStrategy(QFont::PreferOutline);
+  q.setStyleStrategy(font.quality == kNonAntialiasedQuality ? QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias)
+                                                             : QFont::PreferOutline);
   q.setPixelSize(PixelSizeFor(font, q));
   const int weight = font.weight == kWeightDontCare ? kWeightNormal : std::clamp(font.weight, kMinWeight, kMaxWeight);
   q.setWeight(static_cast<QFont::Weight>(weight));

@@ -157,3 +157,19 @@ TEST(DcBackEnds, ImagesOfOtherFormatsAreConvertedForRasterOps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcBackEnds, ANullImageGivesADcThatDrawsNothingAndDoesNotCrash) {
+  QImage empty;
+  Dc dc(empty);
+  dc.MoveTo(0, 0);
+  dc.LineTo(10, 10);
+  dc.Rectangle(0, 0, 5, 5);
+  dc.TextOut(0, 0, "x");
+  EXPECT_EQ(dc.GetPixel(0, 0), kInvalidColor);
+  EXPECT_EQ(dc.GetCurrentPosition(), (Point{10, 10}));
+  EXPECT_GT(dc.GetTextExtent("x").cx, 0);
+}
+
+}  // namespace
