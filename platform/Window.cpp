@@ -189,6 +189,19 @@ class Window::Host : public QMainWindow {
     e->ignore();
     owner_.Close();
   }
+  bool event(QEvent* e) override {
+    const bool handled = QMainWindow::event(e);
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+        owner_.FitPendingFrame();
+        break;
+      default:
+        break;
+    }
+    return handled;
+  }
   void dragEnterEvent(QDragEnterEvent* e) override {
     if (e->mimeData()->hasUrls()) e->acceptProposedAction();
   }
@@ -600,7 +613,24 @@ WindowPlacement Window::GetPlacement() const {
   return WindowPlacement{rect.x(), rect.y(), rect.width(), rect.height(), host_->isMaximized()};
 }
 
+void Window::FitPendingFrame() {
+  // The frame's border becomes known only after the window is shown: a size
+  // asked for before that is the frame's, so the client shrinks by the border.
+  if (!pendingFrameSize_ || !host_->isVisible() || host_->isMaximized() || host_->isMinimized()) return;
+  const QMargins margins = FrameMargins();
+  if (margins.isNull()) return;
+  const QSize frame = *pendingFrameSize_;
+  pendingFrameSize_.reset();
+  host_->resize(std::max(1, frame.width() - margins.left() - margins.right()),
+                std::max(1, frame.height() - margins.top() - margins.bottom()));
+}
+
 void Window::MoveWindow(int x, int y, int width, int height) {
+  if (!host_->isVisible()) {
+    pendingFrameSize_ = QSize(width, height);
+  } else {
+    pendingFrameSize_.reset();
+  }
   const QMargins margins = FrameMargins();
   const int extraW = margins.left() + margins.right();
   const int extraH = margins.top() + margins.bottom();

@@ -22,6 +22,7 @@
 
 #include <QImage>
 #include <QMargins>
+#include <QSize>
 #include <QString>
 
 #include <map>
@@ -145,7 +146,8 @@ class Window {
   // ---- placement and visibility
   WindowPlacement GetPlacement() const;
   // Moves and sizes the frame to the rectangle, then maximises when zoomed.
-  // Until a window has been shown its frame border is unknown (taken as 0).
+  // Before the first show the border is unknown; the size is fitted to the
+  // frame once it is known.
   void SetPlacement(const WindowPlacement& placement);
   // Frame rectangle, z-order unchanged.
   void MoveWindow(int x, int y, int width, int height);
@@ -225,6 +227,7 @@ class Window {
   void AdoptClient(Window& client);
   void LayOutHidden();
   QMargins FrameMargins() const;
+  void FitPendingFrame();
   void RunPaint();
   void SchedulePaint();
   void AfterHandlers();
@@ -254,6 +257,7 @@ class Window {
   InputQueue input_;
   qint64 lastPumpMs_ = -1;
   mutable QMargins frameMargins_;
+  std::optional<QSize> pendingFrameSize_;  // asked for before the border was known
 
   int handlerDepth_ = 0;
   bool created_ = false;

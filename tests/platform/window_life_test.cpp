@@ -187,6 +187,16 @@ TEST(WindowTitle, TitleIsWindows1252AtTheEdge) {
   EXPECT_EQ(win.Title(), title);
 }
 
+TEST(WindowPlacement, PlacementSetBeforeTheFirstShowIsTheFrames) {
+  LifeWin win;
+  win.SetDeleteOnClose(false);
+  const platform::WindowPlacement p{60, 50, 300, 180, false};
+  win.SetPlacement(p);
+  win.Show();
+  QApplication::processEvents();
+  EXPECT_EQ(win.GetPlacement(), p);
+}
+
 TEST(WindowPlacement, PlacementRoundTripsAndZoomedMaximises) {
   LifeWin win;
   win.SetDeleteOnClose(false);
