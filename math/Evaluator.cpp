@@ -443,7 +443,14 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
         return RealIntPower(n, R.re, v.re);
     }
     case OpBinom:
-        return IsNearInteger(R.re, R.im, n) && Binom(L.re, n, v.re);
+        if (!IsNearInteger(R.re, R.im, n))
+            return false;
+        // Its factors count against the same budget as loop steps.
+        if (n > 0 && (evalSteps_ += n) > EvalStepLimit) {
+            evalError = EvalOutOfRange;
+            return false;
+        }
+        return Binom(L.re, n, v.re);
     case OpSum:
     case OpProd:
         return EvalSumProduct(node);

@@ -190,6 +190,9 @@ TEST_F(EvaluatorTest, HugeLoopsStopWithOutOfRange)
     Compile("SUM(SUM(k,k,1,100000),n,1,1000)");
     EXPECT_FALSE(EvalAtX(0));
     EXPECT_EQ(interp.evalError, TInterpreter::EvalOutOfRange);
+    Compile("SUM(BINOM(2000000000.5,2000000000),n,1,1000)");
+    EXPECT_FALSE(EvalAtX(0));
+    EXPECT_EQ(interp.evalError, TInterpreter::EvalOutOfRange);
     Compile("ITER(2000000000,x*0.5)");
     EXPECT_FALSE(EvalAtX(1));
     EXPECT_EQ(interp.evalError, TInterpreter::EvalOutOfRange);
