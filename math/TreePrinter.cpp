@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <vector>
 
 #include "math/NameTables.h"
 
@@ -36,26 +37,43 @@ std::string NodeName(const ExprNode& n)
     return name.empty() ? "#" + std::to_string(n.code) : std::string(name);
 }
 
-void Print(const ExprNode* n, std::string& out)
+// Work items: a node to print, or a piece of punctuation. An explicit stack
+// keeps any depth off the call stack.
+struct PrintItem {
+    const ExprNode* node;
+    const char* text;
+};
+
+void Print(const ExprNode* root, std::string& out)
 {
-    if (n == nullptr) {
-        out += "null";
-        return;
-    }
-    out += NodeName(*n);
-    if (!n->left && !n->right && !n->third)
-        return;
-    out += "(";
-    bool first = true;
-    for (const ExprNode* c : {n->left.get(), n->right.get(), n->third.get()}) {
-        if (c == nullptr)
+    std::vector<PrintItem> stack{{root, nullptr}};
+    while (!stack.empty()) {
+        const PrintItem item = stack.back();
+        stack.pop_back();
+        if (item.text != nullptr) {
+            out += item.text;
             continue;
-        if (!first)
-            out += ",";
-        first = false;
-        Print(c, out);
+        }
+        const ExprNode* n = item.node;
+        if (n == nullptr) {
+            out += "null";
+            continue;
+        }
+        out += NodeName(*n);
+        std::vector<const ExprNode*> children;
+        for (const ExprNode* c : {n->left.get(), n->right.get(), n->third.get()})
+            if (c != nullptr)
+                children.push_back(c);
+        if (children.empty())
+            continue;
+        out += "(";
+        stack.push_back({nullptr, ")"});
+        for (std::size_t i = children.size(); i-- > 0;) {
+            stack.push_back({children[i], nullptr});
+            if (i > 0)
+                stack.push_back({nullptr, ","});
+        }
     }
-    out += ")";
 }
 
 } // namespace

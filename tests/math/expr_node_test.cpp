@@ -218,6 +218,7 @@ TEST_F(ExprNodeTest, VeryDeepTreesCopyAndFreeWithoutRecursion)
     ExprPtr copy = ExprNode::Clone(root.get());
     EXPECT_EQ(ExprNode::CountNodes(copy.get()), static_cast<std::size_t>(kDepth) + 1);
     ExprNode::RenameXToT(copy.get());
+    EXPECT_EQ(TreeToText(copy.get()).size(), static_cast<std::size_t>(kDepth) * 5 + 1); // "SIN(" ... "T" ... ")"
     ExprNode::FreeTree(root);
     ExprNode::FreeTree(copy);
 }
