@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -335,6 +337,48 @@ TEST_F(CompilerTest, CompileReplacesTheCurrentTree)
     EXPECT_EQ(TreeToText(mine.get()), "+(X,1)");
     EXPECT_EQ(interp.Compile("Y+"), 6);
     EXPECT_EQ(interp.currentTree, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// What the compiled shapes mean, checked through the evaluator.
+TEST(CompiledValueTest, EdgeCasesEvaluateAsWritten)
+{
+    struct Row {
+        const char* formula;
+        long double x;
+        long double expected;
+    };
+    const Row rows[] = {
+        {"-2^2", 0, -4},
+        {"2^-1", 0, 0.5L},
+        {"2X^2", 3, 18},
+        {"ABS(3,4)", 0, 5},
+        {"LOG(2,8)", 0, 3},
+        {"ARG(1,1)", 0, 3.141592653589793L / 4},
+        {"1E5", 0, 5 * std::exp(1.0L)},
+        {"MAX(1+2,3)", 0, 3},
+        {"X!!", 3, 720},
+        {"CHI(0,1,X)", 0.5L, 1},
+        {"CHI(0,1,X)", 2, 0},
+    };
+    for (bool complexMode : {false, true}) {
+        for (bool simplify : {false, true}) {
+            TInterpreter in;
+            in.complexMode = complexMode;
+            in.BuildNameTables();
+            in.simplifyFlag = simplify;
+            for (const Row& r : rows) {
+                ASSERT_EQ(in.Compile(r.formula), 0) << r.formula;
+                long double y = 0;
+                ASSERT_TRUE(in.EvalAt(in.currentTree.get(), VarTable::SlotX, r.x, y)) << r.formula;
+                EXPECT_NEAR(static_cast<double>(y), static_cast<double>(r.expected), 1e-13 * std::max(1.0, std::fabs(static_cast<double>(r.expected))))
+                    << r.formula << (complexMode ? " complex" : " real") << (simplify ? " simplified" : "");
+            }
+        }
+    }
 }
 
 } // namespace
