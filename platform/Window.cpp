@@ -721,7 +721,8 @@ void Window::DeliverTimer(int id) {
 }
 
 bool Window::PeekTimer(int id) {
-  if (!input_.TakeTimer(id)) PumpEvents();
+  if (input_.TakeTimer(id)) return true;
+  PumpEvents();
   return input_.TakeTimer(id);
 }
 

@@ -106,4 +106,40 @@ TEST(WindowPaint, ResizeReachesSizeChangedAndInvalidates) {
   EXPECT_TRUE(win.NeedsPaint());
 }
 
+// A paint asked for while a handler runs waits for the handler's end; the
+// handler may still paint at once with UpdateWindow.
+class BusyPaintWin : public PaintWin {
+  KV_DECLARE_COMMANDS(BusyPaintWin, PaintWin);
+
+ public:
+  int paintsDuringLoop = -1;
+  int paintsAfterUpdate = -1;
+
+ private:
+  void CmLongWork() {
+    Invalidate();
+    for (int i = 0; i < 5; ++i) PumpEvents();
+    paintsDuringLoop = paints;
+    UpdateWindow();
+    paintsAfterUpdate = paints;
+    Invalidate();
+  }
+};
+
+KV_DEFINE_COMMANDS(BusyPaintWin) = {
+    {1, &BusyPaintWin::CmLongWork},
+};
+
+TEST(WindowPaint, PaintNeverRunsInsideAnotherHandlerUnlessAsked) {
+  BusyPaintWin win;
+  win.Show();
+  QApplication::processEvents();
+  const int before = win.paints;
+  EXPECT_TRUE(win.Command(1));
+  EXPECT_EQ(win.paintsDuringLoop, before);
+  EXPECT_EQ(win.paintsAfterUpdate, before + 1);
+  QApplication::processEvents();
+  EXPECT_EQ(win.paints, before + 2);
+}
+
 }  // namespace
