@@ -600,6 +600,14 @@ void Dc::SetClipPolygon(std::span<const Point> points, FillMode mode) {
   if (recorder_) recorder_->SetClipPolygon(points, mode);
 }
 
+void Dc::SetClipRegion(const Region& region) {
+  if (region.IsRect()) {
+    SetClipRect(region.SourceRect());
+  } else {
+    SetClipPolygon(region.SourcePolygon(), region.SourceFillMode());
+  }
+}
+
 void Dc::ClearClip() {
   clip_ = QRegion();
   hasClip_ = false;

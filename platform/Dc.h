@@ -31,6 +31,7 @@
 #include "platform/Bitmap.h"
 #include "platform/DcRaster.h"
 #include "platform/DcRecorder.h"
+#include "platform/DcRegion.h"
 #include "platform/DcTypes.h"
 #include "platform/LogFont.h"
 
@@ -119,6 +120,7 @@ class Dc {
   // Clipping (replaces any earlier clip).
   void SetClipRect(const Rect& rect);
   void SetClipPolygon(std::span<const Point> points, FillMode mode = FillMode::Alternate);
+  void SetClipRegion(const Region& region);  // a copy; later changes to region do not apply
   void ClearClip();
   bool HasClip() const { return hasClip_; }
 

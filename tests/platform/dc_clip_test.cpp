@@ -57,3 +57,29 @@ TEST(DcClip, ClipAppliesToTextAndBlits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcRegion, HitTestsFollowTheFillModeAndMatchTheClip) {
+  const Point twice[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}};
+  const Region alternate = Region::FromPolygon(twice);
+  const Region winding = Region::FromPolygon(twice, FillMode::Winding);
+  EXPECT_TRUE(alternate.Contains(5, 5));
+  EXPECT_FALSE(alternate.Contains(15, 15));
+  EXPECT_TRUE(winding.Contains(15, 15));
+  EXPECT_FALSE(winding.Contains(35, 35));
+  const Region box = Region::FromRect(Rect{2, 3, 6, 8});
+  EXPECT_TRUE(box.Contains(5, 7));
+  EXPECT_FALSE(box.Contains(6, 7));
+  EXPECT_EQ(box.Bounds(), (Rect{2, 3, 6, 8}));
+  EXPECT_TRUE(Region().IsEmpty());
+
+  QImage image = WhiteCanvas();
+  Dc dc(image);
+  dc.SetClipRegion(winding);
+  FillEverything(dc);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(PixelAt(image, x, y) == kBlack, winding.Contains(x, y)) << x << "," << y;
+}
+
+}  // namespace
