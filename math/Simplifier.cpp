@@ -211,7 +211,10 @@ void TInterpreter::SimplifyNode(ExprNode& n)
         return;
     const bool unary = TokenClassTables::In(classes.unaryFunction, code);
     const bool binary = TokenClassTables::In(classes.binary, code);
-    if (unary || (binary && IsConstant(L))) {
+    // A node with a non-constant third child (a breakpoint or a derivative's
+    // test) still depends on it.
+    const bool thirdConstant = !n.third || IsConstant(n.third.get());
+    if (thirdConstant && (unary || (binary && IsConstant(L)))) {
         // Fold with a fresh evaluation of this node alone: its children are
         // constants, and its stored value may be stale (an empty SUM range).
         if (Evaluate(&n))

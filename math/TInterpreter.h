@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "math/ByteIo.h"
 #include "math/ComplexLd.h"
 #include "math/ExprNode.h"
+#include "math/Geometry.h"
 #include "math/NameTables.h"
 #include "math/UserFnRec.h"
 #include "math/VarTable.h"
@@ -149,6 +151,56 @@ public:
     TokenClassTables classes{};
     XyzNameList xyzNames;
     std::array<ExprPtr, PrototypeCount> prototypes;
+
+    // ---- Zero search, derivatives and user functions (ZeroSearch.cpp,
+    //      Differentiate.cpp, UserFunctions.cpp) ----
+    // Bisection of tree over [a, b] in the variable of slot: 0 a zero in out,
+    // -1 an end is a zero without a sign change (out = that end), 1 an
+    // evaluation failed, 2 the halving ended on a pole (out = the point),
+    // 104 no sign change. The variable gets its old value back.
+    static constexpr std::int16_t BisectEndZero = -1;
+    static constexpr std::int16_t BisectFound = 0;
+    static constexpr std::int16_t BisectEvalFailed = 1;
+    static constexpr std::int16_t BisectPole = 2;
+    static constexpr std::int16_t BisectNoSignChange = 104;
+    std::int16_t Bisect(ExprNode* tree, int slot, long double a, long double b, long double& out);
+    // Zeros of f - g in n equal steps over [interval.x, interval.y]; count is
+    // the capacity of zeros on entry and the number stored on return.
+    bool FindCrossings(const ExprNode* f, const ExprNode* g, LdPoint2 interval, long double* zeros,
+                       std::int32_t& count, std::int32_t n, int slot);
+
+    // "no puedo derivar esto": a derivative without a closed form here.
+    static constexpr std::uint16_t DiffNoClosedForm = 117;
+    // Most nodes one derivative may build, so nested derivatives stay bounded.
+    static constexpr std::size_t DiffNodeLimit = 1'000'000;
+    // The derivative of tree by letter (64..90) into out; simplified when the
+    // simplify flag is set. False with out empty and diffError = 117 (no
+    // closed form) or 17 (too large) when it cannot be built.
+    bool Differentiate(const ExprNode* tree, std::uint16_t letter, ExprPtr& out);
+    // Writes the derivative of source (by diffLetter) into target.
+    bool DiffRules(const ExprNode* source, ExprNode& target);
+    // A constant, or a letter other than diffLetter (Z depends on X and Y in
+    // complex mode).
+    bool IsConstantLeaf(std::uint16_t code) const;
+    // Shells about a vertical axis, X the radius: 2 pi X (F - G) with F, G
+    // shifted by s; twoSided adds the mirrored side without its overlap.
+    void BuildVolumeIntegrand(ExprNode& out, const ExprNode* f, const ExprNode* g, long double s, bool twoSided);
+    // Washers about y = c: pi (Ro² - Ri²).
+    void BuildVolumeIntegrand2(ExprNode& out, const ExprNode* f, const ExprNode* g, long double c);
+    std::uint16_t diffLetter = OpVarX;
+    std::uint16_t diffError = 0;
+
+    // Adds a user function, or overwrites userFunctions[target] (target >= 0).
+    // 0, 1000 + code for a fault of the name, 2000 + code for the definition.
+    std::uint16_t AddUserFunction(std::string_view name, std::string_view definition, std::int16_t count,
+                                  int target = -1);
+    bool HasUserFunction(std::string_view name) const;
+    // The document piece: u16 count, then 77 bytes per function.
+    void WriteUserFunctions(ByteWriter& out) const;
+    // Replaces the list by the piece read; 0, or 11 for an impossible piece
+    // (the list is untouched then).
+    std::uint16_t ReadUserFunctions(ByteReader& in);
+    // ---- end of zero search, derivatives and user functions ----
 
 protected:
     // ---- Compiler passes, in their order ----
