@@ -56,6 +56,18 @@ TEST(FontDialog, OkKeepsTheFieldsTheDialogDoesNotEdit) {
   EXPECT_EQ(effects.color, Rgb(9, 9, 9));
 }
 
+TEST(FontDialog, AnUnchangedFamilyKeepsTheClassicFaceName) {
+  FontChoice symbol = Slot0();
+  symbol.font.SetFaceName("Symbol");
+  symbol.font.charset = kSymbolCharset;
+  QFont sameFamily("Liberation Serif");
+  sameFamily.setPointSize(10);
+  EXPECT_EQ(FontDialog::ChoiceFromQFont(sameFamily, symbol, 0, 96, 0).font.FaceName(), "Symbol");
+  QFont other("Liberation Sans");
+  other.setPointSize(10);
+  EXPECT_EQ(FontDialog::ChoiceFromQFont(other, symbol, 0, 96, 0).font.FaceName(), "Arial");
+}
+
 TEST(FontDialog, RealDialogReturnsItsFontOnOkAndNothingOnCancel) {
   EndNextModal(true);
   const auto ok = FontDialog::Run(nullptr, "ventana de texto", Slot0(), FontDialog::kEffects, 96);
