@@ -13,7 +13,8 @@ constexpr int kBitsPerByte = 8;
 
 template <typename T>
 void PutLittleEndian(uint8_t* out, T value) {
-  for (size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (kBitsPerByte * i));
+  const auto bits = static_cast<uint64_t>(value);
+  for (size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<uint8_t>(bits >> (kBitsPerByte * i));
 }
 
 template <typename T>

@@ -461,7 +461,9 @@ void Dc::Arc(int left, int top, int right, int bottom, int xStart, int yStart, i
   const Rect r = Normalized(left, top, right, bottom);
   if (r.Width() > 0 && r.Height() > 0 && PrepareShape(true, false) && pen_.style != PenStyle::Null) {
     if (DrawsPixelPaths() && pen_.style == PenStyle::Solid) {
-      const std::vector<Point> pixels = ArcPixels(r, ClampPoint(Point{xStart, yStart}), ClampPoint(Point{xEnd, yEnd}), PixelBounds());
+      const Point from = ClampPoint(Point{xStart, yStart});
+      const Point to = ClampPoint(Point{xEnd, yEnd});
+      const std::vector<Point> pixels = ArcPixels(r, from, to, PixelBounds());
       if (!pixels.empty()) painter_->drawPoints(ToQPoints(pixels));
     } else {
       const qreal a = r.Width() / 2.0;

@@ -43,7 +43,8 @@ FontChoice FontDialog::ChoiceFromQFont(const QFont& chosen, const FontChoice& in
   choice.font = FromQFont(chosen, logPixelsY, initial.font);
   // A family the user left alone keeps the face name it was mapped from
   // ("Times" stays "Times", "Symbol" stays "Symbol").
-  if (chosen.family().compare(MappedFamily(initial.font.FaceName(), initial.font.pitchAndFamily), Qt::CaseInsensitive) == 0) {
+  const QString mapped = MappedFamily(initial.font.FaceName(), initial.font.pitchAndFamily);
+  if (chosen.family().compare(mapped, Qt::CaseInsensitive) == 0) {
     choice.font.face = initial.font.face;
   }
   const int tenths = static_cast<int>(std::lround(chosen.pointSizeF() * kTenthsPerPoint));

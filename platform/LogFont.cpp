@@ -116,8 +116,8 @@ QFont ToQFont(const LogFont& font) {
   // families that differ from host to host.
   q.setHintingPreference(QFont::PreferNoHinting);
   q.setKerning(false);
-  q.setStyleStrategy(font.quality == kNonAntialiasedQuality ? QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias)
-                                                             : QFont::PreferOutline);
+  const bool aliased = font.quality == kNonAntialiasedQuality;
+  q.setStyleStrategy(aliased ? QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias) : QFont::PreferOutline);
   q.setPixelSize(PixelSizeFor(font, q));
   const int weight = font.weight == kWeightDontCare ? kWeightNormal : std::clamp(font.weight, kMinWeight, kMaxWeight);
   q.setWeight(static_cast<QFont::Weight>(weight));

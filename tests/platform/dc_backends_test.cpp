@@ -33,7 +33,9 @@ class LogRecorder : public DcRecorder {
   void Ellipse(const Rect& r) override { Add("ellipse", r.left, r.top, r.right, r.bottom); }
   void Arc(const Rect& r, Point a, Point b) override { Add("arc", r.left, a.x, b.y); }
   void SetPixel(Point p, ColorRef c) override { Add("pixel", p.x, p.y, c); }
-  void TextOut(Point p, std::string_view t) override { log.push_back("text " + std::to_string(p.x) + " " + std::string(t)); }
+  void TextOut(Point p, std::string_view t) override {
+    log.push_back("text " + std::to_string(p.x) + " " + std::string(t));
+  }
   void FillRect(const Rect& r, const Brush&) override { Add("fillrect", r.left, r.right); }
   void SetClipRect(const Rect& r) override { Add("cliprect", r.left, r.right); }
   void SetClipPolygon(std::span<const Point> pts, FillMode) override { Add("clippolygon", pts.size()); }
