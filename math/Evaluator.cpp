@@ -169,7 +169,7 @@ inline bool TInterpreter::EvalChild(ExprNode& node)
 // Real-mode shortcuts for the commonest codes: the same rules as the
 // general switch, on the real parts directly. NoShortcut when the code has
 // none, else the success flag (0 or 1).
-inline int TInterpreter::EvalRealFast(ExprNode& node, const ComplexLd& L, const ComplexLd& R)
+[[gnu::always_inline]] inline int TInterpreter::EvalRealFast(ExprNode& node, const ComplexLd& L, const ComplexLd& R)
 {
     long double& v = node.value.re;
     const std::uint16_t code = node.code;
@@ -194,6 +194,17 @@ inline int TInterpreter::EvalRealFast(ExprNode& node, const ComplexLd& L, const 
             return RealIntPower(n, L.re, v);
         }
         return RPower(L.re, R.re, v);
+    }
+    case OpPower: {
+        // POWER(n, x); the modular form POWER(n, MOD(a, m)) takes the general path.
+        std::int32_t n;
+        if (node.right && node.right->code == OpMod)
+            return NoShortcut;
+        if (!IsNearInteger(L.re, L.im, n)) {
+            v = 0.0L;
+            return 0;
+        }
+        return RealIntPower(n, R.re, v);
     }
     case OpSquare:
         return RMultiply(R.re, R.re, v);
