@@ -1,0 +1,280 @@
+#include "shell/TFileMsgWin.h"
+
+#include "math/NumberFormat.h"
+#include "math/Random.h"
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/Dialog.h"
+#include "platform/Resources.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <filesystem>
+
+namespace {
+
+constexpr int kStrSaveChanges = 1;  // "guardar cambios en "
+constexpr int kStrCaution = 2;      // "cuidado!"
+constexpr int kStrOverwrite = 13;   // "sobreescribir este archivo?"
+constexpr int kStrIconName = 999;
+constexpr int kYesNoCancel = 2;
+constexpr int kPlacementSpreadX = 80;
+constexpr int kPlacementSpreadY = 30;
+constexpr char kLockedMark[] = "+";
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TFileMsgWin) = {
+    {kCmOpen, &TFileMsgWin::CmOpen, &TFileMsgWin::CeOpen},
+    {kCmSave, &TFileMsgWin::CmSave, &TFileMsgWin::CeSave},
+    {kCmSaveAs, &TFileMsgWin::CmSaveAs, &TFileMsgWin::CeSaveAs},
+    {kCmPrintOffset, &TFileMsgWin::CmPrintOffset},
+    {kCmClose, &TFileMsgWin::CmClose},
+    {kCmCloseDocument, &TFileMsgWin::CmCloseDocument},
+    {kCmSetPassword, &TFileMsgWin::CmSetPassword},
+    {kCmAuthor, &TFileMsgWin::CmAuthor, &TFileMsgWin::CeAuthor},
+};
+
+TFileMsgWin::TFileMsgWin(platform::Window* parent, const std::string& title)
+    : platform::FrameWindow(parent, title), ParentWin(parent) {
+  ComputeScreenMetrics();
+  ComputeDefaultPlacement();
+  ResetLock();
+  Hidden = false;
+}
+
+TFileMsgWin::~TFileMsgWin() { WipeLock(); }
+
+void TFileMsgWin::ComputeScreenMetrics() {
+  ScreenW = platform::Application::ScreenWidth();
+  ScreenH = platform::Application::ScreenHeight();
+  HalfScreenW = ScreenW / 2;
+  const QStyle* style = QApplication::style();
+  const int caption = style != nullptr ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+  const int menuMargin = style != nullptr ? style->pixelMetric(QStyle::PM_MenuBarVMargin) : 0;
+  const int menu = QFontMetrics(QApplication::font()).height() + 2 * menuMargin;
+  CaptionMenuH = caption + menu;
+}
+
+void TFileMsgWin::ComputeDefaultPlacement() {
+  // y is drawn before x: seeded runs place windows the same way.
+  Placement.y = CaptionMenuH + NextRandom() % kPlacementSpreadY;
+  Placement.x = NextRandom() % kPlacementSpreadX;
+  Placement.width = HalfScreenW;
+  Placement.height = HalfScreenW;
+  Placement.zoomed = 0;
+}
+
+void TFileMsgWin::SetupWindow() {
+  platform::FrameWindow::SetupWindow();
+  IconName = platform::LoadString(kStrIconName);
+  SetIcon(IconName);
+}
+
+void TFileMsgWin::Destroy() {
+  TextBuf.clear();
+  WipeLock();
+  AbortStream();
+  if (ParentWin != nullptr && platform::Window::IsLive(ParentWin) && !ParentWin->IsDestroyed()) ParentWin->Activate();
+  platform::FrameWindow::Destroy();
+}
+
+bool TFileMsgWin::CanClose() { return CanCloseDocument(); }
+
+// ------------------------------------------------------------ caption
+
+std::string TFileMsgWin::FileNamePart() const {
+  return platform::Utf8ToCp1252(std::filesystem::path(FileName).filename().string());
+}
+
+void TFileMsgWin::SetCaption(bool busy, std::string_view extra) {
+  std::string caption;
+  if (busy) {
+    caption = platform::LoadString(kStrSaveChanges) + " " + FileNamePart();
+  } else {
+    caption = FileNamePart();
+    caption += extra;
+    if (LockFlags != 0) caption += kLockedMark;
+  }
+  SetTitle(caption);
+}
+
+// ------------------------------------------------------------ saving
+
+bool TFileMsgWin::ConfirmOverwrite(const std::string& path) {
+  QFile existing(QString::fromStdString(path));
+  if (!existing.open(QIODevice::ReadOnly)) return true;
+  existing.close();
+  return MessageDialog(platform::LoadString(kStrCaution), platform::LoadString(kStrOverwrite), kYesNoCancel) ==
+         platform::Dialog::kIdYes;
+}
+
+bool TFileMsgWin::EnsureFileName() {
+  if (Named) return true;
+  platform::FileDialogSpec spec = FileData;
+  spec.fileName = FileName;
+  spec.confirmOverwrite = false;  // asked below, in the program's own words
+  const std::optional<std::string> chosen = platform::GetSaveFileName(Widget(), spec);
+  if (!chosen) return false;
+  const std::string path = platform::WithDefaultExtension(*chosen, FileData.defaultExtension);
+  // A declined overwrite leaves the document's path as it was.
+  if (!ConfirmOverwrite(path)) return false;
+  FileName = path;
+  Named = true;
+  return Named;
+}
+
+bool TFileMsgWin::SaveDocument() {
+  const std::string keptName = FileName;
+  const bool keptNamed = Named;
+  if (!EnsureFileName()) return false;
+  SetCaption(true);
+  PumpEvents();
+  BusyDelay(SaveBusyDelay);
+  streamFailed_ = false;
+  bool written = WriteDocument();
+  if (File != nullptr) {  // the writer left its stream open: finish it here
+    if (written) written = CloseStream();
+    else AbortStream();
+  }
+  written = written && !streamFailed_;
+  if (!written) {
+    // Nothing was replaced on disk: the document keeps its old path and state.
+    FileName = keptName;
+    Named = keptNamed;
+    SetCaption(false);
+    MessageById(kMsgCannotSave);
+    return false;
+  }
+  SetCaption(false);
+  LastPath = FileName;
+  Named = true;
+  ClearModified();
+  return true;
+}
+
+void TFileMsgWin::CmSave() {
+  if (Named && !IsModified()) return;
+  // Every path checks the lock: a never-saved document is no way around it.
+  if (!CheckLock(kLockSave)) return;
+  SaveDocument();
+}
+
+void TFileMsgWin::CmSaveAs() {
+  if (!CheckLock(kLockSave)) return;
+  const bool keptNamed = Named;
+  Named = false;
+  // A cancelled or failed save-as leaves the document under its old name.
+  if (!SaveDocument()) Named = keptNamed;
+}
+
+bool TFileMsgWin::AskSaveChanges() {
+  const std::string text = platform::LoadString(kStrSaveChanges) + FileNamePart() + "?";
+  switch (MessageDialog(platform::LoadString(kStrCaution), text, kYesNoCancel)) {
+    case platform::Dialog::kIdYes:
+      if (!CheckLock(kLockSave)) return false;
+      return SaveDocument();
+    case platform::Dialog::kIdNo:
+      Modified = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TFileMsgWin::CanCloseDocument() { return !Modified || AskSaveChanges(); }
+
+// ------------------------------------------------------------ opening and closing
+
+void TFileMsgWin::OpenWithDialog() {
+  if (!CanCloseDocument()) return;
+  const std::string keptName = FileName;
+  platform::FileDialogSpec spec = FileData;
+  spec.fileName = FileName;
+  const std::optional<std::string> chosen = platform::GetOpenFileName(Widget(), spec);
+  if (!chosen) return;
+  FileName = *chosen;
+  const std::uint16_t code = OpenDocument();
+  if (code > 0) {
+    MessageById(code);
+    FileName = keptName;
+    SetCaption(false);
+  }
+}
+
+std::uint16_t TFileMsgWin::OpenInitialDocument() {
+  const std::string keptName = FileName;
+  FileName = InitialPath;
+  if (!FileName.empty() && OpenDocument() == 0) return 0;
+  FileName = LastPath;
+  if (OpenLast && !FileName.empty() && OpenDocument() == 0) return 0;
+  FileName = keptName;
+  return kMsgCannotOpen;
+}
+
+bool TFileMsgWin::CloseDocument() {
+  if (!CanCloseDocument()) return false;
+  Modified = false;
+  HideWindow();
+  return true;
+}
+
+void TFileMsgWin::HideWindow() {
+  Hide();
+  Hidden = true;
+}
+
+void TFileMsgWin::CmOpen() { OpenWithDialog(); }
+void TFileMsgWin::CmClose() { HideWindow(); }
+void TFileMsgWin::CmCloseDocument() { CloseDocument(); }
+
+void TFileMsgWin::CeOpen(platform::CommandEnabler& ce) { ce.Enable(CanOpen()); }
+void TFileMsgWin::CeSave(platform::CommandEnabler& ce) { ce.Enable(IsModified()); }
+void TFileMsgWin::CeSaveAs(platform::CommandEnabler& ce) { ce.Enable(CanSaveAs()); }
+
+// ------------------------------------------------------------ the stream
+
+bool TFileMsgWin::OpenStreamForWrite(const std::string& path) {
+  AbortStream();
+  File = DocumentStream::OpenWrite(path);
+  if (File == nullptr) streamFailed_ = true;
+  return File != nullptr;
+}
+
+bool TFileMsgWin::OpenStreamForRead(const std::string& path) {
+  AbortStream();
+  File = DocumentStream::OpenRead(path);
+  return File != nullptr;
+}
+
+bool TFileMsgWin::CloseStream() {
+  if (File == nullptr) return false;
+  const bool writing = File->IsWriting();
+  const bool ok = File->Close();
+  File.reset();
+  if (writing && !ok) streamFailed_ = true;
+  return ok;
+}
+
+void TFileMsgWin::AbortStream() {
+  if (File == nullptr) return;
+  if (File->IsWriting()) streamFailed_ = true;
+  File->Abort();
+  File.reset();
+}
+
+bool TFileMsgWin::WriteString(std::string_view text) {
+  if (File == nullptr || !File->IsWriting()) return false;
+  return File->Writer().WriteString(text);
+}
+
+bool TFileMsgWin::ReadString(std::string& buffer, int bufferSize) {
+  if (File == nullptr || File->IsWriting() || bufferSize < 1) return false;
+  std::string text;
+  if (!File->Reader().ReadString(text, static_cast<size_t>(bufferSize - 1))) return false;
+  buffer = std::move(text);
+  return true;
+}

@@ -1,0 +1,215 @@
+// The frame of every document window: the document's file state, the open,
+// save, save-as and close flows with their questions, the caption built from
+// the file name, the document string format, messages by string id, the
+// about box, the print placement and the per-document password lock.
+//
+// Derived levels write and read their document bodies through the virtual
+// WriteDocument/ReadDocument on `File` (OpenStreamForWrite/Read, then
+// CloseStream). A save goes to a temporary beside the target and replaces the
+// target only when every write and the close succeeded. A reader reads into a
+// fresh state and replaces the window's document only when the whole read
+// succeeded, so a failed open leaves the window as it was.
+#pragma once
+
+#include "platform/FileDialog.h"
+#include "platform/FrameWindow.h"
+#include "shell/DocumentStream.h"
+#include "shell/PrintSpecRec.h"
+#include "shell/WinPlacementRec.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Commands every document window inherits.
+inline constexpr int kCmOpen = 59;
+inline constexpr int kCmSave = 57;
+inline constexpr int kCmSaveAs = 58;
+inline constexpr int kCmPrintOffset = 304;
+inline constexpr int kCmClose = 357;
+inline constexpr int kCmCloseDocument = 361;
+inline constexpr int kCmSetPassword = 76;
+inline constexpr int kCmAuthor = 77;
+
+// Message codes (string 400 + code).
+inline constexpr std::uint16_t kMsgIncompatibleVersion = 8;
+inline constexpr std::uint16_t kMsgNothingToDo = 9;
+inline constexpr std::uint16_t kMsgCannotOpen = 11;
+inline constexpr std::uint16_t kMsgCannotSave = 12;
+inline constexpr std::uint16_t kMsgOutOfRange = 17;
+inline constexpr std::uint16_t kMsgNotAuthorized = 27;
+inline constexpr std::uint16_t kMsgUnprotected = 28;
+inline constexpr std::uint16_t kMsgProtected = 29;
+inline constexpr std::uint16_t kMsgMismatch = 30;
+
+// Lock bits.
+inline constexpr std::int16_t kLockSave = 1;
+inline constexpr std::int16_t kLockInventory = 2;
+inline constexpr std::int16_t kLockNotebook = 4;
+inline constexpr std::int16_t kLockAnyProtection = 1023;
+inline constexpr std::int16_t kLockShowAuthor = 1024;
+
+// The lock block as a document stores it (the password as its digest).
+struct LockBlock {
+  std::string password;
+  std::string authorName;
+  std::string authorDate;
+  std::string authorEmail;
+  std::string authorWeb;
+};
+
+class TFileMsgWin : public platform::FrameWindow {
+  KV_DECLARE_COMMANDS(TFileMsgWin, platform::FrameWindow);
+
+ public:
+  static constexpr int kPathLength = 256;        // LastPath, InitialPath
+  static constexpr int kLockStringLength = 101;  // each lock string, zero included
+  static constexpr int kLockTextLimit = kLockStringLength - 1;
+  static constexpr int kMessageTextLimit = 255;
+  static constexpr int kAuthorTextLimit = 499;
+  static constexpr int kAboutTextLimit = 1999;
+  static constexpr std::int32_t kInitialVersion = 1;
+  static constexpr int kSaveBusyDelayUnits = 500;
+
+  TFileMsgWin(platform::Window* parent, const std::string& title);
+  ~TFileMsgWin() override;
+
+  // ---- virtual operations of the document chain
+  // 0 on success, else a message code shown with MessageById.
+  virtual std::uint16_t ReadDocument() { return 0; }
+  // True when the whole body was written.
+  virtual bool WriteDocument() { return false; }
+  virtual bool CanCloseDocument();
+  virtual bool SaveDocument();
+  virtual void ClearModified() { Modified = false; }
+  virtual bool CanOpen() { return true; }
+  virtual bool IsModified() { return true; }
+  virtual bool CanSaveAs() { return true; }
+  // busy: string 1, a blank and the file name (shown while saving);
+  // otherwise the file name, `extra`, and "+" when the document has a lock.
+  virtual void SetCaption(bool busy, std::string_view extra = {});
+  virtual void OpenWithDialog();
+  virtual std::uint16_t OpenDocument() { return 0; }
+  virtual bool CloseDocument();
+  virtual void HideWindow();
+
+  // ---- open, save and close helpers
+  bool AskSaveChanges();
+  // Asks for a path when the document has none; true when it has one.
+  bool EnsureFileName();
+  // True when the path names no readable file or the user agrees to replace it.
+  bool ConfirmOverwrite(const std::string& path);
+  // Opens InitialPath, or LastPath when OpenLast is set; 11 when neither opened.
+  std::uint16_t OpenInitialDocument();
+  // The name and extension of FileName, as the system's text.
+  std::string FileNamePart() const;
+
+  // ---- the document stream (`File`)
+  bool OpenStreamForWrite(const std::string& path);
+  bool OpenStreamForRead(const std::string& path);
+  // Finishes the stream: a write is committed only when all went well.
+  // Returns the outcome.
+  bool CloseStream();
+  // Drops the stream; a write in progress leaves the target untouched.
+  void AbortStream();
+  // Strings on `File`: a 16-bit length counting the terminating zero, then
+  // the bytes and the zero. ReadString fails (and the stream with it) when
+  // the stored body is longer than bufferSize - 1 bytes or runs past the end.
+  bool WriteString(std::string_view text);
+  bool ReadString(std::string& buffer, int bufferSize);
+
+  // ---- messages
+  // kind 0 "OKMBOX", 1 "YNMBOX", anything else "YNCMBOX"; returns 1, 6, 7 or 2.
+  int MessageDialog(const std::string& caption, const std::string& text, int kind);
+  // String 400 + code in the standard message box; caption "?" when empty.
+  void MessageById(int code, const std::string& caption = {});
+  void AboutBox();
+  // Title of a long computation: string 600 + kind.
+  void ShowAnimationPrompt(int kind);
+
+  // ---- the password lock
+  // True when the operations in `mask` may go on (asks for the password once).
+  bool CheckLock(int mask);
+  void ResetLock();
+  // The lock block on `File`. Reading turns a scrambled password of an older
+  // document into a digest; it fails on any bad string.
+  bool WriteLockBlock();
+  bool ReadLockBlock(LockBlock& block);
+  // Takes a document's lock after the whole document was read: `flags` from
+  // its header record and the block read when flags > 0. An empty password
+  // means no protection; a protected document starts locked.
+  void AdoptLock(std::int16_t flags, LockBlock block);
+
+  // ---- state (read and set by the derived levels)
+  platform::Window* ParentWin = nullptr;
+  platform::FileDialogSpec FileData;  // filter, default extension, title
+  std::string FileName;               // the document's full path (native)
+  std::int32_t Version = kInitialVersion;
+  int ScreenW = 0;
+  int ScreenH = 0;
+  int HalfScreenW = 0;
+  int CaptionMenuH = 0;
+  WinPlacementRec Placement;
+  std::unique_ptr<DocumentStream> File;
+  bool Modified = false;
+  bool FormatMarksModified = true;
+  bool Named = false;
+  bool OpenLast = false;
+  bool Hidden = false;
+  bool AboutShowing = false;
+  std::string LastPath;
+  std::string IconName;
+  std::string InitialPath;
+  std::string TextBuf;
+  PrintSpecRec PrintSpec;
+  std::int16_t PrintKind = 1;
+
+  // The lock: Password holds the digest, never the password itself.
+  std::string Password;
+  std::string AuthorName;
+  std::string AuthorDate;
+  std::string AuthorEmail;
+  std::string AuthorWeb;
+  std::int16_t LockFlags = 0;
+  bool Unlocked = true;
+
+  // Number format (edited by the number-format dialog).
+  std::int32_t FormatKind = 1;
+  std::int16_t Decimals = 5;
+  std::int16_t FieldWidth = 7;
+  std::uint8_t FormatOption1 = 0;
+  std::uint8_t UseTabs = 0;
+  std::uint8_t FormatOption3 = 0;
+  std::uint8_t FormatExtra = 9;
+  std::int16_t MinFieldWidth = 3;
+
+  // How long the busy caption stays during a save (BusyDelay units).
+  int SaveBusyDelay = kSaveBusyDelayUnits;
+
+ protected:
+  void SetupWindow() override;
+  void Destroy() override;
+  // Closing the window asks about unsaved changes.
+  bool CanClose() override;
+
+  void CmOpen();
+  void CmSave();
+  void CmSaveAs();
+  void CmPrintOffset();
+  void CmClose();
+  void CmCloseDocument();
+  void CmSetPassword();
+  void CmAuthor();
+  void CeOpen(platform::CommandEnabler& ce);
+  void CeSave(platform::CommandEnabler& ce);
+  void CeSaveAs(platform::CommandEnabler& ce);
+  void CeAuthor(platform::CommandEnabler& ce);
+
+ private:
+  void ComputeScreenMetrics();
+  void ComputeDefaultPlacement();
+  void WipeLock();
+
+  bool streamFailed_ = false;  // a write of the current save failed
+};

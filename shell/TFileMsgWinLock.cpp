@@ -1,0 +1,144 @@
+// The per-document password lock of the document frame.
+#include "shell/TFileMsgWin.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "shell/PasswordDigest.h"
+#include "shell/PasswordField.h"
+#include "shell/TPwdDlg.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+constexpr int kStrAuthorCaption = 95;
+constexpr char kLineBreak[] = "\r\n";
+constexpr int kIdPasswordEdit = 211;
+
+// "ASKPW": one password edit, read as Unicode and emptied as soon as read.
+class TAskPwDlg : public TDlg {
+ public:
+  TAskPwDlg(platform::Window* parent, QString& answer) : TDlg(parent, "ASKPW"), answer_(answer) {}
+
+ protected:
+  void SetupWindow() override {
+    TDlg::SetupWindow();
+    SetTextLimit(kIdPasswordEdit, TFileMsgWin::kLockTextLimit);
+    SetText(kIdPasswordEdit, "");
+    edit_ = FindEditControl(*this, kIdPasswordEdit);
+  }
+  bool CanClose() override {
+    answer_ = PasswordText(edit_);
+    ClearPassword(edit_);
+    return TDlg::CanClose();
+  }
+  void CmCancel() override {
+    ClearPassword(edit_);
+    TDlg::CmCancel();
+  }
+
+ private:
+  QString& answer_;
+  QPointer<QLineEdit> edit_;
+};
+
+std::string Cut(std::string text, size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+}  // namespace
+
+void TFileMsgWin::ResetLock() {
+  WipeLock();
+  LockFlags = 0;
+  Unlocked = true;
+}
+
+void TFileMsgWin::WipeLock() {
+  WipeString(Password);
+  AuthorName.clear();
+  AuthorDate.clear();
+  AuthorEmail.clear();
+  AuthorWeb.clear();
+}
+
+bool TFileMsgWin::CheckLock(int mask) {
+  if (Unlocked) return true;
+  if (LockFlags < 1) return true;
+  if ((LockFlags & mask) == 0) return true;
+  QString answer;
+  TAskPwDlg dialog(this, answer);
+  if (dialog.Execute() != platform::Dialog::kIdOk) {
+    WipeString(answer);
+    return false;
+  }
+  const bool accepted = !answer.isEmpty() && VerifyPassword(answer, Password);
+  WipeString(answer);
+  if (!accepted) {
+    MessageById(kMsgNotAuthorized);
+    return false;
+  }
+  Unlocked = true;
+  return true;
+}
+
+void TFileMsgWin::CmSetPassword() {
+  if (!CheckLock(kLockAnyProtection)) return;
+  TPwdDlg dialog(*this, "SETPW");
+  dialog.Execute();
+  MessageById(LockFlags == 0 ? kMsgUnprotected : kMsgProtected);
+  Unlocked = true;
+  Modified = true;
+  SetCaption(false);
+}
+
+void TFileMsgWin::CmAuthor() {
+  const std::string text =
+      AuthorName + kLineBreak + AuthorDate + kLineBreak + AuthorEmail + kLineBreak + AuthorWeb;
+  platform::ShowMessage(Widget(), platform::LoadString(kStrAuthorCaption), Cut(text, kAuthorTextLimit));
+}
+
+void TFileMsgWin::CeAuthor(platform::CommandEnabler& ce) { ce.Enable((LockFlags & kLockShowAuthor) != 0); }
+
+bool TFileMsgWin::WriteLockBlock() {
+  bool ok = WriteString(Cut(Password, kLockTextLimit));
+  ok = WriteString(Cut(AuthorName, kLockTextLimit)) && ok;
+  ok = WriteString(Cut(AuthorDate, kLockTextLimit)) && ok;
+  ok = WriteString(Cut(AuthorEmail, kLockTextLimit)) && ok;
+  ok = WriteString(Cut(AuthorWeb, kLockTextLimit)) && ok;
+  return ok;
+}
+
+bool TFileMsgWin::ReadLockBlock(LockBlock& block) {
+  LockBlock read;
+  std::string stored;
+  if (!ReadString(stored, kLockStringLength)) return false;
+  if (!ReadString(read.authorName, kLockStringLength) || !ReadString(read.authorDate, kLockStringLength) ||
+      !ReadString(read.authorEmail, kLockStringLength) || !ReadString(read.authorWeb, kLockStringLength)) {
+    WipeString(stored);
+    return false;
+  }
+  // Older documents carry the password scrambled: keep only its digest. A
+  // damaged digest is refused rather than taken for a scrambled password.
+  if (std::string_view(stored).starts_with(PasswordDigestPrefix) && !IsPasswordDigest(stored)) return false;
+  read.password = IsPasswordDigest(stored) ? stored : DigestFromScrambled(stored);
+  WipeString(stored);
+  block = std::move(read);
+  return true;
+}
+
+void TFileMsgWin::AdoptLock(std::int16_t flags, LockBlock block) {
+  ResetLock();
+  LockFlags = flags;
+  if (flags > 0) {
+    Password = std::move(block.password);
+    AuthorName = std::move(block.authorName);
+    AuthorDate = std::move(block.authorDate);
+    AuthorEmail = std::move(block.authorEmail);
+    AuthorWeb = std::move(block.authorWeb);
+  }
+  if (Password.empty()) LockFlags = 0;
+  Unlocked = LockFlags < 1;
+}

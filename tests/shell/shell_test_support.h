@@ -1,0 +1,116 @@
+// Shared pieces of the shell tests: a strict dialog script, a scratch
+// directory, and a small document window that writes and reads a body.
+#pragma once
+
+#include "platform/DialogScript.h"
+#include "platform/MessageBox.h"
+#include "shell/TFileMsgWin.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+// A script that fails the running test on any unexpected dialog or action.
+class StrictScript : public platform::DialogScript {
+ public:
+  StrictScript() : platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; }) {}
+};
+
+// The messages shown since the last call, as "caption|text".
+inline std::vector<std::string> TakeMessages() {
+  std::vector<std::string> out;
+  for (const auto& m : platform::MessageLog::Take()) out.push_back(m.caption + "|" + m.text);
+  return out;
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A document window whose document is a magic number, the lock flags, a
+// body string and (when the flags ask for it) the lock block.
+class TestDocWin : public TFileMsgWin {
+ public:
+  static constexpr uint32_t kMagic = 0x4B56444F;
+  static constexpr int kBodySize = 1000;
+
+  explicit TestDocWin(const std::string& title = "doc") : TFileMsgWin(nullptr, title) {
+    SetDeleteOnClose(false);
+    SaveBusyDelay = 0;
+    FileData.filter = "Documentos (*.KVT)|*.kvt";
+    FileData.defaultExtension = "kvt";
+  }
+
+  std::string Body;
+  int writes = 0;
+  bool failAfterBody = false;  // the writer reports a failure after writing its body
+  std::vector<std::string> titlesDuringWrite;
+
+  bool IsModified() override { return Modified; }
+
+  bool WriteDocument() override {
+    ++writes;
+    titlesDuringWrite.push_back(Title());
+    if (!OpenStreamForWrite(FileName)) return false;
+    File->Writer().WriteU32(kMagic);
+    File->Writer().WriteI16(LockFlags);
+    WriteString(Body);
+    if (LockFlags != 0) WriteLockBlock();
+    if (failAfterBody) {
+      AbortStream();
+      return false;
+    }
+    return CloseStream();
+  }
+
+  std::uint16_t ReadDocument() override {
+    if (!OpenStreamForRead(FileName)) return kMsgCannotOpen;
+    platform::BinaryReader& in = File->Reader();
+    uint32_t magic = 0;
+    int16_t flags = 0;
+    std::string body;
+    LockBlock lock;
+    bool ok = in.ReadU32(magic) && magic == kMagic && in.ReadI16(flags) && ReadString(body, kBodySize);
+    if (ok && flags > 0) ok = ReadLockBlock(lock);
+    ok = ok && in.AtEnd();
+    ok = CloseStream() && ok;
+    if (!ok) return kMsgCannotOpen;
+    Body = std::move(body);  // only a complete read replaces the document
+    AdoptLock(flags, std::move(lock));
+    return 0;
+  }
+
+  std::uint16_t OpenDocument() override {
+    const std::uint16_t code = ReadDocument();
+    if (code != 0) return code;
+    Named = true;
+    Modified = false;
+    SetCaption(false);
+    return 0;
+  }
+};
+
+// A fresh directory per test.
+class ScratchDir {
+ public:
+  ScratchDir() { EXPECT_TRUE(dir_.isValid()); }
+  std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace kvtest
