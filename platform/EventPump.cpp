@@ -1,8 +1,6 @@
 #include "platform/EventPump.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -493,6 +494,21 @@ void Window::SetClientSize(int width, int height) {
   const int extraH = host_->height() - c->height();
   host_->resize(std::max(1, width + extraW), std::max(1, height + extraH));
   LayOutHidden();
+}
+
+Point Window::ClientToScreen(Point p) const {
+  const QPoint q = Client()->mapToGlobal(QPoint(p.x, p.y));
+  return Point{q.x(), q.y()};
+}
+
+Point Window::ScreenToClient(Point p) const {
+  const QPoint q = Client()->mapFromGlobal(QPoint(p.x, p.y));
+  return Point{q.x(), q.y()};
+}
+
+Point Window::CursorPosition() const {
+  const QPoint q = QCursor::pos();
+  return ScreenToClient(Point{q.x(), q.y()});
 }
 
 QImage& Window::ScreenImage() {

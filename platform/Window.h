@@ -128,6 +128,10 @@ class Window {
   int ClientWidth() const { return ClientSize().cx; }
   int ClientHeight() const { return ClientSize().cy; }
   void SetClientSize(int width, int height);
+  // Client pixels to and from the screen's; the mouse cursor in client pixels.
+  Point ClientToScreen(Point p) const;
+  Point ScreenToClient(Point p) const;
+  Point CursorPosition() const;
 
   // ---- title
   std::string Title() const;  // Windows-1252
