@@ -7,12 +7,14 @@
 #include <QMessageBox>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
 constexpr const char* kLayerErrorCaption = "Kurvato";
 
-bool testModeFlag = false;
+std::optional<bool> testModeSetting;  // nullopt: follow the platform
 
 std::vector<LoggedMessage>& Log() {
   static std::vector<LoggedMessage> log;
@@ -21,11 +23,13 @@ std::vector<LoggedMessage>& Log() {
 
 }  // namespace
 
-void SetTestMode(bool on) { testModeFlag = on; }
+void SetTestMode(bool on) { testModeSetting = on; }
+void ResetTestMode() { testModeSetting.reset(); }
 
 bool IsTestMode() {
-  return testModeFlag || DialogScript::Active() != nullptr ||
-         QGuiApplication::platformName() == QLatin1String("offscreen");
+  if (DialogScript::Active() != nullptr) return true;
+  if (testModeSetting) return *testModeSetting;
+  return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 void ShowMessage(QWidget* owner, const std::string& caption, const std::string& text) {

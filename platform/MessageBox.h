@@ -3,8 +3,10 @@
 //
 // In test mode nothing is shown: each message is appended to the log
 // (caption and text as the system's Windows-1252 bytes), which tests read and
-// clear. Test mode is on while SetTestMode(true) holds, while a DialogScript
-// is active, or when Qt runs on the "offscreen" platform (no user to answer).
+// clear. Test mode is on while a DialogScript is active; otherwise
+// SetTestMode() decides, and until it is called (or after ResetTestMode())
+// test mode is on exactly when Qt runs on the "offscreen" platform, where
+// no user could answer.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ struct LoggedMessage {
 };
 
 void SetTestMode(bool on);
+void ResetTestMode();
 bool IsTestMode();
 
 // A message with an OK button, owned by `owner` (may be null).

@@ -1,0 +1,103 @@
+// The real modal path (no script): Execute runs Qt's event loop and ends
+// on the clicks, keys and close requests a user makes.
+#include "platform/Dialog.h"
+#include "platform/MessageBox.h"
+
+#include "dialog_test_support.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using platform::Dialog;
+
+class RealLoop : public ::testing::Test {
+protected:
+  void SetUp() override { platform::SetTestMode(false); }
+  void TearDown() override { platform::ResetTestMode(); }
+
+  // Runs `user` once the dialog's loop runs; a guard ends a stuck dialog.
+  static int RunWithUser(Dialog& dlg, std::function<void(QDialog*)> user) {
+    QTimer::singleShot(0, [&dlg, user] {
+      if (dlg.Widget() != nullptr) user(dlg.Widget());
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&dlg] { dlg.EndDialog(-99); });
+    guard.start(5000);
+    return dlg.Execute();
+  }
+};
+
+QPushButton* ButtonLabelled(QDialog* w, const QString& text) {
+  for (QPushButton* b : w->findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+class CountingDlg : public Dialog {
+public:
+  explicit CountingDlg(std::string templ) : Dialog(nullptr, std::move(templ)) {}
+  int canCloseCalls = 0;
+  bool refuse = false;
+
+protected:
+  bool CanClose() override {
+    ++canCloseCalls;
+    return !refuse;
+  }
+  void Command(int id) override {
+    if (id == 88) EndDialog(kIdYes);
+  }
+};
+
+TEST_F(RealLoop, ClickingOkAsksCanCloseAndEndsWithOne) {
+  CountingDlg dlg("ONEINPUT");
+  EXPECT_EQ(RunWithUser(dlg, [](QDialog* w) { ButtonLabelled(w, "ok")->click(); }), Dialog::kIdOk);
+  EXPECT_EQ(dlg.canCloseCalls, 1);
+  EXPECT_FALSE(dlg.IsCreated());
+}
+
+TEST_F(RealLoop, RefusedOkKeepsTheLoopRunningUntilCancel) {
+  CountingDlg dlg("ONEINPUT");
+  dlg.refuse = true;
+  EXPECT_EQ(RunWithUser(dlg,
+                        [](QDialog* w) {
+                          ButtonLabelled(w, "ok")->click();
+                          QTimer::singleShot(0, w, [w] { ButtonLabelled(w, "cancelar")->click(); });
+                        }),
+            Dialog::kIdCancel);
+  EXPECT_EQ(dlg.canCloseCalls, 1);
+}
+
+TEST_F(RealLoop, EscapeAndCloseBoxEndWithTwo) {
+  {
+    CountingDlg dlg("YNMBOX");
+    EXPECT_EQ(RunWithUser(dlg,
+                          [](QDialog* w) {
+                            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                            QCoreApplication::sendEvent(w, &esc);
+                          }),
+              Dialog::kIdCancel);
+    EXPECT_EQ(dlg.canCloseCalls, 0);
+  }
+  {
+    CountingDlg dlg("YNMBOX");
+    EXPECT_EQ(RunWithUser(dlg, [](QDialog* w) { w->close(); }), Dialog::kIdCancel);
+  }
+}
+
+TEST_F(RealLoop, OtherButtonsReachCommand) {
+  CountingDlg dlg("YNMBOX");
+  EXPECT_EQ(RunWithUser(dlg, [](QDialog* w) { ButtonLabelled(w, "&si")->click(); }), Dialog::kIdYes);
+}
+
+}  // namespace
