@@ -505,7 +505,7 @@ std::string Dialog::GetText(int id) const {
     if (b.limit >= 0 && s.size() > static_cast<std::size_t>(b.limit)) s.resize(static_cast<std::size_t>(b.limit));
     return s;
   };
-  if (auto* label = qobject_cast<QLabel*>(b.widget)) return ToCp1252(label->text());
+  if (auto* label = qobject_cast<QLabel*>(b.widget)) return ToCrLf(label->text());
   if (auto* line = qobject_cast<QLineEdit*>(b.widget)) return cut(ToCp1252(line->text()));
   if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) return ToCrLf(plain->toPlainText().left(b.limit >= 0 ? b.limit : -1));
   if (auto* button = qobject_cast<QAbstractButton*>(b.widget)) return ToCp1252(button->text());

@@ -81,7 +81,7 @@ TEST_F(DialogControls, CodeChangesDoNotNotifyButUserChangesDo) {
 TEST_F(DialogControls, StaticTextsDropMnemonicsAndKeepCrLfLines) {
   EXPECT_EQ(dlg.GetText(231), "Nombre:");
   dlg.SetText(231, "a && b\r\nc");
-  EXPECT_EQ(dlg.GetText(231), "a & b\nc");
+  EXPECT_EQ(dlg.GetText(231), "a & b\r\nc");
 }
 
 TEST_F(DialogControls, PasswordAndMultilineEdits) {
