@@ -30,7 +30,8 @@ inline constexpr char PasswordDigestPrefix[] = "$pbkdf2-sha256$";
 inline constexpr int PasswordDigestIterations = 100000;
 inline constexpr int PasswordSaltBytes = 16;
 inline constexpr int PasswordKeyBytes = 32;
-inline constexpr int PasswordDigestMaxIterations = 10000000;
+// A document cannot make a check take more than a few seconds.
+inline constexpr int PasswordDigestMaxIterations = 1000000;
 
 // A fresh digest of the password (salted from the system's random source).
 std::string MakePasswordDigest(const QString& password);
