@@ -1,0 +1,135 @@
+// The drawing-surface layer of plot windows and of the colour-table window:
+// the colour table with its greys, the fifteen colour slots, the background,
+// up to three backing bitmaps the picture is drawn into, a bitmap opened from
+// a BMP file or pasted from the clipboard to lie under the picture, and the
+// clipping polygon of the drawing area.
+//
+// It also moves the leading area of documents and settings files (fonts,
+// colours, placement, print spec) between the window and a LeadingArea, and
+// reads and writes a window kind's settings file (SettingsFile.h): a plot
+// window calls ReadSettings at setup and WriteSettings when it is destroyed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Dc.h"
+#include "platform/FileDialog.h"
+#include "shell/ColorTable.h"
+#include "shell/FileHeader.h"
+#include "shell/SettingsFile.h"
+#include "shell/TFontWin.h"
+
+inline constexpr int kCmOpenBitmap = 372;
+inline constexpr int kCmPasteBitmap = 373;
+inline constexpr int kCmCutBitmap = 356;
+inline constexpr int kBackingBitmapCount = 3;
+// On palette displays a colour index goes to the graphics system as this
+// flag plus the index.
+inline constexpr platform::ColorRef kPaletteIndexFlag = 0x01000000;
+
+class TPreWin : public TFontWin {
+  KV_DECLARE_COMMANDS(TPreWin, TFontWin);
+
+ public:
+  TPreWin(platform::Window* parent, const std::string& title);
+  ~TPreWin() override;
+
+  // ---- operations the derived levels override
+  virtual void EvRepaint(int code) {}
+  virtual void UpdateMenuChecks(bool redraw) {}
+  // Fills the drawing target with the background colour, notes the colour
+  // drawn at (5, 5) and lays the held bitmap over it.
+  virtual void PaintBackground(platform::Dc& dc);
+  virtual void ColorChanged() {}
+  // Opens BitmapFileData.fileName as the held bitmap: 0, 2 (no such file) or
+  // 11 (not a bitmap); the previous bitmap stays on failure.
+  virtual std::int16_t OpenBitmapFile();
+  // The document frame's save, then the offer to keep a pasted bitmap beside it.
+  bool SaveDocument() override;
+
+  // ---- colours
+  platform::ColorRef GetColor(int index) const { return Colors.Get(index); }
+  platform::ColorRef GetGrey(int index) const { return Colors.Grey(index); }
+  void ResetColors() { Colors.Reset(); }
+  void InitGreys() { Colors.InitGreys(); }
+  // The colour the graphics system gets for an index (a palette index on
+  // palette displays).
+  platform::ColorRef DeviceColor(int index) const;
+  void FillColorRect(platform::Dc& dc, int left, int top, int right, int bottom, int index, bool outlined) const;
+
+  // ---- drawing target and backing bitmaps
+  std::array<platform::Point, 4> MakeClientRegion() const;
+  // Recreates backing bitmaps 0..n at the drawing target's size (n in 0..2),
+  // paints the background into the last one and rebuilds the clipping region.
+  void CreateBackingBitmaps(int n);
+  void CopyBitmapToDC(int k, platform::Dc& dc) const;
+  void ClearHeldFlag(int k);
+  platform::Bitmap* BackingBitmap(int k) const;
+  bool BitmapHoldsPicture(int k) const;
+  void SetBitmapHoldsPicture(int k, bool on);
+  void DropHeldBitmap();
+  void UpdateClientSize();
+  bool ClientSizeChanged();
+
+  // ---- the leading area and the settings file
+  // The window's leading area, written with `kind`.
+  LeadingArea CaptureLeadingArea(std::int32_t kind) const;
+  // Takes an accepted leading area: placement, print spec, fonts, colour
+  // slots and, when the file carried them, the colours; drops a held bitmap.
+  void ApplyLeadingArea(const LeadingArea& area);
+  // Writes the named settings file with the window's leading area, `block`
+  // and LastPath. An empty name writes nothing and succeeds.
+  bool WriteSettings(const std::string& fileName, std::int32_t kind, bool coloursAreDocument,
+                     const SettingsBlock& block);
+  // Reads it: on Complete the leading area, `block` and LastPath are taken;
+  // on HeaderOnly the leading area only; otherwise nothing changes.
+  SettingsReadStatus ReadSettings(const std::string& fileName, std::int32_t kind, bool& coloursAreDocument,
+                                  SettingsBlock& block);
+
+  // ---- state
+  ColorTable Colors;
+  ColorSlots ColorSlot = DefaultColorSlots();
+  std::array<std::int32_t, kColorSlotCount> ColorSlotIdA{};
+  std::array<std::int32_t, kColorSlotCount> ColorSlotIdB{};
+  bool PaletteDevice = false;  // Qt displays are true-colour
+  platform::ColorRef DrawnBackground = 0;
+  std::int32_t TargetWidth = 11;
+  std::int32_t TargetHeight = 11;
+  std::int16_t TargetLeft = 0;
+  std::int16_t TargetTop = 0;
+  std::int16_t CurrentBitmap = 0;
+  std::unique_ptr<platform::Bitmap> HeldBitmap;
+  bool HeldFromFile = false;
+  int HeldWidth = 0;
+  int HeldHeight = 0;
+  std::array<platform::Point, 4> ClientRegion{};
+  platform::FileDialogSpec BitmapFileData;
+  bool FirstSize = true;
+  bool SizeMarksModified = false;
+
+  // "plot.kv2" -> "plot1.bmp": the last component's extension replaced by
+  // "1.bmp"; false (and dest unchanged) when that component has no '.'.
+  static bool NumberedFileName(std::string& dest, const std::string& source);
+
+ protected:
+  void SetupWindow() override;
+  void SizeChanged(int clientWidth, int clientHeight) override;
+
+  void CmOpenBitmap();
+  void CmPasteBitmap();
+  void CmCutBitmap();
+  void CePasteBitmap(platform::CommandEnabler& ce);
+  void CeCutBitmap(platform::CommandEnabler& ce);
+
+ private:
+  void HoldBitmap(std::unique_ptr<platform::Bitmap> bitmap, bool fromFile);
+  void OfferHeldBitmap();
+  static int BitmapSlot(int k);
+
+  std::array<std::unique_ptr<platform::Bitmap>, kBackingBitmapCount> backing_;
+  std::array<bool, kBackingBitmapCount> holdsPicture_{};
+};
