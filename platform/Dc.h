@@ -16,8 +16,11 @@
 // - Record: no device at all, every call goes to a DcRecorder (metafiles).
 // Any Dc can also tee its calls into a DcRecorder (SetRecorder).
 //
-// Coordinates are device pixels (no mapping modes), clamped to +-2^27. Text metrics come from the
-// mapped fonts (see LogFont.h), so they do not depend on the back end.
+// Coordinates are device pixels (no mapping modes), clamped to +-2^27. Text
+// metrics come from the mapped fonts (see LogFont.h), so they do not depend on
+// the back end. A fresh Dc has the stock black pen, a white brush, black text
+// on an opaque white background, left-top alignment, copy mode, alternate
+// fill, position (0, 0), no clip and DefaultLogFont().
 #pragma once
 
 #include <QFont>
