@@ -3,6 +3,7 @@
 // double C++ (the floor), and muparser (double precision) when available.
 // After the runs it prints the time per evaluation and the ratios
 // ours/direct and ours/muparser per formula and as geometric means.
+// Typical run: eval_bench --benchmark_repetitions=3 --benchmark_min_time=0.2
 
 #include <benchmark/benchmark.h>
 
@@ -129,12 +130,19 @@ void MuParser(benchmark::State& state, int index)
 // Collects the time per iteration of every run for the summary.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> nanoseconds; // per iteration
+    // Per iteration; with --benchmark_repetitions the fastest repetition,
+    // the estimate least disturbed by other load on the machine.
+    std::map<std::string, double> nanoseconds;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double t = run.GetAdjustedRealTime();
+            const auto it = nanoseconds.find(name);
+            if (it == nanoseconds.end() || t < it->second)
+                nanoseconds[name] = t;
         }
         ConsoleReporter::ReportRuns(runs);
     }
