@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -457,6 +458,34 @@ TEST_F(EvaluatorTest, IntegerPowersAgreeAcrossPaths)
         if (c.ok)
             EXPECT_EQ(Value(), c.value) << c.formula;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EvaluatorTest, RandomValuesStayInTheirRange)
+{
+    Compile("RAND(2)");
+    long double low = 2, high = -2;
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_TRUE(EvalAtX(0));
+        low = std::min(low, Value());
+        high = std::max(high, Value());
+    }
+    EXPECT_GE(low, -2.0L);
+    EXPECT_LT(high, 2.0L);
+    EXPECT_LT(low, -1.5L); // spread over the range, not stuck
+    EXPECT_GT(high, 1.5L);
+}
+
+TEST_F(EvaluatorTest, OverflowVariablesReadTheirSlots)
+{
+    interp.overflow[0] = {4.5L, 1};
+    interp.overflow[5] = {-2, 0};
+    ExprPtr tree = ExprNode::MakeNode(OpAdd, ExprNode::MakeLeaf(OpOverflowVar), ExprNode::MakeLeaf(OpOverflowVarLast));
+    ASSERT_TRUE(interp.Evaluate(tree.get()));
+    EXPECT_EQ(tree->value, (ComplexLd{2.5L, 1}));
 }
 
 } // namespace
