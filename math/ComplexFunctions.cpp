@@ -415,12 +415,12 @@ bool CArccos(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = acosl(z.re);
         return true;
     }
-    ComplexLd sq, root, L;
-    if (!CMultiply(true, z, z, sq) || !CSqrt(true, Sub(sq, ComplexOne), root))
+    // Principal value pi/2 - arcsin z (real part in [0, pi]); the form
+    // -i ln(z + sqrt(z² - 1)) gives its negative in half of the plane.
+    ComplexLd s;
+    if (!CArcsin(true, z, s))
         return false;
-    if (!CLn(true, Add(z, root), L))
-        return false;
-    out = TimesMinusI(L);
+    out = {HalfDoublePi - s.re, -s.im};
     return true;
 }
 

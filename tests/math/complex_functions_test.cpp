@@ -270,3 +270,29 @@ TEST(ComplexLibrary, MaxAndMin)
 }
 
 } // namespace
+
+namespace {
+
+// Off the branch cuts the inverse functions give principal values everywhere,
+// not only in the first quadrant.
+TEST(ComplexLibrary, InverseFunctionsArePrincipalInEveryQuadrant)
+{
+    using Cx = std::complex<long double>;
+    const Cx points[] = {{-2, 0.1L}, {2, -0.1L}, {0.3L, -2}, {-0.3L, 2}, {-0.5L, -0.5L}, {3, 3}, {-3, -3}, {-1.5L, 0.01L}};
+    for (const Cx& z : points) {
+        const ComplexLd cz = C(z);
+        ComplexLd out;
+        ASSERT_TRUE(CArccos(true, cz, out));
+        ExpectNear(out, C(std::acos(z)), "arccos");
+        ASSERT_TRUE(CArcsin(true, cz, out));
+        ExpectNear(out, C(std::asin(z)), "arcsin");
+        ASSERT_TRUE(CArctan(true, cz, out));
+        ExpectNear(out, C(std::atan(z)), "arctan");
+        ASSERT_TRUE(CArgcosh(true, cz, out));
+        ExpectNear(out, C(std::acosh(z)), "argcosh");
+        ASSERT_TRUE(CArgsinh(true, cz, out));
+        ExpectNear(out, C(std::asinh(z)), "argsinh");
+    }
+}
+
+} // namespace
