@@ -140,3 +140,39 @@ TEST(DcShapes, SetPixelAndGetPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcShapes, HatchesRunInTheirNamedDirections) {
+  auto hatched = [](HatchStyle hatch) {
+    QImage image = WhiteCanvas(16, 16);
+    Dc dc(image);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.FillRect(Rect{0, 0, 16, 16}, Brush::Hatched(hatch, kBlack));
+    return image;
+  };
+  const QImage horizontal = hatched(HatchStyle::Horizontal);
+  const QImage vertical = hatched(HatchStyle::Vertical);
+  int rows = 0;
+  int columns = 0;
+  for (int i = 0; i < 16; ++i) {
+    const bool row = Row(horizontal, i) == std::string(16, '#');
+    const bool column = Column(vertical, i) == std::string(16, '#');
+    EXPECT_TRUE(row || Row(horizontal, i) == std::string(16, '.')) << "whole rows only";
+    EXPECT_TRUE(column || Column(vertical, i) == std::string(16, '.')) << "whole columns only";
+    rows += row ? 1 : 0;
+    columns += column ? 1 : 0;
+  }
+  EXPECT_EQ(rows, 2) << "every eighth line";
+  EXPECT_EQ(columns, 2);
+  const QImage forward = hatched(HatchStyle::ForwardDiagonal);  // top left to bottom right
+  const QImage backward = hatched(HatchStyle::BackwardDiagonal);
+  EXPECT_EQ(PixelAt(forward, 0, 0), kBlack);
+  EXPECT_EQ(PixelAt(forward, 1, 1), kBlack);
+  EXPECT_EQ(PixelAt(forward, 1, 0), kWhite);
+  EXPECT_EQ(PixelAt(backward, 7, 0), kBlack);
+  EXPECT_EQ(PixelAt(backward, 6, 1), kBlack);
+  EXPECT_EQ(PixelAt(backward, 6, 0), kWhite);
+}
+
+}  // namespace
