@@ -115,14 +115,16 @@ public:
     // Error codes besides the compiler's (message = string 400 + code).
     static constexpr std::uint16_t EvalNotUnderstood = 1; // "no entiendo": no value
     static constexpr std::uint16_t EvalOutOfRange = 17;   // "fuera de límites"
-    // Most SUM/PROD terms and ITER steps one evaluation may run, so no
-    // formula can hold the program for long.
+    // Most SUM/PROD terms, ITER steps and BINOM factors one evaluation may
+    // run, so no formula can hold the program for long.
     static constexpr long long EvalStepLimit = 10'000'000;
     // Deepest tree the evaluator descends, well within the stack.
     static constexpr int EvalDepthLimit = 8000;
     // Evaluates tree in place; the root's value is the result. A null tree succeeds.
     bool Evaluate(ExprNode* tree);
-    // Slot (0..26) := (x, 0), evaluate, out := the root's real part (also on failure).
+    // Slot (0..26) := (x, 0), evaluate, out := the root's real part (also on
+    // failure). In complex mode slot X or Y also sets that part of Z, which
+    // the X and Y leaves read.
     bool EvalAt(ExprNode* tree, int slot, long double x, long double& out);
     // Compiles and evaluates text in real mode: 0, a compile error, 1 or 17.
     virtual std::uint16_t EvalConstant(std::string_view text, long double& out);
