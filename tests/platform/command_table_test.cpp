@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <string>
@@ -235,6 +236,23 @@ TEST(FrameWindowMenu, MissingMenuIsReportedNotFatal) {
   EXPECT_EQ(win.Menu(), nullptr);
   EXPECT_FALSE(win.LoadAccelerators("NOSUCHMENU"));
   win.CheckMenuItem(kCmBaseOnly, true);  // no menu: ignored
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuFixture, AcceleratorWinsOverAnEditControlClientAndOtherKeysReachIt) {
+  auto* edit = new QLineEdit();
+  win.SetClientWidget(edit);
+  EXPECT_EQ(win.Client(), edit);
+  win.Show();
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(edit, &f5);
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(edit, &a);
+  EXPECT_EQ(win.log, (std::vector<std::string>{"derived:503"}));
+  EXPECT_EQ(edit->text(), "a");
 }
 
 }  // namespace
