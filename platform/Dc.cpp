@@ -128,6 +128,7 @@ Dc::~Dc() {
 void Dc::Init() {
   font_ = DefaultLogFont();
   qfont_ = ToQFont(font_);
+  metrics_ = MeasureFont(qfont_);
   // A device that cannot be painted (a null image) leaves a Dc that draws
   // nothing but still keeps state, metrics and any recorder.
   if (painter_ && !painter_->isActive()) painter_.reset();
@@ -190,6 +191,7 @@ LogFont Dc::SelectFont(const LogFont& font) {
   const LogFont old = font_;
   font_ = font;
   qfont_ = ToQFont(font_);
+  metrics_ = MeasureFont(qfont_);
   if (recorder_) recorder_->SelectFont(font_);
   return old;
 }
@@ -521,13 +523,15 @@ QString Dc::ToDrawnText(std::string_view text) const {
   return font_.charset == kSymbolCharset ? FromSymbolBytes(text) : FromCp1252(text);
 }
 
-TextMetrics Dc::GetTextMetrics() const {
-  const QFontMetricsF fm(qfont_);
+TextMetrics Dc::GetTextMetrics() const { return metrics_; }
+
+TextMetrics Dc::MeasureFont(const QFont& font) {
+  const QFontMetricsF fm(font);
   TextMetrics tm;
   tm.ascent = RoundedUp(fm.ascent());
   tm.descent = RoundedUp(fm.descent());
   tm.height = tm.ascent + tm.descent;
-  tm.internalLeading = std::max(0, tm.height - qfont_.pixelSize());
+  tm.internalLeading = std::max(0, tm.height - font.pixelSize());
   tm.externalLeading = std::max(0, static_cast<int>(std::lround(fm.leading())));
   tm.aveCharWidth = static_cast<int>(std::lround(fm.averageCharWidth()));
   tm.maxCharWidth = static_cast<int>(std::lround(fm.maxWidth()));
@@ -535,10 +539,9 @@ TextMetrics Dc::GetTextMetrics() const {
 }
 
 Size Dc::GetTextExtent(std::string_view text) const {
+  if (text.empty()) return Size{0, metrics_.height};
   const QFontMetricsF fm(qfont_);
-  const TextMetrics tm = GetTextMetrics();
-  const int width = text.empty() ? 0 : static_cast<int>(std::lround(fm.horizontalAdvance(ToDrawnText(text))));
-  return Size{width, tm.height};
+  return Size{static_cast<int>(std::lround(fm.horizontalAdvance(ToDrawnText(text)))), metrics_.height};
 }
 
 Rect Dc::TextBox(int x, int y, Size extent, int ascent) const {

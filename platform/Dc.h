@@ -140,6 +140,7 @@ class Dc {
 
  private:
   void Init();
+  static TextMetrics MeasureFont(const QFont& font);
   // Sets pen, brush and composition for a line or fill; false when the raster
   // operation draws nothing.
   bool PrepareShape(bool withPen, bool withBrush);
@@ -162,6 +163,7 @@ class Dc {
   Brush brush_ = Brush::StockWhite();
   LogFont font_;
   QFont qfont_;
+  TextMetrics metrics_;
   ColorRef textColor_ = Rgb(0, 0, 0);
   ColorRef bkColor_ = Rgb(255, 255, 255);
   BkMode bkMode_ = BkMode::Opaque;

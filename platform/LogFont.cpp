@@ -23,6 +23,10 @@ constexpr int kMinWeight = 1;
 constexpr int kMaxWeight = 1000;
 constexpr int kPercent = 100;
 constexpr uint8_t kNonAntialiasedQuality = 3;
+constexpr int kCellFitTries = 4;
+constexpr qreal kMetricSlack = 1e-6;  // keeps exact metrics from rounding up
+
+int RoundedUp(qreal v) { return static_cast<int>(std::ceil(v - kMetricSlack)); }
 
 // Field offsets of the 60-byte record.
 constexpr size_t kOffHeight = 0;
@@ -57,8 +61,17 @@ int PixelSizeFor(const LogFont& font, const QFont& family) {
   const QFontMetricsF metrics(reference);
   const qreal cellPerEm = (metrics.ascent() + metrics.descent()) / kReferencePixelSize;
   if (cellPerEm <= 0) return std::clamp(font.height, 1, kMaxPixelSize);
-  const long em = std::lround(font.height / cellPerEm);
-  return static_cast<int>(std::clamp<long>(em, 1, kMaxPixelSize));
+  int em = static_cast<int>(std::clamp<long>(std::lround(font.height / cellPerEm), 1, kMaxPixelSize));
+  // The cell is ascent and descent each rounded up, as text metrics report
+  // them: take the largest em whose cell fits the height.
+  for (int tries = 0; tries < kCellFitTries && em > 1; ++tries) {
+    QFont candidate = family;
+    candidate.setPixelSize(em);
+    const QFontMetricsF m(candidate);
+    if (RoundedUp(m.ascent()) + RoundedUp(m.descent()) <= font.height) break;
+    --em;
+  }
+  return em;
 }
 
 }  // namespace

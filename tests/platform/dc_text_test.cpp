@@ -167,3 +167,43 @@ TEST(DcText, UpdateCpAdvancesThePosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pinned metrics: exports that place text by these must come out the same on
+// every machine with the installed Liberation fonts.
+TEST(DcText, MetricsOfTheClassicFacesArePinned) {
+  const struct {
+    const char* face;
+    int height;
+    int ascent, descent, width;
+  } cases[] = {
+      {"Arial", -13, 12, 3, 103},          {"Arial", -16, 15, 4, 127},
+      {"Times New Roman", -13, 12, 3, 95}, {"Times New Roman", -16, 15, 4, 117},
+      {"Courier New", -13, 11, 4, 125},    {"Courier New", -16, 14, 5, 154},
+  };
+  QImage image = WhiteCanvas(4, 4);
+  Dc dc(image);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.face << " " << c.height);
+    dc.SelectFont(Font(c.face, c.height));
+    EXPECT_EQ(dc.GetTextMetrics().ascent, c.ascent);
+    EXPECT_EQ(dc.GetTextMetrics().descent, c.descent);
+    EXPECT_EQ(dc.GetTextExtent("Hola mundo -3,14"), (Size{c.width, c.ascent + c.descent}));
+  }
+}
+
+TEST(DcText, APositiveHeightIsTheCellHeight) {
+  QImage image = WhiteCanvas(4, 4);
+  Dc dc(image);
+  for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+    for (int height : {10, 16, 17, 40}) {
+      dc.SelectFont(Font(face, height));
+      const int cell = dc.GetTextMetrics().height;
+      EXPECT_LE(cell, height) << face << " " << height;
+      EXPECT_GE(cell, height - 2) << face << " " << height;
+    }
+  }
+}
+
+}  // namespace
