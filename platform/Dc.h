@@ -49,7 +49,9 @@ class Dc {
   enum class Kind { Image, Device, Record };
 
   // Paints into the image, which must stay alive as long as the Dc. An image of
-  // another format is converted to Bitmap::kFormat in place first.
+  // another format is converted to Bitmap::kFormat in place first. One Dc per
+  // image at a time (Qt allows one painter per device): a second one on the
+  // same image draws nothing. Reading the image (blits, GetPixel) is fine.
   explicit Dc(QImage& image, const DeviceCaps& caps = ScreenCaps());
   explicit Dc(Bitmap& bitmap, const DeviceCaps& caps = ScreenCaps());
   // Paints on another device (a QPrinter page, a widget during its paint event).
