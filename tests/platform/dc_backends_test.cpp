@@ -175,3 +175,22 @@ TEST(DcBackEnds, ANullImageGivesADcThatDrawsNothingAndDoesNotCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DcBackEnds, ASecondDcOnABusyImageDrawsNothingButTheFirstCarriesOn) {
+  QImage image = WhiteCanvas();
+  Dc first(image);
+  {
+    Dc second(image);
+    second.MoveTo(0, 0);
+    second.LineTo(10, 0);
+    EXPECT_EQ(second.GetPixel(5, 0), kWhite) << "it can still read";
+  }
+  EXPECT_EQ(InkCount(image), 0);
+  first.MoveTo(0, 0);
+  first.LineTo(10, 0);
+  EXPECT_EQ(InkCount(image), 10);
+}
+
+}  // namespace
