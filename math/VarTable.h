@@ -18,13 +18,14 @@ struct VarTable {
     static constexpr int SlotY = OpVarY - OpVarAt;
     static constexpr int SlotZ = OpVarZ - OpVarAt;
 
-    std::array<ComplexLd, VarSlotCount> slots{};
+    // Not named "slots": Qt defines that word as a macro, and window code includes both.
+    std::array<ComplexLd, VarSlotCount> entries{};
 
     // Every slot (0, 0) except E = e.
     static VarTable Defaults();
 
-    ComplexLd& operator[](int slot) { return slots[static_cast<std::size_t>(slot)]; }
-    const ComplexLd& operator[](int slot) const { return slots[static_cast<std::size_t>(slot)]; }
+    ComplexLd& operator[](int slot) { return entries[static_cast<std::size_t>(slot)]; }
+    const ComplexLd& operator[](int slot) const { return entries[static_cast<std::size_t>(slot)]; }
 };
 
 // A table of 27 complex slots: the slider bounds of the parameters.
