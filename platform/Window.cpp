@@ -23,6 +23,7 @@
 
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
 namespace platform {
@@ -55,8 +56,26 @@ void ReportHandlerFailure(const char* what) {
   qWarning("Kurvato: a window handler failed: %s", what);
 }
 
+// A handler that throws ends in a message box, as the library's own
+// failures do; the program goes on.
+// Returns false when the handler threw.
 template <class F>
-void Guarded(F&& f) {
+bool Guarded(F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    ReportLayerError(nullptr, e.what());
+  } catch (...) {
+    ReportLayerError(nullptr, "error interno");
+  }
+  return false;
+}
+
+// Paint and enablers are only logged: a box over a window that fails to
+// paint would ask for the next paint, and the next box.
+template <class F>
+void GuardedQuiet(F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -419,7 +438,8 @@ bool Window::Command(int id) {
   {
     HandlerScope scope(*this);
     CommandQuery query{CommandQuery::Action::Execute, id, nullptr};
-    Guarded([&] { found = RouteCommand(query); });
+    // Only a handler can throw: the command was found.
+    if (!Guarded([&] { found = RouteCommand(query); })) found = true;
   }
   if (IsLive(this) && !destroyed_) UpdateCommandStates();
   // A command may change what another window offers (the launcher opening
@@ -436,7 +456,7 @@ bool Window::HasCommand(int id) {
 bool Window::QueryCommandEnabler(CommandEnabler& ce) {
   CommandQuery query{CommandQuery::Action::Enable, ce.Id(), &ce};
   bool found = false;
-  Guarded([&] { found = RouteCommand(query); });
+  GuardedQuiet([&] { found = RouteCommand(query); });
   return found;
 }
 
@@ -578,7 +598,7 @@ void Window::RunPaint() {
   {
     HandlerScope scope(*this);
     Dc dc(image);
-    Guarded([&] { Paint(dc); });
+    GuardedQuiet([&] { Paint(dc); });
   }
   ShowScreen();
 }

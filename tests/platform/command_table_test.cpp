@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/FrameWindow.h"
+#include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -253,6 +255,40 @@ TEST_F(MenuFixture, AcceleratorWinsOverAnEditControlClientAndOtherKeysReachIt) {
   QApplication::sendEvent(edit, &a);
   EXPECT_EQ(win.log, (std::vector<std::string>{"derived:503"}));
   EXPECT_EQ(edit->text(), "a");
+}
+
+}  // namespace
+
+namespace {
+
+class ThrowingWin : public platform::FrameWindow {
+  KV_DECLARE_COMMANDS(ThrowingWin, platform::FrameWindow);
+
+ public:
+  ThrowingWin() { SetDeleteOnClose(false); }
+  int calls = 0;
+
+ private:
+  void CmFail() {
+    ++calls;
+    throw std::runtime_error("sin memoria");
+  }
+};
+
+KV_DEFINE_COMMANDS(ThrowingWin) = {
+    {600, &ThrowingWin::CmFail},
+};
+
+TEST(CommandTable, FailingHandlerEndsInAMessageAndTheWindowGoesOn) {
+  platform::MessageLog::Clear();
+  ThrowingWin win;
+  EXPECT_TRUE(win.Command(600));
+  EXPECT_FALSE(win.IsBusy());
+  EXPECT_TRUE(win.Command(600));  // not stuck as running
+  EXPECT_EQ(win.calls, 2);
+  const std::vector<platform::LoggedMessage> log = platform::MessageLog::Take();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].text, "sin memoria");
 }
 
 }  // namespace
