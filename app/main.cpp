@@ -42,5 +42,8 @@ int main(int argc, char** argv) {
   auto* launcher = new Launcher();
   app.SetMainWindow(launcher);
   launcher->Show();
-  return app.Run();
+  const int exitCode = app.Run();
+  // The loop ends as the launcher is destroyed, before its deferred delete.
+  if (platform::Window::IsLive(launcher)) delete launcher;
+  return exitCode;
 }
