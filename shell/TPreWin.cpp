@@ -287,6 +287,19 @@ void TPreWin::ApplyLeadingArea(const LeadingArea& area) {
   DropHeldBitmap();
 }
 
+bool TPreWin::WriteDocumentHeader(platform::BinaryWriter& out, std::int32_t kind, bool coloursAreDocument) const {
+  LeadingArea area = CaptureLeadingArea(kind);
+  area.coloursAreDocument = coloursAreDocument;
+  return WriteLeadingArea(out, area);
+}
+
+std::int16_t TPreWin::ReadDocumentHeader(platform::BinaryReader& in, std::int32_t kind, bool coloursAreDocument,
+                                         LeadingArea& area) const {
+  area = CaptureLeadingArea(kind);
+  area.coloursAreDocument = coloursAreDocument;
+  return ReadDocumentLeadingArea(in, kind, Version, area);
+}
+
 bool TPreWin::WriteSettings(const std::string& fileName, std::int32_t kind, bool coloursAreDocument,
                             const SettingsBlock& block) {
   if (fileName.empty()) return true;

@@ -271,3 +271,35 @@ TEST_F(SurfaceTest, LeadingAreaMovesBetweenTheWindowAndTheFile) {
                                      GreyLevelOf(7, Rgb(9, 8, 7))));
   other->DestroyWindow();
 }
+
+TEST_F(SurfaceTest, DocumentHeaderIsAppliedOnlyWhenTheReaderSaysSo) {
+  win->Version = kFileVersion;
+  win->Fonts[1].pointSize = 15;
+  win->Colors.SetEntry(3, Rgb(3, 3, 3));
+  platform::VectorWriter out;
+  ASSERT_TRUE(win->WriteDocumentHeader(out, 841, false));
+  ASSERT_EQ(out.Bytes().size(), kLeadingAreaSize);
+
+  auto reader = std::make_unique<SurfaceWin>();
+  reader->Create();
+  struct Case {
+    std::int32_t readerVersion;
+    std::int32_t readerKind;
+    std::int16_t code;
+  } cases[] = {{kFileVersion, 841, 0}, {24, 841, 8}, {kFileVersion, 961, 11}};
+  for (const Case& c : cases) {
+    reader->Version = c.readerVersion;
+    platform::BinaryReader in(out.Bytes());
+    LeadingArea area;
+    EXPECT_EQ(reader->ReadDocumentHeader(in, c.readerKind, true, area), c.code);
+    EXPECT_EQ(reader->Fonts[1].pointSize, 10) << "the window waits for the whole document";
+    if (c.code == 0) {
+      EXPECT_FALSE(area.coloursAreDocument);
+      reader->ApplyLeadingArea(area);
+      EXPECT_EQ(reader->Fonts[1].pointSize, 15);
+      EXPECT_EQ(reader->Colors.Get(3), Rgb(3, 3, 3));
+      reader->Fonts[1].pointSize = 10;
+    }
+  }
+  reader->DestroyWindow();
+}
