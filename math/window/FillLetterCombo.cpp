@@ -1,0 +1,20 @@
+#include "math/window/FillLetterCombo.h"
+
+#include <string>
+
+#include "platform/Dialog.h"
+
+namespace {
+
+constexpr char FirstParameter = 'A';
+constexpr char LastParameter = 'W';
+
+} // namespace
+
+void FillLetterCombo(platform::Dialog& dialog, int comboId, int index)
+{
+    dialog.ComboClear(comboId);
+    for (char c = FirstParameter; c <= LastParameter; ++c)
+        dialog.ComboAdd(comboId, std::string(1, c));
+    dialog.ComboSetSelIndex(comboId, index);
+}
