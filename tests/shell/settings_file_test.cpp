@@ -190,3 +190,31 @@ TEST(SettingsFile, EmptyNameMeansNoFile) {
   EXPECT_GT(path.size(), std::string("kv2.ini").size());
   EXPECT_EQ(path.substr(path.size() - 8), "/kv2.ini");
 }
+
+TEST(SettingsFile, DamagedBytesNeverCrashAndLeaveAllOrNothing) {
+  // Every header field set to hostile values, and random bytes over the
+  // counts and beyond: each read either completes or changes nothing.
+  const auto good = SampleBytes();
+  const int32_t hostile[] = {0, 1, -1, 9, 11, 14, 16, 60, 62, 70, 1000, 0x7FFFFFFF, INT32_MIN};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int field = 0; field < 20; ++field) {
+    for (int32_t value : hostile) {
+      auto bytes = good;
+      PutI32(bytes, 4 * field, value);
+      if (next() % 2) bytes.resize(next() % (bytes.size() + 1));
+      SettingsFileData got = Different();
+      const auto status = ParseSettingsFile(bytes, kKind, got);
+      if (status != SettingsReadStatus::Complete && status != SettingsReadStatus::HeaderOnly) {
+        EXPECT_EQ(got.area.fonts, Different().area.fonts) << field << " " << value;
+        EXPECT_EQ(got.block, Different().block);
+      }
+    }
+  }
+  for (int round = 0; round < 200; ++round) {
+    auto bytes = good;
+    for (int k = 0; k < 8; ++k) bytes[next() % bytes.size()] = static_cast<uint8_t>(next());
+    SettingsFileData got = Different();
+    ParseSettingsFile(bytes, kKind, got);
+  }
+}
