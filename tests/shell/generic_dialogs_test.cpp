@@ -83,6 +83,21 @@ TEST_F(GenericDialogs, CornerIsStoredOnEveryEnding) {
   }
 }
 
+TEST_F(GenericDialogs, ModelessDialogHidesAndStoresItsCornerWhenDestroyed) {
+  DlgPosition pos{10, 20};
+  TDlg dlg(nullptr, "ONEINPUT", &pos);
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.Position(), QPoint(10, 20));
+  dlg.HideDialog();
+  EXPECT_TRUE(dlg.IsCreated());
+  EXPECT_FALSE(dlg.IsVisible());
+  dlg.Show();
+  dlg.SetPosition(31, 41);
+  dlg.DestroyWindow();
+  EXPECT_EQ(pos.x, 31);
+  EXPECT_EQ(pos.y, 41);
+}
+
 TEST_F(GenericDialogs, MessageDialogButtonsGiveTheirResults) {
   struct Case {
     const char* templ;
