@@ -55,11 +55,7 @@ TEST_F(GenericDialogs, RememberedCornerIsUsedUnlessNegative) {
     kvtest::StrictScript script;
     QPoint seen;
     script.Expect("ONEINPUT").Do([&](Dialog& d) { seen = d.Position(); }).Press(2);
-    std::string text;
-    class Placed : public TDlg {
-     public:
-      using TDlg::TDlg;
-    } dlg(nullptr, "ONEINPUT", &pos);
+    TDlg dlg(nullptr, "ONEINPUT", &pos);
     dlg.Execute();
     if (c.used) {
       EXPECT_EQ(seen, QPoint(c.stored.x, c.stored.y));

@@ -67,7 +67,6 @@ TEST(PasswordDigest, MalformedDigestsAreRefused) {
 }
 
 TEST(PasswordDigest, ScrambledPasswordBecomesItsDigest) {
-  const std::string plain = "clave\xF1";  // "claveñ" in Windows-1252 (0xF1 is beyond 226)
   std::string stored = "clave";
   ScrambleBytes(stored, ScrambleStoreExponent);
   const std::string digest = DigestFromScrambled(stored);
@@ -77,7 +76,6 @@ TEST(PasswordDigest, ScrambledPasswordBecomesItsDigest) {
   std::string accented = "\xE1rbol";  // "árbol": 0xE1 is within 1..226
   ScrambleBytes(accented, ScrambleStoreExponent);
   EXPECT_TRUE(VerifyPassword(QStringLiteral("árbol"), DigestFromScrambled(accented)));
-  (void)plain;
 }
 
 }  // namespace
