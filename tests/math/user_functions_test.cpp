@@ -175,7 +175,10 @@ TEST_F(UserFunctionsTest, ImpossiblePiecesAreRefusedAndChangeNothing)
     auto truncated = Piece({{"X", "G", 1}}, 1);
     truncated.pop_back();
     std::vector<std::uint8_t> noCount{0x01};
-    for (const auto* bytes : {&twoOfThree, &unterminatedName, &unterminatedDefinition, &truncated, &noCount}) {
+    auto markInDefinition = Piece({{"X\x01", "G", 1}}, 1);
+    auto markInName = Piece({{"X", "G\x02", 1}}, 1);
+    for (const auto* bytes : {&twoOfThree, &unterminatedName, &unterminatedDefinition, &truncated, &noCount,
+                              &markInDefinition, &markInName}) {
         ByteReader r(*bytes);
         EXPECT_EQ(interp.ReadUserFunctions(r), 11);
         ASSERT_EQ(interp.userFunctions.size(), 1u);
