@@ -167,6 +167,11 @@ TEST_P(DifferentiateTest, NoClosedFormIsReportedNotFaked)
         EXPECT_EQ(interp.diffError, TInterpreter::DiffNoClosedForm) << formula;
         EXPECT_EQ(d, nullptr) << formula;
     }
+    // "This value, or that one where it fails" has no derivative of its own.
+    ExprPtr either = ExprNode::MakeNode(OpEither, ExprNode::MakeLeaf(OpVarX), ExprNode::MakeConstant(1.0L));
+    ExprPtr none;
+    EXPECT_FALSE(interp.Differentiate(either.get(), OpVarX, none));
+    EXPECT_EQ(interp.diffError, TInterpreter::DiffNoClosedForm);
     // Iterating X while differentiating by a parameter of the body.
     ExprPtr f = Tree("ITER(3,A*X)");
     ExprPtr d;
@@ -227,6 +232,20 @@ TEST_P(DifferentiateTest, HugeDerivativesStopAtTheLimit)
     EXPECT_FALSE(interp.Differentiate(d.get(), OpVarX, dd));
     EXPECT_EQ(interp.diffError, TInterpreter::EvalOutOfRange);
     EXPECT_EQ(dd, nullptr);
+}
+
+TEST_P(DifferentiateTest, ConstantLeavesDependOnTheLetter)
+{
+    interp.diffLetter = OpVarX;
+    EXPECT_TRUE(interp.IsConstantLeaf(OpConst));
+    EXPECT_TRUE(interp.IsConstantLeaf(OpVarY));
+    EXPECT_TRUE(interp.IsConstantLeaf(OpVarZ));
+    EXPECT_FALSE(interp.IsConstantLeaf(OpVarX));
+    EXPECT_FALSE(interp.IsConstantLeaf(OpSin));
+    interp.complexMode = true;
+    EXPECT_FALSE(interp.IsConstantLeaf(OpVarZ));
+    interp.diffLetter = OpVarA;
+    EXPECT_TRUE(interp.IsConstantLeaf(OpVarZ));
 }
 
 INSTANTIATE_TEST_SUITE_P(SimplifyOnAndOff, DifferentiateTest, ::testing::Bool());
