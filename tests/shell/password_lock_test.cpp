@@ -132,6 +132,25 @@ TEST_F(PasswordLock, RemovingProtectionClearsTheLockAndTheBlock) {
   EXPECT_EQ(reopened->LockFlags, 0);
 }
 
+TEST_F(PasswordLock, LockBlockIsFiveStringsWithTheDigestFirst) {
+  Protect(win, "secreto", {271, 274}, true);
+  SaveAndReopen(win, "bloque.kvt");
+  const auto bytes = ReadBytes(dir.Path("bloque.kvt"));
+  platform::BinaryReader in(bytes);
+  uint32_t magic = 0;
+  int16_t flags = 0;
+  std::string body, digest, name, date, email, web;
+  ASSERT_TRUE(in.ReadU32(magic) && in.ReadI16(flags) && in.ReadString(body));
+  EXPECT_EQ(flags, kLockSave | kLockShowAuthor);
+  ASSERT_TRUE(in.ReadString(digest, 100) && in.ReadString(name) && in.ReadString(date) && in.ReadString(email) &&
+              in.ReadString(web));
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_TRUE(IsPasswordDigest(digest));
+  EXPECT_TRUE(VerifyPassword(QStringLiteral("secreto"), digest));
+  EXPECT_EQ((std::vector<std::string>{name, date, email, web}),
+            (std::vector<std::string>{"Ana", "2026", "ana@ejemplo.org", "ejemplo.org"}));
+}
+
 TEST_F(PasswordLock, ReopenedDocumentIsLockedUntilTheRightPassword) {
   Protect(win, "secreto", {271, 274}, true);
   auto doc = SaveAndReopen(win, "prot.kvt");
