@@ -439,6 +439,10 @@ bool TInterpreter::Differentiate(const ExprNode* tree, std::uint16_t letter, Exp
     out.reset();
     diffLetter = letter;
     diffError = 0;
+    if (!IsLetterCode(letter)) {
+        diffError = TooLarge;
+        return false;
+    }
     auto root = std::make_unique<ExprNode>();
     if (!DiffRules(tree, *root))
         return false;

@@ -175,7 +175,7 @@ public:
     static constexpr std::uint16_t DiffNoClosedForm = 117;
     // Most nodes one derivative may build, so nested derivatives stay bounded.
     static constexpr std::size_t DiffNodeLimit = 1'000'000;
-    // The derivative of tree by letter (64..90) into out; simplified when the
+    // The derivative of tree by letter (64..90, else 17) into out; simplified when the
     // simplify flag is set. False with out empty and diffError = 117 (no
     // closed form) or 17 (too large) when it cannot be built.
     bool Differentiate(const ExprNode* tree, std::uint16_t letter, ExprPtr& out);

@@ -167,6 +167,12 @@ TEST_P(DifferentiateTest, NoClosedFormIsReportedNotFaked)
         EXPECT_EQ(interp.diffError, TInterpreter::DiffNoClosedForm) << formula;
         EXPECT_EQ(d, nullptr) << formula;
     }
+    // Only the letters '@' and A..Z are variables to differentiate by.
+    ExprPtr x = Tree("X");
+    ExprPtr by;
+    EXPECT_FALSE(interp.Differentiate(x.get(), 0, by));
+    EXPECT_FALSE(interp.Differentiate(x.get(), OpSin, by));
+    EXPECT_EQ(interp.diffError, TInterpreter::EvalOutOfRange);
     // "This value, or that one where it fails" has no derivative of its own.
     ExprPtr either = ExprNode::MakeNode(OpEither, ExprNode::MakeLeaf(OpVarX), ExprNode::MakeConstant(1.0L));
     ExprPtr none;
