@@ -23,7 +23,8 @@ void ExmpPointRec::WriteTo(ByteWriter& out) const
     for (long double c : coord)
         out.Ld(c);
     out.FixedString(label, LabelField);
-    out.U16(count);
+    // Whatever is written must read back: the count is kept to 1..4.
+    out.U16(static_cast<std::uint16_t>(std::clamp<int>(count, 1, MaxCoords)));
     out.U32(0); // link of the old layout
 }
 

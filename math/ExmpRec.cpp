@@ -345,10 +345,11 @@ bool ExmpRec::IsStorableKind(std::uint16_t k)
 
 void ExmpRec::WriteTo(ByteWriter& out) const
 {
+    // Values the reader would refuse are written at their nearest valid value.
     out.U16(kind);
     out.U16(derivation);
-    out.I16(parentA);
-    out.I16(parentB);
+    out.I16(std::max<std::int16_t>(parentA, -1));
+    out.I16(std::max<std::int16_t>(parentB, -1));
     out.U16(misc1);
     out.U16(misc2);
     out.U16(density);
@@ -359,7 +360,7 @@ void ExmpRec::WriteTo(ByteWriter& out) const
     out.U16(colour2);
     for (std::int16_t a : aux)
         out.I16(a);
-    out.U16(listCount);
+    out.U16(static_cast<std::uint16_t>(std::min<std::size_t>(listCount, ListValues)));
     out.U16(misc3);
     out.I16(sweepSlot);
     out.I16(sweepSteps);

@@ -258,6 +258,20 @@ TEST(ExmpRecTest, ImpossibleRecordsAreRefusedAndLeaveTheTargetAlone)
     EXPECT_EQ(ExmpRec::ReadFrom(in, r), 11);
 }
 
+TEST(ExmpRecTest, WhatIsWrittenReadsBack)
+{
+    ExmpRec r;
+    r.Init(215, 1, 5);
+    r.listCount = 500;
+    r.parentA = -9;
+    const Bytes bytes = Write(r);
+    ExmpRec back;
+    ByteReader in(bytes);
+    ASSERT_EQ(ExmpRec::ReadFrom(in, back), 0);
+    EXPECT_EQ(back.listCount, 128);
+    EXPECT_EQ(back.parentA, -1);
+}
+
 TEST(ExmpRecTest, LagrangePolynomialKeepsItsNinePointBuffers)
 {
     ExmpRec r;
@@ -446,6 +460,17 @@ TEST(ExmpPointRecTest, StoredBytesAndRefusals)
     EXPECT_EQ(cut.size(), 78u);
     EXPECT_EQ(cut[42 + 28], 'L');
     EXPECT_EQ(cut[42 + 29], 0);
+
+    // A count the reader would refuse is never written.
+    for (std::uint16_t count : {0, 9}) {
+        ExmpPointRec odd = p;
+        odd.count = count;
+        const Bytes bytes = Write(odd);
+        ByteReader r(bytes);
+        ExmpPointRec read;
+        ASSERT_EQ(ExmpPointRec::ReadFrom(r, read), 0) << count;
+        EXPECT_EQ(read.count, count == 0 ? 1 : 4);
+    }
 
     for (std::uint16_t count : {0, 5, 0xFFFF}) {
         Image bad = e;
