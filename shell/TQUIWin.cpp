@@ -1,0 +1,304 @@
+#include "shell/TQUIWin.h"
+
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "math/NumberFormat.h"
+#include "math/Random.h"
+#include "platform/Clipboard.h"
+#include "platform/Resources.h"
+#include "shell/TColWin.h"
+#include "shell/TNoteWin.h"
+#include "shell/TTextWin.h"
+
+namespace {
+
+constexpr const char* kMenuName = "DEFMENU";
+constexpr int kStrHelpFileName = 25;   // "ayuda.txt"
+constexpr int kStrHelpTitle = 297;     // "ayuda kurvato"
+constexpr int kStrNotebook = 93;       // "cuaderno"
+constexpr std::size_t kChildStringLimit = 50;
+constexpr const char* kNotebookTitle = "title";
+constexpr const char* kTextExtension = ".txt";
+
+std::string LoadCut(int id, std::size_t limit) {
+  std::string s = platform::LoadString(id);
+  if (s.size() > limit) s.resize(limit);
+  return s;
+}
+
+// A child window that is still there (a child closed on its own is only
+// destroyed, never deleted, while its parent lives).
+bool Live(const platform::Window* w) { return w != nullptr && !w->IsDestroyed(); }
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TQUIWin) = {
+    {platform::CommandRange{kCmFontSlotFirst, kCmFontSlotLast}, &TQUIWin::CmFontSlot},
+    {platform::CommandRange{kCmColorSlotFirst, kCmColorSlotLast}, &TQUIWin::CmColorSlot},
+    {platform::CommandRange{kCmHelpFirst, kCmHelpLast}, &TQUIWin::CmHelpPage},
+    {kCmHelp, &TQUIWin::CmHelp},
+    {kCmNotebook, &TQUIWin::CmNotebook, &TQUIWin::CeNotebook},
+    {kCmNew, &TQUIWin::CmNew},
+    {kCmColoursAreDocument, &TQUIWin::CmColoursAreDocument},
+    {kCmWithBackground, &TQUIWin::CmWithBackground},
+    {kCmAnimationDelay, &TQUIWin::CmAnimationDelay},
+    {kCmPictureSize, &TQUIWin::CmPictureSize},
+    {kCmCopyBitmap, &TQUIWin::CmCopyBitmap},
+    {kCmPrint, &TQUIWin::CmPrint},
+    {kCmSimultaneousPrint, &TQUIWin::CmSimultaneousPrint},
+    {kCmPlotPrinterSetup, &TQUIWin::CmPrinterSetup},
+};
+
+TQUIWin::TQUIWin(platform::Window* parent, const std::string& title) : TPreWin(parent, title) {
+  AssignMenu(kMenuName);
+  LoadAccelerators(kMenuName);
+}
+
+TQUIWin::~TQUIWin() {
+  // The colour window may outlive this level's members by a moment: it no
+  // longer writes through our slots.
+  if (colorWin_ != nullptr && platform::Window::IsLive(colorWin_)) {
+    for (std::int16_t& slot : ColorSlot) colorWin_->ForgetSelection(&slot);
+  }
+}
+
+void TQUIWin::SetupWindow() {
+  TPreWin::SetupWindow();
+  SettingsRead = ReadIni();
+
+  const std::string helpFile = LoadCut(kStrHelpFileName, kChildStringLimit);
+  const std::string helpTitle = LoadCut(kStrHelpTitle, kChildStringLimit);
+  auto makeText = [&]() {
+    auto* w = new TTextWin(this, helpTitle, helpFile, std::string(), TextWindowFontSlot);
+    w->SetDeleteOnClose(false);
+    w->Create();
+    w->Hidden = true;
+    return w;
+  };
+  output_ = makeText();
+  help_ = makeText();
+
+  if (NotebookFlag) {
+    notebook_ = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
+                             std::string(), TextWindowFontSlot);
+    notebook_->SetDeleteOnClose(false);
+    notebook_->Create();
+    notebook_->Hidden = true;
+    notebook_->Clear();
+  }
+
+  colorWin_ = new TColWin(this);
+  colorWin_->SetDeleteOnClose(false);
+  colorWin_->Create();
+
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+}
+
+void TQUIWin::Destroy() {
+  WriteIni();
+  TPreWin::Destroy();
+}
+
+// ------------------------------------------------------------ operations
+
+bool TQUIWin::CanClose() {
+  SyncNotebookModified();
+  return CanCloseDocument();
+}
+
+bool TQUIWin::CanCloseDocument() {
+  SyncNotebookModified();
+  return TPreWin::CanCloseDocument();
+}
+
+void TQUIWin::SyncNotebookModified() {
+  if (Live(notebook_) && notebook_->EditorModified()) Modified = true;
+}
+
+void TQUIWin::SettingsChanged() { InitGreys(); }
+
+void TQUIWin::ResetClientFrame() {
+  UpdateClientSize();
+  ClientRegion = MakeClientRegion();
+  TextScale = 1.0L;
+}
+
+void TQUIWin::ReloadDocument(const std::string& path) {
+  FileName = path;
+  ReadDocument();
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  Hide();
+  Modified = false;
+  ClearHeldFlag(CurrentBitmap);
+}
+
+void TQUIWin::SetMode(std::uint16_t mode) {
+  if (mode == Mode) return;
+  Mode = mode;
+  UpdateMenuChecks(false);
+}
+
+void TQUIWin::ChooseColor(int slot) {
+  if (slot < 0 || slot >= kColorSlotCount) return;
+  OpenColorWindow(ColorSlotIdB[slot], slot, ColorSlotIdA[slot], nullptr);
+  Modified = Modified || (ColorChangeFlagA && ColoursAreDocument);
+}
+
+void TQUIWin::PaintPicture(platform::Dc& dc) {
+  if (PrintSpec.PrintFrame == 0) return;
+  int width = PenWidth + 1;
+  if (PrinterFactorFlag) width *= PrinterFactor;
+  const platform::Pen old = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, width, platform::Rgb(0, 0, 0)));
+  const int left = TargetLeft;
+  const int top = TargetTop;
+  const int right = TargetLeft + TargetWidth - 1;
+  const int bottom = TargetTop + TargetHeight - 1;
+  dc.MoveTo(left, top);
+  dc.LineTo(right, top);
+  dc.LineTo(right, bottom);
+  dc.LineTo(left, bottom);
+  dc.LineTo(left, top);
+  dc.SelectPen(old);
+}
+
+void TQUIWin::UpdateMenuChecks(bool redraw) {
+  CheckMenuItem(kCmColoursAreDocument, ColoursAreDocument);
+  CheckMenuItem(kCmWithBackground, WithBackground);
+  MenuChecksHook();
+  if (redraw) DrawMenuBar();
+}
+
+// ------------------------------------------------------------ documents
+
+void TQUIWin::FixOpenedPlacement() {
+  const WinPlacementRec& p = Placement;
+  const bool onScreen = p.x >= 0 && p.y >= 0 && p.height >= kMinOpenHeight && p.width >= kMinOpenWidth &&
+                        p.x + p.width <= ScreenW && p.y + p.height <= ScreenH;
+  if (onScreen) return;
+  Placement.x = NextRandom() % kOpenSpreadX;
+  Placement.y = NextRandom() % kOpenSpreadY + CaptionMenuH;
+  Placement.width = HalfScreenW;
+  Placement.height = HalfScreenW;
+  Placement.zoomed = 0;
+}
+
+std::uint16_t TQUIWin::OpenDocument() {
+  // The reader adopts the document only once it was read completely (and
+  // clears the old one then), so a failed open leaves the window as it was.
+  const std::uint16_t code = ReadDocument();
+  if (code != 0) return code;
+  FixOpenedPlacement();
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  LastPath = FileName;
+  ClearHeldFlag(CurrentBitmap);
+  Named = true;
+  Placement.zoomed = 0;
+  UpdateMenuChecks(MenuRedrawFlag);
+  Invalidate(EraseFlag);
+  return 0;
+}
+
+bool TQUIWin::SaveDocument() {
+  const bool saved = TPreWin::SaveDocument();
+  if (saved && Live(notebook_)) notebook_->SetCaption();
+  return saved;
+}
+
+bool TQUIWin::SaveNotebook() {
+  if (!Live(notebook_)) return false;
+  // The change stays on the document until the whole save succeeded.
+  SyncNotebookModified();
+  notebook_->TakeText();
+  if (!WriteString(notebook_->TextBuf)) return false;
+  notebook_->SetEditorModified(false);
+  return true;
+}
+
+bool TQUIWin::ReadNotebookPiece(std::string& text) { return ReadString(text, TTextWin::kTextLimit + 1); }
+
+void TQUIWin::AdoptNotebook(std::string text) {
+  if (!Live(notebook_)) return;
+  notebook_->SetText(text);
+  notebook_->SetCaption();
+}
+
+bool TQUIWin::LoadNotebook() {
+  std::string text;
+  if (!ReadNotebookPiece(text)) return false;
+  AdoptNotebook(std::move(text));
+  return true;
+}
+
+// ------------------------------------------------------------ settings
+
+bool TQUIWin::ReadIni() {
+  if (!ReadSettingsFlag) return false;
+  const SettingsReadStatus status = ReadSettings(SettingsFileName, KindId, ColoursAreDocument, Ini);
+  const bool bodyRead = SettingsBodyRead(status);
+  if (bodyRead) LoadCurveColors(Ini, AnimationDelay, CurveColor);
+  return bodyRead;
+}
+
+bool TQUIWin::WriteIni() {
+  if (!SaveSettingsFlag) return true;
+  StoreCurveColors(Ini, AnimationDelay, CurveColor);
+  return WriteSettings(SettingsFileName, KindId, ColoursAreDocument, Ini);
+}
+
+// ------------------------------------------------------------ colours
+
+std::string TQUIWin::FormatNumber(long double value) const { return FormatLd(value, FieldWidth, Decimals); }
+
+std::int16_t TQUIWin::LineStyle(std::int16_t i) const {
+  if (SingleColor) return 0;
+  const int k = ((i % kCurveColorCount) + kCurveColorCount) % kCurveColorCount;
+  return CurveColor[k];
+}
+
+platform::ColorRef TQUIWin::ResolveColor(int index, bool contrast) const {
+  if (Printing && PrintSpec.PrintColor == 0) return GetGrey(index);
+  return contrast ? ContrastColor(index) : GetColor(index);
+}
+
+platform::ColorRef TQUIWin::ContrastColor(int index) const {
+  if (index == ColorSlot[0] && !Printing) index = index == 0 ? 1 : 0;
+  return GetColor(index);
+}
+
+std::int16_t TQUIWin::ValidColorIndex(std::int16_t index) const {
+  if (Printing && PrintSpec.PrintColor == 0) return 0;
+  return ColorTable::IsValidIndex(index) ? index : 0;
+}
+
+void TQUIWin::OpenColorWindow(std::int32_t idB, int slot, std::int32_t idA, const std::string* title) {
+  if (!Live(colorWin_) || slot < 0 || slot >= kColorSlotCount) return;
+  colorWin_->Open(idA, &ColorSlot[slot], idB, title != nullptr ? *title : std::string());
+}
+
+bool TQUIWin::ColorWindowOpen() const { return Live(colorWin_) && !colorWin_->Hidden; }
+
+void TQUIWin::HideColorWindow() {
+  if (ColorWindowOpen()) colorWin_->HideWindow();
+}
+
+void TQUIWin::SetPlacement(int x, int y, int width, int height, bool zoomed) {
+  Placement = WinPlacementRec{x, y, width, height, static_cast<std::uint8_t>(zoomed ? 1 : 0)};
+  MoveWindow(x, y, width, height);
+}
+
+// ------------------------------------------------------------ free helpers
+
+void CheckMenuCommand(platform::FrameWindow* window, int id, bool on) {
+  if (window != nullptr) window->CheckMenuItem(id, on);
+}
+
+std::int16_t PasteClipboardText(std::string& buffer, int max) {
+  constexpr std::int16_t kTooLong = 20;
+  const std::optional<std::string> text = platform::Clipboard::GetText();
+  if (!text) return kMsgNothingToDo;
+  if (max < 0 || text->size() > static_cast<std::size_t>(max)) return kTooLong;
+  buffer = *text;
+  return 0;
+}

@@ -1,0 +1,230 @@
+// The base of every plot window. On top of the colour layer it adds the
+// window kind's settings file and the documents' leading area, the colour
+// slots and font slots with their commands, the help texts, the notebook
+// and the output text window, the picture size and bitmap-copy commands,
+// printing, the key poll of long computations and fourteen operations the
+// plot subsystems override.
+//
+// Child windows (output text window, help window, notebook, colour window)
+// are made hidden at setup and live as long as the window; they are only
+// shown and hidden. The settings file is read at setup (after the colour
+// layer's setup) and written when the window is destroyed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "shell/SettingsFile.h"
+#include "shell/TPreWin.h"
+
+class QPrinter;
+class TColWin;
+class TNoteWin;
+class TTextWin;
+
+// Commands of the base plot window.
+inline constexpr int kCmFontSlotFirst = 60;
+inline constexpr int kCmFontSlotLast = 69;
+inline constexpr int kCmColorSlotFirst = 200;
+inline constexpr int kCmColorSlotLast = 214;
+inline constexpr int kCmHelpFirst = 330;
+inline constexpr int kCmHelpLast = 342;
+inline constexpr int kCmHelp = 354;
+inline constexpr int kCmNotebook = 75;
+inline constexpr int kCmNew = 78;
+inline constexpr int kCmColoursAreDocument = 56;
+inline constexpr int kCmWithBackground = 221;
+inline constexpr int kCmAnimationDelay = 112;
+inline constexpr int kCmPictureSize = 90;
+inline constexpr int kCmCopyBitmap = 310;
+inline constexpr int kCmPrint = 303;
+inline constexpr int kCmSimultaneousPrint = 307;
+inline constexpr int kCmPlotPrinterSetup = 93;
+
+inline constexpr int kHelpNameCount = 13;   // further help names beside the main one
+inline constexpr int kHelpNameLimit = 20;
+inline constexpr int kHelpTextLimit = 64000;
+inline constexpr char kHelpCutMark[] = "???";
+
+class TQUIWin : public TPreWin {
+  KV_DECLARE_COMMANDS(TQUIWin, TPreWin);
+
+ public:
+  static constexpr int kPictureFieldSize = 22;     // 20 characters per field
+  static constexpr int kMinPicturePixels = 50;
+  static constexpr int kPictureScreenSpare = 8;
+  static constexpr long double kMinPictureCm = 0.5L;
+  static constexpr long double kMaxPictureCm = 27.0L;
+  static constexpr int kPictureCorner = 10;        // the window moves here after a size change
+  static constexpr int kMinOpenWidth = 120;
+  static constexpr int kMinOpenHeight = 72;
+  static constexpr int kOpenSpreadX = 80;
+  static constexpr int kOpenSpreadY = 30;
+  static constexpr int kMaxBatch = 12;
+
+  TQUIWin(platform::Window* parent, const std::string& title);
+  ~TQUIWin() override;
+
+  // ---- the fourteen operations of the plot subsystems
+  // Frees the document's records. The document reader calls it once a
+  // document has been read completely, right before adopting it, so a
+  // failed open keeps the window's document.
+  virtual void ClearDocument() {}
+  // Prints one sheet (the picture at the PrintSpec's place and size).
+  virtual void PrintPicture();
+  // Runs at the end of UpdateMenuChecks.
+  virtual void MenuChecksHook() {}
+  // The notebook's edits count; then the document frame's save question.
+  bool CanClose() override;
+  // Rebuilds the grey tables.
+  virtual void SettingsChanged();
+  // Drawing target := the client area; text scale := 1.
+  virtual void ResetClientFrame();
+  virtual bool PrepareForPrinter(platform::Dc& dc) { return true; }
+  virtual bool PrepareForBitmap(platform::Dc& dc) { return true; }
+  // Reads the document at `path` for a print batch: window moved hidden to
+  // its placement, unmodified.
+  virtual void ReloadDocument(const std::string& path);
+  // Width of the printed picture in inches.
+  virtual long double ViewWidth() { return 3.0L; }
+  virtual void NewFile() {}
+  // Stores a differing mode and updates the menu checks.
+  virtual void SetMode(std::uint16_t mode);
+  // Opens the colour window on colour slot i.
+  virtual void ChooseColor(int slot);
+  // Draws the picture; the base draws the frame when PrintFrame is on.
+  virtual void PaintPicture(platform::Dc& dc);
+
+  // ---- overrides of the lower layers
+  void UpdateMenuChecks(bool redraw) override;
+  std::uint16_t OpenDocument() override;
+  bool SaveDocument() override;
+  bool CanCloseDocument() override;
+
+  // ---- services
+  // The key poll of long computations: 0 none, 'S' for an accelerator key,
+  // otherwise the typed character upper-cased, or the virtual-key code.
+  std::int32_t KeyPressed();
+  // Shows the named help text (cut at the first "???" and at 64,000
+  // characters) in the help window; a non-empty `search` is looked for.
+  void ShowHelpResource(const std::string& name, const std::string& search);
+  // A number in the window's format (field width and decimals).
+  std::string FormatNumber(long double value) const;
+  std::int16_t LineStyle(std::int16_t i) const;
+  platform::ColorRef ResolveColor(int index, bool contrast) const;
+  platform::ColorRef ContrastColor(int index) const;
+  std::int16_t ValidColorIndex(std::int16_t index) const;
+  // Opens the colour window on `slot` (0..14); `title` null gives an empty title.
+  void OpenColorWindow(std::int32_t idB, int slot, std::int32_t idA, const std::string* title);
+  bool ColorWindowOpen() const;
+  void HideColorWindow();
+  // The notebook's piece of the document, on `File`: one string.
+  bool SaveNotebook();
+  bool LoadNotebook();
+  // LoadNotebook in two steps, for readers that adopt a document only once
+  // all of it was read: the piece (at most 64,000 characters, else false),
+  // then the text shown in the notebook.
+  bool ReadNotebookPiece(std::string& text);
+  void AdoptNotebook(std::string text);
+  // Stores Placement and moves the window there, z-order unchanged.
+  void SetPlacement(int x, int y, int width, int height, bool zoomed);
+  using TPreWin::SetPlacement;
+  // The picture-size command's work: both texts as centimetres, or as
+  // pixels when one ends in '@'. 0, or 17 when a value is out of range.
+  int ApplyPictureSize(std::string across, std::string down);
+  // The settings file of the window kind (SettingsFileName).
+  bool ReadIni();
+  bool WriteIni();
+  // The notebook's edits mark the document modified.
+  void SyncNotebookModified();
+
+  // Printing around a device: fonts scaled to its resolution and back.
+  void SetPrinterMetrics(std::int32_t dpiX, std::int32_t dpiY, std::int32_t offsetX, std::int32_t offsetY);
+  void MeasureText(platform::Dc& dc);
+  void ScaleFonts(bool on, std::int32_t dotsPerInch);
+
+  // ---- state
+  std::int32_t KindId = 0;
+  std::string SettingsFileName;
+  bool Printing = false;
+  long double TextScale = 1.0L;
+  std::int32_t OutputResolution = 72;
+  bool EraseFlag = true;
+  bool MenuRedrawFlag = false;
+  bool ColorChangeFlagA = true;
+  bool ReadSettingsFlag = true;
+  bool SaveSettingsFlag = true;
+  bool SettingsRead = false;
+  bool ColoursAreDocument = true;
+  bool WithBackground = false;
+  bool PrinterFactorFlag = false;
+  bool SingleColor = false;
+  std::int16_t PenWidth = 0;
+  std::int16_t PrinterFactor = 1;
+  std::uint16_t Mode = 0;
+  std::int32_t AnimationDelay = 0;
+  CurveColors CurveColor{24, 6, 7, 0, 10, 8, 13, 2, 14, 17};
+  SettingsBlock Ini;
+  bool NotebookFlag = false;
+  std::string NoColorText = "$";
+  std::string HelpName = "DEFHELP";  // the kinds name their own
+  std::array<std::string, kHelpNameCount> HelpNames;
+  std::int32_t PrinterDpiX = 0;
+  std::int32_t PrinterDpiY = 0;
+  std::int32_t PrinterOffsetX = 0;
+  std::int32_t PrinterOffsetY = 0;
+  // Print batch (simultaneous printing).
+  std::int16_t BatchCount = 1;
+  std::vector<std::string> BatchPaths;
+  bool BatchFlag = false;
+  // When set, printing goes into this PDF file instead of a printer.
+  std::string PrintOutputFile;
+
+  TTextWin* OutputWin() const { return output_; }
+  TTextWin* HelpWin() const { return help_; }
+  TNoteWin* Notebook() const { return notebook_; }
+  TColWin* ColorWin() const { return colorWin_; }
+  const platform::Bitmap* CopiedBitmap() const { return copied_.get(); }
+
+ protected:
+  void SetupWindow() override;
+  void Destroy() override;
+
+  void CmFontSlot(int id);
+  void CmColorSlot(int id);
+  void CmHelpPage(int id);
+  void CmHelp();
+  void CmNotebook();
+  void CmNew();
+  void CmColoursAreDocument();
+  void CmWithBackground();
+  void CmAnimationDelay();
+  void CmPictureSize();
+  void CmCopyBitmap();
+  void CmPrint();
+  void CmSimultaneousPrint();
+  void CmPrinterSetup();
+  void CeNotebook(platform::CommandEnabler& ce);
+
+ private:
+  void FixOpenedPlacement();
+  bool RunPrintout(QPrinter& printer);
+
+  TTextWin* output_ = nullptr;   // children of the window
+  TTextWin* help_ = nullptr;
+  TNoteWin* notebook_ = nullptr;
+  TColWin* colorWin_ = nullptr;
+  std::unique_ptr<platform::Bitmap> copied_;
+  std::unique_ptr<QPrinter> printer_;
+};
+
+// Checks or unchecks a menu item of a frame.
+void CheckMenuCommand(platform::FrameWindow* window, int id, bool on);
+// The clipboard's text (Windows-1252) into `buffer` when it has at most
+// `max` characters: 0; 20 when it is longer (buffer unchanged); 9 when the
+// clipboard holds no text.
+std::int16_t PasteClipboardText(std::string& buffer, int max);

@@ -1,0 +1,160 @@
+// Printing of plot windows: one sheet with the picture at the place and
+// size of the window's print spec, several documents on one sheet, the
+// printer set-up, and the font scaling around printer devices.
+#include <QPrintDialog>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "math/NumberFormat.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "shell/AskInt.h"
+#include "shell/TInpDlg.h"
+#include "shell/TQUIWin.h"
+#include "shell/TTextout.h"
+
+namespace {
+
+constexpr int kStrBatchCaption = 23;  // "impresión simultánea"
+constexpr int kStrBatchPrompt = 22;   // "numero de archivos"
+constexpr const char* kBatchDefault = "2";
+constexpr int kBatchBufferSize = 10;
+constexpr long double kMinViewWidth = 0.25L;  // inches
+constexpr std::int16_t kPrintBackground = 1;  // white
+
+}  // namespace
+
+void TQUIWin::CmPrint() {
+  BatchCount = 1;
+  BatchFlag = false;
+  PrintPicture();
+}
+
+void TQUIWin::PrintPicture() {
+  std::unique_ptr<QPrinter> pdf;
+  QPrinter* printer = nullptr;
+  if (!PrintOutputFile.empty()) {
+    pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(QString::fromStdString(PrintOutputFile));
+    printer = pdf.get();
+  } else {
+    // Nobody could answer the print dialog without a screen.
+    if (platform::IsTestMode()) return;
+    if (printer_ == nullptr) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer_.get(), Widget());
+    if (dialog.exec() != QDialog::Accepted) return;
+    printer = printer_.get();
+  }
+  std::string title = FileNamePart();
+  if (title.size() > TTextout::kTitleLimit) title.resize(TTextout::kTitleLimit);
+  printer->setDocName(QString::fromStdString(title));
+
+  const std::int16_t background = ColorSlot[0];
+  ColorSlot[0] = kPrintBackground;
+  RunPrintout(*printer);
+  ResetClientFrame();
+  ColorSlot[0] = background;
+  Invalidate(false);
+}
+
+bool TQUIWin::RunPrintout(QPrinter& printer) {
+  const TTextout::PageGeometry g = TTextout::GeometryOf(printer);
+  platform::Dc dc(printer, platform::CapsOfDevice(printer));
+  if (dc.Painter() == nullptr || !dc.Painter()->isActive()) return false;
+  const long double w = std::max(ViewWidth(), kMinViewWidth);
+  SetPrinterMetrics(g.dpiX, g.dpiY, g.offsetX, g.offsetY);
+  const int count = BatchFlag ? static_cast<int>(std::min<std::size_t>(BatchPaths.size(), kMaxBatch)) : 1;
+  for (int k = 0; k < count; ++k) {
+    if (BatchFlag) {
+      ReloadDocument(BatchPaths[k]);
+      UpdateClientSize();  // each picture keeps its own window's proportions
+    }
+    Printing = true;
+    TargetLeft = static_cast<std::int16_t>(RoundToInt(g.dpiX * PrintSpec.PrintCornerX) - g.offsetX);
+    TargetTop = static_cast<std::int16_t>(RoundToInt(g.dpiY * PrintSpec.PrintCornerY) - g.offsetY);
+    const long double r = TargetHeight * w / std::max<std::int32_t>(1, TargetWidth);
+    TargetWidth = RoundToInt(g.dpiX * w);
+    TargetHeight = RoundToInt(g.dpiY * r);
+    SettingsChanged();
+    const bool prepared = PrepareForPrinter(dc);
+    if (prepared) PaintPicture(dc);
+    Printing = false;
+    if (!prepared) {
+      printer.abort();
+      return false;
+    }
+  }
+  return true;
+}
+
+void TQUIWin::CmSimultaneousPrint() {
+  if (!CanCloseDocument()) return;
+  const std::string keptPath = Named ? FileName : std::string();
+  std::string entry = kBatchDefault;
+  TInpDlg dialog(this, platform::LoadString(kStrBatchCaption), platform::LoadString(kStrBatchPrompt), entry,
+                 kBatchBufferSize);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return;
+  int n = ParseLeadingInt(entry);
+  if (n < 1 || n > kMaxBatch) {
+    MessageById(kMsgOutOfRange);
+    return;
+  }
+  BatchPaths.clear();
+  while (n > 0 && BatchPaths.size() < static_cast<std::size_t>(kMaxBatch)) {
+    const std::optional<std::string> path = platform::GetOpenFileName(Widget(), FileData);
+    if (!path) break;
+    BatchPaths.push_back(*path);
+    --n;
+  }
+  if (BatchPaths.empty()) return;
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  Hide();
+  BatchFlag = true;
+  BatchCount = static_cast<std::int16_t>(BatchPaths.size());
+  PrintPicture();
+  BatchPaths.clear();
+  BatchFlag = false;
+  BatchCount = 1;
+  // The window had its own document before the batch replaced it.
+  if (!keptPath.empty()) ReloadDocument(keptPath);
+  Show();
+}
+
+void TQUIWin::CmPrinterSetup() {
+  if (platform::IsTestMode()) return;
+  if (printer_ == nullptr) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer_.get(), Widget());
+  dialog.exec();
+}
+
+void TQUIWin::SetPrinterMetrics(std::int32_t dpiX, std::int32_t dpiY, std::int32_t offsetX, std::int32_t offsetY) {
+  PrinterDpiX = dpiX;
+  PrinterDpiY = dpiY;
+  PrinterOffsetX = offsetX;
+  PrinterOffsetY = offsetY;
+}
+
+void TQUIWin::MeasureText(platform::Dc& dc) {
+  // Fonts are measured from their records, so the device's resolution is
+  // what changes the text's height.
+  OutputResolution = dc.Caps().logPixelsY;
+  TextScale = static_cast<long double>(OutputResolution) / std::max(1, platform::ScreenCaps().logPixelsY);
+}
+
+void TQUIWin::ScaleFonts(bool on, std::int32_t dotsPerInch) {
+  if (on) {
+    std::array<platform::LogFont, kFontSlotCount> saved;
+    for (int i = 0; i < kFontSlotCount; ++i) saved[i] = Fonts[i].font;
+    SavedFonts = saved;
+    for (FontSlot& slot : Fonts) slot.font.height = platform::HeightFromPoints(std::abs(slot.pointSize), dotsPerInch);
+    return;
+  }
+  if (!SavedFonts) return;
+  for (int i = 0; i < kFontSlotCount; ++i) Fonts[i].font = (*SavedFonts)[i];
+  SavedFonts.reset();
+}
