@@ -78,16 +78,19 @@ public:
     }
     std::uint16_t U16()
     {
-        const std::uint16_t lo = U8();
-        const std::uint16_t hi = U8();
-        return static_cast<std::uint16_t>(lo | (hi << 8));
+        if (!Take(2))
+            return 0;
+        const std::uint8_t* p = in_.data() + pos_ - 2;
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
     }
     std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
     std::uint32_t U32()
     {
-        const std::uint32_t lo = U16();
-        const std::uint32_t hi = U16();
-        return lo | (hi << 16);
+        if (!Take(4))
+            return 0;
+        const std::uint8_t* p = in_.data() + pos_ - 4;
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
+               | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
     }
     long double Ld()
     {
