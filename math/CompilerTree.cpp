@@ -121,23 +121,6 @@ bool ReduceRange(ItemList& list, const TokenClassTables& classes, int before, in
     return result != after && list[result].next == after && IsOperand(list[result].code);
 }
 
-// Every node of a tree, parents before children.
-std::vector<ExprNode*> PreOrder(ExprNode* tree)
-{
-    std::vector<ExprNode*> nodes;
-    std::vector<ExprNode*> stack;
-    if (tree != nullptr)
-        stack.push_back(tree);
-    while (!stack.empty()) {
-        ExprNode* n = stack.back();
-        stack.pop_back();
-        nodes.push_back(n);
-        for (ExprNode* c : {n->left.get(), n->right.get(), n->third.get()})
-            if (c != nullptr)
-                stack.push_back(c);
-    }
-    return nodes;
-}
 
 } // namespace
 
@@ -175,7 +158,7 @@ std::uint16_t TInterpreter::BuildTree(std::vector<TokenRec>& tokens, ExprPtr& tr
 
 void TInterpreter::FoldUnaryMinus(ExprNode* tree)
 {
-    const std::vector<ExprNode*> nodes = PreOrder(tree);
+    const std::vector<ExprNode*> nodes = ExprNode::PreOrder(tree);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         ExprNode* n = *it;
         if (n->code != OpNeg)
@@ -192,7 +175,7 @@ void TInterpreter::FoldUnaryMinus(ExprNode* tree)
 
 std::uint16_t TInterpreter::CheckIterCounts(ExprNode* tree)
 {
-    const std::vector<ExprNode*> nodes = PreOrder(tree);
+    const std::vector<ExprNode*> nodes = ExprNode::PreOrder(tree);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         ExprNode* n = *it;
         if (n->code == OpIter) {
@@ -216,7 +199,7 @@ std::uint16_t TInterpreter::FoldBarArgument(ExprNode* tree)
 {
     for (std::uint16_t code : {std::uint16_t{OpJoin}, std::uint16_t{OpIfPos}}) {
         // Children before parents: a '|' node is freed only after its visit.
-        const std::vector<ExprNode*> nodes = PreOrder(tree);
+        const std::vector<ExprNode*> nodes = ExprNode::PreOrder(tree);
         for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
             ExprNode* n = *it;
             if (n->code != code || !n->left || n->left->code != OpBar)
@@ -226,7 +209,7 @@ std::uint16_t TInterpreter::FoldBarArgument(ExprNode* tree)
             n->third = std::move(bar->right);
         }
     }
-    for (ExprNode* n : PreOrder(tree))
+    for (ExprNode* n : ExprNode::PreOrder(tree))
         if (n->code == OpBar)
             return CompileNotUnderstood;
     return CompileOk;
@@ -234,7 +217,7 @@ std::uint16_t TInterpreter::FoldBarArgument(ExprNode* tree)
 
 void TInterpreter::RewriteLogBase(ExprNode* tree)
 {
-    for (ExprNode* n : PreOrder(tree)) {
+    for (ExprNode* n : ExprNode::PreOrder(tree)) {
         if (n->code != OpLogBase)
             continue;
         ExprPtr base = std::move(n->left);
@@ -247,7 +230,7 @@ void TInterpreter::RewriteLogBase(ExprNode* tree)
 
 void TInterpreter::RewriteReciprocalFunctions(ExprNode* tree)
 {
-    for (ExprNode* n : PreOrder(tree)) {
+    for (ExprNode* n : ExprNode::PreOrder(tree)) {
         std::uint16_t to = 0;
         switch (n->code) {
         case OpArcsec: to = OpArccos; break;

@@ -42,25 +42,6 @@ void CloneChildren(const ExprNode& from, ExprNode& to)
     }
 }
 
-// Every node of the tree, parents before children. The list is taken before
-// the caller changes anything, so nodes a rewrite adds are not visited.
-std::vector<ExprNode*> PreOrder(ExprNode* tree)
-{
-    std::vector<ExprNode*> nodes;
-    std::vector<ExprNode*> stack;
-    if (tree != nullptr)
-        stack.push_back(tree);
-    while (!stack.empty()) {
-        ExprNode* n = stack.back();
-        stack.pop_back();
-        nodes.push_back(n);
-        for (auto slot : ChildSlots())
-            if (ExprNode* c = (n->*slot).get())
-                stack.push_back(c);
-    }
-    return nodes;
-}
-
 ExprPtr Copy(const ExprNode* t)
 {
     return ExprNode::Clone(t);
@@ -205,14 +186,14 @@ void ExprNode::MakeConstantInPlace(ExprNode& node, ComplexLd v)
 
 void ExprNode::RenameCode(ExprNode* tree, std::uint16_t from, std::uint16_t to)
 {
-    for (ExprNode* n : PreOrder(tree))
+    for (ExprNode* n : ExprNode::PreOrder(tree))
         if (n->code == from)
             n->code = to;
 }
 
 void ExprNode::RenameXToT(ExprNode* tree)
 {
-    for (ExprNode* n : PreOrder(tree)) {
+    for (ExprNode* n : ExprNode::PreOrder(tree)) {
         if (n->code == OpVarX)
             n->code = OpVarT;
         else if (n->code == OpJoin)
@@ -248,7 +229,7 @@ ExprPtr ExprNode::CloneAndSubstitute(const ExprNode* tree, std::uint16_t code, c
 
 void ExprNode::ReplaceVariable(ExprNode* tree, std::uint16_t from, std::uint16_t to)
 {
-    for (ExprNode* n : PreOrder(tree))
+    for (ExprNode* n : ExprNode::PreOrder(tree))
         if (n->code == from && !n->left && !n->right && !n->third)
             n->code = to;
 }
@@ -256,7 +237,7 @@ void ExprNode::ReplaceVariable(ExprNode* tree, std::uint16_t from, std::uint16_t
 void ExprNode::ReplaceCodeByConstant(ExprNode* tree, std::uint16_t code, long double x)
 {
     // Children before parents: a replaced node frees its children after their visit.
-    const std::vector<ExprNode*> nodes = PreOrder(tree);
+    const std::vector<ExprNode*> nodes = ExprNode::PreOrder(tree);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         ExprNode* n = *it;
         if (n->code == code) {
@@ -273,7 +254,7 @@ void ExprNode::ShiftVariable(ExprNode* tree, std::uint16_t v, const ExprNode* c)
     if (tree == nullptr || c == nullptr)
         return;
     const ExprNode shift(*c);
-    for (ExprNode* n : PreOrder(tree)) {
+    for (ExprNode* n : ExprNode::PreOrder(tree)) {
         if (n->code == v && !n->left && !n->right && !n->third) {
             MoveInto(*n, Bin(OpSub, Leaf(v), Copy(&shift)));
         } else if ((n->code == OpJoin || n->code == OpJoinT) && n->third) {
@@ -289,7 +270,7 @@ void ExprNode::ShiftVariable(ExprNode* tree, std::uint16_t v, const ExprNode* c)
 
 bool ExprNode::UsesY(const ExprNode* tree)
 {
-    for (ExprNode* n : PreOrder(const_cast<ExprNode*>(tree)))
+    for (ExprNode* n : ExprNode::PreOrder(const_cast<ExprNode*>(tree)))
         if (n->code == OpVarX || n->code == OpVarY)
             return true;
     return false;
@@ -321,9 +302,26 @@ std::size_t ExprNode::Depth(const ExprNode* tree)
     return deepest;
 }
 
+std::vector<ExprNode*> ExprNode::PreOrder(ExprNode* tree)
+{
+    std::vector<ExprNode*> nodes;
+    std::vector<ExprNode*> stack;
+    if (tree != nullptr)
+        stack.push_back(tree);
+    while (!stack.empty()) {
+        ExprNode* n = stack.back();
+        stack.pop_back();
+        nodes.push_back(n);
+        for (auto slot : ChildSlots())
+            if (ExprNode* c = (n->*slot).get())
+                stack.push_back(c);
+    }
+    return nodes;
+}
+
 std::size_t ExprNode::CountNodes(const ExprNode* tree)
 {
-    return PreOrder(const_cast<ExprNode*>(tree)).size();
+    return ExprNode::PreOrder(const_cast<ExprNode*>(tree)).size();
 }
 
 // ---- builders ----

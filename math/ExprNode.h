@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "math/ComplexLd.h"
 #include "math/ExprCode.h"
@@ -57,6 +58,9 @@ struct ExprNode {
     static void FoldNegation(ExprNode& node);
     static std::size_t Depth(const ExprNode* tree);
     static std::size_t CountNodes(const ExprNode* tree);
+    // Every node of the tree, parents before children. The list is taken before
+    // the caller changes anything, so nodes a rewrite adds are not visited.
+    static std::vector<ExprNode*> PreOrder(ExprNode* tree);
 
     // Builders: each returns a new tree (or rewrites the given node) and copies
     // every tree argument; the caller keeps and frees its own arguments.

@@ -75,22 +75,6 @@ std::vector<ExprNode*> LeftRightPreOrder(ExprNode* tree, Stop stop)
     return nodes;
 }
 
-std::vector<ExprNode*> AllNodes(ExprNode* tree)
-{
-    std::vector<ExprNode*> nodes;
-    std::vector<ExprNode*> stack;
-    if (tree != nullptr)
-        stack.push_back(tree);
-    while (!stack.empty()) {
-        ExprNode* n = stack.back();
-        stack.pop_back();
-        nodes.push_back(n);
-        for (ExprNode* c : {n->left.get(), n->right.get(), n->third.get()})
-            if (c != nullptr)
-                stack.push_back(c);
-    }
-    return nodes;
-}
 
 bool KeptWhole(std::uint16_t code)
 {
@@ -138,14 +122,14 @@ bool TInterpreter::Simplify(ExprNode* tree)
 
 void TInterpreter::ImaginaryUnit(ExprNode* tree)
 {
-    for (ExprNode* n : AllNodes(tree))
+    for (ExprNode* n : ExprNode::PreOrder(tree))
         if (n->code == OpVarI && !n->left && !n->right && !n->third)
             ExprNode::MakeConstantInPlace(*n, ComplexLd{0.0L, 1.0L});
 }
 
 void TInterpreter::SimplifyPowers(ExprNode* tree)
 {
-    const std::vector<ExprNode*> nodes = AllNodes(tree);
+    const std::vector<ExprNode*> nodes = ExprNode::PreOrder(tree);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         ExprNode* n = *it;
         if (n->code != OpPow)
@@ -162,7 +146,7 @@ void TInterpreter::SimplifyPowers(ExprNode* tree)
 
 void TInterpreter::ReciprocalTrig(ExprNode* tree)
 {
-    for (ExprNode* n : AllNodes(tree)) {
+    for (ExprNode* n : ExprNode::PreOrder(tree)) {
         if (n->code != OpDiv || !n->right)
             continue;
         for (const ReciprocalPair& p : kReciprocals) {
