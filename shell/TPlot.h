@@ -1,0 +1,23 @@
+// The application object: the platform's application with the launcher as
+// its main window.
+#pragma once
+
+#include "platform/Application.h"
+
+class TPlotFrame;
+
+class TPlot : public platform::Application {
+ public:
+  static constexpr char kTitle[] = "Kurvato";
+
+  TPlot(int& argc, char** argv) : platform::Application(argc, argv) {}
+  ~TPlot();
+
+  // Creates the launcher (no parent, title "Kurvato") and makes it the main
+  // window.
+  void InitMainWindow();
+  TPlotFrame* Frame() const { return frame_; }
+
+ private:
+  TPlotFrame* frame_ = nullptr;
+};
