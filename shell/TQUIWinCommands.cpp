@@ -137,11 +137,11 @@ int TQUIWin::ApplyPictureSize(std::string across, std::string down) {
     pixelsY = RoundToInt(caps.logPixelsY * cmY * kInchesPerCm);
   }
   if (IsMaximized()) Restore();
-  Hide();
+  // Shown first, so the frame's border is known when the client is sized.
+  Show();
   SetClientSize(pixelsX, pixelsY);
   const platform::WindowPlacement sized = GetPlacement();
   MoveWindow(kPictureCorner, kPictureCorner, sized.width, sized.height);
-  Show();
   Placement = WinPlacementRec::FromPlatform(GetPlacement());
   Placement.zoomed = 0;
   return 0;

@@ -1,0 +1,274 @@
+// The base plot window: help texts, picture size, bitmap copy, key poll,
+// menu toggles and colour choice, opening a document, and the settings file.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include "platform/Clipboard.h"
+#include "platform/DcTypes.h"
+#include "platform/KeyPoll.h"
+#include "platform/Resources.h"
+#include "platform/SettingsDir.h"
+#include "shell/TColWin.h"
+#include "shell/TQUIWin.h"
+#include "shell/TTextWin.h"
+#include "shell_test_support.h"
+
+using kvtest::StrictScript;
+using kvtest::TakeMessages;
+
+namespace {
+
+// A plot window whose picture is a red square and whose document read is scripted.
+class PlotWin : public TQUIWin {
+ public:
+  explicit PlotWin(bool notebook = false) : TQUIWin(nullptr, "plot") {
+    SetDeleteOnClose(false);
+    NotebookFlag = notebook;
+    SaveSettingsFlag = false;
+  }
+
+  std::uint16_t readResult = 0;
+  WinPlacementRec readPlacement{10, 40, 300, 200, 0};
+  int cleared = 0;
+
+  std::uint16_t ReadDocument() override {
+    if (readResult != 0) return readResult;
+    Placement = readPlacement;
+    return 0;
+  }
+  void ClearDocument() override { ++cleared; }
+  void PaintPicture(platform::Dc& dc) override {
+    dc.FillRect(platform::Rect{0, 0, ClientWidth(), ClientHeight()}, platform::Brush::Solid(platform::Rgb(0, 0, 255)));
+    dc.FillRect(platform::Rect{5, 5, 15, 15}, platform::Brush::Solid(platform::Rgb(255, 0, 0)));
+  }
+};
+
+struct QuiWinTest : ::testing::Test {
+  QuiWinTest() {
+    platform::PinScreenCaps(platform::DeviceCaps{800, 600, 212, 159, 96, 96});
+    win = new PlotWin();
+    win->Create();
+    platform::MessageLog::Clear();
+  }
+  ~QuiWinTest() override {
+    delete win;
+    platform::UnpinScreenCaps();
+  }
+  PlotWin* win;
+};
+
+}  // namespace
+
+TEST_F(QuiWinTest, HelpTextIsCutAtTheFirstQuestionMarks) {
+  platform::Resources::Global().AddText("QUITESTHELP", QString::fromUtf8("Línea uno\r\nsigue aquí???oculto???"));
+  win->ShowHelpResource("QUITESTHELP", "");
+  EXPECT_EQ(win->HelpWin()->TextBuf, "L\xEDnea uno\r\nsigue aqu\xED");
+  EXPECT_FALSE(win->HelpWin()->Hidden);
+  EXPECT_FALSE(win->HelpWin()->IsModified());
+
+  platform::Resources::Global().AddText("QUILONGHELP", QString(70000, QChar('a')));
+  win->ShowHelpResource("QUILONGHELP", "");
+  EXPECT_EQ(win->HelpWin()->TextBuf.size(), 64000u);
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(QuiWinTest, HelpSearchSelectsTheWordAndMissingHelpIsAMessage) {
+  platform::Resources::Global().AddText("QUISEARCHHELP", QStringLiteral("uno\r\ndos\r\ntres"));
+  win->ShowHelpResource("QUISEARCHHELP", "DOS");
+  EXPECT_EQ(win->HelpWin()->Editor()->textCursor().selectedText(), QStringLiteral("dos"));
+  EXPECT_EQ(win->HelpWin()->FindPattern, "DOS");
+
+  win->HelpWin()->SetText("antes");
+  win->ShowHelpResource("NOSUCHHELP", "");
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
+  EXPECT_EQ(win->HelpWin()->TextBuf, "antes");
+}
+
+TEST_F(QuiWinTest, PictureSizeInCentimetresOrPixels) {
+  struct Case {
+    const char* across;
+    const char* down;
+    int width;
+    int height;
+  };
+  const Case cases[] = {{"10", "8", 378, 302}, {"400@", "300", 400, 300}, {"120@", "130", 120, 130}};
+  for (const Case& c : cases) {
+    {
+      StrictScript script;
+      script.Expect("TWOINPUT").SetText(211, c.across).SetText(212, c.down).Press(1);
+      win->Command(kCmPictureSize);
+    }
+    EXPECT_TRUE(TakeMessages().empty()) << c.across;
+    EXPECT_EQ(win->ClientWidth(), c.width) << c.across;
+    EXPECT_EQ(win->ClientHeight(), c.height) << c.across;
+    EXPECT_EQ(win->Placement.x, TQUIWin::kPictureCorner);
+  }
+}
+
+TEST_F(QuiWinTest, PictureSizeOutOfRangeChangesNothing) {
+  ASSERT_EQ(win->ApplyPictureSize("10", "8"), 0);
+  const char* bad[][2] = {{"0.4", "5"}, {"28", "5"}, {"49@", "100"}, {"5000@", "100"}, {"abc", "5"}, {"5", "120@"}};
+  for (const auto& b : bad) {
+    StrictScript script;
+    script.Expect("TWOINPUT").SetText(211, b[0]).SetText(212, b[1]).Press(1);
+    win->Command(kCmPictureSize);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|fuera de l\xEDmites"}) << b[0];
+    EXPECT_EQ(win->ClientWidth(), 378);
+    EXPECT_EQ(win->ClientHeight(), 302);
+  }
+}
+
+TEST_F(QuiWinTest, BitmapCopyPutsThePictureOnTheClipboard) {
+  ASSERT_EQ(win->ApplyPictureSize("200@", "150@"), 0);
+  platform::Clipboard::Clear();
+  win->Command(kCmCopyBitmap);
+  const auto image = platform::Clipboard::GetImage();
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->size(), QSize(200, 150));
+  EXPECT_EQ(image->pixelColor(10, 10), QColor(255, 0, 0));
+  EXPECT_EQ(image->pixelColor(100, 100), QColor(0, 0, 255));
+  ASSERT_NE(win->CopiedBitmap(), nullptr);
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|la imagen se perdi\xF3 al cerrar la ventana"});
+}
+
+TEST_F(QuiWinTest, KeyPollReturnsQueuedKeysAsTheLoopsExpect) {
+  EXPECT_EQ(win->KeyPressed(), 0);
+  struct Case {
+    platform::KeyEvent key;
+    int expected;
+  };
+  const Case cases[] = {
+      {platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'), 'S'},
+      {platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'), 'P'},
+      {platform::MakeKeyEvent(Qt::Key_Escape, Qt::NoModifier, 27), 27},
+      {platform::MakeKeyEvent(Qt::Key_P, Qt::ControlModifier, 16), 'S'},  // Ctrl+P prints: an accelerator
+      {platform::MakeKeyEvent(Qt::Key_F5), platform::vk::kF1 + 4},
+  };
+  for (const Case& c : cases) win->InjectKey(c.key);
+  for (const Case& c : cases) EXPECT_EQ(win->KeyPressed(), c.expected);
+  EXPECT_EQ(win->KeyPressed(), 0);
+}
+
+TEST_F(QuiWinTest, ColoursAreDocumentToggleDecidesWhetherAColourChoiceModifies) {
+  EXPECT_TRUE(win->ColoursAreDocument);
+  win->Command(kCmColoursAreDocument);
+  EXPECT_FALSE(win->ColoursAreDocument);
+  win->Command(kCmColorSlotFirst);
+  EXPECT_TRUE(win->ColorWindowOpen());
+  EXPECT_FALSE(win->Modified);
+  win->HideColorWindow();
+  EXPECT_FALSE(win->ColorWindowOpen());
+
+  win->Command(kCmColoursAreDocument);
+  win->Command(kCmColorSlotFirst + 1);
+  EXPECT_TRUE(win->Modified);
+  // The colour window writes through the chosen slot.
+  win->ColorWin()->SelectIndex(7);
+  EXPECT_EQ(win->ColorSlot[1], 7);
+
+  EXPECT_FALSE(win->IsMenuItemChecked(kCmWithBackground));
+  win->Command(kCmWithBackground);
+  EXPECT_TRUE(win->WithBackground);
+  EXPECT_TRUE(win->IsMenuItemChecked(kCmWithBackground));
+  win->Command(kCmWithBackground);
+  EXPECT_FALSE(win->IsMenuItemChecked(kCmWithBackground));
+}
+
+TEST_F(QuiWinTest, OpeningPutsAnOffScreenWindowNearTheTopLeft) {
+  win->readPlacement = WinPlacementRec{-20, 5000, 300, 200, 1};
+  win->FileName = "/tmp/plot.kv2";
+  ASSERT_EQ(win->OpenDocument(), 0);
+  EXPECT_GE(win->Placement.x, 0);
+  EXPECT_LT(win->Placement.x, TQUIWin::kOpenSpreadX);
+  EXPECT_GE(win->Placement.y, win->CaptionMenuH);
+  EXPECT_LT(win->Placement.y, win->CaptionMenuH + TQUIWin::kOpenSpreadY);
+  EXPECT_EQ(win->Placement.width, win->HalfScreenW);
+  EXPECT_EQ(win->Placement.height, win->HalfScreenW);
+  EXPECT_EQ(win->Placement.zoomed, 0);
+  EXPECT_TRUE(win->Named);
+  EXPECT_EQ(win->LastPath, "/tmp/plot.kv2");
+
+  win->readPlacement = WinPlacementRec{30, 40, 300, 200, 0};
+  ASSERT_EQ(win->OpenDocument(), 0);
+  EXPECT_EQ(win->Placement, (WinPlacementRec{30, 40, 300, 200, 0}));
+}
+
+TEST_F(QuiWinTest, FailedOpenLeavesTheWindowAsItWas) {
+  win->readResult = kMsgCannotOpen;
+  const WinPlacementRec before = win->Placement;
+  win->FileName = "/tmp/other.kv2";
+  EXPECT_EQ(win->OpenDocument(), kMsgCannotOpen);
+  EXPECT_EQ(win->cleared, 0);
+  EXPECT_EQ(win->Placement, before);
+  EXPECT_FALSE(win->Named);
+}
+
+TEST_F(QuiWinTest, AnimationDelayIsStoredOnlyWhenValid) {
+  {
+    StrictScript script;
+    script.Expect("ONEINPUT").SetText(211, "250").Press(1);
+    win->Command(kCmAnimationDelay);
+  }
+  EXPECT_EQ(win->AnimationDelay, 250);
+  {
+    StrictScript script;
+    script.Expect("ONEINPUT").SetText(211, "-3").Press(1);
+    win->Command(kCmAnimationDelay);
+  }
+  EXPECT_EQ(win->AnimationDelay, 250);
+}
+
+TEST_F(QuiWinTest, ColourHelpers) {
+  EXPECT_EQ(win->LineStyle(0), 24);
+  EXPECT_EQ(win->LineStyle(13), 0);
+  EXPECT_EQ(win->LineStyle(-1), 17);
+  win->SingleColor = true;
+  EXPECT_EQ(win->LineStyle(2), 0);
+  EXPECT_EQ(win->ValidColorIndex(60), 60);
+  EXPECT_EQ(win->ValidColorIndex(61), 0);
+  win->ColorSlot[0] = 0;
+  EXPECT_EQ(win->ContrastColor(0), win->GetColor(1));
+  win->ColorSlot[0] = 5;
+  EXPECT_EQ(win->ContrastColor(5), win->GetColor(0));
+  win->Printing = true;
+  EXPECT_EQ(win->ValidColorIndex(5), 0);
+  EXPECT_EQ(win->ResolveColor(5, false), win->GetGrey(5));
+}
+
+TEST(QuiWinSettings, CurveColoursAndDelayGoThroughTheKindsSettingsFile) {
+  QTemporaryDir config;
+  const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  {
+    PlotWin first;
+    first.KindId = 841;
+    first.SettingsFileName = "kvtest.ini";
+    first.SaveSettingsFlag = true;
+    first.Create();
+    EXPECT_FALSE(first.SettingsRead);
+    first.AnimationDelay = 75;
+    first.CurveColor[3] = 44;
+    first.DestroyWindow();
+  }
+  {
+    PlotWin second;
+    second.KindId = 841;
+    second.SettingsFileName = "kvtest.ini";
+    second.Create();
+    EXPECT_TRUE(second.SettingsRead);
+    EXPECT_EQ(second.AnimationDelay, 75);
+    EXPECT_EQ(second.CurveColor[3], 44);
+  }
+  {
+    PlotWin other;  // another kind does not take the file
+    other.KindId = 961;
+    other.SettingsFileName = "kvtest.ini";
+    other.Create();
+    EXPECT_FALSE(other.SettingsRead);
+    EXPECT_EQ(other.AnimationDelay, 0);
+  }
+  qputenv("XDG_CONFIG_HOME", old);
+}
