@@ -28,11 +28,11 @@ std::string LoadCut(int id, std::size_t limit) {
   return s;
 }
 
-// A child window that is still there (a child closed on its own is only
-// destroyed, never deleted, while its parent lives).
-bool Live(const platform::Window* w) { return w != nullptr && !w->IsDestroyed(); }
-
 }  // namespace
+
+bool TQUIWin::Usable(const platform::Window* w) {
+  return w != nullptr && platform::Window::IsLive(w) && !w->IsDestroyed();
+}
 
 KV_DEFINE_COMMANDS(TQUIWin) = {
     {platform::CommandRange{kCmFontSlotFirst, kCmFontSlotLast}, &TQUIWin::CmFontSlot},
@@ -59,7 +59,7 @@ TQUIWin::TQUIWin(platform::Window* parent, const std::string& title) : TPreWin(p
 TQUIWin::~TQUIWin() {
   // The colour window may outlive this level's members by a moment: it no
   // longer writes through our slots.
-  if (colorWin_ != nullptr && platform::Window::IsLive(colorWin_)) {
+  if (Usable(colorWin_)) {
     for (std::int16_t& slot : ColorSlot) colorWin_->ForgetSelection(&slot);
   }
 }
@@ -93,7 +93,7 @@ void TQUIWin::SetupWindow() {
   colorWin_->SetDeleteOnClose(false);
   colorWin_->Create();
 
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  platform::Window::SetPlacement(Placement.ToPlatform());
 }
 
 void TQUIWin::Destroy() {
@@ -114,7 +114,7 @@ bool TQUIWin::CanCloseDocument() {
 }
 
 void TQUIWin::SyncNotebookModified() {
-  if (Live(notebook_) && notebook_->EditorModified()) Modified = true;
+  if (Usable(notebook_) && notebook_->EditorModified()) Modified = true;
 }
 
 void TQUIWin::SettingsChanged() { InitGreys(); }
@@ -202,12 +202,12 @@ std::uint16_t TQUIWin::OpenDocument() {
 
 bool TQUIWin::SaveDocument() {
   const bool saved = TPreWin::SaveDocument();
-  if (saved && Live(notebook_)) notebook_->SetCaption();
+  if (saved && Usable(notebook_)) notebook_->SetCaption();
   return saved;
 }
 
 bool TQUIWin::SaveNotebook() {
-  if (!Live(notebook_)) return false;
+  if (!Usable(notebook_)) return false;
   // The change stays on the document until the whole save succeeded.
   SyncNotebookModified();
   notebook_->TakeText();
@@ -219,7 +219,7 @@ bool TQUIWin::SaveNotebook() {
 bool TQUIWin::ReadNotebookPiece(std::string& text) { return ReadString(text, TTextWin::kTextLimit + 1); }
 
 void TQUIWin::AdoptNotebook(std::string text) {
-  if (!Live(notebook_)) return;
+  if (!Usable(notebook_)) return;
   notebook_->SetText(text);
   notebook_->SetCaption();
 }
@@ -273,11 +273,11 @@ std::int16_t TQUIWin::ValidColorIndex(std::int16_t index) const {
 }
 
 void TQUIWin::OpenColorWindow(std::int32_t idB, int slot, std::int32_t idA, const std::string* title) {
-  if (!Live(colorWin_) || slot < 0 || slot >= kColorSlotCount) return;
+  if (!Usable(colorWin_) || slot < 0 || slot >= kColorSlotCount) return;
   colorWin_->Open(idA, &ColorSlot[slot], idB, title != nullptr ? *title : std::string());
 }
 
-bool TQUIWin::ColorWindowOpen() const { return Live(colorWin_) && !colorWin_->Hidden; }
+bool TQUIWin::ColorWindowOpen() const { return Usable(colorWin_) && !colorWin_->Hidden; }
 
 void TQUIWin::HideColorWindow() {
   if (ColorWindowOpen()) colorWin_->HideWindow();

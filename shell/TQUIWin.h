@@ -211,6 +211,8 @@ class TQUIWin : public TPreWin {
   void CeNotebook(platform::CommandEnabler& ce);
 
  private:
+  // A child window that is still there to be shown.
+  static bool Usable(const platform::Window* w);
   void FixOpenedPlacement();
   bool RunPrintout(QPrinter& printer);
 

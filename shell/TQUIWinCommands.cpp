@@ -54,7 +54,7 @@ void TQUIWin::CmHelp() { ShowHelpResource(HelpName, ""); }
 
 void TQUIWin::ShowHelpResource(const std::string& name, const std::string& search) {
   const platform::Resources& resources = platform::Resources::Global();
-  if (name.empty() || resources.FindText(name) == nullptr || help_ == nullptr || help_->IsDestroyed()) {
+  if (name.empty() || resources.FindText(name) == nullptr || !Usable(help_)) {
     MessageById(kMsgCannotOpen);
     return;
   }
@@ -71,14 +71,14 @@ void TQUIWin::ShowHelpResource(const std::string& name, const std::string& searc
 }
 
 void TQUIWin::CmNotebook() {
-  if (notebook_ == nullptr || notebook_->IsDestroyed() || !CheckLock(kLockNotebook)) return;
+  if (!Usable(notebook_) || !CheckLock(kLockNotebook)) return;
   notebook_->Show();
   notebook_->Hidden = false;
   // The document stores whether its notebook is shown.
   Modified = true;
 }
 
-void TQUIWin::CeNotebook(platform::CommandEnabler& ce) { ce.Enable(notebook_ != nullptr && !notebook_->IsDestroyed()); }
+void TQUIWin::CeNotebook(platform::CommandEnabler& ce) { ce.Enable(Usable(notebook_)); }
 
 void TQUIWin::CmNew() {
   if (CanCloseDocument()) NewFile();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "math/NumberFormat.h"
+#include "platform/Codepage.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -52,7 +53,7 @@ void TQUIWin::PrintPicture() {
   }
   std::string title = FileNamePart();
   if (title.size() > TTextout::kTitleLimit) title.resize(TTextout::kTitleLimit);
-  printer->setDocName(QString::fromStdString(title));
+  printer->setDocName(platform::FromCp1252(title));
 
   const std::int16_t background = ColorSlot[0];
   ColorSlot[0] = kPrintBackground;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
+#include "math/NumberFormat.h"
 #include "platform/Clipboard.h"
 #include "platform/DcTypes.h"
 #include "platform/KeyPoll.h"
@@ -40,7 +41,15 @@ class PlotWin : public TQUIWin {
     return 0;
   }
   void ClearDocument() override { ++cleared; }
+  struct Painted {
+    bool printing;
+    int left, top, width, height;
+    std::int16_t background;
+  };
+  std::vector<Painted> painted;
+
   void PaintPicture(platform::Dc& dc) override {
+    painted.push_back({Printing, TargetLeft, TargetTop, TargetWidth, TargetHeight, ColorSlot[0]});
     dc.FillRect(platform::Rect{0, 0, ClientWidth(), ClientHeight()}, platform::Brush::Solid(platform::Rgb(0, 0, 255)));
     dc.FillRect(platform::Rect{5, 5, 15, 15}, platform::Brush::Solid(platform::Rgb(255, 0, 0)));
   }
@@ -271,4 +280,37 @@ TEST(QuiWinSettings, CurveColoursAndDelayGoThroughTheKindsSettingsFile) {
     EXPECT_EQ(other.AnimationDelay, 0);
   }
   qputenv("XDG_CONFIG_HOME", old);
+}
+
+TEST_F(QuiWinTest, PrintPlacesThePictureByThePrintSpecAndRestoresTheWindow) {
+  kvtest::ScratchDir dir;
+  const std::string pdf = dir.Path("plot.pdf");
+  ASSERT_EQ(win->ApplyPictureSize("200@", "100@"), 0);
+  win->UpdateClientSize();
+  win->ColorSlot[0] = 19;
+  win->PrintSpec.PrintCornerX = 1.0L;
+  win->PrintSpec.PrintCornerY = 2.0L;
+  win->PrintOutputFile = pdf;
+  win->Command(kCmPrint);
+  ASSERT_EQ(win->painted.size(), 1u);
+  const auto& p = win->painted[0];
+  EXPECT_TRUE(p.printing);
+  EXPECT_EQ(p.background, 1);  // printed on white
+  EXPECT_EQ(p.left, win->PrinterDpiX - win->PrinterOffsetX);
+  EXPECT_EQ(p.top, 2 * win->PrinterDpiY - win->PrinterOffsetY);
+  EXPECT_EQ(p.width, 3 * win->PrinterDpiX);  // the base view is three inches wide
+  EXPECT_EQ(p.height, RoundToInt(win->PrinterDpiY * 1.5L));  // and keeps the client's proportions
+  EXPECT_FALSE(win->Printing);
+  EXPECT_EQ(win->ColorSlot[0], 19);
+  EXPECT_EQ(win->TargetWidth, win->ClientWidth());
+  EXPECT_TRUE(kvtest::ReadBytes(pdf).size() > 4);
+}
+
+TEST_F(QuiWinTest, ScaledFontsComeBack) {
+  const auto before = win->Fonts;
+  win->ScaleFonts(true, 600);
+  EXPECT_EQ(win->Fonts[0].font.height, platform::HeightFromPoints(std::abs(before[0].pointSize), 600));
+  win->ScaleFonts(false, 0);
+  EXPECT_EQ(win->Fonts, before);
+  EXPECT_FALSE(win->SavedFonts.has_value());
 }
