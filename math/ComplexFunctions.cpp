@@ -34,6 +34,23 @@ bool BoundComplexResult(ComplexLd& out)
 
 bool RealAngleOk(long double x) { return fabsl(x) <= Tmax; }
 
+// Real tan, sec, csc and cot: numerator / denominator of the angle's sine and
+// cosine. Angles beyond the limit fail untouched; the branch number is the
+// denominator's sign; a denominator below the zero threshold fails with the
+// denominator left in `out`.
+bool RealTrigQuotient(long double x, long double numerator, long double denominator, ComplexLd& out,
+                      int32_t& sign)
+{
+    if (!RealAngleOk(x))
+        return false;
+    out.re = denominator;
+    sign = denominator >= 0 ? 1 : -1;
+    if (fabsl(denominator) < Eps)
+        return false;
+    out.re = numerator / denominator;
+    return true;
+}
+
 // E = e^(iz) and R = 1/E, the pieces of the complex circular functions;
 // with `iz` false, e^z and e^-z for the hyperbolic ones.
 bool ExpPair(ComplexLd z, bool iz, ComplexLd& e, ComplexLd& r)
@@ -320,17 +337,8 @@ bool CSin(bool complexMode, ComplexLd z, ComplexLd& out)
 
 bool CTan(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 {
-    if (!complexMode) {
-        if (!RealAngleOk(z.re))
-            return false;
-        const long double c = cosl(z.re);
-        out.re = c;
-        sign = c >= 0 ? 1 : -1;
-        if (fabsl(c) < Eps)
-            return false;
-        out.re = sinl(z.re) / c;
-        return true;
-    }
+    if (!complexMode)
+        return RealTrigQuotient(z.re, sinl(z.re), cosl(z.re), out, sign);
     ComplexLd t;
     if (!CTanh(true, TimesI(z), t))
         return false;
@@ -340,51 +348,24 @@ bool CTan(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 
 bool CSec(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 {
-    if (!complexMode) {
-        if (!RealAngleOk(z.re))
-            return false;
-        const long double c = cosl(z.re);
-        out.re = c;
-        sign = c >= 0 ? 1 : -1;
-        if (fabsl(c) < Eps)
-            return false;
-        out.re = 1.0L / c;
-        return true;
-    }
+    if (!complexMode)
+        return RealTrigQuotient(z.re, 1.0L, cosl(z.re), out, sign);
     ComplexLd c;
     return CCos(true, z, c) && CDivideComplex(ComplexOne, c, out);
 }
 
 bool CCsc(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 {
-    if (!complexMode) {
-        if (!RealAngleOk(z.re))
-            return false;
-        const long double s = sinl(z.re);
-        out.re = s;
-        sign = s >= 0 ? 1 : -1;
-        if (fabsl(s) < Eps)
-            return false;
-        out.re = 1.0L / s;
-        return true;
-    }
+    if (!complexMode)
+        return RealTrigQuotient(z.re, 1.0L, sinl(z.re), out, sign);
     ComplexLd s;
     return CSin(true, z, s) && CDivideComplex(ComplexOne, s, out);
 }
 
 bool CCot(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 {
-    if (!complexMode) {
-        if (!RealAngleOk(z.re))
-            return false;
-        const long double s = sinl(z.re);
-        out.re = s;
-        sign = s >= 0 ? 1 : -1;
-        if (fabsl(s) < Eps)
-            return false;
-        out.re = cosl(z.re) / s;
-        return true;
-    }
+    if (!complexMode)
+        return RealTrigQuotient(z.re, cosl(z.re), sinl(z.re), out, sign);
     ComplexLd t;
     int32_t unused;
     return CTan(true, z, t, unused) && CDivideComplex(ComplexOne, t, out);
