@@ -3,38 +3,49 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "shell/TFileMsgWin.h"
 #include "shell/TPlotFrame.h"
+#include "shell/TQUIWin.h"
 
 namespace {
 
-// Kind ids of the documents and settings files; 0 where the window kind has
-// not fixed its own yet.
-constexpr std::int32_t kId2D = 841;
-constexpr std::int32_t kIdPlanets = 842;
-constexpr std::int32_t kId3D = 961;
-constexpr std::int32_t kIdPending = 0;
+// Until the plot windows exist, each kind opens as a base plot window with
+// its title, kind id, settings file and file type, showing which document it
+// was asked to open.
+struct StandInKind {
+  std::int32_t kindId;  // 0 where the kind has not fixed its own yet
+  const char* settingsFile;
+  const char* filter;
+  const char* extension;
+};
 
-// Until the plot windows exist, each kind opens as a document window of its
-// title and file type that shows which document it was asked to open.
-class StandInPlotWin : public TFileMsgWin {
+constexpr char kFilter2D[] = "Archivos 2-dim (*.KV2)|*.kv2";
+constexpr char kFilter3D[] = "Archivos 3-dim (*.KV3)|*.kv3";
+constexpr char kFilterMapping[] = "Archivos Mapping (*.MA2;*.MAZ)|*.ma2;*.maz";
+
+constexpr StandInKind kStandIn2D{841, "kv2.ini", kFilter2D, "kv2"};
+constexpr StandInKind kStandInPlanets{842, "kv2.ini", kFilter2D, "kv2"};
+constexpr StandInKind kStandIn3D{961, "kv3.ini", kFilter3D, "kv3"};
+constexpr StandInKind kStandInGuess{0, "guess.ini", kFilter2D, "kv2"};
+constexpr StandInKind kStandInDomain{0, "dom2.ini", kFilterMapping, "ma2"};
+constexpr StandInKind kStandInRange{0, "ran2.ini", kFilterMapping, "ma2"};
+
+class StandInPlotWin : public TQUIWin {
  public:
-  StandInPlotWin(platform::Window* parent, const std::string& title, std::int32_t kind, const std::string& filter,
-                 const std::string& extension)
-      : TFileMsgWin(parent, title), Kind(kind) {
+  StandInPlotWin(platform::Window* parent, const std::string& title, const StandInKind& kind)
+      : TQUIWin(parent, title) {
     ParentWin = parent;
-    FileData.filter = filter;
-    FileData.defaultExtension = extension;
+    KindId = kind.kindId;
+    SettingsFileName = kind.settingsFile;
+    FileData.filter = kind.filter;
+    FileData.defaultExtension = kind.extension;
   }
 
+  // Nothing of a document is kept yet.
   bool IsModified() override { return false; }
-
-  const std::int32_t Kind;
 
  protected:
   void SetupWindow() override {
-    TFileMsgWin::SetupWindow();
-    SetPlacement(Placement.ToPlatform());
+    TQUIWin::SetupWindow();
     if (!InitialPath.empty()) {
       FileName = InitialPath;
       SetCaption(false);
@@ -42,24 +53,20 @@ class StandInPlotWin : public TFileMsgWin {
   }
 };
 
-platform::Application::Maker StandIn(std::int32_t kind, const char* filter, const char* extension) {
-  return [=](platform::Window* parent, const std::string& title) -> platform::Window* {
-    return new StandInPlotWin(parent, title, kind, filter, extension);
+platform::Application::Maker StandIn(const StandInKind& kind) {
+  return [kind](platform::Window* parent, const std::string& title) -> platform::Window* {
+    return new StandInPlotWin(parent, title, kind);
   };
 }
-
-constexpr char kFilter2D[] = "Archivos 2-dim (*.KV2)|*.kv2";
-constexpr char kFilter3D[] = "Archivos 3-dim (*.KV3)|*.kv3";
-constexpr char kFilterMapping[] = "Archivos Mapping (*.MA2;*.MAZ)|*.ma2;*.maz";
 
 }  // namespace
 
 void RegisterWindowMakers() {
   using platform::Application;
-  Application::RegisterMaker(kKindPlot2D, StandIn(kId2D, kFilter2D, "kv2"));
-  Application::RegisterMaker(kKindPlot3D, StandIn(kId3D, kFilter3D, "kv3"));
-  Application::RegisterMaker(kKindPlanets, StandIn(kIdPlanets, kFilter2D, "kv2"));
-  Application::RegisterMaker(kKindGuess, StandIn(kIdPending, kFilter2D, "kv2"));
-  Application::RegisterMaker(kKindDomain, StandIn(kIdPending, kFilterMapping, "ma2"));
-  Application::RegisterMaker(kKindRange, StandIn(kIdPending, kFilterMapping, "ma2"));
+  Application::RegisterMaker(kKindPlot2D, StandIn(kStandIn2D));
+  Application::RegisterMaker(kKindPlot3D, StandIn(kStandIn3D));
+  Application::RegisterMaker(kKindPlanets, StandIn(kStandInPlanets));
+  Application::RegisterMaker(kKindGuess, StandIn(kStandInGuess));
+  Application::RegisterMaker(kKindDomain, StandIn(kStandInDomain));
+  Application::RegisterMaker(kKindRange, StandIn(kStandInRange));
 }

@@ -7,7 +7,6 @@
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "platform/SettingsDir.h"
-#include "shell/TServiceWin.h"
 
 namespace {
 
@@ -18,6 +17,7 @@ constexpr int kStrGuess = 205;      // "adivinar mi ecuación"
 constexpr int kStrIconName = 999;   // "PLOTICON"
 constexpr char kMenuName[] = "PLOTMENU";
 constexpr char kHelpName[] = "PROGHELP";
+constexpr char kServiceTitle[] = "name.ext";
 
 // First placement, before "kv.ini" is read.
 constexpr int kStartX = 100;
@@ -106,7 +106,9 @@ void TPlotFrame::SetupWindow() {
   SetPlacement(restored);
   UpdateMenuChecks();
   DragAcceptFiles(true);
-  ServiceWin = new TServiceWin(this);
+  // No settings file: an empty name reads and writes none.
+  ServiceWin = new TQUIWin(this, kServiceTitle);
+  ServiceWin->SettingsFileName.clear();
   ServiceWin->Version = kFormatVersion;
   ServiceWin->Create();
   ServiceWin->Hide();
@@ -215,6 +217,10 @@ void TPlotFrame::Launch(platform::Window& window, const LaunchChoices& choices) 
     doc->OpenLast = choices.openLast;
     doc->InitialPath = choices.initialPath;
     doc->Version = choices.version;
+  }
+  if (auto* plot = dynamic_cast<TQUIWin*>(&window)) {
+    plot->NotebookFlag = choices.notebook;
+    plot->ReadSettingsFlag = choices.readSettings;
   }
   if (ChoicesHookSlot()) ChoicesHookSlot()(window, choices);
   window.Create();

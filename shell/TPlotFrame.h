@@ -20,9 +20,8 @@
 
 #include "platform/FrameWindow.h"
 #include "shell/LauncherSettings.h"
+#include "shell/TQUIWin.h"
 #include "shell/WinPlacementRec.h"
-
-class TServiceWin;
 
 // Launcher commands.
 inline constexpr int kCmNew2D = 402;
@@ -33,7 +32,7 @@ inline constexpr int kCmMappingZ = 407;
 inline constexpr int kCmPlanets = 409;
 inline constexpr int kCmOpenLast = 48;
 inline constexpr int kCmDefaults = 49;
-inline constexpr int kCmHelp = 354;
+// kCmHelp (354, "A&yuda ...") is the plot windows' help command.
 inline constexpr int kCmAbout = 355;
 
 // Window kinds the launcher asks the maker table for.
@@ -99,7 +98,9 @@ class TPlotFrame : public platform::FrameWindow {
   std::uint16_t CountPlanets = 0;
   WinPlacementRec Placement;
   bool MaximizePending = false;
-  TServiceWin* ServiceWin = nullptr;  // a child: the frame owns it
+  // A hidden base plot window hosting the about box and the help text; a
+  // child, so the frame owns it.
+  TQUIWin* ServiceWin = nullptr;
   std::string IniName = kLauncherIniName;
   std::string WinDir;  // the settings directory, ending in '/'
   bool OpenLast = false;

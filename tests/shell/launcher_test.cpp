@@ -16,7 +16,8 @@
 #include "platform/SettingsDir.h"
 #include "shell/LauncherSettings.h"
 #include "shell/TPlotFrame.h"
-#include "shell/TServiceWin.h"
+#include "shell/TQUIWin.h"
+#include "shell/TTextWin.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -401,27 +402,41 @@ TEST_F(LauncherTest, ServiceWindowStaysHiddenAndShowsHelpAndAbout) {
   ASSERT_NE(f.ServiceWin, nullptr);
   EXPECT_EQ(f.ServiceWin->Title(), "name.ext");
   EXPECT_EQ(f.ServiceWin->Version, 25);
+  EXPECT_TRUE(f.ServiceWin->SettingsFileName.empty());
   EXPECT_FALSE(f.ServiceWin->IsVisible());
 
   ASSERT_TRUE(f.Command(kCmHelp));
-  auto messages = platform::MessageLog::Take();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].caption, platform::LoadString(297));
-  EXPECT_NE(messages[0].text.find("2-dim"), std::string::npos);
+  ASSERT_NE(f.ServiceWin->HelpWin(), nullptr);
+  EXPECT_TRUE(f.ServiceWin->HelpWin()->IsVisible());
+  EXPECT_NE(f.ServiceWin->HelpWin()->TextBuf.find("2-dim"), std::string::npos);
+  EXPECT_TRUE(platform::MessageLog::Take().empty());
 
   ASSERT_TRUE(f.Command(kCmAbout));
-  messages = platform::MessageLog::Take();
+  const auto messages = platform::MessageLog::Take();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].caption.find("25"), std::string::npos);
   EXPECT_FALSE(f.ServiceWin->IsVisible());
 }
 
-TEST_F(LauncherTest, UnknownHelpTextGivesTheCannotOpenMessage) {
+TEST_F(LauncherTest, PlotWindowsGetTheNotebookAndSettingsChoices) {
+  platform::Application::RegisterMaker(kKindPlot2D, [](platform::Window* parent, const std::string& title) {
+    auto* w = new TQUIWin(parent, title);
+    w->SetDeleteOnClose(false);
+    return w;
+  });
   TestFrame& f = MakeFrame();
-  f.ServiceWin->ShowHelpResource("NOSUCHHELP", "");
-  const auto messages = platform::MessageLog::Take();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, platform::LoadString(411));
+  auto* first = dynamic_cast<TQUIWin*>(f.New2D("/d/a.kv2"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->NotebookFlag);
+  EXPECT_NE(first->Notebook(), nullptr);
+  EXPECT_FALSE(first->ReadSettingsFlag);  // Defaults set
+  EXPECT_EQ(first->InitialPath, "/d/a.kv2");
+  EXPECT_EQ(first->Version, 25);
+  f.Command(kCmOpenLast);
+  auto* second = dynamic_cast<TQUIWin*>(f.New2D(""));
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->ReadSettingsFlag);
+  EXPECT_TRUE(second->OpenLast);
 }
 
 }  // namespace
