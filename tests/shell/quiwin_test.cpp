@@ -314,3 +314,27 @@ TEST_F(QuiWinTest, ScaledFontsComeBack) {
   EXPECT_EQ(win->Fonts, before);
   EXPECT_FALSE(win->SavedFonts.has_value());
 }
+
+TEST_F(QuiWinTest, HelpCommandShowsTheMainHelpAndChildrenStartHidden) {
+  EXPECT_TRUE(win->OutputWin()->Hidden);
+  EXPECT_TRUE(win->HelpWin()->Hidden);
+  EXPECT_FALSE(win->OutputWin()->IsVisible());
+  EXPECT_EQ(win->HelpWin()->Title(), "ayuda kurvato");
+  win->Command(kCmHelp);
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_FALSE(win->HelpWin()->Hidden);
+  EXPECT_EQ(win->HelpWin()->TextBuf.find("???"), std::string::npos);
+  EXPECT_EQ(win->HelpWin()->TextBuf.rfind("Ventana de gr", 0), 0u);
+  win->Command(kCmHelpFirst);  // a kind without further help pages
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
+}
+
+TEST_F(QuiWinTest, EditedOutputTextIsAskedAboutWhenThePlotWindowCloses) {
+  win->OutputWin()->SetText("tabla");
+  EXPECT_FALSE(win->OutputWin()->IsModified());  // generated text is no unsaved edit
+  win->OutputWin()->Editor()->insertPlainText(QStringLiteral("nota"));
+  StrictScript script;
+  script.Expect("YNCMBOX").ExpectText(231, "guardar cambios en ayuda.txt?").Press(2);
+  EXPECT_FALSE(win->Close());
+  EXPECT_FALSE(win->IsDestroyed());
+}

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "platform/Codepage.h"
+#include "platform/Resources.h"
 #include "shell/TTextWin.h"
 #include "shell/TTextout.h"
 #include "shell_test_support.h"
@@ -316,4 +317,19 @@ TEST_F(TextWindowTest, PrintWritesOnePagePerFormFeed) {
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2)
       << "pages in the printout";
+}
+
+TEST(TextMenus, NotebookBindsF2AndTheTextWindowDoesNot) {
+  const platform::Resources& r = platform::Resources::Global();
+  EXPECT_TRUE(r.LoadErrors().empty()) << r.LoadErrors().front();
+  const platform::AcceleratorTable& text = r.Accelerators("TEXTMENU");
+  const platform::AcceleratorTable& note = r.Accelerators("NOTEMENU");
+  EXPECT_FALSE(text.CommandFor(Qt::Key_F2, Qt::NoModifier).has_value());
+  EXPECT_EQ(note.CommandFor(Qt::Key_F2, Qt::NoModifier), kCmTextTop);
+  for (const auto* table : {&text, &note}) {
+    EXPECT_EQ(table->CommandFor(Qt::Key_F1, Qt::NoModifier), kCmTextFind);
+    EXPECT_EQ(table->CommandFor(Qt::Key_F3, Qt::NoModifier), kCmTextFindNext);
+    EXPECT_EQ(table->CommandFor(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), kCmSaveAs);
+    EXPECT_EQ(table->CommandFor(Qt::Key_P, Qt::ControlModifier), kCmTextPrint);
+  }
 }
