@@ -231,6 +231,26 @@ bool TQUIWin::LoadNotebook() {
   return true;
 }
 
+// ------------------------------------------------------------ leading area
+
+bool TQUIWin::OpenForWrite(const std::string& path, std::int32_t kind) {
+  if (!OpenStreamForWrite(path)) return false;
+  return WriteDocumentHeader(File->Writer(), kind >= 1 ? kind : KindId, ColoursAreDocument);
+}
+
+std::int16_t TQUIWin::OpenForRead(LeadingArea& area) {
+  if (!OpenStreamForRead(FileName)) return kErrCannotOpen;
+  const std::int16_t code = ReadDocumentHeader(File->Reader(), KindId, ColoursAreDocument, area);
+  if (code != 0) AbortStream();
+  return code;
+}
+
+void TQUIWin::AdoptLeadingArea(const LeadingArea& area) {
+  ApplyLeadingArea(area);
+  ColoursAreDocument = area.coloursAreDocument;
+  FileVersion = area.version;
+}
+
 // ------------------------------------------------------------ settings
 
 bool TQUIWin::ReadIni() {

@@ -136,6 +136,18 @@ class TQUIWin : public TPreWin {
   // The picture-size command's work: both texts as centimetres, or as
   // pixels when one ends in '@'. 0, or 17 when a value is out of range.
   int ApplyPictureSize(std::string across, std::string down);
+  // The leading area of documents on `File`. OpenForWrite opens the path
+  // and writes the area with `kind` (below 1: KindId); false when the file
+  // cannot be made (the stream stays open for the document writer).
+  // OpenForRead opens FileName and reads the area into `area` without
+  // touching the window: 0 (stream left open for the reader), 11 (unreadable,
+  // another kind, or no file) or 8 (a newer version), the stream closed on
+  // failure. AdoptLeadingArea takes a read area once the whole document was
+  // read: fonts, colours, placement, print spec, the colours-are-document
+  // flag and the file's version; a held bitmap is dropped.
+  bool OpenForWrite(const std::string& path, std::int32_t kind);
+  std::int16_t OpenForRead(LeadingArea& area);
+  void AdoptLeadingArea(const LeadingArea& area);
   // The settings file of the window kind (SettingsFileName).
   bool ReadIni();
   bool WriteIni();
@@ -149,6 +161,7 @@ class TQUIWin : public TPreWin {
 
   // ---- state
   std::int32_t KindId = 0;
+  std::int32_t FileVersion = 0;  // of the document last read
   std::string SettingsFileName;
   bool Printing = false;
   long double TextScale = 1.0L;

@@ -338,3 +338,36 @@ TEST_F(QuiWinTest, EditedOutputTextIsAskedAboutWhenThePlotWindowCloses) {
   EXPECT_FALSE(win->Close());
   EXPECT_FALSE(win->IsDestroyed());
 }
+
+TEST_F(QuiWinTest, LeadingAreaOfADocumentIsReadWithoutTouchingTheWindowUntilAdopted) {
+  kvtest::ScratchDir dir;
+  const std::string path = dir.Path("doc.kv2");
+  win->KindId = 841;
+  win->Version = kFileVersion;
+  win->ColoursAreDocument = false;
+  win->PrintSpec.PrintCornerX = 2.0L;
+  ASSERT_TRUE(win->OpenForWrite(path, 0));
+  ASSERT_TRUE(win->CloseStream());
+  EXPECT_EQ(kvtest::ReadBytes(path).size(), kLeadingAreaSize);
+
+  win->ColoursAreDocument = true;
+  win->PrintSpec.PrintCornerX = 1.0L;
+  win->FileName = path;
+  LeadingArea area;
+  ASSERT_EQ(win->OpenForRead(area), 0);
+  win->CloseStream();
+  EXPECT_EQ(win->PrintSpec.PrintCornerX, 1.0L);  // not yet adopted
+  win->AdoptLeadingArea(area);
+  EXPECT_EQ(win->PrintSpec.PrintCornerX, 2.0L);
+  EXPECT_FALSE(win->ColoursAreDocument);
+  EXPECT_EQ(win->FileVersion, kFileVersion);
+
+  win->KindId = 961;  // another kind's document
+  EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen);
+  EXPECT_EQ(win->File, nullptr);
+  win->KindId = 841;
+  win->Version = 24;  // a newer document than the window knows
+  EXPECT_EQ(win->OpenForRead(area), kErrNewerVersion);
+  win->FileName = dir.Path("missing.kv2");
+  EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen);
+}
