@@ -120,3 +120,15 @@ TEST(NotebookAbsent, WindowWithoutNotebookHasNoCommand) {
   EXPECT_FALSE(win.IsCommandEnabled(kCmNotebook));
   EXPECT_FALSE(win.SaveNotebook());
 }
+
+TEST_F(NotebookTest, TextFileOpenedIntoTheNotebookChangesTheDocument) {
+  const std::string in = dir.Path("nota.txt");
+  kvtest::WriteBytes(in, {'h', 'o', 'l', 'a'});
+  {
+    StrictScript script;
+    script.ExpectOpenFile(in);
+    note->Command(kCmOpen);
+  }
+  EXPECT_EQ(note->TextBuf, "hola");
+  EXPECT_TRUE(win->Modified);
+}

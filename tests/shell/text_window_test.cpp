@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "platform/Clipboard.h"
 #include "platform/Codepage.h"
 #include "platform/Resources.h"
 #include "shell/TTextWin.h"
@@ -332,4 +333,19 @@ TEST(TextMenus, NotebookBindsF2AndTheTextWindowDoesNot) {
     EXPECT_EQ(table->CommandFor(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier), kCmSaveAs);
     EXPECT_EQ(table->CommandFor(Qt::Key_P, Qt::ControlModifier), kCmTextPrint);
   }
+}
+
+TEST_F(TextWindowTest, CutAndPasteGoThroughTheClipboardAndRefreshTheBuffer) {
+  win->SetText("alfa beta");
+  ASSERT_TRUE(win->FindText("beta"));
+  EXPECT_TRUE(win->IsCommandEnabled(kCmTextCut));
+  win->Command(kCmTextCut);
+  EXPECT_EQ(win->TextBuf, "alfa ");
+  EXPECT_EQ(platform::Clipboard::GetText(), std::optional<std::string>("beta"));
+  EXPECT_FALSE(win->IsCommandEnabled(kCmTextCopy));  // nothing selected now
+  EXPECT_TRUE(win->IsCommandEnabled(kCmTextPaste));
+  win->Command(kCmTextPaste);
+  win->Command(kCmTextPaste);
+  EXPECT_EQ(win->TextBuf, "alfa betabeta");
+  EXPECT_TRUE(win->IsModified());
 }
