@@ -314,7 +314,7 @@ void CheckMenuCommand(platform::FrameWindow* window, int id, bool on) {
   if (window != nullptr) window->CheckMenuItem(id, on);
 }
 
-std::int16_t PasteClipboardText(std::string& buffer, int max) {
+std::int16_t PasteClipboardText(platform::Window* /*window*/, std::string& buffer, int max) {
   constexpr std::int16_t kTooLong = 20;
   const std::optional<std::string> text = platform::Clipboard::GetText();
   if (!text) return kMsgNothingToDo;

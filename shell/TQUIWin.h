@@ -242,4 +242,5 @@ void CheckMenuCommand(platform::FrameWindow* window, int id, bool on);
 // The clipboard's text (Windows-1252) into `buffer` when it has at most
 // `max` characters: 0; 20 when it is longer (buffer unchanged); 9 when the
 // clipboard holds no text.
-std::int16_t PasteClipboardText(std::string& buffer, int max);
+// `window` is the window that pastes (the clipboard is the application's).
+std::int16_t PasteClipboardText(platform::Window* window, std::string& buffer, int max);

@@ -371,3 +371,15 @@ TEST_F(QuiWinTest, LeadingAreaOfADocumentIsReadWithoutTouchingTheWindowUntilAdop
   win->FileName = dir.Path("missing.kv2");
   EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen);
 }
+
+TEST(PasteClipboardTextTest, CopiesOnlyWhatFits) {
+  std::string buffer = "antes";
+  platform::Clipboard::SetText("12345");
+  EXPECT_EQ(PasteClipboardText(nullptr, buffer, 4), 20);
+  EXPECT_EQ(buffer, "antes");
+  EXPECT_EQ(PasteClipboardText(nullptr, buffer, 5), 0);
+  EXPECT_EQ(buffer, "12345");
+  platform::Clipboard::Clear();
+  EXPECT_EQ(PasteClipboardText(nullptr, buffer, 5), kMsgNothingToDo);
+  EXPECT_EQ(buffer, "12345");
+}
