@@ -1,0 +1,176 @@
+// Printing of plot windows, checked on the printed page itself: the window
+// prints into a PDF file, Ghostscript turns the page into pixels, and the
+// picture must lie at the print spec's corner with the window's proportions
+// and the view's width. Skipped when Ghostscript is not installed.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Dc.h"
+#include "platform/MessageBox.h"
+#include "shell/TQUIWin.h"
+#include "shell_test_support.h"
+
+namespace {
+
+constexpr int kRasterDpi = 100;
+constexpr int kTolerancePx = 2;
+constexpr int kDarkLevel = 128;
+
+// A plot window whose picture is a black box over its whole drawing target,
+// and whose "document" is a text file with the print corner in inches.
+class BoxWin : public TQUIWin {
+ public:
+  BoxWin() : TQUIWin(nullptr, "box") {
+    SetDeleteOnClose(false);
+    SaveSettingsFlag = false;
+  }
+
+  long double viewWidth = 3.0L;
+  long double ViewWidth() override { return viewWidth; }
+
+  void PaintPicture(platform::Dc& dc) override {
+    dc.FillRect(platform::Rect{TargetLeft, TargetTop, TargetLeft + TargetWidth, TargetTop + TargetHeight},
+                platform::Brush::Solid(platform::Rgb(0, 0, 0)));
+  }
+
+  std::uint16_t ReadDocument() override {
+    std::ifstream in(FileName);
+    long double x = 0;
+    long double y = 0;
+    if (!(in >> x >> y)) return kMsgCannotOpen;
+    PrintSpec.PrintCornerX = x;
+    PrintSpec.PrintCornerY = y;
+    return 0;
+  }
+};
+
+struct Box {
+  int left, top, width, height;
+};
+
+// The dark boxes of a page image, found row by row from the top-left.
+std::vector<Box> DarkBoxes(const QImage& page) {
+  std::vector<Box> boxes;
+  auto inside = [&](int x, int y) {
+    for (const Box& b : boxes) {
+      if (x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height) return true;
+    }
+    return false;
+  };
+  auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < kDarkLevel; };
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (!dark(x, y) || inside(x, y)) continue;
+      int right = x;
+      while (right + 1 < page.width() && dark(right + 1, y)) ++right;
+      int bottom = y;
+      while (bottom + 1 < page.height() && dark(x, bottom + 1)) ++bottom;
+      boxes.push_back({x, y, right - x + 1, bottom - y + 1});
+    }
+  }
+  return boxes;
+}
+
+class PrintingToPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ghostscript_ = QStandardPaths::findExecutable(QStringLiteral("gs")).toStdString();
+    if (ghostscript_.empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    platform::MessageLog::Clear();
+    win_ = std::make_unique<BoxWin>();
+    win_->Create();
+    ASSERT_EQ(win_->ApplyPictureSize("400@", "300@"), 0);
+    win_->UpdateClientSize();
+    win_->PrintOutputFile = dir_.Path("plot.pdf");
+  }
+
+  // The pages of the printed PDF at kRasterDpi.
+  std::vector<QImage> Pages() {
+    const QString pattern = QString::fromStdString(dir_.Path("page-%d.png"));
+    QProcess gs;
+    gs.start(QString::fromStdString(ghostscript_),
+             {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", QStringLiteral("-r%1").arg(kRasterDpi),
+              "-o", pattern, QString::fromStdString(win_->PrintOutputFile)});
+    std::vector<QImage> pages;
+    if (!gs.waitForFinished(30000) || gs.exitCode() != 0) return pages;
+    for (int i = 1;; ++i) {
+      QImage page(QString(pattern).replace(QStringLiteral("%d"), QString::number(i)));
+      if (page.isNull()) break;
+      pages.push_back(page);
+    }
+    return pages;
+  }
+
+  static void ExpectBox(const Box& b, long double cornerX, long double cornerY, long double widthIn,
+                        long double heightIn) {
+    EXPECT_NEAR(b.left, cornerX * kRasterDpi, kTolerancePx);
+    EXPECT_NEAR(b.top, cornerY * kRasterDpi, kTolerancePx);
+    EXPECT_NEAR(b.width, widthIn * kRasterDpi, kTolerancePx);
+    EXPECT_NEAR(b.height, heightIn * kRasterDpi, kTolerancePx);
+  }
+
+  kvtest::ScratchDir dir_;
+  std::string ghostscript_;
+  std::unique_ptr<BoxWin> win_;
+};
+
+TEST_F(PrintingToPdf, PictureLiesAtTheCornerWithTheViewWidthAndTheWindowsProportions) {
+  win_->PrintSpec.PrintCornerX = 1.0L;
+  win_->PrintSpec.PrintCornerY = 1.5L;
+  win_->viewWidth = 2.0L;
+  ASSERT_TRUE(win_->Command(kCmPrint));
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<Box> boxes = DarkBoxes(pages[0]);
+  ASSERT_EQ(boxes.size(), 1u);
+  ExpectBox(boxes[0], 1.0L, 1.5L, 2.0L, 1.5L);  // 400 x 300 client: three quarters as high as wide
+}
+
+TEST_F(PrintingToPdf, ANarrowViewPrintsAQuarterInchWide) {
+  win_->PrintSpec.PrintCornerX = 2.0L;
+  win_->PrintSpec.PrintCornerY = 2.0L;
+  win_->viewWidth = 0.1L;
+  ASSERT_TRUE(win_->Command(kCmPrint));
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<Box> boxes = DarkBoxes(pages[0]);
+  ASSERT_EQ(boxes.size(), 1u);
+  ExpectBox(boxes[0], 2.0L, 2.0L, 0.25L, 0.1875L);
+}
+
+TEST_F(PrintingToPdf, SeveralDocumentsShareOneSheetEachAtItsOwnCorner) {
+  const std::string first = dir_.Path("first.kv2");
+  const std::string second = dir_.Path("second.kv2");
+  std::ofstream(first) << "0.5 0.5\n";
+  std::ofstream(second) << "4.0 5.0\n";
+  win_->viewWidth = 1.0L;
+  win_->BatchPaths = {first, second};
+  win_->BatchCount = 2;
+  win_->BatchFlag = true;
+  win_->PrintPicture();
+  const std::vector<QImage> pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<Box> boxes = DarkBoxes(pages[0]);
+  ASSERT_EQ(boxes.size(), 2u);
+  // Each picture keeps the proportions of the window its document placed;
+  // corners and widths are the documents' and the view's.
+  const long double corners[2][2] = {{0.5L, 0.5L}, {4.0L, 5.0L}};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_NEAR(boxes[k].left, corners[k][0] * kRasterDpi, kTolerancePx);
+    EXPECT_NEAR(boxes[k].top, corners[k][1] * kRasterDpi, kTolerancePx);
+    EXPECT_NEAR(boxes[k].width, kRasterDpi, kTolerancePx);
+    EXPECT_GT(boxes[k].height, 0);
+  }
+}
+
+}  // namespace
