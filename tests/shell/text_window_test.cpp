@@ -349,3 +349,16 @@ TEST_F(TextWindowTest, CutAndPasteGoThroughTheClipboardAndRefreshTheBuffer) {
   EXPECT_EQ(win->TextBuf, "alfa betabeta");
   EXPECT_TRUE(win->IsModified());
 }
+
+TEST_F(TextWindowTest, FailedSaveSaysSoOnceAndKeepsTheEditsUnsaved) {
+  win->FileName = dir.Path("no/such/dir/texto.txt");
+  win->Named = true;
+  Type(QStringLiteral("importante"));
+  {
+    StrictScript script;
+    win->Command(kCmSave);
+  }
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede guardar el archivo"});
+  EXPECT_TRUE(win->IsModified());
+  EXPECT_EQ(Shown(), QStringLiteral("importante"));
+}
