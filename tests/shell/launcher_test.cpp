@@ -3,6 +3,7 @@
 // the command line at the first paint, and its help and about box.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 
 #include <memory>
@@ -148,6 +149,10 @@ TEST_F(LauncherTest, EveryMenuItemHasItsCommand) {
     EXPECT_TRUE(f.HasCommand(id)) << id;
   }
   EXPECT_EQ(f.BackgroundColor(), platform::Rgb(64, 128, 128));
+  f.Show();
+  f.UpdateWindow();
+  ASSERT_FALSE(f.ScreenImage().isNull());
+  EXPECT_EQ(QColor(f.ScreenImage().pixel(1, 1)), QColor(64, 128, 128));
 }
 
 TEST_F(LauncherTest, WindowsAreNumberedPerKind) {
