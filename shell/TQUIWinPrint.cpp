@@ -96,6 +96,7 @@ bool TQUIWin::RunPrintout(QPrinter& printer) {
 void TQUIWin::CmSimultaneousPrint() {
   if (!CanCloseDocument()) return;
   const std::string keptPath = Named ? FileName : std::string();
+  const std::string ownName = FileName;
   std::string entry = kBatchDefault;
   TInpDlg dialog(this, platform::LoadString(kStrBatchCaption), platform::LoadString(kStrBatchPrompt), entry,
                  kBatchBufferSize);
@@ -121,8 +122,17 @@ void TQUIWin::CmSimultaneousPrint() {
   BatchPaths.clear();
   BatchFlag = false;
   BatchCount = 1;
-  // The window had its own document before the batch replaced it.
-  if (!keptPath.empty()) ReloadDocument(keptPath);
+  // The window had its own document before the batch replaced it. An unnamed
+  // one was empty or given up at the save question: it comes back empty under
+  // its own name, never as the last printed file.
+  if (!keptPath.empty()) {
+    ReloadDocument(keptPath);
+  } else {
+    FileName = ownName;
+    ClearDocument();
+    Modified = false;
+    SetCaption(false);
+  }
   Show();
 }
 

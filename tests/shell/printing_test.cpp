@@ -173,4 +173,22 @@ TEST_F(PrintingToPdf, SeveralDocumentsShareOneSheetEachAtItsOwnCorner) {
   }
 }
 
+TEST_F(PrintingToPdf, AnUnnamedWindowGetsItsOwnNameBackAfterPrintingOthers) {
+  const std::string other = dir_.Path("other.kv2");
+  std::ofstream(other) << "1.0 1.0\n";
+  win_->FileName = "sinnombre1.kv2";
+  win_->Named = false;
+  win_->Modified = false;
+  {
+    kvtest::StrictScript script;
+    script.Expect("ONEINPUT").SetText(211, "1").Press(1);
+    script.ExpectOpenFile(other);
+    win_->Command(kCmSimultaneousPrint);
+  }
+  EXPECT_EQ(win_->FileName, "sinnombre1.kv2");
+  EXPECT_FALSE(win_->Named);
+  EXPECT_FALSE(win_->Modified);
+  EXPECT_EQ(Pages().size(), 1u);
+}
+
 }  // namespace
