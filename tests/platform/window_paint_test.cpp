@@ -81,7 +81,9 @@ TEST(WindowPaint, XorDrawingOnAClientDcUndoesItself) {
     dc->SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, platform::Rgb(255, 255, 255)));
     dc->SelectBrush(platform::Brush::NullBrush());
     dc->Rectangle(5, 5, 60, 40);
-    if (pass == 0) EXPECT_NE(win.ScreenImage(), before);
+    if (pass == 0) {
+      EXPECT_NE(win.ScreenImage(), before);
+    }
   }
   EXPECT_EQ(win.ScreenImage(), before);
 }
