@@ -122,7 +122,9 @@ bool FileWriter::Put(const uint8_t* data, size_t size) {
 bool FileWriter::Commit() {
   if (!open_) return false;
   open_ = false;
-  if (!Ok()) {
+  // Writes sit in the device's buffer until the flush, and a failing final
+  // flush does not stop QSaveFile's commit from renaming: check it here.
+  if (!Ok() || !file_->flush()) {
     file_->cancelWriting();
     file_->commit();  // discards the temporary
     return false;

@@ -115,7 +115,8 @@ bool Bitmap::SaveBmp(const std::string& path) const {
   if (image_.isNull()) return false;
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!image_.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
+  // A failing final flush does not stop QSaveFile's commit from renaming.
+  if (!image_.convertToFormat(QImage::Format_RGB888).save(&file, "BMP") || !file.flush()) {
     file.cancelWriting();
     return false;
   }

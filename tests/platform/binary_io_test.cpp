@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "../support/file_size_limit.h"
 #include "platform/BinaryIo.h"
 
 using platform::BinaryReader;
@@ -209,6 +210,27 @@ TEST(BinaryIoFile, FailedOrAbandonedWriteLeavesTheTargetUntouched) {
   EXPECT_FALSE(bad.Ok());
   EXPECT_FALSE(bad.Commit());
   EXPECT_FALSE(platform::ReadWholeFile(dir.filePath("missing").toStdString(), 100).has_value());
+}
+
+TEST(BinaryIoFile, ADiskFullAtTheFinalFlushFailsTheCommit) {
+  // Small writes stay in the device's buffer until the commit flushes them;
+  // that flush failing must fail the commit and keep the old file.
+  QTemporaryDir dir;
+  const std::string target = dir.filePath("keep.bin").toStdString();
+  {
+    QFile f(QString::fromStdString(target));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+  }
+  platform::FileWriter w(target);
+  ASSERT_TRUE(w.IsOpen());
+  w.WriteZeros(3000);
+  {
+    kvtest::FileSizeLimit full(1024);
+    EXPECT_FALSE(w.Commit());
+  }
+  EXPECT_EQ(platform::ReadWholeFile(target, 100)->size(), 3u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.bin"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../support/file_size_limit.h"
 #include "dc_test_support.h"
 
 using namespace platform;
@@ -89,6 +90,14 @@ TEST(DcBitmap, SavedBmpLoadsBackPixelForPixel) {
   EXPECT_EQ(back.GetPixel(6, 4), Rgb(1, 2, 3));
   EXPECT_EQ(back.GetPixel(3, 3), kWhite);
   EXPECT_FALSE(b.SaveBmp(dir.filePath("missing/dir/pic.bmp").toStdString()));
+  {
+    // A full disk fails the save and leaves the earlier picture in place.
+    kvtest::FileSizeLimit full(64);
+    EXPECT_FALSE(b.SaveBmp(path));
+  }
+  Bitmap kept;
+  ASSERT_EQ(kept.LoadBmp(path), BitmapLoadError::None);
+  EXPECT_EQ(kept.GetPixel(0, 0), kRed);
 }
 
 TEST(DcBitmap, BrokenFilesFailCleanlyAndKeepThePicture) {

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -243,16 +241,10 @@ TEST_F(DocumentSave, FileSizeLimitMidWriteKeepsTheOldFile) {
   win.Body = std::string(60000, 'x');
   win.Modified = true;
 
-  // A file-size limit makes the writes fail as a full disk would, even as root.
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  win.Command(kCmSave);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  {
+    kvtest::FileSizeLimit full(4096);
+    win.Command(kCmSave);
+  }
 
   EXPECT_EQ(TakeMessages(), kCannotSave);
   EXPECT_EQ(ReadBytes(dir.Path("grande.kvt")), before);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "platform/SettingsDir.h"
 #include "shell/TPreWin.h"
@@ -169,7 +168,6 @@ TEST_F(SettingsWindowTest, AWindowWithoutANameHasNoFile) {
 }
 
 TEST_F(SettingsWindowTest, AFailedWriteKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   {
     KindWin w(961, "kv3.ini");
     w.Create();
@@ -177,15 +175,14 @@ TEST_F(SettingsWindowTest, AFailedWriteKeepsTheOldFile) {
     w.DestroyWindow();
   }
   const auto before = kvtest::ReadBytes(FilePath("kv3.ini"));
-  // A directory where the temporary would go makes the write fail.
-  QFile::setPermissions(QString::fromStdString(platform::SettingsDir()),
-                        QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   KindWin w(961, "kv3.ini");
   w.Create();
   w.ColorSlot[1] = 3;
-  w.DestroyWindow();
-  QFile::setPermissions(QString::fromStdString(platform::SettingsDir()),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  {
+    // The settings file is larger than this, so its write fails midway.
+    kvtest::FileSizeLimit full(1024);
+    w.DestroyWindow();
+  }
   EXPECT_FALSE(w.Written);
   EXPECT_EQ(kvtest::ReadBytes(FilePath("kv3.ini")), before);
 }

@@ -2,6 +2,7 @@
 // directory, and a small document window that writes and reads a body.
 #pragma once
 
+#include "../support/file_size_limit.h"
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "shell/TFileMsgWin.h"
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
 
 namespace kvtest {
 
