@@ -1,0 +1,315 @@
+#include "shell/TTableWin.h"
+
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "math/Constants.h"
+#include "math/NumberFormat.h"
+#include "math/TInterpreter.h"
+#include "platform/Resources.h"
+#include "shell/DocumentStream.h"
+#include "shell/TGenDlg.h"
+#include "shell/TInpDlg.h"
+#include "shell/TableTextHost.h"
+
+namespace {
+
+constexpr const char* kMenuName = "TABLEMENU";
+constexpr const char* kParamsTemplate = "TABLELOHI";
+constexpr const char* kTitle = "table";
+constexpr const char* kFileName = "table.txt";
+constexpr const char* kInitialText = "table";
+constexpr int kMaxDecimals = 15;
+constexpr int kErrInconsistent = 6;
+constexpr long double kSmallestSpan = 1e-16L;
+constexpr int kMethodEuler = 0;
+constexpr int kMethodModifiedEuler = 1;
+
+// A whole number with optional blanks around it.
+std::optional<long long> ParseWhole(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t last = text.find_last_not_of(' ');
+  long long value = 0;
+  const char* end = text.data() + last + 1;
+  const auto [ptr, ec] = std::from_chars(text.data() + first, end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TTableWin) = {
+    {kCmNextExample, &TTableWin::CmNextExample},
+    {kCmTableParams, &TTableWin::CmParams, &TTableWin::CeParams},
+    {kCmSectionBack, &TTableWin::CmSectionBack, &TTableWin::CeSectionBack},
+    {kCmSectionJump, &TTableWin::CmSectionJump, &TTableWin::CeSectionJump},
+    {kCmSectionForward, &TTableWin::CmSectionForward, &TTableWin::CeSectionForward},
+    {kCmOpen, nullptr, &TTableWin::CeOpen},
+};
+
+TTableWin::TTableWin(TableTextHost& host, int fontSlot)
+    : TTextWin(&host.HostFrame(), kTitle, kFileName, "", fontSlot), host_(host) {
+  AssignMenu(kMenuName);
+  LoadAccelerators(kMenuName);
+  FormatKind = kFormatKindTable;
+  const TFileMsgWin& frame = host.HostFrame();
+  Decimals = static_cast<std::int16_t>(std::clamp<int>(frame.Decimals, 0, kMaxDecimals));
+  FieldWidth = static_cast<std::int16_t>(Decimals + kFieldWidthExtra);
+  table_.SetMessage(kInitialText);
+  Paginate();
+}
+
+TableFormat TTableWin::Format() const {
+  TableFormat f;
+  f.decimals = std::clamp<int>(Decimals, 0, kMaxDecimals);
+  f.width = std::max<int>(FieldWidth, 1);
+  f.tabs = UseTabs == 1;
+  return f;
+}
+
+bool TTableWin::HasStartPoints(int kind) {
+  switch (kind) {
+    case 210: case 211: case 212: case 310: case 312: case 317: return true;
+    default: return false;
+  }
+}
+
+ExmpRec* TTableWin::CurrentExample() const { return host_.Example(ExampleIndex); }
+
+void TTableWin::SetExample(int index, int startPoint) {
+  ExampleIndex = index;
+  const ExmpRec* ex = CurrentExample();
+  ExampleKind = ex != nullptr ? ex->kind : 0;
+  StartPoint = -1;
+  if (ex != nullptr && HasStartPoints(ExampleKind) && startPoint >= 0 &&
+      static_cast<std::size_t>(startPoint) < ex->defList.size())
+    StartPoint = startPoint;
+}
+
+void TTableWin::Revalidate() {
+  // The inventory may have shrunk or changed since the index was set.
+  if (CurrentExample() == nullptr) ExampleIndex = 0;
+  const ExmpRec* ex = CurrentExample();
+  ExampleKind = ex != nullptr ? ex->kind : 0;
+  if (ex == nullptr || !HasStartPoints(ExampleKind) || StartPoint < 0 ||
+      static_cast<std::size_t>(StartPoint) >= ex->defList.size())
+    StartPoint = -1;
+}
+
+bool TTableWin::HasNoTable() const {
+  if (CurrentExample() == nullptr) return true;
+  if (HasStartPoints(ExampleKind)) return StartPoint < 0;
+  if (ExampleKind == kKindBodies) return false;
+  if (host_.Dimension() == 2) return ExampleKind > 203;
+  return ExampleKind != 301 && ExampleKind != 302 && ExampleKind != 304 && ExampleKind != 308;
+}
+
+void TTableWin::BuildText() {
+  const TableFormat f = Format();
+  ExmpRec* ex = CurrentExample();
+  if (HasNoTable()) {
+    table_.SetMessage(platform::LoadString(kStrNoTable));
+    return;
+  }
+  if (HasStartPoints(ExampleKind)) {
+    const int index = ExampleIndex;
+    TrajectoryWriter writer = [this](TableBuffer& out, int i, const DefRec& start, int width, int decimals) {
+      host_.WriteTrajectory(out, i, start, width, decimals);
+    };
+    table_text::BuildTrajectoryTable(table_, index, *ex, ex->defList[static_cast<std::size_t>(StartPoint)], writer,
+                                     f);
+    return;
+  }
+  const TFileMsgWin& frame = host_.HostFrame();
+  if (ExampleKind == kKindBodies) {
+    table_text::BuildBodiesTable(table_, *ex, host_.Bodies(ExampleIndex), frame.FieldWidth, frame.Decimals);
+    return;
+  }
+  if (host_.Dimension() == 2) {
+    constexpr int kCobwebFlag = 11;
+    constexpr int kTermCountSlot = 5;
+    if (ExampleKind == 201 && ex->flags[kCobwebFlag] != 0) {
+      std::vector<long double> terms;
+      host_.IterationTerms(ExampleIndex, terms);
+      const int count = std::max<int>(ex->aux[kTermCountSlot], 0);
+      table_text::BuildIterationTable(table_, terms, count, frame.FieldWidth, frame.Decimals, f);
+    } else {
+      table_text::BuildCurveTable(table_, *ex, host_.Interpreter(), f);
+    }
+    return;
+  }
+  if (ExampleKind == 301 || ExampleKind == 302) table_text::BuildSurfaceGrid(table_, *ex, f);
+  else table_text::BuildSpaceCurveTable(table_, *ex, host_.Interpreter(), f);
+}
+
+void TTableWin::Rebuild() {
+  Revalidate();
+  BuildText();
+  Paginate();
+  ShowText();
+  UpdateTitle();
+  EnableMenuPopup(kSectionPopup, SectionCount() > 1);
+  DrawMenuBar();
+}
+
+void TTableWin::Paginate() {
+  sections_.assign(1, 0);
+  const std::string& text = table_.Text();
+  std::size_t start = 0;
+  while (text.size() - start > kSectionLength) {
+    const std::size_t lf = text.rfind('\n', start + kSectionLength - 1);
+    // A line longer than a section is cut where the section ends.
+    const std::size_t next = (lf == std::string::npos || lf < start) ? start + kSectionLength : lf + 1;
+    sections_.push_back(next);
+    start = next;
+  }
+  CurrentSection = 0;
+}
+
+std::string TTableWin::SectionText(int section) const {
+  if (section < 0 || section >= SectionCount()) return {};
+  const auto i = static_cast<std::size_t>(section);
+  const std::size_t begin = sections_[i];
+  const std::size_t end = i + 1 < sections_.size() ? sections_[i + 1] : table_.Length();
+  return table_.Text().substr(begin, end - begin);
+}
+
+void TTableWin::ShowText() {
+  QPlainTextEdit* editor = Editor();
+  // One redraw per change of section.
+  if (editor != nullptr) editor->setUpdatesEnabled(false);
+  TextBuf = SectionText(CurrentSection);
+  TTextWin::ShowText();
+  if (editor != nullptr) editor->setUpdatesEnabled(true);
+}
+
+void TTableWin::UpdateTitle() {
+  std::string title = platform::LoadString(kStrTable) + " [";
+  if (const ExmpRec* ex = CurrentExample()) {
+    title += ex->text[TextX];
+    if (ExampleKind == 211 && StartPoint >= 0) {
+      const int method = ex->defList[static_cast<std::size_t>(StartPoint)].selector;
+      title += "; ";
+      if (method == kMethodEuler) title += "Euler";
+      else if (method == kMethodModifiedEuler) title += platform::LoadString(kStrModifiedEuler);
+      else title += "Runge-Kutta";
+    }
+  }
+  title += "]";
+  if (SectionCount() > 1) {
+    title += " [" + platform::LoadString(kStrSection) + " " + std::to_string(CurrentSection + 1) + "/" +
+             std::to_string(SectionCount()) + "]";
+  }
+  SetTitle(title);
+}
+
+void TTableWin::StepToNext() {
+  const int count = host_.ExampleCount();
+  const int next = (ExampleIndex + 1 < count && ExampleIndex >= 0) ? ExampleIndex + 1 : 0;
+  const ExmpRec* ex = CurrentExample();
+  if (HasStartPoints(ExampleKind) && StartPoint >= 0) {
+    ++StartPoint;
+    if (ex == nullptr || static_cast<std::size_t>(StartPoint) >= ex->defList.size()) StartPoint = -1;
+  } else {
+    StartPoint = -1;
+  }
+  if (StartPoint < 0) SetExample(next, 0);
+  Rebuild();
+}
+
+bool TTableWin::WriteDocument() {
+  // The whole table, not only the section on screen.
+  if (!OpenStreamForWrite(FileName)) return false;
+  platform::BinaryWriter& out = File->Writer();
+  const std::string& text = table_.Text();
+  if (!out.WriteBytes(text.data(), text.size()) || !out.WriteU8(0)) {
+    AbortStream();
+    return false;
+  }
+  return CloseStream();
+}
+
+// ---------------------------------------------------------------- commands
+
+void TTableWin::CmNextExample() { StepToNext(); }
+
+void TTableWin::ShowSection(int section) {
+  CurrentSection = std::clamp(section, 0, SectionCount() - 1);
+  ShowText();
+  UpdateTitle();
+}
+
+void TTableWin::CmSectionBack() {
+  if (CurrentSection > 0) ShowSection(CurrentSection - 1);
+}
+
+void TTableWin::CmSectionForward() {
+  if (CurrentSection + 1 < SectionCount()) ShowSection(CurrentSection + 1);
+}
+
+void TTableWin::CmSectionJump() {
+  const int n = SectionCount();
+  if (n < 2) return;
+  const std::string prompt = platform::LoadString(kStrSection) + " [1 ... " + std::to_string(n) + "]";
+  std::string entry = std::to_string(CurrentSection + 1);
+  TInpDlg dialog(this, platform::LoadString(kStrInput), prompt, entry, kJumpBufferSize);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return;
+  const std::optional<long long> k = ParseWhole(entry);
+  if (!k || *k < 1 || *k > n || *k == CurrentSection + 1) return;
+  ShowSection(static_cast<int>(*k) - 1);
+}
+
+void TTableWin::CmParams() {
+  ExmpRec* ex = CurrentExample();
+  if (ex == nullptr) return;
+  const int d = Format().decimals;
+  std::string lowText = FormatLd(ex->tableLow, d + 2, d);
+  std::string highText = FormatLd(ex->tableHigh, d + 2, d);
+  std::string stepsText = std::to_string(ex->tableSteps);
+  TGenDlg dialog(this, kParamsTemplate, kParamsTextLength, &lowText, &highText, &stepsText);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return;
+
+  TInterpreter& interp = host_.Interpreter();
+  long double low = 0.0L;
+  long double high = 0.0L;
+  std::uint16_t code = interp.EvalConstant(lowText, low);
+  if (code == 0) code = interp.EvalConstant(highText, high);
+  if (code == 0) {
+    // A count that does not fit the example's 16-bit field is as inconsistent as one below 1.
+    const std::optional<long long> steps = ParseWhole(stepsText);
+    const bool stepsOk = steps && *steps >= 1 && *steps <= std::numeric_limits<std::int16_t>::max();
+    if (!stepsOk || !std::isfinite(low) || !std::isfinite(high) || !std::isfinite(high - low) ||
+        high < low + kSmallestSpan) {
+      code = kErrInconsistent;
+    } else {
+      ex->tableLow = low;
+      ex->tableHigh = high;
+      ex->tableSteps = static_cast<std::int16_t>(*steps);
+      host_.SetDefaultSteps(static_cast<int>(*steps));
+    }
+  }
+  if (code > 0) {
+    host_.HostFrame().MessageById(code);
+    return;
+  }
+  Rebuild();
+}
+
+void TTableWin::CeParams(platform::CommandEnabler& ce) {
+  const int k = ExampleKind;
+  ce.Enable(CurrentExample() != nullptr && (k == 201 || k == 202 || k == 203 || k == 304 || k == 308));
+}
+
+void TTableWin::CeSectionBack(platform::CommandEnabler& ce) { ce.Enable(CurrentSection > 0); }
+
+void TTableWin::CeSectionJump(platform::CommandEnabler& ce) { ce.Enable(SectionCount() > 1); }
+
+void TTableWin::CeSectionForward(platform::CommandEnabler& ce) { ce.Enable(CurrentSection + 1 < SectionCount()); }
+
+void TTableWin::CeOpen(platform::CommandEnabler& ce) { ce.Enable(false); }
