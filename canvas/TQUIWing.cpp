@@ -1,0 +1,222 @@
+#include "canvas/TQUIWing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "canvas/CanvasCommands.h"
+#include "math/NumberFormat.h"
+
+KV_DEFINE_COMMANDS(TQUIWing) = {
+    {kCmAxes, &TQUIWing::CmAxes},
+    {kCmOpaque, &TQUIWing::CmOpaque},
+    {kCmExportPicTeX, &TQUIWing::CmExportPicTeX, &TQUIWing::CeExportPicTeX},
+    {kCmExportEps, &TQUIWing::CmExportEps, &TQUIWing::CeExportEps},
+    {kCmExportSvg, &TQUIWing::CmExportSvg, &TQUIWing::CeExportSvg},
+    {kCmMinusSign, &TQUIWing::CmMinusSign},
+    {kCmPiSymbol, &TQUIWing::CmPiSymbol},
+};
+
+TQUIWing::TQUIWing(platform::Window* parent, const std::string& title) : TQUIWin(parent, title) {}
+
+TQUIWing::~TQUIWing() = default;
+
+// ------------------------------------------------------------------ view
+
+void TQUIWing::SetupView() {
+  UpdateClientSize();
+  const long double w = TargetWidth;
+  const long double h = TargetHeight;
+  const long double spanX = ViewLimits.xmax - ViewLimits.xmin;
+  const long double spanY = ViewLimits.ymax - ViewLimits.ymin;
+  // Corners that enclose nothing cannot give an aspect: keep the centre form.
+  if (FreeAspect && spanX > 0 && spanY > 0 && w > 0) {
+    Aspect = w * spanY / (spanX * h);
+    Centre = {(ViewLimits.xmin + ViewLimits.xmax) / 2, (ViewLimits.ymin + ViewLimits.ymax) / 2};
+    HalfWidth = {spanX / 2, spanY / 2};
+  } else {
+    if (w > 0) HalfWidth.y = h * Aspect * HalfWidth.x / w;
+    ViewLimits = {Centre.x - HalfWidth.x, Centre.x + HalfWidth.x, Centre.y - HalfWidth.y, Centre.y + HalfWidth.y};
+  }
+  ComputeUnitsPerPixel();
+}
+
+void TQUIWing::ComputeUnitsPerPixel() {
+  // A plot area of one pixel would divide by zero: count at least two.
+  const long double stepsX = std::max<std::int32_t>(TargetWidth, 2) - 1;
+  const long double stepsY = std::max<std::int32_t>(TargetHeight, 2) - 1;
+  UnitsPerPixel = {2 * HalfWidth.x / stepsX, 2 * HalfWidth.y / stepsY};
+  PixelsPerUnit = {1 / UnitsPerPixel.x, 1 / UnitsPerPixel.y};
+}
+
+// ------------------------------------------------------------ transforms
+
+long double TQUIWing::WorldToPixelXf(long double x) const {
+  return (x - ViewLimits.xmin) * PixelsPerUnit.x + TargetLeft;
+}
+
+long double TQUIWing::WorldToPixelYf(long double y) const {
+  return (ViewLimits.ymax - y) * PixelsPerUnit.y + TargetTop;
+}
+
+namespace {
+
+// Pixel of v in 0..extent; the out-of-area sentinels extent + 1 and -1.
+// NaN fails both tests and lands on the first pixel.
+std::int32_t PixelOf(long double v, std::int32_t extent, bool& inside) {
+  inside = false;
+  if (v > extent) return extent + 1;
+  if (v < 0) return -1;
+  inside = true;
+  return RoundToInt(v);
+}
+
+}  // namespace
+
+std::int32_t TQUIWing::WorldToPixelX(long double x) const {
+  bool inside;
+  const std::int32_t v = PixelOf((x - ViewLimits.xmin) * PixelsPerUnit.x, TargetWidth, inside);
+  return inside ? v + TargetLeft : v;
+}
+
+std::int32_t TQUIWing::WorldToPixelY(long double y) const {
+  bool inside;
+  const std::int32_t v = PixelOf((ViewLimits.ymax - y) * PixelsPerUnit.y, TargetHeight, inside);
+  return inside ? v + TargetTop : v;
+}
+
+bool TQUIWing::WorldToPixelXClip(long double x, std::int32_t& out) const {
+  bool inside;
+  out = PixelOf((x - ViewLimits.xmin) * PixelsPerUnit.x, TargetWidth, inside) + TargetLeft;
+  return inside;
+}
+
+bool TQUIWing::WorldToPixelYClip(long double y, std::int32_t& out) const {
+  bool inside;
+  out = PixelOf((ViewLimits.ymax - y) * PixelsPerUnit.y, TargetHeight, inside) + TargetTop;
+  return inside;
+}
+
+bool TQUIWing::WorldToPixelPoint(LdPoint2 p, platform::Point& out) const {
+  bool insideX;
+  bool insideY;
+  const std::int32_t ix = PixelOf((p.x - ViewLimits.xmin) * PixelsPerUnit.x, TargetWidth, insideX);
+  const std::int32_t iy = PixelOf((ViewLimits.ymax - p.y) * PixelsPerUnit.y, TargetHeight, insideY);
+  out = {TargetLeft + ix, TargetTop + iy};
+  return ix > -1 && ix <= TargetWidth && iy > -1 && iy <= TargetHeight;
+}
+
+long double TQUIWing::PixelToWorldX(long double px) const {
+  return ViewLimits.xmin + UnitsPerPixel.x * (px - TargetLeft);
+}
+
+long double TQUIWing::PixelToWorldY(long double py) const {
+  return ViewLimits.ymax - UnitsPerPixel.y * (py - TargetTop);
+}
+
+void TQUIWing::PixelToWorldPoint(platform::Point p, LdPoint2& out) const {
+  out = {PixelToWorldX(p.x), PixelToWorldY(p.y)};
+}
+
+void TQUIWing::WorldRectToPixelRect(const LdRect& r, platform::Rect& out) const {
+  out.left = std::max<std::int32_t>(WorldToPixelX(r.xmin), TargetLeft);
+  out.right = std::min<std::int32_t>(WorldToPixelX(r.xmax), TargetLeft + TargetWidth);
+  out.top = std::max<std::int32_t>(WorldToPixelY(r.ymax), TargetTop);
+  out.bottom = std::min<std::int32_t>(WorldToPixelY(r.ymin), TargetTop + TargetHeight);
+}
+
+void TQUIWing::PixelRectToWorldRect(const platform::Rect& r, LdRect& out) const {
+  out = {PixelToWorldX(r.left), PixelToWorldX(r.right), PixelToWorldY(r.bottom), PixelToWorldY(r.top)};
+}
+
+bool TQUIWing::PointInView(LdPoint2 p) const {
+  return ViewLimits.xmin <= p.x && p.x <= ViewLimits.xmax && ViewLimits.ymin <= p.y && p.y <= ViewLimits.ymax;
+}
+
+bool TQUIWing::PixelInPlotArea(int x, int y) const {
+  if (Printing) {
+    x -= TargetLeft;
+    y -= TargetTop;
+  }
+  return x >= 0 && x <= TargetWidth && y >= 0 && y <= TargetHeight;
+}
+
+// ------------------------------------------------------------ planes
+
+bool TQUIWing::SetPlaneThroughPoints(LdPoint3 p1, LdPoint3 p2, LdPoint3 p3) {
+  LdPoint3 n{};
+  if (!LdPoint3::NormalOf3Points(p1, p2, p3, n, true)) return false;
+  Plane = {n.x, n.y, n.z, LdPoint3::Dot(n, p1)};
+  return true;
+}
+
+bool TQUIWing::SetPlane(PlaneRec& plane) {
+  const long double length = std::sqrt(plane.nx * plane.nx + plane.ny * plane.ny + plane.nz * plane.nz);
+  if (!(length > kSmall)) return false;
+  plane = {plane.nx / length, plane.ny / length, plane.nz / length, plane.d / length};
+  Plane = plane;
+  return true;
+}
+
+long double TQUIWing::PlaneRecSignedDistance(const PlaneRec& plane, LdPoint3 p) {
+  return plane.nx * p.x + plane.ny * p.y + plane.nz * p.z - plane.d;
+}
+
+// ------------------------------------------------------------ others
+
+std::uint16_t TQUIWing::EvalConstant(const std::string& text, long double& out) {
+  out = std::strtold(text.c_str(), nullptr);
+  return 0;
+}
+
+long double TQUIWing::ViewWidth() {
+  if (PrintSpec.PrintWidth > 0) return PrintSpec.PrintWidth;
+  return 2 * HalfWidth.x * PrintSpec.PrintInterval;
+}
+
+void TQUIWing::SettingsChanged() {
+  TQUIWin::SettingsChanged();
+  ComputeUnitsPerPixel();
+  ClientRegion = MakeClientRegion();
+}
+
+void TQUIWing::UpdateMenuChecks(bool redraw) {
+  CheckMenuItem(kCmAxes, AxesShown);
+  CheckMenuItem(kCmOpaque, OpaqueLabels);
+  CheckMenuItem(kCmMinusSign, MinusSignOn);
+  TQUIWin::UpdateMenuChecks(redraw);
+}
+
+void TQUIWing::PaintPicture(platform::Dc& dc) {
+  // The frame's export twins come with the writers.
+  TQUIWin::PaintPicture(dc);
+}
+
+void TQUIWing::Destroy() {
+  SavedViews = nullptr;
+  TQUIWin::Destroy();
+}
+
+// ------------------------------------------------------------ commands
+
+void TQUIWing::ToggleAxes() {
+  AxesShown = !AxesShown;
+  UpdateMenuChecks(false);
+  SetBitmapHoldsPicture(1, false);
+  Invalidate(false);
+}
+
+void TQUIWing::CmAxes() { ToggleAxes(); }
+
+void TQUIWing::CmOpaque() {
+  OpaqueLabels = !OpaqueLabels;
+  SetBitmapHoldsPicture(0, false);
+  if (AxesShown) SetBitmapHoldsPicture(1, false);
+  Modified = true;
+  UpdateMenuChecks(false);
+  Invalidate(false);
+}
+
+void TQUIWing::CeExportPicTeX(platform::CommandEnabler& ce) { ce.Enable(CanExportPicTeX()); }
+void TQUIWing::CeExportEps(platform::CommandEnabler& ce) { ce.Enable(CanExportEps()); }
+void TQUIWing::CeExportSvg(platform::CommandEnabler& ce) { ce.Enable(CanExportSvg()); }

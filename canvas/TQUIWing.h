@@ -1,0 +1,203 @@
+// The world window of every plot window: the rectangle of the world shown in
+// the plot area (the view), the transforms between world points and pixels,
+// clipping of world segments, world lines, text labels at world points, the
+// pens and point markers, and the flags through which every primitive also
+// writes its export twin.
+//
+// The plot area is the base window's drawing target (TargetLeft, TargetTop,
+// TargetWidth, TargetHeight): columns grow to the right, rows downward,
+// world y upward.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/Geometry.h"
+#include "platform/DcTypes.h"
+#include "shell/TQUIWin.h"
+
+// Filled in by the axes and grid layers.
+struct TickRange;
+struct GridSpec;
+struct SavedViewNode;
+
+// A plane n . p = d with a unit normal.
+struct PlaneRec {
+  long double nx = 0.0L;
+  long double ny = 0.0L;
+  long double nz = 0.0L;
+  long double d = 0.0L;
+};
+
+class TQUIWing : public TQUIWin {
+  KV_DECLARE_COMMANDS(TQUIWing, TQUIWin);
+
+ public:
+  static constexpr long double kDefaultHalfWidth = 5.0L;
+  static constexpr long double kDefaultZoomFactor = 1.01L;
+  static constexpr long double kDefaultScrollStep = 0.01L;
+  static constexpr long double kSmall = 1e-16L;
+  static constexpr std::int16_t kDefaultMinusChar = 150;
+  static constexpr std::int16_t kDefaultPiChar = 112;
+  static constexpr int kLowestCharCode = 32;
+  static constexpr int kHighestCharCode = 255;
+  static constexpr int kDefaultTextSlot = 3;
+  static constexpr int kMaxPenWidth = 1000;
+  static constexpr int kMarkerShapeCount = 13;
+
+  TQUIWing(platform::Window* parent, const std::string& title);
+  ~TQUIWing() override;
+
+  // ---- virtual operations of the world window
+  virtual void PopView() {}
+  // Re-reads the plot area and recomputes limits (or aspect) and the scales.
+  virtual void SetupView();
+  virtual void Zoom(bool zoomOut) {}
+  virtual void SetViewCentre(long double cx, long double cy, long double hx) {}
+  virtual void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) {}
+  virtual void ResetView() {}
+  virtual void PixelToWorldPoint(platform::Point p, LdPoint2& out) const;
+  // Text to a number: 0 on success, else an error code.
+  virtual std::uint16_t EvalConstant(const std::string& text, long double& out);
+  virtual void ToggleAxes();
+  virtual void ShiftView(long double fx, long double fy) {}
+  virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect) {}
+  virtual void DrawRectGrid(platform::Dc& dc, const TickRange& range, const platform::Pen& penA,
+                            const platform::Pen& penB, const GridSpec& specA, const GridSpec& specB) {}
+  virtual void ToggleSolidArrows() {}
+  virtual void PaintPicTeX() {}
+  virtual bool CanExportPicTeX() { return true; }
+  virtual void CeExportPicTeX(platform::CommandEnabler& ce);
+  virtual void PaintEps() {}
+  virtual bool CanExportEps() { return true; }
+  virtual void CeExportEps(platform::CommandEnabler& ce);
+  virtual void PaintSvg() {}
+  virtual bool CanExportSvg() { return true; }
+  virtual void CeExportSvg(platform::CommandEnabler& ce);
+  virtual void DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {}
+  virtual void DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {}
+  virtual int DrawBoxAndAxes(platform::Dc& dc) { return 0; }
+
+  // ---- overrides of the base window
+  void SettingsChanged() override;
+  void UpdateMenuChecks(bool redraw) override;
+  long double ViewWidth() override;
+  void PaintPicture(platform::Dc& dc) override;
+
+  // ---- transforms
+  void ComputeUnitsPerPixel();
+  long double WorldToPixelXf(long double x) const;
+  long double WorldToPixelYf(long double y) const;
+  std::int32_t WorldToPixelX(long double x) const;
+  std::int32_t WorldToPixelY(long double y) const;
+  bool WorldToPixelXClip(long double x, std::int32_t& out) const;
+  bool WorldToPixelYClip(long double y, std::int32_t& out) const;
+  bool WorldToPixelPoint(LdPoint2 p, platform::Point& out) const;
+  long double PixelToWorldX(long double px) const;
+  long double PixelToWorldY(long double py) const;
+  void WorldRectToPixelRect(const LdRect& r, platform::Rect& out) const;
+  void PixelRectToWorldRect(const platform::Rect& r, LdRect& out) const;
+  bool PointInView(LdPoint2 p) const;
+  bool PixelInPlotArea(int x, int y) const;
+
+  // ---- clipping and lines
+  // True when part of the segment a-b (with wholeLine: of the line through
+  // them) lies in the box; a and b then hold the visible ends.
+  static bool ClipSegmentToBox(long double xlo, long double xhi, long double ylo, long double yhi, LdPoint2& a,
+                               LdPoint2& b, bool wholeLine);
+  bool ClipSegmentToBoxFwd(long double xlo, long double xhi, long double ylo, long double yhi, LdPoint2& a,
+                           LdPoint2& b, bool wholeLine) const {
+    return ClipSegmentToBox(xlo, xhi, ylo, yhi, a, b, wholeLine);
+  }
+  // Inside the view unchanged; otherwise clipped one pixel step inside it.
+  bool ClipSegmentToView(LdPoint2& a, LdPoint2& b) const;
+  // With the selected pen; screen only.
+  void DrawWorldLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, bool clip) const;
+
+  // ---- labels
+  // '-' replaced by the minus character when that option is on.
+  void ApplyMinusSign(std::string& text) const;
+  // Places `text` (minus sign applied in place) at the anchors relative to
+  // `point`; `point` becomes the world position of the box's top-left corner.
+  void MeasureText(platform::Dc& dc, std::string& text, LdPoint2& point, int hAnchor, int vAnchor,
+                   platform::Rect& out) const;
+  using TQUIWin::MeasureText;
+  void DrawTextAtWorld(platform::Dc& dc, const std::string& text, const platform::Rect& box, int boxColorSlot,
+                       int textColorSlot, int fontSlot) const;
+  void DrawLabelAt(platform::Dc& dc, std::string text, LdPoint2 point, int hAnchor, int vAnchor, int boxColorSlot,
+                   int fontSlot) const;
+
+  // ---- plane of the occlusion tests
+  bool SetPlaneThroughPoints(LdPoint3 p1, LdPoint3 p2, LdPoint3 p3);
+  bool SetPlane(PlaneRec& plane);
+  static long double PlaneRecSignedDistance(const PlaneRec& plane, LdPoint3 p);
+  long double PlaneSignedDistance(LdPoint3 p) const { return PlaneRecSignedDistance(Plane, p); }
+
+  // ---- pens, markers and polylines
+  // Pen code: colour index in the low 16 bits, width (signed) in the high 16.
+  static constexpr std::int32_t PenCode(std::int16_t colorIndex, std::int16_t width) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(width)) << 16) |
+                                     static_cast<std::uint16_t>(colorIndex));
+  }
+  // -1 none, 1 dotted, 2 dashed, 3 dash-dot, 4 dash-dot-dot, else solid.
+  static platform::PenStyle StyleOfCode(std::int16_t style);
+  platform::Pen MakePen(std::int32_t penCode, std::int16_t style) const;
+  platform::Pen MakePenRGB(std::int16_t colorIndex, std::int16_t width, std::int16_t style) const;
+  platform::Pen MakeStylePen(platform::ColorRef color, std::int16_t width, platform::PenStyle style) const;
+  void SetMarkerPixelSize(const platform::Dc& dc);
+  std::int32_t MarkerPixelSize(const platform::Dc& dc, int k) const;
+  // Shapes 0..12; any other code draws nothing.
+  static void DrawMarkerAtPixel(platform::Dc& dc, int x, int y, int shape, int r);
+  void DrawMarker(platform::Dc& dc, LdPoint2 p, int shape, int r) const;
+  // marks[i]: -1 for a solid point, else 0 and 1 alternating along a
+  // non-solid run. `marks` gets n + 1 entries.
+  static void PolylineRunMarks(std::vector<std::int32_t>& marks, const std::uint8_t* solid, int n);
+  // Points and flags hold n + 1 entries; mode 0 draws every segment, 1
+  // dashes the non-solid runs, any other mode draws only the solid stretches.
+  void DrawWorldPolyline(platform::Dc& dc, const LdPoint2* points, const std::uint8_t* solid, int n,
+                         int mode) const;
+  // Stores a label character code (32..255): 0, or 17 when out of range.
+  std::uint16_t ApplyMinusSignCode(bool on, int code);
+  std::uint16_t ApplyPiCharCode(int code);
+
+  // ---- view model
+  LdPoint2 Centre{0.0L, 0.0L};
+  LdPoint2 HalfWidth{kDefaultHalfWidth, kDefaultHalfWidth};
+  LdPoint2 UnitsPerPixel{0.02L, 0.02L};
+  LdPoint2 PixelsPerUnit{50.0L, 50.0L};
+  LdPoint2 TickInterval{1.0L, 1.0L};
+  LdRect ViewLimits{-kDefaultHalfWidth, kDefaultHalfWidth, -kDefaultHalfWidth, kDefaultHalfWidth};
+  long double Aspect = 1.0L;
+  long double ZoomFactor = kDefaultZoomFactor;
+  long double ScrollStep = kDefaultScrollStep;
+  PlaneRec Plane;
+  bool FreeAspect = false;
+  // Export flags: while one is set every primitive also writes its twin.
+  bool ExportPicTeX = false;
+  bool ExportSvg = false;
+  bool ExportEps = false;
+  std::int16_t MarkerStep = 2;
+  std::int32_t MarkerSize = 2;
+  bool OpaqueLabels = true;
+  bool ViewUnchanged = false;
+  bool MinusSignOn = false;
+  std::int16_t MinusChar = kDefaultMinusChar;
+  std::int16_t PiChar = kDefaultPiChar;
+  bool AxesShown = true;
+  SavedViewNode* SavedViews = nullptr;  // owned by the view-command layer
+
+ protected:
+  void Destroy() override;
+
+  void CmAxes();
+  void CmOpaque();
+  void CmExportPicTeX() { PaintPicTeX(); }
+  void CmExportEps() { PaintEps(); }
+  void CmExportSvg() { PaintSvg(); }
+  void CmMinusSign();
+  void CmPiSymbol();
+  // After a change of a label option: menu checks, picture redrawn.
+  void LabelOptionChanged();
+};

@@ -1,0 +1,52 @@
+// Text labels at world points.
+#include <algorithm>
+
+#include "canvas/TQUIWing.h"
+
+void TQUIWing::ApplyMinusSign(std::string& text) const {
+  if (!MinusSignOn) return;
+  std::replace(text.begin(), text.end(), '-', static_cast<char>(static_cast<unsigned char>(MinusChar)));
+}
+
+void TQUIWing::MeasureText(platform::Dc& dc, std::string& text, LdPoint2& point, int hAnchor, int vAnchor,
+                           platform::Rect& out) const {
+  ApplyMinusSign(text);
+  int left = WorldToPixelX(point.x);
+  int top = WorldToPixelY(point.y);
+  const platform::Size extent = dc.GetTextExtent(text);
+  // Integer division truncates toward zero, which centres odd widths one
+  // pixel to the right.
+  left += ((hAnchor - 1) * extent.cx) / 2;
+  top -= ((vAnchor + 1) * extent.cy) / 2;
+  out = {left, top, left + extent.cx, top + extent.cy};
+  point = {PixelToWorldX(left), PixelToWorldY(top)};
+}
+
+void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const platform::Rect& box,
+                               int boxColorSlot, int textColorSlot, int fontSlot) const {
+  if (box.left < 0 || box.top < 0) return;
+  if (textColorSlot < 0 || textColorSlot >= kColorSlotCount) textColorSlot = kDefaultTextSlot;
+  if (boxColorSlot < 0 || boxColorSlot >= kColorSlotCount) boxColorSlot = 0;
+  dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
+  dc.SetTextColor(ContrastColor(ColorSlot[textColorSlot]));
+  const platform::ColorRef boxColor = GetColor(ColorSlot[boxColorSlot]);
+  const bool withBox = OpaqueLabels && (!Printing || WithBackground);
+  dc.SetBkMode(withBox ? platform::BkMode::Opaque : platform::BkMode::Transparent);
+  if (withBox) {
+    dc.SetBkColor(boxColor);
+    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(boxColor));
+    const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, boxColor));
+    dc.Rectangle(box.left, box.top, box.right, box.bottom);
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+  }
+  // The SVG and EPS text twins come with the writers.
+  dc.TextOut(box.left, box.top, text);
+}
+
+void TQUIWing::DrawLabelAt(platform::Dc& dc, std::string text, LdPoint2 point, int hAnchor, int vAnchor,
+                           int boxColorSlot, int fontSlot) const {
+  platform::Rect box;
+  MeasureText(dc, text, point, hAnchor, vAnchor, box);
+  DrawTextAtWorld(dc, text, box, boxColorSlot, -1, fontSlot);
+}

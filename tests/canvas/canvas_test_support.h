@@ -1,0 +1,41 @@
+// A world window with a 501 x 401 plot area for the canvas tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "canvas/TQUIWing.h"
+#include "platform/DcTypes.h"
+#include "platform/MessageBox.h"
+
+namespace kvtest {
+
+inline constexpr int kPlotWidth = 501;
+inline constexpr int kPlotHeight = 401;
+
+class WorldWin : public TQUIWing {
+ public:
+  WorldWin() : TQUIWing(nullptr, "world") {
+    SetDeleteOnClose(false);
+    SaveSettingsFlag = false;
+    ReadSettingsFlag = false;
+  }
+  using TQUIWing::Paint;
+};
+
+struct WorldWinTest : ::testing::Test {
+  WorldWinTest() {
+    platform::PinScreenCaps(platform::DeviceCaps{1024, 768, 271, 203, 96, 96});
+    win = new WorldWin();
+    win->Create();
+    win->SetClientSize(kPlotWidth, kPlotHeight);
+    win->SetupView();
+    platform::MessageLog::Clear();
+  }
+  ~WorldWinTest() override {
+    delete win;
+    platform::UnpinScreenCaps();
+  }
+  WorldWin* win;
+};
+
+}  // namespace kvtest

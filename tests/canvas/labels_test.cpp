@@ -1,0 +1,105 @@
+// Placing and drawing text labels at world points.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "canvas_test_support.h"
+
+using kvtest::WorldWinTest;
+
+namespace {
+
+struct LabelFixture : WorldWinTest {
+  LabelFixture() : image(kvtest::kPlotWidth, kvtest::kPlotHeight, QImage::Format_RGB32) { image.fill(Qt::white); }
+  QImage image;
+};
+
+}  // namespace
+
+TEST_F(LabelFixture, AnchorsPlaceTheBoxAroundThePoint) {
+  platform::Dc dc(image);
+  std::string text = "abc";
+  const platform::Size ext = dc.GetTextExtent(text);
+  ASSERT_GT(ext.cx, 0);
+  struct Case {
+    int h, v;
+    int left, top;
+  };
+  const Case cases[] = {
+      {1, -1, 250, 200},
+      {0, 0, 250 - ext.cx / 2, 200 - ext.cy / 2},
+      {-1, 1, 250 - ext.cx, 200 - ext.cy},
+      {1, 1, 250, 200 - ext.cy},
+      {-1, -1, 250 - ext.cx, 200},
+  };
+  for (const Case& c : cases) {
+    LdPoint2 p{0, 0};
+    platform::Rect box;
+    win->MeasureText(dc, text, p, c.h, c.v, box);
+    EXPECT_EQ(box, (platform::Rect{c.left, c.top, c.left + ext.cx, c.top + ext.cy})) << c.h << "," << c.v;
+    EXPECT_NEAR(p.x, win->PixelToWorldX(c.left), 1e-15L);
+    EXPECT_NEAR(p.y, win->PixelToWorldY(c.top), 1e-15L);
+  }
+}
+
+TEST_F(LabelFixture, CentringTruncatesTowardZero) {
+  // A 31-pixel label centred starts 15 pixels left of the point.
+  platform::Dc dc(image);
+  std::string text;
+  for (int n = 1; n < 40; ++n) {
+    text = std::string(n, 'i');
+    if (dc.GetTextExtent(text).cx % 2 == 1) break;
+  }
+  const int cx = dc.GetTextExtent(text).cx;
+  ASSERT_EQ(cx % 2, 1);
+  LdPoint2 p{0, 0};
+  platform::Rect box;
+  win->MeasureText(dc, text, p, 0, -1, box);
+  EXPECT_EQ(box.left, 250 - cx / 2);
+}
+
+TEST_F(LabelFixture, MinusSignIsReplacedWhenTheOptionIsOn) {
+  platform::Dc dc(image);
+  std::string text = "-1-2";
+  LdPoint2 p{0, 0};
+  platform::Rect box;
+  win->MeasureText(dc, text, p, 1, -1, box);
+  EXPECT_EQ(text, "-1-2");
+  win->MinusSignOn = true;
+  win->MinusChar = 150;
+  win->MeasureText(dc, text, p, 1, -1, box);
+  EXPECT_EQ(text, "\x96" "1\x96" "2");
+}
+
+TEST_F(LabelFixture, LabelsLeftOfOrAboveThePlotAreaAreNotDrawn) {
+  const std::int16_t black = 0;
+  win->ColorSlot[3] = black;
+  platform::Dc dc(image);
+  win->DrawLabelAt(dc, "XX", {-10, 0}, 1, -1, 0, 0);      // anchor left of the view
+  win->DrawLabelAt(dc, "XX", {-4.99L, 0}, -1, -1, 0, 0);  // box would begin left of column 0
+  win->DrawLabelAt(dc, "XX", {0, 100}, 1, -1, 0, 0);      // above the view
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+}
+
+TEST_F(LabelFixture, OpaqueLabelsGetABoxOfTheBoxColour) {
+  win->ColorSlot[0] = 1;  // white background slot
+  win->ColorSlot[3] = 0;
+  win->ColorSlot[5] = 12;
+  const QColor boxColour = platform::ToQColor(win->GetColor(12));
+  platform::Dc dc(image);
+  platform::Rect box;
+  LdPoint2 p{0, 0};
+  std::string text = "W";
+  win->MeasureText(dc, text, p, 1, -1, box);
+  win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
+  EXPECT_EQ(image.pixelColor(box.left, box.top), boxColour);
+  EXPECT_EQ(image.pixelColor(box.right - 1, box.bottom - 1), boxColour);
+  EXPECT_EQ(image.pixelColor(box.right + 1, box.top), QColor(Qt::white));
+  win->OpaqueLabels = false;
+  QImage clear(image.size(), QImage::Format_RGB32);
+  clear.fill(Qt::white);
+  platform::Dc dc2(clear);
+  win->DrawTextAtWorld(dc2, text, box, 5, -1, 0);
+  EXPECT_EQ(clear.pixelColor(box.left, box.top), QColor(Qt::white));
+}
