@@ -5,12 +5,19 @@
 
 #include "canvas/TQUIWing.h"
 #include "platform/DcTypes.h"
+#include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 
 namespace kvtest {
 
 inline constexpr int kPlotWidth = 501;
 inline constexpr int kPlotHeight = 401;
+
+// A script that fails the running test on any unexpected dialog.
+class StrictScript : public platform::DialogScript {
+ public:
+  StrictScript() : platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; }) {}
+};
 
 class WorldWin : public TQUIWing {
  public:

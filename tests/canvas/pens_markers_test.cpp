@@ -196,3 +196,33 @@ TEST_F(WorldWinTest, LabelCharacterCodesOutsideTheRangeAreRefused) {
   EXPECT_EQ(win->ApplyPiCharCode(200), 0);
   EXPECT_EQ(win->PiChar, 200);
 }
+
+TEST_F(WorldWinTest, MinusSignDialogSetsRefusesAndCancels) {
+  kvtest::StrictScript script;
+  script.Expect("ONEINPUT").SetText(211, "45").Press(1);
+  win->Command(92);
+  EXPECT_TRUE(win->MinusSignOn);
+  EXPECT_EQ(win->MinusChar, 45);
+  script.Expect("ONEINPUT").SetText(211, "256").Press(1);
+  win->Command(92);
+  EXPECT_EQ(win->MinusChar, 45);
+  const auto messages = platform::MessageLog::Take();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("fuera de l"), std::string::npos);
+  script.Expect("ONEINPUT").Press(2);
+  win->Command(92);
+  EXPECT_FALSE(win->MinusSignOn);
+}
+
+TEST_F(WorldWinTest, PiSymbolDialogStoresTheCode) {
+  kvtest::StrictScript script;
+  script.Expect("ONEINPUT").ExpectText(211, "112").SetText(211, "960").Press(1);
+  win->Command(73);
+  EXPECT_EQ(win->PiChar, 112);
+  script.Expect("ONEINPUT").SetText(211, "80").Press(1);
+  win->Command(73);
+  EXPECT_EQ(win->PiChar, 80);
+  script.Expect("ONEINPUT").Press(2);
+  win->Command(73);
+  EXPECT_EQ(win->PiChar, 80);
+}
