@@ -164,8 +164,9 @@ long double TQUIWing::PlaneRecSignedDistance(const PlaneRec& plane, LdPoint3 p) 
 
 // ------------------------------------------------------------ others
 
-std::uint16_t TQUIWing::EvalConstant(const std::string& text, long double& out) {
-  out = std::strtold(text.c_str(), nullptr);
+std::uint16_t TQUIWing::EvalConstant(std::string_view text, long double& out) {
+  const std::string terminated(text);
+  out = std::strtold(terminated.c_str(), nullptr);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "math/Geometry.h"
@@ -60,7 +61,7 @@ class TQUIWing : public TQUIWin {
   virtual void ResetView() {}
   virtual void PixelToWorldPoint(platform::Point p, LdPoint2& out) const;
   // Text to a number: 0 on success, else an error code.
-  virtual std::uint16_t EvalConstant(const std::string& text, long double& out);
+  virtual std::uint16_t EvalConstant(std::string_view text, long double& out);
   virtual void ToggleAxes();
   virtual void ShiftView(long double fx, long double fy) {}
   virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect) {}

@@ -1,0 +1,26 @@
+// The view-command level of plot windows: it owns the modeless grid and view
+// dialogs (made on first use) and refreshes the open view dialog whenever the
+// view is set up again.
+#pragma once
+
+#include "canvas/TQUIWing.h"
+
+class TGridDlg;
+class TViewDlg;
+
+inline constexpr char kGridDialogTemplate[] = "SETGRID";
+inline constexpr char kViewDialogTemplate[] = "VIEWALL";
+
+class TGridWin : public TQUIWing {
+ public:
+  TGridWin(platform::Window* parent, const std::string& title);
+  ~TGridWin() override;
+
+  // Shows the grid dialog, making it on first use.
+  virtual void ShowGridDialog() {}
+
+  void SetupView() override;
+
+  TGridDlg* GridDialog = nullptr;  // children of the window, null until first shown
+  TViewDlg* ViewDialog = nullptr;
+};
