@@ -103,3 +103,14 @@ TEST_F(LabelFixture, OpaqueLabelsGetABoxOfTheBoxColour) {
   win->DrawTextAtWorld(dc2, text, box, 5, -1, 0);
   EXPECT_EQ(clear.pixelColor(box.left, box.top), QColor(Qt::white));
 }
+
+TEST_F(LabelFixture, LabelsRightOfOrBelowTheViewStartAtTheSentinel) {
+  platform::Dc dc(image);
+  std::string text = "ab";
+  const platform::Size ext = dc.GetTextExtent(text);
+  LdPoint2 p{100, -100};
+  platform::Rect box;
+  win->MeasureText(dc, text, p, -1, 1, box);
+  EXPECT_EQ(box.left, kvtest::kPlotWidth + 1 - ext.cx);
+  EXPECT_EQ(box.top, kvtest::kPlotHeight + 1 - ext.cy);
+}
