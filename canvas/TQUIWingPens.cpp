@@ -8,6 +8,7 @@
 #include "math/NumberFormat.h"
 #include "platform/Resources.h"
 #include "shell/AskInt.h"
+#include "shell/TInpDlg.h"
 
 using platform::Pen;
 using platform::PenStyle;
@@ -16,6 +17,17 @@ namespace {
 
 constexpr int kMarkerResolutionOffset = 1023;
 constexpr int kMarkerResolutionDivisor = 2048;
+constexpr int kCharCodeFieldSize = 12;  // ten characters typed
+
+// Asks for a character code on the one-line dialog; false when cancelled.
+bool AskCharCode(platform::Window* parent, int captionId, int promptId, std::int32_t& code) {
+  std::string text = std::to_string(code);
+  TInpDlg dialog(parent, platform::LoadString(captionId), platform::LoadString(promptId), text,
+                 kCharCodeFieldSize);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return false;
+  code = ParseLeadingInt(text);
+  return true;
+}
 
 // Print extras and printer scaling could push a width anywhere.
 int SaneWidth(int width) { return std::clamp(width, 0, TQUIWing::kMaxPenWidth); }
@@ -185,9 +197,7 @@ void TQUIWing::LabelOptionChanged() {
 
 void TQUIWing::CmMinusSign() {
   std::int32_t code = MinusChar;
-  const int result = AskInt(this, platform::LoadString(kStrMinusCaption), platform::LoadString(kStrMinusPrompt),
-                            kLowestCharCode, kHighestCharCode, &code);
-  if (result == AskIntCancelled) {
+  if (!AskCharCode(this, kStrMinusCaption, kStrMinusPrompt, code)) {
     ApplyMinusSignCode(false, MinusChar);
     return;
   }
@@ -196,8 +206,6 @@ void TQUIWing::CmMinusSign() {
 
 void TQUIWing::CmPiSymbol() {
   std::int32_t code = PiChar;
-  const int result = AskInt(this, platform::LoadString(kStrPiCaption), platform::LoadString(kStrPiPrompt),
-                            kLowestCharCode, kHighestCharCode, &code);
-  if (result == AskIntCancelled) return;
+  if (!AskCharCode(this, kStrPiCaption, kStrPiPrompt, code)) return;
   if (ApplyPiCharCode(code) != 0) MessageById(kMsgOutOfRange);
 }
