@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "math/TInterpreter.h"
+#include "platform/Resources.h"
 #include "shell/TDataWin.h"
 #include "shell/TTableWin.h"
 #include "shell/TableTextHost.h"
@@ -147,4 +148,17 @@ TEST_F(DataWindowTest, AListLongerThanTheEditorEndsWithAClosingLine) {
   EXPECT_LT(data->PointCount, 1000);
   const std::string line = "p0 = (" + std::string(36, ' ') + "1.00," + std::string(36, ' ') + "2.00,";
   EXPECT_EQ(data->TextBuf.substr(0, line.size()), line);
+}
+
+TEST(DataWindowKeys, F2StepsToTheNextExampleInTableAndDataWindows) {
+  for (const char* name : {"DATAMENU", "TABLEMENU"}) {
+    const platform::AcceleratorTable* keys = platform::Resources::Global().FindAccelerators(name);
+    ASSERT_NE(keys, nullptr) << name;
+    EXPECT_EQ(keys->CommandFor(Qt::Key_F2, Qt::NoModifier), kCmNextExample) << name;
+    EXPECT_EQ(keys->CommandFor(Qt::Key_F3, Qt::NoModifier), kCmTextFindNext) << name;
+  }
+  const platform::AcceleratorTable* table = platform::Resources::Global().FindAccelerators("TABLEMENU");
+  EXPECT_EQ(table->CommandFor(Qt::Key_B, Qt::ControlModifier), kCmSectionBack);
+  EXPECT_EQ(table->CommandFor(Qt::Key_J, Qt::ControlModifier), kCmSectionJump);
+  EXPECT_EQ(table->CommandFor(Qt::Key_F, Qt::ControlModifier), kCmSectionForward);
 }
