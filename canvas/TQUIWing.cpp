@@ -203,7 +203,7 @@ void TQUIWing::Destroy() {
 void TQUIWing::ToggleAxes() {
   AxesShown = !AxesShown;
   UpdateMenuChecks(false);
-  SetBitmapHoldsPicture(1, false);
+  BaseValid = false;
   Invalidate(false);
 }
 
@@ -211,8 +211,8 @@ void TQUIWing::CmAxes() { ToggleAxes(); }
 
 void TQUIWing::CmOpaque() {
   OpaqueLabels = !OpaqueLabels;
-  SetBitmapHoldsPicture(0, false);
-  if (AxesShown) SetBitmapHoldsPicture(1, false);
+  CompositeValid = false;
+  if (AxesShown) BaseValid = false;
   Modified = true;
   UpdateMenuChecks(false);
   Invalidate(false);

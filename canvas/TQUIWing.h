@@ -183,6 +183,11 @@ class TQUIWing : public TQUIWin {
   std::int32_t MarkerSize = 2;
   bool OpaqueLabels = true;
   bool ViewUnchanged = false;
+  // Validity of the two back buffers: the composite (picture with overlays)
+  // and the base (axes, grid and examples). Clearing one makes the next
+  // paint redraw that layer.
+  bool CompositeValid = false;
+  bool BaseValid = false;
   bool MinusSignOn = false;
   std::int16_t MinusChar = kDefaultMinusChar;
   std::int16_t PiChar = kDefaultPiChar;

@@ -192,12 +192,20 @@ TEST_F(WorldWinTest, EvalConstantReadsANumber) {
 
 TEST_F(WorldWinTest, AxesAndOpaqueCommandsFlipTheirFlags) {
   const bool axes = win->AxesShown;
+  win->BaseValid = true;
+  win->CompositeValid = true;
   win->Command(109);
   EXPECT_NE(win->AxesShown, axes);
+  EXPECT_FALSE(win->BaseValid);
+  EXPECT_TRUE(win->CompositeValid);
   win->Modified = false;
+  win->BaseValid = true;
+  win->AxesShown = true;
   win->Command(220);
   EXPECT_FALSE(win->OpaqueLabels);
   EXPECT_TRUE(win->Modified);
+  EXPECT_FALSE(win->CompositeValid);
+  EXPECT_FALSE(win->BaseValid);
   platform::CommandEnabler ce(85);
   win->CeExportEps(ce);
   EXPECT_TRUE(ce.Enabled());
