@@ -114,3 +114,22 @@ TEST_F(LabelFixture, LabelsRightOfOrBelowTheViewStartAtTheSentinel) {
   EXPECT_EQ(box.left, kvtest::kPlotWidth + 1 - ext.cx);
   EXPECT_EQ(box.top, kvtest::kPlotHeight + 1 - ext.cy);
 }
+
+TEST_F(LabelFixture, PrintedLabelsGetABoxOnlyWithTheBackgroundOption) {
+  win->ColorSlot[3] = 0;
+  win->ColorSlot[5] = 12;
+  const QColor boxColour = platform::ToQColor(win->GetColor(12));
+  platform::Dc dc(image);
+  platform::Rect box;
+  LdPoint2 p{0, 0};
+  std::string text = "W";
+  win->MeasureText(dc, text, p, 1, -1, box);
+  win->Printing = true;
+  win->WithBackground = false;
+  win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
+  EXPECT_EQ(image.pixelColor(box.left, box.top), QColor(Qt::white));
+  win->WithBackground = true;
+  win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
+  EXPECT_EQ(image.pixelColor(box.left, box.top), boxColour);
+  win->Printing = false;
+}
