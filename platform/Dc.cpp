@@ -8,6 +8,7 @@
 #include <QPolygon>
 #include <QtMath>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/Codepage.h"
@@ -172,6 +173,18 @@ int Dc::GetDeviceCaps(DeviceCap index) const {
 
 // ---- state -----------------------------------------------------------------
 
+namespace {
+
+// Sets one piece of device state, tells the recorder, and hands back the old value.
+template <class T>
+T ExchangeState(T& member, T value, DcRecorder* recorder, void (DcRecorder::*note)(T)) {
+  T old = std::exchange(member, value);
+  if (recorder) (recorder->*note)(member);
+  return old;
+}
+
+}  // namespace
+
 Pen Dc::SelectPen(const Pen& pen) {
   const Pen old = pen_;
   pen_ = pen;
@@ -197,45 +210,27 @@ LogFont Dc::SelectFont(const LogFont& font) {
 }
 
 ColorRef Dc::SetTextColor(ColorRef color) {
-  const ColorRef old = textColor_;
-  textColor_ = color;
-  if (recorder_) recorder_->SetTextColor(color);
-  return old;
+  return ExchangeState(textColor_, color, recorder_, &DcRecorder::SetTextColor);
 }
 
 ColorRef Dc::SetBkColor(ColorRef color) {
-  const ColorRef old = bkColor_;
-  bkColor_ = color;
-  if (recorder_) recorder_->SetBkColor(color);
-  return old;
+  return ExchangeState(bkColor_, color, recorder_, &DcRecorder::SetBkColor);
 }
 
 BkMode Dc::SetBkMode(BkMode mode) {
-  const BkMode old = bkMode_;
-  bkMode_ = mode;
-  if (recorder_) recorder_->SetBkMode(mode);
-  return old;
+  return ExchangeState(bkMode_, mode, recorder_, &DcRecorder::SetBkMode);
 }
 
 unsigned Dc::SetTextAlign(unsigned flags) {
-  const unsigned old = textAlign_;
-  textAlign_ = flags;
-  if (recorder_) recorder_->SetTextAlign(flags);
-  return old;
+  return ExchangeState(textAlign_, flags, recorder_, &DcRecorder::SetTextAlign);
 }
 
 Rop2 Dc::SetRop2(Rop2 rop) {
-  const Rop2 old = rop_;
-  rop_ = rop;
-  if (recorder_) recorder_->SetRop2(rop);
-  return old;
+  return ExchangeState(rop_, rop, recorder_, &DcRecorder::SetRop2);
 }
 
 FillMode Dc::SetPolyFillMode(FillMode mode) {
-  const FillMode old = fillMode_;
-  fillMode_ = mode;
-  if (recorder_) recorder_->SetPolyFillMode(mode);
-  return old;
+  return ExchangeState(fillMode_, mode, recorder_, &DcRecorder::SetPolyFillMode);
 }
 
 // ---- painter set-up ------------------------------------------------------------
