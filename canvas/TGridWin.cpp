@@ -1,10 +1,36 @@
 #include "canvas/TGridWin.h"
 
-TGridWin::TGridWin(platform::Window* parent, const std::string& title) : TQUIWing(parent, title) {}
+#include "canvas/CanvasCommands.h"
+#include "canvas/ViewDialog.h"
 
-TGridWin::~TGridWin() = default;
+KV_DEFINE_COMMANDS(TGridWin) = {
+    {kCmZoomOut, &TGridWin::CmZoomOut},
+    {kCmZoomIn, &TGridWin::CmZoomIn},
+    {kCmLastWindow, &TGridWin::CmLastWindow, &TGridWin::CeLastWindow},
+    {kCmSquare, &TGridWin::CmSquare, &TGridWin::CeSquare},
+    {kCmReset, &TGridWin::CmReset},
+    {kCmView, &TGridWin::CmView},
+    {kCmGrid, &TGridWin::CmGrid},
+};
+
+TGridWin::TGridWin(platform::Window* parent, const std::string& title) : TQUIWing(parent, title) {
+  // The view keys; the plot kinds load their own tables over this one.
+  LoadAccelerators(kViewKeysTable);
+}
+
+TGridWin::~TGridWin() { delete ViewDialog; }
 
 void TGridWin::SetupView() {
   TQUIWing::SetupView();
-  // The open view dialog shows the new view once the view commands are built.
+  // An open view dialog always shows the current view.
+  if (ViewDialog != nullptr && !ViewDialog->Hidden) ViewDialog->FillFields(false);
+}
+
+void TGridWin::Destroy() {
+  if (ViewDialog != nullptr) {
+    ViewDialog->DestroyWindow();
+    delete ViewDialog;
+    ViewDialog = nullptr;
+  }
+  TQUIWing::Destroy();
 }

@@ -15,6 +15,12 @@ KV_DEFINE_COMMANDS(TQUIWing) = {
     {kCmExportSvg, &TQUIWing::CmExportSvg, &TQUIWing::CeExportSvg},
     {kCmMinusSign, &TQUIWing::CmMinusSign},
     {kCmPiSymbol, &TQUIWing::CmPiSymbol},
+    {kCmZoomFactor, &TQUIWing::CmZoomFactor},
+    {kCmScrollPercent, &TQUIWing::CmScrollPercent},
+    {kCmScrollLeft, &TQUIWing::CmScrollLeft},
+    {kCmScrollRight, &TQUIWing::CmScrollRight},
+    {kCmScrollDown, &TQUIWing::CmScrollDown},
+    {kCmScrollUp, &TQUIWing::CmScrollUp},
 };
 
 TQUIWing::TQUIWing(platform::Window* parent, const std::string& title) : TQUIWin(parent, title) {}
@@ -194,7 +200,7 @@ void TQUIWing::PaintPicture(platform::Dc& dc) {
 }
 
 void TQUIWing::Destroy() {
-  SavedViews = nullptr;
+  SavedViews.Clear();
   TQUIWin::Destroy();
 }
 

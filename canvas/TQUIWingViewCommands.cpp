@@ -1,0 +1,39 @@
+// The view commands of the grid level: square, reset, last window and the
+// view dialog.
+#include "canvas/TGridWin.h"
+#include "canvas/ViewDialog.h"
+
+void TGridWin::CeLastWindow(platform::CommandEnabler& ce) { ce.Enable(!SavedViews.Empty()); }
+
+void TGridWin::CeSquare(platform::CommandEnabler& ce) { ce.Enable(FreeAspect); }
+
+void TGridWin::CmSquare() {
+  if (!FreeAspect) return;
+  // The x half-width grows when y had the coarser scale, so the old box
+  // stays in view at aspect 1.
+  const long double t = UnitsPerPixel.x <= UnitsPerPixel.y ? UnitsPerPixel.y / UnitsPerPixel.x : 1.0L;
+  SetViewCentre(Centre.x, Centre.y, t * HalfWidth.x);
+}
+
+void TGridWin::CmReset() {
+  ResetView();
+  ClearHeldFlag(CurrentBitmap);
+  // The picture shows another view now: it must be drawn again.
+  ViewUnchanged = false;
+  Modified = true;
+  Invalidate(false);
+}
+
+void TGridWin::CmView() {
+  if (ViewDialog == nullptr) {
+    ViewDialog = new TViewDlg(this, kViewDialogTemplate);
+    if (!ViewDialog->Create()) {
+      delete ViewDialog;
+      ViewDialog = nullptr;
+      return;
+    }
+  }
+  ViewDialog->Hidden = false;
+  ViewDialog->Show();
+  ViewDialog->FillFields(true);
+}
