@@ -12,30 +12,17 @@ inline constexpr char kGridDialogTemplate[] = "SETGRID";
 inline constexpr char kViewDialogTemplate[] = "VIEWALL";
 
 class TGridWin : public TQUIWing {
-  KV_DECLARE_COMMANDS(TGridWin, TQUIWing);
-
  public:
   TGridWin(platform::Window* parent, const std::string& title);
   ~TGridWin() override;
 
   // Shows the grid dialog, making it on first use.
-  virtual void ShowGridDialog() {}
+  virtual void ShowGridDialog();
+  // Closes and deletes the grid dialog (the window's Destroy).
+  void DestroyGridDialog();
 
   void SetupView() override;
 
   TGridDlg* GridDialog = nullptr;  // children of the window, null until first shown
   TViewDlg* ViewDialog = nullptr;
-
- protected:
-  void Destroy() override;
-
-  void CmZoomOut() { Zoom(true); }
-  void CmZoomIn() { Zoom(false); }
-  void CmLastWindow() { PopView(); }
-  void CeLastWindow(platform::CommandEnabler& ce);
-  void CmSquare();
-  void CeSquare(platform::CommandEnabler& ce);
-  void CmReset();
-  void CmView();
-  void CmGrid() { ShowGridDialog(); }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "canvas/AxesCommands.h"
 #include "canvas/CanvasCommands.h"
 #include "math/NumberFormat.h"
 
@@ -15,12 +16,12 @@ KV_DEFINE_COMMANDS(TQUIWing) = {
     {kCmExportSvg, &TQUIWing::CmExportSvg, &TQUIWing::CeExportSvg},
     {kCmMinusSign, &TQUIWing::CmMinusSign},
     {kCmPiSymbol, &TQUIWing::CmPiSymbol},
-    {kCmZoomFactor, &TQUIWing::CmZoomFactor},
-    {kCmScrollPercent, &TQUIWing::CmScrollPercent},
-    {kCmScrollLeft, &TQUIWing::CmScrollLeft},
-    {kCmScrollRight, &TQUIWing::CmScrollRight},
-    {kCmScrollDown, &TQUIWing::CmScrollDown},
-    {kCmScrollUp, &TQUIWing::CmScrollUp},
+    {kCmAxisLabels, &TQUIWing::CmAxisLabels},
+    {kCmAxesScreenWidth, &TQUIWing::CmAxesScreenWidth},
+    {kCmAxesPrinterWidth, &TQUIWing::CmAxesPrinterWidth},
+    {kCmSolidArrows, &TQUIWing::CmSolidArrows},
+    {kCmGridScreenWidth, &TQUIWing::CmGridScreenWidth},
+    {kCmGridPrinterWidth, &TQUIWing::CmGridPrinterWidth},
 };
 
 TQUIWing::TQUIWing(platform::Window* parent, const std::string& title) : TQUIWin(parent, title) {}
@@ -45,6 +46,7 @@ void TQUIWing::SetupView() {
     ViewLimits = {Centre.x - HalfWidth.x, Centre.x + HalfWidth.x, Centre.y - HalfWidth.y, Centre.y + HalfWidth.y};
   }
   ComputeUnitsPerPixel();
+  ComputeTickSizes();
 }
 
 void TQUIWing::ComputeUnitsPerPixel() {
@@ -191,6 +193,7 @@ void TQUIWing::UpdateMenuChecks(bool redraw) {
   CheckMenuItem(kCmAxes, AxesShown);
   CheckMenuItem(kCmOpaque, OpaqueLabels);
   CheckMenuItem(kCmMinusSign, MinusSignOn);
+  CheckMenuItem(kCmSolidArrows, SolidArrows);
   TQUIWin::UpdateMenuChecks(redraw);
 }
 
@@ -200,7 +203,7 @@ void TQUIWing::PaintPicture(platform::Dc& dc) {
 }
 
 void TQUIWing::Destroy() {
-  SavedViews.Clear();
+  SavedViews = nullptr;
   TQUIWin::Destroy();
 }
 

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas/SavedView.h"
 #include "math/Geometry.h"
 #include "platform/DcTypes.h"
 #include "shell/TQUIWin.h"
@@ -23,6 +22,7 @@
 // Filled in by the axes and grid layers.
 struct TickRange;
 struct GridSpec;
+struct SavedViewNode;
 
 // A plane n . p = d with a unit normal.
 struct PlaneRec {
@@ -52,22 +52,22 @@ class TQUIWing : public TQUIWin {
   ~TQUIWing() override;
 
   // ---- virtual operations of the world window
-  virtual void PopView();
+  virtual void PopView() {}
   // Re-reads the plot area and recomputes limits (or aspect) and the scales.
   virtual void SetupView();
-  virtual void Zoom(bool zoomOut);
-  virtual void SetViewCentre(long double cx, long double cy, long double hx);
-  virtual void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect);
-  virtual void ResetView();
+  virtual void Zoom(bool zoomOut) {}
+  virtual void SetViewCentre(long double cx, long double cy, long double hx) {}
+  virtual void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) {}
+  virtual void ResetView() {}
   virtual void PixelToWorldPoint(platform::Point p, LdPoint2& out) const;
   // Text to a number: 0 on success, else an error code.
   virtual std::uint16_t EvalConstant(std::string_view text, long double& out);
   virtual void ToggleAxes();
-  virtual void ShiftView(long double fx, long double fy);
-  virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect);
+  virtual void ShiftView(long double fx, long double fy) {}
+  virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect) {}
   virtual void DrawRectGrid(platform::Dc& dc, const TickRange& range, const platform::Pen& penA,
-                            const platform::Pen& penB, const GridSpec& specA, const GridSpec& specB) {}
-  virtual void ToggleSolidArrows() {}
+                            const platform::Pen& penB, const GridSpec& specA, const GridSpec& specB);
+  virtual void ToggleSolidArrows();
   virtual void PaintPicTeX() {}
   virtual bool CanExportPicTeX() { return true; }
   virtual void CeExportPicTeX(platform::CommandEnabler& ce);
@@ -77,8 +77,9 @@ class TQUIWing : public TQUIWin {
   virtual void PaintSvg() {}
   virtual bool CanExportSvg() { return true; }
   virtual void CeExportSvg(platform::CommandEnabler& ce);
-  virtual void DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {}
-  virtual void DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {}
+  virtual void DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
+  virtual void DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
+  // The 3D windows draw their box and axes here.
   virtual int DrawBoxAndAxes(platform::Dc& dc) { return 0; }
 
   // ---- overrides of the base window
@@ -86,15 +87,6 @@ class TQUIWing : public TQUIWin {
   void UpdateMenuChecks(bool redraw) override;
   long double ViewWidth() override;
   void PaintPicture(platform::Dc& dc) override;
-
-  // ---- saved views and view changes (TQUIWingView.cpp)
-  // Corners with the flag, else centre and x half-width fitted so that hy fits.
-  void ApplyViewBox(long double cx, long double cy, long double hx, long double hy, bool freeAspect);
-  // 1 pushes the current view, -1 pops the newest into the window, 0 clears.
-  void SaveOrRestoreView(int mode);
-  void PushView();
-  // False when a view with these numbers would have no finite, positive scale.
-  bool IsUsableView(long double cx, long double cy, long double hx, long double hy) const;
 
   // ---- transforms
   void ComputeUnitsPerPixel();
@@ -172,6 +164,80 @@ class TQUIWing : public TQUIWin {
   std::uint16_t ApplyMinusSignCode(bool on, int code);
   std::uint16_t ApplyPiCharCode(int code);
 
+  // ---- axes, ticks and grids (TQUIWingAxes*.cpp, TGridWinGrid*.cpp)
+  static constexpr int kMaxLabelDecimals = 9;
+  static constexpr int kSuffixDecimalsCode = 10;
+  static constexpr int kMaxTickCountLimit = 1000;  // keeps grid dots and ticks countable
+  static constexpr int kAxisNameLength = 19;       // 20-byte stored fields
+  static constexpr int kPiFractionDenominator = 100;
+  // Axes and grid, then the axis names: the first layer of every picture.
+  void PaintGridAndAxes(platform::Dc& dc);
+  // Adjusts intervals and decimals to the view and fills `range`.
+  void ComputeTickRange(TickRange& range);
+  void DrawXAxis(platform::Dc& dc, const TickRange& range, const platform::Pen& pen, const platform::Brush& brush,
+                 const GridSpec& spec);
+  void DrawYAxis(platform::Dc& dc, const TickRange& range, const platform::Pen& pen, const platform::Brush& brush,
+                 const GridSpec& spec);
+  void DrawAxisNames(platform::Dc& dc);
+  void DrawOriginLabel(platform::Dc& dc);
+  // Side offsets of an arrowhead of length `length` pointing along `direction`
+  // in screen proportions; false (sides left alone) for a null direction.
+  bool ArrowGeometry(LdPoint2 direction, long double length, LdPoint2& sideA, LdPoint2& sideB) const;
+  void DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
+                     const GridSpec& spec) const;
+  // A tick label's text for a value of one axis (0 x, 1 y).
+  std::string TickLabelText(long double value, int axis) const;
+  // value as a fraction of pi: "3p/4", "p", "-p/2", "0p" (p = piChar).
+  static std::string FormatTickNumber(long double value, int maxDenominator, int piChar);
+  // numerator / denominator close to value, denominator at most its input.
+  static void ApproximateFraction(long double value, std::int32_t& numerator, std::int32_t& denominator);
+  static std::int64_t GreatestCommonDivisor(std::int64_t a, std::int64_t b);
+  void ComputeTickSizes();
+  void ApplyGridSettings();
+  // The pen-width dialog: true when a new value was stored.
+  bool AskPenWidth(std::int16_t& field, int promptId);
+  void DrawPolarGrid(platform::Dc& dc, const platform::Pen& penA, const GridSpec& specA);
+  void DrawPolarCircle(platform::Dc& dc, LdPoint2 centre, long double radius, long double from,
+                       long double to) const;
+  // Angles of the view seen from `centre`; true when the centre lies inside.
+  static bool PolarGridPart(const LdRect& box, LdPoint2 centre, long double& from, long double& to);
+  static void PolarRadiusRange(const LdRect& box, LdPoint2 centre, long double& nearest, long double& farthest);
+  // Angle of a vector in (-pi, pi].
+  static long double PolarAngle(long double x, long double y);
+  static long double PolarAngleOfPoint(LdPoint2 p) { return PolarAngle(p.x, p.y); }
+  void DrawGridMark(platform::Dc& dc, const TickRange& range, const platform::Pen& penA, const GridSpec& specA);
+
+  std::int16_t AxesKind = 3;  // 1 x, 2 y, 3 both, 4 polar
+  bool TickMarks = true;
+  bool AxisArrows = false;
+  bool SolidArrows = false;
+  bool AxisNamesShown = false;
+  bool OriginLabel = false;
+  std::int16_t ScaleBits = 0;  // 1 x labels, 2 y labels, 4 labels on the frame
+  std::int16_t MaxTickCount = 101;
+  std::int16_t LabelDecimals[2] = {1, 1};
+  std::int16_t LabelEvery[2] = {1, 1};
+  bool PiLabels[2] = {false, false};
+  std::int16_t LabelSuffixChar = 176;
+  std::int16_t LabelBoxSlot = 0;
+  std::int16_t MarkSize = 10;
+  std::int16_t ArrowSize = 7;
+  std::int16_t GridMarkSize = 5;
+  LdPoint2 TickHalf{0.1L, 0.1L};
+  LdPoint2 GridMarkHalf{0.05L, 0.05L};
+  LdPoint2 PixelSize{0.02L, 0.02L};
+  long double ArrowLength = 0.14L;
+  long double ArrowWidthFactor = 1.0L;
+  std::int16_t AxesPenWidth = 1;
+  std::int16_t AxesPrintWidth = 2;
+  std::int16_t GridPenWidth = 1;
+  std::int16_t GridPrintWidth = 2;
+  std::string AxisNames[3] = {"x", "y", "z"};
+  bool AxesDirty = false;
+  std::int16_t GridStyle = 15;  // 1..8 quadrants, 16 rectangular, 32 polar, 64 dotted
+  bool GridDots = false;
+  std::int16_t PolarSectors = 12;
+
   // ---- view model
   LdPoint2 Centre{0.0L, 0.0L};
   LdPoint2 HalfWidth{kDefaultHalfWidth, kDefaultHalfWidth};
@@ -201,7 +267,7 @@ class TQUIWing : public TQUIWin {
   std::int16_t MinusChar = kDefaultMinusChar;
   std::int16_t PiChar = kDefaultPiChar;
   bool AxesShown = true;
-  SavedViewStack SavedViews;
+  SavedViewNode* SavedViews = nullptr;  // owned by the view-command layer
 
  protected:
   void Destroy() override;
@@ -213,14 +279,12 @@ class TQUIWing : public TQUIWin {
   void CmExportSvg() { PaintSvg(); }
   void CmMinusSign();
   void CmPiSymbol();
-  void CmZoomFactor();
-  void CmScrollPercent();
-  void CmScrollLeft() { ShiftView(-ScrollStep, 0); }
-  void CmScrollRight() { ShiftView(ScrollStep, 0); }
-  void CmScrollDown() { ShiftView(0, -ScrollStep); }
-  void CmScrollUp() { ShiftView(0, ScrollStep); }
-  // After a view change: not the saved picture any more, repaint, modified.
-  void ViewChanged();
+  void CmAxisLabels();
+  void CmAxesScreenWidth();
+  void CmAxesPrinterWidth();
+  void CmSolidArrows() { ToggleSolidArrows(); }
+  void CmGridScreenWidth();
+  void CmGridPrinterWidth();
   // After a change of a label option: menu checks, picture redrawn.
   void LabelOptionChanged();
 };

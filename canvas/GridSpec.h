@@ -1,0 +1,11 @@
+// The line specification the axes and grid layers hand to the export twins
+// beside the device pen: colour index, width, style (0 solid, 1 dotted).
+#pragma once
+
+#include <cstdint>
+
+struct GridSpec {
+  std::int16_t colorIndex = 0;
+  std::int16_t width = 1;
+  std::int16_t style = 0;
+};

@@ -1,0 +1,395 @@
+// The axes layer: tick ranges, axes with ticks, tick labels, arrowheads,
+// axis names and the origin letter, and PaintGridAndAxes, the first layer of
+// every picture. The export twins come with the writers.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "canvas/GridSpec.h"
+#include "canvas/TQUIWing.h"
+#include "canvas/TickRange.h"
+#include "math/NumberFormat.h"
+
+using platform::Brush;
+using platform::Pen;
+using platform::PenStyle;
+
+namespace {
+
+constexpr int kAxesSlot = 3;
+constexpr int kGridSlot = 10;
+constexpr int kBackgroundSlot = 0;
+constexpr int kTickFontSlot = 1;
+constexpr int kNameFontSlot = 5;
+constexpr long double kAxisInset = 0.002L;
+constexpr long double kOriginTolerance = 1e-13L;
+constexpr long double kIndexLimit = 2147483647.0L;
+// Every step multiplies by ten: far more than the long double range needs.
+constexpr int kMaxIntervalSteps = 5000;
+constexpr int kMaxAutoDecimals = 4;
+constexpr int kQuadrantIGrid = 17;
+constexpr int kGridModulus = 32;
+constexpr int kDottedBit = 64;
+constexpr int kNameOffsetPixels = 4;
+constexpr int kYNameDropPixels = 2;
+constexpr int kLabelShiftPixels = 2;
+
+constexpr std::int16_t kKindX = 1;
+constexpr std::int16_t kKindY = 2;
+constexpr std::int16_t kKindBoth = 3;
+constexpr std::int16_t kKindPolar = 4;
+
+int SaneWidth(int width) { return std::clamp(width, 0, TQUIWing::kMaxPenWidth); }
+
+// Labels divisible by `every`; a stored 0 or less labels every tick.
+bool Divisible(std::int32_t i, std::int16_t every) { return every <= 1 || i % every == 0; }
+
+// Truncated quotient as a tick index; false when it cannot be one.
+bool TickIndex(long double limit, long double interval, std::int32_t& out) {
+  const long double q = std::trunc(limit / interval);
+  if (!(std::fabs(q) < kIndexLimit)) return false;
+  out = static_cast<std::int32_t>(q);
+  return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ sizes
+
+void TQUIWing::ComputeTickSizes() {
+  PixelSize = UnitsPerPixel;
+  TickHalf = {UnitsPerPixel.x * MarkSize * 0.5L, UnitsPerPixel.y * MarkSize * 0.5L};
+  GridMarkHalf = {UnitsPerPixel.x * GridMarkSize * 0.5L, UnitsPerPixel.y * GridMarkSize * 0.5L};
+  ArrowLength = ArrowSize * UnitsPerPixel.x;
+}
+
+void TQUIWing::ApplyGridSettings() {
+  ComputeTickSizes();
+  Modified = true;
+  AxesDirty = true;
+  BaseValid = false;
+  Invalidate(false);
+}
+
+// ------------------------------------------------------------ tick range
+
+void TQUIWing::ComputeTickRange(TickRange& range) {
+  const long double half[2] = {HalfWidth.x, HalfWidth.y};
+  const long double lows[2] = {ViewLimits.xmin, ViewLimits.ymin};
+  const long double highs[2] = {ViewLimits.xmax, ViewLimits.ymax};
+  long double* intervals[2] = {&TickInterval.x, &TickInterval.y};
+  const std::int16_t labelBits[2] = {1, 2};
+  // A stored count outside this range would draw nothing or far too much.
+  const long double maxCount = std::clamp<int>(MaxTickCount, 1, kMaxTickCountLimit);
+  std::int32_t first[2] = {1, 1};
+  std::int32_t last[2] = {0, 0};
+  for (int axis = 0; axis < 2; ++axis) {
+    long double& interval = *intervals[axis];
+    long double r = 2 * half[axis] / interval;
+    for (int step = 0; r > maxCount && step < kMaxIntervalSteps; ++step) {
+      interval *= 10;
+      r /= 10;
+    }
+    if (TickMarks && interval > 2 * half[axis]) interval *= 0.5L;
+    const std::int16_t stored = LabelDecimals[axis];
+    int d = stored % kSuffixDecimalsCode;
+    long double t = std::pow(10.0L, -d);
+    const long double every = std::max<std::int16_t>(LabelEvery[axis], 1);
+    while (t > every * interval && d < kMaxAutoDecimals && (ScaleBits & labelBits[axis]) != 0) {
+      ++d;
+      t /= 10;
+    }
+    LabelDecimals[axis] = static_cast<std::int16_t>(d + (stored > kMaxLabelDecimals ? kSuffixDecimalsCode : 0));
+    // An interval that could not be brought within the count (zero, NaN,
+    // infinite views) leaves the axis without ticks, like an index overflow.
+    std::int32_t lo = 0;
+    std::int32_t hi = 0;
+    if (!(r <= maxCount) || !TickIndex(lows[axis], interval, lo) || !TickIndex(highs[axis], interval, hi)) {
+      TickMarks = false;
+      continue;
+    }
+    first[axis] = lo;
+    last[axis] = hi;
+  }
+  range = {first[0], last[1], last[0], first[1]};
+}
+
+// ------------------------------------------------------------ labels
+
+std::int64_t TQUIWing::GreatestCommonDivisor(std::int64_t a, std::int64_t b) {
+  a = a < 0 ? -a : a;
+  b = b < 0 ? -b : b;
+  while (b != 0) {
+    const std::int64_t r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+void TQUIWing::ApproximateFraction(long double value, std::int32_t& numerator, std::int32_t& denominator) {
+  const std::int32_t maxDenominator = std::max<std::int32_t>(denominator, 1);
+  const long double magnitude = std::fabs(value);
+  const long double tolerance = 0.5L / maxDenominator;
+  std::int32_t p = 0;
+  std::int32_t q = 1;
+  for (q = 1; q <= maxDenominator; ++q) {
+    p = RoundToInt(q * magnitude);
+    if (std::fabs(q * magnitude - p) < tolerance) break;
+  }
+  q = std::min(q, maxDenominator);
+  const std::int64_t g = GreatestCommonDivisor(p, q);
+  if (g > 1) {
+    p = static_cast<std::int32_t>(p / g);
+    q = static_cast<std::int32_t>(q / g);
+  }
+  if (p == 0) q = 1;
+  numerator = value < 0 ? -p : p;
+  denominator = q;
+}
+
+std::string TQUIWing::FormatTickNumber(long double value, int maxDenominator, int piChar) {
+  std::int32_t p = 0;
+  std::int32_t q = maxDenominator;
+  ApproximateFraction(value / std::numbers::pi_v<long double>, p, q);
+  std::string text;
+  if (p == -1) {
+    text = "-";
+  } else if (p != 1) {
+    text = std::to_string(p);
+  }
+  text += static_cast<char>(static_cast<unsigned char>(piChar));
+  if (q > 1) text += "/" + std::to_string(q);
+  return text;
+}
+
+std::string TQUIWing::TickLabelText(long double value, int axis) const {
+  const int code = LabelDecimals[axis];
+  const int d = code % kSuffixDecimalsCode;
+  std::string text;
+  if (PiLabels[axis]) {
+    text = FormatTickNumber(value, kPiFractionDenominator, PiChar);
+  } else if (d == 0) {
+    const long double whole = std::clamp(std::trunc(value), -kIndexLimit, kIndexLimit);
+    text = std::to_string(static_cast<std::int64_t>(std::isnan(whole) ? 0 : whole));
+  } else {
+    text = FormatLd(value, d + 2, d);
+  }
+  if (code > kMaxLabelDecimals) text += static_cast<char>(static_cast<unsigned char>(LabelSuffixChar));
+  return text;
+}
+
+void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
+  if (!frame && !axis) return;
+  const std::string text = TickLabelText(point.x, 0);
+  // The PicTeX, SVG and EPS text twins come with the writers.
+  if (ExportPicTeX || ExportSvg || ExportEps) return;
+  DrawLabelAt(dc, text, point, 0, frame ? 1 : -1, LabelBoxSlot, fontSlot);
+}
+
+void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
+  if (point.y < ViewLimits.ymin) return;
+  if (!frame && !axis) return;
+  const std::string text = TickLabelText(point.y, 1);
+  point.x += (frame ? kLabelShiftPixels : -kLabelShiftPixels) * UnitsPerPixel.x;
+  if (ExportPicTeX || ExportSvg || ExportEps) return;
+  DrawLabelAt(dc, text, point, frame ? 1 : -1, 0, LabelBoxSlot, fontSlot);
+}
+
+void TQUIWing::DrawAxisNames(platform::Dc& dc) {
+  if (!AxisNamesShown || !AxesShown) return;
+  if (ExportPicTeX) return;  // only the PicTeX text twin, with the writer
+  const platform::LogFont old = dc.SelectFont(Fonts[kNameFontSlot].font);
+  const bool xAbove = ScaleBits == 1 || ScaleBits == 3;
+  const long double xNameY = xAbove ? TickHalf.y + kNameOffsetPixels * UnitsPerPixel.y
+                                    : -TickHalf.y - kNameOffsetPixels * UnitsPerPixel.y;
+  DrawLabelAt(dc, AxisNames[0], {ViewLimits.xmax - kNameOffsetPixels * UnitsPerPixel.x, xNameY}, -1,
+              xAbove ? 1 : -1, LabelBoxSlot, kNameFontSlot);
+  const bool yRight = ScaleBits == 2 || ScaleBits == 3;
+  const long double yNameX = yRight ? TickHalf.x + kNameOffsetPixels * UnitsPerPixel.x
+                                    : -TickHalf.x - kNameOffsetPixels * UnitsPerPixel.x;
+  DrawLabelAt(dc, AxisNames[1], {yNameX, ViewLimits.ymax - kYNameDropPixels * UnitsPerPixel.y}, yRight ? 1 : -1,
+              -1, LabelBoxSlot, kNameFontSlot);
+  dc.SelectFont(old);
+}
+
+void TQUIWing::DrawOriginLabel(platform::Dc& dc) {
+  DrawLabelAt(dc, "O", {-TickHalf.x, -TickHalf.y}, -1, -1, LabelBoxSlot, kTickFontSlot);
+}
+
+// ------------------------------------------------------------ arrowheads
+
+bool TQUIWing::ArrowGeometry(LdPoint2 v, long double length, LdPoint2& sideA, LdPoint2& sideB) const {
+  const long double a = Aspect;
+  long double len = 0;
+  if (std::fabs(a - 1) < kOriginTolerance) {
+    const long double sum = v.x * v.x + v.y * v.y;
+    len = sum < kSmall ? 0 : std::sqrt(sum);
+  } else {
+    len = std::sqrt(v.x * v.x + (v.y / a) * (v.y / a));
+  }
+  if (!(len >= kOriginTolerance)) return false;
+  const LdPoint2 back{-v.x * length / len, -v.y * length / len};
+  const long double scale = 0.5L * ArrowWidthFactor * length / (a * len);
+  const LdPoint2 normal{-v.y * scale, v.x * a * a * scale};
+  sideA = {back.x + normal.x, back.y + normal.y};
+  sideB = {back.x - normal.x, back.y - normal.y};
+  return true;
+}
+
+void TQUIWing::DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
+                             const GridSpec& spec) const {
+  // The EPS and SVG twins come with the writers.
+  if (!solid) {
+    DrawWorldLine(dc, sideA, tip, true);
+    DrawWorldLine(dc, tip, sideB, true);
+    return;
+  }
+  std::array<platform::Point, 3> pixels{};
+  WorldToPixelPoint(sideA, pixels[0]);
+  WorldToPixelPoint(tip, pixels[1]);
+  WorldToPixelPoint(sideB, pixels[2]);
+  dc.Polygon(pixels);
+}
+
+// ------------------------------------------------------------ axes
+
+void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,
+                         const GridSpec& spec) {
+  std::int32_t py0 = 0;
+  const bool drawn = AxesShown && WorldToPixelYClip(0, py0) &&
+                     (AxesKind == kKindX || AxesKind == kKindBoth || AxesKind == kKindPolar);
+  const bool otherShown = AxesShown && (AxesKind == kKindY || AxesKind == kKindBoth);
+  const bool quadrantI = GridStyle % kGridModulus == kQuadrantIGrid;
+  const bool frameLabels = ScaleBits > 4;
+  LdPoint2 start{ViewLimits.xmin + kAxisInset * HalfWidth.x, 0};
+  LdPoint2 end{ViewLimits.xmax - kAxisInset * HalfWidth.x, 0};
+  if ((AxesKind == kKindPolar || quadrantI) && start.x < 0) start.x = 0;
+  const Pen oldPen = dc.SelectPen(pen);
+  if (drawn) {
+    DrawWorldLine(dc, start, end, true);
+    if (AxisArrows) {
+      const LdPoint2 tip{end.x - UnitsPerPixel.x, 0};
+      LdPoint2 a{};
+      LdPoint2 b{};
+      ArrowGeometry({ArrowLength, 0}, ArrowLength, a, b);
+      const Brush oldBrush = dc.SelectBrush(brush);
+      DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, spec);
+      dc.SelectBrush(oldBrush);
+    }
+  }
+  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.y) * PixelsPerUnit.y, TargetHeight));
+  const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
+  std::int32_t firstIndex = range.firstX;
+  if (firstIndex < 0 && quadrantI) firstIndex = 0;
+  if (firstIndex < 0 && AxesKind == kKindPolar) firstIndex = 1;
+  const bool labels = (ScaleBits & 1) != 0 && TickMarks && (drawn || frameLabels);
+  for (std::int32_t i = firstIndex; i <= range.lastX; ++i) {
+    const long double v = i * TickInterval.x;
+    const bool atOrigin = std::fabs(v) <= kOriginTolerance;
+    if (TickMarks && drawn && (!atOrigin || AxesKind == kKindX)) {
+      const std::int32_t px = WorldToPixelX(v);
+      dc.MoveTo(px, py0 + n);
+      dc.LineTo(px, py0 - n - 1);
+    }
+    if (labels && Divisible(i, LabelEvery[0]) && (!atOrigin || !otherShown)) {
+      const LdPoint2 at = frameLabels ? LdPoint2{v, ViewLimits.ymin + UnitsPerPixel.y} : LdPoint2{v, -TickHalf.y};
+      DrawXTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
+    }
+  }
+  if (OriginLabel && !frameLabels) DrawOriginLabel(dc);
+  dc.SelectFont(oldFont);
+  dc.SelectPen(oldPen);
+}
+
+void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,
+                         const GridSpec& spec) {
+  std::int32_t px0 = 0;
+  const bool drawn = AxesShown && WorldToPixelXClip(0, px0) && (AxesKind == kKindY || AxesKind == kKindBoth);
+  const bool otherShown = AxesShown && (AxesKind == kKindX || AxesKind == kKindBoth);
+  const bool quadrantI = GridStyle % kGridModulus == kQuadrantIGrid;
+  const bool frameLabels = ScaleBits > 4;
+  LdPoint2 start{0, ViewLimits.ymin + kAxisInset * HalfWidth.y};
+  LdPoint2 end{0, ViewLimits.ymax - kAxisInset * HalfWidth.y};
+  if (quadrantI && start.y < 0) start.y = 0;
+  const Pen oldPen = dc.SelectPen(pen);
+  if (drawn) {
+    DrawWorldLine(dc, start, end, true);
+    if (AxisArrows) {
+      const LdPoint2 tip{0, end.y - UnitsPerPixel.y};
+      LdPoint2 a{};
+      LdPoint2 b{};
+      ArrowGeometry({0, ArrowLength * Aspect}, ArrowLength, a, b);
+      const Brush oldBrush = dc.SelectBrush(brush);
+      DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, spec);
+      dc.SelectBrush(oldBrush);
+    }
+  }
+  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.x) * PixelsPerUnit.x, TargetWidth));
+  const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
+  std::int32_t firstIndex = range.firstY;
+  if (firstIndex < 0 && quadrantI) firstIndex = 0;
+  const bool labels = (ScaleBits & 2) != 0 && TickMarks && (drawn || frameLabels);
+  for (std::int32_t j = firstIndex; j <= range.lastY; ++j) {
+    const long double v = j * TickInterval.y;
+    const bool atOrigin = std::fabs(v) <= kOriginTolerance;
+    if (TickMarks && drawn && (!atOrigin || AxesKind == kKindY)) {
+      const std::int32_t py = WorldToPixelY(v);
+      dc.MoveTo(px0 - n, py);
+      dc.LineTo(px0 + n + 1, py);
+    }
+    if (labels && Divisible(j, LabelEvery[1]) && (!atOrigin || !otherShown)) {
+      const LdPoint2 at = frameLabels ? LdPoint2{ViewLimits.xmin + UnitsPerPixel.x, v}
+                                      : LdPoint2{-TickHalf.x - UnitsPerPixel.x, v};
+      DrawYTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
+    }
+  }
+  dc.SelectFont(oldFont);
+  dc.SelectPen(oldPen);
+}
+
+// ------------------------------------------------------------ the layer
+
+void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
+  if (!AxesShown && !GridDots && GridStyle == 0) return;
+  const bool monochrome = Printing && PrintSpec.PrintColor == 0;
+  const auto colorOf = [&](int slot) { return monochrome ? GetColor(0) : ContrastColor(ColorSlot[slot]); };
+  const auto scaled = [&](int width) { return SaneWidth(PrinterFactorFlag ? width * PrinterFactor : width); };
+  const platform::ColorRef axesColor = colorOf(kAxesSlot);
+  const int axesWidth = scaled(Printing ? AxesPrintWidth : AxesPenWidth);
+  const Pen axesPen = Pen::Make(PenStyle::Solid, axesWidth, axesColor);
+  const Brush axesBrush = Brush::Solid(axesColor);
+  if (ColorSlot[kGridSlot] == ColorSlot[kBackgroundSlot]) ColorSlot[kGridSlot] = 0;
+  const platform::ColorRef gridColor = colorOf(kGridSlot);
+  const int w1 = scaled(GridPenWidth);
+  const int w2 = scaled(GridPrintWidth);
+  const GridSpec axesSpec{ColorSlot[kAxesSlot], static_cast<std::int16_t>(axesWidth), 0};
+  GridSpec specA{ColorSlot[kGridSlot], static_cast<std::int16_t>(w1), 0};
+  GridSpec specB = specA;
+  Pen penA = Pen::Make(PenStyle::Solid, w1, gridColor);
+  Pen penB = penA;
+  if ((GridStyle & kDottedBit) != 0) {
+    penA = Pen::Make(PenStyle::Dot, w1, gridColor);
+    penB = penA;
+    specA.style = 1;
+    specB.style = 1;
+  } else if (Printing || PrinterFactorFlag) {
+    penB = Pen::Make(PenStyle::Solid, w2, gridColor);
+    specB.width = static_cast<std::int16_t>(w2);
+  }
+  TickRange range;
+  ComputeTickRange(range);
+  const Pen oldPen = dc.SelectPen(penA);
+  const Brush oldBrush = dc.SelectBrush(axesBrush);
+  DrawRectGrid(dc, range, penA, penB, specA, specB);
+  DrawPolarGrid(dc, penA, specA);
+  DrawGridMark(dc, range, penA, specA);
+  DrawXAxis(dc, range, axesPen, axesBrush, axesSpec);
+  DrawYAxis(dc, range, axesPen, axesBrush, axesSpec);
+  DrawAxisNames(dc);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
+  AxesDirty = false;
+}

@@ -1,0 +1,103 @@
+// Commands of the axes and grid layers: pen widths, axis names and solid
+// arrowheads.
+#include <string>
+
+#include "canvas/AxesCommands.h"
+#include "canvas/TQUIWing.h"
+#include "platform/Resources.h"
+#include "shell/AskInt.h"
+#include "shell/TGenDlg.h"
+#include "shell/TInpDlg.h"
+
+namespace {
+
+constexpr int kPenWidthFieldSize = 22;  // twenty characters typed
+constexpr int kAxisNameFieldSize = TQUIWing::kAxisNameLength + 1;
+
+// Text that starts with a (signed) digit after blanks.
+bool HasLeadingNumber(const std::string& text) {
+  std::size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
+}  // namespace
+
+bool TQUIWing::AskPenWidth(std::int16_t& field, int promptId) {
+  std::string text = std::to_string(field);
+  TInpDlg dialog(this, platform::LoadString(kStrPenWidthCaption), platform::LoadString(promptId), text,
+                 kPenWidthFieldSize);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return false;
+  // Unreadable text and widths no pen can have are refused rather than
+  // read as 0 or wrapped to 16 bits.
+  if (!HasLeadingNumber(text)) {
+    MessageById(kMsgUnreadableNumber);
+    return false;
+  }
+  const std::int32_t value = ParseLeadingInt(text);
+  if (value < 0) {
+    MessageById(kMsgPositiveValue);
+    return false;
+  }
+  if (value > kMaxPenWidth) {
+    MessageById(kMsgOutOfRange);
+    return false;
+  }
+  if (value == field) return false;
+  field = static_cast<std::int16_t>(value);
+  return true;
+}
+
+void TQUIWing::CmAxesScreenWidth() {
+  if (!AskPenWidth(AxesPenWidth, kStrScreenWidthPrompt)) return;
+  Modified = true;
+  if (!AxesShown) return;
+  ClearHeldFlag(0);
+  BaseValid = false;
+  Invalidate(false);
+}
+
+void TQUIWing::CmAxesPrinterWidth() {
+  if (AskPenWidth(AxesPrintWidth, kStrPrintWidthPrompt)) Modified = true;
+  if (AxesPrintWidth < 1) AxesPrintWidth = 1;
+}
+
+void TQUIWing::CmGridScreenWidth() {
+  if (!AskPenWidth(GridPenWidth, kStrScreenWidthPrompt)) return;
+  Modified = true;
+  ClearHeldFlag(0);
+  BaseValid = false;
+  Invalidate(false);
+}
+
+void TQUIWing::CmGridPrinterWidth() {
+  if (AskPenWidth(GridPrintWidth, kStrPrintWidthPrompt)) Modified = true;
+  if (GridPrintWidth < 1) GridPrintWidth = 1;
+}
+
+void TQUIWing::CmAxisLabels() {
+  std::string names[3] = {AxisNames[0], AxisNames[1], AxisNames[2]};
+  TGenDlg dialog(this, kAxisNamesTemplate, kAxisNameFieldSize, &names[0], &names[1], &names[2]);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return;
+  bool changed = false;
+  for (int k = 0; k < 3; ++k) {
+    // The stored fields hold 19 characters and their terminating zero.
+    names[k].resize(std::min<std::size_t>(names[k].size(), kAxisNameLength));
+    changed = changed || names[k] != AxisNames[k];
+    AxisNames[k] = names[k];
+  }
+  if (!changed) return;
+  Modified = true;
+  ClearHeldFlag(0);
+  BaseValid = false;
+  Invalidate(false);
+}
+
+void TQUIWing::ToggleSolidArrows() {
+  SolidArrows = !SolidArrows;
+  UpdateMenuChecks(false);
+  Modified = true;
+  BaseValid = false;
+  Invalidate(false);
+}
