@@ -12,6 +12,8 @@ inline constexpr char kGridDialogTemplate[] = "SETGRID";
 inline constexpr char kViewDialogTemplate[] = "VIEWALL";
 
 class TGridWin : public TQUIWing {
+  KV_DECLARE_COMMANDS(TGridWin, TQUIWing);
+
  public:
   TGridWin(platform::Window* parent, const std::string& title);
   ~TGridWin() override;
@@ -25,4 +27,17 @@ class TGridWin : public TQUIWing {
 
   TGridDlg* GridDialog = nullptr;  // children of the window, null until first shown
   TViewDlg* ViewDialog = nullptr;
+
+ protected:
+  void Destroy() override;
+
+  void CmZoomOut() { Zoom(true); }
+  void CmZoomIn() { Zoom(false); }
+  void CmLastWindow() { PopView(); }
+  void CeLastWindow(platform::CommandEnabler& ce);
+  void CmSquare();
+  void CeSquare(platform::CommandEnabler& ce);
+  void CmReset();
+  void CmView();
+  void CmGrid() { ShowGridDialog(); }
 };

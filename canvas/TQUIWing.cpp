@@ -22,6 +22,12 @@ KV_DEFINE_COMMANDS(TQUIWing) = {
     {kCmSolidArrows, &TQUIWing::CmSolidArrows},
     {kCmGridScreenWidth, &TQUIWing::CmGridScreenWidth},
     {kCmGridPrinterWidth, &TQUIWing::CmGridPrinterWidth},
+    {kCmZoomFactor, &TQUIWing::CmZoomFactor},
+    {kCmScrollPercent, &TQUIWing::CmScrollPercent},
+    {kCmScrollLeft, &TQUIWing::CmScrollLeft},
+    {kCmScrollRight, &TQUIWing::CmScrollRight},
+    {kCmScrollDown, &TQUIWing::CmScrollDown},
+    {kCmScrollUp, &TQUIWing::CmScrollUp},
 };
 
 TQUIWing::TQUIWing(platform::Window* parent, const std::string& title) : TQUIWin(parent, title) {}
@@ -203,7 +209,7 @@ void TQUIWing::PaintPicture(platform::Dc& dc) {
 }
 
 void TQUIWing::Destroy() {
-  SavedViews = nullptr;
+  SavedViews.Clear();
   TQUIWin::Destroy();
 }
 

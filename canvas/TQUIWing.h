@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas/SavedView.h"
 #include "math/Geometry.h"
 #include "platform/DcTypes.h"
 #include "shell/TQUIWin.h"
@@ -22,7 +23,6 @@
 // Filled in by the axes and grid layers.
 struct TickRange;
 struct GridSpec;
-struct SavedViewNode;
 
 // A plane n . p = d with a unit normal.
 struct PlaneRec {
@@ -52,19 +52,19 @@ class TQUIWing : public TQUIWin {
   ~TQUIWing() override;
 
   // ---- virtual operations of the world window
-  virtual void PopView() {}
+  virtual void PopView();
   // Re-reads the plot area and recomputes limits (or aspect) and the scales.
   virtual void SetupView();
-  virtual void Zoom(bool zoomOut) {}
-  virtual void SetViewCentre(long double cx, long double cy, long double hx) {}
-  virtual void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) {}
-  virtual void ResetView() {}
+  virtual void Zoom(bool zoomOut);
+  virtual void SetViewCentre(long double cx, long double cy, long double hx);
+  virtual void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect);
+  virtual void ResetView();
   virtual void PixelToWorldPoint(platform::Point p, LdPoint2& out) const;
   // Text to a number: 0 on success, else an error code.
   virtual std::uint16_t EvalConstant(std::string_view text, long double& out);
   virtual void ToggleAxes();
-  virtual void ShiftView(long double fx, long double fy) {}
-  virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect) {}
+  virtual void ShiftView(long double fx, long double fy);
+  virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect);
   virtual void DrawRectGrid(platform::Dc& dc, const TickRange& range, const platform::Pen& penA,
                             const platform::Pen& penB, const GridSpec& specA, const GridSpec& specB);
   virtual void ToggleSolidArrows();
@@ -87,6 +87,15 @@ class TQUIWing : public TQUIWin {
   void UpdateMenuChecks(bool redraw) override;
   long double ViewWidth() override;
   void PaintPicture(platform::Dc& dc) override;
+
+  // ---- saved views and view changes (TQUIWingView.cpp)
+  // Corners with the flag, else centre and x half-width fitted so that hy fits.
+  void ApplyViewBox(long double cx, long double cy, long double hx, long double hy, bool freeAspect);
+  // 1 pushes the current view, -1 pops the newest into the window, 0 clears.
+  void SaveOrRestoreView(int mode);
+  void PushView();
+  // False when a view with these numbers would have no finite, positive scale.
+  bool IsUsableView(long double cx, long double cy, long double hx, long double hy) const;
 
   // ---- transforms
   void ComputeUnitsPerPixel();
@@ -267,7 +276,7 @@ class TQUIWing : public TQUIWin {
   std::int16_t MinusChar = kDefaultMinusChar;
   std::int16_t PiChar = kDefaultPiChar;
   bool AxesShown = true;
-  SavedViewNode* SavedViews = nullptr;  // owned by the view-command layer
+  SavedViewStack SavedViews;
 
  protected:
   void Destroy() override;
@@ -285,6 +294,14 @@ class TQUIWing : public TQUIWin {
   void CmSolidArrows() { ToggleSolidArrows(); }
   void CmGridScreenWidth();
   void CmGridPrinterWidth();
+  void CmZoomFactor();
+  void CmScrollPercent();
+  void CmScrollLeft() { ShiftView(-ScrollStep, 0); }
+  void CmScrollRight() { ShiftView(ScrollStep, 0); }
+  void CmScrollDown() { ShiftView(0, -ScrollStep); }
+  void CmScrollUp() { ShiftView(0, ScrollStep); }
+  // After a view change: not the saved picture any more, repaint, modified.
+  void ViewChanged();
   // After a change of a label option: menu checks, picture redrawn.
   void LabelOptionChanged();
 };
