@@ -27,6 +27,7 @@ void TGridWin::SetupView() {
 }
 
 void TGridWin::Destroy() {
+  DestroyGridDialog();
   if (ViewDialog != nullptr) {
     ViewDialog->DestroyWindow();
     delete ViewDialog;
