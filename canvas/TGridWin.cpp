@@ -1,6 +1,7 @@
 #include "canvas/TGridWin.h"
 
 #include "canvas/CanvasCommands.h"
+#include "canvas/GridDialog.h"
 #include "canvas/ViewDialog.h"
 
 KV_DEFINE_COMMANDS(TGridWin) = {
@@ -18,7 +19,11 @@ TGridWin::TGridWin(platform::Window* parent, const std::string& title) : TQUIWin
   LoadAccelerators(kViewKeysTable);
 }
 
-TGridWin::~TGridWin() { delete ViewDialog; }
+TGridWin::~TGridWin() {
+  // Windows deleted without being destroyed still free their dialogs.
+  delete GridDialog;
+  delete ViewDialog;
+}
 
 void TGridWin::SetupView() {
   TQUIWing::SetupView();

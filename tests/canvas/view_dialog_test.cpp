@@ -211,3 +211,11 @@ TEST_F(ViewWinTest, ScrollStepDialogTakesAPercentage) {
   EXPECT_NEAR(win->ScrollStep, 0.25L, 1e-18L);
   EXPECT_FALSE(win->Modified);
 }
+
+TEST_F(ViewDialogTest, AWindowDeletedWithItsDialogsOpenFreesThem) {
+  Open();
+  EXPECT_TRUE(win->Command(kCmGrid));
+  EXPECT_NE(win->GridDialog, nullptr);
+  delete win;
+  win = new kvtest::ViewWin();  // the fixture deletes one
+}
