@@ -1,0 +1,140 @@
+// The axes and grid layers painted through a window's paint into an image.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "canvas_test_support.h"
+
+namespace {
+
+constexpr std::int16_t kRedIndex = 4;
+
+class AxesWin : public kvtest::WorldWin {
+ public:
+  void Paint(platform::Dc& dc) override {
+    dc.FillRect(platform::Rect{0, 0, TargetWidth, TargetHeight}, platform::Brush::StockWhite());
+    PaintGridAndAxes(dc);
+  }
+};
+
+struct AxesPicture : ::testing::Test {
+  AxesPicture() {
+    platform::PinScreenCaps(platform::DeviceCaps{1024, 768, 271, 203, 96, 96});
+    win.Create();
+    win.SetClientSize(kvtest::kPlotWidth, kvtest::kPlotHeight);
+    win.SetupView();
+    win.ColorSlot[0] = 1;
+    win.ColorSlot[3] = 0;
+    win.ColorSlot[10] = kRedIndex;
+    image.fill(Qt::white);
+  }
+  ~AxesPicture() override { platform::UnpinScreenCaps(); }
+
+  void PaintIt() {
+    platform::Dc dc(image);
+    win.Paint(dc);
+  }
+  QColor Axes() const { return platform::ToQColor(win.ContrastColor(win.ColorSlot[3])); }
+  bool Inked(int left, int top, int right, int bottom) const {
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if (image.pixelColor(x, y) != QColor(Qt::white)) return true;
+    return false;
+  }
+
+  AxesWin win;
+  QImage image{kvtest::kPlotWidth, kvtest::kPlotHeight, QImage::Format_RGB32};
+};
+
+}  // namespace
+
+TEST_F(AxesPicture, DefaultAxesWithTicksAndLabels) {
+  win.ScaleBits = 3;  // labels on both axes
+  win.AxesDirty = true;
+  PaintIt();
+  const int row0 = win.WorldToPixelY(0);
+  const int col0 = win.WorldToPixelX(0);
+  ASSERT_EQ(col0, 250);
+  // Both axes run across the view.
+  EXPECT_EQ(image.pixelColor(20, row0), Axes());
+  EXPECT_EQ(image.pixelColor(480, row0), Axes());
+  EXPECT_EQ(image.pixelColor(col0, 20), Axes());
+  EXPECT_EQ(image.pixelColor(col0, 380), Axes());
+  // A tick at x = 1 reaches about MarkSize / 2 pixels either side of the axis.
+  const int col1 = win.WorldToPixelX(1);
+  EXPECT_EQ(image.pixelColor(col1, row0 - 3), Axes());
+  EXPECT_EQ(image.pixelColor(col1, row0 + 3), Axes());
+  EXPECT_EQ(image.pixelColor(col1, row0 - 8), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor((col0 + col1) / 2, row0 - 3), QColor(Qt::white));
+  // A tick at y = 2 across the y axis.
+  const int row2 = win.WorldToPixelY(2);
+  EXPECT_EQ(image.pixelColor(col0 + 3, row2), Axes());
+  EXPECT_EQ(image.pixelColor(col0 - 3, row2), Axes());
+  // The label "1.0" hangs below its tick; "2.0" ends left of its tick.
+  EXPECT_TRUE(Inked(col1 - 12, row0 + 6, col1 + 12, row0 + 22));
+  EXPECT_TRUE(Inked(col0 - 40, row2 - 7, col0 - 6, row2 + 7));
+  // Nothing labels the origin when both axes are shown.
+  EXPECT_FALSE(Inked(col0 - 12, row0 + 6, col0 - 1, row0 + 20));
+  EXPECT_FALSE(win.AxesDirty);
+}
+
+TEST_F(AxesPicture, NothingWhenAxesGridAndDotsAreOff) {
+  win.AxesShown = false;
+  win.GridStyle = 0;
+  win.AxesDirty = true;
+  PaintIt();
+  EXPECT_FALSE(Inked(0, 0, kvtest::kPlotWidth, kvtest::kPlotHeight));
+  EXPECT_TRUE(win.AxesDirty);  // left alone
+}
+
+TEST_F(AxesPicture, SolidArrowheadAtThePositiveEnd) {
+  win.AxisArrows = true;
+  win.SolidArrows = true;
+  PaintIt();
+  const int row0 = win.WorldToPixelY(0);
+  // The head is ArrowSize (7) pixels long and wide, its tip one pixel inside
+  // the axis's end (column 498), its base at column 491.
+  EXPECT_EQ(image.pixelColor(492, row0 - 2), Axes());
+  EXPECT_EQ(image.pixelColor(493, row0 + 2), Axes());
+  EXPECT_EQ(image.pixelColor(496, row0 - 3), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(kvtest::kPlotWidth - 20, row0 - 2), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(250 - 2, 4), Axes());  // the y axis's head at the top
+}
+
+TEST_F(AxesPicture, RectangularGridInQuadrantOneOnly) {
+  win.GridStyle = 16 | 1;
+  PaintIt();
+  const QColor red(255, 0, 0);
+  const int row1 = win.WorldToPixelY(1);
+  const int col1 = win.WorldToPixelX(1);
+  EXPECT_EQ(image.pixelColor(400, row1), red);
+  EXPECT_EQ(image.pixelColor(100, row1), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(col1, 50), red);
+  EXPECT_EQ(image.pixelColor(col1, 350), QColor(Qt::white));
+}
+
+TEST_F(AxesPicture, PolarGridCirclesAndRays) {
+  win.GridStyle = 32;
+  win.AxesShown = false;
+  PaintIt();
+  const QColor red(255, 0, 0);
+  // The circle of radius 2 crosses the negative x axis; the ray at 90 degrees runs up.
+  EXPECT_EQ(image.pixelColor(win.WorldToPixelX(-2), win.WorldToPixelY(0)), red);
+  EXPECT_EQ(image.pixelColor(win.WorldToPixelX(0), win.WorldToPixelY(3.5L)), red);
+  // No ray along the positive x axis while both axes would be shown (kind 3).
+  EXPECT_EQ(image.pixelColor(win.WorldToPixelX(3.5L), win.WorldToPixelY(0)), QColor(Qt::white));
+}
+
+TEST_F(AxesPicture, GridDotsAtLatticePoints) {
+  win.GridDots = true;
+  win.AxesShown = false;
+  win.GridStyle = 0;
+  PaintIt();
+  const QColor red(255, 0, 0);
+  const int x = win.WorldToPixelX(2);
+  const int y = win.WorldToPixelY(-1);
+  EXPECT_EQ(image.pixelColor(x, y), red);
+  EXPECT_EQ(image.pixelColor(x + 2, y), red);
+  EXPECT_EQ(image.pixelColor(x, y - 2), red);
+  EXPECT_EQ(image.pixelColor(x + 2, y + 2), QColor(Qt::white));
+}
