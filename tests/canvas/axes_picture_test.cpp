@@ -138,3 +138,38 @@ TEST_F(AxesPicture, GridDotsAtLatticePoints) {
   EXPECT_EQ(image.pixelColor(x, y - 2), red);
   EXPECT_EQ(image.pixelColor(x + 2, y + 2), QColor(Qt::white));
 }
+
+TEST_F(AxesPicture, PolarKindRunsTheXAxisFromTheOrigin) {
+  win.AxesKind = 4;
+  win.ScaleBits = 1;
+  PaintIt();
+  const int row0 = win.WorldToPixelY(0);
+  EXPECT_EQ(image.pixelColor(win.WorldToPixelX(-3), row0), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(win.WorldToPixelX(3), row0), Axes());
+  EXPECT_EQ(image.pixelColor(250, 50), QColor(Qt::white));  // no y axis
+  EXPECT_EQ(image.pixelColor(win.WorldToPixelX(-1), row0 - 3), QColor(Qt::white));  // no tick left of 0
+  EXPECT_TRUE(Inked(win.WorldToPixelX(1) - 12, row0 + 6, win.WorldToPixelX(1) + 12, row0 + 22));
+  EXPECT_FALSE(Inked(win.WorldToPixelX(-1) - 12, row0 + 6, win.WorldToPixelX(-1) + 12, row0 + 22));
+}
+
+TEST_F(AxesPicture, XAxisAloneTicksAndLabelsTheOrigin) {
+  win.AxesKind = 1;
+  win.ScaleBits = 1;
+  PaintIt();
+  const int row0 = win.WorldToPixelY(0);
+  EXPECT_EQ(image.pixelColor(250, row0 - 3), Axes());
+  EXPECT_EQ(image.pixelColor(250, 50), QColor(Qt::white));
+  EXPECT_TRUE(Inked(250 - 12, row0 + 6, 250 + 12, row0 + 22));
+}
+
+TEST_F(AxesPicture, FrameLabelsSitOnTheBottomAndLeftEdges) {
+  win.ScaleBits = 7;
+  PaintIt();
+  const int col1 = win.WorldToPixelX(1);
+  const int row2 = win.WorldToPixelY(2);
+  const int row0 = win.WorldToPixelY(0);
+  EXPECT_TRUE(Inked(col1 - 12, kvtest::kPlotHeight - 18, col1 + 12, kvtest::kPlotHeight - 1));
+  EXPECT_FALSE(Inked(col1 - 12, row0 + 6, col1 + 12, row0 + 22));
+  EXPECT_TRUE(Inked(2, row2 - 7, 40, row2 + 7));
+  EXPECT_FALSE(Inked(win.WorldToPixelX(0) - 40, row2 - 7, win.WorldToPixelX(0) - 6, row2 + 7));
+}
