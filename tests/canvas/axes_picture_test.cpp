@@ -173,3 +173,21 @@ TEST_F(AxesPicture, FrameLabelsSitOnTheBottomAndLeftEdges) {
   EXPECT_TRUE(Inked(2, row2 - 7, 40, row2 + 7));
   EXPECT_FALSE(Inked(win.WorldToPixelX(0) - 40, row2 - 7, win.WorldToPixelX(0) - 6, row2 + 7));
 }
+
+TEST_F(AxesPicture, PrintedGridUsesThePrintPenAtLabelledLines) {
+  win.GridStyle = 16 | 15;
+  win.AxesShown = false;
+  win.LabelEvery[0] = 2;
+  win.Printing = true;
+  win.PrintSpec.PrintColor = 1;
+  PaintIt();
+  const QColor red(255, 0, 0);
+  const int row = win.WorldToPixelY(3.3L);
+  const int col1 = win.WorldToPixelX(1);
+  const int col2 = win.WorldToPixelX(2);
+  EXPECT_EQ(image.pixelColor(col1, row), red);
+  EXPECT_EQ(image.pixelColor(col1 - 1, row), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(col1 + 1, row), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(col2, row), red);
+  EXPECT_TRUE(image.pixelColor(col2 - 1, row) == red || image.pixelColor(col2 + 1, row) == red);
+}
