@@ -191,3 +191,14 @@ TEST_F(AxesPicture, PrintedGridUsesThePrintPenAtLabelledLines) {
   EXPECT_EQ(image.pixelColor(col2, row), red);
   EXPECT_TRUE(image.pixelColor(col2 - 1, row) == red || image.pixelColor(col2 + 1, row) == red);
 }
+
+TEST_F(AxesPicture, OriginLetterBelowLeftOfTheOrigin) {
+  win.OriginLabel = true;
+  PaintIt();
+  const int row0 = win.WorldToPixelY(0);
+  EXPECT_TRUE(Inked(250 - 14, row0 + 5, 250 - 4, row0 + 20));
+  win.ScaleBits = 5;  // frame labels (4 alone is not): no origin letter
+  image.fill(Qt::white);
+  PaintIt();
+  EXPECT_FALSE(Inked(250 - 14, row0 + 6, 250 - 4, row0 + 20));
+}
