@@ -138,3 +138,33 @@ TEST_F(GridDialogTest, CloseOnlyHidesAndReopenShowsTheStoredValues) {
   EXPECT_TRUE(dlg->IsVisible());
   EXPECT_EQ(dlg->GetText(kIdGridIntervalX), "1.000000");
 }
+
+TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
+  struct Case {
+    int id;
+    bool axesShown;
+    int scaleBits;
+  };
+  // pi labels without that axis's labels; arrows, names or another kind with the axes hidden
+  const Case cases[] = {
+      {kIdGridPiX, true, 0}, {kIdGridPiY, true, 1}, {kIdGridArrows, false, 0},
+      {kIdGridNames, false, 0}, {kIdGridKindY, false, 0},
+  };
+  for (const Case& c : cases) {
+    win->AxesShown = c.axesShown;
+    win->ScaleBits = static_cast<std::int16_t>(c.scaleBits);
+    win->DestroyGridDialog();
+    win->ShowGridDialog();
+    dlg = win->GridDialog;
+    win->Modified = false;
+    dlg->UserSetCheck(c.id, 1);
+    Apply();
+    EXPECT_FALSE(win->Modified) << c.id;
+  }
+  EXPECT_TRUE(win->PiLabels[0]);
+  EXPECT_TRUE(win->AxisArrows);
+  EXPECT_EQ(win->AxesKind, 2);
+  dlg->UserSetCheck(kIdGridAxes, 1);  // switching the axes on shows the new kind
+  Apply();
+  EXPECT_TRUE(win->Modified);
+}
