@@ -275,7 +275,7 @@ class TQUIWing : public TQUIWin {
   bool MinusSignOn = false;
   std::int16_t MinusChar = kDefaultMinusChar;
   std::int16_t PiChar = kDefaultPiChar;
-  bool AxesShown = true;
+  bool AxesShown = false;
   SavedViewStack SavedViews;
 
  protected:

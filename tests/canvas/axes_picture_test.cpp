@@ -23,6 +23,7 @@ struct AxesPicture : ::testing::Test {
     win.Create();
     win.SetClientSize(kvtest::kPlotWidth, kvtest::kPlotHeight);
     win.SetupView();
+    win.AxesShown = true;  // windows start without axes; the plot kinds turn them on
     win.ColorSlot[0] = 1;
     win.ColorSlot[3] = 0;
     win.ColorSlot[10] = kRedIndex;
