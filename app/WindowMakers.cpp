@@ -4,13 +4,13 @@
 
 #include "platform/Application.h"
 #include "shell/TPlotFrame.h"
-#include "shell/TQUIWin.h"
+#include "canvas/TGridWin.h"
 
 namespace {
 
-// Until the plot windows exist, each kind opens as a base plot window with
-// its title, kind id, settings file and file type, showing which document it
-// was asked to open.
+// Until the plot windows exist, each kind opens as a world window with its
+// title, kind id, settings file and file type: it shows the axes and grid of
+// its view, answers the view keys, and names the document it was asked to open.
 struct StandInKind {
   std::int32_t kindId;  // 0 where the kind has not fixed its own yet
   const char* settingsFile;
@@ -29,10 +29,11 @@ constexpr StandInKind kStandInGuess{0, "guess.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandInDomain{0, "dom2.ini", kFilterMapping, "ma2"};
 constexpr StandInKind kStandInRange{0, "ran2.ini", kFilterMapping, "ma2"};
 
-class StandInPlotWin : public TQUIWin {
+class StandInPlotWin : public TGridWin {
  public:
   StandInPlotWin(platform::Window* parent, const std::string& title, const StandInKind& kind)
-      : TQUIWin(parent, title) {
+      : TGridWin(parent, title) {
+    AxesShown = true;
     ParentWin = parent;
     KindId = kind.kindId;
     SettingsFileName = kind.settingsFile;
@@ -43,9 +44,15 @@ class StandInPlotWin : public TQUIWin {
   // Nothing of a document is kept yet.
   bool IsModified() override { return false; }
 
+  void Paint(platform::Dc& dc) override {
+    SetupView();
+    PaintBackground(dc);
+    PaintGridAndAxes(dc);
+  }
+
  protected:
   void SetupWindow() override {
-    TQUIWin::SetupWindow();
+    TGridWin::SetupWindow();
     if (!InitialPath.empty()) {
       FileName = InitialPath;
       SetCaption(false);
