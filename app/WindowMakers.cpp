@@ -34,6 +34,7 @@ class StandInPlotWin : public TGridWin {
   StandInPlotWin(platform::Window* parent, const std::string& title, const StandInKind& kind)
       : TGridWin(parent, title) {
     AxesShown = true;
+    ScaleBits = 3;  // numbers on both axes
     ParentWin = parent;
     KindId = kind.kindId;
     SettingsFileName = kind.settingsFile;

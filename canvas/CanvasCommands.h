@@ -39,4 +39,4 @@ inline constexpr int kMsgInconsistent = 6;
 inline constexpr int kMsgNotPositive = 14;
 
 // The keys of the view commands.
-inline constexpr char kViewKeysTable[] = "VIEWKEYS";
+inline constexpr char kGridMenu[] = "GRIDMENU";

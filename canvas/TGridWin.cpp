@@ -15,8 +15,10 @@ KV_DEFINE_COMMANDS(TGridWin) = {
 };
 
 TGridWin::TGridWin(platform::Window* parent, const std::string& title) : TQUIWing(parent, title) {
-  // The view keys; the plot kinds load their own tables over this one.
-  LoadAccelerators(kViewKeysTable);
+  // The view, axes and grid commands join the base menu and keys; the plot
+  // kinds load their own over these.
+  AssignMenu(kGridMenu);
+  LoadAccelerators(kGridMenu);
 }
 
 TGridWin::~TGridWin() {
