@@ -105,6 +105,22 @@ bool ShowsUsableView(const TQUIWing& w) {
          std::isfinite(w.Aspect) && w.Aspect > 0;
 }
 
+// Ends a view change begun at `before`: a view that can be drawn is kept, with
+// the old one saved for "last window"; any other goes back to the old view.
+// True when the new view was kept.
+bool KeepOrUndoView(TQUIWing& w, const ViewSnapshot& before, bool usable) {
+  if (!usable || !ShowsUsableView(w)) {
+    PutBack(w, before);
+    w.SetupView();
+    return false;
+  }
+  const ViewSnapshot after = TakeSnapshot(w);
+  PutBack(w, before);
+  w.PushView();
+  PutBack(w, after);
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ changes
@@ -122,17 +138,8 @@ void TQUIWing::SetViewCentre(long double cx, long double cy, long double hx) {
   FreeAspect = false;
   Aspect = 1.0L;
   SetupView();
-  if (!ShowsUsableView(*this)) {
-    // A view too small, too large or not a number to draw: keep the old one.
-    PutBack(*this, before);
-    SetupView();
-    return;
-  }
-  const ViewSnapshot after = TakeSnapshot(*this);
-  PutBack(*this, before);
-  PushView();
-  PutBack(*this, after);
-  ViewChanged();
+  // A view too small, too large or not a number to draw keeps the old one.
+  if (KeepOrUndoView(*this, before, true)) ViewChanged();
 }
 
 void TQUIWing::ApplyViewBox(long double cx, long double cy, long double hx, long double hy, bool freeAspect) {
@@ -157,16 +164,7 @@ void TQUIWing::SetViewLimits(long double cx, long double cy, long double hx, lon
   // Corners that enclose nothing would leave the old corners in place.
   const bool usable = !freeAspect || IsUsableView(cx, cy, hx, hy);
   if (usable) ApplyViewBox(cx, cy, hx, hy, freeAspect);
-  if (!usable || !ShowsUsableView(*this)) {
-    PutBack(*this, before);
-    SetupView();
-    return;
-  }
-  const ViewSnapshot after = TakeSnapshot(*this);
-  PutBack(*this, before);
-  PushView();
-  PutBack(*this, after);
-  ViewChanged();
+  if (KeepOrUndoView(*this, before, usable)) ViewChanged();
 }
 
 void TQUIWing::PopView() {
