@@ -54,6 +54,7 @@ class StandInPlotWin : public TGridWin {
  protected:
   void SetupWindow() override {
     TGridWin::SetupWindow();
+    UpdateMenuChecks(false);
     if (!InitialPath.empty()) {
       FileName = InitialPath;
       SetCaption(false);
