@@ -192,6 +192,8 @@ class TQUIWing : public TQUIWin {
   // Side offsets of an arrowhead of length `length` pointing along `direction`
   // in screen proportions; false (sides left alone) for a null direction.
   bool ArrowGeometry(LdPoint2 direction, long double length, LdPoint2& sideA, LdPoint2& sideB) const;
+  void DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction, const platform::Brush& brush,
+                     const GridSpec& spec);
   void DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
                      const GridSpec& spec) const;
   // A tick label's text for a value of one axis (0 x, 1 y).

@@ -256,6 +256,17 @@ void TQUIWing::DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdP
 
 // ------------------------------------------------------------ axes
 
+// The arrowhead at the positive end of an axis, pointing along `direction`.
+void TQUIWing::DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction, const platform::Brush& brush,
+                             const GridSpec& spec) {
+  LdPoint2 a{};
+  LdPoint2 b{};
+  ArrowGeometry(direction, ArrowLength, a, b);
+  const Brush oldBrush = dc.SelectBrush(brush);
+  DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, spec);
+  dc.SelectBrush(oldBrush);
+}
+
 void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,
                          const GridSpec& spec) {
   std::int32_t py0 = 0;
@@ -270,15 +281,7 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   const Pen oldPen = dc.SelectPen(pen);
   if (drawn) {
     DrawWorldLine(dc, start, end, true);
-    if (AxisArrows) {
-      const LdPoint2 tip{end.x - UnitsPerPixel.x, 0};
-      LdPoint2 a{};
-      LdPoint2 b{};
-      ArrowGeometry({ArrowLength, 0}, ArrowLength, a, b);
-      const Brush oldBrush = dc.SelectBrush(brush);
-      DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, spec);
-      dc.SelectBrush(oldBrush);
-    }
+    if (AxisArrows) DrawAxisArrow(dc, {end.x - UnitsPerPixel.x, 0}, {ArrowLength, 0}, brush, spec);
   }
   const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.y) * PixelsPerUnit.y, TargetHeight));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
@@ -317,15 +320,7 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   const Pen oldPen = dc.SelectPen(pen);
   if (drawn) {
     DrawWorldLine(dc, start, end, true);
-    if (AxisArrows) {
-      const LdPoint2 tip{0, end.y - UnitsPerPixel.y};
-      LdPoint2 a{};
-      LdPoint2 b{};
-      ArrowGeometry({0, ArrowLength * Aspect}, ArrowLength, a, b);
-      const Brush oldBrush = dc.SelectBrush(brush);
-      DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, spec);
-      dc.SelectBrush(oldBrush);
-    }
+    if (AxisArrows) DrawAxisArrow(dc, {0, end.y - UnitsPerPixel.y}, {0, ArrowLength * Aspect}, brush, spec);
   }
   const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.x) * PixelsPerUnit.x, TargetWidth));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
