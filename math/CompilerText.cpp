@@ -28,6 +28,17 @@ std::size_t FindClosing(const std::string& text, std::size_t open)
     return kNoPos;
 }
 
+// The brackets of the call whose name code stands at `at`: the '(' right
+// after it and its ')'. False when the call has no complete bracket.
+bool CallBrackets(const std::string& text, std::size_t at, std::size_t& open, std::size_t& close)
+{
+    open = at + 1;
+    if (open >= text.size() || text[open] != '(')
+        return false;
+    close = FindClosing(text, open);
+    return close != kNoPos;
+}
+
 // First ',' in [from, end) at the bracket level of from, npos when none.
 std::size_t FindCommaAtLevel(const std::string& text, std::size_t from, std::size_t end)
 {
@@ -199,11 +210,9 @@ std::uint16_t TInterpreter::ParseSumProduct(std::string& work, std::uint8_t code
     for (std::size_t i = work.size(); i-- > 0;) {
         if (static_cast<std::uint8_t>(work[i]) != code)
             continue;
-        const std::size_t open = i + 1;
-        if (open >= work.size() || work[open] != '(')
-            return CompileNotUnderstood;
-        const std::size_t close = FindClosing(work, open);
-        if (close == kNoPos)
+        std::size_t open = 0;
+        std::size_t close = 0;
+        if (!CallBrackets(work, i, open, close))
             return CompileNotUnderstood;
         const std::size_t bodyEnd = FindCommaAtLevel(work, open + 1, close);
         if (bodyEnd == kNoPos)
@@ -240,11 +249,9 @@ std::uint16_t TInterpreter::ExpandChi(std::string& work) const
     for (std::size_t i = work.size(); i-- > 0;) {
         if (static_cast<std::uint8_t>(work[i]) != OpChi)
             continue;
-        const std::size_t open = i + 1;
-        if (open >= work.size() || work[open] != '(')
-            return CompileNotUnderstood;
-        const std::size_t close = FindClosing(work, open);
-        if (close == kNoPos)
+        std::size_t open = 0;
+        std::size_t close = 0;
+        if (!CallBrackets(work, i, open, close))
             return CompileNotUnderstood;
         const std::size_t c1 = FindCommaAtLevel(work, open + 1, close);
         const std::size_t c2 = c1 == kNoPos ? kNoPos : FindCommaAtLevel(work, c1 + 1, close);
