@@ -52,6 +52,15 @@ bool TableInterval(const ExmpRec& ex, long double& low, long double& step, int& 
   return true;
 }
 
+// Empties the buffer for a table over the example's interval; when the
+// interval makes no table the buffer says so and the answer is false.
+bool StartIntervalTable(TableBuffer& out, const ExmpRec& ex, long double& low, long double& step, int& n) {
+  out.Clear();
+  if (TableInterval(ex, low, step, n)) return true;
+  out.SetMessage(platform::LoadString(kStrInconsistent));
+  return false;
+}
+
 // The last row index: n, unless the rows could not all fit.
 int LastRow(int n, std::size_t length, int columns, int width) {
   const long long rowLength = static_cast<long long>(columns) * std::max(width, 1) + kRowLimitMargin;
@@ -147,14 +156,10 @@ std::string HeaderLine(std::uint16_t kind, const TableFormat& f) {
 }
 
 void BuildCurveTable(TableBuffer& out, const ExmpRec& ex, TInterpreter& interp, const TableFormat& f) {
-  out.Clear();
   long double low = 0.0L;
   long double step = 0.0L;
   int n = 0;
-  if (!TableInterval(ex, low, step, n)) {
-    out.SetMessage(platform::LoadString(kStrInconsistent));
-    return;
-  }
+  if (!StartIntervalTable(out, ex, low, step, n)) return;
   const CurveColumns columns = CurveColumnsOf(ex.kind);
   out.Append(HeaderLine(ex.kind, f));
   const int last = LastRow(n, out.Length(), static_cast<int>(columns.printed.size()) + 1, f.width);
@@ -174,14 +179,10 @@ void BuildCurveTable(TableBuffer& out, const ExmpRec& ex, TInterpreter& interp, 
 }
 
 void BuildSpaceCurveTable(TableBuffer& out, const ExmpRec& ex, TInterpreter& interp, const TableFormat& f) {
-  out.Clear();
   long double low = 0.0L;
   long double step = 0.0L;
   int n = 0;
-  if (!TableInterval(ex, low, step, n)) {
-    out.SetMessage(platform::LoadString(kStrInconsistent));
-    return;
-  }
+  if (!StartIntervalTable(out, ex, low, step, n)) return;
   const std::vector<int> trees{TreeX, TreeY, TreeZ};
   out.Append(HeaderLine(ex.kind, f));
   const int last = LastRow(n, out.Length(), kSpaceCurveColumns, f.width);
