@@ -7,7 +7,7 @@
 #include <string>
 
 #include "math/Geometry.h"
-#include "math/window/TFuncWin.h"
+#include "plot/TFuncWin.h"
 
 class TPlotWin : public TFuncWin {
  public:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "math/TInterpreter.h"
-#include "math/window/TFuncDlg.h"
+#include "plot/TFuncDlg.h"
 #include "platform/Dialog.h"
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "math/window/FillLetterCombo.h"
+#include "plot/FillLetterCombo.h"
 #include "platform/Dialog.h"
 #include "platform/DialogScript.h"
 #include "platform/Resources.h"

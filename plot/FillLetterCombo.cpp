@@ -1,4 +1,4 @@
-#include "math/window/FillLetterCombo.h"
+#include "plot/FillLetterCombo.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "math/window/TFuncDlg.h"
+#include "plot/TFuncDlg.h"
 
 #include <algorithm>
 

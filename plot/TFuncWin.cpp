@@ -1,4 +1,4 @@
-#include "math/window/TFuncWin.h"
+#include "plot/TFuncWin.h"
 
 TFuncWin::TFuncWin(platform::Window* parent, const std::string& title) : TQUIWinm(parent, title) {}
 
