@@ -41,8 +41,8 @@ bool Major(std::int32_t index, std::int16_t every) { return every <= 1 || index 
 void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen& penA, const Pen& penB,
                             const GridSpec& specA, const GridSpec& specB) {
   if ((GridStyle & kRectangularBit) == 0) return;
-  const long double dx = kGridInset * HalfWidth.x;
-  const long double dy = kGridInset * HalfWidth.y;
+  const long double dx = kGridInset * View().HalfWidth().x;
+  const long double dy = kGridInset * View().HalfWidth().y;
   const bool q1 = (GridStyle & kQuadrantI) != 0;
   const bool q2 = (GridStyle & kQuadrantII) != 0;
   const bool q3 = (GridStyle & kQuadrantIII) != 0;
@@ -56,19 +56,19 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
   const auto horizontal = [&](std::int32_t from, std::int32_t to, long double x0, long double x1) {
     for (std::int32_t j = from; j <= to; ++j) {
       const long double y = j * TickInterval.y;
-      if (y > ViewLimits.ymin) line({x0, y}, {x1, y}, Major(j, LabelEvery[1]));
+      if (y > View().Limits().ymin) line({x0, y}, {x1, y}, Major(j, LabelEvery[1]));
     }
   };
   const auto vertical = [&](std::int32_t from, std::int32_t to, long double y0, long double y1) {
     for (std::int32_t i = from; i <= to; ++i) {
       const long double x = i * TickInterval.x;
-      if (x > ViewLimits.xmin) line({x, y0}, {x, y1}, Major(i, LabelEvery[0]));
+      if (x > View().Limits().xmin) line({x, y0}, {x, y1}, Major(i, LabelEvery[0]));
     }
   };
-  const long double left = ViewLimits.xmin + dx;
-  const long double right = ViewLimits.xmax - dx;
-  const long double bottom = ViewLimits.ymin + dy;
-  const long double top = ViewLimits.ymax - dy;
+  const long double left = View().Limits().xmin + dx;
+  const long double right = View().Limits().xmax - dx;
+  const long double bottom = View().Limits().ymin + dy;
+  const long double top = View().Limits().ymax - dy;
   if ((q3 || q4) && range.firstY < 0) horizontal(range.firstY, 0, q3 ? left : 0, q4 ? right : 0);
   if ((q1 || q2) && range.lastY > 0) horizontal(0, range.lastY, q2 ? left : 0, q1 ? right : 0);
   if ((q2 || q3) && range.firstX < 0) vertical(range.firstX, 0, q3 ? bottom : 0, q2 ? top : 0);
@@ -80,8 +80,9 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
 
 void TQUIWing::DrawGridMark(platform::Dc& dc, const TickRange& range, const Pen& penA, const GridSpec& specA) {
   if (!GridDots) return;
-  const int hx = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.x) * PixelsPerUnit.x, TargetWidth));
-  const int hy = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.y) * PixelsPerUnit.y, TargetHeight));
+  const LdPoint2 ppu = View().PixelsPerUnit();
+  const int hx = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.x) * ppu.x, TargetWidth));
+  const int hy = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.y) * ppu.y, TargetHeight));
   const Pen old = dc.SelectPen(penA);
   for (std::int32_t j = range.firstY; j <= range.lastY; ++j) {
     for (std::int32_t i = range.firstX; i <= range.lastX; ++i) {
@@ -175,10 +176,10 @@ void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridSpec& 
   const LdPoint2 origin{0, 0};
   long double a1 = 0;
   long double a2 = 0;
-  const bool inside = PolarGridPart(ViewLimits, origin, a1, a2);
+  const bool inside = PolarGridPart(View().Limits(), origin, a1, a2);
   long double rmin = 0;
   long double rmax = 0;
-  PolarRadiusRange(ViewLimits, origin, rmin, rmax);
+  PolarRadiusRange(View().Limits(), origin, rmin, rmax);
   const Pen old = dc.SelectPen(penA);
   const long double interval = TickInterval.x;
   const long double firstCircle = std::floor(rmin / interval) + 1;
@@ -197,13 +198,11 @@ void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridSpec& 
   if (inside) a2 = kLastRayAngle;
   const long double k1 = std::floor(a2 / step);
   if (k0 == 1 && (AxesKind == 0 || AxesKind == 2 || AxesKind == 4)) k0 = 0;
-  const LdRect& v = ViewLimits;
+  const LdRect inner = View().InnerLimits();
   for (long double k = k0; k <= k1; ++k) {
     LdPoint2 a = origin;
     LdPoint2 b{rmax * std::cos(k * step), rmax * std::sin(k * step)};
-    if (!ClipSegmentToBox(v.xmin + UnitsPerPixel.x, v.xmax - UnitsPerPixel.x, v.ymin + UnitsPerPixel.y,
-                          v.ymax - UnitsPerPixel.y, a, b, false))
-      continue;
+    if (!ClipSegmentToBox(inner.xmin, inner.xmax, inner.ymin, inner.ymax, a, b, false)) continue;
     DrawWorldLine(dc, a, b, true);  // the SVG twin comes with the writer
   }
   dc.SelectPen(old);

@@ -38,39 +38,18 @@ TQUIWing::~TQUIWing() = default;
 
 void TQUIWing::SetupView() {
   UpdateClientSize();
-  const long double w = TargetWidth;
-  const long double h = TargetHeight;
-  const long double spanX = ViewLimits.xmax - ViewLimits.xmin;
-  const long double spanY = ViewLimits.ymax - ViewLimits.ymin;
-  // Corners that enclose nothing cannot give an aspect: keep the centre form.
-  if (FreeAspect && spanX > 0 && spanY > 0 && w > 0) {
-    Aspect = w * spanY / (spanX * h);
-    Centre = {(ViewLimits.xmin + ViewLimits.xmax) / 2, (ViewLimits.ymin + ViewLimits.ymax) / 2};
-    HalfWidth = {spanX / 2, spanY / 2};
-  } else {
-    if (w > 0) HalfWidth.y = h * Aspect * HalfWidth.x / w;
-    ViewLimits = {Centre.x - HalfWidth.x, Centre.x + HalfWidth.x, Centre.y - HalfWidth.y, Centre.y + HalfWidth.y};
-  }
-  ComputeUnitsPerPixel();
+  view_.SetArea(TargetWidth, TargetHeight);
   ComputeTickSizes();
-}
-
-void TQUIWing::ComputeUnitsPerPixel() {
-  // A plot area of one pixel would divide by zero: count at least two.
-  const long double stepsX = std::max<std::int32_t>(TargetWidth, 2) - 1;
-  const long double stepsY = std::max<std::int32_t>(TargetHeight, 2) - 1;
-  UnitsPerPixel = {2 * HalfWidth.x / stepsX, 2 * HalfWidth.y / stepsY};
-  PixelsPerUnit = {1 / UnitsPerPixel.x, 1 / UnitsPerPixel.y};
 }
 
 // ------------------------------------------------------------ transforms
 
 long double TQUIWing::WorldToPixelXf(long double x) const {
-  return (x - ViewLimits.xmin) * PixelsPerUnit.x + TargetLeft;
+  return (x - view_.Limits().xmin) * view_.PixelsPerUnit().x + TargetLeft;
 }
 
 long double TQUIWing::WorldToPixelYf(long double y) const {
-  return (ViewLimits.ymax - y) * PixelsPerUnit.y + TargetTop;
+  return (view_.Limits().ymax - y) * view_.PixelsPerUnit().y + TargetTop;
 }
 
 namespace {
@@ -89,43 +68,43 @@ std::int32_t PixelOf(long double v, std::int32_t extent, bool& inside) {
 
 std::int32_t TQUIWing::WorldToPixelX(long double x) const {
   bool inside;
-  const std::int32_t v = PixelOf((x - ViewLimits.xmin) * PixelsPerUnit.x, TargetWidth, inside);
+  const std::int32_t v = PixelOf((x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth, inside);
   return inside ? v + TargetLeft : v;
 }
 
 std::int32_t TQUIWing::WorldToPixelY(long double y) const {
   bool inside;
-  const std::int32_t v = PixelOf((ViewLimits.ymax - y) * PixelsPerUnit.y, TargetHeight, inside);
+  const std::int32_t v = PixelOf((view_.Limits().ymax - y) * view_.PixelsPerUnit().y, TargetHeight, inside);
   return inside ? v + TargetTop : v;
 }
 
 bool TQUIWing::WorldToPixelXClip(long double x, std::int32_t& out) const {
   bool inside;
-  out = PixelOf((x - ViewLimits.xmin) * PixelsPerUnit.x, TargetWidth, inside) + TargetLeft;
+  out = PixelOf((x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth, inside) + TargetLeft;
   return inside;
 }
 
 bool TQUIWing::WorldToPixelYClip(long double y, std::int32_t& out) const {
   bool inside;
-  out = PixelOf((ViewLimits.ymax - y) * PixelsPerUnit.y, TargetHeight, inside) + TargetTop;
+  out = PixelOf((view_.Limits().ymax - y) * view_.PixelsPerUnit().y, TargetHeight, inside) + TargetTop;
   return inside;
 }
 
 bool TQUIWing::WorldToPixelPoint(LdPoint2 p, platform::Point& out) const {
   bool insideX;
   bool insideY;
-  const std::int32_t ix = PixelOf((p.x - ViewLimits.xmin) * PixelsPerUnit.x, TargetWidth, insideX);
-  const std::int32_t iy = PixelOf((ViewLimits.ymax - p.y) * PixelsPerUnit.y, TargetHeight, insideY);
+  const std::int32_t ix = PixelOf((p.x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth, insideX);
+  const std::int32_t iy = PixelOf((view_.Limits().ymax - p.y) * view_.PixelsPerUnit().y, TargetHeight, insideY);
   out = {TargetLeft + ix, TargetTop + iy};
   return ix > -1 && ix <= TargetWidth && iy > -1 && iy <= TargetHeight;
 }
 
 long double TQUIWing::PixelToWorldX(long double px) const {
-  return ViewLimits.xmin + UnitsPerPixel.x * (px - TargetLeft);
+  return view_.Limits().xmin + view_.UnitsPerPixel().x * (px - TargetLeft);
 }
 
 long double TQUIWing::PixelToWorldY(long double py) const {
-  return ViewLimits.ymax - UnitsPerPixel.y * (py - TargetTop);
+  return view_.Limits().ymax - view_.UnitsPerPixel().y * (py - TargetTop);
 }
 
 void TQUIWing::PixelToWorldPoint(platform::Point p, LdPoint2& out) const {
@@ -144,7 +123,8 @@ void TQUIWing::PixelRectToWorldRect(const platform::Rect& r, LdRect& out) const 
 }
 
 bool TQUIWing::PointInView(LdPoint2 p) const {
-  return ViewLimits.xmin <= p.x && p.x <= ViewLimits.xmax && ViewLimits.ymin <= p.y && p.y <= ViewLimits.ymax;
+  return view_.Limits().xmin <= p.x && p.x <= view_.Limits().xmax && view_.Limits().ymin <= p.y &&
+         p.y <= view_.Limits().ymax;
 }
 
 bool TQUIWing::PixelInPlotArea(int x, int y) const {
@@ -186,12 +166,13 @@ std::uint16_t TQUIWing::EvalConstant(std::string_view text, long double& out) {
 
 long double TQUIWing::ViewWidth() {
   if (PrintSpec.PrintWidth > 0) return PrintSpec.PrintWidth;
-  return 2 * HalfWidth.x * PrintSpec.PrintInterval;
+  return 2 * view_.HalfWidth().x * PrintSpec.PrintInterval;
 }
 
 void TQUIWing::SettingsChanged() {
   TQUIWin::SettingsChanged();
-  ComputeUnitsPerPixel();
+  // A printed page keeps the world box; only the scales follow its size.
+  view_.ScaleToArea(TargetWidth, TargetHeight);
   ClientRegion = MakeClientRegion();
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "canvas/SavedView.h"
+#include "canvas/WorldView.h"
 #include "math/Geometry.h"
 #include "platform/DcTypes.h"
 #include "shell/TQUIWin.h"
@@ -36,7 +37,7 @@ class TQUIWing : public TQUIWin {
   KV_DECLARE_COMMANDS(TQUIWing, TQUIWin);
 
  public:
-  static constexpr long double kDefaultHalfWidth = 5.0L;
+  static constexpr long double kDefaultHalfWidth = WorldView::kDefaultHalfWidth;
   static constexpr long double kDefaultZoomFactor = 1.01L;
   static constexpr long double kDefaultScrollStep = 0.01L;
   static constexpr long double kSmall = 1e-16L;
@@ -88,17 +89,21 @@ class TQUIWing : public TQUIWin {
   long double ViewWidth() override;
   void PaintPicture(platform::Dc& dc) override;
 
-  // ---- saved views and view changes (TQUIWingView.cpp)
-  // Corners with the flag, else centre and x half-width fitted so that hy fits.
-  void ApplyViewBox(long double cx, long double cy, long double hx, long double hy, bool freeAspect);
+  // ---- the view and its changes (TQUIWingView.cpp)
+  // The view model. Changed through the view operations above, which save
+  // the view for "last window" and repaint, or through the model's own
+  // operations followed by SetupView where nothing is to be saved (a
+  // document read, a new document).
+  const WorldView& View() const { return view_; }
+  WorldView& View() { return view_; }
+  // The box through the virtual operations: corners with the flag, else
+  // centre and x half-width.
+  void ApplyViewRequest(const ViewBox& box);
   // 1 pushes the current view, -1 pops the newest into the window, 0 clears.
   void SaveOrRestoreView(int mode);
   void PushView();
-  // False when a view with these numbers would have no finite, positive scale.
-  bool IsUsableView(long double cx, long double cy, long double hx, long double hy) const;
 
   // ---- transforms
-  void ComputeUnitsPerPixel();
   long double WorldToPixelXf(long double x) const;
   long double WorldToPixelYf(long double y) const;
   std::int32_t WorldToPixelX(long double x) const;
@@ -249,18 +254,10 @@ class TQUIWing : public TQUIWin {
   bool GridDots = false;
   std::int16_t PolarSectors = 12;
 
-  // ---- view model
-  LdPoint2 Centre{0.0L, 0.0L};
-  LdPoint2 HalfWidth{kDefaultHalfWidth, kDefaultHalfWidth};
-  LdPoint2 UnitsPerPixel{0.02L, 0.02L};
-  LdPoint2 PixelsPerUnit{50.0L, 50.0L};
   LdPoint2 TickInterval{1.0L, 1.0L};
-  LdRect ViewLimits{-kDefaultHalfWidth, kDefaultHalfWidth, -kDefaultHalfWidth, kDefaultHalfWidth};
-  long double Aspect = 1.0L;
   long double ZoomFactor = kDefaultZoomFactor;
   long double ScrollStep = kDefaultScrollStep;
   PlaneRec Plane;
-  bool FreeAspect = false;
   // Export flags: while one is set every primitive also writes its twin.
   bool ExportPicTeX = false;
   bool ExportSvg = false;
@@ -306,4 +303,12 @@ class TQUIWing : public TQUIWin {
   void ViewChanged();
   // After a change of a label option: menu checks, picture redrawn.
   void LabelOptionChanged();
+
+ private:
+  // Applies `change` to the view; a change the view refuses leaves it as it
+  // was, any other saves the old view first and repaints.
+  template <class Change>
+  bool ChangeView(Change change);
+
+  WorldView view_;
 };

@@ -59,10 +59,11 @@ bool TickIndex(long double limit, long double interval, std::int32_t& out) {
 // ------------------------------------------------------------ sizes
 
 void TQUIWing::ComputeTickSizes() {
-  PixelSize = UnitsPerPixel;
-  TickHalf = {UnitsPerPixel.x * MarkSize * 0.5L, UnitsPerPixel.y * MarkSize * 0.5L};
-  GridMarkHalf = {UnitsPerPixel.x * GridMarkSize * 0.5L, UnitsPerPixel.y * GridMarkSize * 0.5L};
-  ArrowLength = ArrowSize * UnitsPerPixel.x;
+  const LdPoint2 upp = View().UnitsPerPixel();
+  PixelSize = upp;
+  TickHalf = {upp.x * MarkSize * 0.5L, upp.y * MarkSize * 0.5L};
+  GridMarkHalf = {upp.x * GridMarkSize * 0.5L, upp.y * GridMarkSize * 0.5L};
+  ArrowLength = ArrowSize * upp.x;
 }
 
 void TQUIWing::ApplyGridSettings() {
@@ -76,9 +77,10 @@ void TQUIWing::ApplyGridSettings() {
 // ------------------------------------------------------------ tick range
 
 void TQUIWing::ComputeTickRange(TickRange& range) {
-  const long double half[2] = {HalfWidth.x, HalfWidth.y};
-  const long double lows[2] = {ViewLimits.xmin, ViewLimits.ymin};
-  const long double highs[2] = {ViewLimits.xmax, ViewLimits.ymax};
+  const WorldView& view = View();
+  const long double half[2] = {view.HalfWidth().x, view.HalfWidth().y};
+  const long double lows[2] = {view.Limits().xmin, view.Limits().ymin};
+  const long double highs[2] = {view.Limits().xmax, view.Limits().ymax};
   long double* intervals[2] = {&TickInterval.x, &TickInterval.y};
   const std::int16_t labelBits[2] = {1, 2};
   // A stored count outside this range would draw nothing or far too much.
@@ -190,10 +192,10 @@ void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
 }
 
 void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
-  if (point.y < ViewLimits.ymin) return;
+  if (point.y < View().Limits().ymin) return;
   if (!frame && !axis) return;
   const std::string text = TickLabelText(point.y, 1);
-  point.x += (frame ? kLabelShiftPixels : -kLabelShiftPixels) * UnitsPerPixel.x;
+  point.x += (frame ? kLabelShiftPixels : -kLabelShiftPixels) * View().UnitsPerPixel().x;
   if (ExportPicTeX || ExportSvg || ExportEps) return;
   DrawLabelAt(dc, text, point, frame ? 1 : -1, 0, LabelBoxSlot, fontSlot);
 }
@@ -203,15 +205,14 @@ void TQUIWing::DrawAxisNames(platform::Dc& dc) {
   if (ExportPicTeX) return;  // only the PicTeX text twin, with the writer
   const platform::LogFont old = dc.SelectFont(Fonts[kNameFontSlot].font);
   const bool xAbove = ScaleBits == 1 || ScaleBits == 3;
-  const long double xNameY = xAbove ? TickHalf.y + kNameOffsetPixels * UnitsPerPixel.y
-                                    : -TickHalf.y - kNameOffsetPixels * UnitsPerPixel.y;
-  DrawLabelAt(dc, AxisNames[0], {ViewLimits.xmax - kNameOffsetPixels * UnitsPerPixel.x, xNameY}, -1,
-              xAbove ? 1 : -1, LabelBoxSlot, kNameFontSlot);
+  const LdPoint2 upp = View().UnitsPerPixel();
+  const long double xNameY = xAbove ? TickHalf.y + kNameOffsetPixels * upp.y : -TickHalf.y - kNameOffsetPixels * upp.y;
+  DrawLabelAt(dc, AxisNames[0], {View().Limits().xmax - kNameOffsetPixels * upp.x, xNameY}, -1, xAbove ? 1 : -1,
+              LabelBoxSlot, kNameFontSlot);
   const bool yRight = ScaleBits == 2 || ScaleBits == 3;
-  const long double yNameX = yRight ? TickHalf.x + kNameOffsetPixels * UnitsPerPixel.x
-                                    : -TickHalf.x - kNameOffsetPixels * UnitsPerPixel.x;
-  DrawLabelAt(dc, AxisNames[1], {yNameX, ViewLimits.ymax - kYNameDropPixels * UnitsPerPixel.y}, yRight ? 1 : -1,
-              -1, LabelBoxSlot, kNameFontSlot);
+  const long double yNameX = yRight ? TickHalf.x + kNameOffsetPixels * upp.x : -TickHalf.x - kNameOffsetPixels * upp.x;
+  DrawLabelAt(dc, AxisNames[1], {yNameX, View().Limits().ymax - kYNameDropPixels * upp.y}, yRight ? 1 : -1, -1,
+              LabelBoxSlot, kNameFontSlot);
   dc.SelectFont(old);
 }
 
@@ -222,7 +223,7 @@ void TQUIWing::DrawOriginLabel(platform::Dc& dc) {
 // ------------------------------------------------------------ arrowheads
 
 bool TQUIWing::ArrowGeometry(LdPoint2 v, long double length, LdPoint2& sideA, LdPoint2& sideB) const {
-  const long double a = Aspect;
+  const long double a = View().Aspect();
   long double len = 0;
   if (std::fabs(a - 1) < kOriginTolerance) {
     const long double sum = v.x * v.x + v.y * v.y;
@@ -275,15 +276,15 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   const bool otherShown = AxesShown && (AxesKind == kKindY || AxesKind == kKindBoth);
   const bool quadrantI = GridStyle % kGridModulus == kQuadrantIGrid;
   const bool frameLabels = ScaleBits > 4;
-  LdPoint2 start{ViewLimits.xmin + kAxisInset * HalfWidth.x, 0};
-  LdPoint2 end{ViewLimits.xmax - kAxisInset * HalfWidth.x, 0};
+  LdPoint2 start{View().Limits().xmin + kAxisInset * View().HalfWidth().x, 0};
+  LdPoint2 end{View().Limits().xmax - kAxisInset * View().HalfWidth().x, 0};
   if ((AxesKind == kKindPolar || quadrantI) && start.x < 0) start.x = 0;
   const Pen oldPen = dc.SelectPen(pen);
   if (drawn) {
     DrawWorldLine(dc, start, end, true);
-    if (AxisArrows) DrawAxisArrow(dc, {end.x - UnitsPerPixel.x, 0}, {ArrowLength, 0}, brush, spec);
+    if (AxisArrows) DrawAxisArrow(dc, {end.x - View().UnitsPerPixel().x, 0}, {ArrowLength, 0}, brush, spec);
   }
-  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.y) * PixelsPerUnit.y, TargetHeight));
+  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.y) * View().PixelsPerUnit().y, TargetHeight));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
   std::int32_t firstIndex = range.firstX;
   if (firstIndex < 0 && quadrantI) firstIndex = 0;
@@ -298,7 +299,8 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
       dc.LineTo(px, py0 - n - 1);
     }
     if (labels && Divisible(i, LabelEvery[0]) && (!atOrigin || !otherShown)) {
-      const LdPoint2 at = frameLabels ? LdPoint2{v, ViewLimits.ymin + UnitsPerPixel.y} : LdPoint2{v, -TickHalf.y};
+      const LdPoint2 at =
+          frameLabels ? LdPoint2{v, View().Limits().ymin + View().UnitsPerPixel().y} : LdPoint2{v, -TickHalf.y};
       DrawXTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
     }
   }
@@ -314,15 +316,16 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   const bool otherShown = AxesShown && (AxesKind == kKindX || AxesKind == kKindBoth);
   const bool quadrantI = GridStyle % kGridModulus == kQuadrantIGrid;
   const bool frameLabels = ScaleBits > 4;
-  LdPoint2 start{0, ViewLimits.ymin + kAxisInset * HalfWidth.y};
-  LdPoint2 end{0, ViewLimits.ymax - kAxisInset * HalfWidth.y};
+  LdPoint2 start{0, View().Limits().ymin + kAxisInset * View().HalfWidth().y};
+  LdPoint2 end{0, View().Limits().ymax - kAxisInset * View().HalfWidth().y};
   if (quadrantI && start.y < 0) start.y = 0;
   const Pen oldPen = dc.SelectPen(pen);
   if (drawn) {
     DrawWorldLine(dc, start, end, true);
-    if (AxisArrows) DrawAxisArrow(dc, {0, end.y - UnitsPerPixel.y}, {0, ArrowLength * Aspect}, brush, spec);
+    if (AxisArrows)
+      DrawAxisArrow(dc, {0, end.y - View().UnitsPerPixel().y}, {0, ArrowLength * View().Aspect()}, brush, spec);
   }
-  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.x) * PixelsPerUnit.x, TargetWidth));
+  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.x) * View().PixelsPerUnit().x, TargetWidth));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
   std::int32_t firstIndex = range.firstY;
   if (firstIndex < 0 && quadrantI) firstIndex = 0;
@@ -336,8 +339,8 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
       dc.LineTo(px0 + n + 1, py);
     }
     if (labels && Divisible(j, LabelEvery[1]) && (!atOrigin || !otherShown)) {
-      const LdPoint2 at = frameLabels ? LdPoint2{ViewLimits.xmin + UnitsPerPixel.x, v}
-                                      : LdPoint2{-TickHalf.x - UnitsPerPixel.x, v};
+      const LdPoint2 at = frameLabels ? LdPoint2{View().Limits().xmin + View().UnitsPerPixel().x, v}
+                                      : LdPoint2{-TickHalf.x - View().UnitsPerPixel().x, v};
       DrawYTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
     }
   }

@@ -59,8 +59,8 @@ bool TQUIWing::ClipSegmentToBox(long double xlo, long double xhi, long double yl
 
 bool TQUIWing::ClipSegmentToView(LdPoint2& a, LdPoint2& b) const {
   if (PointInView(a) && PointInView(b)) return true;
-  return ClipSegmentToBox(ViewLimits.xmin + UnitsPerPixel.x, ViewLimits.xmax - UnitsPerPixel.x,
-                          ViewLimits.ymin + UnitsPerPixel.y, ViewLimits.ymax - UnitsPerPixel.y, a, b, false);
+  const LdRect inner = View().InnerLimits();
+  return ClipSegmentToBox(inner.xmin, inner.xmax, inner.ymin, inner.ymax, a, b, false);
 }
 
 void TQUIWing::DrawWorldLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, bool clip) const {

@@ -5,14 +5,10 @@
 
 void TGridWin::CeLastWindow(platform::CommandEnabler& ce) { ce.Enable(!SavedViews.Empty()); }
 
-void TGridWin::CeSquare(platform::CommandEnabler& ce) { ce.Enable(FreeAspect); }
+void TGridWin::CeSquare(platform::CommandEnabler& ce) { ce.Enable(View().FreeAspect()); }
 
 void TGridWin::CmSquare() {
-  if (!FreeAspect) return;
-  // The x half-width grows when y had the coarser scale, so the old box
-  // stays in view at aspect 1.
-  const long double t = UnitsPerPixel.x <= UnitsPerPixel.y ? UnitsPerPixel.y / UnitsPerPixel.x : 1.0L;
-  SetViewCentre(Centre.x, Centre.y, t * HalfWidth.x);
+  if (View().FreeAspect()) ApplyViewRequest(View().Squared());
 }
 
 void TGridWin::CmReset() {

@@ -29,17 +29,17 @@ void TViewDlg::CmCancel() {
 }
 
 void TViewDlg::FillFields(bool selectCentre) {
-  const TQUIWing& w = *window_;
-  const int d = std::clamp<int>(w.Decimals, 0, FormatLdMaxDecimals);
-  SetCheck(kIdViewCornersMode, w.FreeAspect ? 1 : 0);
-  SetCheck(kIdViewCentreMode, w.FreeAspect ? 0 : 1);
+  const WorldView& v = window_->View();
+  const int d = std::clamp<int>(window_->Decimals, 0, FormatLdMaxDecimals);
+  SetCheck(kIdViewCornersMode, v.FreeAspect() ? 1 : 0);
+  SetCheck(kIdViewCentreMode, v.FreeAspect() ? 0 : 1);
   const struct {
     int id;
     long double value;
   } fields[] = {
-      {kIdViewXmin, w.ViewLimits.xmin},  {kIdViewXmax, w.ViewLimits.xmax}, {kIdViewYmin, w.ViewLimits.ymin},
-      {kIdViewYmax, w.ViewLimits.ymax},  {kIdViewCentreX, w.Centre.x},     {kIdViewCentreY, w.Centre.y},
-      {kIdViewWidth, 2 * w.HalfWidth.x},
+      {kIdViewXmin, v.Limits().xmin},      {kIdViewXmax, v.Limits().xmax}, {kIdViewYmin, v.Limits().ymin},
+      {kIdViewYmax, v.Limits().ymax},      {kIdViewCentreX, v.Centre().x}, {kIdViewCentreY, v.Centre().y},
+      {kIdViewWidth, 2 * v.HalfWidth().x},
   };
   for (const auto& f : fields) SetText(f.id, FormatLd(f.value, d + 2, d));
   if (selectCentre) {
@@ -72,9 +72,10 @@ bool TViewDlg::ReadCorners(LdPoint2& centre, LdPoint2& halfWidths) {
   }
   centre = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2};
   halfWidths = {(hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2};
-  const LdRect& v = window_->ViewLimits;
+  const WorldView& view = window_->View();
+  const LdRect& v = view.Limits();
   return Differs(lo[0], v.xmin) || Differs(hi[0], v.xmax) || Differs(lo[1], v.ymin) || Differs(hi[1], v.ymax) ||
-         !window_->FreeAspect;
+         !view.FreeAspect();
 }
 
 bool TViewDlg::ReadCentre(LdPoint2& centre, LdPoint2& halfWidths) {
@@ -92,8 +93,9 @@ bool TViewDlg::ReadCentre(LdPoint2& centre, LdPoint2& halfWidths) {
   }
   centre = {cx, cy};
   halfWidths = {width / 2, 0.0L};
-  return Differs(cx, window_->Centre.x) || Differs(cy, window_->Centre.y) ||
-         Differs(halfWidths.x, window_->HalfWidth.x) || window_->FreeAspect;
+  const WorldView& v = window_->View();
+  return Differs(cx, v.Centre().x) || Differs(cy, v.Centre().y) || Differs(halfWidths.x, v.HalfWidth().x) ||
+         v.FreeAspect();
 }
 
 bool TViewDlg::ReadFields(LdPoint2& centre, LdPoint2& halfWidths, bool& freeAspect) {

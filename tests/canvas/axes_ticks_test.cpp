@@ -15,8 +15,7 @@ constexpr long double kPi = std::numbers::pi_v<long double>;
 using AxesTicks = kvtest::WorldWinTest;
 
 void SetView(TQUIWing& w, long double xmin, long double xmax, long double ymin, long double ymax) {
-  w.ViewLimits = {xmin, xmax, ymin, ymax};
-  w.HalfWidth = {(xmax - xmin) / 2, (ymax - ymin) / 2};
+  ASSERT_TRUE(w.View().SetCorners({xmin, xmax, ymin, ymax}));
 }
 
 }  // namespace
@@ -73,15 +72,12 @@ TEST_F(AxesTicks, DecimalsFollowTheIntervalWhileLabelsAreOn) {
 }
 
 TEST_F(AxesTicks, UncountableViewsLeaveTheAxisWithoutTicks) {
-  const long double inf = std::numeric_limits<long double>::infinity();
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   struct Case {
     long double xmin, xmax, interval;
   };
   const Case cases[] = {
       {-1e30L, 1e30L, 1e-30L},  // many steps, then it fits
-      {-inf, inf, 1},
-      {nan, nan, 1},
       {-1, 1, 0},
       {-1, 1, nan},
       {1e12L, 1e12L + 1, 1e-3L},  // index beyond 32 bits
@@ -171,7 +167,7 @@ TEST_F(AxesTicks, LabelTextsByDecimalsCode) {
 }
 
 TEST_F(AxesTicks, ArrowheadsAreAsLongAndWideAsTheirLength) {
-  win->Aspect = 1;
+  ASSERT_TRUE(win->View().SetCentre({0, 0}, 5, 1));
   LdPoint2 a{};
   LdPoint2 b{};
   ASSERT_TRUE(win->ArrowGeometry({2, 0}, 1, a, b));
@@ -180,7 +176,7 @@ TEST_F(AxesTicks, ArrowheadsAreAsLongAndWideAsTheirLength) {
   EXPECT_NEAR(static_cast<double>(b.x), -1, 1e-15);
   EXPECT_NEAR(static_cast<double>(b.y), -0.5, 1e-15);
   // Aspect 2: world y counts double, the head keeps its screen shape.
-  win->Aspect = 2;
+  ASSERT_TRUE(win->View().SetCentre({0, 0}, 5, 2));
   ASSERT_TRUE(win->ArrowGeometry({0, 2}, 1, a, b));
   EXPECT_NEAR(static_cast<double>(a.y), -2, 1e-15);
   EXPECT_NEAR(static_cast<double>(a.x), -0.5, 1e-15);
@@ -194,7 +190,7 @@ TEST_F(AxesTicks, TickSizesFollowTheScale) {
   win->MarkSize = 10;
   win->ArrowSize = 7;
   win->ComputeTickSizes();
-  EXPECT_NEAR(static_cast<double>(win->TickHalf.x), static_cast<double>(win->UnitsPerPixel.x * 5), 1e-15);
-  EXPECT_NEAR(static_cast<double>(win->ArrowLength), static_cast<double>(win->UnitsPerPixel.x * 7), 1e-15);
-  EXPECT_EQ(win->PixelSize.y, win->UnitsPerPixel.y);
+  EXPECT_NEAR(static_cast<double>(win->TickHalf.x), static_cast<double>(win->View().UnitsPerPixel().x * 5), 1e-15);
+  EXPECT_NEAR(static_cast<double>(win->ArrowLength), static_cast<double>(win->View().UnitsPerPixel().x * 7), 1e-15);
+  EXPECT_EQ(win->PixelSize.y, win->View().UnitsPerPixel().y);
 }

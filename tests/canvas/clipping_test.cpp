@@ -55,8 +55,8 @@ TEST(ClipSegmentToBox, WholeLineRunsInTheDirectionOfTheSegment) {
 }
 
 TEST_F(WorldWinTest, ClipToViewEndsOnePixelStepInside) {
-  const auto v = win->ViewLimits;
-  const long double upx = win->UnitsPerPixel.x;
+  const auto v = win->View().Limits();
+  const long double upx = win->View().UnitsPerPixel().x;
   LdPoint2 a{0, 0};
   LdPoint2 b{1000, 0};
   ASSERT_TRUE(win->ClipSegmentToView(a, b));

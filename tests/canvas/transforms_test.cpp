@@ -12,51 +12,41 @@ TEST_F(WorldWinTest, SetupViewDerivesTheYHalfWidthAndTheScales) {
   EXPECT_EQ(win->TargetWidth, 501);
   EXPECT_EQ(win->TargetHeight, 401);
   const long double hy = 401.0L * 5 / 501;
-  EXPECT_NEAR(win->HalfWidth.y, hy, 1e-15L);
-  EXPECT_NEAR(win->UnitsPerPixel.x, 0.02L, 1e-17L);
-  EXPECT_NEAR(win->UnitsPerPixel.y, 2 * hy / 400, 1e-17L);
-  EXPECT_NEAR(win->PixelsPerUnit.x, 50.0L, 1e-13L);
-  EXPECT_NEAR(win->ViewLimits.ymin, -hy, 1e-15L);
-  EXPECT_NEAR(win->ViewLimits.ymax, hy, 1e-15L);
-  EXPECT_EQ(win->ViewLimits.xmin, -5.0L);
-  EXPECT_EQ(win->ViewLimits.xmax, 5.0L);
+  EXPECT_NEAR(win->View().HalfWidth().y, hy, 1e-15L);
+  EXPECT_NEAR(win->View().UnitsPerPixel().x, 0.02L, 1e-17L);
+  EXPECT_NEAR(win->View().UnitsPerPixel().y, 2 * hy / 400, 1e-17L);
+  EXPECT_NEAR(win->View().PixelsPerUnit().x, 50.0L, 1e-13L);
+  EXPECT_NEAR(win->View().Limits().ymin, -hy, 1e-15L);
+  EXPECT_NEAR(win->View().Limits().ymax, hy, 1e-15L);
+  EXPECT_EQ(win->View().Limits().xmin, -5.0L);
+  EXPECT_EQ(win->View().Limits().xmax, 5.0L);
 }
 
 TEST_F(WorldWinTest, FreeAspectKeepsTheCornersAndDerivesTheAspect) {
-  win->FreeAspect = true;
-  win->ViewLimits = {0, 10, -1, 1};
+  ASSERT_TRUE(win->View().SetCorners({0, 10, -1, 1}));
   win->SetupView();
-  EXPECT_EQ(win->ViewLimits.xmin, 0.0L);
-  EXPECT_EQ(win->ViewLimits.ymax, 1.0L);
-  EXPECT_NEAR(win->Aspect, 501.0L * 2 / (10 * 401.0L), 1e-18L);
-  EXPECT_EQ(win->Centre.x, 5.0L);
-  EXPECT_EQ(win->HalfWidth.y, 1.0L);
-  EXPECT_NEAR(win->UnitsPerPixel.y, 2.0L / 400, 1e-18L);
-}
-
-TEST_F(WorldWinTest, FreeAspectWithEmptyCornersFallsBackToTheCentre) {
-  win->FreeAspect = true;
-  win->ViewLimits = {3, 3, -1, 1};
-  win->SetupView();
-  EXPECT_TRUE(std::isfinite(win->Aspect));
-  EXPECT_TRUE(std::isfinite(win->UnitsPerPixel.x));
-  EXPECT_GT(win->UnitsPerPixel.x, 0.0L);
+  EXPECT_EQ(win->View().Limits().xmin, 0.0L);
+  EXPECT_EQ(win->View().Limits().ymax, 1.0L);
+  EXPECT_NEAR(win->View().Aspect(), 501.0L * 2 / (10 * 401.0L), 1e-18L);
+  EXPECT_EQ(win->View().Centre().x, 5.0L);
+  EXPECT_EQ(win->View().HalfWidth().y, 1.0L);
+  EXPECT_NEAR(win->View().UnitsPerPixel().y, 2.0L / 400, 1e-18L);
 }
 
 TEST_F(WorldWinTest, TinyPlotAreasGiveFiniteScales) {
   win->TargetWidth = 1;
   win->TargetHeight = 1;
-  win->ComputeUnitsPerPixel();
-  EXPECT_TRUE(std::isfinite(win->UnitsPerPixel.x));
-  EXPECT_TRUE(std::isfinite(win->PixelsPerUnit.y));
+  win->SettingsChanged();
+  EXPECT_TRUE(std::isfinite(win->View().UnitsPerPixel().x));
+  EXPECT_TRUE(std::isfinite(win->View().PixelsPerUnit().y));
 }
 
 TEST_F(WorldWinTest, IntegerTransformsAndTheirSentinels) {
   win->TargetLeft = 7;
   win->TargetTop = 3;
-  const long double upx = win->UnitsPerPixel.x;
-  const long double upy = win->UnitsPerPixel.y;
-  const auto& v = win->ViewLimits;
+  const long double upx = win->View().UnitsPerPixel().x;
+  const long double upy = win->View().UnitsPerPixel().y;
+  const auto& v = win->View().Limits();
   struct Case {
     long double x;
     int pixel;        // WorldToPixelX
@@ -96,7 +86,7 @@ TEST_F(WorldWinTest, WorldToPixelPointFlagsPointsOutsideThePlotArea) {
     platform::Point pixel;
     bool visible;
   };
-  const long double upx = win->UnitsPerPixel.x;
+  const long double upx = win->View().UnitsPerPixel().x;
   const Case cases[] = {
       {{0, 0}, {250, 200}, true},
       {{-5, 0}, {0, 200}, true},
@@ -118,7 +108,7 @@ TEST_F(WorldWinTest, PixelToWorldInvertsTheTransform) {
   LdPoint2 w;
   win->PixelToWorldPoint({4 + 250, 9 + 0}, w);
   EXPECT_NEAR(w.x, 0.0L, 1e-15L);
-  EXPECT_NEAR(w.y, win->ViewLimits.ymax, 1e-15L);
+  EXPECT_NEAR(w.y, win->View().Limits().ymax, 1e-15L);
   for (int px : {4, 100, 504}) EXPECT_EQ(win->WorldToPixelX(win->PixelToWorldX(px)), px);
   for (int py : {9, 77, 409}) EXPECT_EQ(win->WorldToPixelY(win->PixelToWorldY(py)), py);
 }
@@ -138,7 +128,7 @@ TEST_F(WorldWinTest, WorldRectsAreClampedToThePlotArea) {
 }
 
 TEST_F(WorldWinTest, PointInViewIncludesTheEdges) {
-  const auto v = win->ViewLimits;
+  const auto v = win->View().Limits();
   EXPECT_TRUE(win->PointInView({v.xmin, v.ymin}));
   EXPECT_TRUE(win->PointInView({v.xmax, v.ymax}));
   EXPECT_FALSE(win->PointInView({v.xmax + 1e-12L, 0}));

@@ -38,11 +38,11 @@ TEST_F(ViewWinTest, ZoomAndScrollCommandsMoveTheViewAsATable) {
     win->Modified = false;
     win->ViewUnchanged = true;
     ASSERT_TRUE(win->Command(c.command)) << c.command;
-    EXPECT_NEAR(win->Centre.x, c.cx, kEps) << c.command;
-    EXPECT_NEAR(win->Centre.y, c.cy, kEps) << c.command;
-    EXPECT_NEAR(win->HalfWidth.x, c.hx, kEps) << c.command;
-    EXPECT_NEAR(win->HalfWidth.y, c.hy, kEps) << c.command;
-    EXPECT_NEAR(win->ViewLimits.xmin, c.cx - c.hx, kEps) << c.command;
+    EXPECT_NEAR(win->View().Centre().x, c.cx, kEps) << c.command;
+    EXPECT_NEAR(win->View().Centre().y, c.cy, kEps) << c.command;
+    EXPECT_NEAR(win->View().HalfWidth().x, c.hx, kEps) << c.command;
+    EXPECT_NEAR(win->View().HalfWidth().y, c.hy, kEps) << c.command;
+    EXPECT_NEAR(win->View().Limits().xmin, c.cx - c.hx, kEps) << c.command;
     EXPECT_EQ(win->SavedViews.Depth(), 1u) << c.command;
     EXPECT_TRUE(win->Modified) << c.command;
     EXPECT_FALSE(win->ViewUnchanged) << c.command;
@@ -51,8 +51,8 @@ TEST_F(ViewWinTest, ZoomAndScrollCommandsMoveTheViewAsATable) {
 
 TEST_F(ViewWinTest, RightArrowMovesTheDefaultViewByATenth) {
   win->Command(kCmScrollRight);
-  EXPECT_NEAR(win->Centre.x, 0.1L, 1e-17L);
-  EXPECT_NEAR(win->ViewLimits.xmax, 5.1L, kEps);
+  EXPECT_NEAR(win->View().Centre().x, 0.1L, 1e-17L);
+  EXPECT_NEAR(win->View().Limits().xmax, 5.1L, kEps);
 }
 
 TEST_F(ViewWinTest, LastWindowStepsBackOneChangeAtATime) {
@@ -74,18 +74,18 @@ TEST_F(ViewWinTest, LastWindowStepsBackOneChangeAtATime) {
   for (const auto& b : back) {
     win->Modified = false;
     win->Command(kCmLastWindow);
-    EXPECT_NEAR(win->Centre.x, b.cx, kEps);
-    EXPECT_NEAR(win->HalfWidth.x, b.hx, kEps);
-    EXPECT_EQ(win->FreeAspect, b.freeAspect);
+    EXPECT_NEAR(win->View().Centre().x, b.cx, kEps);
+    EXPECT_NEAR(win->View().HalfWidth().x, b.hx, kEps);
+    EXPECT_EQ(win->View().FreeAspect(), b.freeAspect);
     EXPECT_TRUE(win->Modified);
   }
   EXPECT_TRUE(win->SavedViews.Empty());
-  EXPECT_NEAR(win->HalfWidth.y, kDefaultHy, kEps);
+  EXPECT_NEAR(win->View().HalfWidth().y, kDefaultHy, kEps);
 
   // Nothing left: no change, nothing marked.
   win->Modified = false;
   win->Command(kCmLastWindow);
-  EXPECT_EQ(win->HalfWidth.x, 5.0L);
+  EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
   EXPECT_FALSE(win->Modified);
 }
 
@@ -93,26 +93,26 @@ TEST_F(ViewWinTest, PoppingACornersViewRestoresItsCorners) {
   win->SetViewLimits(5, 0.5L, 5, 0.5L, true);
   win->Command(kCmZoomOut);
   win->Command(kCmLastWindow);
-  EXPECT_TRUE(win->FreeAspect);
-  EXPECT_NEAR(win->ViewLimits.xmin, 0, kEps);
-  EXPECT_NEAR(win->ViewLimits.xmax, 10, kEps);
-  EXPECT_NEAR(win->ViewLimits.ymin, 0, kEps);
-  EXPECT_NEAR(win->ViewLimits.ymax, 1, kEps);
+  EXPECT_TRUE(win->View().FreeAspect());
+  EXPECT_NEAR(win->View().Limits().xmin, 0, kEps);
+  EXPECT_NEAR(win->View().Limits().xmax, 10, kEps);
+  EXPECT_NEAR(win->View().Limits().ymin, 0, kEps);
+  EXPECT_NEAR(win->View().Limits().ymax, 1, kEps);
 }
 
 TEST_F(ViewWinTest, CornersThenSquareKeepTheBoxInView) {
   win->SetViewLimits(5, 0.5L, 5, 0.5L, true);
-  EXPECT_TRUE(win->FreeAspect);
-  EXPECT_NEAR(win->Aspect, 501.0L / (10 * 401.0L), 1e-18L);
+  EXPECT_TRUE(win->View().FreeAspect());
+  EXPECT_NEAR(win->View().Aspect(), 501.0L / (10 * 401.0L), 1e-18L);
   EXPECT_TRUE(win->IsCommandEnabled(kCmSquare));
 
   win->Command(kCmSquare);
-  EXPECT_FALSE(win->FreeAspect);
-  EXPECT_EQ(win->Aspect, 1.0L);
-  EXPECT_NEAR(win->HalfWidth.x, 5, kEps);
-  EXPECT_NEAR(win->HalfWidth.y, 401.0L * 5 / 501, kEps);
-  EXPECT_LE(win->ViewLimits.ymin, 0.0L);
-  EXPECT_GE(win->ViewLimits.ymax, 1.0L);
+  EXPECT_FALSE(win->View().FreeAspect());
+  EXPECT_EQ(win->View().Aspect(), 1.0L);
+  EXPECT_NEAR(win->View().HalfWidth().x, 5, kEps);
+  EXPECT_NEAR(win->View().HalfWidth().y, 401.0L * 5 / 501, kEps);
+  EXPECT_LE(win->View().Limits().ymin, 0.0L);
+  EXPECT_GE(win->View().Limits().ymax, 1.0L);
   EXPECT_EQ(win->SavedViews.Depth(), 2u);
   EXPECT_FALSE(win->IsCommandEnabled(kCmSquare));
 }
@@ -121,20 +121,20 @@ TEST_F(ViewWinTest, SquareWidensWhenYHadTheCoarserScale) {
   win->SetViewLimits(0, 0, 1, 10, true);  // upx = 2/500, upy = 20/400
   const long double t = (20.0L / 400) / (2.0L / 500);
   win->Command(kCmSquare);
-  EXPECT_NEAR(win->HalfWidth.x, t, 1e-14L);
-  EXPECT_GE(win->ViewLimits.ymax, 10.0L - 1e-12L);
+  EXPECT_NEAR(win->View().HalfWidth().x, t, 1e-14L);
+  EXPECT_GE(win->View().Limits().ymax, 10.0L - 1e-12L);
 }
 
 TEST_F(ViewWinTest, LimitsWithoutTheFlagWidenXUntilTheHeightFits) {
   win->SetViewLimits(0, 0, 5, 10, false);
-  EXPECT_FALSE(win->FreeAspect);
-  EXPECT_NEAR(win->HalfWidth.y, 10, 1e-14L);
-  EXPECT_NEAR(win->HalfWidth.x, 5 * 10 / kDefaultHy, 1e-14L);
+  EXPECT_FALSE(win->View().FreeAspect());
+  EXPECT_NEAR(win->View().HalfWidth().y, 10, 1e-14L);
+  EXPECT_NEAR(win->View().HalfWidth().x, 5 * 10 / kDefaultHy, 1e-14L);
   EXPECT_EQ(win->SavedViews.Depth(), 1u);
 
   // A lower height keeps the x half-width.
   win->SetViewLimits(0, 0, 5, 1, false);
-  EXPECT_EQ(win->HalfWidth.x, 5.0L);
+  EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
 }
 
 TEST_F(ViewWinTest, ResetEmptiesTheStackAndRestoresTheDefaults) {
@@ -144,10 +144,10 @@ TEST_F(ViewWinTest, ResetEmptiesTheStackAndRestoresTheDefaults) {
   win->Modified = false;
   win->Command(kCmReset);
   EXPECT_TRUE(win->SavedViews.Empty());
-  EXPECT_FALSE(win->FreeAspect);
-  EXPECT_EQ(win->Centre.x, 0.0L);
-  EXPECT_EQ(win->HalfWidth.x, 5.0L);
-  EXPECT_NEAR(win->HalfWidth.y, kDefaultHy, kEps);
+  EXPECT_FALSE(win->View().FreeAspect());
+  EXPECT_EQ(win->View().Centre().x, 0.0L);
+  EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
+  EXPECT_NEAR(win->View().HalfWidth().y, kDefaultHy, kEps);
   EXPECT_EQ(win->TickInterval.x, 1.0L);
   EXPECT_EQ(win->TickInterval.y, 1.0L);
   EXPECT_TRUE(win->Modified);
@@ -157,9 +157,9 @@ TEST_F(ViewWinTest, ResetEmptiesTheStackAndRestoresTheDefaults) {
 TEST_F(ViewWinTest, SaveOrRestoreViewModes) {
   win->SaveOrRestoreView(1);
   EXPECT_EQ(win->SavedViews.Depth(), 1u);
-  win->Centre = {7, 7};
+  ASSERT_TRUE(win->View().SetCentre({7, 7}, 5));
   win->SaveOrRestoreView(-1);
-  EXPECT_EQ(win->Centre.x, 0.0L);
+  EXPECT_EQ(win->View().Centre().x, 0.0L);
   EXPECT_TRUE(win->SavedViews.Empty());
   win->SaveOrRestoreView(1);
   win->SaveOrRestoreView(5);
@@ -167,7 +167,7 @@ TEST_F(ViewWinTest, SaveOrRestoreViewModes) {
   win->SaveOrRestoreView(0);
   EXPECT_TRUE(win->SavedViews.Empty());
   win->SaveOrRestoreView(-1);  // empty: nothing
-  EXPECT_EQ(win->Centre.x, 0.0L);
+  EXPECT_EQ(win->View().Centre().x, 0.0L);
 }
 
 TEST_F(ViewWinTest, ViewsThatCannotBeDrawnAreRefused) {
@@ -196,10 +196,10 @@ TEST_F(ViewWinTest, ViewsThatCannotBeDrawnAreRefused) {
       win->SetViewCentre(c.cx, c.cy, c.hx);
     else
       win->SetViewLimits(c.cx, c.cy, c.hx, c.hy, c.freeAspect);
-    EXPECT_EQ(win->HalfWidth.x, 5.0L) << c.name;
-    EXPECT_EQ(win->Centre.x, 0.0L) << c.name;
-    EXPECT_FALSE(win->FreeAspect) << c.name;
-    EXPECT_NEAR(win->UnitsPerPixel.x, 0.02L, 1e-17L) << c.name;
+    EXPECT_EQ(win->View().HalfWidth().x, 5.0L) << c.name;
+    EXPECT_EQ(win->View().Centre().x, 0.0L) << c.name;
+    EXPECT_FALSE(win->View().FreeAspect()) << c.name;
+    EXPECT_NEAR(win->View().UnitsPerPixel().x, 0.02L, 1e-17L) << c.name;
     EXPECT_TRUE(win->SavedViews.Empty()) << c.name;
     EXPECT_FALSE(win->Modified) << c.name;
   }
@@ -208,16 +208,16 @@ TEST_F(ViewWinTest, ViewsThatCannotBeDrawnAreRefused) {
 TEST_F(ViewWinTest, ZoomingStopsBeforeTheScalesBreak) {
   win->ZoomFactor = 1e1000L;
   for (int i = 0; i < 10; ++i) win->Command(kCmZoomIn);
-  EXPECT_GT(win->HalfWidth.x, 0.0L);
-  EXPECT_TRUE(std::isfinite(win->PixelsPerUnit.x));
-  EXPECT_TRUE(std::isfinite(win->PixelsPerUnit.y));
+  EXPECT_GT(win->View().HalfWidth().x, 0.0L);
+  EXPECT_TRUE(std::isfinite(win->View().PixelsPerUnit().x));
+  EXPECT_TRUE(std::isfinite(win->View().PixelsPerUnit().y));
   const std::size_t depthIn = win->SavedViews.Depth();
   EXPECT_LT(depthIn, 10u);
 
   win->ResetView();
   for (int i = 0; i < 10; ++i) win->Command(kCmZoomOut);
-  EXPECT_TRUE(std::isfinite(win->ViewLimits.xmax));
-  EXPECT_TRUE(std::isfinite(win->UnitsPerPixel.y));
+  EXPECT_TRUE(std::isfinite(win->View().Limits().xmax));
+  EXPECT_TRUE(std::isfinite(win->View().UnitsPerPixel().y));
   EXPECT_LT(win->SavedViews.Depth(), 10u);
 }
 
@@ -229,7 +229,7 @@ TEST_F(ViewWinTest, TheStackKeepsTheNewestThousandViews) {
   EXPECT_EQ(win->SavedViews.Newest().v[0], static_cast<long double>(n - 1));
   while (!win->SavedViews.Empty()) win->PopView();
   // The five oldest (the default view and centres 1..4) were forgotten.
-  EXPECT_EQ(win->Centre.x, 5.0L);
+  EXPECT_EQ(win->View().Centre().x, 5.0L);
 }
 
 TEST(SavedViewStack, PushPopAndClear) {

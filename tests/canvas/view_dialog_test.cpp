@@ -50,9 +50,9 @@ TEST_F(ViewDialogTest, CornersApplyOnceAndSetTheFreeAspect) {
   TViewDlg& d = Open();
   TypeCorners(d, "0", "10", "0", "1");
   EXPECT_TRUE(d.Press(1));
-  EXPECT_TRUE(win->FreeAspect);
-  EXPECT_NEAR(win->Aspect, 501.0L / (10 * 401.0L), 1e-18L);
-  EXPECT_EQ(win->ViewLimits.xmax, 10.0L);
+  EXPECT_TRUE(win->View().FreeAspect());
+  EXPECT_NEAR(win->View().Aspect(), 501.0L / (10 * 401.0L), 1e-18L);
+  EXPECT_EQ(win->View().Limits().xmax, 10.0L);
   EXPECT_EQ(win->SavedViews.Depth(), 1u);
   EXPECT_TRUE(win->Modified);
   EXPECT_TRUE(d.IsVisible());
@@ -68,10 +68,10 @@ TEST_F(ViewDialogTest, CentreModeSetsCentreAndWidth) {
   TViewDlg& d = Open();
   TypeCentre(d, "1", "-2", "4");
   EXPECT_TRUE(d.Press(1));
-  EXPECT_FALSE(win->FreeAspect);
-  EXPECT_EQ(win->Centre.x, 1.0L);
-  EXPECT_EQ(win->Centre.y, -2.0L);
-  EXPECT_EQ(win->HalfWidth.x, 2.0L);
+  EXPECT_FALSE(win->View().FreeAspect());
+  EXPECT_EQ(win->View().Centre().x, 1.0L);
+  EXPECT_EQ(win->View().Centre().y, -2.0L);
+  EXPECT_EQ(win->View().HalfWidth().x, 2.0L);
   EXPECT_EQ(win->SavedViews.Depth(), 1u);
   EXPECT_TRUE(d.Press(1));
   EXPECT_EQ(win->SavedViews.Depth(), 1u);
@@ -105,8 +105,8 @@ TEST_F(ViewDialogTest, BadInputShowsItsMessageAndKeepsViewAndText) {
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u) << c.a << " " << c.b << " " << c.c;
     EXPECT_EQ(messages[0], c.message);
-    EXPECT_EQ(win->HalfWidth.x, 5.0L);
-    EXPECT_FALSE(win->FreeAspect);
+    EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
+    EXPECT_FALSE(win->View().FreeAspect());
     EXPECT_TRUE(win->SavedViews.Empty());
     EXPECT_FALSE(win->Modified);
     EXPECT_TRUE(d.IsVisible());
@@ -159,7 +159,7 @@ TEST_F(ViewWinTest, ZoomFactorDialogStoresAPositiveValue) {
   EXPECT_EQ(win->ZoomFactor, 2.0L);
   EXPECT_TRUE(win->Modified);
   win->Command(kCmZoomOut);
-  EXPECT_EQ(win->HalfWidth.x, 10.0L);
+  EXPECT_EQ(win->View().HalfWidth().x, 10.0L);
 }
 
 TEST_F(ViewWinTest, StepDialogsRefuseWhatIsNotPositive) {
@@ -199,7 +199,7 @@ TEST_F(ViewWinTest, ScrollStepDialogTakesAPercentage) {
   }
   EXPECT_NEAR(win->ScrollStep, 0.25L, 1e-18L);
   win->Command(kCmScrollRight);
-  EXPECT_NEAR(win->Centre.x, 2.5L, 1e-15L);
+  EXPECT_NEAR(win->View().Centre().x, 2.5L, 1e-15L);
 
   // Cancel keeps everything.
   win->Modified = false;

@@ -36,19 +36,19 @@ TEST_F(ViewWinTest, TheViewKeysAreBoundToTheViewCommands) {
 TEST_F(ViewWinTest, KeysChangeTheViewAndCtrlLStepsBack) {
   using platform::MakeKeyEvent;
   EXPECT_TRUE(win->TranslateAccelerator(MakeKeyEvent(Qt::Key_PageDown)));
-  EXPECT_NEAR(win->HalfWidth.x, 5.05L, 1e-15L);
+  EXPECT_NEAR(win->View().HalfWidth().x, 5.05L, 1e-15L);
   EXPECT_TRUE(win->TranslateAccelerator(MakeKeyEvent(Qt::Key_PageUp)));
-  EXPECT_NEAR(win->HalfWidth.x, 5.0L, 1e-15L);
+  EXPECT_NEAR(win->View().HalfWidth().x, 5.0L, 1e-15L);
   EXPECT_TRUE(win->TranslateAccelerator(MakeKeyEvent(Qt::Key_Right)));
-  EXPECT_NEAR(win->Centre.x, 0.1L, 1e-15L);
+  EXPECT_NEAR(win->View().Centre().x, 0.1L, 1e-15L);
   EXPECT_EQ(win->SavedViews.Depth(), 3u);
 
   const long double back[] = {5.0L, 5.05L, 5.0L};
   for (long double hx : back) {
     EXPECT_TRUE(win->TranslateAccelerator(MakeKeyEvent(Qt::Key_L, Qt::ControlModifier)));
-    EXPECT_NEAR(win->HalfWidth.x, hx, 1e-15L);
+    EXPECT_NEAR(win->View().HalfWidth().x, hx, 1e-15L);
   }
-  EXPECT_EQ(win->Centre.x, 0.0L);
+  EXPECT_EQ(win->View().Centre().x, 0.0L);
 
   // With nothing saved "last window" is disabled: the key changes nothing.
   win->Modified = false;
@@ -63,7 +63,7 @@ TEST_F(ViewWinTest, CtrlQSquaresOnlyAFreeAspectView) {
   EXPECT_TRUE(win->SavedViews.Empty());
   win->SetViewLimits(5, 0.5L, 5, 0.5L, true);
   win->TranslateAccelerator(MakeKeyEvent(Qt::Key_Q, Qt::ControlModifier));
-  EXPECT_FALSE(win->FreeAspect);
+  EXPECT_FALSE(win->View().FreeAspect());
   EXPECT_EQ(win->SavedViews.Depth(), 2u);
 }
 
@@ -73,7 +73,7 @@ TEST_F(ViewWinTest, CtrlRResetsAndReleasesTheHeldPicture) {
   win->SetBitmapHoldsPicture(win->CurrentBitmap, true);
   win->Modified = false;
   win->TranslateAccelerator(MakeKeyEvent(Qt::Key_R, Qt::ControlModifier));
-  EXPECT_EQ(win->HalfWidth.x, 5.0L);
+  EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
   EXPECT_TRUE(win->SavedViews.Empty());
   EXPECT_FALSE(win->BitmapHoldsPicture(win->CurrentBitmap));
   EXPECT_TRUE(win->Modified);
