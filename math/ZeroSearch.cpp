@@ -73,7 +73,11 @@ std::int16_t TInterpreter::Bisect(ExprNode* tree, int slot, long double a, long 
             a = mid;
         else
             b = mid;
-        done = fabsl(b - a) < searchTolerance || rounds > MaxHalvingRounds;
+        // A bracket narrower than the tolerance ends the search only once the
+        // value there is small too: a steep zero needs a few more halvings,
+        // while a pole or a jump never gets there and gives code 2.
+        const bool narrow = fabsl(b - a) < searchTolerance;
+        done = (narrow && lastValue <= PoleBound) || rounds > MaxHalvingRounds;
     }
     // A zero found at an end has a value below TinyEps and always passes.
     if (result == BisectFound && rounds > 0 && !(lastValue <= PoleBound))

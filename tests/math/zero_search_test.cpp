@@ -33,15 +33,16 @@ TEST_F(ZeroSearchTest, BisectResultCodes)
         long double out; // checked for 0 and -1
     };
     const Case cases[] = {
-        // The bracket ends 0.01 wide around 1, where |X - 1| is above 1e-5.
-        {"X-1", 0, 3, 2, 1},
+        // Halving goes on past the tolerance until the value is small.
+        {"X-1", 0, 3, 0, 1},
         {"X^2+1", -1, 1, 104, 0},
         {"X", 0, 2, 0, 0},
         {"X", -2, 0, -1, 0},
         {"1/X", -1, 2, 2, 0},
         {"LN(X)", -1, 2, 1, 0},
         {"X^2-1", -2, 2, 104, 0},
-        {"X-1", 3, 0, 2, 1}, // a bracket given high end first
+        {"X-1", 3, 0, 0, 1}, // a bracket given high end first
+        {"HVS(X-1)-0.5", 0, 3, 2, 1}, // a jump is no zero
     };
     for (const Case& c : cases) {
         ExprPtr t = Tree(c.formula);
