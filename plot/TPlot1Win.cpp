@@ -1,5 +1,84 @@
 #include "plot/TPlot1Win.h"
 
-TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {}
+#include "math/TextHelpers.h"
+#include "platform/FrameWindow.h"
+#include "platform/Resources.h"
+#include "shell/TTextWin.h"
+
+namespace {
+constexpr int kInventoryTitle = 165;  // "inventario"
+}
+
+KV_DEFINE_COMMANDS(TPlot1Win) = {
+    {kCmInventory, &TPlot1Win::CmInventory},
+    {kCmDefaultValues, &TPlot1Win::CmDefaultValues},
+};
+
+TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {
+  ReadSettingsFlag = !DefaultValues;
+}
 
 TPlot1Win::~TPlot1Win() = default;
+
+void TPlot1Win::SetupWindow() { TPlot0Win::SetupWindow(); }
+
+void TPlot1Win::Destroy() {
+  for (platform::Window*& slider : Sliders) {
+    if (slider != nullptr && platform::Window::IsLive(slider)) slider->DestroyWindow();
+    slider = nullptr;
+  }
+  TPlot0Win::Destroy();
+}
+
+bool TPlot1Win::AddItem(std::uint16_t kind, long double low, long double high, const std::string& s1,
+                        const std::string& s2, const std::string& s3, const std::string& s4, const std::string& s5) {
+  // Derived examples can fill the last slot: never write past the inventory.
+  if (LastUsed >= LastSlot) return false;
+  const std::int16_t i = ++LastUsed;
+  ExmpRec& r = Example(i);
+  r = ExmpRec{};
+  r.Init(kind, LineStyle(CurrentLine), NewExampleOption);
+  const std::string* texts[] = {&s1, &s2, &s3, &s4, &s5};
+  for (int k = 0; k < 5; ++k)
+    if (!texts[k]->empty()) r.SetText(k, *texts[k]);
+  r.domainLow.x = low;
+  r.domainHigh.x = high;
+  r.tableLow = low;
+  r.tableHigh = high;
+  Names[static_cast<std::size_t>(i)].clear();
+  ItemFlags[static_cast<std::size_t>(i)] = 0;
+  RayTrees[static_cast<std::size_t>(i)].reset();
+  r.pen.b = static_cast<std::uint16_t>(DefaultPenWidth);
+  return true;
+}
+
+std::string TPlot1Win::InventoryText() {
+  std::string text;
+  for (int i = 0; i <= LastUsed; ++i) {
+    if (!IsDerived(static_cast<std::int16_t>(i))) continue;
+    const std::string line = Example(i).text[TextDescription] + "\r\n";
+    if (text.size() + line.size() > kInventoryTextLimit) break;
+    text += line;
+  }
+  return text;
+}
+
+void TPlot1Win::CmInventory() {
+  TTextWin* out = OutputWin();
+  if (out == nullptr) return;
+  out->SetText(InventoryText());
+  out->SetEditorModified(false);
+  out->SetTitle(platform::LoadString(kInventoryTitle) + " [" + FileNamePart() + "]");
+  out->Hidden = false;
+  out->Show();
+}
+
+void TPlot1Win::CmDefaultValues() {
+  DefaultValues = !DefaultValues;
+  UpdateMenuChecks(true);
+}
+
+void TPlot1Win::UpdateMenuChecks(bool redraw) {
+  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmDefaultValues, DefaultValues);
+  TPlot0Win::UpdateMenuChecks(redraw);
+}

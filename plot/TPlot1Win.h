@@ -1,16 +1,35 @@
 // The inventory level of plot windows, the base of every concrete 2D and 3D
-// window. The operations below are filled in by the concrete windows.
+// window: appending examples, the inventory listing and the default-values
+// toggle. The operations below are filled in by the concrete windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "plot/TPlot0Win.h"
 
+inline constexpr int kCmInventory = 762;
+inline constexpr int kCmDefaultValues = 49;
+
 class TPlot1Win : public TPlot0Win {
+  KV_DECLARE_COMMANDS(TPlot1Win, TPlot0Win);
+
  public:
+  static constexpr int kSliderCount = 27;
+  static constexpr std::size_t kInventoryTextLimit = 64000;
+
   TPlot1Win(platform::Window* parent, const std::string& title);
   ~TPlot1Win() override;
+
+  // Appends an example of `kind` with the domain (low, high) and the given
+  // formula texts (an empty text keeps the kind's default). False, nothing
+  // appended, when every slot is in use.
+  bool AddItem(std::uint16_t kind, long double low, long double high, const std::string& s1 = {},
+               const std::string& s2 = {}, const std::string& s3 = {}, const std::string& s4 = {},
+               const std::string& s5 = {});
+  // The descriptions of the listed examples, one a line.
+  std::string InventoryText();
 
   virtual void DeriveRecord() {}
   // Draws example i by its kind; non-zero when the user interrupted.
@@ -26,7 +45,7 @@ class TPlot1Win : public TPlot0Win {
   // One animation frame through a memory device context.
   virtual std::uint16_t AnimateFrame() { return 0; }
   // Recomputes the used-symbol table.
-  virtual void RemoveItemSymbols() {}
+  virtual void RemoveItemSymbols() { RecomputeUsedSymbols(); }
   // Full redraw after an example was shown or hidden.
   virtual void ShowFlagsChanged() {}
   virtual void EditOrbitalSystem() {}
@@ -37,4 +56,16 @@ class TPlot1Win : public TPlot0Win {
   virtual void LinkSurface() {}
   // Moves example `from` to place `to`.
   virtual void MoveItem(std::int16_t from, std::int16_t to) {}
+
+  void UpdateMenuChecks(bool redraw) override;
+
+  bool DefaultValues = true;
+  std::array<platform::Window*, kSliderCount> Sliders{};
+
+ protected:
+  void SetupWindow() override;
+  void Destroy() override;
+
+  void CmInventory();
+  void CmDefaultValues();
 };

@@ -1,0 +1,177 @@
+// Which node codes and parameter letters the examples use, and the
+// evaluated-text store behind the notes whose text shows live values.
+#include "math/NumberFormat.h"
+#include "math/TextHelpers.h"
+#include "plot/ExmpKind.h"
+#include "plot/TPlotWin.h"
+
+namespace {
+
+constexpr std::int16_t kStoreFull = 4;        // "no hay espacio"
+constexpr std::int16_t kEmptyNote = -12;      // the note is left empty
+constexpr int kRecomputeDecimals = 8;
+constexpr int kNameString = 3;
+
+void MarkLetter(std::array<std::uint8_t, TPlotWin::kSymbolCount>& table, int letter) {
+  const int index = TPlotWin::kLetterBase + letter;
+  if (index >= 0 && index < TPlotWin::kSymbolCount) table[static_cast<std::size_t>(index)] = 1;
+}
+
+}  // namespace
+
+void TPlotWin::MarkTreeSymbols(const ExprNode* tree, std::array<std::uint8_t, kSymbolCount>& table) {
+  for (const ExprNode* n : ExprNode::PreOrder(const_cast<ExprNode*>(tree))) {
+    if (n->code < kSymbolCount) table[n->code] = 1;
+    // A JOIN node stands for its parameter letter too.
+    if (n->code == OpJoin || n->code == OpJoinT) MarkLetter(table, n->aux);
+  }
+}
+
+void TPlotWin::MarkKindLetters(const ExmpRec& r) {
+  auto& table = UsedSymbolTable;
+  switch (r.kind) {
+    case kind::Explicit:
+      if (exmp::IsWeb(r) && r.aux[0] >= 0) MarkLetter(table, r.aux[0]);
+      break;
+    case kind::IntegralData:
+      if (r.aux[0] > 0) MarkLetter(table, r.aux[0]);
+      break;
+    case kind::Plane:
+      if (r.listCount > 0) {
+        MarkLetter(table, r.listCount);
+        MarkLetter(table, r.misc3);
+      }
+      break;
+    case kind::Trajectory: case kind::SlopeField: case kind::Trajectory3:
+      if (r.aux[4] > 0) MarkLetter(table, r.aux[4]);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPlotWin::MarkDefRecTrees(const ExmpRec& r) {
+  for (const DefRec& d : r.defList)
+    if (d.kind > DefRec::FormulaKindOffset)
+      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+}
+
+void TPlotWin::MarkUsedSymbols(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  const ExmpRec& r = Example(i);
+  for (const ExprPtr& t : r.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+  MarkKindLetters(r);
+  if (r.kind >= kind::Trajectory && r.kind <= kind::Recursion) MarkDefRecTrees(r);
+}
+
+void TPlotWin::RecomputeUsedSymbols() {
+  UsedSymbolTable.fill(0);
+  for (int i = 0; i <= LastUsed; ++i) MarkUsedSymbols(static_cast<std::int16_t>(i));
+  // The live notes mark what their expressions use.
+  for (std::int16_t id : EvaluatedNoteIds()) {
+    if (id < 0) break;
+    if (id < kEvalStoreBase || id - kEvalStoreBase > LastStoreIndex) continue;
+    const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(id - kEvalStoreBase)];
+    for (int k = 0; k < TextDlgRec::kLineCount; ++k)
+      if (e.flags[static_cast<std::size_t>(k)] != 0)
+        EvaluateTextPieces(e.strings[static_cast<std::size_t>(k)], true, kRecomputeDecimals);
+  }
+}
+
+void TPlotWin::MarkDefRecSymbols() {
+  for (int i = 0; i <= LastUsed; ++i)
+    for (const DefRec& d : Example(i).defList)
+      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+}
+
+bool TPlotWin::UsesLetter(int letter) const {
+  const int index = kLetterBase + letter;
+  return index >= 0 && index < kSymbolCount && UsedSymbolTable[static_cast<std::size_t>(index)] != 0;
+}
+
+std::string TPlotWin::EvaluateTextPieces(const std::string& text, bool startInExpression, int decimals) {
+  std::string out;
+  bool expression = startInExpression;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t tilde = text.find('~', from);
+    const std::size_t end = tilde == std::string::npos ? text.size() : tilde;
+    const std::string piece = text.substr(from, end - from);
+    if (!expression) {
+      out += piece;
+    } else if (ExprPtr tree = CompileOrNull(piece)) {
+      if (Evaluate(tree.get()))
+        out += FormatLd(tree->value.re, decimals + 2, decimals);
+      else
+        out += '?';
+      MarkTreeSymbols(tree.get(), UsedSymbolTable);
+    } else {
+      out += '?';
+    }
+    if (tilde == std::string::npos) break;
+    expression = !expression;
+    from = tilde + 1;
+  }
+  return out;
+}
+
+std::string TPlotWin::EvaluatedNoteText(std::int16_t memoIndex) {
+  if (memoIndex < kEvalStoreBase || memoIndex - kEvalStoreBase > LastStoreIndex) return {};
+  const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(memoIndex - kEvalStoreBase)];
+  std::string out;
+  if (e.flags[3] != 0) out += EvaluateTextPieces(e.strings[kNameString], false, e.decimals[0]) + " ";
+  const int n = e.evaluatedCount;
+  if (n < 1) return out;
+  std::string values, labels;
+  for (int k = 0; k < TextDlgRec::kLineCount; ++k) {
+    const auto s = static_cast<std::size_t>(k);
+    if (e.flags[s] == 0) continue;
+    if (!values.empty()) values += ',';
+    values += EvaluateTextPieces(e.strings[s], true, e.decimals[s]);
+    if (e.flags[4] != 0) {
+      if (!labels.empty()) labels += ',';
+      labels += e.strings[s];
+    }
+  }
+  if (e.substituteChar > 0) DashesToChar(labels, static_cast<char>(e.substituteChar));
+  if (e.flags[4] != 0) out += n >= 2 ? "(" + labels + ") = " : labels + " = ";
+  out += n >= 2 ? "(" + values + ")" : values;
+  return out;
+}
+
+void TPlotWin::RecallDialogEntries(TextDlgRec& entries, std::int16_t memoIndex) {
+  if (memoIndex < kEvalStoreBase || memoIndex - kEvalStoreBase > LastStoreIndex) return;
+  const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(memoIndex - kEvalStoreBase)];
+  entries.strings = e.strings;
+  entries.CopyFrom(e);
+}
+
+std::int16_t TPlotWin::StoreDialogEntries(TextDlgRec& entries, std::int16_t& memoIndex, bool check) {
+  if (check) {
+    for (int k = 0; k < TextDlgRec::kLineCount; ++k) {
+      const auto s = static_cast<std::size_t>(k);
+      if (entries.flags[s] == 0 || entries.strings[s].empty()) continue;
+      std::uint16_t code = 0;
+      if (!CompileOrNull(entries.strings[s], &code)) return static_cast<std::int16_t>(code);
+    }
+    if (entries.strings[0].empty() && entries.flags[0] == 0) return kEmptyNote;
+    return 0;
+  }
+  if (memoIndex < 0 && LastStoreIndex < kEvalStoreSize - 1) {
+    ++LastStoreIndex;
+    memoIndex = static_cast<std::int16_t>(kEvalStoreBase + LastStoreIndex);
+  }
+  if (memoIndex < 0) return kStoreFull;
+  if (memoIndex < kEvalStoreBase || memoIndex - kEvalStoreBase >= kEvalStoreSize) return kStoreFull;
+  TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(memoIndex - kEvalStoreBase)];
+  for (auto& s : entries.strings) s = s.substr(0, TextDlgRec::kMaxString);
+  e.strings = entries.strings;
+  e.CopyFrom(entries);
+  if (memoIndex - kEvalStoreBase > LastStoreIndex) LastStoreIndex = static_cast<std::int16_t>(memoIndex - kEvalStoreBase);
+  return 0;
+}
+
+void TPlotWin::ClearEvalTextStore() {
+  for (TextDlgRec& e : EvalTextStore) e.Init();
+  LastStoreIndex = -1;
+}

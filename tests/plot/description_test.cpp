@@ -1,0 +1,116 @@
+// The one-line descriptions of examples.
+#include <gtest/gtest.h>
+
+#include "plot/ExmpKind.h"
+#include "plot_test_window.h"
+
+namespace {
+
+using kvtest::PlotWin;
+
+std::string Describe(PlotWin& win, int i) {
+  win.MakeDescription(static_cast<std::int16_t>(i));
+  return win.Example(i).text[TextDescription];
+}
+
+TEST(Description, OnePerKind) {
+  struct Case {
+    std::uint16_t kind;
+    std::vector<std::string> texts;
+    std::function<void(ExmpRec&)> set;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {kind::Explicit, {"", "sin(x)"}, {}, "y = sin(x)"},
+      {kind::Polar, {"", "", "1+cos(t)"}, {}, "r = 1+cos(t)"},
+      {kind::Parametric, {"cos(t)", "sin(t)"}, {}, "(x,y) = (cos(t),sin(t)); -1.000000 <= t <= 2.000000"},
+      {kind::Parametric, {"1", "t"}, [](ExmpRec& r) { exmp::WebPolarByte(r) = 1; },
+       "(r,t) = (1,t); -1.000000 <= t <= 2.000000"},
+      {kind::Implicit, {"", "", "", "", "x^2+y^2=1"}, {}, "x^2+y^2=1"},
+      {kind::Segment, {"0", "1", "2", "3"}, [](ExmpRec& r) { exmp::ArrowHeads(r) = 2; }, "seg (0,1)-->(2,3)"},
+      {kind::Segment, {"1", "0", "2", "1"}, [](ExmpRec& r) { exmp::ArrowHeads(r) = 3; exmp::ArrowPolarByte(r) = 1; },
+       "polar seg (1,0)<-->(2,1)"},
+      {kind::Line, {"1", "2", "3"}, {}, "(1)x + (2)y = 3"},
+      {kind::Point, {"1", "2"}, {}, "(x,y) = (1,2)"},
+      {kind::Point, {"1+i"}, [](ExmpRec& r) { r.flags[6] = 1; }, "z = 1+i"},
+      {kind::Trajectory, {"y", "-x"}, {}, "x' = y; y' = -x"},
+      {kind::SlopeField, {"", "", "x*y"}, {}, "dy/dx = x*y"},
+      {kind::Recursion, {"x/2", "y+1"}, {}, "(x,y)==>(x/2,y+1)"},
+      {kind::Orbital, {}, {}, "sistema orbital"},
+      {kind::Surface, {"", "", "x*y"}, {}, "z = x*y"},
+      {kind::SpaceCurve, {"a", "b", "c"}, {}, "x = a; y = b; z = c"},
+      {kind::Tube, {"a", "b", "c", "0.5"}, {}, "tubo(a,b,c); rad = 0.5"},
+      {kind::Segment3, {"0", "0", "0", "1"}, [](ExmpRec& r) { r.SetText(TextFifth, "2"); r.SetText(TextSixth, "3"); },
+       "seg (0,0,0) to (1,2,3)"},
+      {kind::Point3, {"1", "2", "3"}, [](ExmpRec& r) { r.fieldMode = 2; }, "(rho,theta,phi) = (1,2,3)"},
+      {kind::Trajectory3, {"a", "b", "c"}, {}, "x' = a; y' = b; z' = c"},
+      {kind::Recursion3, {"a", "b", "c"}, {}, "(x,y,z)==>(a,b,c)"},
+      {kind::ComplexMap, {"z^2"}, {}, "z ==> z^2"},
+      {kind::PlaneMap, {"x+y", "x-y"}, {}, "(x,y)==>(x+y,x-y)"},
+      {kind::Cycloid, {}, {}, "cicloide"},
+  };
+  for (const Case& c : cases) {
+    PlotWin win;
+    std::string s[5];
+    for (std::size_t k = 0; k < c.texts.size(); ++k) s[k] = c.texts[k];
+    ASSERT_TRUE(win.AddItem(c.kind, -1, 2, s[0], s[1], s[2], s[3], s[4]));
+    win.Example(0).fieldMode = 0;
+    if (c.set) c.set(win.Example(0));
+    EXPECT_EQ(Describe(win, 0), c.expect) << c.kind;
+  }
+}
+
+TEST(Description, WebSuffixNamesTheSeedAndTheSteps) {
+  PlotWin win;
+  ASSERT_TRUE(win.AddItem(kind::Explicit, 0, 1, "", "x/2"));
+  ExmpRec& r = win.Example(0);
+  exmp::WebPolarByte(r) = 1;
+  exmp::SeedLetter(r) = 1;
+  exmp::WebSteps(r) = 10;
+  EXPECT_EQ(Describe(win, 0), "y = x/2 red[valor semilla A; 10 pasos]");
+  exmp::SeedLetter(r) = 0;
+  exmp::SeedValue(r) = 0.25L;
+  EXPECT_EQ(Describe(win, 0), "y = x/2 red[valor semilla 0.250; 10 pasos]");
+}
+
+TEST(Description, FamilyPartShowsTheStepCountUnsigned) {
+  PlotWin win;
+  ASSERT_TRUE(win.AddItem(kind::Explicit, 0, 1, "", "a*x"));
+  ExmpRec& r = win.Example(0);
+  r.sweepOn = 1;
+  r.sweepSlot = 1;
+  r.sweepFrom = 0;
+  r.sweepTo = 1;
+  r.sweepSteps = -10;
+  std::string text;
+  win.AppendFamilyText(0, text);
+  EXPECT_EQ(text, " familia[a = 0.000 to 1.000; 10 pasos]");
+}
+
+TEST(Description, DerivedExamplesReferToTheirParentByName) {
+  PlotWin win;
+  win.Add(kind::Explicit, {"", "x^2"});
+  Describe(win, 0);
+  ASSERT_TRUE(win.AddItem(kind::Explicit, 0, 1));
+  ExmpRec& d = win.Example(1);
+  d.derivation = 68;
+  d.parentA = 0;
+  EXPECT_EQ(Describe(win, 1), "der{y = x^2}");
+  win.Names[0] = "parabola";
+  EXPECT_EQ(Describe(win, 1), "der{parabola}");
+  d.derivation = '+';
+  d.parentB = 0;
+  EXPECT_EQ(Describe(win, 1), "{parabola} + {parabola}");
+  d.derivation = 71;
+  win.Names[0].clear();
+  EXPECT_EQ(Describe(win, 1), "grad  x^2");
+}
+
+TEST(Description, LongFormulasAreCutToTheField) {
+  PlotWin win;
+  const std::string f(255, '1');
+  ASSERT_TRUE(win.AddItem(kind::Parametric, 0, 1, f, f));
+  EXPECT_EQ(Describe(win, 0).size(), 255u);
+}
+
+}  // namespace
