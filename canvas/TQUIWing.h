@@ -144,6 +144,12 @@ class TQUIWing : public TQUIWin {
                        int textColorSlot, int fontSlot) const;
   void DrawLabelAt(platform::Dc& dc, std::string text, LdPoint2 point, int hAnchor, int vAnchor, int boxColorSlot,
                    int fontSlot) const;
+  // The EPS and SVG twin of a text drawn at pixel (x, y) (left-top aligned)
+  // in its own font; nothing unless an export runs.
+  void ExportTextTwin(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef colour,
+                      const platform::LogFont& font, int pointSize) const;
+  // Text the PicTeX export writes as it stands (notes); nothing unless it runs.
+  void ExportPicTeXText(const std::string& text) const;
 
   // ---- plane of the occlusion tests
   bool SetPlaneThroughPoints(LdPoint3 p1, LdPoint3 p2, LdPoint3 p3);

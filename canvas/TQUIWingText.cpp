@@ -50,3 +50,12 @@ void TQUIWing::DrawLabelAt(platform::Dc& dc, std::string text, LdPoint2 point, i
   MeasureText(dc, text, point, hAnchor, vAnchor, box);
   DrawTextAtWorld(dc, text, box, boxColorSlot, -1, fontSlot);
 }
+
+void TQUIWing::ExportTextTwin(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef colour,
+                              const platform::LogFont& font, int pointSize) const {
+  // The EPS and SVG writers take it from here.
+}
+
+void TQUIWing::ExportPicTeXText(const std::string& text) const {
+  // The PicTeX writer takes it from here.
+}

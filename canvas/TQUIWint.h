@@ -1,20 +1,42 @@
 // The text-note level of plot windows: notes anchored to the view centre, to
 // a fixed place or to an example's point, kept in place when the view changes.
+//
+// A note's x1 and y2 are stored relative to its anchor's point; every routine
+// that needs world positions converts with NoteToWorld on entry and back with
+// NoteToAnchor before it returns.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "canvas/TGridWin.h"
+#include "canvas/TextDlgRec.h"
+#include "canvas/TextRec.h"
+#include "shell/TDlg.h"
 
 namespace platform {
 class Dialog;
 }
-struct TextRec;
-struct TextDlgRec;
+
+inline constexpr int kCmDeleteAllTexts = 113;
+inline constexpr int kCmToggleTexts = 360;
+// Mouse modes whose right click edits notes.
+inline constexpr std::uint16_t kModeText = 123;
+inline constexpr std::uint16_t kModePaste = 124;
+inline constexpr std::uint16_t kModeEvaluatedText = 129;
+
+inline constexpr char kNoteDialogTemplate[] = "NEWTEXT";
+inline constexpr char kEvaluatedNoteDialogTemplate[] = "NEWTEXT1";
 
 class TQUIWint : public TGridWin {
+  KV_DECLARE_COMMANDS(TQUIWint, TGridWin);
+
  public:
+  static constexpr int kNoteFontSlot = 4;
+  static constexpr int kAnchorTableRows = 8000;  // rows of the anchor list box
+  static constexpr long double kRadiansPerTenth = 0.00174533L;
+
   TQUIWint(platform::Window* parent, const std::string& title);
   ~TQUIWint() override;
 
@@ -22,17 +44,19 @@ class TQUIWint : public TGridWin {
   // Fills the anchor list box `listId` of `dialog` and the anchor item table.
   virtual void FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t currentAnchor) {}
   // Keeps the notes in place after the half-widths went from `oldHalf` to `newHalf`.
-  virtual void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) {}
+  virtual void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf);
   // The world point a note anchored to example `item` follows.
   virtual LdPoint2 AnchorPoint(std::int16_t item) { return {0.0L, 0.0L}; }
-  virtual void FreeNotes() {}
+  virtual void FreeNotes();
   // The text a note shows.
   virtual std::string NoteDisplayText(const TextRec& note);
   virtual void RecallDialogEntries(TextDlgRec& entries, std::int16_t memoIndex) {}
   // With `check`: 0 valid, above 0 a message code, below 0 the note is left
   // empty. Without: stores the entries.
   virtual std::int16_t StoreDialogEntries(TextDlgRec& entries, std::int16_t& memoIndex, bool check) { return 0; }
-  virtual bool HasNotes() { return false; }
+  virtual bool HasNotes();
+  // How many items notes may be anchored to (the inventory's examples).
+  virtual int AnchorItemCount() const { return 0; }
 
   // ---- view operations keep the notes in place
   void PopView() override;
@@ -40,6 +64,57 @@ class TQUIWint : public TGridWin {
   void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) override;
   void ResetView() override;
 
+  // ---- anchors
+  // The point a note's anchor stands for (the view centre for a frame note).
+  LdPoint2 AnchorOrigin(std::int16_t anchor);
+  void NoteToWorld(TextRec& note);
+  void NoteToAnchor(TextRec& note);
+
+  // ---- notes on the picture
+  // The right click of the text modes: edits the note under p, or makes one.
+  void EditNoteAt(platform::Point p);
+  // Draws a list; `boxSlot` is the colour slot of the opaque boxes.
+  void DrawNotes(platform::Dc& dc, TextList& list, int boxSlot);
+  // The note under p (null when none): `grab` is p minus its top-left pixel,
+  // `box` its size in pixels. Hidden notes are never found.
+  TextRec* FindNoteAt(platform::Point p, platform::Point& grab, platform::Size& box, TextList& list);
+  // Drags an outline of `box` (turned by `angle` tenths of a degree) held at
+  // `grab` from p; returns the dropped top-left, or the starting one when the
+  // drop lies outside the plot area.
+  platform::Point DragNote(platform::Point p, platform::Point grab, platform::Size box, std::int32_t angle);
+  // Drags the note under p; false when there is none.
+  bool DragNoteInList(platform::Point p, TextList& list);
+  // The PicTeX lines of a list ("\put {$text$} at x y").
+  std::string PicTeXNoteText(TextList& list);
+  void PicTeXNote(TextList& list);
+  // Removes the note numbered `number` and renumbers the rest from 0.
+  void DeleteNote(TextList& list, std::uint16_t number) { DeleteNoteNumber(list, number); }
+
+  // ---- the document piece, on the window's document stream
+  bool WriteNotes(const TextList& list);
+  // False (out unchanged) when the piece is short or hostile.
+  bool ReadNotes(bool keepVisible, int itemCount, TextList& out);
+
+  // ---- state
+  TextList Notes;
+  TextList EvaluatedTexts;  // filled and stored by the plot window
+  bool AnchorItemsAvailable = false;
+  std::vector<std::int16_t> AnchorItems;  // inventory index per anchor list row
+  DlgPosition TextDialogPosition;
+
  protected:
   void Destroy() override;
+
+  void CmDeleteAllTexts();
+  void CmToggleTexts();
+  void CeHasNotes(platform::CommandEnabler& ce);
+
+ private:
+  // The note's outline corners from its top-left pixel.
+  static void NoteOutline(platform::Point topLeft, platform::Size box, std::int32_t angle,
+                          std::array<platform::Point, 4>& corners);
+  void DrawOutline(platform::Dc& dc, platform::Point topLeft, platform::Size box, std::int32_t angle);
+  // A note's font for the device being painted.
+  platform::LogFont DeviceNoteFont(const TextRec& note) const;
+  void PaintChanged();
 };

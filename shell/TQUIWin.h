@@ -176,6 +176,10 @@ class TQUIWin : public TPreWin {
   bool WithBackground = false;
   bool PrinterFactorFlag = false;
   bool SingleColor = false;
+  // While the picture is painted into a metafile: the flag, and the factor
+  // (1, or 9 at maximum resolution) its coordinates and fonts are scaled by.
+  bool MetafileOutput = false;
+  std::int16_t ResolutionFactor = 1;
   std::int16_t PenWidth = 0;
   std::int16_t PrinterFactor = 1;
   std::uint16_t Mode = 0;
