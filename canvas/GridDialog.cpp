@@ -240,12 +240,9 @@ void TGridDlg::CmCancel() {
 
 void TGridWin::ShowGridDialog() {
   if (GridDialog == nullptr) {
-    GridDialog = new TGridDlg(this, this);
-    if (!GridDialog->Create()) {
-      delete GridDialog;
-      GridDialog = nullptr;
-      return;
-    }
+    auto dialog = std::make_unique<TGridDlg>(this, this);
+    if (!dialog->Create()) return;
+    GridDialog = std::move(dialog);
   } else {
     // The painting may have changed intervals and decimals meanwhile.
     GridDialog->ShowDecimals();
@@ -259,6 +256,5 @@ void TGridWin::ShowGridDialog() {
 void TGridWin::DestroyGridDialog() {
   if (GridDialog == nullptr) return;
   GridDialog->DestroyWindow();
-  delete GridDialog;
-  GridDialog = nullptr;
+  GridDialog.reset();
 }

@@ -21,11 +21,7 @@ TGridWin::TGridWin(platform::Window* parent, const std::string& title) : TQUIWin
   LoadAccelerators(kGridMenu);
 }
 
-TGridWin::~TGridWin() {
-  // Windows deleted without being destroyed still free their dialogs.
-  delete GridDialog;
-  delete ViewDialog;
-}
+TGridWin::~TGridWin() = default;
 
 void TGridWin::SetupView() {
   TQUIWing::SetupView();
@@ -37,8 +33,7 @@ void TGridWin::Destroy() {
   DestroyGridDialog();
   if (ViewDialog != nullptr) {
     ViewDialog->DestroyWindow();
-    delete ViewDialog;
-    ViewDialog = nullptr;
+    ViewDialog.reset();
   }
   TQUIWing::Destroy();
 }

@@ -3,6 +3,8 @@
 // view is set up again.
 #pragma once
 
+#include <memory>
+
 #include "canvas/TQUIWing.h"
 
 class TGridDlg;
@@ -25,8 +27,9 @@ class TGridWin : public TQUIWing {
 
   void SetupView() override;
 
-  TGridDlg* GridDialog = nullptr;  // children of the window, null until first shown
-  TViewDlg* ViewDialog = nullptr;
+  // Made on first use, kept until the window goes.
+  std::unique_ptr<TGridDlg> GridDialog;
+  std::unique_ptr<TViewDlg> ViewDialog;
 
  protected:
   void Destroy() override;

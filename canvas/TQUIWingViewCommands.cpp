@@ -22,12 +22,9 @@ void TGridWin::CmReset() {
 
 void TGridWin::CmView() {
   if (ViewDialog == nullptr) {
-    ViewDialog = new TViewDlg(this, kViewDialogTemplate);
-    if (!ViewDialog->Create()) {
-      delete ViewDialog;
-      ViewDialog = nullptr;
-      return;
-    }
+    auto dialog = std::make_unique<TViewDlg>(this, kViewDialogTemplate);
+    if (!dialog->Create()) return;
+    ViewDialog = std::move(dialog);
   }
   ViewDialog->Hidden = false;
   ViewDialog->Show();

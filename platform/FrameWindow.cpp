@@ -25,7 +25,7 @@ FrameWindow::FrameWindow(Window* parent, const std::string& title, Window* clien
 FrameWindow::~FrameWindow() = default;
 
 bool FrameWindow::Create() {
-  if (clientWindow_ && Window::IsLive(clientWindow_)) clientWindow_->Create();
+  if (clientWindow_) clientWindow_->Create();
   return Window::Create();
 }
 

@@ -57,7 +57,7 @@ class FrameWindow : public Window {
   // Accepts files dropped on the frame; they reach FilesDropped.
   void DragAcceptFiles(bool on);
 
-  Window* ClientWindow() const { return clientWindow_; }
+  Window* ClientWindow() const { return clientWindow_.Get(); }
   // Makes a Qt widget (an edit control) the client area; the frame owns it.
   using Window::SetClientWidget;
 
@@ -65,7 +65,7 @@ class FrameWindow : public Window {
   void CmExit();
 
   std::unique_ptr<MenuBar> menu_;
-  Window* clientWindow_ = nullptr;  // one of the children
+  WindowRef<Window> clientWindow_;  // one of the children
 };
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Application.h"
 #include "platform/Codepage.h"
@@ -30,13 +31,11 @@ namespace platform {
 
 namespace {
 
-// Every live window with a serial number, so a deferred delete never hits a
-// newer window that reuses the address.
-std::unordered_map<const Window*, quint64>& LiveWindows() {
-  static std::unordered_map<const Window*, quint64> live;
+// Every window object that exists, for the pending closes and paints.
+std::unordered_set<Window*>& LiveWindows() {
+  static std::unordered_set<Window*> live;
   return live;
 }
-quint64 g_nextSerial = 1;
 
 std::unordered_map<const QWidget*, Window*>& HostMap() {
   static std::unordered_map<const QWidget*, Window*> hosts;
@@ -294,7 +293,7 @@ class Window::InputRouter : public QObject {
 // ------------------------------------------------------------------ Window
 
 Window::Window(Window* parent, const std::string& title) : parent_(parent) {
-  LiveWindows()[this] = g_nextSerial++;
+  LiveWindows().insert(this);
   InputRouter::Install();
   host_ = new Host(*this);
   host_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -306,6 +305,7 @@ Window::Window(Window* parent, const std::string& title) : parent_(parent) {
 }
 
 Window::~Window() {
+  life_.reset();
   LiveWindows().erase(this);
   HostMap().erase(host_);
   std::vector<Window*> children;
@@ -318,8 +318,6 @@ Window::~Window() {
   if (parent_) parent_->RemoveChild(this);
   delete host_;
 }
-
-bool Window::IsLive(const Window* window) { return LiveWindows().count(window) != 0; }
 
 Window* Window::FromWidget(const QWidget* widget) {
   auto it = HostMap().find(widget);
@@ -357,9 +355,11 @@ bool Window::IsBusyTree() const {
 }
 
 bool Window::CanCloseTree() {
-  const std::vector<Window*> children = children_;
-  for (Window* child : children) {
-    if (IsLive(child) && !child->destroyed_ && !child->CanCloseTree()) return false;
+  // A child's CanClose may delete a sibling.
+  const std::vector<WindowRef<Window>> children(children_.begin(), children_.end());
+  for (const WindowRef<Window>& ref : children) {
+    Window* child = ref.Get();
+    if (child != nullptr && !child->destroyed_ && !child->CanCloseTree()) return false;
   }
   bool ok = false;
   HandlerScope scope(*this);
@@ -380,25 +380,25 @@ bool Window::Close() {
 }
 
 void Window::FlushPendingCloses() {
-  std::vector<Window*> pending;
-  for (const auto& [window, serial] : LiveWindows()) {
-    auto* w = const_cast<Window*>(window);
-    if (w->closePending_ && !w->destroyed_) pending.push_back(w);
+  std::vector<WindowRef<Window>> pending;
+  for (Window* w : LiveWindows()) {
+    if (w->closePending_ && !w->destroyed_) pending.emplace_back(w);
   }
-  for (const auto& [window, serial] : LiveWindows()) {
-    auto* w = const_cast<Window*>(window);
+  for (Window* w : LiveWindows()) {
     if (w->paintPending_ && !w->destroyed_) w->SchedulePaint();
   }
-  for (Window* w : pending) {
-    if (IsLive(w) && !w->destroyed_ && w->closePending_) w->Close();
+  // One close may delete other windows.
+  for (const WindowRef<Window>& ref : pending) {
+    Window* w = ref.Get();
+    if (w != nullptr && !w->destroyed_ && w->closePending_) w->Close();
   }
 }
 
 void Window::DestroyWindow() {
   if (destroyed_) return;
-  const std::vector<Window*> children = children_;
-  for (Window* child : children) {
-    if (IsLive(child)) child->DestroyWindow();
+  const std::vector<WindowRef<Window>> children(children_.begin(), children_.end());
+  for (const WindowRef<Window>& child : children) {
+    if (child) child->DestroyWindow();
   }
   destroyed_ = true;
   closePending_ = false;
@@ -411,11 +411,7 @@ void Window::DestroyWindow() {
 
 void Window::ScheduleDelete() {
   if (!QCoreApplication::instance()) return;
-  const quint64 serial = LiveWindows()[this];
-  QTimer::singleShot(0, qApp, [this, serial] {
-    auto it = LiveWindows().find(this);
-    if (it != LiveWindows().end() && it->second == serial) delete this;
-  });
+  QTimer::singleShot(0, qApp, [self = WindowRef<Window>(this)] { delete self.Get(); });
 }
 
 void Window::AfterHandlers() {
@@ -434,6 +430,7 @@ void Window::AfterHandlers() {
 
 bool Window::Command(int id) {
   if (IsBusy() || destroyed_) return false;
+  const WindowRef<Window> self(this);
   bool found = false;
   {
     HandlerScope scope(*this);
@@ -441,7 +438,7 @@ bool Window::Command(int id) {
     // Only a handler can throw: the command was found.
     if (!Guarded([&] { found = RouteCommand(query); })) found = true;
   }
-  if (IsLive(this) && !destroyed_) UpdateCommandStates();
+  if (self && !destroyed_) UpdateCommandStates();
   // A command may change what another window offers (the launcher opening
   // a document): the active window's items follow too.
   if (Window* active = Application::ActiveWindow(); active && active != this) Application::UpdateActiveWindowCommands();

@@ -207,7 +207,8 @@ class Window {
   QWidget* Widget() const;
   QWidget* Client() const;
   static Window* FromWidget(const QWidget* widget);
-  static bool IsLive(const Window* window);
+  // Expires when the window object is deleted (see WindowRef).
+  std::weak_ptr<const void> LifeToken() const { return life_; }
 
   // Entry points of the Qt side (menus, the event filter).
   bool MenuCommand(int id);
@@ -248,6 +249,7 @@ class Window {
   void ScheduleDelete();
   static void FlushPendingCloses();
 
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
   Window* parent_;
   std::vector<Window*> children_;
   QMainWindow* host_ = nullptr;  // owned; deleted with the window
@@ -272,6 +274,25 @@ class Window {
   bool paintScheduled_ = false;
   bool eraseRequested_ = false;
   bool sizePending_ = false;
+};
+
+// A reference to a window that does not own it and turns null once the window
+// is deleted, even when a new window is later built at the same address.
+template <class T>
+class WindowRef {
+ public:
+  WindowRef() = default;
+  WindowRef(T* window) : window_(window) {
+    if (window != nullptr) life_ = window->LifeToken();
+  }
+  // The window, or null once it is gone.
+  T* Get() const { return life_.expired() ? nullptr : window_; }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+
+ private:
+  T* window_ = nullptr;
+  std::weak_ptr<const void> life_;
 };
 
 // A Dc on a window's screen image for drawing outside Paint; the drawing is

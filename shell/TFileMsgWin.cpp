@@ -78,7 +78,7 @@ void TFileMsgWin::Destroy() {
   TextBuf.clear();
   WipeLock();
   AbortStream();
-  if (ParentWin != nullptr && platform::Window::IsLive(ParentWin) && !ParentWin->IsDestroyed()) ParentWin->Activate();
+  if (ParentWin && !ParentWin->IsDestroyed()) ParentWin->Activate();
   platform::FrameWindow::Destroy();
 }
 

@@ -142,7 +142,7 @@ class TFileMsgWin : public platform::FrameWindow {
   void AdoptLock(std::int16_t flags, LockBlock block);
 
   // ---- state (read and set by the derived levels)
-  platform::Window* ParentWin = nullptr;
+  platform::WindowRef<platform::Window> ParentWin;
   platform::FileDialogSpec FileData;  // filter, default extension, title
   std::string FileName;               // the document's full path (native)
   std::int32_t Version = kInitialVersion;

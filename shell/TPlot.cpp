@@ -4,10 +4,11 @@
 
 TPlot::~TPlot() {
   // The loop ends as the launcher is destroyed, before its deferred delete.
-  if (frame_ != nullptr && platform::Window::IsLive(frame_)) delete frame_;
+  delete frame_.Get();
 }
 
 void TPlot::InitMainWindow() {
-  frame_ = new TPlotFrame(kTitle);
-  SetMainWindow(frame_);
+  auto* frame = new TPlotFrame(kTitle);
+  frame_ = frame;
+  SetMainWindow(frame);
 }

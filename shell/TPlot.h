@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "platform/Window.h"
 
 class TPlotFrame;
 
@@ -16,8 +17,8 @@ class TPlot : public platform::Application {
   // Creates the launcher (no parent, title "Kurvato") and makes it the main
   // window.
   void InitMainWindow();
-  TPlotFrame* Frame() const { return frame_; }
+  TPlotFrame* Frame() const { return frame_.Get(); }
 
  private:
-  TPlotFrame* frame_ = nullptr;
+  platform::WindowRef<TPlotFrame> frame_;
 };

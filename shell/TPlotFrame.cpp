@@ -118,8 +118,8 @@ void TPlotFrame::ListenForSecondStarts() {
   platform::Application* app = platform::Application::Instance();
   if (app == nullptr) return;
   // The window may be gone when a line arrives late.
-  app->ListenForHandOver([this](const std::string& line) {
-    if (platform::Window::IsLive(this) && !IsDestroyed()) EvOpenRequest(line);
+  app->ListenForHandOver([self = platform::WindowRef<TPlotFrame>(this)](const std::string& line) {
+    if (self && !self->IsDestroyed()) self->EvOpenRequest(line);
   });
 }
 

@@ -30,10 +30,6 @@ std::string LoadCut(int id, std::size_t limit) {
 
 }  // namespace
 
-bool TQUIWin::Usable(const platform::Window* w) {
-  return w != nullptr && platform::Window::IsLive(w) && !w->IsDestroyed();
-}
-
 KV_DEFINE_COMMANDS(TQUIWin) = {
     {platform::CommandRange{kCmFontSlotFirst, kCmFontSlotLast}, &TQUIWin::CmFontSlot},
     {platform::CommandRange{kCmColorSlotFirst, kCmColorSlotLast}, &TQUIWin::CmColorSlot},
@@ -81,17 +77,19 @@ void TQUIWin::SetupWindow() {
   help_ = makeText();
 
   if (NotebookFlag) {
-    notebook_ = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
-                             std::string(), TextWindowFontSlot);
-    notebook_->SetDeleteOnClose(false);
-    notebook_->Create();
-    notebook_->Hidden = true;
-    notebook_->Clear();
+    auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
+                                  std::string(), TextWindowFontSlot);
+    notebook->SetDeleteOnClose(false);
+    notebook->Create();
+    notebook->Hidden = true;
+    notebook->Clear();
+    notebook_ = notebook;
   }
 
-  colorWin_ = new TColWin(this);
-  colorWin_->SetDeleteOnClose(false);
-  colorWin_->Create();
+  auto* colorWin = new TColWin(this);
+  colorWin->SetDeleteOnClose(false);
+  colorWin->Create();
+  colorWin_ = colorWin;
 
   platform::Window::SetPlacement(Placement.ToPlatform());
 }

@@ -201,10 +201,10 @@ class TQUIWin : public TPreWin {
   // When set, printing goes into this PDF file instead of a printer.
   std::string PrintOutputFile;
 
-  TTextWin* OutputWin() const { return output_; }
-  TTextWin* HelpWin() const { return help_; }
-  TNoteWin* Notebook() const { return notebook_; }
-  TColWin* ColorWin() const { return colorWin_; }
+  TTextWin* OutputWin() const { return output_.Get(); }
+  TTextWin* HelpWin() const { return help_.Get(); }
+  TNoteWin* Notebook() const { return notebook_.Get(); }
+  TColWin* ColorWin() const { return colorWin_.Get(); }
   const platform::Bitmap* CopiedBitmap() const { return copied_.get(); }
 
  protected:
@@ -229,14 +229,18 @@ class TQUIWin : public TPreWin {
 
  private:
   // A child window that is still there to be shown.
-  static bool Usable(const platform::Window* w);
+  template <class T>
+  static bool Usable(const platform::WindowRef<T>& w) {
+    return w && !w->IsDestroyed();
+  }
   void FixOpenedPlacement();
   bool RunPrintout(QPrinter& printer);
 
-  TTextWin* output_ = nullptr;   // children of the window
-  TTextWin* help_ = nullptr;
-  TNoteWin* notebook_ = nullptr;
-  TColWin* colorWin_ = nullptr;
+  // Children of the window, owned by it.
+  platform::WindowRef<TTextWin> output_;
+  platform::WindowRef<TTextWin> help_;
+  platform::WindowRef<TNoteWin> notebook_;
+  platform::WindowRef<TColWin> colorWin_;
   std::unique_ptr<platform::Bitmap> copied_;
   std::unique_ptr<QPrinter> printer_;
 };

@@ -10,7 +10,7 @@ namespace {
 struct GridDialogTest : kvtest::ViewWinTest {
   GridDialogTest() {
     win->ShowGridDialog();
-    dlg = win->GridDialog;
+    dlg = win->GridDialog.get();
   }
   ~GridDialogTest() override { win->DestroyGridDialog(); }
   void Apply() { ASSERT_TRUE(dlg->Press(kIdGridApply)); }
@@ -134,7 +134,7 @@ TEST_F(GridDialogTest, CloseOnlyHidesAndReopenShowsTheStoredValues) {
   EXPECT_FALSE(dlg->IsVisible());
   EXPECT_EQ(win->TickInterval.x, 1.0L);  // nothing reaches the window without "aplicar"
   win->ShowGridDialog();
-  EXPECT_EQ(win->GridDialog, dlg);
+  EXPECT_EQ(win->GridDialog.get(), dlg);
   EXPECT_TRUE(dlg->IsVisible());
   EXPECT_EQ(dlg->GetText(kIdGridIntervalX), "1.000000");
 }
@@ -155,7 +155,7 @@ TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
     win->ScaleBits = static_cast<std::int16_t>(c.scaleBits);
     win->DestroyGridDialog();
     win->ShowGridDialog();
-    dlg = win->GridDialog;
+    dlg = win->GridDialog.get();
     win->Modified = false;
     dlg->UserSetCheck(c.id, 1);
     Apply();

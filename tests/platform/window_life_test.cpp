@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,11 +130,29 @@ TEST(WindowLife, ChildrenAreAskedFirstAndAnyRefusalKeepsAll) {
 
 TEST(WindowLife, ClosedWindowIsDeletedLater) {
   auto* win = new LifeWin();
+  const platform::WindowRef<LifeWin> ref(win);
   win->Show();
   EXPECT_TRUE(win->Close());
-  EXPECT_TRUE(platform::Window::IsLive(win));
+  EXPECT_EQ(ref.Get(), win);
   QApplication::processEvents();
-  EXPECT_FALSE(platform::Window::IsLive(win));
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST(WindowLife, AReferenceIsNotFooledByANewWindowAtTheSameAddress) {
+  // Build windows until the allocator hands out a freed address again.
+  auto* first = new LifeWin();
+  const platform::WindowRef<LifeWin> ref(first);
+  void* const address = first;
+  delete first;
+  std::vector<std::unique_ptr<LifeWin>> later;
+  for (int i = 0; i < 64; ++i) {
+    later.push_back(std::make_unique<LifeWin>());
+    if (static_cast<void*>(later.back().get()) == address) break;
+  }
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_FALSE(ref);
+  // A reference to the window now living there does see it.
+  EXPECT_EQ(platform::WindowRef<LifeWin>(later.back().get()).Get(), later.back().get());
 }
 
 TEST(WindowLife, ClosedChildLeavesItsParent) {
