@@ -23,9 +23,9 @@ TPlot1Win::~TPlot1Win() = default;
 void TPlot1Win::SetupWindow() { TPlot0Win::SetupWindow(); }
 
 void TPlot1Win::Destroy() {
-  for (platform::Window*& slider : Sliders) {
-    if (slider != nullptr && platform::Window::IsLive(slider)) slider->DestroyWindow();
-    slider = nullptr;
+  for (platform::WindowRef<platform::Window>& slider : Sliders) {
+    if (slider) slider->DestroyWindow();
+    slider = {};
   }
   TPlot0Win::Destroy();
 }

@@ -60,7 +60,7 @@ class TPlot1Win : public TPlot0Win {
   void UpdateMenuChecks(bool redraw) override;
 
   bool DefaultValues = true;
-  std::array<platform::Window*, kSliderCount> Sliders{};
+  std::array<platform::WindowRef<platform::Window>, kSliderCount> Sliders{};
 
  protected:
   void SetupWindow() override;
