@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "shell/TPlotFrame.h"
 #include "canvas/TGridWin.h"
+#include "plot/TPlot0Win.h"
 
 namespace {
 
@@ -51,7 +52,21 @@ class StandInPlotWin : public TGridWin {
     PaintGridAndAxes(dc);
   }
 
+  // The exports write what the window shows.
+  void PaintPicTeX() override { Export(ExportWriter::Format::PicTeX); }
+  void PaintEps() override { Export(ExportWriter::Format::Eps); }
+  void PaintSvg() override { Export(ExportWriter::Format::Svg); }
+
  protected:
+  void Export(ExportWriter::Format format) {
+    EpsCreator = kExportCreator;
+    PictureTitle = kExportCreator;
+    RunExport(format, [this](platform::Dc& dc) {
+      PaintPicture(dc);
+      PaintGridAndAxes(dc);
+    });
+  }
+
   void SetupWindow() override {
     TGridWin::SetupWindow();
     UpdateMenuChecks(false);

@@ -1,6 +1,6 @@
 // The grid layer: the rectangular grid by quadrants, the polar grid of
-// circles and sector rays, and the dots at the lattice points. The export
-// twins come with the writers.
+// circles and sector rays, and the dots at the lattice points, each with its
+// export twin.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -48,8 +48,9 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
   const bool q3 = (GridStyle & kQuadrantIII) != 0;
   const bool q4 = (GridStyle & kQuadrantIV) != 0;
   const Pen old = dc.SelectPen(penA);
-  // The SVG and PicTeX twins (spec B for major lines) come with the writers.
+  ExportWriter* x = Exporter();
   const auto line = [&](LdPoint2 a, LdPoint2 b, bool major) {
+    if (x != nullptr) x->GridLine(a, b, ExportPenOf(major ? specB : specA));
     dc.SelectPen(Printing && major ? penB : penA);
     DrawWorldLine(dc, a, b, true);
   };
@@ -84,10 +85,13 @@ void TQUIWing::DrawGridMark(platform::Dc& dc, const TickRange& range, const Pen&
   const int hx = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.x) * ppu.x, TargetWidth));
   const int hy = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.y) * ppu.y, TargetHeight));
   const Pen old = dc.SelectPen(penA);
+  ExportWriter* x = Exporter();
   for (std::int32_t j = range.firstY; j <= range.lastY; ++j) {
     for (std::int32_t i = range.firstX; i <= range.lastX; ++i) {
       platform::Point p{};
-      WorldToPixelPoint({i * TickInterval.x, j * TickInterval.y}, p);
+      const LdPoint2 world{i * TickInterval.x, j * TickInterval.y};
+      WorldToPixelPoint(world, p);
+      if (x != nullptr) x->GridDot(world, p, hx, ExportPenOf(specA));
       dc.MoveTo(p.x - hx, p.y);
       dc.LineTo(p.x + hx + 1, p.y);
       dc.MoveTo(p.x, p.y - hy);
@@ -203,7 +207,8 @@ void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridSpec& 
     LdPoint2 a = origin;
     LdPoint2 b{rmax * std::cos(k * step), rmax * std::sin(k * step)};
     if (!ClipSegmentToBox(inner.xmin, inner.xmax, inner.ymin, inner.ymax, a, b, false)) continue;
-    DrawWorldLine(dc, a, b, true);  // the SVG twin comes with the writer
+    if (ExportWriter* x = Exporter()) x->PolarRay(a, b, ExportPenOf(specA));
+    DrawWorldLine(dc, a, b, true);
   }
   dc.SelectPen(old);
 }

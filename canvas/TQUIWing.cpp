@@ -184,11 +184,6 @@ void TQUIWing::UpdateMenuChecks(bool redraw) {
   TQUIWin::UpdateMenuChecks(redraw);
 }
 
-void TQUIWing::PaintPicture(platform::Dc& dc) {
-  // The frame's export twins come with the writers.
-  TQUIWin::PaintPicture(dc);
-}
-
 void TQUIWing::Destroy() {
   SavedViews.Clear();
   TQUIWin::Destroy();

@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "canvas/ExportWriter.h"
 #include "canvas/SavedView.h"
 #include "canvas/WorldView.h"
 #include "math/Geometry.h"
@@ -151,6 +153,20 @@ class TQUIWing : public TQUIWin {
   // Text the PicTeX export writes as it stands (notes); nothing unless it runs.
   void ExportPicTeXText(const std::string& text) const;
 
+  // ---- exports (TQUIWingExport.cpp)
+  // The writer of the export that is running, or null.
+  ExportWriter* Exporter() const { return exporter_.get(); }
+  // One export: the writer's dialogs and header, the flag, the background,
+  // `paint` on a bitmap of the plot area, the trailer, the message. Nothing
+  // happens when the user cancels; a failed write leaves no file and says so.
+  void RunExport(ExportWriter::Format format, const std::function<void(platform::Dc&)>& paint);
+  // The twin's pen of an axes or grid line specification.
+  ExportPen ExportPenOf(const GridSpec& spec) const;
+  // The font of a window font slot as the text twins take it.
+  ExportFont ExportFontOfSlot(int slot) const;
+  // The twin's pen of a device pen; false for the null pen.
+  static bool ExportPenOfPen(const platform::Pen& pen, ExportPen& out);
+
   // ---- plane of the occlusion tests
   bool SetPlaneThroughPoints(LdPoint3 p1, LdPoint3 p2, LdPoint3 p3);
   bool SetPlane(PlaneRec& plane);
@@ -176,6 +192,10 @@ class TQUIWing : public TQUIWin {
   // marks[i]: -1 for a solid point, else 0 and 1 alternating along a
   // non-solid run. `marks` gets n + 1 entries.
   static void PolylineRunMarks(std::vector<std::int32_t>& marks, const std::uint8_t* solid, int n);
+  // Whether the polyline draws its segment from point i - 1 to point i.
+  static bool PolylineSegmentDrawn(const std::vector<std::int32_t>& marks, int i, int mode) {
+    return mode == 0 || (marks[i - 1] < 0 && marks[i] < 0) || (mode == 1 && marks[i - 1] == 0 && marks[i] == 1);
+  }
   // Points and flags hold n + 1 entries; mode 0 draws every segment, 1
   // dashes the non-solid runs, any other mode draws only the solid stretches.
   void DrawWorldPolyline(platform::Dc& dc, const LdPoint2* points, const std::uint8_t* solid, int n,
@@ -264,10 +284,18 @@ class TQUIWing : public TQUIWin {
   long double ZoomFactor = kDefaultZoomFactor;
   long double ScrollStep = kDefaultScrollStep;
   PlaneRec Plane;
-  // Export flags: while one is set every primitive also writes its twin.
+  // Export flags: while one is set every primitive also writes its twin
+  // into the writer the window holds (Exporter()).
   bool ExportPicTeX = false;
   bool ExportSvg = false;
   bool ExportEps = false;
+  // The SVG picture's title and the EPS creator; the plot windows name
+  // themselves here before an export.
+  std::string PictureTitle;
+  std::string EpsCreator;
+  // PicTeX settings kept from one export to the next.
+  std::int32_t TexStyle = 0;
+  long double TexWidthCm = 8.0L;
   std::int16_t MarkerStep = 2;
   std::int32_t MarkerSize = 2;
   bool OpaqueLabels = true;
@@ -285,6 +313,8 @@ class TQUIWing : public TQUIWin {
 
  protected:
   void Destroy() override;
+  // The export's flag, on or off.
+  void SetExportFlag(ExportWriter::Format format, bool on);
 
   void CmAxes();
   void CmOpaque();
@@ -317,4 +347,5 @@ class TQUIWing : public TQUIWin {
   bool ChangeView(Change change);
 
   WorldView view_;
+  std::unique_ptr<ExportWriter> exporter_;
 };

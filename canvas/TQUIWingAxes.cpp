@@ -1,6 +1,6 @@
 // The axes layer: tick ranges, axes with ticks, tick labels, arrowheads,
 // axis names and the origin letter, and PaintGridAndAxes, the first layer of
-// every picture. The export twins come with the writers.
+// every picture. While an export runs each primitive also calls its twin.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -186,8 +186,10 @@ std::string TQUIWing::TickLabelText(long double value, int axis) const {
 void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
   if (!frame && !axis) return;
   const std::string text = TickLabelText(point.x, 0);
-  // The PicTeX, SVG and EPS text twins come with the writers.
-  if (ExportPicTeX || ExportSvg || ExportEps) return;
+  if (ExportWriter* x = Exporter()) {
+    x->TickLabel(dc, text, point, 0, frame, fontSlot);
+    return;
+  }
   DrawLabelAt(dc, text, point, 0, frame ? 1 : -1, LabelBoxSlot, fontSlot);
 }
 
@@ -196,23 +198,32 @@ void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   if (!frame && !axis) return;
   const std::string text = TickLabelText(point.y, 1);
   point.x += (frame ? kLabelShiftPixels : -kLabelShiftPixels) * View().UnitsPerPixel().x;
-  if (ExportPicTeX || ExportSvg || ExportEps) return;
+  if (ExportWriter* x = Exporter()) {
+    x->TickLabel(dc, text, point, 1, frame, fontSlot);
+    return;
+  }
   DrawLabelAt(dc, text, point, frame ? 1 : -1, 0, LabelBoxSlot, fontSlot);
 }
 
 void TQUIWing::DrawAxisNames(platform::Dc& dc) {
   if (!AxisNamesShown || !AxesShown) return;
-  if (ExportPicTeX) return;  // only the PicTeX text twin, with the writer
   const platform::LogFont old = dc.SelectFont(Fonts[kNameFontSlot].font);
+  // A format that writes names its own way (PicTeX) takes them instead of
+  // the screen label and its twins.
+  const auto name = [&](const std::string& text, LdPoint2 at, int h, int v, const char* texAnchor) {
+    ExportWriter* x = Exporter();
+    if (x != nullptr && x->AxisName(text, at, texAnchor)) return;
+    DrawLabelAt(dc, text, at, h, v, LabelBoxSlot, kNameFontSlot);
+  };
   const bool xAbove = ScaleBits == 1 || ScaleBits == 3;
   const LdPoint2 upp = View().UnitsPerPixel();
   const long double xNameY = xAbove ? TickHalf.y + kNameOffsetPixels * upp.y : -TickHalf.y - kNameOffsetPixels * upp.y;
-  DrawLabelAt(dc, AxisNames[0], {View().Limits().xmax - kNameOffsetPixels * upp.x, xNameY}, -1, xAbove ? 1 : -1,
-              LabelBoxSlot, kNameFontSlot);
+  name(AxisNames[0], {View().Limits().xmax - kNameOffsetPixels * upp.x, xNameY}, -1, xAbove ? 1 : -1,
+       xAbove ? "[b]" : "[t]");
   const bool yRight = ScaleBits == 2 || ScaleBits == 3;
   const long double yNameX = yRight ? TickHalf.x + kNameOffsetPixels * upp.x : -TickHalf.x - kNameOffsetPixels * upp.x;
-  DrawLabelAt(dc, AxisNames[1], {yNameX, View().Limits().ymax - kYNameDropPixels * upp.y}, yRight ? 1 : -1, -1,
-              LabelBoxSlot, kNameFontSlot);
+  name(AxisNames[1], {yNameX, View().Limits().ymax - kYNameDropPixels * upp.y}, yRight ? 1 : -1, -1,
+       yRight ? "[lt]" : "[rt]");
   dc.SelectFont(old);
 }
 
@@ -242,7 +253,7 @@ bool TQUIWing::ArrowGeometry(LdPoint2 v, long double length, LdPoint2& sideA, Ld
 
 void TQUIWing::DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
                              const GridSpec& spec) const {
-  // The EPS and SVG twins come with the writers.
+  if (ExportWriter* x = Exporter()) x->Arrowhead(sideA, tip, sideB, solid, ExportPenOf(spec));
   if (!solid) {
     DrawWorldLine(dc, sideA, tip, true);
     DrawWorldLine(dc, tip, sideB, true);
@@ -262,6 +273,7 @@ void TQUIWing::DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction,
                              const GridSpec& spec) {
   LdPoint2 a{};
   LdPoint2 b{};
+  if (ExportWriter* x = Exporter()) x->AxisArrow(direction, tip, ArrowLength, SolidArrows);
   ArrowGeometry(direction, ArrowLength, a, b);
   const Brush oldBrush = dc.SelectBrush(brush);
   DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, spec);
@@ -280,7 +292,9 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   LdPoint2 end{View().Limits().xmax - kAxisInset * View().HalfWidth().x, 0};
   if ((AxesKind == kKindPolar || quadrantI) && start.x < 0) start.x = 0;
   const Pen oldPen = dc.SelectPen(pen);
+  ExportWriter* x = Exporter();
   if (drawn) {
+    if (x != nullptr) x->AxisLine(start, end, ExportPenOf(spec));
     DrawWorldLine(dc, start, end, true);
     if (AxisArrows) DrawAxisArrow(dc, {end.x - View().UnitsPerPixel().x, 0}, {ArrowLength, 0}, brush, spec);
   }
@@ -294,6 +308,7 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
     const long double v = i * TickInterval.x;
     const bool atOrigin = std::fabs(v) <= kOriginTolerance;
     if (TickMarks && drawn && (!atOrigin || AxesKind == kKindX)) {
+      if (x != nullptr) x->AxisLine({v, -TickHalf.y}, {v, TickHalf.y}, ExportPenOf(spec));
       const std::int32_t px = WorldToPixelX(v);
       dc.MoveTo(px, py0 + n);
       dc.LineTo(px, py0 - n - 1);
@@ -320,7 +335,9 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   LdPoint2 end{0, View().Limits().ymax - kAxisInset * View().HalfWidth().y};
   if (quadrantI && start.y < 0) start.y = 0;
   const Pen oldPen = dc.SelectPen(pen);
+  ExportWriter* x = Exporter();
   if (drawn) {
+    if (x != nullptr) x->AxisLine(start, end, ExportPenOf(spec));
     DrawWorldLine(dc, start, end, true);
     if (AxisArrows)
       DrawAxisArrow(dc, {0, end.y - View().UnitsPerPixel().y}, {0, ArrowLength * View().Aspect()}, brush, spec);
@@ -334,6 +351,7 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
     const long double v = j * TickInterval.y;
     const bool atOrigin = std::fabs(v) <= kOriginTolerance;
     if (TickMarks && drawn && (!atOrigin || AxesKind == kKindY)) {
+      if (x != nullptr) x->AxisLine({-TickHalf.x, v}, {TickHalf.x, v}, ExportPenOf(spec));
       const std::int32_t py = WorldToPixelY(v);
       dc.MoveTo(px0 - n, py);
       dc.LineTo(px0 + n + 1, py);
@@ -381,8 +399,12 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   ComputeTickRange(range);
   const Pen oldPen = dc.SelectPen(penA);
   const Brush oldBrush = dc.SelectBrush(axesBrush);
+  ExportWriter* x = Exporter();
+  const bool dotted = (GridStyle & kDottedBit) != 0;
+  if (x != nullptr && dotted) x->GridDotted(true);
   DrawRectGrid(dc, range, penA, penB, specA, specB);
   DrawPolarGrid(dc, penA, specA);
+  if (x != nullptr && dotted) x->GridDotted(false);
   DrawGridMark(dc, range, penA, specA);
   DrawXAxis(dc, range, axesPen, axesBrush, axesSpec);
   DrawYAxis(dc, range, axesPen, axesBrush, axesSpec);

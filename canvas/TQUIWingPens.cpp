@@ -158,11 +158,11 @@ void TQUIWing::DrawWorldPolyline(platform::Dc& dc, const LdPoint2* points, const
   std::vector<std::int32_t> marks;
   PolylineRunMarks(marks, solid, n);
   for (int i = 1; i <= n; ++i) {
-    const bool draw = mode == 0 || (marks[i - 1] < 0 && marks[i] < 0) ||
-                      (mode == 1 && marks[i - 1] == 0 && marks[i] == 1);
-    if (draw) DrawWorldLine(dc, points[i - 1], points[i], false);
+    if (PolylineSegmentDrawn(marks, i, mode)) DrawWorldLine(dc, points[i - 1], points[i], false);
   }
-  // The PicTeX, EPS and SVG polyline twins come with the writers.
+  ExportPen pen;
+  if (ExportWriter* x = Exporter(); x != nullptr && ExportPenOfPen(dc.GetPen(), pen))
+    x->Polyline(points, solid, n, mode, pen);
 }
 
 // ------------------------------------------------------------ label characters

@@ -40,7 +40,8 @@ void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const 
     dc.SelectPen(oldPen);
     dc.SelectBrush(oldBrush);
   }
-  // The SVG and EPS text twins come with the writers.
+  if (ExportWriter* x = Exporter())
+    x->Label(dc, text, box, withBox, boxColor, ContrastColor(ColorSlot[textColorSlot]), ExportFontOfSlot(fontSlot));
   dc.TextOut(box.left, box.top, text);
 }
 
@@ -53,9 +54,13 @@ void TQUIWing::DrawLabelAt(platform::Dc& dc, std::string text, LdPoint2 point, i
 
 void TQUIWing::ExportTextTwin(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef colour,
                               const platform::LogFont& font, int pointSize) const {
-  // The EPS and SVG writers take it from here.
+  ExportWriter* writer = Exporter();
+  if (writer == nullptr) return;
+  const ExportFont exportFont{font.FaceName(), pointSize, font.weight, font.italic != 0, font.escapement,
+                              font.charset == platform::kSymbolCharset};
+  writer->Text(dc, x, y, text, colour, exportFont, 1, -1);
 }
 
 void TQUIWing::ExportPicTeXText(const std::string& text) const {
-  // The PicTeX writer takes it from here.
+  if (ExportWriter* writer = Exporter()) writer->PicTeXText(text);
 }

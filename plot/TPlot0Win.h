@@ -18,4 +18,16 @@ class TPlot0Win : public TPlotWin {
   // Asks the point size; true when it changed.
   virtual bool CmPointSize() { return false; }
   virtual void UpdateEquationCaption(std::int16_t i) {}
+
+  // ---- the vector exports: the whole picture (frame, examples, overlays)
+  // goes through the writer's twins.
+  void PaintPicTeX() override;
+  void PaintEps() override;
+  void PaintSvg() override;
+
+ private:
+  void ExportPicture(ExportWriter::Format format);
 };
+
+// The name the plot windows give themselves in exported pictures.
+inline constexpr char kExportCreator[] = "QUIllo 2D plotter";

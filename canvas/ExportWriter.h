@@ -1,0 +1,131 @@
+// The vector exports (PicTeX, EPS, SVG) as twins of the one paint path.
+//
+// There is no display list: an export is an ordinary repaint while the
+// window holds a writer. Every primitive that draws on the screen also calls
+// the writer's twin of itself, once, whatever the format; each format writes
+// its own text for it (or nothing, where the format has no such element).
+// The bytes of each format live in its own file.
+//
+// The output goes to the window's one file stream: a temporary beside the
+// target, renamed over it only when every write and the close succeeded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "math/Geometry.h"
+#include "platform/DcTypes.h"
+
+class TQUIWing;
+namespace platform {
+class Dc;
+}
+
+// What a twin draws with: a colour, a pen width and a line style
+// (0 solid, 1 dotted, 2 dashed, 3 dash-dot, 4 dash-dot-dot).
+struct ExportPen {
+  platform::ColorRef color = 0;
+  std::int32_t width = 1;
+  std::int16_t style = 0;
+};
+
+// A text twin's font: face (Windows-1252), size in points, weight, italic,
+// and the angle in tenths of a degree.
+struct ExportFont {
+  std::string face;
+  std::int32_t pointSize = 10;
+  std::int32_t weight = 400;
+  bool italic = false;
+  std::int32_t escapement = 0;
+  bool symbol = false;  // the symbol character set: letters are Greek
+};
+
+class ExportWriter {
+ public:
+  enum class Format { PicTeX, Eps, Svg };
+
+  explicit ExportWriter(TQUIWing& win) : win_(win) {}
+  virtual ~ExportWriter() = default;
+  ExportWriter(const ExportWriter&) = delete;
+  ExportWriter& operator=(const ExportWriter&) = delete;
+
+  virtual Format Kind() const = 0;
+
+  // ---- the run of one export
+  // Dialogs, file and header; false when the user cancelled or the file
+  // could not be made (nothing is left behind then).
+  virtual bool Begin() = 0;
+  // Before the paint: EPS and SVG fill the background, PicTeX sets its
+  // shade symbol.
+  virtual void Background() = 0;
+  // The trailer; the file is closed. False when anything failed to write.
+  virtual bool End() = 0;
+  // The success message of the format ("... archivo guardado").
+  virtual int SavedMessageId() const = 0;
+
+  // ---- twins of the primitives
+  // An axis line or a tick.
+  virtual void AxisLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) = 0;
+  // A line of the rectangular grid.
+  virtual void GridLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {}
+  // A ray of the polar grid.
+  virtual void PolarRay(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {}
+  // The grid's dotted style switched on or off (before and after the grid).
+  virtual void GridDotted(bool on) {}
+  // A grid dot at world point p (pixel `pixel`, half-size `half` pixels).
+  virtual void GridDot(LdPoint2 p, platform::Point pixel, int half, const ExportPen& pen) {}
+  // The arrow at an axis end: shaft vector, tip, length, solid head.
+  virtual void AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) {}
+  // An arrowhead with sides a and b.
+  virtual void Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, const ExportPen& pen) {}
+  // A tick label at a world point; `axis` 0 x, 1 y; `frame` on the frame.
+  // Here: the text twin in black at the point's pixel, anchored as the
+  // screen label.
+  virtual void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
+                         int fontSlot);
+  // An axis name; true when the twin replaces the screen label entirely.
+  virtual bool AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) { return false; }
+  // A placed label: its box's top-left pixel, the box fill (when opaque)
+  // and the text colour.
+  virtual void Label(platform::Dc& dc, const std::string& text, const platform::Rect& box, bool opaque,
+                     platform::ColorRef boxColor, platform::ColorRef textColor, const ExportFont& font) {}
+  // A text at pixel (x, y) with anchors (1 starts there, 0 centres, -1 ends;
+  // vertical -1 below, 1 above). PicTeX writes its texts through its callers.
+  virtual void Text(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef color,
+                    const ExportFont& font, int anchorX, int anchorY) = 0;
+  // A world polyline with gaps (flags and mode as the screen polyline).
+  virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode,
+                        const ExportPen& pen) = 0;
+  // A buffered path of `count` points (the export path buffer).
+  virtual void Path(const LdPoint2* world, const platform::Point* pixels, int count, const ExportPen& pen) {}
+  // Lines of PicTeX the caller made (notes), written as they stand.
+  virtual void PicTeXText(std::string_view text) {}
+  // A point marker of the writers' own shapes (0..13).
+  virtual void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) = 0;
+  // The picture frame: five world corners (the first repeated), width.
+  virtual void Frame(const LdPoint2* corners, int width) = 0;
+
+ protected:
+  // Appends text to the file; a failed write is remembered.
+  void Write(std::string_view text);
+  // The text followed by CR LF.
+  void WriteLine(std::string_view text);
+  // Opens the window's stream on `path`; false when it cannot be made.
+  bool OpenFile(const std::string& path);
+  // Closes the stream: true when every write and the rename succeeded.
+  bool CloseFile();
+
+  TQUIWing& win_;
+};
+
+// A save dialog for an export: filter string `filterId`, extension `ext`,
+// proposed name "sinnombre." + ext, then the overwrite question. The chosen
+// path, or empty when the user declined.
+std::string AskExportPath(TQUIWing& win, int filterId, const std::string& ext);
+
+// The baseline origin of a text written at pixel (x, y) with the given
+// anchors, from its extent in the Dc's current font; rotated by
+// `escapement` tenths of a degree. Shared by the EPS and SVG texts.
+platform::Point ExportTextOrigin(const platform::Dc& dc, int x, int y, std::string_view text, int escapement,
+                                 int anchorX, int anchorY);

@@ -1,0 +1,76 @@
+// The PicTeX export: TeX source drawing the picture in world coordinates.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "canvas/ExportWriter.h"
+
+class PicTeXWriter : public ExportWriter {
+ public:
+  // A plot list is written out whenever it nears this size.
+  static constexpr std::size_t kPlotBufferSize = 64000;
+  static constexpr std::size_t kPlotBufferMargin = 100;
+
+  explicit PicTeXWriter(TQUIWing& win) : ExportWriter(win) {}
+
+  Format Kind() const override { return Format::PicTeX; }
+  bool Begin() override;
+  // The shade symbol.
+  void Background() override;
+  bool End() override;
+  int SavedMessageId() const override;
+
+  void AxisLine(LdPoint2 a, LdPoint2 b, const ExportPen&) override { LineWorld(a, b); }
+  void GridLine(LdPoint2 a, LdPoint2 b, const ExportPen&) override { LineWorld(a, b); }
+  void GridDotted(bool on) override { LineStyle(1, !on); }
+  void GridDot(LdPoint2 p, platform::Point, int, const ExportPen&) override { MarkerAt(p, 0, false); }
+  void AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) override;
+  void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
+                 int fontSlot) override;
+  bool AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) override;
+  void Text(platform::Dc&, int, int, const std::string&, platform::ColorRef, const ExportFont&, int, int) override {}
+  void PicTeXText(std::string_view text) override;
+  void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen& pen) override;
+  void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) override;
+  void Frame(const LdPoint2* corners, int width) override;
+
+  // Writes the preamble for `style` (0..3), box number and width; the
+  // dialogs are Begin's. False when the units came out inconsistent (the
+  // preamble is written all the same).
+  bool WritePreamble(int style, int box, long double widthCm);
+
+  // ---- the writer's primitives (world points)
+  // C(v): the window's decimals, fixed point.
+  std::string Num(long double v) const;
+  void LineStyle(int style, bool solid);
+  void LineWorld(LdPoint2 a, LdPoint2 b);
+  void Line(LdPoint2 a, LdPoint2 b, int dots);
+  void MarkerAt(LdPoint2 p, int size, bool hollow);
+  static std::string MarkerSymbol(int size, bool hollow);
+  void PutText(const std::string& text, std::string_view anchor, LdPoint2 p, bool math);
+  void PlotOpen();
+  void PlotPoint(LdPoint2 p);
+  void PlotClose();
+  void Background(std::span<const LdPoint2> points);
+  bool ShadeGrid(int level);
+  bool ShadeRegion(std::span<const LdPoint2> points, bool vertical, int level);
+  void PhantomPoint(LdPoint2 p);
+
+  int Style = 0;
+  long double WidthCm = 8;
+  long double ArrowBeta = 0.5L;
+  long double ArrowGamma = 1.0L;
+
+ private:
+  std::string plot_;
+  int plotCount_ = 0;
+};
+
+// A Windows-1252 text for TeX: UTF-8 (which LaTeX reads by default), line
+// ends as blanks so the text stays inside its command. TeX markup passes.
+std::string TeXText(std::string_view text);
+// The same with TeX's special characters made printable, for texts the
+// program makes (tick labels) that are never meant as markup.
+std::string TeXLiteral(std::string_view text);

@@ -1,0 +1,152 @@
+// A world window with one small picture (grid, axes with arrows and names,
+// a curve, a marker, a note) and the scripted runs of its three exports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+
+#include "canvas_test_support.h"
+#include "platform/Clock.h"
+#include "platform/Codepage.h"
+#include "platform/Dc.h"
+
+namespace kvtest {
+
+inline constexpr std::int16_t kCurveColor = 4;  // red
+inline constexpr int kExportWidth = 201;
+inline constexpr int kExportHeight = 161;
+
+class ExportWin : public WorldWin {
+ public:
+  std::string noteText = "nota";
+  bool withMarker = true;
+
+  ExportWin() {
+    AxesShown = true;
+    ScaleBits = 3;
+    GridStyle = 31;  // rectangular, all quadrants
+    AxisArrows = true;
+    SolidArrows = true;
+    AxisNamesShown = true;
+    Decimals = 3;
+  }
+
+  // The picture, on the screen and, while an export runs, in its file.
+  void Picture(platform::Dc& dc) {
+    PaintPicture(dc);
+    PaintGridAndAxes(dc);
+    LdPoint2 points[13];
+    std::uint8_t solid[13];
+    for (int i = 0; i <= 12; ++i) {
+      const long double x = -3 + 0.5L * i;
+      points[i] = {x, x * x / 2 - 2};
+      solid[i] = 1;
+    }
+    const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(kCurveColor, 2), 0));
+    DrawWorldPolyline(dc, points, solid, 12, 0);
+    dc.SelectPen(oldPen);
+    if (withMarker) {
+      const LdPoint2 at{2, 2};
+      if (ExportWriter* x = Exporter()) x->Marker(at, 1, 3, GetColor(kCurveColor));
+      DrawMarker(dc, at, 1, 3);
+    }
+    const platform::LogFont oldFont = dc.SelectFont(Fonts[kDefaultTextSlot].font);
+    DrawLabelAt(dc, noteText, {-4, 3}, 1, -1, 0, kDefaultTextSlot);
+    dc.SelectFont(oldFont);
+  }
+
+  void PaintPicTeX() override { RunExport(ExportWriter::Format::PicTeX, [this](platform::Dc& dc) { Picture(dc); }); }
+  void PaintEps() override {
+    EpsCreator = "Kurvato test";
+    RunExport(ExportWriter::Format::Eps, [this](platform::Dc& dc) { Picture(dc); });
+  }
+  void PaintSvg() override {
+    PictureTitle = "Kurvato test";
+    RunExport(ExportWriter::Format::Svg, [this](platform::Dc& dc) { Picture(dc); });
+  }
+
+  // The screen picture of the plot area.
+  QImage Screen() {
+    QImage image(TargetWidth, TargetHeight, QImage::Format_RGB32);
+    platform::Dc dc(image);
+    PaintBackground(dc);
+    Picture(dc);
+    return image;
+  }
+};
+
+struct ExportTest : ::testing::Test {
+  ExportTest() {
+    platform::PinScreenCaps(platform::DeviceCaps{1024, 768, 271, 203, 96, 96});
+    platform::Clock::Pin(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
+    win = new ExportWin();
+    win->Create();
+    win->SetClientSize(kExportWidth, kExportHeight);
+    win->SetupView();
+    platform::MessageLog::Clear();
+  }
+  ~ExportTest() override {
+    delete win;
+    platform::Clock::Unpin();
+    platform::UnpinScreenCaps();
+  }
+
+  std::string PathOf(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+  // Runs the export of `format` to `name` in the temporary folder, the
+  // dialogs answered with OK; PicTeX in `texStyle`.
+  std::string Export(ExportWriter::Format format, const std::string& name, int texStyle = 1) {
+    const std::string path = PathOf(name);
+    StrictScript script;
+    script.ExpectSaveFile(path);
+    switch (format) {
+      case ExportWriter::Format::PicTeX:
+        script.Expect("PICTEX").SetCheck(251 + texStyle, 1).Press(1);
+        win->Command(70);
+        break;
+      case ExportWriter::Format::Eps: win->Command(85); break;
+      case ExportWriter::Format::Svg:
+        script.Expect("SVG").Press(1);
+        win->Command(87);
+        break;
+    }
+    return path;
+  }
+
+  QTemporaryDir dir;
+  ExportWin* win;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+inline bool FileExists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+
+inline bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+
+// Runs a program; its exit code, or nullopt when it did not run or finish.
+inline std::optional<int> RunTool(const QString& program, const QStringList& args, const QString& workDir = {},
+                                  QByteArray* output = nullptr) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
+  p.start(program, args);
+  if (!p.waitForStarted() || !p.waitForFinished(120000)) return std::nullopt;
+  if (output != nullptr) *output = p.readAll();
+  if (p.exitStatus() != QProcess::NormalExit) return std::nullopt;
+  return p.exitCode();
+}
+
+}  // namespace kvtest
