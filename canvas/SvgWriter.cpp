@@ -379,7 +379,7 @@ void SvgWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int 
 }
 
 void SvgWriter::Path(const LdPoint2*, const platform::Point* pixels, int count, const ExportPen& pen) {
-  if (count < 1) return;
+  if (count < 2) return;
   PathPixels(std::span<const platform::Point>(pixels, static_cast<std::size_t>(count)), pen);
 }
 

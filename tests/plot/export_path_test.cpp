@@ -1,0 +1,171 @@
+// Traced curves reach an SVG or EPS export as long paths through the export
+// path buffer; the plot windows' export commands paint the whole picture.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sstream>
+
+#include "platform/Clock.h"
+#include "platform/DialogScript.h"
+#include "platform/MessageBox.h"
+#include "plot/TPlot1Win.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+using Path = std::vector<Pixel>;
+
+constexpr std::int16_t kRed = 4;
+
+class TraceWin : public TPlot1Win {
+ public:
+  TraceWin() : TPlot1Win(nullptr, "trace") {
+    SetDeleteOnClose(false);
+    SaveSettingsFlag = false;
+    ReadSettingsFlag = false;
+  }
+  // The curve: pixels whose world points are added one by one; a break
+  // after the entries listed.
+  std::vector<Pixel> curve;
+  std::vector<std::size_t> breakAfter;
+  bool flushed = true;
+
+  std::uint16_t DrawAll(platform::Dc& dc) override {
+    BeginExportPath(kExportPathCapacity);
+    for (std::size_t k = 0; k < curve.size(); ++k) {
+      LdPoint2 world;
+      PixelToWorldPoint({curve[k].first, curve[k].second}, world);
+      AddExportPoint(world, PenCode(kRed, 1), 1);
+      if (std::find(breakAfter.begin(), breakAfter.end(), k) != breakAfter.end()) MarkExportBreak();
+    }
+    if (flushed) FlushExportPathColored(kRed, 1);
+    return 0;
+  }
+};
+
+struct ExportPathTest : ::testing::Test {
+  ExportPathTest() {
+    platform::PinScreenCaps(platform::DeviceCaps{1024, 768, 271, 203, 96, 96});
+    platform::Clock::Pin(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
+    win.Create();
+    win.SetClientSize(201, 161);
+    win.SetupView();
+  }
+  ~ExportPathTest() override {
+    platform::Clock::Unpin();
+    platform::UnpinScreenCaps();
+  }
+
+  // The curve's paths in an SVG export of the window.
+  std::vector<Path> SvgPaths() {
+    const QString path = dir.filePath("trace.svg");
+    {
+      platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+      script.ExpectSaveFile(path.toStdString());
+      script.Expect("SVG").Press(1);
+      win.Command(87);
+    }
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    text = f.readAll().toStdString();
+    std::vector<Path> paths;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("<path d=\"M", 0) != 0) continue;
+      std::istringstream d(line.substr(10, line.find('"', 10) - 10));
+      Path p;
+      std::string word;
+      int x = 0;
+      while (d >> word) {
+        if (word == "L") continue;
+        x = std::stoi(word);
+        d >> word;
+        p.push_back({x, std::stoi(word)});
+      }
+      paths.push_back(p);
+    }
+    return paths;
+  }
+
+  QTemporaryDir dir;
+  TraceWin win;
+  std::string text;
+};
+
+// Distinct pixels of the plot area, row by row.
+std::vector<Pixel> Pixels(int n) {
+  std::vector<Pixel> out;
+  for (int k = 0; k < n; ++k) out.push_back({k % 200, k / 200});
+  return out;
+}
+
+TEST_F(ExportPathTest, ThreePointsMakeOnePathOfFiveEntries) {
+  win.curve = {{10, 10}, {20, 30}, {40, 50}};
+  EXPECT_EQ(SvgPaths(), (std::vector<Path>{{{10, 10}, {10, 10}, {20, 30}, {20, 30}, {40, 50}}}));
+  EXPECT_NE(text.find("stroke=\"#ff0000\" stroke-width=\"1px\""), std::string::npos);
+}
+
+TEST_F(ExportPathTest, ABreakSplitsTheCurve) {
+  win.curve = {{10, 10}, {20, 30}, {40, 50}, {60, 70}};
+  win.breakAfter = {1};
+  EXPECT_EQ(SvgPaths(), (std::vector<Path>{{{10, 10}, {10, 10}, {20, 30}}, {{40, 50}, {40, 50}, {60, 70}}}));
+}
+
+TEST_F(ExportPathTest, AFullBufferGoesOnWithoutAGap) {
+  win.curve = Pixels(2500);
+  const std::vector<Path> paths = SvgPaths();
+  ASSERT_EQ(paths.size(), 3u);  // 5000 entries, each point stored twice
+  EXPECT_EQ(paths[0].size(), 2000u);
+  // Each path starts where the one before ended.
+  EXPECT_EQ(paths[1].front(), paths[0].back());
+  EXPECT_EQ(paths[2].front(), paths[1].back());
+  // Every step of the curve is in one of the paths.
+  for (std::size_t k = 1; k < win.curve.size(); ++k) {
+    bool found = false;
+    for (const Path& p : paths)
+      for (std::size_t i = 1; i < p.size() && !found; ++i)
+        found = (p[i - 1] == win.curve[k - 1] && p[i] == win.curve[k]) ||
+                (p[i - 1] == win.curve[k - 1] && i + 1 < p.size() && p[i] == p[i - 1] && p[i + 1] == win.curve[k]);
+    ASSERT_TRUE(found) << "step " << k;
+  }
+}
+
+TEST_F(ExportPathTest, EpsGetsTheCurveAsOnePolyline) {
+  win.curve = {{0, 0}, {200, 160}, {200, 0}};
+  const QString path = dir.filePath("trace.eps");
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.ExpectSaveFile(path.toStdString());
+    win.Command(85);
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const std::string eps = f.readAll().toStdString();
+  EXPECT_NE(eps.find("%%Creator: (QUIllo 2D plotter)\r\n"), std::string::npos);
+  EXPECT_NE(eps.find("newpath\r\n0.000 120.000 moveto\r\n0.000 120.000 lineto\r\n150.000 0.000 lineto\r\n"
+                     "150.000 0.000 lineto\r\n150.000 120.000 lineto\r\n0.16 setlinewidth\r\n[] 0 setdash\r\n"
+                     "1.0000 0.0000 0.0000 setrgbcolor\r\nstroke\r\n"),
+            std::string::npos)
+      << eps;
+}
+
+TEST_F(ExportPathTest, WithoutAnExportNothingIsBuffered) {
+  win.BeginExportPath(10);
+  EXPECT_TRUE(win.NextExportPoint({0, 0}, {0, 0}));
+  win.AddExportPoint({1, 1}, TQUIWing::PenCode(kRed, 1), 1);
+  EXPECT_EQ(win.ExportPathCount(), 0);
+  win.WriteExportPath(TQUIWing::PenCode(kRed, 1), 1);
+}
+
+TEST_F(ExportPathTest, TheSvgCommandWritesTitleAndSaysSo) {
+  win.curve = {{10, 10}, {20, 30}};
+  platform::MessageLog::Clear();
+  SvgPaths();
+  EXPECT_NE(text.find("<title>QUIllo 2D plotter</title>\r\n"), std::string::npos);
+  ASSERT_EQ(platform::MessageLog::Entries().size(), 1u);
+  EXPECT_EQ(platform::MessageLog::Entries()[0].text, "SVG archivo guardado");
+}
+
+}  // namespace
