@@ -199,3 +199,27 @@ TEST_F(ExportTest, PicTeXPolylineListsRunsAndClosesAfterAnOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportTest, TheFrameIsWrittenWhenThePictureHasOne) {
+  win->PrintSpec.PrintFrame = 1;
+  const std::string svg = kvtest::ReadFile(Export(ExportWriter::Format::Svg, "f.svg"));
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"201\" height=\"161\" fill=\"#c0c0c0\" stroke=\"#000000\" "
+                     "stroke-width=\"1px\" />\r\n"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<polygon fill=\"none\" stroke=\"#000000\" stroke-width=\"1px\" points=\"-1,161 201,161 201,-1 "
+                     "-1,-1\" />\r\n"),
+            std::string::npos)
+      << svg;
+  const std::string tex = kvtest::ReadFile(Export(ExportWriter::Format::PicTeX, "f.tex"));
+  EXPECT_NE(tex.find("\\plot \r\n-5.050 -4.055\r\n5.050 -4.055\r\n5.050 4.055\r\n-5.050 4.055\r\n-5.050 -4.055\r\n/\r\n"),
+            std::string::npos)
+      << tex;
+  win->PrintSpec.PrintFrame = 0;
+  EXPECT_EQ(kvtest::ReadFile(Export(ExportWriter::Format::Svg, "g.svg")).find("<polygon fill=\"none\""),
+            std::string::npos);
+}
+
+}  // namespace
