@@ -161,6 +161,23 @@ void EpsWriter::LineWorld(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {
   Write(t);
 }
 
+void EpsWriter::LinePixels(int x1, int y1, int x2, int y2, const ExportPen& pen) {
+  LineWorld({win_.PixelToWorldX(x1), win_.PixelToWorldY(y1)}, {win_.PixelToWorldX(x2), win_.PixelToWorldY(y2)}, pen);
+}
+
+void EpsWriter::RoundBoxPixels(int left, int top, int w, int h, bool white, platform::ColorRef fill, int width,
+                               platform::ColorRef stroke, int radius) {
+  RoundBox({win_.PixelToWorldX(left), win_.PixelToWorldY(top)},
+           {win_.PixelToWorldX(left + w), win_.PixelToWorldY(top + h)}, white, fill, width, stroke,
+           radius * win_.View().UnitsPerPixel().x);
+}
+
+void EpsWriter::MarkerPixel(int x, int y, int r, int width, bool filled, bool stroked, platform::ColorRef color) {
+  LdPoint2 centre;
+  win_.PixelToWorldPoint({x, y}, centre);
+  CircleMarker(centre, win_.PixelToWorldX(x + r) - centre.x, width, filled, stroked, color);
+}
+
 void EpsWriter::FillPolygon(std::span<const LdPoint2> points, bool white, platform::ColorRef fill, int width,
                             platform::ColorRef stroke) {
   if ((white && width < 0) || points.empty()) return;

@@ -38,6 +38,7 @@ class EpsWriter : public ExportWriter {
   // ---- element writers (world points)
   void Comment(std::string_view text);
   void LineWorld(LdPoint2 a, LdPoint2 b, const ExportPen& pen);
+  void LinePixels(int x1, int y1, int x2, int y2, const ExportPen& pen);
   // The n points closed; `white` erases instead of painting; width < 0
   // with white writes nothing, 0 counts as 1.
   void FillPolygon(std::span<const LdPoint2> points, bool white, platform::ColorRef fill, int width,
@@ -45,8 +46,12 @@ class EpsWriter : public ExportWriter {
   // Corners a (upper left) and b (lower right), radius r in world x units.
   void RoundBox(LdPoint2 a, LdPoint2 b, bool white, platform::ColorRef fill, int width, platform::ColorRef stroke,
                 long double r);
+  void RoundBoxPixels(int left, int top, int w, int h, bool white, platform::ColorRef fill, int width,
+                      platform::ColorRef stroke, int radius);
   void CircleMarker(LdPoint2 centre, long double radius, int width, bool filled, bool stroked,
                     platform::ColorRef color);
+  // A circle marker of r pixels about pixel (x, y).
+  void MarkerPixel(int x, int y, int r, int width, bool filled, bool stroked, platform::ColorRef color);
   // Points with 'M' (moveto) or 'L' (lineto) each, stroked.
   void Stroke(std::span<const LdPoint2> points, platform::ColorRef color, int width, std::string_view ops);
 

@@ -113,6 +113,10 @@ int PicTeXWriter::SavedMessageId() const { return kStrSaved; }
 
 void PicTeXWriter::PhantomPoint(LdPoint2 p) { WriteLine("\\put {\\phantom{.}} at " + Num(p.x) + " " + Num(p.y)); }
 
+void PicTeXWriter::Multiput() { WriteLine("\\multiput {.} at"); }
+
+void PicTeXWriter::FillDots(LdPoint2 p) { WriteLine(Num(p.x) + " " + Num(p.y)); }
+
 void PicTeXWriter::LineStyle(int style, bool solid) {
   if (style <= 0) return;
   const char* text = "\\setsolid";

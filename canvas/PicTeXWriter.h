@@ -57,6 +57,9 @@ class PicTeXWriter : public ExportWriter {
   bool ShadeGrid(int level);
   bool ShadeRegion(std::span<const LdPoint2> points, bool vertical, int level);
   void PhantomPoint(LdPoint2 p);
+  // A dot list: the head, then one line per dot; the caller ends it.
+  void Multiput();
+  void FillDots(LdPoint2 p);
 
   int Style = 0;
   long double WidthCm = 8;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "canvas/ExportDialogs.h"
 #include "canvas/TQUIWing.h"
@@ -216,6 +217,48 @@ void SvgWriter::Ellipse(int cx, int cy, int r, platform::ColorRef fill, platform
   AttrStr(e, " stroke=", SvgColor(stroke));
   AttrStr(e, " stroke-width=", "1px");
   WriteLine(e + " />");
+}
+
+void SvgWriter::Circle(int cx, int cy, int r, const ExportPen* stroke, const platform::ColorRef* fill, int hatch) {
+  if (stroke == nullptr && fill == nullptr) return;
+  std::string fillText = fill == nullptr ? std::string("none") : SvgColor(*fill);
+  if (fill != nullptr && hatch > 0) FillPattern(fillText, hatch);
+  std::string e = "<circle cx=";
+  AttrInt(e, "", cx);
+  AttrInt(e, " cy=", cy);
+  AttrInt(e, " r=", r);
+  AttrStr(e, " fill=", fillText);
+  AttrStr(e, " stroke=", stroke == nullptr ? std::string("none") : SvgColor(stroke->color));
+  AttrStr(e, " stroke-width=", Px(stroke == nullptr ? 1 : stroke->width));
+  WriteLine(e + " />");
+}
+
+void SvgWriter::CircleWorld(LdPoint2 centre, LdPoint2 onCircle, const ExportPen* stroke,
+                            const platform::ColorRef* fill, int hatch) {
+  const platform::Point c = ToPixel(centre);
+  const long double distance = std::hypot(onCircle.x - centre.x, onCircle.y - centre.y);
+  Circle(c.x, c.y, RoundToInt(distance / win_.View().UnitsPerPixel().x), stroke, fill, hatch);
+}
+
+void SvgWriter::Arc(LdPoint2 centre, LdPoint2 start, long double angle, const ExportPen& pen) {
+  const long double dx = start.x - centre.x;
+  const long double dy = start.y - centre.y;
+  const long double squared = dx * dx + dy * dy;
+  const long double length = squared < 1e-16L ? 0 : std::sqrt(squared);
+  const int r = RoundToInt(length / win_.View().UnitsPerPixel().x);
+  const LdPoint2 end{centre.x + dx * std::cos(angle) - dy * std::sin(angle),
+                     centre.y + dx * std::sin(angle) + dy * std::cos(angle)};
+  const platform::Point s = ToPixel(start);
+  const platform::Point e = ToPixel(end);
+  const std::string d = "M " + std::to_string(s.x) + "," + std::to_string(s.y) + " a" + std::to_string(r) + "," +
+                        std::to_string(r) + " 0 " + (angle > std::numbers::pi_v<long double> ? "1,0 " : " 0,0 ") +
+                        " " + std::to_string(e.x - s.x) + "," + std::to_string(e.y - s.y);
+  std::string el = "<path d=";
+  AttrStr(el, "", d);
+  AttrStr(el, " fill=", "none");
+  AttrStr(el, " stroke=", SvgColor(pen.color));
+  AttrStr(el, " stroke-width=", Px(pen.width));
+  WriteLine(el + " />");
 }
 
 void SvgWriter::FillPattern(std::string& color, int style) {

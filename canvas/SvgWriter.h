@@ -44,6 +44,14 @@ class SvgWriter : public ExportWriter {
   void Polygon(std::span<const platform::Point> points, bool transparent, platform::ColorRef fill, int strokeWidth,
                platform::ColorRef stroke, int hatch = 0);
   void Ellipse(int cx, int cy, int r, platform::ColorRef fill, platform::ColorRef stroke);
+  // A circle with an optional stroke and an optional fill (hatched when
+  // hatch > 0); nothing when it has neither.
+  void Circle(int cx, int cy, int r, const ExportPen* stroke, const platform::ColorRef* fill, int hatch = 0);
+  // The circle through world point `onCircle` about world point `centre`.
+  void CircleWorld(LdPoint2 centre, LdPoint2 onCircle, const ExportPen* stroke, const platform::ColorRef* fill,
+                   int hatch = 0);
+  // The arc from world point `start` turning by `angle` radians about `centre`.
+  void Arc(LdPoint2 centre, LdPoint2 start, long double angle, const ExportPen& pen);
   // Shapes 0..13 at a pixel centre.
   void MarkerPath(int x, int y, int shape, int r, platform::ColorRef color);
   // A plus (cross false) or a diagonal cross of half-size r, width 1.

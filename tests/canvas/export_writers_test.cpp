@@ -6,6 +6,8 @@
 #include "canvas/PicTeXWriter.h"
 #include "canvas/SvgWriter.h"
 
+#include <numbers>
+
 namespace {
 
 using kvtest::ExportTest;
@@ -220,6 +222,53 @@ TEST_F(ExportTest, TheFrameIsWrittenWhenThePictureHasOne) {
   win->PrintSpec.PrintFrame = 0;
   EXPECT_EQ(kvtest::ReadFile(Export(ExportWriter::Format::Svg, "g.svg")).find("<polygon fill=\"none\""),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportTest, SvgArcsCirclesAndTheirEdges) {
+  Open<SvgWriter> svg(*win, PathOf("a.svg"));
+  const ExportPen pen{0, 2, 0};
+  const long double pi = std::numbers::pi_v<long double>;
+  svg.Arc({0, 0}, {1, 0}, pi, pen);
+  svg.Arc({0, 0}, {1, 0}, pi + 0.001L, pen);
+  svg.Circle(5, 6, 7, nullptr, nullptr);  // neither stroke nor fill: nothing
+  const platform::ColorRef green = platform::Rgb(0, 255, 0);
+  svg.Circle(5, 6, 7, nullptr, &green);
+  svg.CircleWorld({0, 0}, {0, 1}, &pen, nullptr);
+  const std::string text = svg.Close();
+  EXPECT_NE(text.find("<path d=\"M 120,80 a20,20 0  0,0  -40,0\" fill=\"none\" stroke=\"#000000\" "
+                      "stroke-width=\"2px\" />\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("<path d=\"M 120,80 a20,20 0 1,0  -40,0\""), std::string::npos) << text;
+  EXPECT_NE(text.find("<circle cx=\"5\" cy=\"6\" r=\"7\" fill=\"#00ff00\" stroke=\"none\" stroke-width=\"1px\" />"),
+            std::string::npos);
+  EXPECT_NE(text.find("<circle cx=\"100\" cy=\"80\" r=\"20\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2px\" />"),
+            std::string::npos);
+  EXPECT_EQ(text.find("r=\"7\" fill=\"none\""), std::string::npos);
+}
+
+// Every gsave of a circle marker has its grestore, whichever parts it has.
+TEST_F(ExportTest, EpsCircleMarkersKeepTheGraphicsStateBalanced) {
+  Open<EpsWriter> eps(*win, PathOf("c.eps"));
+  eps.SetupPage(96);
+  eps.MarkerPixel(50, 50, 4, 1, true, true, 0);
+  eps.MarkerPixel(50, 50, 4, 1, true, false, 0);
+  eps.MarkerPixel(50, 50, 4, 1, false, true, 0);
+  eps.MarkerPixel(50, 50, 4, 1, false, false, 0);  // nothing
+  const std::string text = eps.Close();
+  const auto count = [&](const std::string& word) {
+    std::size_t n = 0;
+    for (std::size_t i = text.find(word); i != std::string::npos; i = text.find(word, i + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("gsave"), 3u);
+  EXPECT_EQ(count("grestore"), 3u);
+  EXPECT_EQ(count("%begin circle fill"), 2u);
+  EXPECT_NE(text.find("newpath\r\n37.500 82.500 3.000 0 360 arc\r\n"), std::string::npos) << text;
 }
 
 }  // namespace
