@@ -33,6 +33,15 @@ void AttrInt(std::string& out, std::string_view name, long long value) { AttrStr
 
 std::string Px(int width) { return std::to_string(width == 0 ? 1 : width) + "px"; }
 
+// The attributes of an unfilled path: no fill, the pen's colour and width.
+std::string StrokeOnly(const ExportPen& pen) {
+  std::string out;
+  AttrStr(out, " fill=", "none");
+  AttrStr(out, " stroke=", SvgColor(pen.color));
+  AttrStr(out, " stroke-width=", Px(pen.width));
+  return out;
+}
+
 const char* DashArray(int style) {
   switch (style) {
     case 0: return nullptr;
@@ -165,10 +174,7 @@ void SvgWriter::PathPixels(std::span<const platform::Point> points, const Export
   }
   std::string e = "<path d=";
   AttrStr(e, "", d);
-  AttrStr(e, " fill=", "none");
-  AttrStr(e, " stroke=", SvgColor(pen.color));
-  AttrStr(e, " stroke-width=", Px(pen.width));
-  WriteLine(e + " />");
+  WriteLine(e + StrokeOnly(pen) + " />");
 }
 
 void SvgWriter::Rect(int x, int y, int w, int h, bool transparent, platform::ColorRef fill, int strokeWidth,
@@ -255,10 +261,7 @@ void SvgWriter::Arc(LdPoint2 centre, LdPoint2 start, long double angle, const Ex
                         " " + std::to_string(e.x - s.x) + "," + std::to_string(e.y - s.y);
   std::string el = "<path d=";
   AttrStr(el, "", d);
-  AttrStr(el, " fill=", "none");
-  AttrStr(el, " stroke=", SvgColor(pen.color));
-  AttrStr(el, " stroke-width=", Px(pen.width));
-  WriteLine(el + " />");
+  WriteLine(el + StrokeOnly(pen) + " />");
 }
 
 void SvgWriter::FillPattern(std::string& color, int style) {
@@ -415,10 +418,7 @@ void SvgWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int 
   if (d.empty()) return;
   std::string e = "<path d=";
   AttrStr(e, "", d);
-  AttrStr(e, " fill=", "none");
-  AttrStr(e, " stroke=", SvgColor(pen.color));
-  AttrStr(e, " stroke-width=", Px(pen.width));
-  WriteLine(e + " />");
+  WriteLine(e + StrokeOnly(pen) + " />");
 }
 
 void SvgWriter::Path(const LdPoint2*, const platform::Point* pixels, int count, const ExportPen& pen) {
