@@ -272,3 +272,20 @@ TEST_F(ExportTest, EpsCircleMarkersKeepTheGraphicsStateBalanced) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no decimals the unit 0.8 cm is written "1": a quarter off, which the
+// export reports and then goes on with.
+TEST_F(ExportTest, PicTeXUnitsRoundedTooFarAreReported) {
+  win->Decimals = 0;
+  Open<PicTeXWriter> tex(*win, PathOf("u.tex"));
+  EXPECT_FALSE(tex.WritePreamble(3, 1, 8));
+  EXPECT_NE(tex.Close().find("\\setcoordinatesystem units < 1cm,"), std::string::npos);
+  win->Decimals = 3;
+  Open<PicTeXWriter> fine(*win, PathOf("v.tex"));
+  EXPECT_TRUE(fine.WritePreamble(3, 1, 8));
+  fine.Close();
+}
+
+}  // namespace
