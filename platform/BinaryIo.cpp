@@ -1,6 +1,5 @@
 #include "platform/BinaryIo.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -243,15 +242,6 @@ bool BinaryReader::ReadString(std::string& out, size_t maxLength) {
     return false;
   }
   return ReadFixedString(length, out);
-}
-
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  if (file.size() < 0 || static_cast<uint64_t>(file.size()) > maxBytes) return std::nullopt;
-  const QByteArray data = file.readAll();
-  if (data.size() != file.size()) return std::nullopt;
-  return std::vector<uint8_t>(data.begin(), data.end());
 }
 
 }  // namespace platform

@@ -142,7 +142,4 @@ class BinaryReader {
   bool ok_ = true;
 };
 
-// A whole file, or nothing when it cannot be read or exceeds maxBytes.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxBytes);
-
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/Bitmap.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <vector>
+
+#include "platform/FileRead.h"
 
 namespace platform {
 namespace {
@@ -14,7 +16,7 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kMaxHeaderSize = 124;  // the largest header version
 constexpr int64_t kMaxSide = 32768;
 constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
-constexpr qint64 kMaxFileBytes = qint64{512} * 1024 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{512} * 1024 * 1024;
 constexpr uint32_t kCompressionRgb = 0;
 constexpr uint32_t kCompressionRle8 = 1;
 constexpr uint32_t kCompressionRle4 = 2;
@@ -100,10 +102,13 @@ BitmapLoadError Bitmap::CheckBmpBytes(const QByteArray& bytes) {
 }
 
 BitmapLoadError Bitmap::LoadBmp(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return BitmapLoadError::CannotOpen;
-  if (file.size() > kMaxFileBytes) return BitmapLoadError::NotABitmap;
-  const QByteArray bytes = file.readAll();
+  std::vector<uint8_t> data;
+  bool more = false;
+  const FileReadStatus status = ReadFileHead(path, kMaxFileBytes, data, more);
+  if (status == FileReadStatus::CannotOpen) return BitmapLoadError::CannotOpen;
+  if (status != FileReadStatus::Ok || more) return BitmapLoadError::NotABitmap;
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                   static_cast<qsizetype>(data.size()));
   if (const BitmapLoadError check = CheckBmpBytes(bytes); check != BitmapLoadError::None) return check;
   QImage decoded;
   if (!decoded.loadFromData(bytes, "BMP") || decoded.isNull()) return BitmapLoadError::NotABitmap;

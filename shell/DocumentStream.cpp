@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/FileRead.h"
+
 DocumentStream::DocumentStream(std::string path) : path_(std::move(path)) {}
 
 DocumentStream::~DocumentStream() { Abort(); }

@@ -1,6 +1,7 @@
 #include "shell/LauncherSettings.h"
 
 #include "platform/BinaryIo.h"
+#include "platform/FileRead.h"
 
 #include <cstdint>
 

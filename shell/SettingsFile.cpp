@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/FileRead.h"
 #include "platform/SettingsDir.h"
 
 using platform::BinaryReader;

@@ -5,10 +5,10 @@
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/Dialog.h"
+#include "platform/FileRead.h"
 #include "platform/Resources.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -105,9 +105,7 @@ void TFileMsgWin::SetCaption(bool busy, std::string_view extra) {
 // ------------------------------------------------------------ saving
 
 bool TFileMsgWin::ConfirmOverwrite(const std::string& path) {
-  QFile existing(QString::fromStdString(path));
-  if (!existing.open(QIODevice::ReadOnly)) return true;
-  existing.close();
+  if (!platform::CanOpenForReading(path)) return true;
   return MessageDialog(platform::LoadString(kStrCaution), platform::LoadString(kStrOverwrite), kYesNoCancel) ==
          platform::Dialog::kIdYes;
 }

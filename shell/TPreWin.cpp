@@ -1,12 +1,12 @@
 #include "shell/TPreWin.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "math/TextHelpers.h"
 #include "platform/Clipboard.h"
 #include "platform/Codepage.h"
 #include "platform/Dialog.h"
+#include "platform/FileRead.h"
 #include "platform/Resources.h"
 
 using platform::Bitmap;
@@ -26,13 +26,6 @@ constexpr int kBackgroundProbe = 5;     // the pixel whose colour is the drawn b
 constexpr int kModifyingSize = 100;     // sizes above this mark the document modified
 constexpr std::int32_t kBackgroundIdA = 0;
 constexpr std::int32_t kNoIdA = -1;
-
-bool CanOpenForReading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
 
 }  // namespace
 
@@ -171,7 +164,7 @@ void TPreWin::HoldBitmap(std::unique_ptr<Bitmap> bitmap, bool fromFile) {
 
 std::int16_t TPreWin::OpenBitmapFile() {
   const std::string& path = BitmapFileData.fileName;
-  if (!CanOpenForReading(path)) return kCodeNotFound;
+  if (!platform::CanOpenForReading(path)) return kCodeNotFound;
   auto bitmap = std::make_unique<Bitmap>();
   switch (bitmap->LoadBmp(path)) {
     case platform::BitmapLoadError::None:

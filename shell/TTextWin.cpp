@@ -1,6 +1,5 @@
 #include "shell/TTextWin.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,11 +11,13 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <vector>
 
 #include "math/Random.h"
 #include "math/TextHelpers.h"
 #include "platform/Clipboard.h"
 #include "platform/Codepage.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "shell/TInpDlg.h"
@@ -281,20 +282,21 @@ bool TTextWin::ReplaceMinusSign(int code) {
 // ------------------------------------------------------- document frame
 
 std::uint16_t TTextWin::ReadDocument() {
-  QFile file(QString::fromStdString(FileName));
-  if (!file.open(QIODevice::ReadOnly)) return kMsgCannotOpen;
-  const QByteArray head = file.read(kTextLimit + 1);
-  if (file.error() != QFileDevice::NoError) return kMsgCannotOpen;
-  std::string bytes(head.constData(), static_cast<std::size_t>(head.size()));
+  std::vector<std::uint8_t> head;
+  bool more = false;
+  if (platform::ReadFileHead(FileName, kTextLimit + 1, head, more) != platform::FileReadStatus::Ok) {
+    return kMsgCannotOpen;
+  }
+  std::string bytes(head.begin(), head.end());
   // The text ends at a zero byte (this window saves one after it); anything
   // but zeros after it means the file is not text.
   if (const std::size_t zero = bytes.find('\0'); zero != std::string::npos) {
     const bool zerosOnly = bytes.find_first_not_of('\0', zero) == std::string::npos;
-    if (!zerosOnly || !file.atEnd()) return kMsgCannotOpen;
+    if (!zerosOnly || more) return kMsgCannotOpen;
     bytes.resize(zero);
   }
   std::string text = NormalizeLineEnds(bytes);
-  openCut_ = text.size() > static_cast<std::size_t>(kTextLimit) || !file.atEnd();
+  openCut_ = text.size() > static_cast<std::size_t>(kTextLimit) || more;
   CutToLimit(text, kTextLimit);
   TextBuf = std::move(text);
   return 0;

@@ -8,6 +8,7 @@
 
 #include "../support/file_size_limit.h"
 #include "platform/BinaryIo.h"
+#include "platform/FileRead.h"
 
 using platform::BinaryReader;
 using platform::VectorWriter;

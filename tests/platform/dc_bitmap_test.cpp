@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "../support/file_size_limit.h"
+#include "../support/special_files.h"
 #include "dc_test_support.h"
 
 using namespace platform;
@@ -131,6 +132,10 @@ TEST(DcBitmap, BrokenFilesFailCleanlyAndKeepThePicture) {
   }
   Bitmap kept(2, 2);
   EXPECT_EQ(kept.LoadBmp(dir.filePath("nothing.bmp").toStdString()), BitmapLoadError::CannotOpen);
+  for (const std::string& path : kvtest::MakeSpecialFiles(dir.path().toStdString(), "bmp")) {
+    EXPECT_EQ(kept.LoadBmp(path), BitmapLoadError::NotABitmap) << path;
+    EXPECT_EQ(kept.GetSize(), (Size{2, 2}));
+  }
 }
 
 TEST(DcCaps, DeviceCapabilitiesComeFromTheDcsCaps) {

@@ -127,7 +127,10 @@ TEST_F(SurfaceTest, OpeningBitmapFiles) {
   struct Case {
     std::string path;
     int code;
-  } cases[] = {{dir.Path("nada.bmp"), 2}, {dir.Path("texto.bmp"), 11}, {dir.Path("corto.bmp"), 11}};
+  };
+  std::vector<Case> cases{{dir.Path("nada.bmp"), 2}, {dir.Path("texto.bmp"), 11}, {dir.Path("corto.bmp"), 11}};
+  // A device, a pipe or a folder is no bitmap file (and a pipe must not block).
+  for (const std::string& path : kvtest::MakeSpecialFiles(dir.Path(""), "bmp")) cases.push_back({path, 11});
   for (const Case& c : cases) {
     win->BitmapFileData.fileName = c.path;
     EXPECT_EQ(win->OpenBitmapFile(), c.code) << c.path;

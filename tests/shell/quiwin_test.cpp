@@ -372,6 +372,18 @@ TEST_F(QuiWinTest, LeadingAreaOfADocumentIsReadWithoutTouchingTheWindowUntilAdop
   EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen);
 }
 
+TEST_F(QuiWinTest, DevicesPipesAndFoldersAreNoDocuments) {
+  kvtest::ScratchDir dir;
+  win->KindId = 841;
+  win->Version = kFileVersion;
+  for (const std::string& path : kvtest::MakeSpecialFiles(dir.Path(""), "kv2")) {
+    win->FileName = path;
+    LeadingArea area;
+    EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen) << path;
+    EXPECT_EQ(win->File, nullptr);
+  }
+}
+
 TEST(PasteClipboardTextTest, CopiesOnlyWhatFits) {
   std::string buffer = "antes";
   platform::Clipboard::SetText("12345");

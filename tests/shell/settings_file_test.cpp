@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "header_fixture.h"
+#include "platform/FileRead.h"
 #include "shell/SettingsFile.h"
 
 using namespace fixture;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../support/file_size_limit.h"
+#include "../support/special_files.h"
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "shell/TFileMsgWin.h"

@@ -171,10 +171,14 @@ TEST_F(TextWindowTest, FileThatIsNotTextIsRefusedAndNothingChanges) {
   EXPECT_EQ(win->FileName, keptName);
   EXPECT_FALSE(win->Named);
 
-  // A missing file likewise.
-  win->FileName = dir.Path("missing.txt");
-  EXPECT_EQ(win->OpenDocument(), kMsgCannotOpen);
-  EXPECT_EQ(win->TextBuf, "mi texto");
+  // A missing file likewise, and a device, a pipe or a folder.
+  std::vector<std::string> paths = kvtest::MakeSpecialFiles(dir.Path(""), "txt");
+  paths.push_back(dir.Path("missing.txt"));
+  for (const std::string& path : paths) {
+    win->FileName = path;
+    EXPECT_EQ(win->OpenDocument(), kMsgCannotOpen) << path;
+    EXPECT_EQ(win->TextBuf, "mi texto");
+  }
 }
 
 TEST_F(TextWindowTest, UnsavedEditsAreAskedAboutBeforeAnOpenOrClose) {
