@@ -57,11 +57,3 @@ bool SaveLauncherSettings(const std::string& path, const LauncherSettings& setti
   WriteAll(out, settings);
   return out.Ok() && out.Commit();
 }
-
-bool LauncherPlacementFits(const WinPlacementRec& p, int screenWidth, int screenHeight) {
-  // 64-bit sums: a hand-written file may hold values near the int32 limits.
-  const std::int64_t right = static_cast<std::int64_t>(p.x) + p.width;
-  const std::int64_t bottom = static_cast<std::int64_t>(p.y) + p.height;
-  return p.x >= 0 && p.y >= 0 && p.height >= kLauncherMinHeight && p.width >= kLauncherMinWidth &&
-         right <= screenWidth && bottom <= screenHeight;
-}

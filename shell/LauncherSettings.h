@@ -23,10 +23,6 @@
 inline constexpr char kLauncherIniName[] = "kv.ini";
 inline constexpr std::size_t kLauncherIniSize = WinPlacementRec::kFileSize + 2;  // 19
 
-// Smallest placement the launcher accepts from its file.
-inline constexpr int kLauncherMinWidth = 120;
-inline constexpr int kLauncherMinHeight = 72;
-
 struct LauncherSettings {
   WinPlacementRec placement;
   std::uint8_t openLast = 0;
@@ -43,7 +39,3 @@ std::optional<LauncherSettings> ParseLauncherSettings(std::span<const std::uint8
 // Save false when the file could not be written (the old one stays).
 std::optional<LauncherSettings> LoadLauncherSettings(const std::string& path);
 bool SaveLauncherSettings(const std::string& path, const LauncherSettings& settings);
-
-// The placement check of the launcher: inside the screen, not negative, at
-// least 120 x 72 pixels.
-bool LauncherPlacementFits(const WinPlacementRec& p, int screenWidth, int screenHeight);

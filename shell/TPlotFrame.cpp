@@ -133,14 +133,14 @@ void TPlotFrame::ReadIni() {
 }
 
 void TPlotFrame::CheckPlacement() {
-  if (LauncherPlacementFits(Placement, platform::Application::ScreenWidth(), platform::Application::ScreenHeight())) {
+  if (PlacementFits(Placement, platform::Application::ScreenWidth(), platform::Application::ScreenHeight())) {
     return;
   }
   // y is drawn before x; MaximizePending keeps what the file said.
   Placement.y = NextRandom() % kFallbackSpread;
   Placement.x = NextRandom() % kFallbackSpread;
-  Placement.width = kLauncherMinWidth;
-  Placement.height = kLauncherMinHeight;
+  Placement.width = WinPlacementRec::kMinWidth;
+  Placement.height = WinPlacementRec::kMinHeight;
   Placement.zoomed = 0;
 }
 

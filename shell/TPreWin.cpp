@@ -309,6 +309,9 @@ SettingsReadStatus TPreWin::ReadSettings(const std::string& fileName, std::int32
   const SettingsReadStatus status = LoadSettingsFile(SettingsFilePath(fileName), kind, data);
   if (status == SettingsReadStatus::Complete || status == SettingsReadStatus::HeaderOnly) {
     ApplyLeadingArea(data.area);
+    // Every window kind is placed from here: a huge stored size would
+    // allocate a screen image to match.
+    Placement = ClampPlacement(Placement, ScreenW, ScreenH);
     coloursAreDocument = data.area.coloursAreDocument;
   }
   if (status == SettingsReadStatus::Complete) {

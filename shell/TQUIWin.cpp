@@ -126,6 +126,8 @@ void TQUIWin::ResetClientFrame() {
 void TQUIWin::ReloadDocument(const std::string& path) {
   FileName = path;
   ReadDocument();
+  // The placement comes from the file: a huge one would size a huge window.
+  Placement = ClampPlacement(Placement, ScreenW, ScreenH);
   MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
   Hide();
   Modified = false;
@@ -171,10 +173,7 @@ void TQUIWin::UpdateMenuChecks(bool redraw) {
 // ------------------------------------------------------------ documents
 
 void TQUIWin::FixOpenedPlacement() {
-  const WinPlacementRec& p = Placement;
-  const bool onScreen = p.x >= 0 && p.y >= 0 && p.height >= kMinOpenHeight && p.width >= kMinOpenWidth &&
-                        p.x + p.width <= ScreenW && p.y + p.height <= ScreenH;
-  if (onScreen) return;
+  if (PlacementFits(Placement, ScreenW, ScreenH)) return;
   Placement.x = NextRandom() % kOpenSpreadX;
   Placement.y = NextRandom() % kOpenSpreadY + CaptionMenuH;
   Placement.width = HalfScreenW;

@@ -60,8 +60,6 @@ class TQUIWin : public TPreWin {
   static constexpr long double kMinPictureCm = 0.5L;
   static constexpr long double kMaxPictureCm = 27.0L;
   static constexpr int kPictureCorner = 10;        // the window moves here after a size change
-  static constexpr int kMinOpenWidth = 120;
-  static constexpr int kMinOpenHeight = 72;
   static constexpr int kOpenSpreadX = 80;
   static constexpr int kOpenSpreadY = 30;
   static constexpr int kMaxBatch = 12;

@@ -1,5 +1,5 @@
 // The launcher's settings file "kv.ini": 19 bytes exactly, read only whole,
-// written through a temporary; and the placement check of the launcher.
+// written through a temporary.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,30 +52,5 @@ TEST(KvIni, FailedSaveLeavesTheOldFile) {
   EXPECT_FALSE(SaveLauncherSettings(dir.Path("no/such/dir/kv.ini"), LauncherSettings{}));
   EXPECT_EQ(LoadLauncherSettings(path), kSample);
 }
-
-struct FitCase {
-  WinPlacementRec placement;
-  bool fits;
-};
-
-class LauncherPlacementTable : public ::testing::TestWithParam<FitCase> {};
-
-constexpr int kScreenW = 1280;
-constexpr int kScreenH = 900;
-
-TEST_P(LauncherPlacementTable, ChecksAgainstTheScreen) {
-  EXPECT_EQ(LauncherPlacementFits(GetParam().placement, kScreenW, kScreenH), GetParam().fits);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Placements, LauncherPlacementTable,
-    ::testing::Values(FitCase{{100, 20, 200, 120, 0}, true}, FitCase{{0, 0, 120, 72, 0}, true},
-                      FitCase{{0, 0, 119, 72, 0}, false}, FitCase{{0, 0, 120, 71, 0}, false},
-                      FitCase{{-1, 0, 200, 120, 0}, false}, FitCase{{0, -1, 200, 120, 0}, false},
-                      FitCase{{1080, 780, 200, 120, 0}, true}, FitCase{{1081, 0, 200, 120, 0}, false},
-                      FitCase{{0, 781, 200, 120, 0}, false},
-                      // Sums that overflow 32 bits do not wrap into the screen.
-                      FitCase{{2147483647, 0, 2147483647, 120, 0}, false},
-                      FitCase{{0, 2147483000, 200, 2147483000, 0}, false}));
 
 }  // namespace

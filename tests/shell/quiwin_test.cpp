@@ -205,6 +205,26 @@ TEST_F(QuiWinTest, OpeningPutsAnOffScreenWindowNearTheTopLeft) {
   EXPECT_EQ(win->Placement, (WinPlacementRec{30, 40, 300, 200, 0}));
 }
 
+TEST_F(QuiWinTest, OpeningChecksStoredCoordinatesNearTheInt32LimitsWithoutOverflow) {
+  win->FileName = "/tmp/plot.kv2";
+  for (const WinPlacementRec& stored : {WinPlacementRec{2147483000, 40, 1000, 200, 0},
+                                        WinPlacementRec{30, 2147483000, 300, 1000, 0},
+                                        WinPlacementRec{30, 40, 2147483647, 2147483647, 0}}) {
+    win->readPlacement = stored;
+    ASSERT_EQ(win->OpenDocument(), 0);
+    EXPECT_LT(win->Placement.x, TQUIWin::kOpenSpreadX) << stored.x;
+    EXPECT_EQ(win->Placement.width, win->HalfScreenW) << stored.x;
+    EXPECT_EQ(win->Placement.height, win->HalfScreenW) << stored.x;
+  }
+}
+
+TEST_F(QuiWinTest, ReloadingBoundsAHugeStoredPlacementToTheScreen) {
+  win->readPlacement = WinPlacementRec{30, 40, 640, 2000000, 0};
+  win->ReloadDocument("/tmp/plot.kv2");
+  EXPECT_EQ(win->Placement, (WinPlacementRec{30, 0, 640, win->ScreenH, 0}));
+  EXPECT_LE(win->GetPlacement().height, win->ScreenH);
+}
+
 TEST_F(QuiWinTest, FailedOpenLeavesTheWindowAsItWas) {
   win->readResult = kMsgCannotOpen;
   const WinPlacementRec before = win->Placement;
@@ -278,6 +298,35 @@ TEST(QuiWinSettings, CurveColoursAndDelayGoThroughTheKindsSettingsFile) {
     other.Create();
     EXPECT_FALSE(other.SettingsRead);
     EXPECT_EQ(other.AnimationDelay, 0);
+  }
+  qputenv("XDG_CONFIG_HOME", old);
+}
+
+TEST(QuiWinSettings, AHugeStoredPlacementOpensAtAClampedSize) {
+  QTemporaryDir config;
+  const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  struct Case {
+    WinPlacementRec stored;
+    bool kept;
+  };
+  for (const Case& c : {Case{{30, 40, 300, 200, 0}, true}, Case{{30, 40, 640, 2000000, 0}, false},
+                        Case{{0, 0, 2147483647, 2147483647, 0}, false}, Case{{-9, -9, 0, 0, 0}, false}}) {
+    SettingsFileData data;
+    data.area.kind = 841;
+    data.area.version = kFileVersion;
+    data.area.placement = c.stored.ToPlatform();
+    ASSERT_TRUE(SaveSettingsFile(SettingsFilePath("kv2.ini"), data));
+    PlotWin win;
+    win.KindId = 841;
+    win.SettingsFileName = "kv2.ini";
+    win.Create();
+    ASSERT_TRUE(win.SettingsRead);
+    EXPECT_TRUE(PlacementFits(win.Placement, win.ScreenW, win.ScreenH)) << c.stored.height;
+    EXPECT_EQ(win.Placement == c.stored, c.kept) << c.stored.height;
+    const platform::WindowPlacement shown = win.GetPlacement();
+    EXPECT_LE(shown.width, win.ScreenW);
+    EXPECT_LE(shown.height, win.ScreenH);
   }
   qputenv("XDG_CONFIG_HOME", old);
 }
