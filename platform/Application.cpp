@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <exception>
 #include <map>
 
@@ -35,6 +36,9 @@ std::map<std::string, Application::Maker>& Makers() {
 }  // namespace
 
 Application::Application(int& argc, char** argv) {
+  // A write past the file-size limit then fails as on a full disk, which
+  // every save reports, instead of ending the program with unsaved work.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!QApplication::instance()) ownedApp_ = std::make_unique<QApplication>(argc, argv);
   // The loop ends with the main window, not with the last visible window:
   // hidden service windows and closing order must not end it early.

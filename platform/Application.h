@@ -16,6 +16,8 @@ class Window;
 class Application {
  public:
   // Builds the Qt application unless one exists already (tests make their own).
+  // Also sets the process up: SIGXFSZ is ignored, so that a write past the
+  // file-size limit fails instead of killing the program.
   Application(int& argc, char** argv);
   ~Application();
   Application(const Application&) = delete;
