@@ -26,6 +26,8 @@ bool ReadBody(BinaryReader& in, SettingsBlock& block, std::string& lastPath) {
     for (long double& v : array) in.ReadLongDouble(v);
   for (auto& array : block.bytes) in.ReadBytes(std::span<std::uint8_t>(array));
   in.ReadFixedString(kLastPathSize, lastPath);
+  // The field holds a terminated path: one stored without its zero is cut.
+  if (lastPath.size() >= kLastPathSize) lastPath.resize(kLastPathSize - 1);
   return in.Ok();
 }
 

@@ -131,14 +131,17 @@ bool TFileMsgWin::ReadLockBlock(LockBlock& block) {
 
 void TFileMsgWin::AdoptLock(std::int16_t flags, LockBlock block) {
   ResetLock();
-  LockFlags = flags;
-  if (flags > 0) {
-    Password = std::move(block.password);
-    AuthorName = std::move(block.authorName);
-    AuthorDate = std::move(block.authorDate);
-    AuthorEmail = std::move(block.authorEmail);
-    AuthorWeb = std::move(block.authorWeb);
+  // Without a password the lock guards nothing and is not saved again: none
+  // of its block is kept, so no author fields linger unseen.
+  if (flags < 1 || block.password.empty()) {
+    WipeString(block.password);
+    return;
   }
-  if (Password.empty()) LockFlags = 0;
-  Unlocked = LockFlags < 1;
+  LockFlags = flags;
+  Password = std::move(block.password);
+  AuthorName = std::move(block.authorName);
+  AuthorDate = std::move(block.authorDate);
+  AuthorEmail = std::move(block.authorEmail);
+  AuthorWeb = std::move(block.authorWeb);
+  Unlocked = false;
 }

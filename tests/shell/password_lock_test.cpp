@@ -334,6 +334,9 @@ TEST_F(PasswordLock, StoredEmptyPasswordOpensUnprotected) {
   ASSERT_EQ(doc.OpenDocument(), 0);
   EXPECT_EQ(doc.LockFlags, 0);
   EXPECT_TRUE(doc.Unlocked);
+  // The block's author fields go with the lock.
+  for (const std::string* field : {&doc.AuthorName, &doc.AuthorDate, &doc.AuthorEmail, &doc.AuthorWeb})
+    EXPECT_TRUE(field->empty()) << *field;
 }
 
 TEST_F(PasswordLock, DamagedLockBlockLoadsNothing) {

@@ -93,12 +93,11 @@ TEST(SettingsFile, LastPathIsCutToFitAndAlwaysTerminated) {
   auto bytes = SerializeSettingsFile(d);
   ASSERT_EQ(bytes.size(), 2303u);
   EXPECT_EQ(bytes[kSettingsEnd - 1], 0);
-  // A stored path without any zero reads as its 256 bytes, never beyond.
+  // A stored path without any zero reads as the 255 bytes the field holds.
   std::fill(bytes.begin() + kLastPathAt, bytes.end(), 'y');
   SettingsFileData got = Different();
   ASSERT_EQ(ParseSettingsFile(bytes, kKind, got), SettingsReadStatus::Complete);
-  EXPECT_LE(got.lastPath.size(), 256u);
-  EXPECT_EQ(got.lastPath.find_first_not_of('y'), std::string::npos);
+  EXPECT_EQ(got.lastPath, std::string(255, 'y'));
 }
 
 TEST(SettingsFile, RefusalTable) {
