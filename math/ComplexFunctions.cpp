@@ -51,11 +51,199 @@ bool RealTrigQuotient(long double x, long double numerator, long double denomina
     return true;
 }
 
-// E = e^(iz) and R = 1/E, the pieces of the complex circular functions;
-// with `iz` false, e^z and e^-z for the hyperbolic ones.
-bool ExpPair(ComplexLd z, bool iz, ComplexLd& e, ComplexLd& r)
+// pi and pi/2 to the full 64-bit mantissa: the inverse functions give
+// their values to the last bit, unlike the angle constants above.
+constexpr long double FullPi = 3.141592653589793238462643383279502884L;
+constexpr long double FullHalfPi = 1.570796326794896619231321691639751442L;
+
+// Beyond this |Im z| (circular) or |Re z| (hyperbolic) the reciprocal
+// functions are below TinyEps and the direct ones far above BigValue.
+constexpr long double FarGrowth = 50.0L;
+// tanh x is +-1 to the last bit beyond this.
+constexpr long double TanhSaturation = 25.0L;
+
+// sin, cos, sinh and cosh of a complex value from real functions, so no
+// intermediate exponential overflows or cancels. No bounds applied.
+ComplexLd RawSinh(ComplexLd z) { return {sinhl(z.re) * cosl(z.im), coshl(z.re) * sinl(z.im)}; }
+ComplexLd RawCosh(ComplexLd z) { return {coshl(z.re) * cosl(z.im), sinhl(z.re) * sinl(z.im)}; }
+
+// tanh z in the overflow-free form t = tan y, b = 1 + t², s = sinh x:
+// (b s sqrt(1 + s²) + i t) / (1 + b s²). No bounds applied.
+ComplexLd RawTanh(ComplexLd z)
 {
-    return CExp(true, iz ? TimesI(z) : z, e) && CDivideComplex(ComplexOne, e, r);
+    if (fabsl(z.re) > TanhSaturation) {
+        const long double small = 4.0L * sinl(z.im) * cosl(z.im) * expl(-2.0L * fabsl(z.re));
+        return {copysignl(1.0L, z.re), small};
+    }
+    const long double t = tanl(z.im);
+    const long double b = 1.0L + t * t;
+    const long double s = sinhl(z.re);
+    const long double d = 1.0L + b * s * s;
+    return {b * s * sqrtl(1.0L + s * s) / d, t / d};
+}
+
+// A direct value (sin, cos, sinh, cosh): fails above BigValue, NaN included.
+bool BoundDirect(ComplexLd value, ComplexLd& out)
+{
+    if (!(Abs1(value) <= Cmax))
+        return false;
+    out = value;
+    return true;
+}
+
+// 1/w for the reciprocal functions: fails at a pole (w below TinyEps), is 0
+// where w is so large that its reciprocal is below TinyEps.
+bool Reciprocal(ComplexLd w, ComplexLd& out)
+{
+    const long double a = Abs1(w);
+    if (std::isnan(a))
+        return false;
+    if (a > 2.0L / Eps) {
+        out = ComplexZero;
+        return true;
+    }
+    return CDivideComplex(ComplexOne, w, out);
+}
+
+// sech or csch: 1 over cosh or sinh, 0 where these grow beyond reach.
+bool GrowingReciprocal(ComplexLd z, ComplexLd (*raw)(ComplexLd), ComplexLd& out)
+{
+    if (!(Abs1(z) <= Cmax))
+        return false;
+    if (fabsl(z.re) > FarGrowth) {
+        out = ComplexZero;
+        return true;
+    }
+    return Reciprocal(raw(z), out);
+}
+
+// Principal square root that keeps the sign of a zero imaginary part, so
+// the inverse functions below can pick the side of a branch cut.
+ComplexLd SignedSqrt(long double x, long double y)
+{
+    if (x == 0 && y == 0)
+        return {0.0L, y};
+    const long double t = sqrtl((fabsl(x) + hypotl(x, y)) * 0.5L);
+    if (x >= 0)
+        return {t, y / (2 * t)};
+    return {fabsl(y) / (2 * t), copysignl(t, y)};
+}
+
+// On the branch cuts a zero imaginary part is read as coming from the side
+// that keeps the function continuous counter-clockwise around the finite
+// branch point: below the cut for x > 0, above it for x < 0.
+long double CutSide(long double x, long double y)
+{
+    if (y != 0)
+        return y;
+    return x > 0 ? -0.0L : 0.0L;
+}
+
+// The argument w of arcsin, arccos or arcosh with 1 - w and 1 + w. Passing
+// the differences in lets the reciprocal forms (arcsec z = arccos(1/z))
+// take them as (z - 1)/z and (z + 1)/z, exact next to z = +-1.
+struct InverseParts {
+    ComplexLd w, oneMinus, onePlus;
+};
+
+// A zero imaginary part of w gets the sign of its side of the cut, and the
+// differences follow it.
+InverseParts OnCutSide(InverseParts p, bool arcosh)
+{
+    if (p.w.im == 0) {
+        const long double y = !arcosh && fabsl(p.w.re) > 1 ? CutSide(p.w.re, 0.0L) : 0.0L;
+        p.w.im = y;
+        p.oneMinus.im = -y;
+        p.onePlus.im = y;
+    }
+    return p;
+}
+
+InverseParts PartsOf(ComplexLd z, bool arcosh = false)
+{
+    return OnCutSide({z, {1.0L - z.re, -z.im}, {1.0L + z.re, z.im}}, arcosh);
+}
+
+constexpr ComplexLd PlainQuotient(ComplexLd a, ComplexLd b)
+{
+    const long double d = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+
+// The parts of w = 1/z; fails where 1/z does (|z| below TinyEps).
+bool ReciprocalParts(ComplexLd z, InverseParts& p, bool arcosh = false)
+{
+    if (!(Abs1(z) >= Eps) || !(Abs1(z) <= Cmax))
+        return false;
+    p = OnCutSide({PlainQuotient(ComplexOne, z), PlainQuotient({z.re - 1.0L, z.im}, z),
+                   PlainQuotient({z.re + 1.0L, z.im}, z)},
+                  arcosh);
+    return true;
+}
+
+// arcsin, arccos and arcosh in the cancellation-free forms of Kahan's
+// "Branch cuts for complex elementary functions": with xi = sqrt(1 - w) and
+// eta = sqrt(1 + w), arcsin w = atan2(Re w, Re(xi eta)) + i asinh(Im(conj(xi) eta)),
+// arccos w = 2 atan2(Re xi, Re eta) + i asinh(Im(conj(eta) xi)); with
+// a = sqrt(w - 1), b = sqrt(w + 1), arcosh w = asinh(Re(conj(a) b)) + 2i atan2(Im a, Re b).
+ComplexLd AsinOf(const InverseParts& p)
+{
+    const ComplexLd xi = SignedSqrt(p.oneMinus.re, p.oneMinus.im);
+    const ComplexLd eta = SignedSqrt(p.onePlus.re, p.onePlus.im);
+    return {atan2l(p.w.re, xi.re * eta.re - xi.im * eta.im), asinhl(xi.re * eta.im - xi.im * eta.re)};
+}
+
+ComplexLd AcosOf(const InverseParts& p)
+{
+    const ComplexLd xi = SignedSqrt(p.oneMinus.re, p.oneMinus.im);
+    const ComplexLd eta = SignedSqrt(p.onePlus.re, p.onePlus.im);
+    return {2.0L * atan2l(xi.re, eta.re), asinhl(eta.re * xi.im - eta.im * xi.re)};
+}
+
+ComplexLd AcoshOf(const InverseParts& p)
+{
+    const ComplexLd a = SignedSqrt(-p.oneMinus.re, -p.oneMinus.im);
+    const ComplexLd b = SignedSqrt(p.onePlus.re, p.onePlus.im);
+    return {asinhl(a.re * b.re + a.im * b.im), 2.0L * atan2l(a.im, b.re)};
+}
+
+// artanh z = ln((1 + z)/(1 - z)) / 2 as log1p and atan2 of the parts,
+// evaluated for Re z >= 0 (odd symmetry) so log1p never cancels. Fails
+// within TinyEps of the poles +-1.
+bool AtanhOf(long double x, long double y, ComplexLd& out)
+{
+    if (Abs1({1.0L - x, y}) < Eps || Abs1({1.0L + x, y}) < Eps)
+        return false;
+    if (fabsl(x) > 1)
+        y = CutSide(x, y);
+    const bool flip = std::signbit(x);
+    if (flip) {
+        x = -x;
+        y = -y;
+    }
+    const long double u = 1.0L - x;
+    const ComplexLd r{0.25L * log1pl(4.0L * x / (u * u + y * y)), 0.5L * atan2l(2.0L * y, u * (1.0L + x) - y * y)};
+    out = flip ? ComplexLd{-r.re, -r.im} : r;
+    return true;
+}
+
+// arcoth z = ln((z + 1)/(z - 1)) / 2, the same way; its cut is [-1, 1],
+// where the value is artanh(1/z) read counter-clockwise.
+bool AcothOf(long double x, long double y, ComplexLd& out)
+{
+    if (Abs1({x - 1.0L, y}) < Eps || Abs1({x + 1.0L, y}) < Eps)
+        return false;
+    if (y == 0)
+        y = std::signbit(x) ? -0.0L : 0.0L;
+    const bool flip = std::signbit(x);
+    if (flip) {
+        x = -x;
+        y = -y;
+    }
+    const long double u = x - 1.0L;
+    const ComplexLd r{0.25L * log1pl(4.0L * x / (u * u + y * y)), 0.5L * atan2l(-2.0L * y, u * (x + 1.0L) + y * y)};
+    out = flip ? ComplexLd{-r.re, -r.im} : r;
+    return true;
 }
 
 } // namespace
@@ -312,27 +500,22 @@ bool CCis(bool complexMode, ComplexLd z, ComplexLd& out)
 }
 
 // ---- circular functions --------------------------------------------------
+// Complex mode works on the real and imaginary parts directly: sin z =
+// -i sinh(iz), cos z = cosh(iz), tan z = -i tanh(iz); operands above
+// BigValue fail as in the exponential.
 
 bool CCos(bool complexMode, ComplexLd z, ComplexLd& out)
 {
     if (!complexMode)
         return RCos(z.re, out.re);
-    ComplexLd e, r;
-    if (!ExpPair(z, true, e, r))
-        return false;
-    out = Scale(Add(e, r), 0.5L);
-    return true;
+    return Abs1(z) <= Cmax && BoundDirect(RawCosh(TimesI(z)), out);
 }
 
 bool CSin(bool complexMode, ComplexLd z, ComplexLd& out)
 {
     if (!complexMode)
         return RSin(z.re, out.re);
-    ComplexLd e, r;
-    if (!ExpPair(z, true, e, r))
-        return false;
-    out = TimesMinusI(Scale(Sub(e, r), 0.5L));
-    return true;
+    return Abs1(z) <= Cmax && BoundDirect(TimesMinusI(RawSinh(TimesI(z))), out);
 }
 
 bool CTan(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
@@ -350,25 +533,37 @@ bool CSec(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 {
     if (!complexMode)
         return RealTrigQuotient(z.re, 1.0L, cosl(z.re), out, sign);
-    ComplexLd c;
-    return CCos(true, z, c) && CDivideComplex(ComplexOne, c, out);
+    ComplexLd r;
+    if (!CSech(true, TimesI(z), r))
+        return false;
+    out = r;
+    return true;
 }
 
 bool CCsc(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 {
     if (!complexMode)
         return RealTrigQuotient(z.re, 1.0L, sinl(z.re), out, sign);
-    ComplexLd s;
-    return CSin(true, z, s) && CDivideComplex(ComplexOne, s, out);
+    // csc z = i csch(iz)
+    ComplexLd r;
+    int32_t unused;
+    if (!CCsch(true, TimesI(z), r, unused))
+        return false;
+    out = TimesI(r);
+    return true;
 }
 
 bool CCot(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
 {
     if (!complexMode)
         return RealTrigQuotient(z.re, cosl(z.re), sinl(z.re), out, sign);
-    ComplexLd t;
+    // cot z = i coth(iz)
+    ComplexLd r;
     int32_t unused;
-    return CTan(true, z, t, unused) && CDivideComplex(ComplexOne, t, out);
+    if (!CCoth(true, TimesI(z), r, unused))
+        return false;
+    out = TimesI(r);
+    return true;
 }
 
 bool CArcsin(bool complexMode, ComplexLd z, ComplexLd& out)
@@ -379,12 +574,9 @@ bool CArcsin(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = asinl(z.re);
         return true;
     }
-    ComplexLd sq, root, L;
-    if (!CMultiply(true, z, z, sq) || !CSqrt(true, Sub(ComplexOne, sq), root))
+    if (!(Abs1(z) <= Cmax))
         return false;
-    if (!CLn(true, Add(TimesI(z), root), L))
-        return false;
-    out = TimesMinusI(L);
+    out = AsinOf(PartsOf(z));
     return true;
 }
 
@@ -396,12 +588,9 @@ bool CArccos(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = acosl(z.re);
         return true;
     }
-    // Principal value pi/2 - arcsin z (real part in [0, pi]); the form
-    // -i ln(z + sqrt(z² - 1)) gives its negative in half of the plane.
-    ComplexLd s;
-    if (!CArcsin(true, z, s))
+    if (!(Abs1(z) <= Cmax))
         return false;
-    out = {HalfDoublePi - s.re, -s.im};
+    out = AcosOf(PartsOf(z));
     return true;
 }
 
@@ -411,24 +600,35 @@ bool CArctan(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = atanl(z.re);
         return true;
     }
-    const ComplexLd iz = TimesI(z);
-    ComplexLd q, L;
-    if (!CDivideComplex(Add(ComplexOne, iz), Sub(ComplexOne, iz), q) || !CLn(true, q, L))
+    // arctan z = -i artanh(iz)
+    ComplexLd a;
+    if (!(Abs1(z) <= Cmax) || !AtanhOf(-z.im, z.re, a))
         return false;
-    out = Scale(TimesMinusI(L), 0.5L);
+    out = TimesMinusI(a);
     return true;
 }
 
+// pi/2 - arctan z, range (0, pi) on the real line. Where arctan z nears
+// pi/2 (Re z > 0) the difference is taken as arctan(1/z) = i arcoth(iz).
 bool CArccot(bool complexMode, ComplexLd z, ComplexLd& out)
 {
     if (!complexMode) {
-        out.re = HalfDoublePi - atanl(z.re);
+        out.re = z.re > 0 ? atanl(1.0L / z.re) : FullHalfPi - atanl(z.re);
         return true;
     }
-    ComplexLd t;
-    const bool ok = CArctan(true, z, t);
-    out = {HalfDoublePi - t.re, -t.im};
-    return ok;
+    if (!(Abs1(z) <= Cmax))
+        return false;
+    ComplexLd a;
+    if (z.re > 0) {
+        if (!AcothOf(-z.im, z.re, a))
+            return false;
+        out = TimesI(a);
+        return true;
+    }
+    if (!CArctan(true, z, a))
+        return false;
+    out = {FullHalfPi - a.re, -a.im};
+    return true;
 }
 
 // ---- hyperbolic functions --------------------------------------------------
@@ -443,11 +643,7 @@ bool CCosh(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = coshl(z.re);
         return true;
     }
-    ComplexLd e, r;
-    if (!ExpPair(z, false, e, r))
-        return false;
-    out = Scale(Add(e, r), 0.5L);
-    return true;
+    return Abs1(z) <= Cmax && BoundDirect(RawCosh(z), out);
 }
 
 bool CSinh(bool complexMode, ComplexLd z, ComplexLd& out)
@@ -460,11 +656,7 @@ bool CSinh(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = sinhl(z.re);
         return true;
     }
-    ComplexLd e, r;
-    if (!ExpPair(z, false, e, r))
-        return false;
-    out = Scale(Sub(e, r), 0.5L);
-    return true;
+    return Abs1(z) <= Cmax && BoundDirect(RawSinh(z), out);
 }
 
 bool CTanh(bool complexMode, ComplexLd z, ComplexLd& out)
@@ -479,10 +671,13 @@ bool CTanh(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = tanhl(z.re);
         return true;
     }
-    ComplexLd e2;
-    if (!CExp(true, Scale(z, 2.0L), e2))
+    if (!(Abs1(z) <= Cmax))
         return false;
-    return CDivideComplex(Sub(e2, ComplexOne), Add(e2, ComplexOne), out);
+    ComplexLd t = RawTanh(z);
+    if (!BoundComplexResult(t))
+        return false;
+    out = t;
+    return true;
 }
 
 bool CSech(bool complexMode, ComplexLd z, ComplexLd& out)
@@ -493,8 +688,7 @@ bool CSech(bool complexMode, ComplexLd z, ComplexLd& out)
         out.re = fabsl(z.re) < Xmax ? 1.0L / coshl(z.re) : 0.0L;
         return true;
     }
-    ComplexLd c;
-    return CCosh(true, z, c) && CDivideComplex(ComplexOne, c, out);
+    return GrowingReciprocal(z, RawCosh, out);
 }
 
 bool CCoth(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
@@ -517,8 +711,9 @@ bool CCoth(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
         out.re = 1.0L / t;
         return true;
     }
-    ComplexLd t;
-    return CTanh(true, z, t) && CDivideComplex(ComplexOne, t, out);
+    if (!(Abs1(z) <= Cmax))
+        return false;
+    return Reciprocal(RawTanh(z), out);
 }
 
 bool CCsch(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
@@ -541,13 +736,11 @@ bool CCsch(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign)
         out.re = 1.0L / s;
         return true;
     }
-    ComplexLd s;
-    return CSinh(true, z, s) && CDivideComplex(ComplexOne, s, out);
+    return GrowingReciprocal(z, RawSinh, out);
 }
 
-// Real mode writes (value, 0) as the whole result. The library's inverse
-// hyperbolic functions are the logarithmic formulas without their
-// cancellation for large arguments.
+// Real mode writes (value, 0) as the whole result; complex mode gives the
+// principal values through the cancellation-free forms above.
 bool CArgsinh(bool complexMode, ComplexLd z, ComplexLd& out)
 {
     if (!complexMode) {
@@ -556,10 +749,10 @@ bool CArgsinh(bool complexMode, ComplexLd z, ComplexLd& out)
         out = {asinhl(z.re), 0.0L};
         return true;
     }
-    ComplexLd a;
-    if (!CArcsin(true, TimesI(z), a))
+    // arsinh z = -i arcsin(iz)
+    if (!(Abs1(z) <= Cmax))
         return false;
-    out = TimesMinusI(a);
+    out = TimesMinusI(AsinOf(PartsOf(TimesI(z))));
     return true;
 }
 
@@ -571,14 +764,9 @@ bool CArgcosh(bool complexMode, ComplexLd z, ComplexLd& out)
         out = {acoshl(z.re), 0.0L};
         return true;
     }
-    // Principal branch: ln(z + sqrt(z + 1) sqrt(z - 1)), positive real part
-    // for real z > 1.
-    ComplexLd a, b, p, L;
-    if (!CSqrt(true, Add(z, ComplexOne), a) || !CSqrt(true, Sub(z, ComplexOne), b))
+    if (!(Abs1(z) <= Cmax))
         return false;
-    if (!CMultiply(true, a, b, p) || !CLn(true, Add(z, p), L))
-        return false;
-    out = L;
+    out = AcoshOf(PartsOf(z, true));
     return true;
 }
 
@@ -590,11 +778,7 @@ bool CArgtanh(bool complexMode, ComplexLd z, ComplexLd& out)
         out = {atanhl(z.re), 0.0L};
         return true;
     }
-    ComplexLd a;
-    if (!CArctan(true, TimesI(z), a))
-        return false;
-    out = TimesMinusI(a);
-    return true;
+    return Abs1(z) <= Cmax && AtanhOf(z.re, z.im, out);
 }
 
 bool CArgcoth(bool complexMode, ComplexLd z, ComplexLd& out)
@@ -602,12 +786,70 @@ bool CArgcoth(bool complexMode, ComplexLd z, ComplexLd& out)
     if (!complexMode) {
         if (z.im != 0 || !(fabsl(z.re) >= 1 + Eps))
             return false;
-        out = {atanhl(1.0L / z.re), 0.0L};
+        // ln((x + 1)/(x - 1)) / 2 = log1p(2/(|x| - 1)) / 2 with the sign of x;
+        // |x| - 1 is exact next to 1.
+        const long double v = 0.5L * log1pl(2.0L / (fabsl(z.re) - 1.0L));
+        out = {z.re < 0 ? -v : v, 0.0L};
         return true;
     }
-    ComplexLd a;
-    if (!CArccot(true, TimesI(z), a))
+    return Abs1(z) <= Cmax && AcothOf(z.re, z.im, out);
+}
+
+// ---- reciprocal inverse functions ---------------------------------------------
+// ARCSEC, ARCCSC, ARGSECH and ARGCSCH of z are compiled as ARCCOS, ARCSIN,
+// ARGCOSH and ARGSINH of 1/z. With z itself at hand the evaluator calls
+// these instead: the same values and domains, without the rounding of 1/z
+// that costs digits next to z = +-1.
+
+namespace {
+
+// Real mode: the value when 1/x lies in the real domain (the same test on
+// the rounded 1/x as the plain forms), differences clamped at 0 where that
+// rounding let a value just outside through.
+bool RealReciprocalParts(long double x, bool arcosh, InverseParts& p)
+{
+    const long double w = 1.0L / x;
+    if (arcosh ? !(w >= 1) : !(fabsl(w) <= 1))
         return false;
-    out = TimesI(a);
+    const long double oneMinus = (x - 1.0L) / x;
+    const long double onePlus = (x + 1.0L) / x;
+    p = {{w, 0.0L}, {arcosh ? fminl(oneMinus, 0.0L) : fmaxl(oneMinus, 0.0L), 0.0L}, {fmaxl(onePlus, 0.0L), 0.0L}};
     return true;
+}
+
+// The function `core` at w = 1/z. Real mode writes out.re, and for the
+// inverse hyperbolic form (value, 0) as the whole result, like the plain forms.
+using InverseCore = ComplexLd (*)(const InverseParts&);
+bool ReciprocalInverse(bool complexMode, ComplexLd z, InverseCore core, bool arcosh, ComplexLd& out)
+{
+    InverseParts p;
+    if (!complexMode) {
+        if (z.im != 0 || !RealReciprocalParts(z.re, arcosh, p))
+            return false;
+        out.re = core(p).re;
+        if (arcosh)
+            out.im = 0.0L;
+        return true;
+    }
+    if (!ReciprocalParts(z, p, arcosh))
+        return false;
+    out = core(p);
+    return true;
+}
+
+} // namespace
+
+bool CArcsec(bool complexMode, ComplexLd z, ComplexLd& out)
+{
+    return ReciprocalInverse(complexMode, z, AcosOf, false, out);
+}
+
+bool CArccsc(bool complexMode, ComplexLd z, ComplexLd& out)
+{
+    return ReciprocalInverse(complexMode, z, AsinOf, false, out);
+}
+
+bool CArgsech(bool complexMode, ComplexLd z, ComplexLd& out)
+{
+    return ReciprocalInverse(complexMode, z, AcoshOf, true, out);
 }

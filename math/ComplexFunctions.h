@@ -90,6 +90,12 @@ bool CArgcosh(bool complexMode, ComplexLd z, ComplexLd& out);
 bool CArgtanh(bool complexMode, ComplexLd z, ComplexLd& out);
 bool CArgcoth(bool complexMode, ComplexLd z, ComplexLd& out);
 
+// ARCSEC, ARCCSC and ARGSECH of z itself: the values of CArccos, CArcsin and
+// CArgcosh at 1/z, without rounding 1/z first.
+bool CArcsec(bool complexMode, ComplexLd z, ComplexLd& out);
+bool CArccsc(bool complexMode, ComplexLd z, ComplexLd& out);
+bool CArgsech(bool complexMode, ComplexLd z, ComplexLd& out);
+
 // MAX returns the first of equal values, MIN the second.
 inline long double Max(long double x, long double y) { return y > x ? y : x; }
 inline long double Min(long double x, long double y) { return y <= x ? y : x; }

@@ -24,6 +24,20 @@ constexpr int NoShortcut = -1;
 constexpr bool IsVariableLeaf(std::uint16_t code) { return code >= OpVarAt && code <= OpVarZ; }
 constexpr bool IsOverflowLeaf(std::uint16_t code) { return code >= OpOverflowVar && code <= OpOverflowVarLast; }
 
+// ARCSEC(x) and its kin compile to ARCCOS(1/x) and the like: when the
+// operand has that shape, the value of x itself, so the function can avoid
+// the rounding of 1/x (the quotient node has already succeeded).
+const ComplexLd* ReciprocalOperand(const ExprNode& node)
+{
+    const ExprNode* q = node.right.get();
+    if (q == nullptr || q->code != OpDiv || !q->left || !q->right)
+        return nullptr;
+    const ExprNode& one = *q->left;
+    if (one.code != OpConst || !(one.value == ComplexOne))
+        return nullptr;
+    return &q->right->value;
+}
+
 } // namespace
 
 // ---- variables ------------------------------------------------------------------
@@ -378,6 +392,8 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
     case OpTanh:
         return CTanh(cm, R, v);
     case OpArccos:
+        if (const ComplexLd* x = ReciprocalOperand(node))
+            return CArcsec(cm, *x, v);
         return CArccos(cm, R, v);
     case OpLn:
         return CLn(cm, R, v);
@@ -387,6 +403,8 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
         return true;
     }
     case OpArcsin:
+        if (const ComplexLd* x = ReciprocalOperand(node))
+            return CArccsc(cm, *x, v);
         return CArcsin(cm, R, v);
     case OpSin:
         return CSin(cm, R, v);
@@ -547,6 +565,8 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
     case OpArgsinh:
         return CArgsinh(cm, R, v);
     case OpArgcosh:
+        if (const ComplexLd* x = ReciprocalOperand(node))
+            return CArgsech(cm, *x, v);
         return CArgcosh(cm, R, v);
     case OpArgtanh:
         return CArgtanh(cm, R, v);

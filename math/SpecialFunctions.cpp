@@ -47,6 +47,38 @@ long double StirlingDenominator(long double t)
     return 1.0L + 1.0L / (24.0L * t + c - 0.5L);
 }
 
+// pi to the full mantissa for the reflection formula.
+constexpr long double Pi = 3.141592653589793238462643383279502884L;
+// |Im z| beyond which gamma of a value left of the imaginary axis is far below TinyEps.
+constexpr long double FarImaginary = 1000.0L;
+
+constexpr ComplexLd Quotient(ComplexLd a, ComplexLd b)
+{
+    const long double d = b.re * b.re + b.im * b.im;
+    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
+}
+
+// Principal logarithm of a non-zero value, without the library's limits.
+ComplexLd Log(ComplexLd z) { return {logl(hypotl(z.re, z.im)), atan2l(z.im, z.re)}; }
+
+// sin(pi x) from the distance to the nearest integer, so the sine never
+// sees a large argument: sin(pi (n + r)) = (-1)^n sin(pi r).
+long double SinPi(long double x)
+{
+    const long double n = nearbyintl(x);
+    const long double s = sinl(Pi * (x - n));
+    return fmodl(n, 2.0L) == 0 ? s : -s;
+}
+
+ComplexLd SinPi(ComplexLd z)
+{
+    const long double n = nearbyintl(z.re);
+    const long double r = Pi * (z.re - n);
+    const long double y = Pi * z.im;
+    const ComplexLd s{sinl(r) * coshl(y), cosl(r) * sinhl(y)};
+    return fmodl(n, 2.0L) == 0 ? s : ComplexLd{-s.re, -s.im};
+}
+
 } // namespace
 
 int32_t JumpInteger(long double v)
@@ -67,11 +99,11 @@ bool RGamma(long double x, long double& out, int32_t& jump)
     const bool neg = x < 0;
     long double S = 0.0L;
     if (neg) {
-        S = sinl(DoublePi * x);
+        S = SinPi(x);
         if (fabsl(S) < Eps || fabsl(x - floorl(x)) < StepTolerance)
             bad = true;
         if (!bad)
-            S = DoublePi * (1.0L - x) / S;
+            S = Pi * (1.0L - x) / S;
         x = 2.0L - x;
     }
     const long double P = x * (x + 1) * (x + 2) * (x + 3) * (x + 4) * (x + 5);
@@ -97,47 +129,42 @@ bool CGamma(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& jump)
     out = ComplexOne;
     int32_t n;
     IsNearInteger(z.re, 0.0L, n);
-    bool bad = !(fabsl(z.re) < 2147483647.0L) || std::isnan(z.im)
-        || (n < 1 && fabsl(z.re - n) + fabsl(z.im) < Eps);
+    if (!(Abs1(z) <= Cmax) || !(fabsl(z.re) < 2147483647.0L) || (n < 1 && fabsl(z.re - n) + fabsl(z.im) < Eps))
+        return false;
+    // Stirling's form on w = z, or on 2 - z with the reflection, summed as
+    // logarithms so that no intermediate power or product overflows.
     const bool neg = z.re < 0;
-    ComplexLd S = ComplexZero;
-    if (neg) {
-        bad = !CSin(true, {DoublePi * z.re, DoublePi * z.im}, S) || bad;
-        const ComplexLd reflected{DoublePi * (1.0L - z.re), -DoublePi * z.im};
-        if (!bad && !CDivideComplex(reflected, S, S))
-            bad = true;
-        z = {2.0L - z.re, -z.im};
-    }
-    ComplexLd P = z;
+    const ComplexLd w = neg ? ComplexLd{2.0L - z.re, -z.im} : z;
+    ComplexLd P = w;
     for (int k = 1; k <= 5; ++k)
-        P = Mul(P, Add(z, Real(k)));
-    const ComplexLd t = Add(z, Real(5.5L));
-    ComplexLd L;
-    if (!CLn(true, t, L))
-        bad = true;
-    const ComplexLd E = Sub(Mul(L, t), t);
-    if (!bad) {
-        ComplexLd R;
-        if (!CExp(true, E, R) || !CDivideComplex(R, P, out))
-            bad = true;
-    }
+        P = Mul(P, Add(w, Real(k)));
+    const ComplexLd t = Add(w, Real(5.5L));
     ComplexLd c = ComplexZero;
-    for (int j = 4; j >= 0; --j) {
-        const ComplexLd d = Add({GammaT[j] * t.re, GammaT[j] * t.im}, c);
-        if (!CDivideComplex(ComplexOne, d, c))
-            bad = true;
+    for (int j = 4; j >= 0; --j)
+        c = Quotient(ComplexOne, Add({GammaT[j] * t.re, GammaT[j] * t.im}, c));
+    const ComplexLd D = Add(ComplexOne, Quotient(ComplexOne, {24.0L * t.re + c.re - 0.5L, 24.0L * t.im + c.im}));
+    // ln gamma(w) = t ln t - t - ln P + ln(sqrt(2 pi) / D)
+    const ComplexLd lnGamma = Add(Sub(Sub(Mul(Log(t), t), t), Log(P)), Log(Quotient({SqrtTwoPi, 0.0L}, D)));
+    ComplexLd L = lnGamma;
+    if (neg) {
+        // gamma(z) = pi (1 - z) / (sin(pi z) gamma(2 - z)); far from the real
+        // axis the sine outgrows everything and the value is below TinyEps.
+        if (fabsl(z.im) > FarImaginary) {
+            out = ComplexZero;
+            return true;
+        }
+        const ComplexLd S = SinPi(z);
+        L = Sub(Sub(Log({Pi * (1.0L - z.re), -Pi * z.im}), Log(S)), lnGamma);
     }
-    ComplexLd D;
-    const ComplexLd inner{24.0L * t.re + c.re - 0.5L, 24.0L * t.im + c.im};
-    if (CDivideComplex(ComplexOne, inner, D))
-        D = Add(ComplexOne, D);
-    else
-        bad = true;
-    if (!bad && !CDivideComplex({SqrtTwoPi * out.re, SqrtTwoPi * out.im}, D, out))
-        bad = true;
-    if (neg && !bad && !CDivideComplex(S, out, out))
-        bad = true;
-    return !bad;
+    if (L.re > BigExponent + 1.0L)
+        return false;
+    const long double m = expl(L.re);
+    ComplexLd value{m * cosl(L.im), m * sinl(L.im)};
+    const long double a = Abs1(value);
+    if (!(a <= Cmax))
+        return false;
+    out = a < Eps ? ComplexZero : value;
+    return true;
 }
 
 bool Fact(long double x, long double& out, int32_t& jump)
@@ -303,17 +330,20 @@ void Hvs(long double x, long double& out, int32_t& jump)
 bool Mod(long double x, long double y, long double& out, int32_t& jump)
 {
     const long double ay = fabsl(y);
-    if (!(ay >= TinyValue)) {
+    if (!(ay >= TinyValue) || !std::isfinite(x) || !std::isfinite(ay)) {
         out = 0.0L;
         return false;
     }
-    const long double q = floorl(x / ay);
-    if (!std::isfinite(q)) {
-        out = 0.0L;
-        return false;
+    // fmodl is exact; a negative remainder moves up by |y|, and when that
+    // rounds to |y| itself the largest value below it keeps [0, |y|).
+    long double r = fmodl(x, ay);
+    if (r < 0) {
+        r += ay;
+        if (r >= ay)
+            r = nextafterl(ay, 0.0L);
     }
-    out = x - ay * q;
-    jump = JumpInteger(q);
+    out = r + 0.0L; // no -0
+    jump = JumpInteger(nearbyintl((x - r) / ay));
     return true;
 }
 

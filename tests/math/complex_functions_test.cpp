@@ -171,7 +171,7 @@ TEST(ComplexLibrary, CircularFunctionsRealMode)
     EXPECT_TRUE(CArccos(false, {-1, 0}, out));
     EXPECT_EQ(out.re, acosl(-1));
     EXPECT_TRUE(CArccot(false, {0, 0}, out));
-    EXPECT_EQ(out.re, HalfDoublePi);
+    EXPECT_EQ(out.re, acosl(0)); // pi/2 to the last bit
 }
 
 // Complex mode against the standard library's principal values.
