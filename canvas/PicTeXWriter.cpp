@@ -8,6 +8,7 @@
 #include "canvas/TQUIWing.h"
 #include "math/NumberFormat.h"
 #include "platform/Codepage.h"
+#include "platform/FontMap.h"
 
 namespace {
 
@@ -49,6 +50,33 @@ std::string TeXLiteral(std::string_view text) {
     }
   }
   return TeXText(out);
+}
+
+std::string TeXSymbolLiteral(std::string_view text) {
+  static constexpr const char* kLower[] = {"alpha", "beta",  "gamma",   "delta", "epsilon", "zeta",    "eta",
+                                           "theta", "iota",  "kappa",   "lambda", "mu",     "nu",      "xi",
+                                           "",      "pi",    "rho",     "varsigma", "sigma", "tau",    "upsilon",
+                                           "phi",   "chi",   "psi",     "omega"};
+  static constexpr const char* kUpper[] = {"", "", "Gamma", "Delta", "", "", "", "Theta", "", "", "Lambda", "", "",
+                                           "Xi", "", "Pi", "", "", "Sigma", "", "Upsilon", "Phi", "", "Psi", "Omega"};
+  constexpr char32_t kAlpha = 0x03B1;
+  constexpr char32_t kCapitalAlpha = 0x0391;
+  constexpr char32_t kMinus = 0x2212;
+  std::string out;
+  for (const char c : text) {
+    const char32_t u = platform::SymbolToUnicode(static_cast<unsigned char>(c));
+    const char* name = nullptr;
+    if (u >= kAlpha && u < kAlpha + 25) name = kLower[u - kAlpha];
+    if (u >= kCapitalAlpha && u < kCapitalAlpha + 25) name = kUpper[u - kCapitalAlpha];
+    if (name != nullptr && *name != '\0') {
+      out += std::string("$\\") + name + "$";
+    } else if (u == kMinus) {
+      out += "$-$";
+    } else {
+      out += TeXLiteral(std::string_view(&c, 1));
+    }
+  }
+  return out;
 }
 
 std::string PicTeXWriter::Num(long double v) const {
@@ -220,16 +248,14 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
   if (xRight < xLeft + kEps) return false;
   const auto at = [&](int i) -> const LdPoint2& { return p[((i % n) + n) % n]; };
   // The region must be monotone in x: two turns once around.
-  int reversals = 0;
-  int direction = 0;
+  std::vector<int> directions;
   for (int i = 0; i < n; ++i) {
     const long double dx = at(least + i + 1).x - at(least + i).x;
-    const int d = dx > kEps ? 1 : (dx < -kEps ? -1 : 0);
-    if (d != 0 && direction != 0 && d != direction) ++reversals;
-    if (d != 0) direction = d;
+    if (std::fabs(dx) > kEps) directions.push_back(dx > 0 ? 1 : -1);
   }
-  const long double dx0 = at(least + 1).x - at(least).x;
-  if (direction != 0 && dx0 != 0 && ((dx0 > kEps ? 1 : -1) != direction)) ++reversals;
+  int reversals = 0;
+  for (std::size_t i = 0; i < directions.size(); ++i)
+    if (directions[i] != directions[(i + 1) % directions.size()]) ++reversals;
   // The two chains from the left end: forward and backward around the ring.
   std::vector<LdPoint2> chain[2];
   for (int side = 0; side < 2; ++side) {
@@ -314,8 +340,9 @@ void PicTeXWriter::AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, 
   if (!ShadeRegion(triangle, true, 0)) ShadeRegion(triangle, false, 0);
 }
 
-void PicTeXWriter::TickLabel(platform::Dc&, const std::string& text, LdPoint2 point, int axis, bool frame, int) {
-  const std::string literal = TeXLiteral(text);
+void PicTeXWriter::TickLabel(platform::Dc&, const std::string& text, LdPoint2 point, int axis, bool frame,
+                             int fontSlot) {
+  const std::string literal = win_.ExportFontOfSlot(fontSlot).symbol ? TeXSymbolLiteral(text) : TeXLiteral(text);
   if (axis == 0) {
     if (frame) {
       PutText(literal, "[b]", point, false);

@@ -77,3 +77,6 @@ std::string TeXText(std::string_view text);
 // The same with TeX's special characters made printable, for texts the
 // program makes (tick labels) that are never meant as markup.
 std::string TeXLiteral(std::string_view text);
+// A literal text in a symbol-charset font: its Greek letters and minus sign
+// as TeX math, the rest as TeXLiteral.
+std::string TeXSymbolLiteral(std::string_view text);

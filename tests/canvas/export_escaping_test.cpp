@@ -6,6 +6,8 @@
 #include "canvas/PicTeXWriter.h"
 #include "canvas/SvgWriter.h"
 
+#include <numbers>
+
 namespace {
 
 using kvtest::ExportTest;
@@ -73,6 +75,26 @@ TEST_F(ExportTest, ANoteOfEveryHardCharacterStillOpens) {
         << output.toStdString();
     EXPECT_FALSE(output.contains("Error")) << output.toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportEscaping, SymbolFontLabelsBecomeTeXMath) {
+  EXPECT_EQ(TeXSymbolLiteral("3p/4"), "3$\\pi$/4");
+  EXPECT_EQ(TeXSymbolLiteral("-P"), "$-$$\\Pi$");
+  EXPECT_EQ(TeXSymbolLiteral("1.5%"), "1.5\\%");
+}
+
+TEST_F(ExportTest, PiLabelsShowPiInEveryFormat) {
+  win->PiLabels[0] = true;
+  win->SetViewCentre(0, 0, 2 * std::numbers::pi_v<long double>);
+  win->TickInterval = {std::numbers::pi_v<long double> / 2, 1};
+  const std::string tex = kvtest::ReadFile(Export(ExportWriter::Format::PicTeX, "pi.tex", 3));
+  EXPECT_NE(tex.find("\\put {$\\pi$/2} [t]"), std::string::npos) << tex;
+  const std::string svg = kvtest::ReadFile(Export(ExportWriter::Format::Svg, "pi.svg"));
+  EXPECT_NE(svg.find("> π/2 </text>"), std::string::npos);
 }
 
 }  // namespace

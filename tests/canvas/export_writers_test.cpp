@@ -289,3 +289,28 @@ TEST_F(ExportTest, PicTeXUnitsRoundedTooFarAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportTest, PicTeXShadesOnlyRegionsMonotoneInTheirDirection) {
+  Open<PicTeXWriter> tex(*win, PathOf("sh.tex"));
+  const std::vector<LdPoint2> head{{4.94L, 0}, {4.59L, 0.175L}, {4.59L, -0.175L}};
+  EXPECT_TRUE(tex.ShadeRegion(head, true, 0));
+  const std::vector<LdPoint2> c{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {0, 3}};
+  EXPECT_FALSE(tex.ShadeRegion(c, true, 0));  // two spans over one x: not monotone
+  const std::vector<LdPoint2> u{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+  EXPECT_TRUE(tex.ShadeRegion(u, true, 0));  // a notch from above: new columns at each vertical edge
+  const std::vector<LdPoint2> upright{{1, 0}, {1, 2}, {1, 1}};
+  EXPECT_FALSE(tex.ShadeRegion(upright, true, 0));  // no width in x
+  EXPECT_FALSE(tex.ShadeRegion(head, true, 1));     // level 1 shades nothing
+  const std::string text = tex.Close();
+  EXPECT_EQ(text,
+            "\\setshadegrid span <0.2pt>\r\n"
+            "\\vshade 4.590000 -0.175000 0.175000 4.940000 0.000000 0.000000 /\r\n"
+            "\\setshadegrid span <0.2pt>\r\n"
+            "\\vshade 0.000000 0.000000 3.000000 1.000000 0.000000 3.000000 /\r\n"
+            "\\vshade 1.000000 0.000000 1.000000 2.000000 0.000000 1.000000 /\r\n"
+            "\\vshade 2.000000 0.000000 3.000000 3.000000 0.000000 3.000000 /\r\n");
+}
+
+}  // namespace
