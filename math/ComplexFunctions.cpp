@@ -21,6 +21,20 @@ constexpr ComplexLd Scale(ComplexLd a, long double f) { return {a.re * f, a.im *
 constexpr ComplexLd TimesI(ComplexLd z) { return {-z.im, z.re}; }
 constexpr ComplexLd TimesMinusI(ComplexLd z) { return {z.im, -z.re}; }
 
+// a / b without forming |b|², so small and large divisors give the true
+// quotient; b must not be 0.
+ComplexLd ScaledQuotient(ComplexLd a, ComplexLd b)
+{
+    if (fabsl(b.re) >= fabsl(b.im)) {
+        const long double r = b.im / b.re;
+        const long double d = b.re + b.im * r;
+        return {(a.re + a.im * r) / d, (a.im - a.re * r) / d};
+    }
+    const long double r = b.re / b.im;
+    const long double d = b.re * r + b.im;
+    return {(a.re * r + a.im) / d, (a.im * r - a.re) / d};
+}
+
 // Clears out below TinyEps and refuses it above BigValue (out keeps the value).
 bool BoundComplexResult(ComplexLd& out)
 {
@@ -164,20 +178,21 @@ InverseParts PartsOf(ComplexLd z, bool arcosh = false)
     return OnCutSide({z, {1.0L - z.re, -z.im}, {1.0L + z.re, z.im}}, arcosh);
 }
 
-constexpr ComplexLd PlainQuotient(ComplexLd a, ComplexLd b)
-{
-    const long double d = b.re * b.re + b.im * b.im;
-    return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
-}
+// Beyond this magnitude 1 - 1/z and 1 + 1/z lose nothing when formed from
+// 1/z, which also keeps infinite operands meaningful.
+constexpr long double NearUnitBound = 4.0L;
 
 // The parts of w = 1/z; fails where 1/z does (|z| below TinyEps).
 bool ReciprocalParts(ComplexLd z, InverseParts& p, bool arcosh = false)
 {
-    if (!(Abs1(z) >= Eps) || !(Abs1(z) <= Cmax))
+    if (!(Abs1(z) >= Eps))
         return false;
-    p = OnCutSide({PlainQuotient(ComplexOne, z), PlainQuotient({z.re - 1.0L, z.im}, z),
-                   PlainQuotient({z.re + 1.0L, z.im}, z)},
-                  arcosh);
+    const ComplexLd w = ScaledQuotient(ComplexOne, z);
+    if (Abs1(z) > NearUnitBound)
+        p = {w, Sub(ComplexOne, w), Add(ComplexOne, w)};
+    else
+        p = {w, ScaledQuotient({z.re - 1.0L, z.im}, z), ScaledQuotient({z.re + 1.0L, z.im}, z)};
+    p = OnCutSide(p, arcosh);
     return true;
 }
 
@@ -307,17 +322,7 @@ bool CDivideComplex(ComplexLd a, ComplexLd b, ComplexLd& out)
     out = ComplexOne;
     if (!(Abs1(a) <= Cmax) || !(Abs1(b) >= Eps))
         return false;
-    // Scaled division: no intermediate square of the divisor, so small
-    // divisors give the true quotient.
-    if (fabsl(b.re) >= fabsl(b.im)) {
-        const long double r = b.im / b.re;
-        const long double d = b.re + b.im * r;
-        out = {(a.re + a.im * r) / d, (a.im - a.re * r) / d};
-    } else {
-        const long double r = b.re / b.im;
-        const long double d = b.re * r + b.im;
-        out = {(a.re * r + a.im) / d, (a.im * r - a.re) / d};
-    }
+    out = ScaledQuotient(a, b);
     return BoundComplexResult(out);
 }
 
@@ -811,8 +816,9 @@ bool RealReciprocalParts(long double x, bool arcosh, InverseParts& p)
     const long double w = 1.0L / x;
     if (arcosh ? !(w >= 1) : !(fabsl(w) <= 1))
         return false;
-    const long double oneMinus = (x - 1.0L) / x;
-    const long double onePlus = (x + 1.0L) / x;
+    const bool far = fabsl(x) > NearUnitBound;
+    const long double oneMinus = far ? 1.0L - w : (x - 1.0L) / x;
+    const long double onePlus = far ? 1.0L + w : (x + 1.0L) / x;
     p = {{w, 0.0L}, {arcosh ? fminl(oneMinus, 0.0L) : fmaxl(oneMinus, 0.0L), 0.0L}, {fmaxl(onePlus, 0.0L), 0.0L}};
     return true;
 }
