@@ -59,6 +59,7 @@ inline std::uint8_t& ModifiedByte(ExmpRec& r) { return r.visible; }        // [4
 inline std::uint8_t& DensityMarker(ExmpRec& r) { return r.flags[0]; }      // [49]
 inline std::uint8_t& RestrictionByte(ExmpRec& r) { return r.flags[1]; }    // [50]
 inline std::uint8_t& PeriodicByte(ExmpRec& r) { return r.flags[8]; }       // [57]
+inline std::uint8_t& SeedSearch(ExmpRec& r) { return r.flags[9]; }         // [58] 204: look for seeds again
 inline std::uint8_t& ArrowPolarByte(ExmpRec& r) { return r.flags[9]; }     // [58] 203/304 arrow, 205/209 polar
 inline std::uint8_t& PolynomialByte(ExmpRec& r) { return r.flags[10]; }    // [59]
 inline std::uint8_t& WebPolarByte(ExmpRec& r) { return r.flags[11]; }      // [60] 201 web, 203 polar

@@ -1,8 +1,82 @@
 #include "plot/TPlot0Win.h"
 
+namespace {
+constexpr int kComposite = 0;
+constexpr int kBase = 1;
+constexpr int kAxesColour = 1;
+}  // namespace
+
 TPlot0Win::TPlot0Win(platform::Window* parent, const std::string& title) : TPlotWin(parent, title) {}
 
 TPlot0Win::~TPlot0Win() = default;
+
+void TPlot0Win::Paint(platform::Dc& dc) {
+  if (Printing) return;
+  PaintClient(dc);
+  SetCaption(false);
+  if (ToolDialogsPending) RefreshToolDialogs(true);
+  ToolDialogsPending = false;
+}
+
+void TPlot0Win::PaintClient(platform::Dc& dc) {
+  if (ClientSizeChanged() || BackingBitmap(kComposite) == nullptr) {
+    const LdPoint2 oldHalf = View().HalfWidth();
+    SetupView();
+    SaveOrRestoreView(0);
+    RescaleNotes(View().HalfWidth(), oldHalf);
+    dc.SelectPen(MakePen(PenCode(kAxesColour, 1), 0));
+    // The back buffers follow the client size; what they held is gone.
+    CreateBackingBitmaps(kBase);
+    BaseValid = false;
+    CompositeValid = false;
+  }
+  BlitBackBuffer(dc);
+  PaintBuffered(dc);
+  UpdateMenuChecks(false);
+}
+
+void TPlot0Win::ResetClientFrame() {
+  TPlotWin::ResetClientFrame();
+  SetupView();
+}
+
+bool TPlot0Win::PaintForPrinter(platform::Dc& dc) {
+  // The world box stays; only its scale follows the page.
+  const WorldView screen = View();
+  View().ScaleToArea(TargetWidth, TargetHeight);
+  MeasureText(dc);
+  ScaleFonts(true, OutputResolution);
+  dc.SetClipRect(platform::Rect{TargetLeft, TargetTop, TargetLeft + TargetWidth, TargetTop + TargetHeight});
+  std::uint16_t r = DrawAll(dc);
+  if (r == 0) r = DrawOverlays(dc);
+  ScaleFonts(false, 1);
+  dc.ClearClip();
+  View() = screen;
+  return r == 0;
+}
+
+bool TPlot0Win::PaintForBitmapCopy(platform::Dc& dc) {
+  if (platform::Bitmap* composite = BackingBitmap(kComposite)) {
+    platform::Dc source(*composite);
+    dc.BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
+  }
+  DrawOverlays(dc);
+  return true;
+}
+
+void TPlot0Win::PrepareMetafileDC(platform::Dc& dc) {
+  const WorldView screen = View();
+  TargetWidth *= PrinterFactor;
+  TargetHeight *= PrinterFactor;
+  View().ScaleToArea(TargetWidth, TargetHeight);
+  SettingsChanged();
+  ScaledOutput = true;
+  if (BackgroundFirst) PaintBackground(dc);
+  if (DrawAll(dc) == 0) DrawOverlays(dc);
+  ScaledOutput = false;
+  View() = screen;
+  ResetClientFrame();
+}
 
 // ------------------------------------------------------------ exports
 

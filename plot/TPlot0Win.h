@@ -1,5 +1,5 @@
-// The options level of plot windows: the options menu, the exports and the
-// paint entry points.
+// The options level of plot windows: the paint entry points for the screen,
+// the printer, the bitmap copy and the metafile.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,23 @@ class TPlot0Win : public TPlotWin {
 
   // ---- operations of this level
   // Client-size check, then the back buffer onto the device.
-  virtual void PaintClient(platform::Dc& dc) {}
+  virtual void PaintClient(platform::Dc& dc);
   // Asks the point size; true when it changed.
   virtual bool CmPointSize() { return false; }
   virtual void UpdateEquationCaption(std::int16_t i) {}
+  // Gives a new example its caption.
+  virtual void AddEquationCaption(std::int16_t i) {}
+
+  // The picture on a printer page; true when it was not interrupted.
+  bool PaintForPrinter(platform::Dc& dc);
+  // The composite with fresh overlays on a bitmap copy.
+  bool PaintForBitmapCopy(platform::Dc& dc);
+
+  void Paint(platform::Dc& dc) override;
+  void ResetClientFrame() override;
+  void PrepareMetafileDC(platform::Dc& dc) override;
+  bool PrepareForPrinter(platform::Dc& dc) override { return PaintForPrinter(dc); }
+  bool PrepareForBitmap(platform::Dc& dc) override { return PaintForBitmapCopy(dc); }
 
   // ---- the vector exports: the whole picture (frame, examples, overlays)
   // goes through the writer's twins.

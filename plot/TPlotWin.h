@@ -15,6 +15,7 @@
 #include "math/ExmpRec.h"
 #include "math/Geometry.h"
 #include "plot/TFuncWin.h"
+#include "shell/TDlg.h"
 
 class TPlotWin : public TFuncWin {
  public:
@@ -38,8 +39,9 @@ class TPlotWin : public TFuncWin {
   virtual bool IsDerived(std::int16_t i) { return true; }
   // Draws the whole picture; non-zero when the user interrupted.
   virtual std::uint16_t DrawAll(platform::Dc& dc) { return 0; }
-  // The paint cycle proper.
-  virtual void BlitBackBuffer(platform::Dc& dc) {}
+  // The paint cycle proper: redraws the stale layers and copies the
+  // composite to the device.
+  virtual void BlitBackBuffer(platform::Dc& dc);
   virtual void PaintBuffered(platform::Dc& dc) {}
   // Occlusion tests of the 3D windows: whether example i hides point p.
   virtual bool IsHiddenByCylindrical(std::int16_t i, LdPoint3 p) { return false; }
@@ -65,8 +67,11 @@ class TPlotWin : public TFuncWin {
   virtual std::uint16_t DrawPointRecord(platform::Dc& dc, std::int16_t i) { return 0; }
   virtual void Rescale() {}
   virtual void PointAdded() {}
-  // Redraws after the parameter `letter` changed.
-  virtual void RedrawTraces(int letter) {}
+  // Redraws at once after the parameter of letter number k (0 '@', 1..26
+  // 'A'..'Z') changed, when a compiled formula uses it.
+  virtual void RedrawTraces(int letter);
+  // Runs after RedrawTraces drew; the implicit-curve level follows up.
+  virtual void RedrawTracesFollowUp() {}
   virtual std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i) { return 0; }
   // New capacity lastIndex + 1; with keep the examples move over. False,
   // inventory unchanged, for an impossible size.
@@ -76,6 +81,8 @@ class TPlotWin : public TFuncWin {
   virtual void ClearFreehandAndRedraw() {}
 
   bool CanMakeEmf() override { return true; }
+  // Repaint requests: 0 to 2 redraw the picture, 3 only the overlays.
+  void EvRepaint(int code) override;
   void RecallDialogEntries(TextDlgRec& entries, std::int16_t memoIndex) override;
   std::int16_t StoreDialogEntries(TextDlgRec& entries, std::int16_t& memoIndex, bool check) override;
 
@@ -166,6 +173,24 @@ class TPlotWin : public TFuncWin {
   // How another example refers to example i: its name, else its description.
   std::string ParentReference(std::int16_t i) const;
 
+  // ---- paint cycle (TPlotWinPaint.cpp)
+  // Marks the composite stale and asks for a paint.
+  void Invalidate();
+  void Invalidate(bool erase) { platform::Window::Invalidate(erase); }
+  // Maps p to a pixel and marks it; false (nothing drawn) outside the view.
+  bool PlotPixel(platform::Dc& dc, LdPoint2 p, std::int16_t colorIndex, int marker);
+  // Frees the traces of every implicit curve except a family in letter k.
+  void ResetImplicitTraces(int letter);
+  // Codes 1 and 8 redraw everything, 2 after measuring the characters
+  // again, 5 the picture under the overlays.
+  void Repaint(int code);
+  // How often DrawAll drew into the base bitmap.
+  int BaseRedrawCount = 0;
+  bool FastRedraw = false;
+  bool ToolDialogsPending = false;
+  bool ScaledOutput = false;
+  bool BackgroundFirst = false;
+
   // ---- state: the inventory
   std::int16_t LastUsed = -1;
   std::int16_t LastSlot = kInitialLastSlot;
@@ -210,7 +235,7 @@ class TPlotWin : public TFuncWin {
   std::array<LdPoint2, 7> ToolRanges{{{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1},
                                       {0, 2.0L * 3.14159265358979323846264338327950288L}}};
   // Remembered screen position of each kind's equation dialog, (-1, -1) none.
-  std::array<std::array<std::int32_t, 2>, kDialogPositionCount> DialogPositions;
+  std::array<DlgPosition, kDialogPositionCount> DialogPositions{};
   // Index into DialogPositions of a kind.
   static int KindIndex(std::uint16_t kind);
 
