@@ -3,6 +3,7 @@
 #include "math/TextHelpers.h"
 #include "platform/FrameWindow.h"
 #include "platform/Resources.h"
+#include "plot/TEditExmpDlg.h"
 #include "shell/TTextWin.h"
 
 namespace {
@@ -49,6 +50,30 @@ bool TPlot1Win::AddItem(std::uint16_t kind, long double low, long double high, c
   ItemFlags[static_cast<std::size_t>(i)] = 0;
   RayTrees[static_cast<std::size_t>(i)].reset();
   r.pen.b = static_cast<std::uint16_t>(DefaultPenWidth);
+  return true;
+}
+
+bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1,
+                            const std::string& s2, const std::string& s3, const std::string& s4, const std::string& s5) {
+  constexpr std::uint16_t kMsgNoRoom = 4;  // "no hay espacio"
+  if (!HasRoom(true) || !AddItem(kind, low, high, s1, s2, s3, s4, s5)) return false;
+  const std::int16_t i = LastUsed;
+  // The last slot stays free for the examples the tools derive.
+  if (i == LastSlot) {
+    MessageById(kMsgNoRoom);
+    DropLastExample();
+    return false;
+  }
+  std::uint32_t mask = 0;
+  TEditExmpDlg dialog(*this, i, &mask);
+  if (dialog.Execute() != platform::Dialog::kIdOk) {
+    DropLastExample();
+    return false;
+  }
+  CompileExample(i);
+  AddEquationCaption(i);
+  Modified = true;
+  EvRepaint(1);
   return true;
 }
 

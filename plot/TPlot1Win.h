@@ -28,6 +28,12 @@ class TPlot1Win : public TPlot0Win {
   bool AddItem(std::uint16_t kind, long double low, long double high, const std::string& s1 = {},
                const std::string& s2 = {}, const std::string& s3 = {}, const std::string& s4 = {},
                const std::string& s5 = {});
+  // The road of an equation command: the room test, a new example with
+  // these defaults, the equation dialog; OK compiles, labels and repaints
+  // it, cancel drops it again. True when the example was added.
+  bool NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1 = {},
+                   const std::string& s2 = {}, const std::string& s3 = {}, const std::string& s4 = {},
+                   const std::string& s5 = {});
   // The descriptions of the listed examples, one a line.
   std::string InventoryText();
 

@@ -27,7 +27,6 @@ TPlotWin::TPlotWin(platform::Window* parent, const std::string& title) : TFuncWi
   Names.assign(capacity, std::string{});
   ItemFlags.assign(capacity, 0);
   RayTrees.resize(capacity);
-  for (auto& p : DialogPositions) p = {-1, -1};
 }
 
 TPlotWin::~TPlotWin() {
