@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/BinaryIo.h"
-
 namespace {
 
 constexpr std::size_t kLinkBytes = 4;  // the old in-memory link, meaningless on file
@@ -13,49 +11,33 @@ bool IsPlace(std::int16_t anchor) { return anchor == kAnchorFixed || anchor == k
 
 }  // namespace
 
-std::array<std::uint8_t, TextRec::kRecordSize> TextRec::ToBytes() const {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(kRecordSize);
-  platform::VectorWriter w(bytes);
-  w.WriteU16(number);
-  w.WriteU8(transparent);
-  w.WriteFixedString(text, kTextField);
-  w.WriteU32(colour);
-  w.WriteLongDouble(x1);
-  w.WriteLongDouble(x2);
-  w.WriteLongDouble(y1);
-  w.WriteLongDouble(y2);
-  w.WriteBytes(font.ToBytes());
-  w.WriteI16(pointSize);
-  w.WriteZeros(kLinkBytes);
-  w.WriteI16(anchor);
-  w.WriteU8(visible);
-  w.WriteI16(memoIndex);
-  std::array<std::uint8_t, kRecordSize> out{};
-  std::copy_n(bytes.begin(), std::min(bytes.size(), kRecordSize), out.begin());
-  return out;
+void TextRec::WriteTo(ByteWriter& out) const {
+  out.U16(number);
+  out.U8(transparent);
+  out.FixedString(text, kTextField);
+  out.U32(colour);
+  for (const long double v : {x1, x2, y1, y2}) out.Ld(v);
+  font.WriteTo(out);
+  out.I16(pointSize);
+  out.Zeros(kLinkBytes);
+  out.I16(anchor);
+  out.U8(visible);
+  out.I16(memoIndex);
 }
 
-TextRec TextRec::FromBytes(std::span<const std::uint8_t, kRecordSize> bytes) {
-  platform::BinaryReader r(bytes);
+TextRec TextRec::ReadFrom(ByteReader& in) {
   TextRec t;
-  r.ReadU16(t.number);
-  r.ReadU8(t.transparent);
-  r.ReadFixedString(kTextField, t.text);
-  if (t.text.size() > kMaxText) t.text.resize(kMaxText);
-  r.ReadU32(t.colour);
-  r.ReadLongDouble(t.x1);
-  r.ReadLongDouble(t.x2);
-  r.ReadLongDouble(t.y1);
-  r.ReadLongDouble(t.y2);
-  std::array<std::uint8_t, platform::LogFont::kRecordSize> font{};
-  r.ReadBytes(font);
-  t.font = platform::LogFont::FromBytes(font).value_or(platform::LogFont{});
-  r.ReadI16(t.pointSize);
-  r.Skip(kLinkBytes);
-  r.ReadI16(t.anchor);
-  r.ReadU8(t.visible);
-  r.ReadI16(t.memoIndex);
+  t.number = in.U16();
+  t.transparent = in.U8();
+  t.text = in.FixedString(kTextField);
+  t.colour = in.U32();
+  for (long double* v : {&t.x1, &t.x2, &t.y1, &t.y2}) *v = in.Ld();
+  t.font = platform::LogFont::ReadFrom(in);
+  t.pointSize = in.I16();
+  in.Skip(kLinkBytes);
+  t.anchor = in.I16();
+  t.visible = in.U8();
+  t.memoIndex = in.I16();
   return t;
 }
 
@@ -77,26 +59,25 @@ void ToggleNotesVisible(TextList& list) {
   for (TextRec& t : list) t.visible = shown;
 }
 
-bool WriteNotePiece(platform::BinaryWriter& out, const TextList& list) {
+bool WriteNotePiece(ByteWriter& out, const TextList& list) {
   if (list.size() > UINT16_MAX) return false;
-  out.WriteU16(static_cast<std::uint16_t>(list.size()));
-  for (const TextRec& t : list) out.WriteBytes(t.ToBytes());
-  return out.Ok();
+  out.U16(static_cast<std::uint16_t>(list.size()));
+  for (const TextRec& t : list) t.WriteTo(out);
+  return true;
 }
 
-bool ReadNotePiece(platform::BinaryReader& in, bool keepVisible, int itemCount, TextList& out) {
-  std::uint16_t count = 0;
-  if (!in.ReadU16(count)) return false;
+bool ReadNotePiece(ByteReader& in, bool keepVisible, int itemCount, TextList& out) {
+  const std::uint16_t count = in.U16();
+  if (!in.Ok()) return false;
   if (static_cast<std::size_t>(count) * TextRec::kRecordSize > in.Remaining()) {
     in.Fail();
     return false;
   }
   TextList list;
   list.reserve(count);
-  std::array<std::uint8_t, TextRec::kRecordSize> raw{};
   for (std::uint16_t i = 0; i < count; ++i) {
-    if (!in.ReadBytes(raw)) return false;
-    TextRec t = TextRec::FromBytes(raw);
+    TextRec t = TextRec::ReadFrom(in);
+    if (!in.Ok()) return false;
     const bool finite = std::isfinite(t.x1) && std::isfinite(t.x2) && std::isfinite(t.y1) && std::isfinite(t.y2);
     const bool anchorOk = IsPlace(t.anchor) || (t.anchor >= 0 && t.anchor < itemCount);
     if (!finite || !anchorOk) {

@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "math/ByteIo.h"
 #include "platform/DcTypes.h"
 #include "platform/LogFont.h"
-
-namespace platform {
-class BinaryReader;
-class BinaryWriter;
-}  // namespace platform
 
 // Anchors of a note: below 0 a place, 0 or more an inventory item.
 inline constexpr std::int16_t kAnchorFixed = -1;   // stays at its world place
@@ -40,10 +36,12 @@ struct TextRec {
   std::uint8_t visible = 1;
   std::int16_t memoIndex = -1;  // evaluated texts: id of the remembered entries
 
-  // The stored form; the old link field is written as zeros.
-  std::array<std::uint8_t, kRecordSize> ToBytes() const;
-  // Text and face are cut at their first zero (or at the field's end).
-  static TextRec FromBytes(std::span<const std::uint8_t, kRecordSize> bytes);
+  // The kRecordSize bytes of the stored form; the old link field is written
+  // as zeros.
+  void WriteTo(ByteWriter& out) const;
+  // Text and face are cut at their first zero (or at the field's end); a
+  // short input fails the reader.
+  static TextRec ReadFrom(ByteReader& in);
 
   bool operator==(const TextRec&) const = default;
 };
@@ -58,9 +56,9 @@ bool DeleteNoteNumber(TextList& list, std::uint16_t number);
 void ToggleNotesVisible(TextList& list);
 
 // The document piece of a note list: a 16-bit count, then the records.
-bool WriteNotePiece(platform::BinaryWriter& out, const TextList& list);
+bool WriteNotePiece(ByteWriter& out, const TextList& list);
 // Reads a piece into `out`; false (out unchanged) on a short piece, a count
 // beyond what remains, a position that is not a number, or an anchor that
 // is neither a place nor one of `itemCount` items. Every note gets memoIndex
 // -1 and, unless keepVisible, visible 1; the list is numbered from 0.
-bool ReadNotePiece(platform::BinaryReader& in, bool keepVisible, int itemCount, TextList& out);
+bool ReadNotePiece(ByteReader& in, bool keepVisible, int itemCount, TextList& out);

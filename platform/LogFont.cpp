@@ -28,27 +28,6 @@ constexpr qreal kMetricSlack = 1e-6;  // keeps exact metrics from rounding up
 
 int RoundedUp(qreal v) { return static_cast<int>(std::ceil(v - kMetricSlack)); }
 
-// Field offsets of the 60-byte record.
-constexpr size_t kOffHeight = 0;
-constexpr size_t kOffWidth = 4;
-constexpr size_t kOffEscapement = 8;
-constexpr size_t kOffOrientation = 12;
-constexpr size_t kOffWeight = 16;
-constexpr size_t kOffItalic = 20;
-constexpr size_t kOffFace = 28;
-static_assert(kOffFace + LogFont::kFaceSize == LogFont::kRecordSize);
-
-void PutI32(uint8_t* p, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int32_t GetI32(const uint8_t* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
 // Em size in pixels for a LogFont height (negative: em, positive: cell height).
 int PixelSizeFor(const LogFont& font, const QFont& family) {
   if (font.height == 0) return kDefaultPixelSize;
@@ -87,38 +66,20 @@ void LogFont::SetFaceName(std::string_view name) {
   std::copy_n(name.begin(), n, face.begin());
 }
 
-std::array<uint8_t, LogFont::kRecordSize> LogFont::ToBytes() const {
-  std::array<uint8_t, kRecordSize> out{};
-  PutI32(&out[kOffHeight], height);
-  PutI32(&out[kOffWidth], width);
-  PutI32(&out[kOffEscapement], escapement);
-  PutI32(&out[kOffOrientation], orientation);
-  PutI32(&out[kOffWeight], weight);
-  const uint8_t bytes[8] = {italic, underline, strikeOut, charset,
-                            outPrecision, clipPrecision, quality, pitchAndFamily};
-  std::memcpy(&out[kOffItalic], bytes, sizeof bytes);
-  std::memcpy(&out[kOffFace], face.data(), kFaceSize);
-  return out;
+void LogFont::WriteTo(ByteWriter& out) const {
+  for (const int32_t v : {height, width, escapement, orientation, weight}) out.I32(v);
+  for (const uint8_t v : {italic, underline, strikeOut, charset, outPrecision, clipPrecision, quality, pitchAndFamily})
+    out.U8(v);
+  out.Chars(std::string_view(face.data(), kFaceSize));
 }
 
-std::optional<LogFont> LogFont::FromBytes(std::span<const uint8_t> bytes) {
-  if (bytes.size() < kRecordSize) return std::nullopt;
+LogFont LogFont::ReadFrom(ByteReader& in) {
   LogFont f;
-  f.height = GetI32(&bytes[kOffHeight]);
-  f.width = GetI32(&bytes[kOffWidth]);
-  f.escapement = GetI32(&bytes[kOffEscapement]);
-  f.orientation = GetI32(&bytes[kOffOrientation]);
-  f.weight = GetI32(&bytes[kOffWeight]);
-  const uint8_t* b = &bytes[kOffItalic];
-  f.italic = b[0];
-  f.underline = b[1];
-  f.strikeOut = b[2];
-  f.charset = b[3];
-  f.outPrecision = b[4];
-  f.clipPrecision = b[5];
-  f.quality = b[6];
-  f.pitchAndFamily = b[7];
-  std::memcpy(f.face.data(), &bytes[kOffFace], kFaceSize);
+  for (int32_t* v : {&f.height, &f.width, &f.escapement, &f.orientation, &f.weight}) *v = in.I32();
+  for (uint8_t* v : {&f.italic, &f.underline, &f.strikeOut, &f.charset, &f.outPrecision, &f.clipPrecision, &f.quality,
+                     &f.pitchAndFamily})
+    *v = in.U8();
+  in.Bytes(std::span<uint8_t>(reinterpret_cast<uint8_t*>(f.face.data()), kFaceSize));
   f.face[kFaceSize - 1] = '\0';
   return f;
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "math/ByteIo.h"
+
 class QFont;
 
 namespace platform {
@@ -54,9 +56,10 @@ struct LogFont {
   // Stores at most 31 bytes of the name and zero-pads the rest.
   void SetFaceName(std::string_view name);
 
-  std::array<uint8_t, kRecordSize> ToBytes() const;
-  // Needs at least kRecordSize bytes; the face is forced zero-terminated.
-  static std::optional<LogFont> FromBytes(std::span<const uint8_t> bytes);
+  // The kRecordSize bytes of the record.
+  void WriteTo(ByteWriter& out) const;
+  // The face is forced zero-terminated; a short input fails the reader.
+  static LogFont ReadFrom(ByteReader& in);
 
   bool operator==(const LogFont&) const = default;
 };

@@ -11,8 +11,10 @@ DocumentStream::~DocumentStream() { Abort(); }
 std::unique_ptr<DocumentStream> DocumentStream::OpenWrite(const std::string& path) {
   if (path.empty()) return nullptr;
   std::unique_ptr<DocumentStream> stream(new DocumentStream(path));
-  stream->writer_ = std::make_unique<platform::FileWriter>(path);
-  if (!stream->writer_->IsOpen()) return nullptr;
+  // The temporary is made now, so a folder we cannot write to shows at once.
+  stream->file_ = std::make_unique<platform::FileWriter>(path);
+  if (!stream->file_->IsOpen()) return nullptr;
+  stream->writer_ = std::make_unique<ByteWriter>(stream->bytes_);
   return stream;
 }
 
@@ -22,35 +24,35 @@ std::unique_ptr<DocumentStream> DocumentStream::OpenRead(const std::string& path
   if (!bytes) return nullptr;
   std::unique_ptr<DocumentStream> stream(new DocumentStream(path));
   stream->bytes_ = std::move(*bytes);
-  stream->reader_ = std::make_unique<platform::BinaryReader>(stream->bytes_);
+  stream->reader_ = std::make_unique<ByteReader>(stream->bytes_);
   return stream;
 }
 
-platform::BinaryWriter& DocumentStream::Writer() {
+ByteWriter& DocumentStream::Writer() {
   if (writer_ == nullptr) throw std::logic_error("document stream is not open for writing");
   return *writer_;
 }
 
-platform::BinaryReader& DocumentStream::Reader() {
+ByteReader& DocumentStream::Reader() {
   if (reader_ == nullptr) throw std::logic_error("document stream is not open for reading");
   return *reader_;
 }
 
 bool DocumentStream::Ok() const {
   if (finished_) return false;
-  if (writer_ != nullptr) return writer_->Ok();
+  if (file_ != nullptr) return file_->Ok();
   return reader_ != nullptr && reader_->Ok();
 }
 
 bool DocumentStream::Close() {
   if (finished_) return false;
   finished_ = true;
-  if (writer_ != nullptr) return writer_->Commit();
+  if (file_ != nullptr) return file_->Write(bytes_) && file_->Commit();
   return reader_ != nullptr && reader_->Ok();
 }
 
 void DocumentStream::Abort() {
   if (finished_) return;
   finished_ = true;
-  if (writer_ != nullptr) writer_->Abort();
+  if (file_ != nullptr) file_->Abort();
 }

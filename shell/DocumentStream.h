@@ -1,17 +1,20 @@
 // The stream of a document being written or read.
 //
-// Writing goes to a temporary file beside the target; Close renames it over
-// the target only when every write and the close succeeded, so a failed save
-// leaves the previous file as it was. Reading takes the whole file into
-// memory first and checks every length against what remains.
+// Writing collects the bytes in memory; Close writes them to a temporary
+// file beside the target and renames it over the target only when every
+// write and the close succeeded, so a failed save leaves the previous file
+// as it was. Reading takes the whole file into memory first and checks every
+// length against what remains.
 #pragma once
 
-#include "platform/BinaryIo.h"
-
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "math/ByteIo.h"
+#include "platform/FileBytes.h"
 
 class DocumentStream {
  public:
@@ -27,16 +30,16 @@ class DocumentStream {
   DocumentStream(const DocumentStream&) = delete;
   DocumentStream& operator=(const DocumentStream&) = delete;
 
-  bool IsWriting() const { return writer_ != nullptr; }
+  bool IsWriting() const { return file_ != nullptr; }
   // Only while writing / reading respectively.
-  platform::BinaryWriter& Writer();
-  platform::BinaryReader& Reader();
+  ByteWriter& Writer();
+  ByteReader& Reader();
 
-  // No read or write has failed so far.
+  // No read has failed so far.
   bool Ok() const;
-  // Writing: commits (renames over the target) when all went well, else
-  // discards the temporary. Reading: whether every read succeeded. Returns
-  // the outcome; the stream is finished afterwards.
+  // Writing: writes and commits (renames over the target) when all went
+  // well, else discards the temporary. Reading: whether every read
+  // succeeded. Returns the outcome; the stream is finished afterwards.
   bool Close();
   // Writing: discards the temporary, the target stays untouched.
   void Abort();
@@ -47,8 +50,9 @@ class DocumentStream {
   explicit DocumentStream(std::string path);
 
   std::string path_;
-  std::unique_ptr<platform::FileWriter> writer_;
-  std::vector<uint8_t> bytes_;
-  std::unique_ptr<platform::BinaryReader> reader_;
+  std::unique_ptr<platform::FileWriter> file_;
+  std::vector<std::uint8_t> bytes_;
+  std::unique_ptr<ByteWriter> writer_;
+  std::unique_ptr<ByteReader> reader_;
   bool finished_ = false;
 };

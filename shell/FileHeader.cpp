@@ -4,9 +4,6 @@
 
 #include "math/NumberFormat.h"
 
-using platform::BinaryReader;
-using platform::BinaryWriter;
-
 namespace {
 
 constexpr long double kHundredths = 100.0L;
@@ -28,21 +25,20 @@ long double PrintIntervalFromHeader(std::int32_t stored) {
   return stored == 0 ? kDefaultPrintInterval : PrintValueFromHeader(stored);
 }
 
-bool FileHeader::Write(BinaryWriter& out) const {
+void FileHeader::Write(ByteWriter& out) const {
   for (std::int32_t v : {kind, version, x, y, width, height, zoomed, coloursAreDocument, colorCount, printInterval,
                          printWidth, printCornerX, printCornerY, printFrame, printColor, fontCount, colorSlotCount,
                          magic1, magic2, reserved})
-    out.WriteI32(v);
-  return out.Ok();
+    out.I32(v);
 }
 
-bool FileHeader::Read(BinaryReader& in, FileHeader& header) {
+bool FileHeader::Read(ByteReader& in, FileHeader& header) {
   FileHeader h;
   for (std::int32_t* v : {&h.kind, &h.version, &h.x, &h.y, &h.width, &h.height, &h.zoomed, &h.coloursAreDocument,
                           &h.colorCount, &h.printInterval, &h.printWidth, &h.printCornerX, &h.printCornerY,
                           &h.printFrame, &h.printColor, &h.fontCount, &h.colorSlotCount, &h.magic1, &h.magic2,
                           &h.reserved})
-    in.ReadI32(*v);
+    *v = in.I32();
   if (!in.Ok()) return false;
   header = h;
   return true;
@@ -73,15 +69,14 @@ FileHeader LeadingArea::MakeHeader() const {
   return h;
 }
 
-bool WriteLeadingArea(BinaryWriter& out, const LeadingArea& area) {
+void WriteLeadingArea(ByteWriter& out, const LeadingArea& area) {
   area.MakeHeader().Write(out);
-  for (std::int32_t size : area.pointSizes) out.WriteI32(size);
-  for (const platform::LogFont& font : area.fonts) out.WriteBytes(font.ToBytes());
-  for (platform::ColorRef color : area.fontColors) out.WriteU32(color);
-  out.WriteZeros(kReservedAreaSize);
-  for (std::int16_t slot : area.colorSlots) out.WriteI16(slot);
-  for (platform::ColorRef color : area.colors) out.WriteU32(color);
-  return out.Ok();
+  for (std::int32_t size : area.pointSizes) out.I32(size);
+  for (const platform::LogFont& font : area.fonts) font.WriteTo(out);
+  for (platform::ColorRef color : area.fontColors) out.U32(color);
+  out.Zeros(kReservedAreaSize);
+  for (std::int16_t slot : area.colorSlots) out.I16(slot);
+  for (platform::ColorRef color : area.colors) out.U32(color);
 }
 
 namespace {
@@ -89,16 +84,16 @@ namespace {
 // Reads `count` records, keeping the first `kept` through `take`; the rest
 // are skipped.
 template <typename Take>
-bool ReadRecords(BinaryReader& in, std::int32_t count, std::size_t kept, std::size_t recordSize, Take take) {
+void ReadRecords(ByteReader& in, std::int32_t count, std::size_t kept, std::size_t recordSize, Take take) {
   const std::size_t n = static_cast<std::size_t>(count);
   const std::size_t stored = std::min(n, kept);
   for (std::size_t i = 0; i < stored && in.Ok(); ++i) take(i);
-  return in.Skip((n - stored) * recordSize);
+  in.Skip((n - stored) * recordSize);
 }
 
 }  // namespace
 
-HeaderStatus ReadLeadingArea(BinaryReader& in, std::int32_t expectedKind, LeadingArea& area) {
+HeaderStatus ReadLeadingArea(ByteReader& in, std::int32_t expectedKind, LeadingArea& area) {
   FileHeader h;
   if (!FileHeader::Read(in, h)) return HeaderStatus::Unreadable;
   if (h.kind != expectedKind) return HeaderStatus::OtherKind;
@@ -116,20 +111,19 @@ HeaderStatus ReadLeadingArea(BinaryReader& in, std::int32_t expectedKind, Leadin
   a.printFrame = h.printFrame != 0;
   a.printColor = h.printColor != 0;
 
-  ReadRecords(in, h.fontCount, kFontSlotCount, kPointSizeBytes, [&](std::size_t i) { in.ReadI32(a.pointSizes[i]); });
+  ReadRecords(in, h.fontCount, kFontSlotCount, kPointSizeBytes, [&](std::size_t i) { a.pointSizes[i] = in.I32(); });
   ReadRecords(in, h.fontCount, kFontSlotCount, platform::LogFont::kRecordSize, [&](std::size_t i) {
-    std::array<std::uint8_t, platform::LogFont::kRecordSize> bytes{};
-    if (!in.ReadBytes(bytes)) return;
-    if (auto font = platform::LogFont::FromBytes(bytes)) a.fonts[i] = *font;
+    const platform::LogFont font = platform::LogFont::ReadFrom(in);
+    if (in.Ok()) a.fonts[i] = font;
   });
-  ReadRecords(in, h.fontCount, kFontSlotCount, kFontColorBytes, [&](std::size_t i) { in.ReadU32(a.fontColors[i]); });
+  ReadRecords(in, h.fontCount, kFontSlotCount, kFontColorBytes, [&](std::size_t i) { a.fontColors[i] = in.U32(); });
   in.Skip(kReservedAreaSize);
   ReadRecords(in, h.colorSlotCount, kColorSlotCount, kColorSlotBytes,
-              [&](std::size_t i) { in.ReadI16(a.colorSlots[i]); });
+              [&](std::size_t i) { a.colorSlots[i] = in.I16(); });
 
   const bool takeColors = h.MagicValid();
   ColorTable::Entries colors = a.colors;
-  ReadRecords(in, h.colorCount, kColorCount, kColorBytes, [&](std::size_t i) { in.ReadU32(colors[i]); });
+  ReadRecords(in, h.colorCount, kColorCount, kColorBytes, [&](std::size_t i) { colors[i] = in.U32(); });
   if (!in.Ok()) return HeaderStatus::Unreadable;
   a.colorsRead = takeColors && h.colorCount > 0;
   if (takeColors) a.colors = colors;
@@ -138,7 +132,7 @@ HeaderStatus ReadLeadingArea(BinaryReader& in, std::int32_t expectedKind, Leadin
   return HeaderStatus::Ok;
 }
 
-std::int16_t ReadDocumentLeadingArea(BinaryReader& in, std::int32_t expectedKind, std::int32_t ownVersion,
+std::int16_t ReadDocumentLeadingArea(ByteReader& in, std::int32_t expectedKind, std::int32_t ownVersion,
                                      LeadingArea& area) {
   LeadingArea a = area;
   if (ReadLeadingArea(in, expectedKind, a) != HeaderStatus::Ok || a.version < 1) return kErrCannotOpen;

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/BinaryIo.h"
+#include "math/ByteIo.h"
 #include "platform/LogFont.h"
 #include "platform/Window.h"
 #include "shell/ColorTable.h"
@@ -55,9 +55,9 @@ struct FileHeader {
   std::int32_t reserved = 0;
 
   bool MagicValid() const { return magic1 == kHeaderMagic1 && magic2 == kHeaderMagic2; }
-  bool Write(platform::BinaryWriter& out) const;
+  void Write(ByteWriter& out) const;
   // False when fewer than 80 bytes remain.
-  static bool Read(platform::BinaryReader& in, FileHeader& header);
+  static bool Read(ByteReader& in, FileHeader& header);
 
   bool operator==(const FileHeader&) const = default;
 };
@@ -86,8 +86,8 @@ struct LeadingArea {
   FileHeader MakeHeader() const;
 };
 
-// Writes the 1,102-byte area; false when a write failed.
-bool WriteLeadingArea(platform::BinaryWriter& out, const LeadingArea& area);
+// Writes the 1,102-byte area.
+void WriteLeadingArea(ByteWriter& out, const LeadingArea& area);
 
 enum class HeaderStatus {
   Ok,          // read; `version` holds the file's version
@@ -99,15 +99,15 @@ enum class HeaderStatus {
 // Counts beyond the slots (fonts > 10, colour slots > 15, colours > 61) are
 // read and the excess dropped; a wrong magic pair drops the colours. On any
 // status but Ok, `area` is unchanged.
-HeaderStatus ReadLeadingArea(platform::BinaryReader& in, std::int32_t expectedKind, LeadingArea& area);
+HeaderStatus ReadLeadingArea(ByteReader& in, std::int32_t expectedKind, LeadingArea& area);
 
 // The codes a document reader gives for its leading area: 0 accepted, 11
 // unreadable or another kind or version below 1, 8 a newer version than
 // `ownVersion`.
 inline constexpr std::int16_t kErrCannotOpen = 11;
 inline constexpr std::int16_t kErrNewerVersion = 8;
-std::int16_t ReadDocumentLeadingArea(platform::BinaryReader& in, std::int32_t expectedKind,
-                                     std::int32_t ownVersion, LeadingArea& area);
+std::int16_t ReadDocumentLeadingArea(ByteReader& in, std::int32_t expectedKind, std::int32_t ownVersion,
+                                     LeadingArea& area);
 
 // Print-spec values in the header: inches x 100, rounded with halves toward
 // zero; back as x 0.01 (a stored 0 interval is the default interval).

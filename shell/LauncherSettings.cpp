@@ -1,8 +1,10 @@
 #include "shell/LauncherSettings.h"
 
-#include "platform/BinaryIo.h"
+#include "math/ByteIo.h"
+#include "platform/FileBytes.h"
 #include "platform/FileRead.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -10,37 +12,23 @@ namespace {
 // Far more than the file ever holds; a bigger file is not read at all.
 constexpr std::size_t kMaxReadBytes = 4096;
 
-void WriteAll(platform::BinaryWriter& out, const LauncherSettings& s) {
-  out.WriteI32(s.placement.x);
-  out.WriteI32(s.placement.y);
-  out.WriteI32(s.placement.width);
-  out.WriteI32(s.placement.height);
-  out.WriteU8(s.placement.zoomed);
-  out.WriteU8(s.openLast);
-  out.WriteU8(s.defaults);
-}
-
 }  // namespace
 
-std::array<std::uint8_t, kLauncherIniSize> SerializeLauncherSettings(const LauncherSettings& settings) {
-  platform::VectorWriter out;
-  WriteAll(out, settings);
+std::array<std::uint8_t, kLauncherIniSize> SerializeLauncherSettings(const LauncherSettings& s) {
+  ByteWriter out;
+  for (const std::int32_t v : {s.placement.x, s.placement.y, s.placement.width, s.placement.height}) out.I32(v);
+  for (const std::uint8_t v : {s.placement.zoomed, s.openLast, s.defaults}) out.U8(v);
   std::array<std::uint8_t, kLauncherIniSize> bytes{};
-  std::copy(out.Bytes().begin(), out.Bytes().end(), bytes.begin());
+  std::copy_n(out.Data().begin(), std::min(out.Size(), bytes.size()), bytes.begin());
   return bytes;
 }
 
 std::optional<LauncherSettings> ParseLauncherSettings(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != kLauncherIniSize) return std::nullopt;
-  platform::BinaryReader in(bytes);
+  ByteReader in(bytes);
   LauncherSettings s;
-  in.ReadI32(s.placement.x);
-  in.ReadI32(s.placement.y);
-  in.ReadI32(s.placement.width);
-  in.ReadI32(s.placement.height);
-  in.ReadU8(s.placement.zoomed);
-  in.ReadU8(s.openLast);
-  in.ReadU8(s.defaults);
+  for (std::int32_t* v : {&s.placement.x, &s.placement.y, &s.placement.width, &s.placement.height}) *v = in.I32();
+  for (std::uint8_t* v : {&s.placement.zoomed, &s.openLast, &s.defaults}) *v = in.U8();
   if (!in.Ok()) return std::nullopt;
   return s;
 }
@@ -52,8 +40,5 @@ std::optional<LauncherSettings> LoadLauncherSettings(const std::string& path) {
 }
 
 bool SaveLauncherSettings(const std::string& path, const LauncherSettings& settings) {
-  platform::FileWriter out(path);
-  if (!out.IsOpen()) return false;
-  WriteAll(out, settings);
-  return out.Ok() && out.Commit();
+  return platform::SaveFileBytes(path, SerializeLauncherSettings(settings));
 }

@@ -2,32 +2,29 @@
 
 #include <algorithm>
 
+#include "platform/FileBytes.h"
 #include "platform/FileRead.h"
 #include "platform/SettingsDir.h"
 
-using platform::BinaryReader;
-using platform::BinaryWriter;
-
 namespace {
 
-void WriteBody(BinaryWriter& out, const SettingsFileData& data) {
+void WriteBody(ByteWriter& out, const SettingsFileData& data) {
   for (const auto& array : data.block.ints)
-    for (std::int32_t v : array) out.WriteI32(v);
+    for (std::int32_t v : array) out.I32(v);
   for (const auto& array : data.block.lds)
-    for (long double v : array) out.WriteLongDouble(v);
-  for (const auto& array : data.block.bytes) out.WriteBytes(array.data(), array.size());
-  out.WriteFixedString(data.lastPath, kLastPathSize);
+    for (long double v : array) out.Ld(v);
+  for (const auto& array : data.block.bytes) out.Bytes(array);
+  out.FixedString(data.lastPath, kLastPathSize);
 }
 
-bool ReadBody(BinaryReader& in, SettingsBlock& block, std::string& lastPath) {
+bool ReadBody(ByteReader& in, SettingsBlock& block, std::string& lastPath) {
   for (auto& array : block.ints)
-    for (std::int32_t& v : array) in.ReadI32(v);
+    for (std::int32_t& v : array) v = in.I32();
   for (auto& array : block.lds)
-    for (long double& v : array) in.ReadLongDouble(v);
-  for (auto& array : block.bytes) in.ReadBytes(std::span<std::uint8_t>(array));
-  in.ReadFixedString(kLastPathSize, lastPath);
-  // The field holds a terminated path: one stored without its zero is cut.
-  if (lastPath.size() >= kLastPathSize) lastPath.resize(kLastPathSize - 1);
+    for (long double& v : array) v = in.Ld();
+  for (auto& array : block.bytes) in.Bytes(std::span<std::uint8_t>(array));
+  // A field stored without its zero reads as the 255 bytes it can hold.
+  lastPath = in.FixedString(kLastPathSize);
   return in.Ok();
 }
 
@@ -49,14 +46,15 @@ void LoadCurveColors(const SettingsBlock& block, std::int32_t& animationDelay, C
 }
 
 std::vector<std::uint8_t> SerializeSettingsFile(const SettingsFileData& data) {
-  platform::VectorWriter out;
+  std::vector<std::uint8_t> bytes;
+  ByteWriter out(bytes);
   WriteLeadingArea(out, data.area);
   WriteBody(out, data);
-  return out.Bytes();
+  return bytes;
 }
 
 SettingsReadStatus ParseSettingsFile(std::span<const std::uint8_t> bytes, std::int32_t kind, SettingsFileData& data) {
-  BinaryReader in(bytes);
+  ByteReader in(bytes);
   LeadingArea area = data.area;
   switch (ReadLeadingArea(in, kind, area)) {
     case HeaderStatus::OtherKind:
@@ -86,11 +84,7 @@ std::string SettingsFilePath(const std::string& fileName) {
 
 bool SaveSettingsFile(const std::string& path, const SettingsFileData& data) {
   if (path.empty()) return false;
-  platform::FileWriter out(path);
-  if (!out.IsOpen()) return false;
-  WriteLeadingArea(out, data.area);
-  WriteBody(out, data);
-  return out.Ok() && out.Commit();
+  return platform::SaveFileBytes(path, SerializeSettingsFile(data));
 }
 
 SettingsReadStatus LoadSettingsFile(const std::string& path, std::int32_t kind, SettingsFileData& data) {

@@ -266,13 +266,15 @@ void TFileMsgWin::AbortStream() {
 
 bool TFileMsgWin::WriteString(std::string_view text) {
   if (File == nullptr || !File->IsWriting()) return false;
-  return File->Writer().WriteString(text);
+  File->Writer().String(text);
+  return true;
 }
 
 bool TFileMsgWin::ReadString(std::string& buffer, int bufferSize) {
   if (File == nullptr || File->IsWriting() || bufferSize < 1) return false;
-  std::string text;
-  if (!File->Reader().ReadString(text, static_cast<size_t>(bufferSize - 1))) return false;
+  ByteReader& in = File->Reader();
+  std::string text = in.String(static_cast<size_t>(bufferSize - 1));
+  if (!in.Ok()) return false;
   buffer = std::move(text);
   return true;
 }

@@ -280,13 +280,13 @@ void TPreWin::ApplyLeadingArea(const LeadingArea& area) {
   DropHeldBitmap();
 }
 
-bool TPreWin::WriteDocumentHeader(platform::BinaryWriter& out, std::int32_t kind, bool coloursAreDocument) const {
+void TPreWin::WriteDocumentHeader(ByteWriter& out, std::int32_t kind, bool coloursAreDocument) const {
   LeadingArea area = CaptureLeadingArea(kind);
   area.coloursAreDocument = coloursAreDocument;
-  return WriteLeadingArea(out, area);
+  WriteLeadingArea(out, area);
 }
 
-std::int16_t TPreWin::ReadDocumentHeader(platform::BinaryReader& in, std::int32_t kind, bool coloursAreDocument,
+std::int16_t TPreWin::ReadDocumentHeader(ByteReader& in, std::int32_t kind, bool coloursAreDocument,
                                          LeadingArea& area) const {
   area = CaptureLeadingArea(kind);
   area.coloursAreDocument = coloursAreDocument;

@@ -86,9 +86,8 @@ class TPreWin : public TFontWin {
   // ReadDocumentLeadingArea (0, 8 newer than Version, 11). Reading leaves the
   // window alone: the document reader applies `area` once the whole
   // document has been read.
-  bool WriteDocumentHeader(platform::BinaryWriter& out, std::int32_t kind, bool coloursAreDocument) const;
-  std::int16_t ReadDocumentHeader(platform::BinaryReader& in, std::int32_t kind, bool coloursAreDocument,
-                                  LeadingArea& area) const;
+  void WriteDocumentHeader(ByteWriter& out, std::int32_t kind, bool coloursAreDocument) const;
+  std::int16_t ReadDocumentHeader(ByteReader& in, std::int32_t kind, bool coloursAreDocument, LeadingArea& area) const;
   // Writes the named settings file with the window's leading area, `block`
   // and LastPath. An empty name writes nothing and succeeds.
   bool WriteSettings(const std::string& fileName, std::int32_t kind, bool coloursAreDocument,

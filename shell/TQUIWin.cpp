@@ -232,7 +232,8 @@ bool TQUIWin::LoadNotebook() {
 
 bool TQUIWin::OpenForWrite(const std::string& path, std::int32_t kind) {
   if (!OpenStreamForWrite(path)) return false;
-  return WriteDocumentHeader(File->Writer(), kind >= 1 ? kind : KindId, ColoursAreDocument);
+  WriteDocumentHeader(File->Writer(), kind >= 1 ? kind : KindId, ColoursAreDocument);
+  return true;
 }
 
 std::int16_t TQUIWin::OpenForRead(LeadingArea& area) {

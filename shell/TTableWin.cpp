@@ -226,12 +226,9 @@ void TTableWin::StepToNext() {
 bool TTableWin::WriteDocument() {
   // The whole table, not only the section on screen.
   if (!OpenStreamForWrite(FileName)) return false;
-  platform::BinaryWriter& out = File->Writer();
-  const std::string& text = table_.Text();
-  if (!out.WriteBytes(text.data(), text.size()) || !out.WriteU8(0)) {
-    AbortStream();
-    return false;
-  }
+  ByteWriter& out = File->Writer();
+  out.Chars(table_.Text());
+  out.U8(0);
   return CloseStream();
 }
 

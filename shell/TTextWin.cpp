@@ -305,12 +305,9 @@ std::uint16_t TTextWin::ReadDocument() {
 bool TTextWin::WriteDocument() {
   TakeText();
   if (!OpenStreamForWrite(FileName)) return false;
-  platform::BinaryWriter& out = File->Writer();
-  const bool written = out.WriteBytes(TextBuf.data(), TextBuf.size()) && out.WriteU8(0);
-  if (!written) {
-    AbortStream();
-    return false;
-  }
+  ByteWriter& out = File->Writer();
+  out.Chars(TextBuf);
+  out.U8(0);
   return CloseStream();
 }
 

@@ -11,7 +11,7 @@
 #include "canvas/TQUIWint.h"
 #include "canvas/TTextDlg.h"
 #include "canvas_test_support.h"
-#include "platform/BinaryIo.h"
+#include "math/ByteIo.h"
 #include "platform/Window.h"
 
 using kvtest::kPlotHeight;
@@ -82,10 +82,16 @@ struct NotesTest : ::testing::Test {
   NoteWin* win;
 };
 
+std::vector<std::uint8_t> BytesOf(const TextRec& t) {
+  ByteWriter w;
+  t.WriteTo(w);
+  return w.Data();
+}
+
 std::vector<std::uint8_t> Piece(const TextList& list) {
-  platform::VectorWriter w;
+  ByteWriter w;
   EXPECT_TRUE(WriteNotePiece(w, list));
-  return w.Bytes();
+  return w.Data();
 }
 
 }  // namespace
@@ -104,7 +110,8 @@ TEST(TextRecTest, FieldsSitAtTheirOffsets) {
   t.anchor = -2;
   t.visible = 1;
   t.memoIndex = 1003;
-  const auto b = t.ToBytes();
+  const std::vector<std::uint8_t> b = BytesOf(t);
+  ASSERT_EQ(b.size(), TextRec::kRecordSize);
   EXPECT_EQ(b[0], 0x02);
   EXPECT_EQ(b[1], 0x01);
   EXPECT_EQ(b[2], 1);
@@ -112,7 +119,7 @@ TEST(TextRecTest, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(b[6], 0);
   EXPECT_EQ(b[64], 0x33);
   EXPECT_EQ(b[66], 0x11);
-  EXPECT_EQ(platform::LongDoubleFromBytes(std::span<const std::uint8_t, 10>(&b[68], 10)), 1.5L);
+  EXPECT_EQ(LdFromBytes(&b[68]), 1.5L);
   EXPECT_EQ(b[108 + 8], 450 & 0xFF);  // the angle in the font's escapement
   EXPECT_EQ(b[168], 0xF4);
   EXPECT_EQ(b[169], 0xFF);
@@ -120,14 +127,16 @@ TEST(TextRecTest, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(b[174], 0xFE);
   EXPECT_EQ(b[176], 1);
   EXPECT_EQ(b[177] | (b[178] << 8), 1003);
-  EXPECT_EQ(TextRec::FromBytes(b), t);
+  ByteReader r(b);
+  EXPECT_EQ(TextRec::ReadFrom(r), t);
+  EXPECT_TRUE(r.Ok() && r.AtEnd());
 }
 
 TEST(TextRecTest, ATextFillingItsFieldIsCutToSixtyBytes) {
-  TextRec t;
-  auto b = t.ToBytes();
+  std::vector<std::uint8_t> b = BytesOf(TextRec{});
   for (int i = 3; i < 64; ++i) b[i] = 'x';
-  EXPECT_EQ(TextRec::FromBytes(b).text, std::string(60, 'x'));
+  ByteReader r(b);
+  EXPECT_EQ(TextRec::ReadFrom(r).text, std::string(60, 'x'));
 }
 
 // ---------------------------------------------------------------- the piece
@@ -148,7 +157,7 @@ TEST(NotePieceTest, ReadsBackWhatWasWrittenNumberedInOrder) {
   ASSERT_EQ(bytes.size(), 2 + 3 * TextRec::kRecordSize);
 
   for (bool keepVisible : {false, true}) {
-    platform::BinaryReader r(bytes);
+    ByteReader r(bytes);
     TextList read;
     ASSERT_TRUE(ReadNotePiece(r, keepVisible, 2, read));
     EXPECT_TRUE(r.AtEnd());
@@ -189,7 +198,7 @@ TEST(NotePieceTest, HostilePiecesAreRefusedAndChangeNothing) {
       {"an infinite position", withX1(std::numeric_limits<long double>::infinity())},
   };
   for (const auto& c : cases) {
-    platform::BinaryReader r(c.bytes);
+    ByteReader r(c.bytes);
     TextList out(1);
     out[0].text = "keep";
     EXPECT_FALSE(ReadNotePiece(r, false, 2, out)) << c.what;

@@ -30,28 +30,37 @@ LogFont Sample() {
   return f;
 }
 
+std::vector<uint8_t> BytesOf(const LogFont& f) {
+  ByteWriter w;
+  f.WriteTo(w);
+  return w.Data();
+}
+
 TEST(LogFontRecord, SixtyByteLayoutRoundTrips) {
   const LogFont f = Sample();
-  const auto bytes = f.ToBytes();
+  const auto bytes = BytesOf(f);
   ASSERT_EQ(bytes.size(), 60u);
   const uint8_t head[] = {0xF0, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0, 0x84, 0x03, 0, 0, 0x3E, 0xFE, 0xFF, 0xFF,
                           0xBC, 0x02, 0, 0, 1, 0, 1, 2, 8, 2, 1, 0x31, 'C', 'o'};
   for (size_t i = 0; i < sizeof head; ++i) EXPECT_EQ(bytes[i], head[i]) << "byte " << i;
   EXPECT_EQ(bytes[28 + 11], 0) << "face ends with a zero";
-  const auto back = LogFont::FromBytes(bytes);
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(*back, f);
-  EXPECT_EQ(back->FaceName(), "Courier New");
+  ByteReader r(bytes);
+  const LogFont back = LogFont::ReadFrom(r);
+  ASSERT_TRUE(r.Ok() && r.AtEnd());
+  EXPECT_EQ(back, f);
+  EXPECT_EQ(back.FaceName(), "Courier New");
 }
 
 TEST(LogFontRecord, ShortInputAndUnterminatedFaceAreHandled) {
-  const auto bytes = Sample().ToBytes();
-  EXPECT_FALSE(LogFont::FromBytes(std::span<const uint8_t>(bytes.data(), 59)).has_value());
+  const auto bytes = BytesOf(Sample());
+  ByteReader shortInput(std::span<const uint8_t>(bytes.data(), 59));
+  LogFont::ReadFrom(shortInput);
+  EXPECT_FALSE(shortInput.Ok());
   std::array<uint8_t, 60> full{};
   std::fill(full.begin() + 28, full.end(), 'A');
-  const auto f = LogFont::FromBytes(full);
-  ASSERT_TRUE(f.has_value());
-  EXPECT_EQ(f->FaceName(), std::string(31, 'A'));
+  ByteReader r(full);
+  EXPECT_EQ(LogFont::ReadFrom(r).FaceName(), std::string(31, 'A'));
+  EXPECT_TRUE(r.Ok());
 
   LogFont g;
   g.SetFaceName(std::string(40, 'x'));

@@ -279,9 +279,9 @@ TEST_F(SurfaceTest, DocumentHeaderIsAppliedOnlyWhenTheReaderSaysSo) {
   win->Version = kFileVersion;
   win->Fonts[1].pointSize = 15;
   win->Colors.SetEntry(3, Rgb(3, 3, 3));
-  platform::VectorWriter out;
-  ASSERT_TRUE(win->WriteDocumentHeader(out, 841, false));
-  ASSERT_EQ(out.Bytes().size(), kLeadingAreaSize);
+  ByteWriter out;
+  win->WriteDocumentHeader(out, 841, false);
+  ASSERT_EQ(out.Size(), kLeadingAreaSize);
 
   auto reader = std::make_unique<SurfaceWin>();
   reader->Create();
@@ -292,7 +292,7 @@ TEST_F(SurfaceTest, DocumentHeaderIsAppliedOnlyWhenTheReaderSaysSo) {
   } cases[] = {{kFileVersion, 841, 0}, {24, 841, 8}, {kFileVersion, 961, 11}};
   for (const Case& c : cases) {
     reader->Version = c.readerVersion;
-    platform::BinaryReader in(out.Bytes());
+    ByteReader in(out.Data());
     LeadingArea area;
     EXPECT_EQ(reader->ReadDocumentHeader(in, c.readerKind, true, area), c.code);
     EXPECT_EQ(reader->Fonts[1].pointSize, 10) << "the window waits for the whole document";

@@ -4,7 +4,6 @@
 #include "shell/FileHeader.h"
 
 using namespace fixture;
-using platform::BinaryReader;
 using platform::Rgb;
 
 namespace {
@@ -56,9 +55,9 @@ std::vector<uint8_t> SampleBytes() {
 }
 
 std::vector<uint8_t> Write(const LeadingArea& a) {
-  platform::VectorWriter out;
-  EXPECT_TRUE(WriteLeadingArea(out, a));
-  return out.Bytes();
+  ByteWriter out;
+  WriteLeadingArea(out, a);
+  return out.Data();
 }
 
 // An area that differs from the sample in every part, to see what a read takes.
@@ -83,7 +82,7 @@ TEST(FileHeader, WritesTheLeadingAreaByteForByte) {
 
 TEST(FileHeader, ReadsBackWhatItWrote) {
   const auto bytes = SampleBytes();
-  BinaryReader in(bytes);
+  ByteReader in(bytes);
   LeadingArea got = OtherArea();
   ASSERT_EQ(ReadLeadingArea(in, kKind, got), HeaderStatus::Ok);
   EXPECT_TRUE(in.AtEnd());
@@ -115,7 +114,7 @@ TEST(FileHeader, PrintValuesRoundWithHalvesTowardZeroAndZeroIntervalIsTheDefault
 
 TEST(FileHeader, RefusesAnotherKindAndTakesNothing) {
   auto bytes = SampleBytes();
-  BinaryReader in(bytes);
+  ByteReader in(bytes);
   LeadingArea area = OtherArea();
   const LeadingArea before = area;
   EXPECT_EQ(ReadLeadingArea(in, 842, area), HeaderStatus::OtherKind);
@@ -128,7 +127,7 @@ TEST(FileHeader, WrongMagicKeepsTheColourTableButTakesFontsAndSlots) {
   for (size_t field : {17u, 18u}) {
     auto bytes = SampleBytes();
     PutI32(bytes, 4 * field, 12345);
-    BinaryReader in(bytes);
+    ByteReader in(bytes);
     LeadingArea area = OtherArea();
     ASSERT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Ok) << field;
     EXPECT_TRUE(in.AtEnd());
@@ -148,14 +147,14 @@ TEST(FileHeader, DocumentReaderRefusesNewerVersionsAndVersionsBelowOne) {
   for (const Case& c : cases) {
     auto bytes = SampleBytes();
     PutI32(bytes, 4, c.version);
-    BinaryReader in(bytes);
+    ByteReader in(bytes);
     LeadingArea area = OtherArea();
     EXPECT_EQ(ReadDocumentLeadingArea(in, kKind, kFileVersion, area), c.code) << c.version;
     if (c.code != 0) EXPECT_EQ(area.fonts, OtherArea().fonts) << c.version;
     else EXPECT_EQ(area.fonts, SampleArea().fonts);
   }
   auto bytes = SampleBytes();
-  BinaryReader in(bytes);
+  ByteReader in(bytes);
   LeadingArea area = OtherArea();
   EXPECT_EQ(ReadDocumentLeadingArea(in, 961, kFileVersion, area), 11);
 }
@@ -164,7 +163,7 @@ TEST(FileHeader, ShortFilesAreRefusedWholeAtEveryCut) {
   const auto full = SampleBytes();
   for (size_t cut : {0u, 40u, 79u, 80u, 500u, 760u, 830u, 1101u}) {
     std::vector<uint8_t> bytes(full.begin(), full.begin() + cut);
-    BinaryReader in(bytes);
+    ByteReader in(bytes);
     LeadingArea area = OtherArea();
     EXPECT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Unreadable) << cut;
     EXPECT_EQ(area.fonts, OtherArea().fonts) << cut;
@@ -177,7 +176,7 @@ TEST(FileHeader, NegativeOrHugeCountsNeverOverrun) {
     for (int32_t count : {-1, INT32_MIN, INT32_MAX}) {
       auto bytes = SampleBytes();
       PutI32(bytes, 4 * field, count);
-      BinaryReader in(bytes);
+      ByteReader in(bytes);
       LeadingArea area = OtherArea();
       EXPECT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Unreadable) << field << " " << count;
       EXPECT_EQ(area.fonts, OtherArea().fonts);
@@ -192,18 +191,17 @@ TEST(FileHeader, ColourCountOf70KeepsTheFirst61AndZeroReadsNone) {
   bytes.resize(kAreaEnd + 9 * 4 + 4, 0);
   PutI32(bytes, kAreaEnd + 9 * 4, 0x7777);  // what follows the area
   {
-    BinaryReader in(bytes);
+    ByteReader in(bytes);
     LeadingArea area = OtherArea();
     ASSERT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Ok);
     EXPECT_EQ(area.colors, SampleArea().colors);
-    int32_t next = 0;
-    ASSERT_TRUE(in.ReadI32(next));
-    EXPECT_EQ(next, 0x7777);
+    EXPECT_EQ(in.I32(), 0x7777);
+    EXPECT_TRUE(in.Ok());
   }
   auto none = SampleBytes();
   PutI32(none, 32, 0);
   none.resize(kColorsAt);
-  BinaryReader in(none);
+  ByteReader in(none);
   LeadingArea area = OtherArea();
   ASSERT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Ok);
   EXPECT_TRUE(in.AtEnd());
@@ -213,19 +211,19 @@ TEST(FileHeader, ColourCountOf70KeepsTheFirst61AndZeroReadsNone) {
 
 TEST(FileHeader, FontAndSlotCountsAboveTheSlotsAreReadAndDropped) {
   // Eleven fonts and sixteen colour slots, written by hand.
-  platform::VectorWriter out;
+  ByteWriter out;
   FileHeader h = SampleArea().MakeHeader();
   h.fontCount = 11;
   h.colorSlotCount = 16;
   h.Write(out);
   const LeadingArea sample = SampleArea();
-  for (int i = 0; i < 11; ++i) out.WriteI32(i < 10 ? sample.pointSizes[i] : 77);
-  for (int i = 0; i < 11; ++i) out.WriteBytes(sample.fonts[i < 10 ? i : 0].ToBytes());
-  for (int i = 0; i < 11; ++i) out.WriteU32(i < 10 ? sample.fontColors[i] : 0xABCDEF);
-  out.WriteZeros(68);
-  for (int i = 0; i < 16; ++i) out.WriteI16(i < 15 ? sample.colorSlots[i] : 55);
-  for (auto c : sample.colors) out.WriteU32(c);
-  BinaryReader in(out.Bytes());
+  for (int i = 0; i < 11; ++i) out.I32(i < 10 ? sample.pointSizes[i] : 77);
+  for (int i = 0; i < 11; ++i) sample.fonts[i < 10 ? i : 0].WriteTo(out);
+  for (int i = 0; i < 11; ++i) out.U32(i < 10 ? sample.fontColors[i] : 0xABCDEF);
+  out.Zeros(68);
+  for (int i = 0; i < 16; ++i) out.I16(i < 15 ? sample.colorSlots[i] : 55);
+  for (auto c : sample.colors) out.U32(c);
+  ByteReader in(out.Data());
   LeadingArea area = OtherArea();
   ASSERT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Ok);
   EXPECT_TRUE(in.AtEnd());
@@ -236,22 +234,22 @@ TEST(FileHeader, FontAndSlotCountsAboveTheSlotsAreReadAndDropped) {
 }
 
 TEST(FileHeader, FewerFontsThanSlotsTakeOnlyThoseSlots) {
-  platform::VectorWriter out;
+  ByteWriter out;
   FileHeader h = SampleArea().MakeHeader();
   h.fontCount = 2;
   h.colorSlotCount = 1;
   h.Write(out);
-  out.WriteI32(30);
-  out.WriteI32(31);
+  out.I32(30);
+  out.I32(31);
   const LeadingArea sample = SampleArea();
-  out.WriteBytes(sample.fonts[1].ToBytes());
-  out.WriteBytes(sample.fonts[0].ToBytes());
-  out.WriteU32(1);
-  out.WriteU32(2);
-  out.WriteZeros(68);
-  out.WriteI16(44);
-  for (auto c : sample.colors) out.WriteU32(c);
-  BinaryReader in(out.Bytes());
+  sample.fonts[1].WriteTo(out);
+  sample.fonts[0].WriteTo(out);
+  out.U32(1);
+  out.U32(2);
+  out.Zeros(68);
+  out.I16(44);
+  for (auto c : sample.colors) out.U32(c);
+  ByteReader in(out.Data());
   LeadingArea area = OtherArea();
   ASSERT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Ok);
   EXPECT_EQ(area.pointSizes[0], 30);
@@ -269,7 +267,7 @@ TEST(FileHeader, FlagsReadAsNonZero) {
   PutI32(bytes, 28, -1);  // colours are the document's
   PutI32(bytes, 56, 2);   // print in colour
   PutI32(bytes, 36, 0);   // interval 0
-  BinaryReader in(bytes);
+  ByteReader in(bytes);
   LeadingArea area = OtherArea();
   ASSERT_EQ(ReadLeadingArea(in, kKind, area), HeaderStatus::Ok);
   EXPECT_TRUE(area.placement.zoomed);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/BinaryIo.h"
+#include "math/ByteIo.h"
 
 namespace fixture {
 
@@ -27,7 +27,7 @@ inline int32_t GetI32(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<int32_t>(u);
 }
 inline void PutLd(std::vector<uint8_t>& b, size_t at, long double v) {
-  const auto bytes = platform::LongDoubleToBytes(v);
+  const auto bytes = LdToBytes(v);
   std::memcpy(&b.at(at), bytes.data(), bytes.size());
 }
 inline void PutText(std::vector<uint8_t>& b, size_t at, const std::string& s) {

@@ -1,7 +1,7 @@
 // The per-document lock: setting and removing it, the password prompt in
 // front of each protected operation, the lock block in documents (digest
 // form, and the scrambled form of older documents), and no way around it.
-#include "platform/BinaryIo.h"
+#include "math/ByteIo.h"
 #include "platform/Dialog.h"
 #include "shell/PasswordDigest.h"
 #include "shell/TFileMsgWin.h"
@@ -136,15 +136,16 @@ TEST_F(PasswordLock, LockBlockIsFiveStringsWithTheDigestFirst) {
   Protect(win, "secreto", {271, 274}, true);
   SaveAndReopen(win, "bloque.kvt");
   const auto bytes = ReadBytes(dir.Path("bloque.kvt"));
-  platform::BinaryReader in(bytes);
-  uint32_t magic = 0;
-  int16_t flags = 0;
-  std::string body, digest, name, date, email, web;
-  ASSERT_TRUE(in.ReadU32(magic) && in.ReadI16(flags) && in.ReadString(body));
-  EXPECT_EQ(flags, kLockSave | kLockShowAuthor);
-  ASSERT_TRUE(in.ReadString(digest, 100) && in.ReadString(name) && in.ReadString(date) && in.ReadString(email) &&
-              in.ReadString(web));
-  EXPECT_TRUE(in.AtEnd());
+  ByteReader in(bytes);
+  in.U32();
+  EXPECT_EQ(in.I16(), kLockSave | kLockShowAuthor);
+  in.String();
+  const std::string digest = in.String(100);
+  std::string name = in.String();
+  std::string date = in.String();
+  std::string email = in.String();
+  std::string web = in.String();
+  EXPECT_TRUE(in.Ok() && in.AtEnd());
   EXPECT_TRUE(IsPasswordDigest(digest));
   EXPECT_TRUE(VerifyPassword(QStringLiteral("secreto"), digest));
   EXPECT_EQ((std::vector<std::string>{name, date, email, web}),
@@ -297,15 +298,15 @@ TEST_F(PasswordLock, AuthorBoxShowsTheFourLines) {
 
 // An older document's lock block: the password scrambled with exponent 19.
 std::vector<uint8_t> OldLockedDocument(const std::string& password, int16_t flags) {
-  platform::VectorWriter out;
-  out.WriteU32(TestDocWin::kMagic);
-  out.WriteI16(flags);
-  out.WriteString("cuerpo");
+  ByteWriter out;
+  out.U32(TestDocWin::kMagic);
+  out.I16(flags);
+  out.String("cuerpo");
   std::string scrambled = password;
   ScrambleBytes(scrambled, ScrambleStoreExponent);
-  out.WriteString(scrambled);
-  for (const char* s : {"Autor", "1999", "a@b.c", "web"}) out.WriteString(s);
-  return out.Bytes();
+  out.String(scrambled);
+  for (const char* s : {"Autor", "1999", "a@b.c", "web"}) out.String(s);
+  return out.Data();
 }
 
 TEST_F(PasswordLock, OldScrambledLockStillOpensAndIsStoredAsADigestNextTime) {
@@ -341,23 +342,23 @@ TEST_F(PasswordLock, StoredEmptyPasswordOpensUnprotected) {
 
 TEST_F(PasswordLock, DamagedLockBlockLoadsNothing) {
   auto longAuthor = OldLockedDocument("x", kLockSave);
-  platform::VectorWriter tooLong;
-  tooLong.WriteU32(TestDocWin::kMagic);
-  tooLong.WriteI16(kLockSave);
-  tooLong.WriteString("cuerpo");
-  tooLong.WriteString("x");
-  tooLong.WriteString(std::string(150, 'a'));  // beyond the 100 a lock string holds
-  for (const char* s : {"", "", ""}) tooLong.WriteString(s);
-  platform::VectorWriter badDigest;
-  badDigest.WriteU32(TestDocWin::kMagic);
-  badDigest.WriteI16(kLockSave);
-  badDigest.WriteString("cuerpo");
-  badDigest.WriteString(std::string(PasswordDigestPrefix) + "5$roto");
-  for (const char* s : {"", "", "", ""}) badDigest.WriteString(s);
+  ByteWriter tooLong;
+  tooLong.U32(TestDocWin::kMagic);
+  tooLong.I16(kLockSave);
+  tooLong.String("cuerpo");
+  tooLong.String("x");
+  tooLong.String(std::string(150, 'a'));  // beyond the 100 a lock string holds
+  for (const char* s : {"", "", ""}) tooLong.String(s);
+  ByteWriter badDigest;
+  badDigest.U32(TestDocWin::kMagic);
+  badDigest.I16(kLockSave);
+  badDigest.String("cuerpo");
+  badDigest.String(std::string(PasswordDigestPrefix) + "5$roto");
+  for (const char* s : {"", "", "", ""}) badDigest.String(s);
   auto truncated = longAuthor;
   truncated.resize(truncated.size() - 2);
 
-  for (const auto& bytes : {tooLong.Bytes(), badDigest.Bytes(), truncated}) {
+  for (const auto& bytes : {tooLong.Data(), badDigest.Data(), truncated}) {
     kvtest::WriteBytes(dir.Path("malo.kvt"), bytes);
     TestDocWin doc;
     doc.Body = "anterior";

@@ -36,10 +36,10 @@ SettingsFileData Sample() {
 // The sample's body built from the layout table, after a leading area made
 // by the header writer (its bytes are pinned by the header tests).
 std::vector<uint8_t> SampleBytes() {
-  platform::VectorWriter area;
+  ByteWriter area;
   WriteLeadingArea(area, Sample().area);
   std::vector<uint8_t> b(kSettingsEnd, 0);
-  std::copy(area.Bytes().begin(), area.Bytes().end(), b.begin());
+  std::copy(area.Data().begin(), area.Data().end(), b.begin());
   const int32_t first[12] = {250, 10, 24, 6, 7, 0, 10, 8, 13, 2, 14, -17};
   for (int i = 0; i < 12; ++i) PutI32(b, kIniIntAt + 4 * i, first[i]);
   PutI32(b, kIniIntAt + 48, 1000);

@@ -68,8 +68,8 @@ class TestDocWin : public TFileMsgWin {
     ++writes;
     titlesDuringWrite.push_back(Title());
     if (!OpenStreamForWrite(FileName)) return false;
-    File->Writer().WriteU32(kMagic);
-    File->Writer().WriteI16(LockFlags);
+    File->Writer().U32(kMagic);
+    File->Writer().I16(LockFlags);
     WriteString(Body);
     if (LockFlags != 0) WriteLockBlock();
     if (failAfterBody) {
@@ -81,12 +81,12 @@ class TestDocWin : public TFileMsgWin {
 
   std::uint16_t ReadDocument() override {
     if (!OpenStreamForRead(FileName)) return kMsgCannotOpen;
-    platform::BinaryReader& in = File->Reader();
-    uint32_t magic = 0;
-    int16_t flags = 0;
+    ByteReader& in = File->Reader();
+    const uint32_t magic = in.U32();
+    const int16_t flags = in.I16();
     std::string body;
     LockBlock lock;
-    bool ok = in.ReadU32(magic) && magic == kMagic && in.ReadI16(flags) && ReadString(body, kBodySize);
+    bool ok = in.Ok() && magic == kMagic && ReadString(body, kBodySize);
     if (ok && flags > 0) ok = ReadLockBlock(lock);
     ok = ok && in.AtEnd();
     ok = CloseStream() && ok;
