@@ -16,7 +16,7 @@ constexpr int kStrUnnamed = 29;  // "sinnombre"
 
 void ExportWriter::Write(std::string_view text) {
   if (win_.File == nullptr || !win_.File->IsWriting()) return;
-  win_.File->Writer().WriteBytes(text.data(), text.size());
+  win_.File->Writer().Chars(text);
 }
 
 void ExportWriter::WriteLine(std::string_view text) {
