@@ -9,11 +9,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
 #include "platform/Application.h"
-#include "platform/BinaryIo.h"
+#include "platform/FileBytes.h"
 #include "platform/FileRead.h"
 
 namespace {
@@ -34,7 +35,7 @@ const std::string kOld = "old contents";
   limit.rlim_cur = kLimit;
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
   platform::FileWriter out(path);
-  out.WriteZeros(4 * kLimit);
+  out.Write(std::vector<std::uint8_t>(4 * kLimit));
   const bool saved = out.Ok() && out.Commit();
   const auto kept = platform::ReadWholeFile(path, kLimit);
   const bool intact = kept && std::string(kept->begin(), kept->end()) == kOld;
