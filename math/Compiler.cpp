@@ -61,8 +61,11 @@ std::uint16_t TInterpreter::Compile(std::string_view text)
         return error;
     RewriteLogBase(tree.get());
     RewriteReciprocalFunctions(tree.get());
-    if (simplifyFlag)
+    if (simplifyFlag) {
         Simplify(tree.get());
+        if (evalError == EvalStopped)
+            return EvalStopped;
+    }
     currentTree = std::move(tree);
     return CompileOk;
 }

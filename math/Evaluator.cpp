@@ -38,6 +38,42 @@ const ComplexLd* ReciprocalOperand(const ExprNode& node)
     return &q->right->value;
 }
 
+// The work weight of one node, in units of about 10 ns: what its rule costs
+// beyond the walk itself, measured on the math routines.
+int NodeCost(std::uint16_t code, bool complexMode)
+{
+    switch (code) {
+    case OpSin: case OpCos: case OpExp: case OpLn: case OpLog: case OpArctan: case OpArccot:
+    case OpArcsin: case OpArccos: case OpTanh: case OpCosh: case OpGauss:
+        return complexMode ? 25 : 6;
+    case OpTan: case OpSec: case OpCsc: case OpCot: case OpSinh: case OpSech: case OpCoth: case OpCsch:
+    case OpCis: case OpArgtanh: case OpArgcoth:
+        return complexMode ? 25 : 10;
+    case OpArgsinh: case OpArgcosh:
+        return complexMode ? 60 : 10;
+    case OpSqrt:
+        return complexMode ? 25 : 1;
+    case OpArg: case OpArg2: case OpGcd:
+        return 12;
+    case OpRoot:
+        return complexMode ? 35 : 14;
+    case OpPow:
+        return complexMode ? 50 : 16;
+    case OpMul: case OpSquare: case OpPower:
+        return complexMode ? 6 : 2;
+    case OpDiv:
+        return complexMode ? 4 : 2;
+    case OpFact: case OpGamma:
+        return complexMode ? 75 : 35;
+    case OpErf:
+        return 135;
+    case OpZeta:
+        return 2700;
+    default:
+        return 1;
+    }
+}
+
 } // namespace
 
 // ---- variables ------------------------------------------------------------------
@@ -69,10 +105,53 @@ void TInterpreter::RecordBranch(ExprNode& node, std::int32_t branch, bool jumps)
 
 // ---- public entry points ----------------------------------------------------------
 
+// The slow side of the work count: the limit, then the key poll.
+bool TInterpreter::CheckWork()
+{
+    if (Halted())
+        return false; // once stopped, no more polls
+    if (evalWork_ > workLimit_) {
+        evalError = EvalOutOfRange;
+        return false;
+    }
+    if (evalWork_ >= PollStart && StopRequested()) {
+        evalError = EvalStopped;
+        return false;
+    }
+    nextWorkCheck_ = evalWork_ < PollStart ? PollStart : evalWork_ + PollInterval;
+    if (nextWorkCheck_ > workLimit_)
+        nextWorkCheck_ = workLimit_ + 1;
+    return true;
+}
+
+inline bool TInterpreter::ChargeWork(long long units)
+{
+    evalWork_ += units;
+    return evalWork_ < nextWorkCheck_ || CheckWork();
+}
+
 bool TInterpreter::Evaluate(ExprNode* tree)
 {
+    return EvaluateWithin(tree, EvalWorkLimit);
+}
+
+bool TInterpreter::SimplifyEvaluate(ExprNode* tree)
+{
+    const bool ok = EvaluateWithin(tree, simplifyWorkLeft_);
+    simplifyWorkLeft_ = evalWork_ < simplifyWorkLeft_ ? simplifyWorkLeft_ - evalWork_ : 0;
+    if (evalError == EvalStopped) {
+        simplifyStopped_ = true;
+        simplifyWorkLeft_ = 0;
+    }
+    return ok;
+}
+
+bool TInterpreter::EvaluateWithin(ExprNode* tree, long long limit)
+{
     evalError = 0;
-    evalSteps_ = 0;
+    evalWork_ = 0;
+    workLimit_ = limit < EvalWorkLimit ? limit : EvalWorkLimit;
+    nextWorkCheck_ = PollStart < workLimit_ ? PollStart : workLimit_ + 1;
     evalDepth_ = 0;
     if (tree == nullptr)
         return true;
@@ -271,6 +350,11 @@ bool TInterpreter::EvalNode(ExprNode& node)
         okC = EvalChild(*node.third);
     if (node.right && code != OpPeriodic)
         okR = EvalChild(*node.right);
+    if (!ChargeWork(NodeCost(code, complexMode))) {
+        --evalDepth_;
+        node.value = ComplexZero;
+        return false;
+    }
 
     bool ok;
     int shortcut = NoShortcut;
@@ -296,9 +380,9 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
     const ComplexLd& L = node.left ? node.left->value : Missing;
     const ComplexLd& C = node.third ? node.third->value : Missing;
     const ComplexLd& R = (node.right && code != OpPeriodic) ? node.right->value : Missing;
-    if (evalError == EvalOutOfRange) {
+    if (Halted()) {
         node.value = ComplexZero;
-        return false; // a limit stopped a child: do not fall back
+        return false; // a limit or the poll stopped a child: do not fall back
     }
 
     // Pieces decided by a test: only the taken piece's failure counts.
@@ -475,10 +559,8 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
         if (!IsNearInteger(R.re, R.im, n))
             return false;
         // Its factors count against the same budget as loop steps.
-        if (n > 0 && (evalSteps_ += n) > EvalStepLimit) {
-            evalError = EvalOutOfRange;
+        if (n > 0 && !ChargeWork(n))
             return false;
-        }
         return Binom(L.re, n, v.re);
     case OpSum:
     case OpProd:
@@ -597,8 +679,7 @@ bool TInterpreter::EvalIter(ExprNode& node)
     const ComplexLd saved = slot;
     bool ok = true;
     for (std::int32_t i = 1; i < node.aux; ++i) {
-        if (++evalSteps_ > EvalStepLimit) {
-            evalError = EvalOutOfRange;
+        if (!ChargeWork(1)) {
             ok = false;
             break;
         }
@@ -623,8 +704,7 @@ bool TInterpreter::EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R)
     const ComplexLd saved = slot;
     bool ok = true;
     for (std::int32_t i = 1; i < node.aux; ++i) {
-        if (++evalSteps_ > EvalStepLimit) {
-            evalError = EvalOutOfRange;
+        if (!ChargeWork(1)) {
             ok = false;
             break;
         }
@@ -678,11 +758,12 @@ bool TInterpreter::EvalSumProduct(ExprNode& node)
     if (!IsNearInteger(a.re, a.im, lo) || !IsNearInteger(b.re, b.im, hi) || hi < lo)
         return false;
     const long long terms = static_cast<long long>(hi) - lo + 1;
-    if (terms > EvalStepLimit - evalSteps_) {
+    if (terms > workLimit_ - evalWork_) {
         evalError = EvalOutOfRange;
         return false;
     }
-    evalSteps_ += terms;
+    if (!ChargeWork(terms))
+        return false;
 
     // The index is written where its leaves read it (X and Y are parts of Z in
     // complex mode) and put back afterwards.

@@ -98,25 +98,30 @@ bool TInterpreter::Simplify(ExprNode* tree)
     SaveVariables();
     if (complexMode)
         ImaginaryUnit(tree);
+    simplifyWorkLeft_ = SimplifyWorkLimit;
+    simplifyStopped_ = false;
     bool evaluated = false;
-    for (int attempt = 0; attempt < kSimplifyTries && !evaluated; ++attempt) {
+    for (int attempt = 0; attempt < kSimplifyTries && !evaluated && simplifyWorkLeft_ > 0; ++attempt) {
         for (int slot : kRandomSlots) {
             const long double re = RandomLd(0.0L, 1.0L) * kRandomSpan - kRandomShift;
             const long double im = complexMode ? RandomLd(0.0L, 1.0L) * kRandomSpan - kRandomShift : 0.0L;
             vars[slot] = ComplexLd{re, im};
         }
-        evaluated = Evaluate(tree);
-        if (!evaluated && evalError == EvalOutOfRange)
-            break; // a step or depth limit: another point will not help
+        evaluated = SimplifyEvaluate(tree);
+        if (!evaluated && Halted())
+            break; // a limit or the key poll: another point will not help
     }
     if (evaluated) {
         SimplifyPowers(tree);
         ReciprocalTrig(tree);
-        Evaluate(tree);
-        SimplifyRules(tree);
+        SimplifyEvaluate(tree);
+        if (!Halted()) // out of work or stopped: the rewrites so far stand
+            SimplifyRules(tree);
     }
     RestoreVariables();
     jumpFlag = jumpFlagBefore;
+    if (simplifyStopped_)
+        evalError = EvalStopped;
     return evaluated;
 }
 
@@ -201,7 +206,7 @@ void TInterpreter::SimplifyNode(ExprNode& n)
     if (thirdConstant && (unary || (binary && IsConstant(L)))) {
         // Fold with a fresh evaluation of this node alone: its children are
         // constants, and its stored value may be stale (an empty SUM range).
-        if (Evaluate(&n))
+        if (SimplifyEvaluate(&n))
             ExprNode::MakeConstantInPlace(n, n.value);
         return;
     }

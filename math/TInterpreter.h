@@ -95,14 +95,16 @@ public:
     void ClearUserFunctions();
 
     // ---- Compiler (Compiler*.cpp) ----
-    // Compiles text into currentTree; 0 or a CompileError.
+    // Compiles text into currentTree; 0, a CompileError, or EvalStopped when
+    // the key poll stopped the simplifier (no tree then).
     std::uint16_t Compile(std::string_view text);
 
     // ---- Simplifier (Simplifier.cpp) ----
     // Folds constants, drops neutral elements, makes whole constant powers
     // exact and quotients by circular/hyperbolic functions products. In place,
     // the root stays the root; variables and the jump flag are left as found.
-    // False (tree unchanged) when no random point evaluates it.
+    // False (tree unchanged) when no random point evaluates it; evalError
+    // tells when a limit or the key poll stopped it.
     bool Simplify(ExprNode* tree);
     // The rule set alone; expects every node to hold its value.
     void SimplifyRules(ExprNode* tree);
@@ -115,9 +117,19 @@ public:
     // Error codes besides the compiler's (message = string 400 + code).
     static constexpr std::uint16_t EvalNotUnderstood = 1; // "no entiendo": no value
     static constexpr std::uint16_t EvalOutOfRange = 17;   // "fuera de límites"
-    // Most SUM/PROD terms, ITER steps and BINOM factors one evaluation may
-    // run, so no formula can hold the program for long.
-    static constexpr long long EvalStepLimit = 10'000'000;
+    static constexpr std::uint16_t EvalStopped = 83;      // 'S': the key poll stopped it
+    // The work one evaluation may do, so no formula holds the program for
+    // more than about a tenth of a second per value. Every evaluated node
+    // costs its weight (about 10 ns of work each unit: 1 for arithmetic, more
+    // for the costly functions), every SUM/PROD term, ITER step and BINOM
+    // factor one more.
+    static constexpr long long EvalWorkLimit = 10'000'000;
+    // What one Simplify may spend on all its evaluations together.
+    static constexpr long long SimplifyWorkLimit = 2 * EvalWorkLimit;
+    // A long evaluation asks StopRequested first after this much work, then
+    // after every PollInterval more.
+    static constexpr long long PollStart = 1'000'000;
+    static constexpr long long PollInterval = 250'000;
     // Deepest tree the evaluator descends, well within the stack.
     static constexpr int EvalDepthLimit = 8000;
     // Evaluates tree in place; the root's value is the result. A null tree succeeds.
@@ -134,8 +146,14 @@ public:
     std::uint16_t EvalIntInRange(std::string_view text, std::int32_t lo, std::int32_t hi, std::int32_t& out);
     // The same for 16 bits; out is always written.
     std::uint16_t EvalShortInRange(std::string_view text, std::int16_t lo, std::int16_t hi, std::int16_t& out);
-    // Why the last Evaluate failed: 17 when a step or depth limit stopped it, else 1.
+    // Why the last Evaluate failed: 17 when the work or depth limit stopped
+    // it, 83 when StopRequested did, else 1.
     std::uint16_t evalError = 0;
+    // The work the last Evaluate did, in the units of EvalWorkLimit.
+    long long EvalWork() const { return evalWork_; }
+    // The key poll of a long evaluation: true stops it with EvalStopped. A
+    // window answers from its key poll ('S'); the interpreter alone never stops.
+    virtual bool StopRequested() { return false; }
 
     // ---- State ----
     bool simplifyFlag = true;
@@ -247,7 +265,20 @@ private:
     ComplexLd ReadVariable(std::uint16_t code) const;
     ComplexLd& IterationSlot();
     void RecordBranch(ExprNode& node, std::int32_t branch, bool jumps);
-    long long evalSteps_ = 0;
+    // Adds work; false (evalError set) when the budget is spent or the poll stopped it.
+    bool ChargeWork(long long units);
+    bool CheckWork();
+    // A limit or the poll stopped the evaluation: nothing may fall back.
+    bool Halted() const { return evalError == EvalOutOfRange || evalError == EvalStopped; }
+    // Evaluate with at most limit units of work.
+    bool EvaluateWithin(ExprNode* tree, long long limit);
+    // Evaluate from the simplifier, out of what is left of SimplifyWorkLimit.
+    bool SimplifyEvaluate(ExprNode* tree);
+    long long evalWork_ = 0;
+    long long workLimit_ = EvalWorkLimit;
+    long long nextWorkCheck_ = 0;
+    long long simplifyWorkLeft_ = 0;
+    bool simplifyStopped_ = false;
     int evalDepth_ = 0;
 
     std::vector<VarTable> savedVars_;

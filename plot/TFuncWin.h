@@ -21,4 +21,7 @@ class TFuncWin : public TQUIWinm, public TInterpreter {
   // Evaluates the text as an expression: 0, or the compiler's or the
   // evaluator's error code.
   std::uint16_t EvalConstant(std::string_view text, long double& out) override;
+
+  // A long evaluation polls the window's keys: 'S' stops it.
+  bool StopRequested() override;
 };

@@ -1,6 +1,9 @@
 // libFuzzer target for the formula compiler. The first byte picks real or
 // complex mode (bit 0) and the simplifier (bit 1); the rest is the formula. Every input must give a tree or one
-// of the compiler's error codes, and the tree must survive the tree walks.
+// of the compiler's error codes, the tree must survive the tree walks, and
+// its evaluation must end with a value or one of the evaluator's codes.
+// scripts/fuzz runs it with a time limit per input, so a formula that holds
+// the compiler or the evaluator for long is a finding too.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.currentTree == nullptr)
         __builtin_trap();
     ExprPtr tree = std::move(in.currentTree);
+    long double out;
+    if (!in.EvalAt(tree.get(), VarTable::SlotX, 0.5L, out) && in.evalError != TInterpreter::EvalNotUnderstood
+        && in.evalError != TInterpreter::EvalOutOfRange)
+        __builtin_trap();
     ExprPtr copy = ExprNode::Clone(tree.get());
     if (TreeToText(copy.get()) != TreeToText(tree.get()))
         __builtin_trap();

@@ -204,6 +204,97 @@ TEST_F(EvaluatorTest, HugeLoopsStopWithOutOfRange)
     EXPECT_EQ(interp.evalError, 0);
 }
 
+std::string Repeated(const std::string& term, const std::string& glue, int count)
+{
+    std::string out = term;
+    for (int i = 1; i < count; ++i)
+        out += glue + term;
+    return out;
+}
+
+// A formula a few hundred characters long may not hold the program: the work
+// inside loops counts, not their steps, and costly functions count more.
+TEST_F(EvaluatorTest, ShortFormulasWithHugeWorkStopWithOutOfRange)
+{
+    const std::string formulas[] = {
+        "SUM(" + Repeated("N", "+", 100) + ",N,1,9999999)",
+        "ITER(99999999," + Repeated("X", "+", 400) + ")",
+        "SUM(N*N*N*N*N*N*N*N*N*N,N,1,9999999)",
+        "SUM(SUM(M,M,1,4000),N,1,4000)",
+        "SUM(ZETA(N/1000+2),N,1,100000)",
+        "PROD(1+ERF(N/100000)/1000000,N,1,1000000)",
+        "SUM(BINOM(0.5,1000000),N,1,20)",
+    };
+    for (bool complexMode : {false, true}) {
+        SetComplexMode(complexMode);
+        for (bool simplify : {false, true}) {
+            interp.simplifyFlag = simplify;
+            for (const std::string& f : formulas) {
+                ASSERT_EQ(interp.Compile(f), 0) << f;
+                interp.vars[VarTable::SlotZ] = {0.5L, 0};
+                EXPECT_FALSE(EvalAtX(0.5L)) << f;
+                EXPECT_EQ(interp.evalError, TInterpreter::EvalOutOfRange) << f;
+            }
+        }
+    }
+}
+
+TEST_F(EvaluatorTest, FormulasTypedForPlotsStayWithinTheBudget)
+{
+    const char* formulas[] = {
+        "SUM(SIN(N*X)/N,N,1,100000)",
+        "SUM(X^N/N,N,1,20000)",
+        "ITER(100000,COS(X))",
+        "PROD(1-X^2/(N*N*PI^2),N,1,100000)",
+        "SUM(ZETA(N+1),N,1,1000)",
+        "SUM(SUM(M*N,M,1,1000),N,1,1000)",
+    };
+    for (const char* f : formulas) {
+        Compile(f);
+        EXPECT_TRUE(EvalAtX(0.5L)) << f;
+        EXPECT_EQ(interp.evalError, 0) << f;
+    }
+}
+
+// Counts the polls of long evaluations and answers 'S' from the given one on.
+class PollingInterpreter : public TInterpreter {
+public:
+    int polls = 0;
+    int stopAt = 0; // 0: never
+    bool StopRequested() override { return ++polls == stopAt || (stopAt > 0 && polls > stopAt); }
+};
+
+TEST(EvaluatorPoll, TheKeyPollStopsLongEvaluationsOnly)
+{
+    PollingInterpreter in;
+    ASSERT_EQ(in.Compile("SUM(N,N,1,1000)+X"), 0);
+    ASSERT_TRUE(in.Evaluate(in.currentTree.get()));
+    EXPECT_EQ(in.polls, 0) << "a short evaluation never polls";
+
+    // The stop reaches through loops and the either-or code.
+    ASSERT_EQ(in.Compile("SUM(SUM(M,M,1,1000),N,1,3000)"), 0);
+    in.polls = 0;
+    in.stopAt = 3;
+    ExprPtr either = ExprNode::MakeNode(OpEither, std::move(in.currentTree), ExprNode::MakeConstant(1));
+    EXPECT_FALSE(in.Evaluate(either.get()));
+    EXPECT_EQ(in.evalError, TInterpreter::EvalStopped);
+    EXPECT_EQ(in.polls, 3);
+    EXPECT_LT(in.EvalWork(), TInterpreter::PollStart + 3 * TInterpreter::PollInterval);
+
+    long double v = 0;
+    EXPECT_EQ(in.EvalConstant("SUM(SUM(M,M,1,1000),N,1,3000)", v), TInterpreter::EvalStopped);
+}
+
+TEST(EvaluatorPoll, TheSimplifierSpendsOneBudgetOnAllItsTries)
+{
+    // Nine million units of work, then a logarithm that fails at every point.
+    PollingInterpreter in;
+    ASSERT_EQ(in.Compile("SUM(SUM(M,M,1,3000),N,1,3000)+LN(-1-X*X)"), 0);
+    // Every poll comes after at least PollInterval units more work.
+    EXPECT_GT(in.polls, 0);
+    EXPECT_LE(in.polls, TInterpreter::SimplifyWorkLimit / TInterpreter::PollInterval);
+}
+
 TEST_F(EvaluatorTest, DeepTreesFailInsteadOfOverflowingTheStack)
 {
     // Built directly: 100000 nested additions.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DcTypes.h"
+#include "platform/KeyPoll.h"
 #include "plot/TPlot1Win.h"
 
 namespace {
@@ -37,6 +38,19 @@ TEST(ClassChain, TypedNumbersAreEvaluatedAsExpressions) {
   EXPECT_EQ(world.EvalConstant("2*(3+4)", v), 0);
   EXPECT_EQ(v, 14.0L);
   EXPECT_NE(world.EvalConstant("2*(3", v), 0);
+}
+
+TEST(ClassChain, TheKeySStopsALongEvaluation) {
+  ChainWin win;
+  TQUIWing& world = win;
+  const char* const longSum = "SUM(SUM(M,M,1,1000),N,1,3000)";
+  long double v = 0;
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  EXPECT_EQ(world.EvalConstant(longSum, v), TInterpreter::EvalStopped);
+  // Other keys leave it running; without a key it ends with its value.
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
+  EXPECT_EQ(world.EvalConstant(longSum, v), 0);
+  EXPECT_EQ(v, 500500.0L * 3000);
 }
 
 TEST(ClassChain, ViewOperationsLetTheNotesFollow) {
