@@ -8,6 +8,7 @@
 #include "math/Constants.h"
 #include "math/Geometry.h"
 #include "math/NumberFormat.h"
+#include "math/Operators.h"
 #include "math/Random.h"
 #include "math/SpecialFunctions.h"
 #include "math/TInterpreter.h"
@@ -15,64 +16,12 @@
 namespace {
 
 constexpr long double DivisionJumpBound = 0.001L; // a sign change of a smaller divisor is a pole
-constexpr long double GcdLimit = 2147483647.0L;
-constexpr long double GcdZeroBelow = 0.5L;
 constexpr int FirstParameter = 1;  // A
 constexpr int LastParameter = 23;  // W
 constexpr int NoShortcut = -1;
 
 constexpr bool IsVariableLeaf(std::uint16_t code) { return code >= OpVarAt && code <= OpVarZ; }
 constexpr bool IsOverflowLeaf(std::uint16_t code) { return code >= OpOverflowVar && code <= OpOverflowVarLast; }
-
-// ARCSEC(x) and its kin compile to ARCCOS(1/x) and the like: when the
-// operand has that shape, the value of x itself, so the function can avoid
-// the rounding of 1/x (the quotient node has already succeeded).
-const ComplexLd* ReciprocalOperand(const ExprNode& node)
-{
-    const ExprNode* q = node.right.get();
-    if (q == nullptr || q->code != OpDiv || !q->left || !q->right)
-        return nullptr;
-    const ExprNode& one = *q->left;
-    if (one.code != OpConst || !(one.value == ComplexOne))
-        return nullptr;
-    return &q->right->value;
-}
-
-// The work weight of one node, in units of about 10 ns: what its rule costs
-// beyond the walk itself, measured on the math routines.
-int NodeCost(std::uint16_t code, bool complexMode)
-{
-    switch (code) {
-    case OpSin: case OpCos: case OpExp: case OpLn: case OpLog: case OpArctan: case OpArccot:
-    case OpArcsin: case OpArccos: case OpTanh: case OpCosh: case OpGauss:
-        return complexMode ? 25 : 6;
-    case OpTan: case OpSec: case OpCsc: case OpCot: case OpSinh: case OpSech: case OpCoth: case OpCsch:
-    case OpCis: case OpArgtanh: case OpArgcoth:
-        return complexMode ? 25 : 10;
-    case OpArgsinh: case OpArgcosh:
-        return complexMode ? 60 : 10;
-    case OpSqrt:
-        return complexMode ? 25 : 1;
-    case OpArg: case OpArg2: case OpGcd:
-        return 12;
-    case OpRoot:
-        return complexMode ? 35 : 14;
-    case OpPow:
-        return complexMode ? 50 : 16;
-    case OpMul: case OpSquare: case OpPower:
-        return complexMode ? 6 : 2;
-    case OpDiv:
-        return complexMode ? 4 : 2;
-    case OpFact: case OpGamma:
-        return complexMode ? 75 : 35;
-    case OpErf:
-        return 135;
-    case OpZeta:
-        return 2700;
-    default:
-        return 1;
-    }
-}
 
 } // namespace
 
@@ -350,7 +299,8 @@ bool TInterpreter::EvalNode(ExprNode& node)
         okC = EvalChild(*node.third);
     if (node.right && code != OpPeriodic)
         okR = EvalChild(*node.right);
-    if (!ChargeWork(NodeCost(code, complexMode))) {
+    const OpRow& row = OperatorRow(code);
+    if (!ChargeWork(complexMode ? row.costComplex : row.costReal)) {
         --evalDepth_;
         node.value = ComplexZero;
         return false;
@@ -425,136 +375,15 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
         return false;
     }
 
-    const bool cm = complexMode;
     ComplexLd& v = node.value;
     std::int32_t branch = node.aux;
     std::int32_t n = 0;
     v.re = 0.0L;
     v.im = 0.0L;
+    // The control forms; every other code is its row's rule.
     switch (code) {
-    case OpMul:
-        return CMultiply(cm, L, R, v);
-    case OpAdd:
-        v = {L.re + R.re, L.im + R.im};
-        return true;
-    case OpSub:
-        v = {L.re - R.re, L.im - R.im};
-        return true;
-    case OpDiv: {
-        if (cm)
-            return CDivideComplex(L, R, v);
-        const bool ok = CDivide(L.re, R.re, v.re, branch);
-        RecordBranch(node, branch, fabsl(R.re) < DivisionJumpBound);
-        return ok;
-    }
-    case OpPow:
-        return CPower(cm, L, R, v);
-    case OpArctan:
-        return CArctan(cm, R, v);
-    case OpTan: {
-        const bool ok = CTan(cm, R, v, branch);
-        RecordBranch(node, branch, !cm);
-        return ok;
-    }
-    case OpCos:
-        return CCos(cm, R, v);
-    case OpExp:
-        return CExp(cm, R, v);
-    case OpFact: {
-        const bool ok = Fact(R.re, v.re, branch);
-        RecordBranch(node, branch, !cm && branch < 0);
-        return ok;
-    }
-    case OpInt:
-        Int(R.re, v.re, branch);
-        RecordBranch(node, branch, true);
-        return true;
-    case OpSinh:
-        return CSinh(cm, R, v);
-    case OpCosh:
-        return CCosh(cm, R, v);
-    case OpTanh:
-        return CTanh(cm, R, v);
-    case OpArccos:
-        if (const ComplexLd* x = ReciprocalOperand(node))
-            return CArcsec(cm, *x, v);
-        return CArccos(cm, R, v);
-    case OpLn:
-        return CLn(cm, R, v);
-    case OpAbs: {
-        const long double m2 = Mod2(R);
-        v.re = m2 < TinyEps ? 0.0L : (R.im == 0 ? fabsl(R.re) : hypotl(R.re, R.im));
-        return true;
-    }
-    case OpArcsin:
-        if (const ComplexLd* x = ReciprocalOperand(node))
-            return CArccsc(cm, *x, v);
-        return CArcsin(cm, R, v);
-    case OpSin:
-        return CSin(cm, R, v);
-    case OpSec: {
-        const bool ok = CSec(cm, R, v, branch);
-        RecordBranch(node, branch, !cm);
-        return ok;
-    }
-    case OpCsc: {
-        const bool ok = CCsc(cm, R, v, branch);
-        RecordBranch(node, branch, !cm);
-        return ok;
-    }
-    case OpCot: {
-        const bool ok = CCot(cm, R, v, branch);
-        RecordBranch(node, branch, !cm);
-        return ok;
-    }
-    case OpArg:
-        v.re = PolarAngle(R.re, R.im);
-        return true;
-    case OpSgn:
-        Sgn(cm, R, v, branch);
-        RecordBranch(node, branch, !cm);
-        return true;
-    case OpFrac:
-        Frac(R.re, v.re, branch);
-        RecordBranch(node, branch, true);
-        return true;
-    case OpLog:
-        return CLog(cm, R, v);
     case OpIter:
         return EvalIter(node);
-    case OpRoot:
-        return IsNearInteger(L.re, L.im, n) && CRoot(cm, n, R, v);
-    case OpMax:
-        v.re = Max(L.re, R.re);
-        return true;
-    case OpMin:
-        v.re = Min(L.re, R.re);
-        return true;
-    case OpSech:
-        return CSech(cm, R, v);
-    case OpCoth: {
-        const bool ok = CCoth(cm, R, v, branch);
-        RecordBranch(node, branch, !cm);
-        return ok;
-    }
-    case OpCsch: {
-        const bool ok = CCsch(cm, R, v, branch);
-        RecordBranch(node, branch, !cm);
-        return ok;
-    }
-    case OpPower: {
-        if (!IsNearInteger(L.re, L.im, n))
-            return false;
-        const ExprNode* mod = node.right.get();
-        if (mod != nullptr && mod->code == OpMod) {
-            if (!mod->left || !mod->right)
-                return false;
-            return ModPower(n, mod->left->value, mod->right->value, v.re);
-        }
-        if (cm)
-            return CIntPower(true, n, R, v);
-        return RealIntPower(n, R.re, v.re);
-    }
     case OpBinom:
         if (!IsNearInteger(R.re, R.im, n))
             return false;
@@ -565,42 +394,6 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
     case OpSum:
     case OpProd:
         return EvalSumProduct(node);
-    case OpRand:
-        v.re = (2 * RandomLd(0.0L, 1.0L) - 1) * R.re;
-        return true;
-    case OpErf:
-        return Erf(R.re, v.re);
-    case OpHvs:
-        Hvs(R.re, v.re, branch);
-        RecordBranch(node, branch, true);
-        return true;
-    case OpZeta:
-        return Zeta(R.re, v.re);
-    case OpGamma: {
-        const bool ok = CGamma(cm, R, v, branch);
-        RecordBranch(node, branch, !cm && branch < 1);
-        return ok;
-    }
-    case OpCis:
-        return CCis(cm, R, v);
-    case OpRe:
-        v = {R.re, 0.0L};
-        return true;
-    case OpIm:
-        v = {R.im, 0.0L};
-        return true;
-    case OpConj:
-        v = {R.re, -R.im};
-        return true;
-    case OpGauss:
-        Gauss(R.re, v.re);
-        return true;
-    case OpNorm:
-        v.re = hypotl(L.re, R.re);
-        return true;
-    case OpArg2:
-        v.re = PolarAngle(L.re, R.re);
-        return true;
     case OpMaxDeriv:
     case OpMinDeriv: {
         if (!okC)
@@ -617,55 +410,20 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR)
         RecordBranch(node, branch, true);
         return true;
     }
-    case OpFloor:
-        Floor(R.re, v.re, branch);
-        RecordBranch(node, branch, true);
-        return true;
-    case OpCeil:
-        Ceil(R.re, v.re, branch);
-        RecordBranch(node, branch, true);
-        return true;
     case OpIterDeriv:
         return EvalIterDerivative(node, L, R);
     case OpPeriodic:
         return okC && EvalPeriodic(node, L, C);
-    case OpMod: {
-        const bool ok = Mod(L.re, R.re, v.re, branch);
-        RecordBranch(node, branch, true);
-        return ok;
-    }
-    case OpGcd: {
-        const long double a = fabsl(L.re);
-        const long double b = fabsl(R.re);
-        if (!(a <= GcdLimit) || !(b <= GcdLimit))
-            return false;
-        v.re = (a < GcdZeroBelow || b < GcdZeroBelow) ? 0.0L
-                                                      : GreatestCommonDivisor(RoundToInt(L.re), RoundToInt(R.re));
-        RecordBranch(node, JumpInteger(v.re), true);
-        return true;
-    }
-    case OpArgsinh:
-        return CArgsinh(cm, R, v);
-    case OpArgcosh:
-        if (const ComplexLd* x = ReciprocalOperand(node))
-            return CArgsech(cm, *x, v);
-        return CArgcosh(cm, R, v);
-    case OpArgtanh:
-        return CArgtanh(cm, R, v);
-    case OpArgcoth:
-        return CArgcoth(cm, R, v);
-    case OpArccot:
-        return CArccot(cm, R, v);
-    case OpStepSlope:
-        return StepDerivative(R.re, node.fnCode, v);
-    case OpSqrt:
-        return CSqrt(cm, R, v);
-    case OpSquare:
-        return CMultiply(cm, R, R, v);
     default:
-        // Codes without a rule (the bounds pair of SUM/PROD among them) keep (0, 0).
-        return true;
+        break;
     }
+    const OpRow& row = OperatorRow(code);
+    if (row.rule == nullptr)
+        return true; // no rule (the bounds pair of SUM/PROD among them): (0, 0)
+    const bool ok = row.rule({node, complexMode, L, R, v, branch});
+    if (row.jump != OpJump::None)
+        RecordBranch(node, branch, BranchJumps(row, complexMode, branch, R));
+    return ok;
 }
 
 // ---- loops ---------------------------------------------------------------------------

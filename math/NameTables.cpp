@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "math/ExprCode.h"
+#include "math/Operators.h"
 
 namespace {
 
@@ -45,25 +46,8 @@ constexpr std::array<std::uint16_t, 10> kDerivativeLeafCodes{OpConst, OpFact, Op
 constexpr std::array<std::uint16_t, 23> kChainProductCodes{
     OpTan,  OpCos,  OpExp,  OpSinh, OpCosh, OpTanh, OpLn,  OpAbs,   OpSin,  OpSec,   OpCsc,   OpCot,
     OpArg,  OpFrac, OpRoot, OpSech, OpCoth, OpCsch, OpPower, OpErf, OpCis,  OpGauss, OpSquare};
-constexpr std::array<std::uint16_t, 7> kTwoArgumentCodes{OpIter, OpRoot, OpPower, OpBinom, OpIfPos, OpArg2, OpLogBase};
-constexpr std::array<std::uint16_t, 8> kNArgumentCodes{OpMax, OpMin, OpJoin, OpNorm, OpMaxDeriv, OpMinDeriv, OpMod, OpGcd};
-constexpr std::array<std::uint16_t, 10> kBinaryOperatorCodes{OpMul, OpAdd, OpSub, OpDiv, OpPow,
-                                                             OpBar, OpSum, OpProd, OpSumBinder, OpSumBounds};
 constexpr unsigned kFirstFunctionCode = 128;
 constexpr unsigned kLastFunctionCode = 255;
-
-// Names the tree printer uses where the table's first row is not the clearest.
-struct PrintName {
-    std::uint16_t code;
-    const char* name;
-};
-constexpr std::array<PrintName, 20> kPrintNames{{
-    {OpMul, "*"}, {OpAdd, "+"}, {OpSub, "-"}, {OpDiv, "/"}, {OpPow, "^"}, {OpBar, "|"},
-    {OpNeg, "NEG"}, {OpSqrt, "SQRT"}, {OpSquare, "SQ"}, {OpNorm, "ABS"}, {OpArg2, "ARG"},
-    {OpLogBase, "LOG"}, {OpPower, "POWER"}, {OpSumBinder, "BIND"}, {OpSumBounds, "RANGE"},
-    {OpEither, "EITHER"}, {OpMaxDeriv, "DMAX"}, {OpMinDeriv, "DMIN"}, {OpIterDeriv, "DITER"},
-    {OpPeriodic, "PERIODIC"},
-}};
 
 template <std::size_t N>
 void Mark(TokenClassTables::Table& table, const std::array<std::uint16_t, N>& codes)
@@ -90,9 +74,8 @@ void FillBuiltinNameTable(NameTable& table)
 
 std::string_view BuiltinNameOfCode(std::uint16_t code)
 {
-    for (const PrintName& p : kPrintNames)
-        if (p.code == code)
-            return p.name;
+    if (const char* name = OperatorRow(code).name)
+        return name;
     for (const BuiltinRow& row : kBuiltinRows)
         if (row.code == code)
             return row.name;
@@ -108,12 +91,12 @@ void FillTokenClassTables(TokenClassTables& c)
     c.derivativeLeaf = c.letter;
     Mark(c.derivativeLeaf, kDerivativeLeafCodes);
     Mark(c.chainProduct, kChainProductCodes);
-    Mark(c.twoArgument, kTwoArgumentCodes);
-    Mark(c.nArgument, kNArgumentCodes);
-
-    Mark(c.binary, kBinaryOperatorCodes);
-    Mark(c.binary, kTwoArgumentCodes);
-    Mark(c.binary, kNArgumentCodes);
+    for (unsigned code = 0; code < 256; ++code) {
+        const OpShape shape = OperatorRow(static_cast<std::uint16_t>(code)).shape;
+        c.twoArgument[code] = shape == OpShape::TwoArg;
+        c.nArgument[code] = shape == OpShape::NArg;
+        c.binary[code] = shape == OpShape::Infix || shape == OpShape::TwoArg || shape == OpShape::NArg;
+    }
 
     c.operatorContext = c.binary;
     c.operatorContext[OpMark] = 1;
