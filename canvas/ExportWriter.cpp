@@ -25,7 +25,10 @@ void ExportWriter::WriteLine(std::string_view text) {
   Write(line);
 }
 
-bool ExportWriter::OpenFile(const std::string& path) { return win_.OpenStreamForWrite(path); }
+bool ExportWriter::OpenFile(const std::string& path) {
+  openFailed_ = !win_.OpenStreamForWrite(path);
+  return !openFailed_;
+}
 
 bool ExportWriter::CloseFile() { return win_.CloseStream(); }
 

@@ -63,6 +63,8 @@ class ExportWriter {
   virtual bool End() = 0;
   // The success message of the format ("... archivo guardado").
   virtual int SavedMessageId() const = 0;
+  // Begin failed because the file could not be made (not a cancel).
+  bool OpenFailed() const { return openFailed_; }
 
   // ---- twins of the primitives
   // An axis line or a tick.
@@ -117,6 +119,9 @@ class ExportWriter {
   bool CloseFile();
 
   TQUIWing& win_;
+
+ private:
+  bool openFailed_ = false;
 };
 
 // A save dialog for an export: filter string `filterId`, extension `ext`,

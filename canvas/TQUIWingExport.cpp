@@ -39,6 +39,7 @@ void TQUIWing::RunExport(ExportWriter::Format format, const std::function<void(p
   std::unique_ptr<ExportWriter> writer = MakeWriter(format, *this);
   if (!writer->Begin()) {
     AbortStream();
+    if (writer->OpenFailed()) MessageById(kMsgCannotSave);
     return;
   }
   exporter_ = std::move(writer);

@@ -84,3 +84,20 @@ TEST_F(ExportTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportTest, AFileThatCannotBeMadeIsReported) {
+  const std::string path = PathOf("missing/folder/p.eps");
+  {
+    kvtest::StrictScript script;
+    script.ExpectSaveFile(path);
+    win->Command(85);
+  }
+  EXPECT_FALSE(kvtest::FileExists(path));
+  EXPECT_EQ(platform::MessageLog::Take(),
+            (std::vector<platform::LoggedMessage>{{"?", "no se puede guardar el archivo"}}));
+  EXPECT_EQ(win->Exporter(), nullptr);
+}
+
+}  // namespace
