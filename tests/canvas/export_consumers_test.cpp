@@ -136,3 +136,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "style" + std::to_string(info.param.style); });
 
 }  // namespace
+
+namespace {
+
+// Labels with a percent suffix, pi fractions and the long minus still
+// compile: the program's own label texts never act as TeX markup.
+TEST_F(ExportTest, PicTeXWithSpecialLabelsCompiles) {
+  if (!kvtest::HaveTool("pdflatex")) GTEST_SKIP() << "pdflatex is not installed";
+  win->LabelDecimals[0] = 11;  // one decimal and the suffix
+  win->LabelSuffixChar = '%';
+  win->PiLabels[1] = true;
+  win->MinusSignOn = true;
+  Export(ExportWriter::Format::PicTeX, "picture.tex", 1);
+  const std::string tex = kvtest::ReadFile(PathOf("picture.tex"));
+  EXPECT_NE(tex.find("1.0\\%} [t]"), std::string::npos) << tex;
+  QFile wrapper(dir.filePath("main.tex"));
+  ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+  wrapper.write("\\documentclass{article}\\begin{document}\\input{picture.tex}\\box1\\end{document}\n");
+  wrapper.close();
+  QByteArray output;
+  const auto code =
+      kvtest::RunTool("pdflatex", {"-interaction=nonstopmode", "-halt-on-error", "main.tex"}, dir.path(), &output);
+  if (code != 0 && output.contains("pictex.tex' not found")) GTEST_SKIP() << "the pictex package is not installed";
+  EXPECT_EQ(code, 0) << output.toStdString();
+}
+
+}  // namespace
