@@ -40,6 +40,9 @@ KV_DEFINE_COMMANDS(TFileMsgWin) = {
 
 TFileMsgWin::TFileMsgWin(platform::Window* parent, const std::string& title)
     : platform::FrameWindow(parent, title), ParentWin(parent) {
+  // The title its creator gave ("sinnombre1.kv2") names the document until
+  // it has a path: captions, questions and the save dialog show it.
+  FileName = title;
   ComputeScreenMetrics();
   ComputeDefaultPlacement();
   ResetLock();
@@ -126,8 +129,13 @@ bool TFileMsgWin::EnsureFileName() {
 }
 
 bool TFileMsgWin::SaveDocument() {
+  if (!HasDocumentWriter()) {
+    MessageById(kMsgCannotSaveYet);
+    return false;
+  }
   const std::string keptName = FileName;
   const bool keptNamed = Named;
+  const std::string keptCaption = Title();
   if (!EnsureFileName()) return false;
   SetCaption(true);
   PumpEvents();
@@ -140,10 +148,11 @@ bool TFileMsgWin::SaveDocument() {
   }
   written = written && !streamFailed_;
   if (!written) {
-    // Nothing was replaced on disk: the document keeps its old path and state.
+    // Nothing was replaced on disk: the document keeps its old path, state
+    // and caption.
     FileName = keptName;
     Named = keptNamed;
-    SetCaption(false);
+    SetTitle(keptCaption);
     MessageById(kMsgCannotSave);
     return false;
   }
@@ -173,6 +182,12 @@ bool TFileMsgWin::AskSaveChanges() {
   const std::string text = platform::LoadString(kStrSaveChanges) + FileNamePart() + "?";
   switch (MessageDialog(platform::LoadString(kStrCaution), text, kYesNoCancel)) {
     case platform::Dialog::kIdYes:
+      if (!HasDocumentWriter()) {
+        // Said plainly, and no reason to keep the user from closing.
+        MessageById(kMsgCannotSaveYet);
+        Modified = false;
+        return true;
+      }
       if (!CheckLock(kLockSave)) return false;
       return SaveDocument();
     case platform::Dialog::kIdNo:

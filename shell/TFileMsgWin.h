@@ -42,6 +42,7 @@ inline constexpr std::uint16_t kMsgNotAuthorized = 27;
 inline constexpr std::uint16_t kMsgUnprotected = 28;
 inline constexpr std::uint16_t kMsgProtected = 29;
 inline constexpr std::uint16_t kMsgMismatch = 30;
+inline constexpr std::uint16_t kMsgCannotSaveYet = 31;
 
 // Lock bits.
 inline constexpr std::int16_t kLockSave = 1;
@@ -80,6 +81,9 @@ class TFileMsgWin : public platform::FrameWindow {
   virtual std::uint16_t ReadDocument() { return 0; }
   // True when the whole body was written.
   virtual bool WriteDocument() { return false; }
+  // False for a kind whose document cannot be written yet: saving says so
+  // instead of asking for a path, and closing is not held up by it.
+  virtual bool HasDocumentWriter() const { return true; }
   virtual bool CanCloseDocument();
   virtual bool SaveDocument();
   virtual void ClearModified() { Modified = false; }

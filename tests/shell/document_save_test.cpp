@@ -265,6 +265,63 @@ TEST_F(DocumentSave, MissingDirectoryIsReportedAndTheDocumentStaysUnnamed) {
   EXPECT_TRUE(win.LastPath.empty());
 }
 
+// A window made with only its title, as the launcher makes a new one.
+TEST_F(DocumentSave, NewWindowIsNamedByItsTitle) {
+  TestDocWin w("sinnombre1.kvt");
+  w.Modified = true;
+  w.Show();
+  StrictScript script;
+  script.Expect("YNCMBOX").ExpectText(231, "guardar cambios en sinnombre1.kvt?").Press(2);
+  w.Command(kCmCloseDocument);
+  EXPECT_EQ(w.FileNamePart(), "sinnombre1.kvt");
+}
+
+TEST_F(DocumentSave, FailedSaveAsOfANewWindowKeepsItsNameAndCaption) {
+  TestDocWin w("sinnombre1.kvt");
+  w.SetCaption(false, " [1]");
+  w.Modified = true;
+  StrictScript script;
+  script.ExpectSaveFile(dir.Path("no/existe/doc.kvt"));
+  w.Command(kCmSaveAs);
+  EXPECT_EQ(TakeMessages(), kCannotSave);
+  EXPECT_EQ(w.Title(), "sinnombre1.kvt [1]");
+  EXPECT_EQ(w.FileName, "sinnombre1.kvt");
+  EXPECT_FALSE(w.Named);
+  EXPECT_TRUE(w.Modified);
+}
+
+// A kind that cannot write its document yet says so, asks for no path, and
+// lets its window close.
+class NoWriterWin : public kvtest::TestDocWin {
+ public:
+  using TestDocWin::TestDocWin;
+  bool HasDocumentWriter() const override { return false; }
+};
+
+TEST_F(DocumentSave, KindWithoutWriterSaysItCannotBeSavedYet) {
+  const std::vector<std::string> cannotYet{"?|esta ventana todav\xED" "a no se puede guardar"};
+  for (int command : {kCmSave, kCmSaveAs}) {
+    NoWriterWin w("sinnombre2.kvt");
+    w.Modified = true;
+    StrictScript script;  // no save dialog
+    w.Command(command);
+    EXPECT_EQ(TakeMessages(), cannotYet) << command;
+    EXPECT_EQ(w.writes, 0);
+    EXPECT_TRUE(w.Modified);
+  }
+  auto* w = new NoWriterWin("sinnombre3.kvt");
+  w->Modified = true;
+  w->Show();
+  {
+    StrictScript script;
+    script.Expect("YNCMBOX").Press(88);
+    EXPECT_TRUE(w->Close());
+  }
+  EXPECT_EQ(TakeMessages(), cannotYet);
+  EXPECT_EQ(w->writes, 0);
+  delete w;
+}
+
 // ---- opening
 
 TEST_F(DocumentSave, OpenReplacesTheDocumentOnSuccess) {

@@ -16,7 +16,7 @@ namespace {
 
 struct NotebookTest : ::testing::Test {
   NotebookTest() {
-    win = new TQUIWin(nullptr, "plot");
+    win = new TQUIWin(nullptr, "sinnombre1.kv2");
     win->SetDeleteOnClose(false);
     win->SaveSettingsFlag = false;
     win->NotebookFlag = true;
@@ -46,7 +46,7 @@ TEST_F(NotebookTest, NewNotebookIsEmptyHiddenAndNamedAfterTheDocument) {
   ASSERT_NE(note, nullptr);
   EXPECT_TRUE(note->TextBuf.empty());
   EXPECT_TRUE(note->Hidden);
-  EXPECT_EQ(note->Title(), "cuaderno []");
+  EXPECT_EQ(note->Title(), "cuaderno [sinnombre1.kv2]");  // a new document: its window's name
   win->FileName = "/home/u/graficas/plot.kv2";
   note->SetCaption();
   EXPECT_EQ(note->Title(), "cuaderno [plot.kv2]");
