@@ -13,6 +13,7 @@
 
 #include "platform/FileDialog.h"
 #include "platform/FrameWindow.h"
+#include "platform/Printer.h"
 #include "shell/DocumentStream.h"
 #include "shell/PrintSpecRec.h"
 #include "shell/WinPlacementRec.h"
@@ -43,6 +44,7 @@ inline constexpr std::uint16_t kMsgUnprotected = 28;
 inline constexpr std::uint16_t kMsgProtected = 29;
 inline constexpr std::uint16_t kMsgMismatch = 30;
 inline constexpr std::uint16_t kMsgCannotSaveYet = 31;
+inline constexpr std::uint16_t kMsgCannotPrint = 32;
 
 // Lock bits.
 inline constexpr std::int16_t kLockSave = 1;
@@ -131,6 +133,9 @@ class TFileMsgWin : public platform::FrameWindow {
   void AboutBox();
   // Title of a long computation: string 600 + kind.
   void ShowAnimationPrompt(int kind);
+  // True when a print may go on; "no se puede imprimir" when no printer
+  // could be had (a cancelled choice goes quietly).
+  bool PrinterReady(platform::PrinterChoice choice);
 
   // ---- the password lock
   // True when the operations in `mask` may go on (asks for the password once).

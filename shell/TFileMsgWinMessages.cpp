@@ -95,3 +95,8 @@ void TFileMsgWin::CmPrintOffset() {
   }
   if (FormatMarksModified) Modified = true;
 }
+
+bool TFileMsgWin::PrinterReady(platform::PrinterChoice choice) {
+  if (choice == platform::PrinterChoice::None) MessageById(kMsgCannotPrint);
+  return choice == platform::PrinterChoice::Ready;
+}

@@ -1,7 +1,6 @@
 // Printing of plot windows: one sheet with the picture at the place and
 // size of the window's print spec, several documents on one sheet, the
 // printer set-up, and the font scaling around printer devices.
-#include <QPrintDialog>
 #include <QPainter>
 #include <QPrinter>
 
@@ -12,6 +11,7 @@
 #include "platform/Codepage.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Printer.h"
 #include "platform/Resources.h"
 #include "shell/AskInt.h"
 #include "shell/TInpDlg.h"
@@ -39,16 +39,11 @@ void TQUIWin::PrintPicture() {
   std::unique_ptr<QPrinter> pdf;
   QPrinter* printer = nullptr;
   if (!PrintOutputFile.empty()) {
-    pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pdf->setOutputFormat(QPrinter::PdfFormat);
-    pdf->setOutputFileName(QString::fromStdString(PrintOutputFile));
+    pdf = platform::MakePdfPrinter(PrintOutputFile);
     printer = pdf.get();
   } else {
-    // Nobody could answer the print dialog without a screen.
-    if (platform::IsTestMode()) return;
     if (printer_ == nullptr) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer_.get(), Widget());
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (!PrinterReady(platform::RunPrintDialog(Widget(), *printer_))) return;
     printer = printer_.get();
   }
   std::string title = FileNamePart();
@@ -66,7 +61,10 @@ void TQUIWin::PrintPicture() {
 bool TQUIWin::RunPrintout(QPrinter& printer) {
   const TTextout::PageGeometry g = TTextout::GeometryOf(printer);
   platform::Dc dc(printer, platform::CapsOfDevice(printer));
-  if (dc.Painter() == nullptr || !dc.Painter()->isActive()) return false;
+  if (dc.Painter() == nullptr || !dc.Painter()->isActive()) {
+    MessageById(kMsgCannotPrint);
+    return false;
+  }
   const long double w = std::max(ViewWidth(), kMinViewWidth);
   SetPrinterMetrics(g.dpiX, g.dpiY, g.offsetX, g.offsetY);
   const int count = BatchFlag ? static_cast<int>(std::min<std::size_t>(BatchPaths.size(), kMaxBatch)) : 1;
@@ -137,10 +135,8 @@ void TQUIWin::CmSimultaneousPrint() {
 }
 
 void TQUIWin::CmPrinterSetup() {
-  if (platform::IsTestMode()) return;
   if (printer_ == nullptr) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(printer_.get(), Widget());
-  dialog.exec();
+  platform::RunPrintDialog(Widget(), *printer_);
 }
 
 void TQUIWin::SetPrinterMetrics(std::int32_t dpiX, std::int32_t dpiY, std::int32_t offsetX, std::int32_t offsetY) {

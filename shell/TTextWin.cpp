@@ -1,7 +1,6 @@
 #include "shell/TTextWin.h"
 
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -19,6 +18,7 @@
 #include "platform/Codepage.h"
 #include "platform/FileRead.h"
 #include "platform/MessageBox.h"
+#include "platform/Printer.h"
 #include "platform/Resources.h"
 #include "shell/TInpDlg.h"
 #include "shell/TTextout.h"
@@ -342,26 +342,26 @@ void TTextWin::ClearModified() {
 void TTextWin::CmPrint() {
   TakeText();
   std::unique_ptr<QPrinter> printer;
+  QPrinter* target = setupPrinter_.get();
   if (!PrintOutputFile.empty()) {
+    printer = platform::MakePdfPrinter(PrintOutputFile);
+    target = printer.get();
+  } else if (target == nullptr) {
+    // No printer was chosen here: the system's default, or the user's choice.
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(PrintOutputFile));
-  } else if (setupPrinter_ == nullptr) {
-    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!PrinterReady(platform::ChooseDefaultPrinter(Widget(), *printer))) return;
+    target = printer.get();
   }
-  QPrinter& target = printer != nullptr ? *printer : *setupPrinter_;
   const FontSlot& slot = Fonts[FontSlotIndex];
   TTextout printout(FileNamePart(), TextBuf, slot.font, slot.pointSize, PrintSpec.PrintCornerX, PrintSpec.PrintCornerY);
-  printout.Print(target);
+  if (!printout.Print(*target)) MessageById(kMsgCannotPrint);
 }
 
 void TTextWin::CmPrinterSetup() {
-  // Nobody could answer the dialog without a screen.
-  if (platform::IsTestMode()) return;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(printer.get(), Widget());
   // The chosen printer is kept for this window's later prints.
-  if (dialog.exec() == QDialog::Accepted) setupPrinter_ = std::move(printer);
+  if (platform::RunPrintDialog(Widget(), *printer) == platform::PrinterChoice::Ready)
+    setupPrinter_ = std::move(printer);
 }
 
 void TTextWin::CmCopy() {

@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,12 +17,15 @@
 #include "platform/MessageBox.h"
 #include "shell/TQUIWin.h"
 #include "shell_test_support.h"
+#include "../support/pdf_pages.h"
 
 namespace {
 
 constexpr int kRasterDpi = 100;
 constexpr int kTolerancePx = 2;
-constexpr int kDarkLevel = 128;
+
+using kvtest::Box;
+using kvtest::DarkBoxes;
 
 // A plot window whose picture is a black box over its whole drawing target,
 // and whose "document" is a text file with the print corner in inches.
@@ -54,37 +55,10 @@ class BoxWin : public TQUIWin {
   }
 };
 
-struct Box {
-  int left, top, width, height;
-};
-
-// The dark boxes of a page image, found row by row from the top-left.
-std::vector<Box> DarkBoxes(const QImage& page) {
-  std::vector<Box> boxes;
-  auto inside = [&](int x, int y) {
-    for (const Box& b : boxes) {
-      if (x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height) return true;
-    }
-    return false;
-  };
-  auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < kDarkLevel; };
-  for (int y = 0; y < page.height(); ++y) {
-    for (int x = 0; x < page.width(); ++x) {
-      if (!dark(x, y) || inside(x, y)) continue;
-      int right = x;
-      while (right + 1 < page.width() && dark(right + 1, y)) ++right;
-      int bottom = y;
-      while (bottom + 1 < page.height() && dark(x, bottom + 1)) ++bottom;
-      boxes.push_back({x, y, right - x + 1, bottom - y + 1});
-    }
-  }
-  return boxes;
-}
-
 class PrintingToPdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    ghostscript_ = QStandardPaths::findExecutable(QStringLiteral("gs")).toStdString();
+    ghostscript_ = kvtest::FindGhostscript();
     if (ghostscript_.empty()) GTEST_SKIP() << "Ghostscript (gs) is not installed";
     platform::MessageLog::Clear();
     win_ = std::make_unique<BoxWin>();
@@ -95,21 +69,7 @@ class PrintingToPdf : public ::testing::Test {
   }
 
   // The pages of the printed PDF at kRasterDpi.
-  std::vector<QImage> Pages() {
-    const QString pattern = QString::fromStdString(dir_.Path("page-%d.png"));
-    QProcess gs;
-    gs.start(QString::fromStdString(ghostscript_),
-             {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", QStringLiteral("-r%1").arg(kRasterDpi),
-              "-o", pattern, QString::fromStdString(win_->PrintOutputFile)});
-    std::vector<QImage> pages;
-    if (!gs.waitForFinished(30000) || gs.exitCode() != 0) return pages;
-    for (int i = 1;; ++i) {
-      QImage page(QString(pattern).replace(QStringLiteral("%d"), QString::number(i)));
-      if (page.isNull()) break;
-      pages.push_back(page);
-    }
-    return pages;
-  }
+  std::vector<QImage> Pages() { return kvtest::RasterizePdf(ghostscript_, win_->PrintOutputFile, kRasterDpi); }
 
   static void ExpectBox(const Box& b, long double cornerX, long double cornerY, long double widthIn,
                         long double heightIn) {

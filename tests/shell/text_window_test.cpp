@@ -1,6 +1,7 @@
 // The text window: opening, searching and saving ".txt" files (Windows-1252,
 // CR LF, one zero byte after the text), its length limit, files that are not
 // text, the questions before unsaved edits go, the minus sign and the printout.
+#include <QPrinterInfo>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -322,6 +323,16 @@ TEST_F(TextWindowTest, PrintWritesOnePagePerFormFeed) {
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2)
       << "pages in the printout";
+}
+
+// Without a printer of the system and nobody at the print dialog (as here),
+// Ctrl+P says so instead of doing nothing.
+TEST_F(TextWindowTest, PrintWithoutAnyPrinterSaysSo) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+  platform::MessageLog::Clear();
+  win->SetText("texto\r\n");
+  win->Command(kCmTextPrint);
+  EXPECT_EQ(kvtest::TakeMessages(), std::vector<std::string>{"?|no se puede imprimir"});
 }
 
 TEST(TextMenus, NotebookBindsF2AndTheTextWindowDoesNot) {
