@@ -34,6 +34,23 @@ constexpr long double kMaxPolarCircles = 10000;
 
 bool Major(std::int32_t index, std::int16_t every) { return every <= 1 || index % every == 0; }
 
+// Direction of ray k of a turn cut into `sectors`: exact at the quarter
+// turns, where the rays run along the axes and must take the axes' pixels
+// (the long double pi would leave them a hair, and so a pixel, beside them).
+LdPoint2 RayDirection(long double k, int sectors) {
+  const long long quarters = static_cast<long long>(k) * 4;
+  if (quarters % sectors == 0) {
+    switch (((quarters / sectors) % 4 + 4) % 4) {
+      case 0: return {1, 0};
+      case 1: return {0, 1};
+      case 2: return {-1, 0};
+      default: return {0, -1};
+    }
+  }
+  const long double angle = k * (kTwoPi / sectors);
+  return {std::cos(angle), std::sin(angle)};
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ rectangular
@@ -205,7 +222,8 @@ void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridSpec& 
   const LdRect inner = View().InnerLimits();
   for (long double k = k0; k <= k1; ++k) {
     LdPoint2 a = origin;
-    LdPoint2 b{rmax * std::cos(k * step), rmax * std::sin(k * step)};
+    const LdPoint2 direction = RayDirection(k, sectors);
+    LdPoint2 b{rmax * direction.x, rmax * direction.y};
     if (!ClipSegmentToBox(inner.xmin, inner.xmax, inner.ymin, inner.ymax, a, b, false)) continue;
     if (ExportWriter* x = Exporter()) x->PolarRay(a, b, ExportPenOf(specA));
     DrawWorldLine(dc, a, b, true);

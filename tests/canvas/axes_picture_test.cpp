@@ -126,6 +126,35 @@ TEST_F(AxesPicture, PolarGridCirclesAndRays) {
   EXPECT_EQ(image.pixelColor(win.WorldToPixelX(3.5L), win.WorldToPixelY(0)), QColor(Qt::white));
 }
 
+// With an even plot area the origin falls between pixels: the rays along the
+// axes must still take the axes' own rows and columns.
+TEST_F(AxesPicture, PolarRaysAlongTheAxesLieOnTheAxesPixels) {
+  for (int size : {400, 401}) {
+    win.SetClientSize(size + 100, size);
+    win.SetupView();
+    image = QImage(size + 100, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    win.GridStyle = 32;
+    win.AxesShown = false;
+    PaintIt();
+    const QColor red(255, 0, 0);
+    const int row0 = win.WorldToPixelY(0);
+    const int col0 = win.WorldToPixelX(0);
+    for (long double t : {1.5L, 2.5L, 3.5L}) {  // between the circles
+      const int x = win.WorldToPixelX(-t);
+      const int y = win.WorldToPixelY(-t);
+      EXPECT_EQ(image.pixelColor(x, row0), red) << size << " 180 degrees at " << static_cast<double>(t);
+      EXPECT_EQ(image.pixelColor(x, row0 + 1), QColor(Qt::white)) << size;
+      EXPECT_EQ(image.pixelColor(x, row0 - 1), QColor(Qt::white)) << size;
+      EXPECT_EQ(image.pixelColor(col0, y), red) << size << " 270 degrees at " << static_cast<double>(t);
+      EXPECT_EQ(image.pixelColor(col0 + 1, y), QColor(Qt::white)) << size;
+      EXPECT_EQ(image.pixelColor(col0 - 1, y), QColor(Qt::white)) << size;
+      const int up = win.WorldToPixelY(t);
+      EXPECT_EQ(image.pixelColor(col0, up), red) << size << " 90 degrees";
+    }
+  }
+}
+
 TEST_F(AxesPicture, GridDotsAtLatticePoints) {
   win.GridDots = true;
   win.AxesShown = false;
