@@ -10,6 +10,7 @@ using platform::Dc;
 namespace {
 
 constexpr const char* kMenu = "COLWMENU";
+constexpr const char* kDefaultTitle = "color";
 constexpr int kMarginBelowMenu = 40;
 constexpr int kHeightNumerator = 72;
 constexpr int kHeightDenominator = 108;
@@ -32,7 +33,7 @@ bool Editable(int index) { return index > 1 && index <= kLastValidColor; }
 KV_DEFINE_COMMANDS(TColWin) = {};
 
 TColWin::TColWin(TPreWin* owner, const std::string& title)
-    : TPreWin(owner, title.empty() ? "color" : title), owner_(owner) {
+    : TPreWin(owner, title.empty() ? kDefaultTitle : title), owner_(owner) {
   ColorSlot[0] = kBackgroundEntry;
   const int s = ScreenW / 2;
   Placement = WinPlacementRec{s / 2, CaptionMenuH + kMarginBelowMenu, s / kWidthDivisor,
@@ -153,7 +154,10 @@ void TColWin::Paint(Dc& dc) {
     SetBitmapHoldsPicture(0, true);
   }
   CopyBitmapToDC(0, dc);
-  SetTitle(titleId_ >= 0 ? platform::LoadString(titleId_) : name_);
+  std::string caption = titleId_ >= 0 ? platform::LoadString(titleId_) : name_;
+  // A slot without a name of its own still gets a caption.
+  if (caption.empty()) caption = kDefaultTitle;
+  SetTitle(caption);
 }
 
 void TColWin::DrawGrid(Dc& dc) {

@@ -2,6 +2,9 @@
 // "aplicar", bad entries ignored or refused, "cerrar" only hides.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
+
 #include "canvas/GridDialog.h"
 #include "view_test_support.h"
 
@@ -167,4 +170,23 @@ TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
   dlg->UserSetCheck(kIdGridAxes, 1);  // switching the axes on shows the new kind
   Apply();
   EXPECT_TRUE(win->Modified);
+}
+
+// Each heading and label reads whole, apart from its neighbours.
+TEST_F(GridDialogTest, LabelsFitAndKeepApart) {
+  ASSERT_NE(dlg, nullptr);
+  const QList<QLabel*> labels = dlg->Widget()->findChildren<QLabel*>();
+  ASSERT_FALSE(labels.isEmpty());
+  for (const QLabel* label : labels) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_LE(needed, label->width()) << label->text().toStdString();
+  }
+  for (const QLabel* a : labels) {
+    for (const QLabel* b : labels) {
+      if (a == b || a->y() != b->y() || a->x() >= b->x()) continue;
+      const int aEnd = a->x() + a->fontMetrics().horizontalAdvance(a->text());
+      EXPECT_GE(b->x() - aEnd, a->fontMetrics().averageCharWidth())
+          << a->text().toStdString() << " touches " << b->text().toStdString();
+    }
+  }
 }

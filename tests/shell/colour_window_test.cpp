@@ -183,6 +183,15 @@ TEST_F(ColourWindowTest, CloseHidesTheWindowAndTheEditor) {
   EXPECT_FALSE(col->Hidden);
 }
 
+TEST_F(ColourWindowTest, ASlotWithoutANameIsCaptionedColor) {
+  for (int titleId : {-1, 0}) {
+    std::int16_t background = 19;
+    col->Open(titleId, &background, 0);
+    col->UpdateWindow();
+    EXPECT_EQ(col->Title(), "color") << titleId;
+  }
+}
+
 TEST_F(ColourWindowTest, AForgottenSlotIsNeverWritten) {
   col->ForgetSelection(&slot);
   Left(75, 85);
