@@ -66,15 +66,16 @@ void TQUIWin::SetupWindow() {
 
   const std::string helpFile = LoadCut(kStrHelpFileName, kChildStringLimit);
   const std::string helpTitle = LoadCut(kStrHelpTitle, kChildStringLimit);
-  auto makeText = [&]() {
-    auto* w = new TTextWin(this, helpTitle, helpFile, std::string(), TextWindowFontSlot);
+  auto makeText = [&](int fontSlot) {
+    auto* w = new TTextWin(this, helpTitle, helpFile, std::string(), fontSlot);
     w->SetDeleteOnClose(false);
     w->Create();
     w->Hidden = true;
     return w;
   };
-  output_ = makeText();
-  help_ = makeText();
+  output_ = makeText(TextWindowFontSlot);
+  // The help texts line up in columns: they need a font of fixed pitch.
+  help_ = makeText(kTextFontSlot);
 
   if (NotebookFlag) {
     auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,

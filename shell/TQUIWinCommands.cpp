@@ -64,6 +64,9 @@ void TQUIWin::ShowHelpResource(const std::string& name, const std::string& searc
   help_->SetText(text);
   help_->Show();
   help_->Hidden = false;
+  // The help is read with the keys (scrolling, F1 to search) at once.
+  help_->Activate();
+  help_->SetFocus();
   if (search.empty()) return;
   help_->FindText(search);
   help_->FindPattern = search.substr(0, TTextWin::kPatternLimit);

@@ -1,5 +1,7 @@
 // The base plot window: help texts, picture size, bitmap copy, key poll,
 // menu toggles and colour choice, opening a document, and the settings file.
+#include <QApplication>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
@@ -376,6 +378,16 @@ TEST_F(QuiWinTest, HelpCommandShowsTheMainHelpAndChildrenStartHidden) {
   EXPECT_EQ(win->HelpWin()->TextBuf.rfind("Ventana de gr", 0), 0u);
   win->Command(kCmHelpFirst);  // a kind without further help pages
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
+}
+
+TEST_F(QuiWinTest, HelpShowsInAFixedPitchFontAndTakesTheFocus) {
+  win->Show();
+  win->Activate();
+  win->Command(kCmHelp);
+  QPlainTextEdit* editor = win->HelpWin()->Editor();
+  EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch()) << QFontInfo(editor->font()).family().toStdString();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), editor);
 }
 
 TEST_F(QuiWinTest, EditedOutputTextIsAskedAboutWhenThePlotWindowCloses) {
