@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/SettingsDir.h"
+#include "platform/Translations.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -43,6 +44,7 @@ Application::Application(int& argc, char** argv) {
   // The loop ends with the main window, not with the last visible window:
   // hidden service windows and closing order must not end it early.
   QApplication::setQuitOnLastWindowClosed(false);
+  LoadQtTranslations();
   g_instance = this;
 }
 

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "platform/Resources.h"
+#include "platform/Translations.h"
 
 namespace platform {
 
@@ -69,9 +70,12 @@ void MenuBar::AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
 }
 
 QAction* MenuBar::MakeCommandAction(QWidget& parent, const MenuItem& item) {
-  // The text keeps "\t" and the key hint: QMenu shows it in the shortcut
-  // column without binding a shortcut (accelerators are the window's).
-  auto* action = new QAction(item.text, &parent);
+  // The text keeps "\t" and the key hint (in the local key names): QMenu
+  // shows it in the shortcut column without binding a shortcut
+  // (accelerators are the window's).
+  const QString hint = item.KeyHint();
+  const QString text = hint.isEmpty() ? item.text : item.Label() + QLatin1Char('\t') + LocalKeyHint(hint);
+  auto* action = new QAction(text, &parent);
   const int id = item.id;
   SetActionCheck(*action, item.checked);
   action->setEnabled(!item.grayed);
