@@ -4,14 +4,15 @@
 
 #include "platform/Application.h"
 #include "shell/TPlotFrame.h"
-#include "canvas/TGridWin.h"
-#include "plot/TPlot0Win.h"
+#include "plot/TPlot1Win.h"
 
 namespace {
 
-// Until the plot windows exist, each kind opens as a world window with its
-// title, kind id, settings file and file type: it shows the axes and grid of
-// its view, answers the view keys, and names the document it was asked to open.
+// Until the concrete plot windows exist, each kind opens as a plot window of
+// the inventory level with its title, kind id, settings file and file type:
+// it shows the axes and grid of its view (on the screen and on paper),
+// answers the view keys, reads the numbers of its dialogs with its
+// interpreter, and names the document it was asked to open.
 struct StandInKind {
   std::int32_t kindId;  // 0 where the kind has not fixed its own yet
   const char* settingsFile;
@@ -30,10 +31,10 @@ constexpr StandInKind kStandInGuess{0, "guess.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandInDomain{0, "dom2.ini", kFilterMapping, "ma2"};
 constexpr StandInKind kStandInRange{0, "ran2.ini", kFilterMapping, "ma2"};
 
-class StandInPlotWin : public TGridWin {
+class StandInPlotWin : public TPlot1Win {
  public:
   StandInPlotWin(platform::Window* parent, const std::string& title, const StandInKind& kind)
-      : TGridWin(parent, title) {
+      : TPlot1Win(parent, title) {
     AxesShown = true;
     ScaleBits = 3;  // numbers on both axes
     ParentWin = parent;
@@ -43,32 +44,15 @@ class StandInPlotWin : public TGridWin {
     FileData.defaultExtension = kind.extension;
   }
 
-  // Nothing of a document is kept yet.
-  bool IsModified() override { return false; }
-
-  void Paint(platform::Dc& dc) override {
-    SetupView();
-    PaintBackground(dc);
+  // The picture the plot core's paint cycle, printing and the exports draw.
+  std::uint16_t DrawAll(platform::Dc& dc) override {
     PaintGridAndAxes(dc);
+    return 0;
   }
-
-  // The exports write what the window shows.
-  void PaintPicTeX() override { Export(ExportWriter::Format::PicTeX); }
-  void PaintEps() override { Export(ExportWriter::Format::Eps); }
-  void PaintSvg() override { Export(ExportWriter::Format::Svg); }
 
  protected:
-  void Export(ExportWriter::Format format) {
-    EpsCreator = kExportCreator;
-    PictureTitle = kExportCreator;
-    RunExport(format, [this](platform::Dc& dc) {
-      PaintPicture(dc);
-      PaintGridAndAxes(dc);
-    });
-  }
-
   void SetupWindow() override {
-    TGridWin::SetupWindow();
+    TPlot1Win::SetupWindow();
     UpdateMenuChecks(false);
     if (!InitialPath.empty()) {
       FileName = InitialPath;

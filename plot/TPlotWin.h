@@ -239,6 +239,9 @@ class TPlotWin : public TFuncWin {
   // Index into DialogPositions of a kind.
   static int KindIndex(std::uint16_t kind);
 
+  // The plot documents' writer comes with the document chain.
+  bool HasDocumentWriter() const override { return false; }
+
   // ---- the export path buffer (TPlotWinExportPath.cpp)
   // While an EPS or SVG export runs, traced curves collect their points
   // here and are written as a few long paths instead of many segments.

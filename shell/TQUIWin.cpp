@@ -112,6 +112,8 @@ bool TQUIWin::CanCloseDocument() {
   return TPreWin::CanCloseDocument();
 }
 
+bool TQUIWin::IsModified() { return Modified || (Usable(notebook_) && notebook_->EditorModified()); }
+
 void TQUIWin::SyncNotebookModified() {
   if (Usable(notebook_) && notebook_->EditorModified()) Modified = true;
 }

@@ -102,6 +102,8 @@ class TQUIWin : public TPreWin {
   std::uint16_t OpenDocument() override;
   bool SaveDocument() override;
   bool CanCloseDocument() override;
+  // Changes to save: the document's own, or the notebook's unsaved edits.
+  bool IsModified() override;
 
   // ---- services
   // The key poll of long computations: 0 none, 'S' for an accelerator key,
