@@ -66,6 +66,7 @@ std::uint16_t TInterpreter::Compile(std::string_view text)
         if (evalError == EvalStopped)
             return EvalStopped;
     }
+    Prepare(tree.get());
     currentTree = std::move(tree);
     return CompileOk;
 }

@@ -448,6 +448,7 @@ bool TInterpreter::Differentiate(const ExprNode* tree, std::uint16_t letter, Exp
         return false;
     if (simplifyFlag)
         Simplify(root.get());
+    Prepare(root.get());
     out = std::move(root);
     return true;
 }

@@ -104,7 +104,9 @@ bool TInterpreter::EvaluateWithin(ExprNode* tree, long long limit)
     evalDepth_ = 0;
     if (tree == nullptr)
         return true;
-    const bool ok = EvalChild(*tree);
+    const bool ok = fastEvaluation && tree->program && tree->program->Matches(tree, complexMode)
+                        ? RunProgram(*tree->program)
+                        : EvalChild(*tree);
     if (!ok && evalError == 0)
         evalError = EvalNotUnderstood;
     return ok;
@@ -181,6 +183,68 @@ std::uint16_t TInterpreter::EvalShortInRange(std::string_view text, std::int16_t
     const std::uint16_t code = EvalIntInRange(text, lo, hi, wide);
     out = static_cast<std::int16_t>(static_cast<std::uint16_t>(wide & 0xFFFF));
     return code;
+}
+
+void TInterpreter::Prepare(ExprNode* tree)
+{
+    if (tree != nullptr)
+        tree->program = EvalProgram::Build(tree, complexMode, EvalDepthLimit);
+}
+
+// ---- the flat form ----------------------------------------------------------------
+
+// The walk's steps in its own order, without the recursion: each node's
+// rule sees the same operands, successes, work count and depth.
+bool TInterpreter::RunProgram(EvalProgram& program)
+{
+    static constexpr ComplexLd Missing{};
+    EvalStep* const steps = program.steps.data();
+    std::uint8_t* const ok = program.ok.data();
+    const std::size_t count = program.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const EvalStep& s = steps[i];
+        ExprNode& node = *s.node;
+        switch (s.kind) {
+        case EvalStep::LoadVariable: {
+            const ComplexLd& slot = vars[s.slot];
+            node.value.re = slot.re;
+            node.value.im = slot.im;
+            continue;
+        }
+        case EvalStep::LoadX:
+            node.value.re = vars[VarTable::SlotZ].re;
+            node.value.im = 0.0L;
+            continue;
+        case EvalStep::LoadY:
+            node.value.re = vars[VarTable::SlotZ].im;
+            node.value.im = 0.0L;
+            continue;
+        case EvalStep::LoadOverflow:
+            node.value = overflow[s.slot];
+            continue;
+        default:
+            break;
+        }
+        const bool okL = s.okLeft < 0 || ok[s.okLeft] != 0;
+        const bool okC = s.okThird < 0 || ok[s.okThird] != 0;
+        const bool okR = s.okRight < 0 || ok[s.okRight] != 0;
+        if (!ChargeWork(s.cost)) {
+            node.value = ComplexZero;
+            ok[i] = 0;
+            continue;
+        }
+        int shortcut = NoShortcut;
+        if (okL && okR && !complexMode && !node.third && evalError == 0)
+            shortcut = EvalRealFast(node, node.left ? node.left->value : Missing,
+                                    node.right ? node.right->value : Missing);
+        if (shortcut == NoShortcut) {
+            evalDepth_ = s.depth + 1; // where the walk would stand inside this node
+            ok[i] = EvalGeneral(node, okL, okC, okR);
+        } else {
+            ok[i] = static_cast<std::uint8_t>(shortcut);
+        }
+    }
+    return count > 0 && ok[count - 1] != 0;
 }
 
 // ---- the walk -------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 struct ExprNode;
 using ExprPtr = std::unique_ptr<ExprNode>;
+class EvalProgram;
 
 // One node of an expression tree. A node owns its children; copies are always
 // deep and no node is ever shared between two trees. Destruction is iterative,
@@ -28,6 +29,8 @@ struct ExprNode {
     ExprPtr left;
     ExprPtr right;
     ExprPtr third;
+    // A root's flat form (TInterpreter::Prepare); never copied with the node.
+    std::shared_ptr<EvalProgram> program;
 
     ExprNode() = default;
     ExprNode(std::uint16_t c, long double x) : code(c), value{x, 0.0L} {}

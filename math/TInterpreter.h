@@ -9,6 +9,7 @@
 
 #include "math/ByteIo.h"
 #include "math/ComplexLd.h"
+#include "math/EvalProgram.h"
 #include "math/ExprNode.h"
 #include "math/Geometry.h"
 #include "math/NameTables.h"
@@ -134,6 +135,12 @@ public:
     static constexpr int EvalDepthLimit = 8000;
     // Evaluates tree in place; the root's value is the result. A null tree succeeds.
     bool Evaluate(ExprNode* tree);
+    // Gives the tree its flat form, which Evaluate then runs instead of
+    // walking the tree, with the same results (Compile and Differentiate do
+    // it). A tree changed afterwards is walked until prepared again.
+    void Prepare(ExprNode* tree);
+    // Off: Evaluate always walks the tree.
+    bool fastEvaluation = true;
     // Slot (0..26) := (x, 0), evaluate, out := the root's real part (also on
     // failure). In complex mode slot X or Y also sets that part of Z, which
     // the X and Y leaves read.
@@ -257,6 +264,7 @@ private:
     bool EvalNode(ExprNode& node);
     bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
     bool EvalChild(ExprNode& node);
+    bool RunProgram(EvalProgram& program);
     int EvalRealFast(ExprNode& node, const ComplexLd& L, const ComplexLd& R);
     bool EvalSumProduct(ExprNode& node);
     bool EvalIter(ExprNode& node);

@@ -3,12 +3,15 @@
 // of the compiler's error codes, the tree must survive the tree walks, and
 // its evaluation must end with a value or one of the evaluator's codes.
 // scripts/fuzz runs it with a time limit per input, so a formula that holds
-// the compiler or the evaluator for long is a finding too.
+// the compiler or the evaluator for long is a finding too. The flat form of
+// the tree must agree with the tree walk.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "math/Random.h"
 #include "math/TInterpreter.h"
 #include "math/TreePrinter.h"
 
@@ -65,9 +68,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (in.currentTree == nullptr)
         __builtin_trap();
     ExprPtr tree = std::move(in.currentTree);
-    long double out;
-    if (!in.EvalAt(tree.get(), VarTable::SlotX, 0.5L, out) && in.evalError != TInterpreter::EvalNotUnderstood
-        && in.evalError != TInterpreter::EvalOutOfRange)
+    // The flat form and the tree walk give the same result, code and jump.
+    ExprPtr walked = ExprNode::Clone(tree.get());
+    const std::uint64_t random = RandomState();
+    bool ok[2];
+    std::uint16_t error[2];
+    bool jump[2];
+    long double out[2];
+    for (int form = 0; form < 2; ++form) {
+        SetRandomState(random);
+        in.fastEvaluation = form == 0;
+        in.jumpFlag = false;
+        ok[form] = in.EvalAt(form == 0 ? tree.get() : walked.get(), VarTable::SlotX, 0.5L, out[form]);
+        error[form] = in.evalError;
+        jump[form] = in.jumpFlag;
+        if (!ok[form] && error[form] != TInterpreter::EvalNotUnderstood && error[form] != TInterpreter::EvalOutOfRange)
+            __builtin_trap();
+    }
+    in.fastEvaluation = true;
+    if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1]
+        || (ok[0] && std::memcmp(&out[0], &out[1], 10) != 0))
         __builtin_trap();
     ExprPtr copy = ExprNode::Clone(tree.get());
     if (TreeToText(copy.get()) != TreeToText(tree.get()))
