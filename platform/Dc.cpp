@@ -615,6 +615,20 @@ void Dc::ClearClip() {
   if (recorder_) recorder_->ClearClip();
 }
 
+void Dc::RestoreClip(bool hadClip, const QRegion& pixels) {
+  if (!hadClip) {
+    ClearClip();
+    return;
+  }
+  clip_ = pixels;
+  hasClip_ = true;
+  if (painter_) painter_->setClipRegion(clip_);
+  if (recorder_) {
+    const QRect b = pixels.boundingRect();
+    recorder_->SetClipRect(Rect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()});
+  }
+}
+
 // ---- blits ---------------------------------------------------------------------
 
 bool Dc::BitBlt(int x, int y, int w, int h, const Dc& src, int xSrc, int ySrc) {

@@ -128,6 +128,9 @@ class Dc {
   void SetClipRegion(const Region& region);  // a copy; later changes to region do not apply
   void ClearClip();
   bool HasClip() const { return hasClip_; }
+  // The clip as it stands, and back (a recorder gets its bounding box).
+  const QRegion& ClipPixels() const { return clip_; }
+  void RestoreClip(bool hadClip, const QRegion& pixels);
 
   // Copies (SRCCOPY) a w x h block of src at (xSrc, ySrc) to (x, y); src must be
   // an image Dc (or the same Dc). Returns false when nothing could be copied.
