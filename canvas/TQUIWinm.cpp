@@ -1,6 +1,40 @@
 #include "canvas/TQUIWinm.h"
 
-TQUIWinm::TQUIWinm(platform::Window* parent, const std::string& title) : TQUIWint(parent, title) {}
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/CanvasCommands.h"
+#include "math/NumberFormat.h"
+#include "platform/FileBytes.h"
+#include "platform/Clipboard.h"
+#include "platform/Cp1252.h"
+#include "platform/EmfDcTarget.h"
+#include "platform/EmfPlayer.h"
+#include "platform/EmfRecorder.h"
+#include "platform/Resources.h"
+
+KV_DEFINE_COMMANDS(TQUIWinm) = {
+    {kCmCopyPicture, &TQUIWinm::CmCopy, &TQUIWinm::CeCanMakeEmf},
+    {kCmEmf, &TQUIWinm::CmEmf, &TQUIWinm::CeCanMakeEmf},
+    {kCmMaxResolution, &TQUIWinm::CmMaxResolution, &TQUIWinm::CeCanMakeEmf},
+};
+
+namespace {
+
+constexpr long double kCentiMmPerMm = 100.0L;
+constexpr std::uint16_t kMsgNoPicture = 5;  // "no hay gráficas en el portapapeles"
+
+std::u16string ToUtf16(const std::string& cp1252) {
+  std::u16string out;
+  for (char c : cp1252) out.push_back(static_cast<char16_t>(platform::Cp1252ToUnicode(static_cast<unsigned char>(c))));
+  return out;
+}
+
+}  // namespace
+
+TQUIWinm::TQUIWinm(platform::Window* parent, const std::string& title) : TQUIWint(parent, title) {
+  EmfFileData.defaultExtension = "emf";
+}
 
 TQUIWinm::~TQUIWinm() = default;
 
@@ -9,4 +43,354 @@ void TQUIWinm::UpdateMenuChecks(bool redraw) {
   TQUIWint::UpdateMenuChecks(redraw);
 }
 
-void TQUIWinm::Destroy() { TQUIWint::Destroy(); }
+void TQUIWinm::CmMaxResolution() {
+  MaxResolution = !MaxResolution;
+  UpdateMenuChecks(false);
+}
+
+void TQUIWinm::CeCanMakeEmf(platform::CommandEnabler& ce) { ce.Enable(CanMakeEmf()); }
+
+void TQUIWinm::Destroy() {
+  FreePictures();
+  TQUIWint::Destroy();
+}
+
+// ------------------------------------------------------------ anchors
+
+void TQUIWinm::PictureToWorld(PictureRec& p) {
+  if (p.anchor < 0) return;
+  const LdPoint2 o = AnchorPoint(static_cast<std::int16_t>(p.anchor));
+  p.x1 += o.x;
+  p.x2 += o.x;
+  p.y1 += o.y;
+  p.y2 += o.y;
+}
+
+void TQUIWinm::PictureToAnchor(PictureRec& p) {
+  if (p.anchor < 0) return;
+  const LdPoint2 o = AnchorPoint(static_cast<std::int16_t>(p.anchor));
+  p.x1 -= o.x;
+  p.x2 -= o.x;
+  p.y1 -= o.y;
+  p.y2 -= o.y;
+}
+
+platform::Rect TQUIWinm::PixelRect(PictureRec& p) {
+  platform::Rect r;
+  WorldRectToPixelRect(LdRect{p.x1, p.x2, p.y1, p.y2}, r);
+  return r;
+}
+
+// ------------------------------------------------------------ finding, dragging, drawing
+
+int TQUIWinm::FindPictureAt(platform::Point p, platform::Point& grab, platform::Size& size) {
+  for (std::size_t i = 0; i < Pictures.size(); ++i) {
+    PictureRec& pic = Pictures[i];
+    PictureToWorld(pic);
+    const platform::Rect r = PixelRect(pic);
+    PictureToAnchor(pic);
+    grab = {p.x - r.left, p.y - r.top};
+    size = {r.Width(), r.Height()};
+    if (grab.x >= 0 && grab.x < size.cx && grab.y >= 0 && grab.y < size.cy) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool TQUIWinm::DragPicture(std::int32_t x, std::int32_t y) {
+  platform::Point grab;
+  platform::Size size;
+  const int i = FindPictureAt({x, y}, grab, size);
+  if (i < 0) return false;
+  const platform::Point topLeft = DragNote({x, y}, grab, size, 0);
+  PictureRec& p = Pictures[static_cast<std::size_t>(i)];
+  PictureToWorld(p);
+  const long double dx = PixelToWorldX(topLeft.x) - p.x1;
+  const long double dy = PixelToWorldY(topLeft.y) - p.y2;
+  p.x1 += dx;
+  p.x2 += dx;
+  p.y1 += dy;
+  p.y2 += dy;
+  PictureToAnchor(p);
+  Modified = true;
+  return true;
+}
+
+void TQUIWinm::DrawPictures(platform::Dc& dc) {
+  if (Pictures.empty()) return;
+  const platform::ColorRef background = GetColor(ColorSlot[0]);
+  const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(background));
+  const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, background));
+  for (PictureRec& p : Pictures) {
+    PictureToWorld(p);
+    const platform::Rect r = PixelRect(p);
+    if (p.transparent == 0 && (!MetafileOutput || WithBackground)) dc.Rectangle(r.left, r.top, r.right, r.bottom);
+    platform::PlayEmfOnDc(p.emf, dc, r);
+    PictureToAnchor(p);
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+}
+
+void TQUIWinm::DeletePicture(std::int32_t number) {
+  const auto it =
+      std::find_if(Pictures.begin(), Pictures.end(), [&](const PictureRec& p) { return p.number >= number; });
+  if (it != Pictures.end()) Pictures.erase(it);
+}
+
+// ------------------------------------------------------------ editing
+
+bool TQUIWinm::PastePicture(std::int32_t x, std::int32_t y) {
+  const std::optional<QByteArray> data = platform::Clipboard::GetData(platform::kEmfMimeType);
+  std::vector<std::uint8_t> emf;
+  if (data) emf.assign(data->begin(), data->end());
+  const std::optional<platform::EmfHeaderInfo> header = platform::ReadEmfHeader(emf);
+  if (!header) {
+    MessageById(kMsgNoPicture);
+    return false;
+  }
+  const platform::DeviceCaps caps = platform::ScreenCaps();
+  std::int64_t width = static_cast<std::int64_t>(header->frame.right - header->frame.left) * caps.horzRes /
+                       (static_cast<std::int64_t>(caps.horzSizeMm) * 100);
+  std::int64_t height = static_cast<std::int64_t>(header->frame.bottom - header->frame.top) * caps.vertRes /
+                        (static_cast<std::int64_t>(caps.vertSizeMm) * 100);
+  if (width <= 0 || height <= 0) {
+    // A picture without a frame takes its drawn bounds.
+    width = static_cast<std::int64_t>(header->bounds.right) - header->bounds.left + 1;
+    height = static_cast<std::int64_t>(header->bounds.bottom) - header->bounds.top + 1;
+  }
+  if (width <= 0 || height <= 0) {
+    MessageById(kMsgNoPicture);
+    return false;
+  }
+  // Fitted into the room right of and below the click, keeping its shape.
+  const std::int64_t roomX = std::max<std::int64_t>(1, TargetWidth - x);
+  if (width > roomX) {
+    height = std::max<std::int64_t>(1, std::llround(static_cast<long double>(height) * roomX / width));
+    width = roomX;
+  }
+  const std::int64_t roomY = std::max<std::int64_t>(1, TargetHeight - y);
+  if (height > roomY) {
+    width = std::max<std::int64_t>(1, std::llround(static_cast<long double>(width) * roomY / height));
+    height = roomY;
+  }
+  LdRect world;
+  PixelRectToWorldRect(platform::Rect{x, y, static_cast<int>(x + width), static_cast<int>(y + height)}, world);
+  PictureRec p;
+  p.emf = std::move(emf);
+  p.transparent = 1;
+  p.anchor = -1;
+  p.number = Pictures.empty() ? 0 : Pictures.back().number + 1;
+  p.x1 = world.xmin;
+  p.x2 = world.xmax;
+  p.y1 = world.ymin;
+  p.y2 = world.ymax;
+  Pictures.push_back(std::move(p));
+  Modified = true;
+  CompositeValid = false;
+  Invalidate(false);
+  return true;
+}
+
+void TQUIWinm::EditPictureAt(std::int32_t x, std::int32_t y) {
+  platform::Point grab;
+  platform::Size size;
+  const int i = FindPictureAt({x, y}, grab, size);
+  if (i < 0) {
+    PastePicture(x, y);
+    return;
+  }
+  PictureRec& p = Pictures[static_cast<std::size_t>(i)];
+  PictureToWorld(p);
+  int action = 0;
+  TMetaDlg dialog(this, p, action);
+  const int result = dialog.Execute();
+  if (result != platform::Dialog::kIdOk) {
+    PictureToAnchor(p);
+    return;
+  }
+  if (action == TMetaDlg::kIdCopy || action == TMetaDlg::kIdCut) PutOnClipboard(p.emf, size.cx, size.cy);
+  const std::int32_t number = p.number;
+  PictureToAnchor(p);
+  if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut) DeletePicture(number);
+  if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut || action == TMetaDlg::kActionChanged) {
+    Modified = true;
+    CompositeValid = false;
+    Invalidate(false);
+  }
+}
+
+void TQUIWinm::PutOnClipboard(const std::vector<std::uint8_t>& emf, int width, int height) {
+  // The metafile with a bitmap of it, for programs that take only bitmaps.
+  platform::Bitmap bitmap(std::max(1, width), std::max(1, height));
+  {
+    platform::Dc dc(bitmap);
+    dc.FillRect(platform::Rect{0, 0, bitmap.Width(), bitmap.Height()},
+                platform::Brush::Solid(platform::Rgb(255, 255, 255)));
+    platform::PlayEmfOnDc(emf, dc, platform::Rect{0, 0, bitmap.Width(), bitmap.Height()});
+  }
+  platform::Clipboard::SetPicture(bitmap.Image(), platform::kEmfMimeType,
+                                  QByteArray(reinterpret_cast<const char*>(emf.data()),
+                                             static_cast<qsizetype>(emf.size())));
+}
+
+// ------------------------------------------------------------ metafile output
+
+std::vector<std::uint8_t> TQUIWinm::RecordPicture() {
+  const int f = MaxResolution ? kMaxResolutionFactor : 1;
+  const platform::DeviceCaps caps = platform::ScreenCaps();
+  const long double sx = static_cast<long double>(caps.horzSizeMm) * f * kCentiMmPerMm / caps.horzRes;
+  const long double sy = static_cast<long double>(caps.vertSizeMm) * f * kCentiMmPerMm / caps.vertRes;
+  const platform::Rect frame{0, 0, RoundToInt(ClientWidth() * sx), RoundToInt(ClientHeight() * sy)};
+  std::string text = Title();
+  text.push_back('\0');
+  text += FileNamePart();
+  text.append(2, '\0');
+
+  platform::EmfRecorder recorder;
+  ResolutionFactor = static_cast<std::int16_t>(f);
+  MetafileOutput = true;
+  {
+    platform::Dc dc(recorder, caps);
+    ScaleFonts(true, f * kPointsPerInch);
+    PrepareMetafileDC(dc);
+    PaintPicture(dc);
+    ScaleFonts(false, 0);
+  }
+  MetafileOutput = false;
+  ResolutionFactor = 1;
+  return recorder.Finish(frame, caps, ToUtf16(text));
+}
+
+void TQUIWinm::MakeEmf(bool toClipboard) {
+  std::string path;
+  if (!toClipboard) {
+    platform::FileDialogSpec spec = EmfFileData;
+    spec.filter = platform::LoadString(kEmfFilterString);
+    std::string name = FileNamePart();
+    const std::size_t dot = name.rfind('.');
+    spec.fileName = (dot == std::string::npos ? name : name.substr(0, dot)) + ".emf";
+    const std::optional<std::string> chosen = platform::GetSaveFileName(Widget(), spec);
+    if (!chosen || !ConfirmOverwrite(*chosen)) return;
+    path = *chosen;
+  }
+  const std::vector<std::uint8_t> emf = RecordPicture();
+  if (toClipboard) {
+    PutOnClipboard(emf, ClientWidth(), ClientHeight());
+    return;
+  }
+  platform::FileWriter file(path);
+  if (!file.IsOpen() || !file.Write(emf) || !file.Commit()) MessageById(kMsgCannotSave);
+}
+
+// ------------------------------------------------------------ document piece
+
+bool TQUIWinm::WritePictures(const PictureList& list) {
+  if (!File || !File->IsWriting()) return false;
+  return WritePicturePiece(File->Writer(), list);
+}
+
+bool TQUIWinm::ReadPictures(int itemCount, PictureList& out) {
+  if (!File || File->IsWriting()) return false;
+  return ReadPicturePiece(File->Reader(), itemCount, out);
+}
+
+// ------------------------------------------------------------ the picture dialog
+
+TMetaDlg::TMetaDlg(TQUIWinm* window, PictureRec& picture, int& action)
+    : TDlg(window, kPictureDialogTemplate, &window->PictureDialogPosition),
+      window_(window),
+      picture_(picture),
+      action_(action) {}
+
+void TMetaDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  const long double ppi = platform::ScreenCaps().logPixelsX;
+  const long double w = (window_->WorldToPixelX(picture_.x2) - window_->WorldToPixelX(picture_.x1)) * kCmPerInch / ppi;
+  const long double h = (window_->WorldToPixelY(picture_.y1) - window_->WorldToPixelY(picture_.y2)) * kCmPerInch / ppi;
+  SetTextLimit(kIdWidth, kFieldLimit);
+  SetTextLimit(kIdHeight, kFieldLimit);
+  SetText(kIdWidth, FormatLd(w, 5, 2));
+  SetText(kIdHeight, FormatLd(h, 5, 2));
+  SetCheck(kIdResize, 0);
+  SetCheck(kIdTransparent, picture_.transparent ? 1 : 0);
+  if (window_->AnchorItemsAvailable) {
+    SetCheck(kIdAnchored, picture_.anchor >= 0 ? 1 : 0);
+    window_->FillAnchorList(*this, kIdAnchorList, static_cast<std::int16_t>(picture_.anchor));
+  } else {
+    EnableControl(kIdAnchorList, false);
+    EnableControl(kIdAnchored, false);
+  }
+}
+
+bool TMetaDlg::ReadFields(PictureRec& out, bool& changed) {
+  out = picture_;
+  changed = false;
+  out.transparent = GetCheck(kIdTransparent) ? 1 : 0;
+  changed = out.transparent != picture_.transparent;
+  if (GetCheck(kIdResize)) {
+    long double w = 0;
+    long double h = 0;
+    if (window_->EvalConstant(GetText(kIdWidth), w) != 0 || window_->EvalConstant(GetText(kIdHeight), h) != 0)
+      return false;
+    if (!(w >= kMinCm) || !(h >= kMinCm)) return false;
+    const long double ppi = platform::ScreenCaps().logPixelsX;
+    const LdPoint2 upp = window_->View().UnitsPerPixel();
+    out.x2 = out.x1 + (1 / kCmPerInch) * ppi * w * upp.x;
+    out.y1 = out.y2 - (1 / kCmPerInch) * ppi * h * upp.y;
+    const LdRect& view = window_->View().Limits();
+    if (out.x2 > view.xmax || out.y1 < view.ymin) return false;
+    changed = true;
+  }
+  std::int32_t anchor = -1;
+  if (GetCheck(kIdAnchored) && window_->AnchorItemsAvailable)
+    anchor = window_->ChosenAnchorItem(*this, kIdAnchorList).value_or(-1);
+  if (anchor != picture_.anchor) {
+    // The edges become world positions of the new anchor's frame.
+    out.anchor = anchor;
+    changed = true;
+  }
+  return true;
+}
+
+void TMetaDlg::CmOk() {
+  PictureRec read;
+  bool changed = false;
+  if (!ReadFields(read, changed)) {
+    window_->MessageById(kMsgInconsistent);
+    return;
+  }
+  if (!changed) {
+    EndDialog(kIdCancel);
+    return;
+  }
+  picture_ = read;
+  action_ = kActionChanged;
+  EndDialog(kIdOk);
+}
+
+void TMetaDlg::Command(int id) {
+  if (id == kIdCut || id == kIdCopy || id == kIdDelete) {
+    action_ = id;
+    EndDialog(kIdOk);
+    return;
+  }
+  if (id == kIdWholeView) {
+    const LdRect& view = window_->View().Limits();
+    const std::uint8_t transparent = GetCheck(kIdTransparent) ? 1 : 0;
+    const bool same = std::abs(view.xmin - picture_.x1) <= 1e-13L && std::abs(view.xmax - picture_.x2) <= 1e-13L &&
+                      std::abs(view.ymin - picture_.y1) <= 1e-13L && std::abs(view.ymax - picture_.y2) <= 1e-13L &&
+                      transparent == picture_.transparent && picture_.anchor == -1;
+    if (same) {
+      EndDialog(kIdCancel);
+      return;
+    }
+    picture_.x1 = view.xmin;
+    picture_.x2 = view.xmax;
+    picture_.y1 = view.ymin;
+    picture_.y2 = view.ymax;
+    picture_.anchor = -1;
+    picture_.transparent = transparent;
+    action_ = kActionChanged;
+    EndDialog(kIdOk);
+  }
+}

@@ -1,13 +1,31 @@
 // The picture level of plot windows: pictures pasted onto the plot and the
 // window's picture as an enhanced metafile.
+//
+// A picture anchored to an item keeps its four edges relative to the item's
+// point; every routine that works in world units converts with
+// PictureToWorld on entry and back with PictureToAnchor before it returns.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas/PictureRec.h"
 #include "canvas/TQUIWint.h"
 
+inline constexpr int kCmCopyPicture = 311;
+inline constexpr int kCmEmf = 370;
 inline constexpr int kCmMaxResolution = 371;
+inline constexpr int kEmfFilterString = 99;
+inline constexpr char kPictureDialogTemplate[] = "METADLG";
 
 class TQUIWinm : public TQUIWint {
+  KV_DECLARE_COMMANDS(TQUIWinm, TQUIWint);
+
  public:
+  static constexpr int kMaxResolutionFactor = 9;
+  static constexpr int kPointsPerInch = 72;
+
   TQUIWinm(platform::Window* parent, const std::string& title);
   ~TQUIWinm() override;
 
@@ -18,8 +36,84 @@ class TQUIWinm : public TQUIWint {
 
   void UpdateMenuChecks(bool redraw) override;
 
+  // ---- pictures on the plot
+  void PictureToWorld(PictureRec& p);
+  void PictureToAnchor(PictureRec& p);
+  // The right click of the paste mode: edits the picture under (x, y), or
+  // pastes the clipboard's picture there.
+  void EditPictureAt(std::int32_t x, std::int32_t y);
+  // Drags the picture under (x, y); false when there is none.
+  bool DragPicture(std::int32_t x, std::int32_t y);
+  void DrawPictures(platform::Dc& dc);
+  // The index of the picture under p (-1: none); grab = p minus its top-left.
+  int FindPictureAt(platform::Point p, platform::Point& grab, platform::Size& size);
+  // Removes the first picture numbered `number` or above.
+  void DeletePicture(std::int32_t number);
+  void FreePictures() { Pictures.clear(); }
+  // The clipboard's metafile at pixel (x, y), fitted into the plot area;
+  // false (message 5) when there is none.
+  bool PastePicture(std::int32_t x, std::int32_t y);
+
+  // ---- the window's picture as a metafile
+  // The picture's bytes with the current resolution.
+  std::vector<std::uint8_t> RecordPicture();
+  // To the clipboard, or to a file the user names.
+  void MakeEmf(bool toClipboard);
+
+  // ---- the document piece, on the window's document stream
+  bool WritePictures(const PictureList& list);
+  bool ReadPictures(int itemCount, PictureList& out);
+
+  PictureList Pictures;
   bool MaxResolution = false;  // metafiles at nine times the screen resolution
+  platform::FileDialogSpec EmfFileData;
+  DlgPosition PictureDialogPosition;
 
  protected:
   void Destroy() override;
+
+  void CmCopy() { MakeEmf(true); }
+  void CmEmf() { MakeEmf(false); }
+  void CmMaxResolution();
+  void CeCanMakeEmf(platform::CommandEnabler& ce);
+
+ private:
+  platform::Rect PixelRect(PictureRec& p);
+  void PutOnClipboard(const std::vector<std::uint8_t>& emf, int width, int height);
+};
+
+// The picture dialog ("editar gráfica"): size in centimetres, anchor,
+// transparency; cut, copy and delete end it with their action code.
+class TMetaDlg : public TDlg {
+ public:
+  static constexpr int kIdWidth = 211;
+  static constexpr int kIdHeight = 212;
+  static constexpr int kIdResize = 271;
+  static constexpr int kIdAnchored = 272;
+  static constexpr int kIdTransparent = 273;
+  static constexpr int kIdAnchorList = 299;
+  static constexpr int kIdCut = 96;
+  static constexpr int kIdCopy = 95;
+  static constexpr int kIdDelete = 52;
+  static constexpr int kIdWholeView = 86;
+  static constexpr int kFieldLimit = 19;
+  static constexpr long double kMinCm = 0.1L;
+  static constexpr int kActionChanged = 1;
+
+  // Edits the picture `p` (in world units) in place; `action` gets 1 after a
+  // change, or the code of the button that ended the dialog.
+  TMetaDlg(TQUIWinm* window, PictureRec& picture, int& action);
+
+ protected:
+  void SetupWindow() override;
+  void CmOk() override;
+  void Command(int id) override;
+
+ private:
+  // Reads the fields into `out`; false when they are not valid.
+  bool ReadFields(PictureRec& out, bool& changed);
+
+  TQUIWinm* window_;
+  PictureRec& picture_;
+  int& action_;
 };

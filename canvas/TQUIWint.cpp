@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "math/NumberFormat.h"
+#include "platform/Dialog.h"
 #include "platform/MouseDrag.h"
 #include "canvas/TTextDlg.h"
 #include "platform/Window.h"
@@ -71,6 +72,13 @@ void TQUIWint::ResetView() {
 }
 
 // ------------------------------------------------------------ anchors
+
+std::optional<std::int16_t> TQUIWint::ChosenAnchorItem(const platform::Dialog& dialog, int listId) const {
+  const int rows = dialog.ListCount(listId);
+  const int row = rows == 1 ? 0 : dialog.ListSelIndex(listId);
+  if (rows == 0 || row < 0 || static_cast<std::size_t>(row) >= AnchorItems.size()) return std::nullopt;
+  return AnchorItems[static_cast<std::size_t>(row)];
+}
 
 LdPoint2 TQUIWint::AnchorOrigin(std::int16_t anchor) {
   if (anchor == kAnchorFrame) return View().Centre();

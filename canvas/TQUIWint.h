@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ class TQUIWint : public TGridWin {
   void ResetView() override;
 
   // ---- anchors
+  // The item of the anchor list's chosen row (the only row, or the selected
+  // one); nothing when there is no row or none is selected.
+  std::optional<std::int16_t> ChosenAnchorItem(const platform::Dialog& dialog, int listId) const;
   // The point a note's anchor stands for (the view centre for a frame note).
   LdPoint2 AnchorOrigin(std::int16_t anchor);
   void NoteToWorld(TextRec& note);

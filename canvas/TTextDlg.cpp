@@ -68,12 +68,9 @@ bool TTextDlg::ReadAnchor() {
   } else if (GetCheck(kIdFrame)) {
     note_.anchor = kAnchorFrame;
   } else if (GetCheck(kIdOther)) {
-    const int rows = ListCount(kIdAnchorList);
-    if (rows == 0) return false;
-    const int row = rows == 1 ? 0 : ListSelIndex(kIdAnchorList);
-    const auto& table = window_->AnchorItems;
-    if (row < 0 || static_cast<std::size_t>(row) >= table.size()) return false;
-    note_.anchor = table[static_cast<std::size_t>(row)];
+    const std::optional<std::int16_t> item = window_->ChosenAnchorItem(*this, kIdAnchorList);
+    if (!item) return false;
+    note_.anchor = *item;
   }
   return true;
 }
