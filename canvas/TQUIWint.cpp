@@ -36,9 +36,11 @@ bool TQUIWint::HasNotes() { return !Notes.empty(); }
 
 void TQUIWint::FreeNotes() { Notes.clear(); }
 
-void TQUIWint::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) {
+void TQUIWint::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) { RescaleList(Notes, newHalf, oldHalf); }
+
+void TQUIWint::RescaleList(TextList& list, LdPoint2 newHalf, LdPoint2 oldHalf) {
   if (oldHalf.x == 0 || oldHalf.y == 0) return;
-  for (TextRec& t : Notes) {
+  for (TextRec& t : list) {
     if (t.anchor != kAnchorFrame) continue;
     t.x1 *= newHalf.x / oldHalf.x;
     t.y2 *= newHalf.y / oldHalf.y;

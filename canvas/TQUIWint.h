@@ -46,6 +46,8 @@ class TQUIWint : public TGridWin {
   virtual void FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t currentAnchor) {}
   // Keeps the notes in place after the half-widths went from `oldHalf` to `newHalf`.
   virtual void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf);
+  // Frame notes of a list keep their place relative to the frame.
+  static void RescaleList(TextList& list, LdPoint2 newHalf, LdPoint2 oldHalf);
   // The world point a note anchored to example `item` follows.
   virtual LdPoint2 AnchorPoint(std::int16_t item) { return {0.0L, 0.0L}; }
   virtual void FreeNotes();

@@ -17,9 +17,27 @@ class TPlot0Win : public TPlotWin {
   virtual void PaintClient(platform::Dc& dc);
   // Asks the point size; true when it changed.
   virtual bool CmPointSize() { return false; }
-  virtual void UpdateEquationCaption(std::int16_t i) {}
-  // Gives a new example its caption.
-  virtual void AddEquationCaption(std::int16_t i) {}
+  // ---- equation captions (TPlot0WinCaptions.cpp)
+  static constexpr int kCaptionFontSlot = 2;
+  static constexpr int kCaptionMargin = 3;  // pixels from the plot area's corner
+  // Copies example i's formula into the first caption numbered i or above.
+  virtual void UpdateEquationCaption(std::int16_t i);
+  // Gives the new example i its caption (hidden until captions are shown).
+  virtual void AddEquationCaption(std::int16_t i);
+  // Every caption back in its stacked place relative to the view centre.
+  void HomeEquationCaptions();
+  void ClearEquationCaptions() { Captions.clear(); }
+  void DrawEquationCaption(platform::Dc& dc);
+  // Drags the caption under p; it stays fixed in the figure afterwards.
+  bool DragCaptionAt(platform::Point p);
+  // The left-button drag of the text and paste modes: a note, an evaluated
+  // text, a picture or a caption, the first found.
+  void DragObjectAt(platform::Point p);
+  void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) override;
+  // A point example's point, else the view centre.
+  LdPoint2 AnchorPoint(std::int16_t item) override;
+
+  TextList Captions;
 
   // The picture on a printer page; true when it was not interrupted.
   bool PaintForPrinter(platform::Dc& dc);

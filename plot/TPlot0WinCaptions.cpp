@@ -1,0 +1,138 @@
+// Equation captions: one line per example with its formula, stacked from
+// the plot area's top-left corner and kept relative to the view centre
+// until the user drags one.
+#include <algorithm>
+
+#include "plot/ExmpKind.h"
+#include "plot/TPlot0Win.h"
+
+void TPlot0Win::AddEquationCaption(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  const LdRect& view = View().Limits();
+  const LdPoint2 upp = View().UnitsPerPixel();
+  const long double h = LineHeight;
+  TextRec c;
+  c.x1 = view.xmin;
+  c.x2 = view.xmax;
+  c.y1 = view.ymin;
+  c.y2 = view.ymax;
+  if (Captions.empty()) {
+    c.x1 = view.xmin + kCaptionMargin * upp.x;
+    c.y2 = view.ymax - kCaptionMargin * upp.y;
+  } else {
+    TextRec last = Captions.back();
+    NoteToWorld(last);
+    c.x1 = last.x1;
+    c.y2 = last.y2 - h * upp.y;
+    // Within a line of the bottom the new caption goes above the last one.
+    if (c.y2 < view.ymin + h * upp.y) c.y2 += 2 * h * upp.y;
+  }
+  const ExmpRec& e = Example(i);
+  c.number = static_cast<std::uint16_t>(i);
+  c.transparent = 0;
+  c.visible = 0;
+  c.font = Fonts[kCaptionFontSlot].font;
+  c.pointSize = static_cast<std::int16_t>(Fonts[kCaptionFontSlot].pointSize);
+  c.text = e.text[0].substr(0, TextRec::kMaxText);
+  c.colour = GetColor(e.colour1);
+  c.anchor = kAnchorFrame;
+  NoteToAnchor(c);
+  Captions.push_back(std::move(c));
+}
+
+void TPlot0Win::UpdateEquationCaption(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  const auto it = std::find_if(Captions.begin(), Captions.end(), [&](const TextRec& c) { return c.number >= i; });
+  if (it != Captions.end()) it->text = Example(i).text[0].substr(0, TextRec::kMaxText);
+}
+
+void TPlot0Win::HomeEquationCaptions() {
+  const LdRect& view = View().Limits();
+  const LdPoint2 upp = View().UnitsPerPixel();
+  const LdPoint2 centre = View().Centre();
+  const long double h = PixelToWorldY(0) - PixelToWorldY(LineHeight);
+  for (std::size_t i = 0; i < Captions.size(); ++i) {
+    TextRec& c = Captions[i];
+    c.anchor = kAnchorFrame;
+    c.x1 = kCaptionMargin * upp.x + view.xmin - centre.x;
+    c.y2 = view.ymax - kCaptionMargin * upp.y - static_cast<long double>(i) * h - centre.y;
+  }
+  CompositeValid = false;
+  Invalidate(false);
+}
+
+void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
+  if (Captions.empty()) return;
+  const platform::ColorRef background = GetColor(ColorSlot[0]);
+  const platform::LogFont oldFont = dc.SelectFont(Fonts[kCaptionFontSlot].font);
+  const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(background));
+  const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, background));
+  dc.SetBkMode(platform::BkMode::Opaque);
+  dc.SetBkColor(background);
+  dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
+  for (TextRec& c : Captions) {
+    if (!c.visible || !IsValidIndex(c.number) || !Example(c.number).visible) continue;
+    dc.SetTextColor(GetColor(ValidColorIndex(static_cast<std::int16_t>(Example(c.number).colour1))));
+    NoteToWorld(c);
+    int x = WorldToPixelX(c.x1);
+    int y = WorldToPixelY(c.y2);
+    const platform::Size extent = dc.GetTextExtent(c.text);
+    if (!Printing) {
+      c.x2 = PixelToWorldX(x + extent.cx);
+      c.y1 = PixelToWorldY(y + extent.cy);
+    } else if (c.anchor == kAnchorFixed) {
+      x = WorldToPixelX((c.x1 + c.x2) / 2) - extent.cx / 2;
+      y = WorldToPixelY((c.y1 + c.y2) / 2) - extent.cy / 2;
+    }
+    if (x >= 0 && x <= TargetWidth && y >= 0 && y <= TargetHeight) {
+      dc.Rectangle(x, y, x + extent.cx, y + extent.cy);
+      ExportTextTwin(dc, x, y, c.text, c.colour, Fonts[kCaptionFontSlot].font, Fonts[kCaptionFontSlot].pointSize);
+      dc.TextOut(x, y, c.text);
+    }
+    NoteToAnchor(c);
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+  dc.SelectFont(oldFont);
+}
+
+bool TPlot0Win::DragCaptionAt(platform::Point p) {
+  platform::Point grab;
+  platform::Size box;
+  TextRec* c = FindNoteAt(p, grab, box, Captions);
+  if (c == nullptr) return false;
+  const platform::Point topLeft = DragNote(p, grab, box, 0);
+  c->x1 = PixelToWorldX(topLeft.x);
+  c->y2 = PixelToWorldY(topLeft.y);
+  c->anchor = kAnchorFixed;
+  Modified = true;
+  return true;
+}
+
+void TPlot0Win::DragObjectAt(platform::Point p) {
+  SetCapture();
+  const bool moved = DragNoteInList(p, Notes) || DragNoteInList(p, EvaluatedTexts) || DragPicture(p.x, p.y) ||
+                     DragCaptionAt(p);
+  if (moved) {
+    CompositeValid = false;
+    Invalidate(false);
+  }
+  ReleaseCapture();
+}
+
+void TPlot0Win::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) {
+  TPlotWin::RescaleNotes(newHalf, oldHalf);
+  RescaleList(EvaluatedTexts, newHalf, oldHalf);
+  RescaleList(Captions, newHalf, oldHalf);
+}
+
+LdPoint2 TPlot0Win::AnchorPoint(std::int16_t item) {
+  if (IsValidIndex(item) && (Example(item).kind == kind::Point || Example(item).kind == kind::Point3)) {
+    // The point as its formulas give it now.
+    ExmpRec& e = Example(item);
+    ExprNode* x = e.tree[0].get();
+    ExprNode* y = e.tree[1].get();
+    if (x != nullptr && y != nullptr && Evaluate(x) && Evaluate(y)) return {x->value.re, y->value.re};
+  }
+  return View().Centre();
+}
