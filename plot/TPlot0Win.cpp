@@ -6,7 +6,9 @@ constexpr int kBase = 1;
 constexpr int kAxesColour = 1;
 }  // namespace
 
-TPlot0Win::TPlot0Win(platform::Window* parent, const std::string& title) : TPlotWin(parent, title) {}
+TPlot0Win::TPlot0Win(platform::Window* parent, const std::string& title) : TPlotWin(parent, title) {
+  AnchorItemsAvailable = true;
+}
 
 TPlot0Win::~TPlot0Win() = default;
 

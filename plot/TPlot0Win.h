@@ -39,6 +39,16 @@ class TPlot0Win : public TPlotWin {
 
   TextList Captions;
 
+  // ---- notes of a plot window (TPlot0WinCaptions.cpp): evaluated texts show
+  // their values, notes and pictures anchor to point examples.
+  std::string NoteDisplayText(const TextRec& note) override;
+  bool HasNotes() override;
+  void FreeNotes() override;
+  std::vector<std::int16_t> EvaluatedNoteIds() const override;
+  // The point examples (2D and 3D) by their descriptions.
+  void FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t currentAnchor) override;
+  int AnchorItemCount() const override { return ExampleCount(); }
+
   // The picture on a printer page; true when it was not interrupted.
   bool PaintForPrinter(platform::Dc& dc);
   // The composite with fresh overlays on a bitmap copy.

@@ -3,6 +3,7 @@
 // until the user drags one.
 #include <algorithm>
 
+#include "platform/Dialog.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlot0Win.h"
 
@@ -135,4 +136,45 @@ LdPoint2 TPlot0Win::AnchorPoint(std::int16_t item) {
     if (x != nullptr && y != nullptr && Evaluate(x) && Evaluate(y)) return {x->value.re, y->value.re};
   }
   return View().Centre();
+}
+
+// ------------------------------------------------------------ notes
+
+namespace {
+
+constexpr std::size_t kDescriptionText = 4;
+
+bool IsPointKind(std::uint16_t k) { return k == kind::Point || k == kind::Point3; }
+
+}  // namespace
+
+std::string TPlot0Win::NoteDisplayText(const TextRec& note) {
+  if (note.memoIndex >= kEvalStoreBase) return EvaluatedNoteText(note.memoIndex);
+  return note.text;
+}
+
+bool TPlot0Win::HasNotes() { return !Notes.empty() || !EvaluatedTexts.empty(); }
+
+void TPlot0Win::FreeNotes() {
+  Notes.clear();
+  EvaluatedTexts.clear();
+  ClearEvalTextStore();
+}
+
+std::vector<std::int16_t> TPlot0Win::EvaluatedNoteIds() const {
+  std::vector<std::int16_t> ids;
+  for (const TextRec& t : EvaluatedTexts)
+    if (t.memoIndex >= kEvalStoreBase) ids.push_back(t.memoIndex);
+  return ids;
+}
+
+void TPlot0Win::FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t currentAnchor) {
+  dialog.ListClear(listId);
+  AnchorItems.clear();
+  for (int i = 0; i < ExampleCount() && AnchorItems.size() < static_cast<std::size_t>(kAnchorTableRows); ++i) {
+    if (!IsPointKind(Example(i).kind)) continue;
+    const int row = dialog.ListAdd(listId, Example(i).text[kDescriptionText], i);
+    AnchorItems.push_back(static_cast<std::int16_t>(i));
+    if (i == currentAnchor) dialog.ListSetSelIndex(listId, row);
+  }
 }

@@ -114,3 +114,28 @@ TEST_F(CaptionsTest, OnlyShownCaptionsOfShownExamplesAreDrawn) {
   win.Example(0).visible = 0;
   EXPECT_EQ(inked(), 0);
 }
+
+TEST_F(CaptionsTest, NotesAnchorToPointExamplesAndEvaluatedTextsShowValues) {
+  win.Add(201, {"X^2"});
+  const int point = win.Add(209, {"1", "2"});
+  win.Example(point).text[4] = "el punto";
+  ASSERT_TRUE(win.AnchorItemsAvailable);
+  EXPECT_EQ(win.AnchorItemCount(), 2);
+
+  TextDlgRec entries;
+  entries.strings[0] = "1+1";
+  entries.decimals[0] = 2;
+  std::int16_t memo = -1;
+  EXPECT_EQ(win.StoreDialogEntries(entries, memo, true), 0);
+  win.StoreDialogEntries(entries, memo, false);
+  ASSERT_GE(memo, TPlotWin::kEvalStoreBase);
+  TextRec evaluated;
+  evaluated.text = "X";
+  evaluated.memoIndex = memo;
+  EXPECT_NE(win.NoteDisplayText(evaluated).find("2.00"), std::string::npos) << win.NoteDisplayText(evaluated);
+  win.EvaluatedTexts.push_back(evaluated);
+  EXPECT_EQ(win.EvaluatedNoteIds(), std::vector<std::int16_t>{memo});
+  EXPECT_TRUE(win.HasNotes());
+  win.FreeNotes();
+  EXPECT_FALSE(win.HasNotes());
+}
