@@ -3,6 +3,8 @@
 // document piece; "E&MF ..." files that the format's own consumer reads.
 #include <gtest/gtest.h>
 
+#include "../support/emf_fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -109,12 +111,6 @@ std::vector<std::uint8_t> Piece(const PictureList& list) {
   return w.Data();
 }
 
-QString FixtureDir() {
-  const QByteArray env = qgetenv("KV_FIXTURES_DIR");
-  const QString base = env.isEmpty() ? QString(KV_TEST_DATA_DIR) + "/../../../shared/fixtures" : QString(env);
-  return QDir(base + "/emf/valid").absolutePath();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- copy and paste
@@ -165,7 +161,7 @@ TEST_F(PicturesTest, APictureNearTheEdgeShrinksKeepingItsShape) {
 }
 
 TEST_F(PicturesTest, AnotherProgramsMetafilePastesAndPlays) {
-  const QDir dir(FixtureDir());
+  const QDir dir(kvtest::EmfFixtureDir("valid"));
   if (!dir.exists()) GTEST_SKIP() << "no EMF samples at " << dir.path().toStdString();
   QFile file(dir.filePath("test-013.emf"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -3,6 +3,8 @@
 // format's own consumer (emf2svg-conv) reads ours.
 #include <gtest/gtest.h>
 
+#include "../support/emf_fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -84,12 +86,6 @@ std::vector<std::uint8_t> ReadFile(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray b = f.readAll();
   return {b.begin(), b.end()};
-}
-
-QString FixtureDir(const char* sub) {
-  const QByteArray env = qgetenv("KV_FIXTURES_DIR");
-  const QString base = env.isEmpty() ? QString(KV_TEST_DATA_DIR) + "/../../../shared/fixtures" : QString(env);
-  return QDir(base + "/emf/" + sub).absolutePath();
 }
 
 // Pictures as a null target sees them: counts of what was drawn.
@@ -279,7 +275,7 @@ TEST(EmfPlayerTest, DamagedRecordsAreSkippedAndTheRestPlays) {
 }
 
 TEST(EmfPlayerTest, FilesOfOtherProgramsPlay) {
-  const QDir dir(FixtureDir("valid"));
+  const QDir dir(kvtest::EmfFixtureDir("valid"));
   if (!dir.exists()) GTEST_SKIP() << "no EMF samples at " << dir.path().toStdString();
   const QStringList files = dir.entryList({"*.emf"}, QDir::Files);
   ASSERT_FALSE(files.isEmpty());
@@ -302,7 +298,7 @@ TEST(EmfPlayerTest, FilesOfOtherProgramsPlay) {
 }
 
 TEST(EmfPlayerTest, DamagedFilesOfOtherProgramsPlayWhatTheyCan) {
-  const QDir dir(FixtureDir("corrupted"));
+  const QDir dir(kvtest::EmfFixtureDir("corrupted"));
   if (!dir.exists()) GTEST_SKIP() << "no EMF samples at " << dir.path().toStdString();
   for (const QString& name : dir.entryList({"*.emf"}, QDir::Files)) {
     const auto bytes = ReadFile(dir.filePath(name));
