@@ -247,6 +247,10 @@ std::vector<std::uint8_t> TQUIWinm::RecordPicture() {
   text.append(2, '\0');
 
   platform::EmfRecorder recorder;
+  // The plot area, pens and fonts grow by the factor while the picture is
+  // recorded, so the finer picture looks the same.
+  const std::int16_t printerFactor = PrinterFactor;
+  PrinterFactor = static_cast<std::int16_t>(f);
   ResolutionFactor = static_cast<std::int16_t>(f);
   MetafileOutput = true;
   {
@@ -258,6 +262,7 @@ std::vector<std::uint8_t> TQUIWinm::RecordPicture() {
   }
   MetafileOutput = false;
   ResolutionFactor = 1;
+  PrinterFactor = printerFactor;
   return recorder.Finish(frame, caps, ToUtf16(text));
 }
 

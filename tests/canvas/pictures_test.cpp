@@ -41,6 +41,7 @@ class PictureWin : public TQUIWinm {
   // A picture of a red diagonal and a word.
   void PaintPicture(platform::Dc& dc) override {
     const int f = ResolutionFactor;
+    paintedFactor = PrinterFactor;
     dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 2 * f, platform::Rgb(200, 0, 0)));
     dc.MoveTo(0, 0);
     dc.LineTo(TargetWidth * f, TargetHeight * f);
@@ -57,6 +58,7 @@ class PictureWin : public TQUIWinm {
 
   LdPoint2 point0{1.0L, 1.0L};
   std::int32_t fontHeight = 0;
+  int paintedFactor = 0;
 };
 
 struct PicturesTest : ::testing::Test {
@@ -186,6 +188,8 @@ TEST_F(PicturesTest, MaximumResolutionScalesTheFrameAndFontsByNine) {
   EXPECT_NEAR(fine->frame.right, 9 * normal->frame.right, 9);
   EXPECT_NEAR(fine->frame.bottom, 9 * normal->frame.bottom, 9);
   EXPECT_EQ(win->fontHeight, 9 * normalFont);
+  EXPECT_EQ(win->paintedFactor, 9);  // the plot area grows by it while recording
+  EXPECT_EQ(win->PrinterFactor, 1);
   EXPECT_EQ(win->ResolutionFactor, 1);  // only while painting
   EXPECT_FALSE(win->MetafileOutput);
 }
