@@ -25,6 +25,10 @@ constexpr int kPointWord = 262;
 constexpr int kTheta = 278;
 constexpr int kNewZ = 288;
 constexpr int kCurveWord = 110;
+constexpr int kSegmentWord = 244;
+constexpr int kPlaneWord = 330;
+constexpr int kSurfaceWord = 336;
+constexpr int kLineWord = 337;
 
 // Buttons.
 constexpr int kBtnColour1 = 206;
@@ -331,22 +335,47 @@ void TEditExmpDlg::Notify(int id, platform::ControlEvent event) {
 // ------------------------------------------------------------ buttons
 
 void TEditExmpDlg::ColourButton(int code, int keyword) {
-  (void)keyword;  // the colour window names what it colours
+  // The colour window names what it colours.
   colourChanged_ = true;
-  win_.ChooseColor(code);
+  const std::string title = platform::LoadString(keyword);
+  win_.OpenColorWindow(win_.ColorSlotIdB[static_cast<std::size_t>(code)], code,
+                       win_.ColorSlotIdA[static_cast<std::size_t>(code)], &title);
+}
+
+int TEditExmpDlg::ColourKeyword() const {
+  switch (kind_) {
+    case kind::Point: case kind::Point3: return kPointWord;
+    case kind::Line: return kLineWord;
+    case kind::Segment: case kind::Segment3: return kSegmentWord;
+    case kind::Plane: return kPlaneWord;
+    case kind::Surface: case kind::CylSurface: case kind::ParamSurface: case kind::ImplicitSurface:
+    case kind::Tube: case kind::Revolution: return kSurfaceWord;
+    default: return kCurveWord;
+  }
+}
+
+int TEditExmpDlg::HelpKeyword() const {
+  const int k = kind_;
+  if (k >= 301 && k <= 310) return k - 49;
+  if (k == kind::Recursion3) return 263;
+  if (k == kind::Plane) return kPlaneWord;
+  if (k == kind::SphSurface) return 277;
+  if (k == kind::Explicit) return controls_->kind == kind::Lagrange ? 204 : 240;
+  if (k == kind::PointList) return 248;
+  if ((k >= 202 && k <= 205) || (k >= 207 && k <= 212)) return k + 39;
+  return 0;
 }
 
 void TEditExmpDlg::Command(int id) {
   switch (id) {
-    case kBtnColour1: ColourButton(kSlotColour1, kCurveWord); break;
-    case kBtnColour2: ColourButton(kSlotColour2, kCurveWord); break;
-    case kBtnLine: ColourButton(kSlotLine, kCurveWord); break;
-    case kBtnField: ColourButton(kSlotField, kCurveWord); break;
-    case kBtnSecond:
-      colourChanged_ = true;
-      win_.ChooseColor(kSlotColour2);
+    case kBtnColour1: ColourButton(kSlotColour1, ColourKeyword()); break;
+    case kBtnColour2: ColourButton(kSlotColour2, ColourKeyword()); break;
+    case kBtnLine: ColourButton(kSlotLine, ColourKeyword()); break;
+    case kBtnField:
+      ColourButton(kSlotField, kind_ == kind::Trajectory || kind_ == kind::Trajectory3 ? kSegmentWord : kCurveWord);
       break;
-    case kBtnHelp: win_.ShowHelpResource(win_.HelpNames[1], {}); break;
+    case kBtnSecond: ColourButton(kSlotColour2, ColourKeyword()); break;
+    case kBtnHelp: win_.ShowHelpResource(win_.HelpNames[1], platform::LoadString(HelpKeyword())); break;
     default: break;
   }
 }

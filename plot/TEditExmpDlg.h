@@ -65,6 +65,9 @@ class TEditExmpDlg : public TDlg {
   void ReadRadios(std::uint32_t& mask);
   void WriteBack();
   void ColourButton(int code, int keyword);
+  // String ids of the word the colour window shows and of the help topic.
+  int ColourKeyword() const;
+  int HelpKeyword() const;
 
   TPlot1Win& win_;
   std::int16_t index_;

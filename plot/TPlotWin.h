@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/GridSpec.h"
 #include "canvas/TextDlgRec.h"
 #include "math/ExmpRec.h"
 #include "math/Geometry.h"
@@ -184,6 +185,17 @@ class TPlotWin : public TFuncWin {
   // Codes 1 and 8 redraw everything, 2 after measuring the characters
   // again, 5 the picture under the overlays.
   void Repaint(int code);
+  // The document counts as changed once it holds an example, or when the
+  // notebook has unsaved edits.
+  bool IsModified() override;
+  // "(x, y)" in the window's number format; "x + yi" in complex mode. No
+  // opening character for open = 0; "x y" for close = 0.
+  std::string FormatCoordinates(long double x, long double y, char open, char close) const;
+  // The segment a-b with an arrowhead at b, in the pen (colour index,
+  // width, style).
+  void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridSpec& pen);
+  // Shows the world coordinates under the mouse while the left button is held.
+  void DragCoordinateLabel(platform::Point start);
   // How often DrawAll drew into the base bitmap.
   int BaseRedrawCount = 0;
   bool FastRedraw = false;

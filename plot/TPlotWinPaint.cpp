@@ -1,7 +1,15 @@
 // The paint cycle: the base bitmap holds what DrawAll drew, the composite a
 // copy of it with the overlays on top, and the screen gets the composite.
 // A paint redraws only the layer that went stale.
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas/ExportWriter.h"
+#include "canvas/GridSpec.h"
 #include "platform/Window.h"
+#include "shell/TNoteWin.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlotWin.h"
 
@@ -119,9 +127,76 @@ void TPlotWin::ResetImplicitTraces(int letter) {
 bool TPlotWin::PlotPixel(platform::Dc& dc, LdPoint2 p, std::int16_t colorIndex, int marker) {
   platform::Point px{};
   if (!WorldToPixelPoint(p, px)) return false;
+  const platform::ColorRef colour = ResolveColor(colorIndex, true);
   if (Printing || marker > 0)
     DrawMarker(dc, p, marker, MarkerSize);
   else
-    dc.SetPixel(px.x, px.y, ResolveColor(colorIndex, true));
+    dc.SetPixel(px.x, px.y, colour);
+  // PicTeX has no twin of a single point.
+  if (ExportWriter* x = Exporter(); x != nullptr && x->Kind() != ExportWriter::Format::PicTeX)
+    x->Marker(p, marker, MarkerSize, colour);
   return true;
+}
+
+bool TPlotWin::IsModified() {
+  if (Modified && LastUsed >= 0) return true;
+  const TNoteWin* notebook = Notebook();
+  return notebook != nullptr && notebook->EditorModified();
+}
+
+std::string TPlotWin::FormatCoordinates(long double x, long double y, char open, char close) const {
+  if (complexMode) return FormatNumber(x) + (y < 0 ? " - " : " + ") + FormatNumber(std::fabs(y)) + "i";
+  std::string text;
+  if (open > 0) text += open;
+  text += FormatNumber(x);
+  if (close != 0) {
+    text += ", " + FormatNumber(y);
+    text += close;
+  } else {
+    text += " " + FormatNumber(y);
+  }
+  return text;
+}
+
+void TPlotWin::DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridSpec& pen) {
+  const platform::Pen old = dc.SelectPen(MakePen(PenCode(pen.colorIndex, pen.width), pen.style));
+  const LdPoint2 ends[2] = {a, b};
+  const std::uint8_t solid[2] = {1, 1};
+  DrawWorldPolyline(dc, ends, solid, 1, 0);
+  LdPoint2 sideA{}, sideB{};
+  if (ArrowGeometry(LdPoint2{b.x - a.x, b.y - a.y}, ArrowLength, sideA, sideB))
+    DrawArrowhead(dc, {b.x + sideA.x, b.y + sideA.y}, b, {b.x + sideB.x, b.y + sideB.y}, SolidArrows, pen);
+  dc.SelectPen(old);
+}
+
+void TPlotWin::DragCoordinateLabel(platform::Point start) {
+  constexpr int kLabelSlot = 1;
+  constexpr int kOffset = 8;
+  constexpr int kWaitMs = 20;
+  SetCapture();
+  platform::Point at = start;
+  for (;;) {
+    {
+      platform::ClientDc client(*this);
+      CopyBitmapToDC(0, *client);
+      const std::string text = FormatCoordinates(PixelToWorldX(at.x), PixelToWorldY(at.y), '(', ')');
+      client->SelectFont(Fonts[kLabelSlot].font);
+      client->SetTextColor(GetColor(ColorSlot[3]));
+      client->SetBkMode(platform::BkMode::Transparent);
+      const platform::Size extent = client->GetTextExtent(text);
+      // Kept inside the client area whichever corner the mouse is near.
+      const int x = std::clamp(at.x + kOffset, 0, std::max(0, ClientWidth() - extent.cx));
+      const int y = std::clamp(at.y - kOffset - extent.cy, 0, std::max(0, ClientHeight() - extent.cy));
+      client->TextOut(x, y, text);
+    }
+    const auto event = WaitMouseEvent(kWaitMs);
+    if (!event) {
+      if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) break;
+      continue;
+    }
+    if (event->kind == platform::MouseEvent::Kind::Up) break;
+    at = platform::Point{event->x, event->y};
+  }
+  ReleaseCapture();
+  platform::Window::Invalidate(false);
 }

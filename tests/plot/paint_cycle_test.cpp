@@ -137,3 +137,46 @@ TEST_F(PaintCycle, GrabbedPictureShowsTheParabolaWhereTheViewPutsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlotText, CoordinatesInTheWindowFormat) {
+  kvtest::PlotWin win;
+  const std::string a = win.FormatNumber(1.5L), b = win.FormatNumber(2.0L);
+  EXPECT_EQ(win.FormatCoordinates(1.5L, 2, '(', ')'), "(" + a + ", " + b + ")");
+  EXPECT_EQ(win.FormatCoordinates(1.5L, 2, 0, 0), a + " " + b);
+  win.complexMode = true;
+  EXPECT_EQ(win.FormatCoordinates(1.5L, -2, '(', ')'), a + " - " + b + "i");
+  EXPECT_EQ(win.FormatCoordinates(1.5L, 2, '(', ')'), a + " + " + b + "i");
+}
+
+TEST(PlotText, ADocumentWithoutExamplesIsNotWorthSaving) {
+  kvtest::PlotWin win;
+  win.Modified = true;
+  EXPECT_FALSE(win.IsModified());
+  win.AddItem(kind::Explicit, 0, 1, "", "x");
+  EXPECT_TRUE(win.IsModified());
+  win.Modified = false;
+  EXPECT_FALSE(win.IsModified());
+}
+
+TEST_F(PaintCycle, ArrowEndsInAHeadAtItsTip) {
+  QImage image(kWidth, kHeight, platform::Bitmap::kFormat);
+  image.fill(Qt::white);
+  platform::Dc dc(image);
+  win.SetupView();
+  win.SolidArrows = true;
+  win.DrawArrow(dc, LdPoint2{-3, 0}, LdPoint2{3, 0}, GridSpec{24, 1, 0});
+  auto darkAt = [&](long double x, long double y) {
+    return image.pixel(win.WorldToPixelX(x), win.WorldToPixelY(y)) != qRgb(255, 255, 255);
+  };
+  EXPECT_TRUE(darkAt(0, 0));
+  // The head is wider than the shaft just before the tip.
+  const long double back = 3 - win.ArrowLength / 2;
+  const int px = win.WorldToPixelX(back), py = win.WorldToPixelY(0);
+  int height = 0;
+  for (int dy = -10; dy <= 10; ++dy) height += image.pixel(px, py + dy) != qRgb(255, 255, 255) ? 1 : 0;
+  EXPECT_GT(height, 1);
+}
+
+}  // namespace
