@@ -118,6 +118,9 @@ TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndSaysItCannotSaveYet) {
   EXPECT_FALSE(menu->IsItemEnabled(kCmSave));
   ASSERT_TRUE(win->Command(kCmZoomIn));
   win->UpdateCommandStates();
+  EXPECT_FALSE(menu->IsItemEnabled(kCmSave));  // nothing worth keeping yet
+  ASSERT_TRUE(win->AddItem(201, -1, 1, "", "x"));
+  win->UpdateCommandStates();
   EXPECT_TRUE(menu->IsItemEnabled(kCmSave));
   platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
   ASSERT_TRUE(win->Command(kCmSave));
