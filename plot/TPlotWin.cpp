@@ -128,9 +128,10 @@ void TPlotWin::DropLastExample() {
 }
 
 int TPlotWin::KindIndex(std::uint16_t kind) {
-  // 2D kinds first, then the 3D ones, then the mappings.
-  if (kind >= 201 && kind <= 230) return kind - 201;
-  if (kind >= 301 && kind <= 330) return 30 + kind - 301;
-  if (kind >= 401 && kind <= 410) return 60 + kind - 401;
-  return 0;
+  // 25 places per hundred from kind 200 on: 201 -> 1, 301 -> 26, 401 -> 51.
+  // Anything outside 201..419 would index past the table and gets place 0.
+  const int hundreds = kind / 100;
+  const int rest = kind % 100;
+  if (hundreds < 2 || hundreds > 4 || rest < 1 || rest > 19) return 0;
+  return (hundreds - 2) * 25 + rest;
 }

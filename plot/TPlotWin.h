@@ -225,7 +225,7 @@ class TPlotWin : public TFuncWin {
   bool MappingOn = false;
 
   // ---- state: defaults the neighbouring layers use
-  long double TraceStep = 0.1L;
+  long double DefaultStep = 0.1L;  // trace step along the curve, world units
   long double ZeroVectorPixels = 0.1L;
   long double ClosedCurvePixels = 0.7L;
   long double FarPixels = 5.0L;
@@ -275,6 +275,154 @@ class TPlotWin : public TFuncWin {
   void AddExportPoint(LdPoint2 world, std::int32_t penCode, std::int32_t width);
   // Entries stored.
   std::int32_t ExportPathCount() const { return exportPath_.current + 1; }
+
+
+  // ---- projection and visibility (TPlotWinProject.cpp)
+  // Projection codes: 3 (x, y), 5 (z, x), 6 (y, z), 7 the 3D view, 9 to 12
+  // time plots; others leave the output as it was.
+  static constexpr std::int16_t kProjectXY = 3;
+  static constexpr std::int16_t kProject3D = 7;
+  static constexpr std::int16_t kProjectTimeX = 9;
+  void NormalizeToBox(LdPoint3& p) const;
+  void ComputeBoxScale();
+  void TransformPoint3(LdPoint3 p, LdPoint2& out) const;
+  void SetViewVector();
+  bool ProjectToPixel(LdPoint3 p, platform::Point& out) const;
+  void ProjectPoint(LdPoint3 p, LdPoint2& out, long double t) const;
+  bool IsProjectedPointInView(LdPoint3 p) const;
+  bool IsInBox3(LdPoint3 p) const;
+  bool IsPointVisible(LdPoint3 p);
+  bool IsHiddenBySurfaces(LdPoint3 p);
+  // Clips segment AB to the disc: 0 clipped, 1 missed, -1 tangent (both ends
+  // become the touching point). With `whole` A and B become the chord.
+  std::int16_t ClipSegmentToCircle(LdPoint2 centre, long double r, LdPoint2& a, LdPoint2& b, bool whole) const;
+  void ZoomAtPixel(platform::Point pixel, long double factor);
+
+  LdPoint3 BoxLow{-1.0L, -1.0L, -1.0L};
+  LdPoint3 BoxHigh{1.0L, 1.0L, 1.0L};
+  LdPoint3 BoxOrigin{-1.0L, -1.0L, -1.0L};
+  LdPoint3 BoxScale{0.5L, 0.5L, 0.5L};
+  bool BoxMode = false;
+  LdPoint3 BoxEyePoint{60.0L, 80.0L, 60.0L};
+  LdPoint3 ViewDir{0.6L, 0.8L, 0.0L};
+  LdPoint3 RightVector{-0.8L, 0.6L, 0.0L};
+  long double ViewDistance = 1.0L;
+  long double ScreenScaleX = 1.0L;
+  long double ScreenScaleY = 1.0L;
+  std::int16_t ProjectionCode = kProjectXY;
+  bool HiddenSurfaces = false;
+  long double OcclusionOffset = 0.1L;
+  bool OcclusionTimesTen = false;
+
+  // ---- start-point and tool-point lists (TPlotWinStartLists.cpp)
+  // The pieces on the open document file; false when there is no file or
+  // the piece is refused (the list is then left as it was).
+  bool WriteDefRecs(const DefList& list);
+  bool ReadDefRecs(DefList& out);
+  bool WritePointList(const ExmpPointList& list);
+  bool ReadPointList(ExmpPointList& out);
+  // Compiles the four formulas of a record and marks their symbols; a
+  // formula that does not compile leaves its tree null.
+  void CompileDefRec(DefRec& d);
+  // Adds a tool point to example i unless an equal one of that kind is
+  // there; true when added (PointAdded then runs).
+  bool AddPointOnce(std::int16_t i, std::uint16_t code, const std::array<long double, 4>& coords, int n,
+                    const std::string& label);
+
+  // ---- the curve tracer (TPlotWinTrace.cpp)
+  static constexpr std::uint16_t kStopKey = 83;  // 'S'
+  // No single trace takes more steps than this, whatever its step length.
+  static constexpr std::int64_t kMaxTraceSteps = 4'000'000;
+  struct FieldTrees {
+    std::array<ExprPtr, 3> f;
+    ExprPtr condition;
+    ExprPtr onCurve;
+  };
+  struct TraceState {
+    bool stop = false;
+    bool go = true;
+    bool ended = false;  // the step reached the end time
+  };
+  // Traces one curve from start record d of example i; with `table` the
+  // rows go there instead of the drawing. Returns 0 or the stopping key.
+  std::uint16_t TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, bool& closed, long double& endTime,
+                           std::string* table, int width, int decimals);
+  // One Heun step of arc length |h| along the field.
+  void TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long double t1, TraceState& s, bool zeroFlag,
+                 bool viewFlag);
+  void SetupView() override;
+  void SetPointVariables(LdPoint3 p);
+  // Condition value: true when it holds or cannot be evaluated.
+  bool EvalTreeAtPoint(LdPoint3 p, ExprNode* tree);
+  bool EvalTwoTreesAt(LdPoint3 p, ExprNode* a, ExprNode* b, LdPoint2& out);
+  bool EvalTreesAtPoint(LdPoint3 p, FieldTrees& field, LdPoint3& out);
+  bool EvalExampleAt(LdPoint3& p);
+  void EvalDefRecFormulas(DefRec& d);
+  // Appends one table row; returns the length the text would reach.
+  std::size_t FormatTableRow(std::string& text, int rowCode, int width, int decimals, const long double* time,
+                             LdPoint3 p) const;
+  std::uint16_t DrawTracesToDC(std::string& text, std::int16_t i, DefRec& d, int width, int decimals);
+  // The field of record d on example i (selectors, domain, on-curve band).
+  FieldTrees BuildField(std::int16_t i, const DefRec& d);
+  virtual void TraceStepHook(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) {}
+  virtual void TraceEndHook(std::int16_t i, DefRec& d) {}
+
+  long double ZeroVectorTolerance = 0.0L;
+  long double ClosedCurveTolerance = 0.0L;
+  long double MinClosedArc = 0.0L;
+  bool ShowTracing = false;
+  std::int32_t TracingDelay = 400;
+  bool QuickTrace = false;
+  bool TimeWindow = false;
+  bool DependentWindow = false;
+  bool NoViewTest = false;
+  LdPoint3 TraceStart{};
+  std::string ColumnSeparator = "\t";
+  // Number of traced steps of the last TraceCurve (the benchmark reads it).
+  std::int64_t LastTraceSteps = 0;
+
+  // ---- trace drivers (TPlotWinTraceDrivers.cpp)
+  std::uint16_t TraceCurvesOfList(platform::Dc& dc, std::int16_t i);
+  std::uint16_t TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
+                              int decimals);
+  std::uint16_t TraceOnce(std::int16_t i, DefRec& d, long double startValue, bool keepStart);
+  // Traces forward (direction >= 0) and backward (<= 0) from p; the new
+  // start records stay in the list.
+  std::uint16_t TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,
+                              std::int16_t parameterIndex, std::int16_t width, long double duration);
+  std::uint16_t TraceSequenceOver(platform::Dc& dc, std::int16_t i);
+  std::uint16_t TraceListOver(platform::Dc& dc, std::int16_t i);
+  // Steps record d without drawing; pointOut ends at the last point.
+  std::uint16_t TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& pointOut);
+  void RandomPointInBox(LdPoint3 low, LdPoint3 size, LdPoint3& out);
+  bool FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoint3& out);
+  bool IsPixelOfColor(platform::Dc& dc, LdPoint3 p, const platform::ColorRef* colour);
+  bool IsInBoxXY(LdPoint3 p) const;
+  bool IsFarOutside(LdPoint3 p) const;
+  DefRec& NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
+                         std::int16_t parameterIndex, std::int16_t width, long double duration);
+  DefRec& NewOdeStart(std::int16_t i, LdPoint3 p, long double step, long double count, std::int16_t method,
+                      const ShortTriple& pen);
+  DefRec& NewSequenceStart(std::int16_t i, LdPoint3 p, std::int16_t markerCode, std::int16_t width,
+                           std::int32_t terms);
+  void SetStartMarkers(std::int16_t i, std::int16_t code);
+  void SetStartWidths(std::int16_t i, std::int16_t width);
+  std::string FormatOdePoint(const DefRec& d, int decimals) const;
+  bool HasTable(std::int16_t i) const;
+  void SubstituteCoefficients(std::int16_t i, ExprNode* tree) const;
+
+  // The trace filter: with Selector > 0 and not Off, only records of that
+  // selector whose picked coordinate is within Tolerance of Value.
+  struct TraceFilterRec {
+    std::int16_t selector = 0;
+    bool off = false;
+    long double value = 0.0L;
+    long double tolerance = 0.0L;
+  } TraceFilter;
+  bool DrawOnScreenToo = false;
+  LdPoint3 ReferencePoint{};
+  std::int16_t CurrentMarker = 0;
+  std::int16_t LevelVariable = 0;
 
  protected:
   void SetupWindow() override;

@@ -1,0 +1,418 @@
+// What sits around the curve tracer: tracing every start record of an
+// example or of a family, recursive sequences point by point, new start
+// records, the seed search of implicit curves and a few record utilities.
+#include <cmath>
+
+#include "math/NumberFormat.h"
+#include "math/Random.h"
+#include "platform/Bitmap.h"
+#include "platform/Window.h"
+#include "plot/StartLists.h"
+#include "plot/TPlotWin.h"
+#include "plot/TraceFields.h"
+#include "platform/Resources.h"
+
+namespace {
+// Halvings of one bisection: well past the precision of a long double.
+constexpr int kMaxHalvings = 200;
+constexpr int kSeedAttempts = 15;
+}  // namespace
+
+std::uint16_t TPlotWin::TraceCurvesOfList(platform::Dc& dc, std::int16_t i) {
+  if (!IsValidIndex(i)) return 0;
+  DefList& list = Example(i).defList;
+  std::uint16_t result = 0;
+  // The list holds the newest first: the oldest record is traced first.
+  for (std::size_t k = list.size(); k-- > 0 && result == 0;) {
+    if (k >= list.size()) continue;
+    DefRec& d = list[k];
+    if (TraceFilter.selector > 0 && !TraceFilter.off &&
+        (d.selector != TraceFilter.selector ||
+         !(std::fabs(d.PickCoordinate() - TraceFilter.value) < TraceFilter.tolerance)))
+      continue;
+    bool closed = false;
+    long double end = 0;
+    result = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
+  }
+  return result;
+}
+
+std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
+                                      int decimals) {
+  if (!IsValidIndex(i)) return 0;
+  ExmpRec& r = Example(i);
+  EvalDefRecFormulas(d);
+  LdPoint3 p = d.at;
+  const std::int16_t colour = ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
+  const int marker = static_cast<int>(d.pen.a);
+  const platform::Pen pen = MakePen(PenCode(colour, 1), static_cast<std::int16_t>(d.pen.c));
+  const platform::Pen oldPen = dc.SelectPen(pen);
+  const bool is3D = Dimension > 2;
+  const bool join = trace::JoinPoints(r);
+  const bool timePlot = ProjectionCode == static_cast<std::int16_t>(Dimension + 9);
+  const std::int32_t terms = RoundToInt(d.tTo);
+  const std::int32_t penCode = PenCode(colour, static_cast<std::int16_t>(d.pen.b));
+  if (join) BeginExportPath(kExportPathCapacity);
+  std::vector<LdPoint2> picTeX;
+
+  ExprNode* fx = r.tree[TreeX].get();
+  ExprNode* fy = r.tree[TreeY].get();
+  ExprNode* fz = r.tree[TreeZ].get();
+  std::int32_t n = -1;
+  std::uint16_t key = 0;
+  bool running = true;
+  bool converged = false;
+  bool havePrev = false;
+  LdPoint2 prev{}, prevY{}, prevZ{};
+  // One plotted point, joined to the one before when asked.
+  auto plot = [&](LdPoint2 q, LdPoint2& before, bool& had) {
+    const bool drawnNow = PlotPixel(dc, q, colour, marker);
+    if (ExportPicTeX && PointInView(q)) picTeX.push_back(q);
+    if (join && had && drawnNow) {
+      DrawWorldLine(dc, before, q, true);
+      AddExportPoint(q, penCode, d.pen.b);
+    }
+    before = q;
+    had = drawnNow;
+  };
+  bool hadY = false, hadZ = false;
+  while (running && key != kStopKey) {
+    ++n;
+    const long double N = n;
+    LdPoint3 shown = p;
+    EvalExampleAt(shown);
+    LdPoint2 q{shown.x, shown.y};
+    ProjectPoint(shown, q, N);
+    if (table == nullptr) {
+      if (!is3D || (IsInBox3(shown) && !IsHiddenBySurfaces(shown))) plot(q, prev, havePrev);
+      if (timePlot) {
+        plot({N, shown.y}, prevY, hadY);
+        if (is3D) plot({N, shown.z}, prevZ, hadZ);
+      }
+    } else {
+      const long double t = N;
+      FormatTableRow(*table, is3D ? 32 : 12, width, decimals, &t, shown);
+    }
+    if (n >= terms || converged) running = false;
+    if (!running) break;
+    SetPointVariables(p);
+    if (fx == nullptr || !Evaluate(fx)) break;
+    const ComplexLd vx = fx->value;
+    long double vy = 0, vz = 0;
+    if (!complexMode) {
+      if (fy == nullptr || !Evaluate(fy)) break;
+      vy = fy->value.re;
+    } else {
+      vy = vx.im;
+    }
+    if (is3D) {
+      if (fz == nullptr || !Evaluate(fz)) break;
+      vz = fz->value.re;
+    }
+    const LdPoint3 next{vx.re, vy, vz};
+    if (!std::isfinite(next.x) || !std::isfinite(next.y) || !std::isfinite(next.z)) break;
+    if (!FastRedraw) key = static_cast<std::uint16_t>(KeyPressed());
+    if (LdPoint3::TaxicabDistance(next, p) < ClosedCurveTolerance) converged = true;
+    if (is3D && trace::HasDomain(r) && !EvalTreeAtPoint(next, r.tree[TreeCurvature].get())) running = false;
+    if (!is3D && trace::ViewTest(r)) {
+      LdPoint3 m = next;
+      EvalExampleAt(m);
+      if (!IsProjectedPointInView(m)) running = false;
+    }
+    p = next;
+  }
+  if (picTeX.size() >= 2 && Exporter() != nullptr) {
+    ExportPen xp;
+    const std::vector<std::uint8_t> solid(picTeX.size(), join ? 1 : 0);
+    if (ExportPenOfPen(dc.GetPen(), xp))
+      Exporter()->Polyline(picTeX.data(), solid.data(), static_cast<int>(picTeX.size()) - 1, 0, xp);
+  }
+  if (join) FlushExportPathColored(colour, static_cast<std::int16_t>(d.pen.c));
+  if (d.flag != 0) {
+    d.tTo = std::max(n, 0);
+    d.flag = 0;
+  }
+  dc.SelectPen(oldPen);
+  return key;
+}
+
+std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& pointOut) {
+  if (!IsValidIndex(i)) return 0;
+  ExmpRec& r = Example(i);
+  FieldTrees field = BuildField(i, d);
+  field.onCurve.reset();
+  if (d.paramSlot > 0) SetVariable(d.paramSlot, d.paramValue);
+  long double h = trace::StoredStep(r);
+  EvalDefRecFormulas(d);
+  pointOut = d.at;
+  SetVariable(VarTable::SlotT, d.tFrom);
+  if (d.tFrom >= d.tTo) h = -h;
+  if (field.condition && !EvalTreeAtPoint(pointOut, field.condition.get())) return 0;
+  TraceState s;
+  std::int64_t steps = 0;
+  std::uint16_t key = 0;
+  // The same guards as the drawn trace: no step of length 0, a step limit
+  // and the key poll.
+  while (h != 0 && s.go && !s.stop && key != kStopKey && ++steps <= kMaxTraceSteps) {
+    TraceStep(field, pointOut, h, d.tTo, s, trace::ZeroVectorStop(r), trace::ViewTest(r));
+    if (!FastRedraw && steps % 256 == 0) key = static_cast<std::uint16_t>(KeyPressed());
+  }
+  return key;
+}
+
+std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, long double startValue, bool keepStart) {
+  if (!IsValidIndex(i)) return 0;
+  platform::Bitmap bitmap(std::max(1, TargetWidth), std::max(1, TargetHeight));
+  platform::Dc memory(bitmap);
+  SaveVariables();
+  const long double end = d.tTo;
+  if (!keepStart) d.tTo = startValue;
+  bool closed = false;
+  long double reached = 0;
+  const std::uint16_t result = TraceCurve(memory, i, d, closed, reached, nullptr, 10, 5);
+  RestoreVariables();
+  d.tTo = end;
+  return result;
+}
+
+DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
+                                 std::int16_t parameterIndex, std::int16_t width, long double duration) {
+  ExmpRec& r = Example(i);
+  DefRec d;
+  // The field of the example's kind: the tangent of an implicit curve, the
+  // right-hand sides of a system.
+  switch (r.kind) {
+    case 204: d.Init(r.kind, TreeDy + 8, TreeDx, -1, 0, 0, flag); break;
+    case 305: d.Init(r.kind, 0, 1, 2, 0, 0, flag); break;
+    default: d.Init(r.kind, 0, 1, 2, 0, 0, flag); break;
+  }
+  d.at = p;
+  d.tFrom = t0;
+  if (duration < 0) duration = 0;
+  d.tTo = direction < 0 ? t0 - duration : t0 + duration;
+  d.pen = ShortTriple{static_cast<std::uint16_t>(CurrentMarker), static_cast<std::uint16_t>(width), 0};
+  d.paramSlot = parameterIndex;
+  d.paramValue = parameterIndex >= 1 ? GetVariable(parameterIndex) : 0.0L;
+  d.seq = r.defList.empty() ? 0 : static_cast<std::uint16_t>(r.defList.front().seq + 1);
+  r.defList.insert(r.defList.begin(), std::move(d));
+  return r.defList.front();
+}
+
+DefRec& TPlotWin::NewOdeStart(std::int16_t i, LdPoint3 p, long double step, long double count, std::int16_t method,
+                              const ShortTriple& pen) {
+  ExmpRec& r = Example(i);
+  DefRec d;
+  d.Init(211, -1, -1, -1, method, 0, 0);
+  d.at = p;
+  d.step = step;
+  d.tTo = count;
+  d.pen = pen;
+  d.seq = r.defList.empty() ? 0 : static_cast<std::uint16_t>(r.defList.front().seq + 1);
+  r.defList.insert(r.defList.begin(), std::move(d));
+  return r.defList.front();
+}
+
+DefRec& TPlotWin::NewSequenceStart(std::int16_t i, LdPoint3 p, std::int16_t markerCode, std::int16_t width,
+                                   std::int32_t terms) {
+  ExmpRec& r = Example(i);
+  DefRec d;
+  d.Init(212, -1, -1, -1, 0, 0, 0);
+  d.at = p;
+  d.tTo = static_cast<long double>(terms);
+  d.pen = ShortTriple{static_cast<std::uint16_t>(markerCode), static_cast<std::uint16_t>(width), 0};
+  d.seq = r.defList.empty() ? 0 : static_cast<std::uint16_t>(r.defList.front().seq + 1);
+  r.defList.insert(r.defList.begin(), std::move(d));
+  return r.defList.front();
+}
+
+std::uint16_t TPlotWin::TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,
+                                      std::int16_t parameterIndex, std::int16_t width, long double duration) {
+  if (!IsValidIndex(i)) return 0;
+  SaveVariables();
+  std::uint16_t first = 0;
+  std::uint16_t second = 0;
+  bool closed = false;
+  long double end = 0;
+  if (direction >= 0) {
+    NewStartRecord(i, p, t0, 0, +1, parameterIndex, width, duration);
+    DefRec& d = Example(i).defList.front();
+    first = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
+  }
+  if (direction <= 0 && first != kStopKey && !closed) {
+    NewStartRecord(i, p, t0, 0, -1, parameterIndex, width, duration);
+    DefRec& d = Example(i).defList.front();
+    second = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
+  }
+  RestoreVariables();
+  return first == kStopKey || second == kStopKey ? kStopKey : 0;
+}
+
+std::uint16_t TPlotWin::TraceSequenceOver(platform::Dc& dc, std::int16_t i) {
+  if (!IsValidIndex(i)) return 0;
+  ExmpRec& r = Example(i);
+  int steps = 0;
+  long double h = 0;
+  if (r.sweepOn != 0) {
+    steps = std::abs(static_cast<int>(r.sweepSteps));
+    SetVariable(r.sweepSlot, r.sweepFrom);
+    if (steps > 0) h = (r.sweepTo - r.sweepFrom) / steps;
+  }
+  std::uint16_t result = 0;
+  for (int k = 0; k <= steps && result == 0; ++k) {
+    for (std::size_t j = 0; j < r.defList.size() && result == 0; ++j)
+      result = TraceSequence(dc, i, r.defList[j], nullptr, 8, 4);
+    if (r.sweepOn != 0) AddToVariable(r.sweepSlot, h);
+  }
+  return result;
+}
+
+std::uint16_t TPlotWin::TraceListOver(platform::Dc& dc, std::int16_t i) {
+  if (!IsValidIndex(i)) return 0;
+  ExmpRec& r = Example(i);
+  int steps = 0;
+  long double h = 0;
+  if (r.sweepOn != 0) {
+    steps = std::abs(static_cast<int>(r.sweepSteps));
+    SetVariable(r.sweepSlot, r.sweepFrom);
+    if (steps > 0) h = (r.sweepTo - r.sweepFrom) / steps;
+  }
+  std::uint16_t result = 0;
+  for (int k = 0; k <= steps && result == 0; ++k) {
+    result = DrawPointRecord(dc, i);
+    if (result == 0) result = TraceCurvesOfList(dc, i);
+    if (r.sweepOn != 0) AddToVariable(r.sweepSlot, h);
+  }
+  return result;
+}
+
+void TPlotWin::RandomPointInBox(LdPoint3 low, LdPoint3 size, LdPoint3& out) {
+  out.x = RandomLd(0, 1) * size.x + low.x;
+  out.y = RandomLd(0, 1) * size.y + low.y;
+  out.z = RandomLd(0, 1) * size.z + low.z;
+}
+
+bool TPlotWin::FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoint3& out) {
+  if (tree == nullptr) return false;
+  const LdPoint2 u = View().UnitsPerPixel();
+  const long double tol = 0.0001L * (u.x + u.y);
+  auto sign = [&](LdPoint3 q, bool& ok) {
+    SetPointVariables(q);
+    ok = Evaluate(tree);
+    return ok && tree->value.re > 0.0L;
+  };
+  for (int attempt = 0; attempt < kSeedAttempts; ++attempt) {
+    LdPoint3 p{}, q{};
+    RandomPointInBox(low, size, p);
+    RandomPointInBox(low, size, q);
+    bool okP = false, okQ = false;
+    const bool sp = sign(p, okP);
+    const bool sq = sign(q, okQ);
+    if (!okP || !okQ || sp == sq) continue;
+    bool done = false;
+    for (int k = 0; k < kMaxHalvings; ++k) {
+      LdPoint3 m{};
+      LdPoint3::Average(m, p, q);
+      out = m;
+      bool okM = false;
+      const bool sm = sign(m, okM);
+      if (!okM) break;
+      if (sm != sp)
+        q = m;
+      else
+        p = m;
+      if (LdPoint3::TaxicabDistance(p, q) <= tol) {
+        done = true;
+        break;
+      }
+    }
+    // Too fine a tolerance for the numbers: the last midpoint is as close
+    // as they can get.
+    if (!done && LdPoint3::TaxicabDistance(p, q) <= tol * 1e6L) done = true;
+    if (done) return true;
+  }
+  return false;
+}
+
+bool TPlotWin::IsPixelOfColor(platform::Dc& dc, LdPoint3 p, const platform::ColorRef* colour) {
+  LdPoint2 q{p.x, p.y};
+  ProjectPoint(p, q, 0.0L);
+  platform::Point px{};
+  if (!WorldToPixelPoint(q, px)) return false;
+  const platform::ColorRef background = DeviceColor(ColorSlot[0]);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const platform::ColorRef c = dc.GetPixel(px.x + dx, px.y + dy);
+      if (c == platform::kInvalidColor) continue;
+      if (colour != nullptr ? c == *colour : c != background) return true;
+    }
+  return false;
+}
+
+bool TPlotWin::IsInBoxXY(LdPoint3 p) const {
+  return BoxLow.x <= p.x && p.x <= BoxHigh.x && BoxLow.y <= p.y && p.y <= BoxHigh.y;
+}
+
+bool TPlotWin::IsFarOutside(LdPoint3 p) const {
+  return LdPoint3::TaxicabDistance(p, ReferencePoint) > 10000.0L * LdPoint3::TaxicabDistance(BoxLow, BoxHigh);
+}
+
+void TPlotWin::SetStartMarkers(std::int16_t i, std::int16_t code) {
+  if (!IsValidIndex(i)) return;
+  for (DefRec& d : Example(i).defList) d.pen.a = static_cast<std::uint16_t>(code);
+}
+
+void TPlotWin::SetStartWidths(std::int16_t i, std::int16_t width) {
+  if (!IsValidIndex(i)) return;
+  for (DefRec& d : Example(i).defList) d.pen.b = static_cast<std::uint16_t>(width);
+}
+
+std::string TPlotWin::FormatOdePoint(const DefRec& d, int decimals) const {
+  const int w = decimals + 2;
+  std::string text = "(";
+  if (d.kind > DefRec::FormulaKindOffset) {
+    text += d.text[0] + "," + d.text[1];
+    if (Dimension > 2) text += "," + d.text[2];
+  } else {
+    text += FormatLd(d.at.x, w, decimals) + "," + FormatLd(d.at.y, w, decimals);
+    if (Dimension > 2) text += "," + FormatLd(d.at.z, w, decimals);
+  }
+  auto str = [](int id) { return platform::LoadString(id); };
+  switch (d.kind % 1000) {
+    case 211:
+      text += ") " + str(135) + " " + FormatLd(d.step, w, decimals);
+      text += d.selector == 0 ? " Euler" : d.selector == 1 ? " mod Euler" : " Runge-Kutta";
+      break;
+    case 212:
+      text += ") = " + str(325) + " " + std::to_string(RoundToInt(d.tTo) + 1) + " " + str(101);
+      break;
+    case 301: case 305:
+      text += ") " + std::string(1, static_cast<char>(96 + d.selector)) + str(100);
+      break;
+    default:
+      text += ") t = " + FormatLd(d.tFrom, w, decimals) + " " + str(d.tTo > d.tFrom ? 207 : 208) + " t = " +
+              FormatLd(d.tTo, w, decimals);
+      break;
+  }
+  return text;
+}
+
+bool TPlotWin::HasTable(std::int16_t i) const {
+  if (!IsValidIndex(i)) return false;
+  const ExmpRec& r = Example(i);
+  switch (r.kind) {
+    case 201: case 202: case 203: case 219: case 301: case 302: case 304: case 308: return true;
+    case 210: case 211: case 212: case 310: case 312: case 317: return !r.defList.empty();
+    default: return false;
+  }
+}
+
+void TPlotWin::SubstituteCoefficients(std::int16_t i, ExprNode* tree) const {
+  if (tree == nullptr || !IsValidIndex(i)) return;
+  SubstituteCoefficients(i, tree->left.get());
+  const std::vector<long double>& table = Example(i).values;
+  if (tree->code >= OpVarA && tree->code <= OpVarA + 8) {
+    const std::size_t k = tree->code - OpVarA;
+    ExprNode::MakeConstantInPlace(*tree, ComplexLd{k < table.size() ? table[k] : 0.0L, 0.0L});
+  }
+  SubstituteCoefficients(i, tree->right.get());
+}

@@ -1,0 +1,24 @@
+// What the tracers read of an example record, by meaning. The record names
+// these fields by their storage (math/ExmpRec.h).
+#pragma once
+
+#include <cstdint>
+
+#include "math/ExmpRec.h"
+#include "plot/ExmpKind.h"
+
+namespace trace {
+// Steps per pixel ([12]); below 1 its magnitude is pixels per step, and 0
+// counts as 1.
+inline std::int16_t StepDivisor(const ExmpRec& r) { return static_cast<std::int16_t>(r.density); }
+// The step the last trace used ([61]).
+inline long double& StoredStep(ExmpRec& r) { return r.realParam; }
+// "límite de ventana" ([52]): a trace ends where it leaves the view.
+inline bool ViewTest(const ExmpRec& r) { return r.flags[3] != 0; }
+// Not "dependiente del tiempo" ([53]): stop on a vanishing field and when
+// the curve closes.
+inline bool ZeroVectorStop(const ExmpRec& r) { return r.flags[4] != 0; }
+// "conectar puntos" of a sequence ([60]).
+inline bool JoinPoints(const ExmpRec& r) { return r.flags[11] != 0; }
+inline bool HasDomain(const ExmpRec& r) { return exmp::HasRestriction(r) && r.tree[TreeCurvature] != nullptr; }
+}  // namespace trace
