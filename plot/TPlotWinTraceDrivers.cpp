@@ -247,42 +247,48 @@ std::uint16_t TPlotWin::TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3
   return first == kStopKey || second == kStopKey ? kStopKey : 0;
 }
 
-std::uint16_t TPlotWin::TraceSequenceOver(platform::Dc& dc, std::int16_t i) {
-  if (!IsValidIndex(i)) return 0;
-  ExmpRec& r = Example(i);
+namespace {
+
+// Runs `pass` once, or once per member of example i's family (|steps| + 1
+// values of its parameter), until one returns non-zero. The parameter is
+// left at its last value.
+template <class Pass>
+std::uint16_t OverFamily(TPlotWin& win, ExmpRec& r, Pass pass) {
   int steps = 0;
   long double h = 0;
   if (r.sweepOn != 0) {
     steps = std::abs(static_cast<int>(r.sweepSteps));
-    SetVariable(r.sweepSlot, r.sweepFrom);
+    win.SetVariable(r.sweepSlot, r.sweepFrom);
     if (steps > 0) h = (r.sweepTo - r.sweepFrom) / steps;
   }
   std::uint16_t result = 0;
   for (int k = 0; k <= steps && result == 0; ++k) {
-    for (std::size_t j = 0; j < r.defList.size() && result == 0; ++j)
-      result = TraceSequence(dc, i, r.defList[j], nullptr, 8, 4);
-    if (r.sweepOn != 0) AddToVariable(r.sweepSlot, h);
+    result = pass();
+    if (r.sweepOn != 0) win.AddToVariable(r.sweepSlot, h);
   }
   return result;
 }
 
-std::uint16_t TPlotWin::TraceListOver(platform::Dc& dc, std::int16_t i) {
+}  // namespace
+
+std::uint16_t TPlotWin::TraceSequenceOver(platform::Dc& dc, std::int16_t i) {
   if (!IsValidIndex(i)) return 0;
   ExmpRec& r = Example(i);
-  int steps = 0;
-  long double h = 0;
-  if (r.sweepOn != 0) {
-    steps = std::abs(static_cast<int>(r.sweepSteps));
-    SetVariable(r.sweepSlot, r.sweepFrom);
-    if (steps > 0) h = (r.sweepTo - r.sweepFrom) / steps;
-  }
-  std::uint16_t result = 0;
-  for (int k = 0; k <= steps && result == 0; ++k) {
-    result = DrawPointRecord(dc, i);
+  return OverFamily(*this, r, [&] {
+    std::uint16_t result = 0;
+    for (std::size_t j = 0; j < r.defList.size() && result == 0; ++j)
+      result = TraceSequence(dc, i, r.defList[j], nullptr, 8, 4);
+    return result;
+  });
+}
+
+std::uint16_t TPlotWin::TraceListOver(platform::Dc& dc, std::int16_t i) {
+  if (!IsValidIndex(i)) return 0;
+  return OverFamily(*this, Example(i), [&] {
+    std::uint16_t result = DrawPointRecord(dc, i);
     if (result == 0) result = TraceCurvesOfList(dc, i);
-    if (r.sweepOn != 0) AddToVariable(r.sweepSlot, h);
-  }
-  return result;
+    return result;
+  });
 }
 
 void TPlotWin::RandomPointInBox(LdPoint3 low, LdPoint3 size, LdPoint3& out) {
