@@ -51,6 +51,8 @@ class CurveWin : public TPlot1Win {
 
   std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override {
     ExmpRec& r = Example(i);
+    if (r.kind == kind::Trajectory) return TraceListOver(dc, i);
+    if (r.kind == kind::Implicit) return DrawImplicit(dc, i);
     ExprNode* f = r.tree[TreeY].get();
     if (r.kind != kind::Explicit || f == nullptr) return 0;
     ++examplesDrawn;
@@ -72,6 +74,25 @@ class CurveWin : public TPlot1Win {
                                                            static_cast<std::int16_t>(r.pen.b)), 0));
     DrawWorldPolyline(dc, points.data(), solid.data(), n, 2);
     dc.SelectPen(old);
+    return 0;
+  }
+
+  // Seeds an implicit curve once, tracing both ways from every seed that
+  // is not on the curve already; later paints trace the kept records.
+  std::uint16_t DrawImplicit(platform::Dc& dc, std::int16_t i) {
+    ExmpRec& r = Example(i);
+    if (r.tree[TreeZ] == nullptr) return 0;
+    if (!r.defList.empty()) return TraceListOver(dc, i);
+    const LdRect& box = View().Limits();
+    const platform::ColorRef colour = ResolveColor(r.pen.a, true);
+    CurrentMarker = static_cast<std::int16_t>(r.pen.a);
+    for (int k = 0; k < 8; ++k) {
+      LdPoint3 p{};
+      if (!FindSeedPoint(r.tree[TreeZ].get(), {box.xmin, box.ymin, 0}, {box.xmax - box.xmin, box.ymax - box.ymin, 0}, p))
+        continue;
+      if (IsPixelOfColor(dc, p, &colour)) continue;
+      if (TraceBothWays(dc, i, p, 0, 0, 0, static_cast<std::int16_t>(r.pen.b), 1e9L) != 0) return kStopKey;
+    }
     return 0;
   }
 

@@ -12,6 +12,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/StartLists.h"
 #include "plot/TraceFields.h"
+#include "curve_test_window.h"
 #include "plot_test_window.h"
 
 namespace {
@@ -443,6 +444,45 @@ TEST_F(Tracing, PixelOfColorLooksAtTheThreeByThreeAround) {
   EXPECT_TRUE(win.IsPixelOfColor(*dc, {1, 1, 0}, &red));
   EXPECT_FALSE(win.IsPixelOfColor(*dc, {-1, -1, 0}, &red));
   EXPECT_FALSE(win.IsPixelOfColor(*dc, {50, 50, 0}, nullptr));  // outside the view
+}
+
+// The test window draws an implicit curve and a trajectory through the
+// tracer: their pixels appear on the screen where the curves run.
+TEST(Drivers, TestWindowDrawsImplicitCurvesAndTrajectories) {
+  platform::SetTestMode(true);
+  kvtest::CurveWin win;
+  win.Create();
+  win.SetClientSize(kSize, kSize);
+  win.SetViewCentre(0, 0, 5);
+  win.AddItem(kind::Implicit, -5, 5, "", "", "x^2+y^2-4");
+  win.CompileExample(win.LastUsed);
+  win.AddItem(kind::Trajectory, -5, 5, "-y", "x");
+  win.CompileExample(win.LastUsed);
+  win.CurrentMarker = static_cast<std::int16_t>(win.Example(1).pen.a);
+  win.NewStartRecord(1, {3.5L, 0, 0}, 0, 0, 1, 0, 1, 2 * 3.14159265L);
+  SeedRandom(1);
+  QImage screen(kSize, kSize, platform::Bitmap::kFormat);
+  platform::Dc dc(screen);
+  win.Paint(dc);
+  EXPECT_FALSE(win.Example(0).defList.empty());  // seeds were kept as start records
+  auto inked = [&](long double r, int example) {
+    const platform::ColorRef colour = win.ResolveColor(win.Example(example).pen.a, true);
+    int found = 0;
+    for (int k = 0; k < 16; ++k) {
+      const long double a = k * 3.14159265L / 8;
+      platform::Point px{};
+      win.WorldToPixelPoint({r * std::cos(a), r * std::sin(a)}, px);
+      bool hit = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          hit = hit || dc.GetPixel(px.x + dx, px.y + dy) == colour;
+      found += hit ? 1 : 0;
+    }
+    return found;
+  };
+  EXPECT_EQ(inked(2, 0), 16);
+  EXPECT_EQ(inked(3.5L, 1), 16);
+  EXPECT_EQ(inked(1, 0), 0);
 }
 
 TEST(Drivers, KindIndexPlacesEveryKind) {
