@@ -1,6 +1,7 @@
-// Evaluator speed on formulas typical of plotting, three ways on the same
-// inputs: our tree evaluator (real mode), the same formula as compiled long
-// double C++ (the floor), and muparser (double precision) when available.
+// Evaluator speed on formulas typical of plotting, on the same inputs: our
+// evaluator (real mode) in its flat form and walking the tree, the same
+// formula as compiled long double C++ (the floor), and muparser (double
+// precision) when available; then a 200 x 200 grid of an implicit function.
 // After the runs it prints the time per evaluation and the ratios
 // ours/direct and ours/muparser per formula and as geometric means.
 // Typical run: eval_bench --benchmark_repetitions=3 --benchmark_min_time=0.2
@@ -32,15 +33,12 @@ struct Formula {
     const char* muparser;           // the same in muparser's syntax
 };
 
+// The SUM as its ten terms, each power written out as the formula reads.
 long double SumPowers(long double x)
 {
-    long double s = 0;
-    long double p = 1;
-    for (int n = 1; n <= 10; ++n) {
-        p *= x;
-        s += p / n;
-    }
-    return s;
+    return x / 1 + x * x / 2 + x * x * x / 3 + x * x * x * x / 4 + x * x * x * x * x / 5
+           + x * x * x * x * x * x / 6 + x * x * x * x * x * x * x / 7 + x * x * x * x * x * x * x * x / 8
+           + x * x * x * x * x * x * x * x * x / 9 + x * x * x * x * x * x * x * x * x * x / 10;
 }
 
 const Formula Formulas[] = {
@@ -74,9 +72,11 @@ const std::vector<long double>& Inputs()
     return inputs;
 }
 
-void Ours(benchmark::State& state, int index)
+// Our evaluator in its flat form (the default), or walking the tree.
+void Evaluator(benchmark::State& state, int index, bool fast)
 {
     TInterpreter interp;
+    interp.fastEvaluation = fast;
     if (interp.Compile(Formulas[index].ours) != 0) {
         state.SkipWithError("does not compile");
         return;
@@ -103,6 +103,64 @@ void Direct(benchmark::State& state, int index)
         for (long double x : inputs) {
             benchmark::DoNotOptimize(x);
             sum += f(x);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void Ours(benchmark::State& state, int index) { Evaluator(state, index, true); }
+void Walk(benchmark::State& state, int index) { Evaluator(state, index, false); }
+
+// A picture's worth: an implicit curve f(x, y) = 0 sampled on a 200 x 200
+// grid, point by point, as a level-curve or implicit plot does.
+constexpr int GridSide = 200;
+constexpr const char* GridFormula = "x^4-x^2+y^2+SIN(3x*y)/10";
+
+long double GridDirect(long double x, long double y)
+{
+    return x * x * x * x - x * x + y * y + sinl(3 * x * y) / 10;
+}
+
+long double GridCoordinate(int i)
+{
+    return -1.5L + 3.0L * i / (GridSide - 1);
+}
+
+void GridOurs(benchmark::State& state, bool fast)
+{
+    TInterpreter interp;
+    interp.fastEvaluation = fast;
+    if (interp.Compile(GridFormula) != 0) {
+        state.SkipWithError("does not compile");
+        return;
+    }
+    ExprNode* tree = interp.currentTree.get();
+    for (auto _ : state) {
+        long double sum = 0;
+        for (int i = 0; i < GridSide; ++i) {
+            interp.vars[VarTable::SlotY] = {GridCoordinate(i), 0.0L};
+            for (int j = 0; j < GridSide; ++j) {
+                interp.vars[VarTable::SlotX] = {GridCoordinate(j), 0.0L};
+                interp.Evaluate(tree);
+                sum += tree->value.re;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void GridDirectRun(benchmark::State& state)
+{
+    for (auto _ : state) {
+        long double sum = 0;
+        for (int i = 0; i < GridSide; ++i) {
+            long double y = GridCoordinate(i);
+            for (int j = 0; j < GridSide; ++j) {
+                long double x = GridCoordinate(j);
+                benchmark::DoNotOptimize(x);
+                benchmark::DoNotOptimize(y);
+                sum += GridDirect(x, y);
+            }
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -159,12 +217,13 @@ void PrintSummary(const CollectingReporter& reporter)
         const auto it = reporter.nanoseconds.find(name);
         return it == reporter.nanoseconds.end() ? 0.0 : it->second / InputCount;
     };
-    std::printf("\n%-28s %10s %10s %10s %12s %12s\n", "formula", "ours ns", "direct ns", "muparser", "ours/direct",
-                "ours/muparser");
+    std::printf("\n%-28s %10s %10s %10s %10s %12s %12s\n", "formula", "ours ns", "walk ns", "direct ns", "muparser",
+                "ours/direct", "ours/muparser");
     double logDirect = 0, logMu = 0;
     int countDirect = 0, countMu = 0;
     for (int i = 0; i < FormulaCount; ++i) {
         const double ours = perEval(Name("ours", i));
+        const double walk = perEval(Name("walk", i));
         const double direct = perEval(Name("direct", i));
         const double mu = perEval(Name("muparser", i));
         const double rDirect = direct > 0 ? ours / direct : 0;
@@ -177,10 +236,20 @@ void PrintSummary(const CollectingReporter& reporter)
             logMu += std::log(rMu);
             ++countMu;
         }
-        std::printf("%-28s %10.1f %10.1f %10.1f %12.2f %12.2f\n", Formulas[i].ours, ours, direct, mu, rDirect, rMu);
+        std::printf("%-28s %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", Formulas[i].ours, ours, walk, direct, mu,
+                    rDirect, rMu);
     }
-    std::printf("%-28s %10s %10s %10s %12.2f %12.2f\n", "geometric mean", "", "", "",
+    std::printf("%-28s %10s %10s %10s %10s %12.2f %12.2f\n", "geometric mean", "", "", "", "",
                 countDirect ? std::exp(logDirect / countDirect) : 0.0, countMu ? std::exp(logMu / countMu) : 0.0);
+    auto perPoint = [&](const char* name) {
+        const auto it = reporter.nanoseconds.find(name);
+        return it == reporter.nanoseconds.end() ? 0.0 : it->second / (GridSide * GridSide);
+    };
+    const double gridOurs = perPoint("grid/ours");
+    const double gridDirect = perPoint("grid/direct");
+    std::printf("\n%dx%d grid of %s: ours %.1f ns per point, walk %.1f, direct %.1f, ours/direct %.2f\n", GridSide,
+                GridSide, GridFormula, gridOurs, perPoint("grid/walk"), gridDirect,
+                gridDirect > 0 ? gridOurs / gridDirect : 0.0);
 }
 
 } // namespace
@@ -189,11 +258,15 @@ int main(int argc, char** argv)
 {
     for (int i = 0; i < FormulaCount; ++i) {
         benchmark::RegisterBenchmark(Name("ours", i).c_str(), Ours, i);
+        benchmark::RegisterBenchmark(Name("walk", i).c_str(), Walk, i);
         benchmark::RegisterBenchmark(Name("direct", i).c_str(), Direct, i);
 #ifdef KV_HAVE_MUPARSER
         benchmark::RegisterBenchmark(Name("muparser", i).c_str(), MuParser, i);
 #endif
     }
+    benchmark::RegisterBenchmark("grid/ours", GridOurs, true);
+    benchmark::RegisterBenchmark("grid/walk", GridOurs, false);
+    benchmark::RegisterBenchmark("grid/direct", GridDirectRun);
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
