@@ -70,28 +70,28 @@ class ExportWriter {
   // An axis line or a tick.
   virtual void AxisLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) = 0;
   // A line of the rectangular grid.
-  virtual void GridLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {}
+  virtual void GridLine(LdPoint2 /*a*/, LdPoint2 /*b*/, const ExportPen& /*pen*/) {}
   // A ray of the polar grid.
-  virtual void PolarRay(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {}
+  virtual void PolarRay(LdPoint2 /*a*/, LdPoint2 /*b*/, const ExportPen& /*pen*/) {}
   // The grid's dotted style switched on or off (before and after the grid).
-  virtual void GridDotted(bool on) {}
+  virtual void GridDotted(bool /*on*/) {}
   // A grid dot at world point p (pixel `pixel`, half-size `half` pixels).
-  virtual void GridDot(LdPoint2 p, platform::Point pixel, int half, const ExportPen& pen) {}
+  virtual void GridDot(LdPoint2 /*p*/, platform::Point /*pixel*/, int /*half*/, const ExportPen& /*pen*/) {}
   // The arrow at an axis end: shaft vector, tip, length, solid head.
-  virtual void AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) {}
+  virtual void AxisArrow(LdPoint2 /*vector*/, LdPoint2 /*tip*/, long double /*length*/, bool /*solid*/) {}
   // An arrowhead with sides a and b.
-  virtual void Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, const ExportPen& pen) {}
+  virtual void Arrowhead(LdPoint2 /*a*/, LdPoint2 /*tip*/, LdPoint2 /*b*/, bool /*solid*/, const ExportPen& /*pen*/) {}
   // A tick label at a world point; `axis` 0 x, 1 y; `frame` on the frame.
   // Here: the text twin in black at the point's pixel, anchored as the
   // screen label.
   virtual void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
                          int fontSlot);
   // An axis name; true when the twin replaces the screen label entirely.
-  virtual bool AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) { return false; }
+  virtual bool AxisName(const std::string& /*text*/, LdPoint2 /*point*/, const char* /*texAnchor*/) { return false; }
   // A placed label: its box's top-left pixel, the box fill (when opaque)
   // and the text colour.
-  virtual void Label(platform::Dc& dc, const std::string& text, const platform::Rect& box, bool opaque,
-                     platform::ColorRef boxColor, platform::ColorRef textColor, const ExportFont& font) {}
+  virtual void Label(platform::Dc& /*dc*/, const std::string& /*text*/, const platform::Rect& /*box*/, bool /*opaque*/,
+                     platform::ColorRef /*boxColor*/, platform::ColorRef /*textColor*/, const ExportFont& /*font*/) {}
   // A text at pixel (x, y) with anchors (1 starts there, 0 centres, -1 ends;
   // vertical -1 below, 1 above). PicTeX writes its texts through its callers.
   virtual void Text(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef color,
@@ -100,9 +100,9 @@ class ExportWriter {
   virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode,
                         const ExportPen& pen) = 0;
   // A buffered path of `count` points (the export path buffer).
-  virtual void Path(const LdPoint2* world, const platform::Point* pixels, int count, const ExportPen& pen) {}
+  virtual void Path(const LdPoint2* /*world*/, const platform::Point* /*pixels*/, int /*count*/, const ExportPen& /*pen*/) {}
   // Lines of PicTeX the caller made (notes), written as they stand.
-  virtual void PicTeXText(std::string_view text) {}
+  virtual void PicTeXText(std::string_view /*text*/) {}
   // A point marker of the writers' own shapes (0..13).
   virtual void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) = 0;
   // The picture frame: five world corners (the first repeated), width.

@@ -30,7 +30,7 @@ class TQUIWinm : public TQUIWint {
   ~TQUIWinm() override;
 
   // Runs on the metafile device context before the picture is painted into it.
-  virtual void PrepareMetafileDC(platform::Dc& dc) {}
+  virtual void PrepareMetafileDC(platform::Dc& /*dc*/) {}
   // Whether the window can make a metafile of its picture.
   virtual bool CanMakeEmf() { return false; }
 

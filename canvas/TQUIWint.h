@@ -43,20 +43,20 @@ class TQUIWint : public TGridWin {
 
   // ---- note operations the plot levels override
   // Fills the anchor list box `listId` of `dialog` and the anchor item table.
-  virtual void FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t currentAnchor) {}
+  virtual void FillAnchorList(platform::Dialog& /*dialog*/, int /*listId*/, std::int16_t /*currentAnchor*/) {}
   // Keeps the notes in place after the half-widths went from `oldHalf` to `newHalf`.
   virtual void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf);
   // Frame notes of a list keep their place relative to the frame.
   static void RescaleList(TextList& list, LdPoint2 newHalf, LdPoint2 oldHalf);
   // The world point a note anchored to example `item` follows.
-  virtual LdPoint2 AnchorPoint(std::int16_t item) { return {0.0L, 0.0L}; }
+  virtual LdPoint2 AnchorPoint(std::int16_t /*item*/) { return {0.0L, 0.0L}; }
   virtual void FreeNotes();
   // The text a note shows.
   virtual std::string NoteDisplayText(const TextRec& note);
-  virtual void RecallDialogEntries(TextDlgRec& entries, std::int16_t memoIndex) {}
+  virtual void RecallDialogEntries(TextDlgRec& /*entries*/, std::int16_t /*memoIndex*/) {}
   // With `check`: 0 valid, above 0 a message code, below 0 the note is left
   // empty. Without: stores the entries.
-  virtual std::int16_t StoreDialogEntries(TextDlgRec& entries, std::int16_t& memoIndex, bool check) { return 0; }
+  virtual std::int16_t StoreDialogEntries(TextDlgRec& /*entries*/, std::int16_t& /*memoIndex*/, bool /*check*/) { return 0; }
   virtual bool HasNotes();
   // How many items notes may be anchored to (the inventory's examples).
   virtual int AnchorItemCount() const { return 0; }

@@ -53,7 +53,7 @@ public:
     TInterpreter(const TInterpreter&) = delete;
     TInterpreter& operator=(const TInterpreter&) = delete;
 
-    // ---- Set-up (Interpreter.cpp) ----
+    // ---- Set-up (TInterpreter.cpp) ----
     // Name table, X/Y/Z list, class tables, the simplify flag, and I = (0, 1)
     // in complex mode. The constructor runs it; run it again after changing
     // complexMode.
@@ -61,7 +61,7 @@ public:
     // The seven prototype trees: X, Y, Z, T, U, overflow leaf 27, 0 - X.
     void MakePrototypes();
 
-    // ---- Names (NameTables / Interpreter.cpp) ----
+    // ---- Names (NameTables.cpp, TInterpreter.cpp) ----
     std::uint16_t LookupName(std::string_view word) const;
     // Start of the next run of letters ('@'..'Z') at or after from, npos when none.
     static std::size_t NextWord(std::string_view text, std::size_t from, std::size_t& length);
@@ -79,7 +79,7 @@ public:
     void MarkVariableLetter(std::string& text, int slot) const;
     static void ReplaceMarkedLetters(std::string& text, std::string_view replacement, std::size_t limit);
 
-    // ---- Variables (Variables.cpp) ----
+    // ---- Variables (TInterpreter.cpp) ----
     // Slots 0..26 are '@', A..Z; 27..32 the overflow table. In complex mode X
     // and Y are coupled to Z.
     void SetVariable(int slot, long double x);

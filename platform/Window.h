@@ -84,16 +84,16 @@ class Window {
   virtual void SetupWindow() {}
   virtual bool CanClose() { return true; }
   virtual void Destroy() {}
-  virtual void Paint(Dc& dc) {}
-  virtual void MouseDown(const MouseEvent& event) {}
-  virtual void MouseUp(const MouseEvent& event) {}
-  virtual void MouseMove(const MouseEvent& event) {}
-  virtual void MouseDoubleClick(const MouseEvent& event) {}
-  virtual void KeyDown(const KeyEvent& key) {}
-  virtual void KeyChar(int character) {}  // a Windows-1252 byte
-  virtual void Timer(int id) {}
-  virtual void SizeChanged(int clientWidth, int clientHeight) {}
-  virtual void FilesDropped(const std::vector<std::string>& paths) {}  // native (UTF-8) paths
+  virtual void Paint(Dc& /*dc*/) {}
+  virtual void MouseDown(const MouseEvent& /*event*/) {}
+  virtual void MouseUp(const MouseEvent& /*event*/) {}
+  virtual void MouseMove(const MouseEvent& /*event*/) {}
+  virtual void MouseDoubleClick(const MouseEvent& /*event*/) {}
+  virtual void KeyDown(const KeyEvent& /*key*/) {}
+  virtual void KeyChar(int /*character*/) {}  // a Windows-1252 byte
+  virtual void Timer(int /*id*/) {}
+  virtual void SizeChanged(int /*clientWidth*/, int /*clientHeight*/) {}
+  virtual void FilesDropped(const std::vector<std::string>& /*paths*/) {}  // native (UTF-8) paths
 
   // ---- commands
   // Runs the handler of `id` from the command tables, most-derived first.
@@ -215,7 +215,7 @@ class Window {
 
  protected:
   // Overridden by KV_DECLARE_COMMANDS in each class with a command table.
-  virtual bool RouteCommand(CommandQuery& query) { return false; }
+  virtual bool RouteCommand(CommandQuery& /*query*/) { return false; }
 
   // Replaces the painted client area by a Qt widget (edit controls); null
   // puts the painted client back.

@@ -39,7 +39,7 @@ class TPlot1Win : public TPlot0Win {
 
   virtual void DeriveRecord() {}
   // Draws example i by its kind; non-zero when the user interrupted.
-  virtual std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) { return 0; }
+  virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
   virtual void AutoBox() {}
   virtual void LevelCurves() {}
   virtual void EditIntersection() {}
@@ -47,7 +47,7 @@ class TPlot1Win : public TPlot0Win {
   virtual void CloseToolDialogs() {}
   virtual void InventoryChanged() {}
   virtual void ShowAnimationFrame() {}
-  virtual void SetCurrentItem(std::int16_t i) {}
+  virtual void SetCurrentItem(std::int16_t /*i*/) {}
   // One animation frame through a memory device context.
   virtual std::uint16_t AnimateFrame() { return 0; }
   // Recomputes the used-symbol table.
@@ -61,7 +61,7 @@ class TPlot1Win : public TPlot0Win {
   virtual void ItemHook() {}
   virtual void LinkSurface() {}
   // Moves example `from` to place `to`.
-  virtual void MoveItem(std::int16_t from, std::int16_t to) {}
+  virtual void MoveItem(std::int16_t /*from*/, std::int16_t /*to*/) {}
 
   void UpdateMenuChecks(bool redraw) override;
 

@@ -144,7 +144,7 @@ void TPlotFrame::CheckPlacement() {
   Placement.zoomed = 0;
 }
 
-void TPlotFrame::Paint(platform::Dc& dc) {
+void TPlotFrame::Paint(platform::Dc& /*dc*/) {
   if (MaximizePending) {
     MaximizePending = false;
     Maximize();

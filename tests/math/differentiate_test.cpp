@@ -205,8 +205,9 @@ TEST_P(DifferentiateTest, StepFunctionsFailAtTheirJumps)
         ASSERT_TRUE(interp.Differentiate(f.get(), OpVarX, d)) << c.formula;
         long double v = 0;
         EXPECT_EQ(At(d.get(), c.x, v), c.ok) << c.formula << " at " << static_cast<double>(c.x);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_NEAR(static_cast<double>(v), static_cast<double>(c.value), 1e-12) << c.formula;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,20 +140,14 @@ TEST(WindowLife, ClosedWindowIsDeletedLater) {
 }
 
 TEST(WindowLife, AReferenceIsNotFooledByANewWindowAtTheSameAddress) {
-  // Build windows until the allocator hands out a freed address again.
-  auto* first = new LifeWin();
-  const platform::WindowRef<LifeWin> ref(first);
-  void* const address = first;
-  delete first;
-  std::vector<std::unique_ptr<LifeWin>> later;
-  for (int i = 0; i < 64; ++i) {
-    later.push_back(std::make_unique<LifeWin>());
-    if (static_cast<void*>(later.back().get()) == address) break;
-  }
+  std::optional<LifeWin> slot;
+  slot.emplace();
+  const platform::WindowRef<LifeWin> ref(&*slot);
+  slot.reset();
+  slot.emplace();  // a new window at the very same address
   EXPECT_EQ(ref.Get(), nullptr);
   EXPECT_FALSE(ref);
-  // A reference to the window now living there does see it.
-  EXPECT_EQ(platform::WindowRef<LifeWin>(later.back().get()).Get(), later.back().get());
+  EXPECT_EQ(platform::WindowRef<LifeWin>(&*slot).Get(), &*slot);
 }
 
 TEST(WindowLife, ClosedChildLeavesItsParent) {

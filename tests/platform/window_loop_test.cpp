@@ -42,7 +42,7 @@ class LoopWin : public platform::FrameWindow {
     return canClose;
   }
   void Destroy() override { ++destroys; }
-  void MouseDown(const platform::MouseEvent& e) override {
+  void MouseDown(const platform::MouseEvent& /*e*/) override {
     log.push_back("down");
     DragLoop();
   }

@@ -32,7 +32,7 @@ class TraceWin : public TPlot1Win {
   std::vector<std::size_t> breakAfter;
   bool flushed = true;
 
-  std::uint16_t DrawAll(platform::Dc& dc) override {
+  std::uint16_t DrawAll(platform::Dc& /*dc*/) override {
     BeginExportPath(kExportPathCapacity);
     for (std::size_t k = 0; k < curve.size(); ++k) {
       LdPoint2 world;

@@ -16,7 +16,7 @@ using kvtest::CurveWin;
 class CountingWin : public CurveWin {
  public:
   int overlays = 0;
-  std::uint16_t DrawOverlays(platform::Dc& dc) override {
+  std::uint16_t DrawOverlays(platform::Dc& /*dc*/) override {
     ++overlays;
     return 0;
   }
@@ -132,7 +132,9 @@ TEST_F(PaintCycle, GrabbedPictureShowsTheParabolaWhereTheViewPutsIt) {
   };
   for (long double x : {-1.5L, -1.0L, 0.0L, 0.5L, 1.5L}) {
     EXPECT_TRUE(dark(x, x * x)) << static_cast<double>(x);
-    if (x != 0) EXPECT_FALSE(dark(x, -x * x)) << static_cast<double>(x);
+    if (x != 0) {
+      EXPECT_FALSE(dark(x, -x * x)) << static_cast<double>(x);
+    }
   }
 }
 

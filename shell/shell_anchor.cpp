@@ -1,1 +1,0 @@
-namespace kv_shell_anchor { int anchor = 0; }
