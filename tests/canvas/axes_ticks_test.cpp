@@ -75,12 +75,13 @@ TEST_F(AxesTicks, UncountableViewsLeaveTheAxisWithoutTicks) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   struct Case {
     long double xmin, xmax, interval;
+    bool ticksKept;  // false: the axis gets none (an empty range)
   };
   const Case cases[] = {
-      {-1e30L, 1e30L, 1e-30L},  // many steps, then it fits
-      {-1, 1, 0},
-      {-1, 1, nan},
-      {1e12L, 1e12L + 1, 1e-3L},  // index beyond 32 bits
+      {-1e30L, 1e30L, 1e-30L, true},  // many steps, then it fits
+      {-1, 1, 0, false},
+      {-1, 1, nan, false},
+      {1e12L, 1e12L + 1, 1e-3L, false},  // index beyond 32 bits
   };
   for (const Case& c : cases) {
     SetView(*win, c.xmin, c.xmax, -1, 1);
@@ -88,15 +89,10 @@ TEST_F(AxesTicks, UncountableViewsLeaveTheAxisWithoutTicks) {
     win->TickMarks = true;
     TickRange range;
     win->ComputeTickRange(range);  // must return
-    if (!win->TickMarks) EXPECT_GT(range.firstX, range.lastX);
+    EXPECT_EQ(win->TickMarks, c.ticksKept) << c.interval;
+    EXPECT_EQ(range.firstX > range.lastX, !c.ticksKept) << c.interval;
     EXPECT_LE(static_cast<long double>(range.lastX) - range.firstX, TQUIWing::kMaxTickCountLimit + 2.0L);
   }
-  SetView(*win, 1e12L, 1e12L + 1, -1, 1);
-  win->TickInterval = {1e-3L, 1};
-  win->TickMarks = true;
-  TickRange range;
-  win->ComputeTickRange(range);
-  EXPECT_FALSE(win->TickMarks);
 }
 
 TEST_F(AxesTicks, HugeStoredTickCountsAreCapped) {

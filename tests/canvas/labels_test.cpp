@@ -82,26 +82,38 @@ TEST_F(LabelFixture, LabelsLeftOfOrAboveThePlotAreaAreNotDrawn) {
     for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
 }
 
-TEST_F(LabelFixture, OpaqueLabelsGetABoxOfTheBoxColour) {
+TEST_F(LabelFixture, ABoxOfTheBoxColourOnlyWhereTheOptionsAskForIt) {
   win->ColorSlot[0] = 1;  // white background slot
   win->ColorSlot[3] = 0;
   win->ColorSlot[5] = 12;
   const QColor boxColour = platform::ToQColor(win->GetColor(12));
-  platform::Dc dc(image);
-  platform::Rect box;
-  LdPoint2 p{0, 0};
-  std::string text = "W";
-  win->MeasureText(dc, text, p, 1, -1, box);
-  win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
-  EXPECT_EQ(image.pixelColor(box.left, box.top), boxColour);
-  EXPECT_EQ(image.pixelColor(box.right - 1, box.bottom - 1), boxColour);
-  EXPECT_EQ(image.pixelColor(box.right + 1, box.top), QColor(Qt::white));
-  win->OpaqueLabels = false;
-  QImage clear(image.size(), QImage::Format_RGB32);
-  clear.fill(Qt::white);
-  platform::Dc dc2(clear);
-  win->DrawTextAtWorld(dc2, text, box, 5, -1, 0);
-  EXPECT_EQ(clear.pixelColor(box.left, box.top), QColor(Qt::white));
+  const struct {
+    const char* name;
+    bool printing, withBackground, opaque;
+    bool boxed;
+  } cases[] = {
+      {"screen, opaque labels", false, false, true, true},
+      {"screen, clear labels", false, false, false, false},
+      {"printed without the background", true, false, true, false},
+      {"printed with the background", true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    image.fill(Qt::white);
+    platform::Dc dc(image);
+    platform::Rect box;
+    LdPoint2 p{0, 0};
+    std::string text = "W";
+    win->MeasureText(dc, text, p, 1, -1, box);
+    win->Printing = c.printing;
+    win->WithBackground = c.withBackground;
+    win->OpaqueLabels = c.opaque;
+    win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
+    win->Printing = false;
+    const QColor expected = c.boxed ? boxColour : QColor(Qt::white);
+    EXPECT_EQ(image.pixelColor(box.left, box.top), expected) << c.name;
+    EXPECT_EQ(image.pixelColor(box.right - 1, box.bottom - 1), expected) << c.name;
+    EXPECT_EQ(image.pixelColor(box.right + 1, box.top), QColor(Qt::white)) << c.name;
+  }
 }
 
 TEST_F(LabelFixture, LabelsRightOfOrBelowTheViewStartAtTheSentinel) {
@@ -113,23 +125,4 @@ TEST_F(LabelFixture, LabelsRightOfOrBelowTheViewStartAtTheSentinel) {
   win->MeasureText(dc, text, p, -1, 1, box);
   EXPECT_EQ(box.left, kvtest::kPlotWidth + 1 - ext.cx);
   EXPECT_EQ(box.top, kvtest::kPlotHeight + 1 - ext.cy);
-}
-
-TEST_F(LabelFixture, PrintedLabelsGetABoxOnlyWithTheBackgroundOption) {
-  win->ColorSlot[3] = 0;
-  win->ColorSlot[5] = 12;
-  const QColor boxColour = platform::ToQColor(win->GetColor(12));
-  platform::Dc dc(image);
-  platform::Rect box;
-  LdPoint2 p{0, 0};
-  std::string text = "W";
-  win->MeasureText(dc, text, p, 1, -1, box);
-  win->Printing = true;
-  win->WithBackground = false;
-  win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
-  EXPECT_EQ(image.pixelColor(box.left, box.top), QColor(Qt::white));
-  win->WithBackground = true;
-  win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
-  EXPECT_EQ(image.pixelColor(box.left, box.top), boxColour);
-  win->Printing = false;
 }

@@ -127,6 +127,7 @@ TEST_F(EvaluatorTest, ComplexModeFormulas)
         const char* formula;
         ComplexLd z;
         ComplexLd value;
+        bool indexRestored = false; // a SUM's index, read through Z, is Z again afterwards
     };
     const Case cases[] = {
         {"SQRT(-4)", {0, 0}, {0, 2}},
@@ -141,7 +142,7 @@ TEST_F(EvaluatorTest, ComplexModeFormulas)
         {"CONJ(z)", {1, 2}, {1, -2}},
         {"IM(z)", {1, 2}, {2, 0}},
         {"ARGCOSH(2)", {0, 0}, {1.3169578969248167L, 0}},
-        {"SUM(x,x,1,3)", {7, 5}, {6, 0}}, // the index is X, read through Z
+        {"SUM(x,x,1,3)", {7, 5}, {6, 0}, true}, // the index is X, read through Z
         {"SGN(3+4i)", {0, 0}, {0.6L, 0.8L}},
         {"GAMMA(-0.5)", {0, 0}, {-2 * sqrtl(DoublePi), 0}},
     };
@@ -152,8 +153,9 @@ TEST_F(EvaluatorTest, ComplexModeFormulas)
         const ComplexLd got = ComplexValue();
         EXPECT_NEAR(static_cast<double>(got.re), static_cast<double>(c.value.re), 1e-13 * std::max(1.0, std::fabs(static_cast<double>(c.value.re)))) << c.formula;
         EXPECT_NEAR(static_cast<double>(got.im), static_cast<double>(c.value.im), 1e-13 * std::max(1.0, std::fabs(static_cast<double>(c.value.im)))) << c.formula;
-        if (c.formula[0] == 'S' && c.formula[1] == 'U')
+        if (c.indexRestored) {
             EXPECT_EQ(interp.vars[VarTable::SlotZ], c.z) << "index restored";
+        }
     }
 }
 
@@ -441,8 +443,9 @@ TEST_F(EvaluatorTest, ConstantsAndAssignments)
         EXPECT_EQ(interp.EvalAssignment(text, out, target), c.code) << c.text;
         EXPECT_EQ(target, c.target) << c.text;
         EXPECT_EQ(text, c.rest) << c.text;
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_EQ(out, c.value) << c.text;
+        }
     }
 }
 
@@ -546,8 +549,9 @@ TEST_F(EvaluatorTest, IntegerPowersAgreeAcrossPaths)
     for (const auto& c : cases) {
         Compile(c.formula);
         EXPECT_EQ(EvalAtX(c.x), c.ok) << c.formula;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(Value(), c.value) << c.formula;
+        }
     }
 }
 

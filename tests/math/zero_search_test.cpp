@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,19 +31,19 @@ TEST_F(ZeroSearchTest, BisectResultCodes)
         const char* formula;
         long double a, b;
         std::int16_t result;
-        long double out; // checked for 0 and -1
+        std::optional<long double> out; // none: the point found is no zero
     };
     const Case cases[] = {
         // Halving goes on past the tolerance until the value is small.
         {"X-1", 0, 3, 0, 1},
-        {"X^2+1", -1, 1, 104, 0},
+        {"X^2+1", -1, 1, 104, std::nullopt},
         {"X", 0, 2, 0, 0},
         {"X", -2, 0, -1, 0},
-        {"1/X", -1, 2, 2, 0},
-        {"LN(X)", -1, 2, 1, 0},
-        {"X^2-1", -2, 2, 104, 0},
+        {"1/X", -1, 2, 2, std::nullopt},
+        {"LN(X)", -1, 2, 1, std::nullopt},
+        {"X^2-1", -2, 2, 104, std::nullopt},
         {"X-1", 3, 0, 0, 1}, // a bracket given high end first
-        {"HVS(X-1)-0.5", 0, 3, 2, 1}, // a jump is no zero
+        {"HVS(X-1)-0.5", 0, 3, 2, std::nullopt}, // a jump is no zero
     };
     for (const Case& c : cases) {
         ExprPtr t = Tree(c.formula);
@@ -50,8 +51,9 @@ TEST_F(ZeroSearchTest, BisectResultCodes)
         interp.SetVariable(SlotX, 42.0L);
         long double out = -99.0L;
         EXPECT_EQ(interp.Bisect(t.get(), SlotX, c.a, c.b, out), c.result) << c.formula;
-        if (c.result == 0 || c.result == -1 || c.formula == std::string("X-1"))
-            EXPECT_NEAR(static_cast<double>(out), static_cast<double>(c.out), 0.01) << c.formula;
+        if (c.out) {
+            EXPECT_NEAR(static_cast<double>(out), static_cast<double>(*c.out), 0.01) << c.formula;
+        }
         EXPECT_EQ(interp.GetVariable(SlotX), 42.0L) << c.formula;
     }
 }

@@ -5,8 +5,11 @@
 
 #include "dialog_test_support.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -229,16 +232,16 @@ TEST_F(DialogControls, LayoutFollowsDialogUnits) {
 
 TEST(DialogOwnership, DeletingADialogWithAnOpenWindowIsSafe) {
   kvtest::AddTestTemplates();
-  auto* parent = new QWidget;
+  QPointer<QWidget> window;
   {
     AllDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    window = dlg.Widget();
   }
-  auto* dlg = new AllDlg;
-  ASSERT_TRUE(dlg->Create());
-  delete parent;
-  delete dlg;
-  SUCCEED();
+  ASSERT_FALSE(window.isNull()) << "deleted later: the dialog may go inside one of its signals";
+  EXPECT_FALSE(window->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull()) << "the window goes with its dialog";
 }
 
 TEST(DialogOwnership, ParentDeletedUnderAModelessDialog) {

@@ -1,6 +1,5 @@
 // The plot-window levels stack on the world window: view operations reach
-// the note layer, typed numbers are evaluated as expressions, and the
-// drawing hooks are reached through the base levels.
+// the note layer and typed numbers are evaluated as expressions.
 #include <gtest/gtest.h>
 
 #include "platform/DcTypes.h"
@@ -16,16 +15,10 @@ class ChainWin : public TPlot1Win {
     SaveSettingsFlag = false;
   }
   std::vector<std::pair<LdPoint2, LdPoint2>> rescales;
-  int examplesDrawn = 0;
   void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) override { rescales.push_back({newHalf, oldHalf}); }
   void SetViewCentre(long double cx, long double cy, long double hx) override {
     TPlot1Win::SetViewCentre(cx, cy, hx);
   }
-  std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override {
-    ++examplesDrawn;
-    return 0;
-  }
-  std::uint16_t DrawAll(platform::Dc& dc) override { return DrawExample(dc, 0); }
 };
 
 
@@ -61,17 +54,4 @@ TEST(ClassChain, ViewOperationsLetTheNotesFollow) {
   world.PopView();
   world.SetViewLimits(0, 0, 1, 1, true);
   EXPECT_EQ(win.rescales.size(), 4u);
-}
-
-TEST(ClassChain, HooksAreReachedThroughTheBaseLevels) {
-  ChainWin win;
-  TPlotWin& plot = win;
-  QImage image(10, 10, QImage::Format_RGB32);
-  platform::Dc dc(image);
-  EXPECT_EQ(plot.DrawAll(dc), 0);
-  EXPECT_EQ(win.examplesDrawn, 1);
-  TQUIWinm& pictures = win;
-  EXPECT_TRUE(pictures.CanMakeEmf());
-  EXPECT_TRUE(win.IsDerived(3));
-  EXPECT_FALSE(win.IsHiddenByPlane(0, {0, 0, 0}));
 }

@@ -1,6 +1,6 @@
 // Printing of plot windows, checked on the printed page itself: the window
 // prints into a PDF file, Ghostscript turns the page into pixels, and the
-// picture must lie at the print spec's corner with the window's proportions
+// picture must lie at the print layout's corner with the window's proportions
 // and the view's width. Skipped when Ghostscript is not installed.
 #include <gtest/gtest.h>
 
@@ -85,27 +85,26 @@ class PrintingToPdf : public ::testing::Test {
 };
 
 TEST_F(PrintingToPdf, PictureLiesAtTheCornerWithTheViewWidthAndTheWindowsProportions) {
-  win_->PrintSpec.PrintCornerX = 1.0L;
-  win_->PrintSpec.PrintCornerY = 1.5L;
-  win_->viewWidth = 2.0L;
-  ASSERT_TRUE(win_->Command(kCmPrint));
-  const std::vector<QImage> pages = Pages();
-  ASSERT_EQ(pages.size(), 1u);
-  const std::vector<Box> boxes = DarkBoxes(pages[0]);
-  ASSERT_EQ(boxes.size(), 1u);
-  ExpectBox(boxes[0], 1.0L, 1.5L, 2.0L, 1.5L);  // 400 x 300 client: three quarters as high as wide
-}
-
-TEST_F(PrintingToPdf, ANarrowViewPrintsAQuarterInchWide) {
-  win_->PrintSpec.PrintCornerX = 2.0L;
-  win_->PrintSpec.PrintCornerY = 2.0L;
-  win_->viewWidth = 0.1L;
-  ASSERT_TRUE(win_->Command(kCmPrint));
-  const std::vector<QImage> pages = Pages();
-  ASSERT_EQ(pages.size(), 1u);
-  const std::vector<Box> boxes = DarkBoxes(pages[0]);
-  ASSERT_EQ(boxes.size(), 1u);
-  ExpectBox(boxes[0], 2.0L, 2.0L, 0.25L, 0.1875L);
+  // The 400 x 300 client prints three quarters as high as wide; a view
+  // narrower than a quarter inch prints a quarter inch wide.
+  const struct {
+    long double cornerX, cornerY, viewWidth;
+    long double width, height;
+  } cases[] = {
+      {1.0L, 1.5L, 2.0L, 2.0L, 1.5L},
+      {2.0L, 2.0L, 0.1L, 0.25L, 0.1875L},
+  };
+  for (const auto& c : cases) {
+    win_->PrintSpec.PrintCornerX = c.cornerX;
+    win_->PrintSpec.PrintCornerY = c.cornerY;
+    win_->viewWidth = c.viewWidth;
+    ASSERT_TRUE(win_->Command(kCmPrint));
+    const std::vector<QImage> pages = Pages();
+    ASSERT_EQ(pages.size(), 1u) << c.viewWidth;
+    const std::vector<Box> boxes = DarkBoxes(pages[0]);
+    ASSERT_EQ(boxes.size(), 1u) << c.viewWidth;
+    ExpectBox(boxes[0], c.cornerX, c.cornerY, c.width, c.height);
+  }
 }
 
 TEST_F(PrintingToPdf, SeveralDocumentsShareOneSheetEachAtItsOwnCorner) {

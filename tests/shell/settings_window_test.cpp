@@ -61,6 +61,14 @@ struct SettingsWindowTest : ::testing::Test {
   QByteArray oldConfig_;
 };
 
+// A kv3.ini written by a window whose colour slot 1 holds `value`.
+void SaveKv3WithColourSlot1(std::int16_t value) {
+  KindWin w(961, "kv3.ini");
+  w.Create();
+  w.ColorSlot[1] = value;
+  w.DestroyWindow();
+}
+
 }  // namespace
 
 TEST_F(SettingsWindowTest, WrittenOnCloseAndReadOnTheNextOpen) {
@@ -123,39 +131,34 @@ TEST_F(SettingsWindowTest, AnotherKindSharingTheNameStartsFromItsDefaults) {
   again.DestroyWindow();
 }
 
-TEST_F(SettingsWindowTest, DamagedFilesChangeNothing) {
-  {
-    KindWin w(961, "kv3.ini");
+TEST_F(SettingsWindowTest, DamagedFilesAndChosenDefaultsLeaveTheDefaults) {
+  const struct {
+    const char* name;
+    bool damaged;       // the file cut short
+    bool readSettings;  // false: the user chose the defaults
+    SettingsReadStatus status;  // NotFound also when nothing was read
+  } cases[] = {
+      {"damaged file", true, true, SettingsReadStatus::Unreadable},
+      {"defaults chosen", false, false, SettingsReadStatus::NotFound},
+  };
+  for (const auto& c : cases) {
+    SaveKv3WithColourSlot1(9);
+    if (c.damaged) {
+      auto bytes = kvtest::ReadBytes(FilePath("kv3.ini"));
+      bytes.resize(2000);
+      kvtest::WriteBytes(FilePath("kv3.ini"), bytes);
+    }
+    KindWin w(961, "kv3.ini", c.readSettings);
     w.Create();
-    w.ColorSlot[1] = 9;
-    w.DestroyWindow();
+    EXPECT_FALSE(w.SettingsRead) << c.name;
+    EXPECT_EQ(w.ColorSlot[1], 19) << c.name;
+    EXPECT_EQ(w.Status, c.status) << c.name;
+    w.DestroyWindow();  // and it still writes on close
+    KindWin after(961, "kv3.ini");
+    after.Create();
+    EXPECT_EQ(after.ColorSlot[1], 19) << c.name;
+    after.DestroyWindow();
   }
-  auto bytes = kvtest::ReadBytes(FilePath("kv3.ini"));
-  bytes.resize(2000);
-  kvtest::WriteBytes(FilePath("kv3.ini"), bytes);
-  KindWin w(961, "kv3.ini");
-  w.Create();
-  EXPECT_EQ(w.Status, SettingsReadStatus::Unreadable);
-  EXPECT_EQ(w.ColorSlot[1], 19);
-  w.DestroyWindow();
-}
-
-TEST_F(SettingsWindowTest, DefaultsChosenMeansNoFileIsRead) {
-  {
-    KindWin w(961, "kv3.ini");
-    w.Create();
-    w.ColorSlot[1] = 9;
-    w.DestroyWindow();
-  }
-  KindWin w(961, "kv3.ini", false);
-  w.Create();
-  EXPECT_FALSE(w.SettingsRead);
-  EXPECT_EQ(w.ColorSlot[1], 19);
-  w.DestroyWindow();  // and it still writes on close
-  KindWin after(961, "kv3.ini");
-  after.Create();
-  EXPECT_EQ(after.ColorSlot[1], 19);
-  after.DestroyWindow();
 }
 
 TEST_F(SettingsWindowTest, AWindowWithoutANameHasNoFile) {
@@ -168,12 +171,7 @@ TEST_F(SettingsWindowTest, AWindowWithoutANameHasNoFile) {
 }
 
 TEST_F(SettingsWindowTest, AFailedWriteKeepsTheOldFile) {
-  {
-    KindWin w(961, "kv3.ini");
-    w.Create();
-    w.ColorSlot[1] = 9;
-    w.DestroyWindow();
-  }
+  SaveKv3WithColourSlot1(9);
   const auto before = kvtest::ReadBytes(FilePath("kv3.ini"));
   KindWin w(961, "kv3.ini");
   w.Create();
