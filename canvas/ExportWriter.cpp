@@ -33,12 +33,12 @@ bool ExportWriter::OpenFile(const std::string& path) {
 bool ExportWriter::CloseFile() { return win_.CloseStream(); }
 
 std::string AskExportPath(TQUIWing& win, int filterId, const std::string& ext) {
-  platform::FileDialogSpec spec;
-  spec.filter = platform::LoadString(filterId);
-  spec.defaultExtension = ext;
-  spec.fileName = platform::LoadString(kStrUnnamed) + "." + ext;
-  spec.confirmOverwrite = false;  // asked below, in the program's own words
-  const std::optional<std::string> chosen = platform::GetSaveFileName(win.Widget(), spec);
+  platform::FileDialogOptions options;
+  options.filter = platform::LoadString(filterId);
+  options.defaultExtension = ext;
+  options.fileName = platform::LoadString(kStrUnnamed) + "." + ext;
+  options.confirmOverwrite = false;  // asked below, in the program's own words
+  const std::optional<std::string> chosen = platform::GetSaveFileName(win.Widget(), options);
   if (!chosen) return {};
   const std::string path = platform::WithDefaultExtension(*chosen, ext);
   if (!win.ConfirmOverwrite(path)) return {};

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "canvas/GridSpec.h"
+#include "canvas/GridLineStyle.h"
 #include "canvas/TQUIWing.h"
 #include "canvas/TickRange.h"
 #include "math/NumberFormat.h"
@@ -56,7 +56,7 @@ LdPoint2 RayDirection(long double k, int sectors) {
 // ------------------------------------------------------------ rectangular
 
 void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen& penA, const Pen& penB,
-                            const GridSpec& specA, const GridSpec& specB) {
+                            const GridLineStyle& lineA, const GridLineStyle& lineB) {
   if ((GridStyle & kRectangularBit) == 0) return;
   const long double dx = kGridInset * View().HalfWidth().x;
   const long double dy = kGridInset * View().HalfWidth().y;
@@ -67,7 +67,7 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
   const Pen old = dc.SelectPen(penA);
   ExportWriter* x = Exporter();
   const auto line = [&](LdPoint2 a, LdPoint2 b, bool major) {
-    if (x != nullptr) x->GridLine(a, b, ExportPenOf(major ? specB : specA));
+    if (x != nullptr) x->GridLine(a, b, ExportPenOf(major ? lineB : lineA));
     dc.SelectPen(Printing && major ? penB : penA);
     DrawWorldLine(dc, a, b, true);
   };
@@ -96,7 +96,7 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
 
 // ------------------------------------------------------------ dots
 
-void TQUIWing::DrawGridMark(platform::Dc& dc, const TickRange& range, const Pen& penA, const GridSpec& specA) {
+void TQUIWing::DrawGridMark(platform::Dc& dc, const TickRange& range, const Pen& penA, const GridLineStyle& lineA) {
   if (!GridDots) return;
   const LdPoint2 ppu = View().PixelsPerUnit();
   const int hx = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.x) * ppu.x, TargetWidth));
@@ -108,7 +108,7 @@ void TQUIWing::DrawGridMark(platform::Dc& dc, const TickRange& range, const Pen&
       platform::Point p{};
       const LdPoint2 world{i * TickInterval.x, j * TickInterval.y};
       WorldToPixelPoint(world, p);
-      if (x != nullptr) x->GridDot(world, p, hx, ExportPenOf(specA));
+      if (x != nullptr) x->GridDot(world, p, hx, ExportPenOf(lineA));
       dc.MoveTo(p.x - hx, p.y);
       dc.LineTo(p.x + hx + 1, p.y);
       dc.MoveTo(p.x, p.y - hy);
@@ -192,7 +192,7 @@ void TQUIWing::DrawPolarCircle(platform::Dc& dc, LdPoint2 c, long double radius,
   dc.Arc(left, top, right, bottom, xs, ys, xe, ye);
 }
 
-void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridSpec& specA) {
+void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridLineStyle& lineA) {
   if ((GridStyle & kPolarBit) == 0) return;
   const LdPoint2 origin{0, 0};
   long double a1 = 0;
@@ -225,7 +225,7 @@ void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridSpec& 
     const LdPoint2 direction = RayDirection(k, sectors);
     LdPoint2 b{rmax * direction.x, rmax * direction.y};
     if (!ClipSegmentToBox(inner.xmin, inner.xmax, inner.ymin, inner.ymax, a, b, false)) continue;
-    if (ExportWriter* x = Exporter()) x->PolarRay(a, b, ExportPenOf(specA));
+    if (ExportWriter* x = Exporter()) x->PolarRay(a, b, ExportPenOf(lineA));
     DrawWorldLine(dc, a, b, true);
   }
   dc.SelectPen(old);

@@ -25,7 +25,7 @@
 
 // Filled in by the axes and grid layers.
 struct TickRange;
-struct GridSpec;
+struct GridLineStyle;
 
 // A plane n . p = d with a unit normal.
 struct PlaneRec {
@@ -69,7 +69,7 @@ class TQUIWing : public TQUIWin {
   virtual void ShiftView(long double fx, long double fy);
   virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect);
   virtual void DrawRectGrid(platform::Dc& dc, const TickRange& range, const platform::Pen& penA,
-                            const platform::Pen& penB, const GridSpec& specA, const GridSpec& specB);
+                            const platform::Pen& penB, const GridLineStyle& lineA, const GridLineStyle& lineB);
   virtual void ToggleSolidArrows();
   virtual void PaintPicTeX() {}
   virtual bool CanExportPicTeX() { return true; }
@@ -83,7 +83,7 @@ class TQUIWing : public TQUIWin {
   virtual void DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
   virtual void DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
   // The 3D windows draw their box and axes here.
-  virtual int DrawBoxAndAxes(platform::Dc& dc) { return 0; }
+  virtual int DrawBoxAndAxes(platform::Dc& /*dc*/) { return 0; }
 
   // ---- overrides of the base window
   void SettingsChanged() override;
@@ -161,7 +161,7 @@ class TQUIWing : public TQUIWin {
   // happens when the user cancels; a failed write leaves no file and says so.
   void RunExport(ExportWriter::Format format, const std::function<void(platform::Dc&)>& paint);
   // The twin's pen of an axes or grid line specification.
-  ExportPen ExportPenOf(const GridSpec& spec) const;
+  ExportPen ExportPenOf(const GridLineStyle& line) const;
   // The font of a window font slot as the text twins take it.
   ExportFont ExportFontOfSlot(int slot) const;
   // The twin's pen of a device pen; false for the null pen.
@@ -215,18 +215,18 @@ class TQUIWing : public TQUIWin {
   // Adjusts intervals and decimals to the view and fills `range`.
   void ComputeTickRange(TickRange& range);
   void DrawXAxis(platform::Dc& dc, const TickRange& range, const platform::Pen& pen, const platform::Brush& brush,
-                 const GridSpec& spec);
+                 const GridLineStyle& line);
   void DrawYAxis(platform::Dc& dc, const TickRange& range, const platform::Pen& pen, const platform::Brush& brush,
-                 const GridSpec& spec);
+                 const GridLineStyle& line);
   void DrawAxisNames(platform::Dc& dc);
   void DrawOriginLabel(platform::Dc& dc);
   // Side offsets of an arrowhead of length `length` pointing along `direction`
   // in screen proportions; false (sides left alone) for a null direction.
   bool ArrowGeometry(LdPoint2 direction, long double length, LdPoint2& sideA, LdPoint2& sideB) const;
   void DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction, const platform::Brush& brush,
-                     const GridSpec& spec);
+                     const GridLineStyle& line);
   void DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
-                     const GridSpec& spec) const;
+                     const GridLineStyle& line) const;
   // A tick label's text for a value of one axis (0 x, 1 y).
   std::string TickLabelText(long double value, int axis) const;
   // value as a fraction of pi: "3p/4", "p", "-p/2", "0p" (p = piChar).
@@ -238,7 +238,7 @@ class TQUIWing : public TQUIWin {
   void ApplyGridSettings();
   // The pen-width dialog: true when a new value was stored.
   bool AskPenWidth(std::int16_t& field, int promptId);
-  void DrawPolarGrid(platform::Dc& dc, const platform::Pen& penA, const GridSpec& specA);
+  void DrawPolarGrid(platform::Dc& dc, const platform::Pen& penA, const GridLineStyle& lineA);
   void DrawPolarCircle(platform::Dc& dc, LdPoint2 centre, long double radius, long double from,
                        long double to) const;
   // Angles of the view seen from `centre`; true when the centre lies inside.
@@ -247,7 +247,7 @@ class TQUIWing : public TQUIWin {
   // Angle of a vector in (-pi, pi].
   static long double PolarAngle(long double x, long double y);
   static long double PolarAngleOfPoint(LdPoint2 p) { return PolarAngle(p.x, p.y); }
-  void DrawGridMark(platform::Dc& dc, const TickRange& range, const platform::Pen& penA, const GridSpec& specA);
+  void DrawGridMark(platform::Dc& dc, const TickRange& range, const platform::Pen& penA, const GridLineStyle& lineA);
 
   std::int16_t AxesKind = 3;  // 1 x, 2 y, 3 both, 4 polar
   bool TickMarks = true;

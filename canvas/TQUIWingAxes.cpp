@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "canvas/GridSpec.h"
+#include "canvas/GridLineStyle.h"
 #include "canvas/TQUIWing.h"
 #include "canvas/TickRange.h"
 #include "math/NumberFormat.h"
@@ -252,8 +252,8 @@ bool TQUIWing::ArrowGeometry(LdPoint2 v, long double length, LdPoint2& sideA, Ld
 }
 
 void TQUIWing::DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
-                             const GridSpec& spec) const {
-  if (ExportWriter* x = Exporter()) x->Arrowhead(sideA, tip, sideB, solid, ExportPenOf(spec));
+                             const GridLineStyle& line) const {
+  if (ExportWriter* x = Exporter()) x->Arrowhead(sideA, tip, sideB, solid, ExportPenOf(line));
   if (!solid) {
     DrawWorldLine(dc, sideA, tip, true);
     DrawWorldLine(dc, tip, sideB, true);
@@ -270,18 +270,18 @@ void TQUIWing::DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdP
 
 // The arrowhead at the positive end of an axis, pointing along `direction`.
 void TQUIWing::DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction, const platform::Brush& brush,
-                             const GridSpec& spec) {
+                             const GridLineStyle& line) {
   LdPoint2 a{};
   LdPoint2 b{};
   if (ExportWriter* x = Exporter()) x->AxisArrow(direction, tip, ArrowLength, SolidArrows);
   ArrowGeometry(direction, ArrowLength, a, b);
   const Brush oldBrush = dc.SelectBrush(brush);
-  DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, spec);
+  DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, line);
   dc.SelectBrush(oldBrush);
 }
 
 void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,
-                         const GridSpec& spec) {
+                         const GridLineStyle& line) {
   std::int32_t py0 = 0;
   const bool drawn = AxesShown && WorldToPixelYClip(0, py0) &&
                      (AxesKind == kKindX || AxesKind == kKindBoth || AxesKind == kKindPolar);
@@ -294,9 +294,9 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   const Pen oldPen = dc.SelectPen(pen);
   ExportWriter* x = Exporter();
   if (drawn) {
-    if (x != nullptr) x->AxisLine(start, end, ExportPenOf(spec));
+    if (x != nullptr) x->AxisLine(start, end, ExportPenOf(line));
     DrawWorldLine(dc, start, end, true);
-    if (AxisArrows) DrawAxisArrow(dc, {end.x - View().UnitsPerPixel().x, 0}, {ArrowLength, 0}, brush, spec);
+    if (AxisArrows) DrawAxisArrow(dc, {end.x - View().UnitsPerPixel().x, 0}, {ArrowLength, 0}, brush, line);
   }
   const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.y) * View().PixelsPerUnit().y, TargetHeight));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
@@ -308,7 +308,7 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
     const long double v = i * TickInterval.x;
     const bool atOrigin = std::fabs(v) <= kOriginTolerance;
     if (TickMarks && drawn && (!atOrigin || AxesKind == kKindX)) {
-      if (x != nullptr) x->AxisLine({v, -TickHalf.y}, {v, TickHalf.y}, ExportPenOf(spec));
+      if (x != nullptr) x->AxisLine({v, -TickHalf.y}, {v, TickHalf.y}, ExportPenOf(line));
       const std::int32_t px = WorldToPixelX(v);
       dc.MoveTo(px, py0 + n);
       dc.LineTo(px, py0 - n - 1);
@@ -325,7 +325,7 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
 }
 
 void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,
-                         const GridSpec& spec) {
+                         const GridLineStyle& line) {
   std::int32_t px0 = 0;
   const bool drawn = AxesShown && WorldToPixelXClip(0, px0) && (AxesKind == kKindY || AxesKind == kKindBoth);
   const bool otherShown = AxesShown && (AxesKind == kKindX || AxesKind == kKindBoth);
@@ -337,10 +337,10 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   const Pen oldPen = dc.SelectPen(pen);
   ExportWriter* x = Exporter();
   if (drawn) {
-    if (x != nullptr) x->AxisLine(start, end, ExportPenOf(spec));
+    if (x != nullptr) x->AxisLine(start, end, ExportPenOf(line));
     DrawWorldLine(dc, start, end, true);
     if (AxisArrows)
-      DrawAxisArrow(dc, {0, end.y - View().UnitsPerPixel().y}, {0, ArrowLength * View().Aspect()}, brush, spec);
+      DrawAxisArrow(dc, {0, end.y - View().UnitsPerPixel().y}, {0, ArrowLength * View().Aspect()}, brush, line);
   }
   const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.x) * View().PixelsPerUnit().x, TargetWidth));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
@@ -351,7 +351,7 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
     const long double v = j * TickInterval.y;
     const bool atOrigin = std::fabs(v) <= kOriginTolerance;
     if (TickMarks && drawn && (!atOrigin || AxesKind == kKindY)) {
-      if (x != nullptr) x->AxisLine({-TickHalf.x, v}, {TickHalf.x, v}, ExportPenOf(spec));
+      if (x != nullptr) x->AxisLine({-TickHalf.x, v}, {TickHalf.x, v}, ExportPenOf(line));
       const std::int32_t py = WorldToPixelY(v);
       dc.MoveTo(px0 - n, py);
       dc.LineTo(px0 + n + 1, py);
@@ -381,19 +381,19 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   const platform::ColorRef gridColor = colorOf(kGridSlot);
   const int w1 = scaled(GridPenWidth);
   const int w2 = scaled(GridPrintWidth);
-  const GridSpec axesSpec{ColorSlot[kAxesSlot], static_cast<std::int16_t>(axesWidth), 0};
-  GridSpec specA{ColorSlot[kGridSlot], static_cast<std::int16_t>(w1), 0};
-  GridSpec specB = specA;
+  const GridLineStyle axesLine{ColorSlot[kAxesSlot], static_cast<std::int16_t>(axesWidth), 0};
+  GridLineStyle lineA{ColorSlot[kGridSlot], static_cast<std::int16_t>(w1), 0};
+  GridLineStyle lineB = lineA;
   Pen penA = Pen::Make(PenStyle::Solid, w1, gridColor);
   Pen penB = penA;
   if ((GridStyle & kDottedBit) != 0) {
     penA = Pen::Make(PenStyle::Dot, w1, gridColor);
     penB = penA;
-    specA.style = 1;
-    specB.style = 1;
+    lineA.style = 1;
+    lineB.style = 1;
   } else if (Printing || PrinterFactorFlag) {
     penB = Pen::Make(PenStyle::Solid, w2, gridColor);
-    specB.width = static_cast<std::int16_t>(w2);
+    lineB.width = static_cast<std::int16_t>(w2);
   }
   TickRange range;
   ComputeTickRange(range);
@@ -402,12 +402,12 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   ExportWriter* x = Exporter();
   const bool dotted = (GridStyle & kDottedBit) != 0;
   if (x != nullptr && dotted) x->GridDotted(true);
-  DrawRectGrid(dc, range, penA, penB, specA, specB);
-  DrawPolarGrid(dc, penA, specA);
+  DrawRectGrid(dc, range, penA, penB, lineA, lineB);
+  DrawPolarGrid(dc, penA, lineA);
   if (x != nullptr && dotted) x->GridDotted(false);
-  DrawGridMark(dc, range, penA, specA);
-  DrawXAxis(dc, range, axesPen, axesBrush, axesSpec);
-  DrawYAxis(dc, range, axesPen, axesBrush, axesSpec);
+  DrawGridMark(dc, range, penA, lineA);
+  DrawXAxis(dc, range, axesPen, axesBrush, axesLine);
+  DrawYAxis(dc, range, axesPen, axesBrush, axesLine);
   DrawAxisNames(dc);
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "canvas/EpsWriter.h"
-#include "canvas/GridSpec.h"
+#include "canvas/GridLineStyle.h"
 #include "canvas/PicTeXWriter.h"
 #include "canvas/SvgWriter.h"
 #include "canvas/TQUIWing.h"
@@ -63,10 +63,10 @@ void TQUIWing::RunExport(ExportWriter::Format format, const std::function<void(p
   platform::ShowMessage(Widget(), platform::LoadString(kStrSuccess), platform::LoadString(savedId));
 }
 
-ExportPen TQUIWing::ExportPenOf(const GridSpec& spec) const {
+ExportPen TQUIWing::ExportPenOf(const GridLineStyle& line) const {
   // The colour the screen draws with: an index equal to the background's
   // would leave the line invisible on the exported background.
-  return {ContrastColor(spec.colorIndex), spec.width, spec.style};
+  return {ContrastColor(line.colorIndex), line.width, line.style};
 }
 
 ExportFont TQUIWing::ExportFontOfSlot(int slot) const {

@@ -147,12 +147,12 @@ void DialogScript::RunModal(Dialog& dialog) {
   }
 }
 
-std::optional<std::string> DialogScript::AnswerFile(bool save, const FileDialogSpec& spec) {
-  lastFileTitle_ = spec.title;
-  lastFileFilter_ = spec.filter;
+std::optional<std::string> DialogScript::AnswerFile(bool save, const FileDialogOptions& options) {
+  lastFileTitle_ = options.title;
+  lastFileFilter_ = options.filter;
   const Step::Kind wanted = save ? Step::Kind::SaveFile : Step::Kind::OpenFile;
   if (steps_.empty() || steps_.front().kind != wanted) {
-    Fail(std::string("unexpected ") + (save ? "save" : "open") + " file dialog \"" + spec.title + "\"");
+    Fail(std::string("unexpected ") + (save ? "save" : "open") + " file dialog \"" + options.title + "\"");
     return std::nullopt;
   }
   std::optional<std::string> path = steps_.front().path;

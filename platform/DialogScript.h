@@ -25,7 +25,7 @@ namespace platform {
 
 class Dialog;
 
-struct FileDialogSpec;
+struct FileDialogOptions;
 
 class DialogScript {
 public:
@@ -76,7 +76,7 @@ public:
 
   // Used by Dialog and the file dialogs.
   void RunModal(Dialog& dialog);
-  std::optional<std::string> AnswerFile(bool save, const FileDialogSpec& spec);
+  std::optional<std::string> AnswerFile(bool save, const FileDialogOptions& options);
 
 private:
   FailureHandler onFailure_;

@@ -28,27 +28,27 @@ QString PatternsOf(const QString& field) {
   return patterns.join(u' ');
 }
 
-std::optional<std::string> Run(QWidget* owner, const FileDialogSpec& spec, bool save) {
+std::optional<std::string> Run(QWidget* owner, const FileDialogOptions& options, bool save) {
   if (DialogScript* script = DialogScript::Active()) {
-    std::optional<std::string> path = script->AnswerFile(save, spec);
-    if (path) return WithDefaultExtension(*path, spec.defaultExtension);
+    std::optional<std::string> path = script->AnswerFile(save, options);
+    if (path) return WithDefaultExtension(*path, options.defaultExtension);
     return std::nullopt;
   }
   if (IsTestMode()) {
-    ReportLayerError(owner, std::string("unexpected file dialog \"") + Cp1252ToUtf8(spec.title) + "\" (no dialog script)");
+    ReportLayerError(owner, std::string("unexpected file dialog \"") + Cp1252ToUtf8(options.title) + "\" (no dialog script)");
     return std::nullopt;
   }
-  QFileDialog dialog(owner, FromCp1252(spec.title));
+  QFileDialog dialog(owner, FromCp1252(options.title));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  const QStringList filters = ToNameFilters(spec.filter);
+  const QStringList filters = ToNameFilters(options.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!spec.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
-  if (!spec.directory.empty()) dialog.setDirectory(QString::fromStdString(spec.directory));
-  if (!spec.fileName.empty()) dialog.selectFile(QString::fromStdString(spec.fileName));
-  if (save && !spec.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!options.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(options.defaultExtension));
+  if (!options.directory.empty()) dialog.setDirectory(QString::fromStdString(options.directory));
+  if (!options.fileName.empty()) dialog.selectFile(QString::fromStdString(options.fileName));
+  if (save && !options.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return WithDefaultExtension(dialog.selectedFiles().front().toStdString(), spec.defaultExtension);
+  return WithDefaultExtension(dialog.selectedFiles().front().toStdString(), options.defaultExtension);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
   return path + "." + extension;
 }
 
-std::optional<std::string> GetOpenFileName(QWidget* owner, const FileDialogSpec& spec) { return Run(owner, spec, false); }
-std::optional<std::string> GetSaveFileName(QWidget* owner, const FileDialogSpec& spec) { return Run(owner, spec, true); }
+std::optional<std::string> GetOpenFileName(QWidget* owner, const FileDialogOptions& options) { return Run(owner, options, false); }
+std::optional<std::string> GetSaveFileName(QWidget* owner, const FileDialogOptions& options) { return Run(owner, options, true); }
 
 }  // namespace platform

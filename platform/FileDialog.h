@@ -16,7 +16,7 @@ class QWidget;
 
 namespace platform {
 
-struct FileDialogSpec {
+struct FileDialogOptions {
   std::string title;             // Windows-1252
   std::string filter;            // Windows-1252, classic form
   std::string defaultExtension;  // without the dot ("txt"); empty: none
@@ -26,8 +26,8 @@ struct FileDialogSpec {
 };
 
 // The chosen path, or nullopt when the user cancelled.
-std::optional<std::string> GetOpenFileName(QWidget* owner, const FileDialogSpec& spec);
-std::optional<std::string> GetSaveFileName(QWidget* owner, const FileDialogSpec& spec);
+std::optional<std::string> GetOpenFileName(QWidget* owner, const FileDialogOptions& options);
+std::optional<std::string> GetSaveFileName(QWidget* owner, const FileDialogOptions& options);
 
 // "Desc (*.TXT)|*.txt|..." -> {"Desc (*.txt *.TXT)", ...}. A trailing odd
 // description without patterns is dropped.

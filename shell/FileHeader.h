@@ -109,7 +109,7 @@ inline constexpr std::int16_t kErrNewerVersion = 8;
 std::int16_t ReadDocumentLeadingArea(ByteReader& in, std::int32_t expectedKind, std::int32_t ownVersion,
                                      LeadingArea& area);
 
-// Print-spec values in the header: inches x 100, rounded with halves toward
+// Print layout values in the header: inches x 100, rounded with halves toward
 // zero; back as x 0.01 (a stored 0 interval is the default interval).
 std::int32_t PrintValueToHeader(long double inches);
 long double PrintValueFromHeader(std::int32_t stored);

@@ -115,10 +115,10 @@ bool TFileMsgWin::ConfirmOverwrite(const std::string& path) {
 
 bool TFileMsgWin::EnsureFileName() {
   if (Named) return true;
-  platform::FileDialogSpec spec = FileData;
-  spec.fileName = FileName;
-  spec.confirmOverwrite = false;  // asked below, in the program's own words
-  const std::optional<std::string> chosen = platform::GetSaveFileName(Widget(), spec);
+  platform::FileDialogOptions options = FileData;
+  options.fileName = FileName;
+  options.confirmOverwrite = false;  // asked below, in the program's own words
+  const std::optional<std::string> chosen = platform::GetSaveFileName(Widget(), options);
   if (!chosen) return false;
   const std::string path = platform::WithDefaultExtension(*chosen, FileData.defaultExtension);
   // A declined overwrite leaves the document's path as it was.
@@ -205,9 +205,9 @@ bool TFileMsgWin::CanCloseDocument() { return !Modified || AskSaveChanges(); }
 void TFileMsgWin::OpenWithDialog() {
   if (!CanCloseDocument()) return;
   const std::string keptName = FileName;
-  platform::FileDialogSpec spec = FileData;
-  spec.fileName = FileName;
-  const std::optional<std::string> chosen = platform::GetOpenFileName(Widget(), spec);
+  platform::FileDialogOptions options = FileData;
+  options.fileName = FileName;
+  const std::optional<std::string> chosen = platform::GetOpenFileName(Widget(), options);
   if (!chosen) return;
   FileName = *chosen;
   const std::uint16_t code = OpenDocument();

@@ -152,7 +152,7 @@ class TFileMsgWin : public platform::FrameWindow {
 
   // ---- state (read and set by the derived levels)
   platform::WindowRef<platform::Window> ParentWin;
-  platform::FileDialogSpec FileData;  // filter, default extension, title
+  platform::FileDialogOptions FileData;  // filter, default extension, title
   std::string FileName;               // the document's full path (native)
   std::int32_t Version = kInitialVersion;
   int ScreenW = 0;

@@ -5,7 +5,7 @@
 // clipping polygon of the drawing area.
 //
 // It also moves the leading area of documents and settings files (fonts,
-// colours, placement, print spec) between the window and a LeadingArea, and
+// colours, placement, print layout) between the window and a LeadingArea, and
 // reads and writes a window kind's settings file (SettingsFile.h): a plot
 // window calls ReadSettings at setup and WriteSettings when it is destroyed.
 #pragma once
@@ -39,8 +39,8 @@ class TPreWin : public TFontWin {
   ~TPreWin() override;
 
   // ---- operations the derived levels override
-  virtual void EvRepaint(int code) {}
-  virtual void UpdateMenuChecks(bool redraw) {}
+  virtual void EvRepaint(int /*code*/) {}
+  virtual void UpdateMenuChecks(bool /*redraw*/) {}
   // Fills the drawing target with the background colour, notes the colour
   // drawn at (5, 5) and lays the held bitmap over it.
   virtual void PaintBackground(platform::Dc& dc);
@@ -78,7 +78,7 @@ class TPreWin : public TFontWin {
   // ---- the leading area and the settings file
   // The window's leading area, written with `kind`.
   LeadingArea CaptureLeadingArea(std::int32_t kind) const;
-  // Takes an accepted leading area: placement, print spec, fonts, colour
+  // Takes an accepted leading area: placement, print layout, fonts, colour
   // slots and, when the file carried them, the colours; drops a held bitmap.
   void ApplyLeadingArea(const LeadingArea& area);
   // A document's leading area: written with `kind`; read into `area`
@@ -114,7 +114,7 @@ class TPreWin : public TFontWin {
   int HeldWidth = 0;
   int HeldHeight = 0;
   std::array<platform::Point, 4> ClientRegion{};
-  platform::FileDialogSpec BitmapFileData;
+  platform::FileDialogOptions BitmapFileData;
   bool FirstSize = true;
   bool SizeMarksModified = false;
 

@@ -82,8 +82,8 @@ class TQUIWin : public TPreWin {
   virtual void SettingsChanged();
   // Drawing target := the client area; text scale := 1.
   virtual void ResetClientFrame();
-  virtual bool PrepareForPrinter(platform::Dc& dc) { return true; }
-  virtual bool PrepareForBitmap(platform::Dc& dc) { return true; }
+  virtual bool PrepareForPrinter(platform::Dc& /*dc*/) { return true; }
+  virtual bool PrepareForBitmap(platform::Dc& /*dc*/) { return true; }
   // Reads the document at `path` for a print batch: window moved hidden to
   // its placement, unmodified.
   virtual void ReloadDocument(const std::string& path);
@@ -143,7 +143,7 @@ class TQUIWin : public TPreWin {
   // touching the window: 0 (stream left open for the reader), 11 (unreadable,
   // another kind, or no file) or 8 (a newer version), the stream closed on
   // failure. AdoptLeadingArea takes a read area once the whole document was
-  // read: fonts, colours, placement, print spec, the colours-are-document
+  // read: fonts, colours, placement, print layout, the colours-are-document
   // flag and the file's version; a held bitmap is dropped.
   bool OpenForWrite(const std::string& path, std::int32_t kind);
   std::int16_t OpenForRead(LeadingArea& area);

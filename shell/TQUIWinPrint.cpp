@@ -1,5 +1,5 @@
 // Printing of plot windows: one sheet with the picture at the place and
-// size of the window's print spec, several documents on one sheet, the
+// size of the window's print layout, several documents on one sheet, the
 // printer set-up, and the font scaling around printer devices.
 #include <QPainter>
 #include <QPrinter>

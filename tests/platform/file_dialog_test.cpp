@@ -8,7 +8,7 @@
 
 namespace {
 
-using platform::FileDialogSpec;
+using platform::FileDialogOptions;
 
 TEST(FileDialog, ClassicFiltersBecomeQtNameFilters) {
   EXPECT_EQ(platform::ToNameFilters("Archivos de Texto (*.TXT)|*.txt"), QStringList{"Archivos de Texto (*.txt *.TXT)"});
@@ -30,33 +30,33 @@ TEST(FileDialog, DefaultExtensionOnlyWhenTheNameHasNone) {
 }
 
 TEST(FileDialog, ScriptAnswersOpenAndSaveOrCancels) {
-  FileDialogSpec spec;
-  spec.title = "guardar bitmap como";
-  spec.filter = "Archivos de Bitmap (*.BMP)|*.bmp";
-  spec.defaultExtension = "bmp";
+  FileDialogOptions options;
+  options.title = "guardar bitmap como";
+  options.filter = "Archivos de Bitmap (*.BMP)|*.bmp";
+  options.defaultExtension = "bmp";
   kvtest::StrictScript script;
   script.ExpectSaveFile("/tmp/dibujo");
   script.ExpectSaveFile(std::nullopt);
   script.ExpectOpenFile("/tmp/a.bmp");
-  EXPECT_EQ(platform::GetSaveFileName(nullptr, spec), "/tmp/dibujo.bmp");
+  EXPECT_EQ(platform::GetSaveFileName(nullptr, options), "/tmp/dibujo.bmp");
   EXPECT_EQ(script.LastFileTitle(), "guardar bitmap como");
-  EXPECT_EQ(platform::GetSaveFileName(nullptr, spec), std::nullopt);
-  EXPECT_EQ(platform::GetOpenFileName(nullptr, spec), "/tmp/a.bmp");
+  EXPECT_EQ(platform::GetSaveFileName(nullptr, options), std::nullopt);
+  EXPECT_EQ(platform::GetOpenFileName(nullptr, options), "/tmp/a.bmp");
   EXPECT_TRUE(script.Done());
 }
 
 TEST(FileDialog, UnexpectedFileDialogIsAFailureAndCancels) {
   kvtest::LenientScript script;
   script.ExpectOpenFile("/tmp/a.txt");
-  EXPECT_EQ(platform::GetSaveFileName(nullptr, FileDialogSpec{}), std::nullopt);
+  EXPECT_EQ(platform::GetSaveFileName(nullptr, FileDialogOptions{}), std::nullopt);
   ASSERT_EQ(script.Failures().size(), 1u);
   EXPECT_NE(script.Failures()[0].find("unexpected save file dialog"), std::string::npos);
-  EXPECT_EQ(platform::GetOpenFileName(nullptr, FileDialogSpec{}), "/tmp/a.txt");
+  EXPECT_EQ(platform::GetOpenFileName(nullptr, FileDialogOptions{}), "/tmp/a.txt");
 }
 
 TEST(FileDialog, WithoutAScriptInTestsItCancels) {
   platform::MessageLog::Clear();
-  EXPECT_EQ(platform::GetOpenFileName(nullptr, FileDialogSpec{}), std::nullopt);
+  EXPECT_EQ(platform::GetOpenFileName(nullptr, FileDialogOptions{}), std::nullopt);
   EXPECT_EQ(platform::MessageLog::Take().size(), 1u);
 }
 
