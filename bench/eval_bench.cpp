@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -26,6 +27,10 @@ namespace {
 constexpr int InputCount = 1024;
 constexpr long double InputLow = 0.1L;
 constexpr long double InputHigh = 3.0L;
+// Agreement of the sides: ours against the long double code, and muparser
+// (double precision) against it.
+constexpr long double OursTolerance = 1e-15L;
+constexpr long double MuParserTolerance = 1e-12L;
 
 struct Formula {
     const char* ours;               // our expression language
@@ -54,7 +59,7 @@ const Formula Formulas[] = {
     {"exp(sin(x))+cos(exp(x/3))", [](long double x) { return expl(sinl(x)) + cosl(expl(x / 3)); },
      "exp(sin(x))+cos(exp(x/3))"},
     {"ABS(x-1)+ABS(x+1)", [](long double x) { return fabsl(x - 1) + fabsl(x + 1); }, "abs(x-1)+abs(x+1)"},
-    {"atan(x^2)-1/(1+x)", [](long double x) { return atanl(x * x) - 1 / (1 + x); }, "atan(x^2)-1/(1+x)"},
+    {"arctan(x^2)-1/(1+x)", [](long double x) { return atanl(x * x) - 1 / (1 + x); }, "atan(x^2)-1/(1+x)"},
     {"cosh(x)*ln(1+x^2)", [](long double x) { return coshl(x) * logl(1 + x * x); }, "cosh(x)*ln(1+x^2)"},
     {"SUM(x^n/n,n,1,10)", SumPowers,
      "x/1+x^2/2+x^3/3+x^4/4+x^5/5+x^6/6+x^7/7+x^8/8+x^9/9+x^10/10"},
@@ -185,6 +190,54 @@ void MuParser(benchmark::State& state, int index)
 }
 #endif
 
+bool Agrees(long double value, long double expected, long double tolerance)
+{
+    return std::fabs(value - expected) <= tolerance * std::max<long double>(1, std::fabs(expected));
+}
+
+// Prints every formula whose sides disagree on some input; true when none
+// does, so that each row measures the formula it names.
+bool SidesAgree()
+{
+    bool all = true;
+    for (const Formula& f : Formulas) {
+        TInterpreter interp;
+        if (interp.Compile(f.ours) != 0) {
+            std::fprintf(stderr, "%s: does not compile\n", f.ours);
+            all = false;
+            continue;
+        }
+        ExprNode* tree = interp.currentTree.get();
+#ifdef KV_HAVE_MUPARSER
+        double mx = 0;
+        mu::Parser parser;
+        parser.DefineVar("x", &mx);
+        parser.SetExpr(f.muparser);
+#endif
+        for (long double x : Inputs()) {
+            const long double expected = f.direct(x);
+            interp.vars[VarTable::SlotX] = {x, 0.0L};
+            interp.Evaluate(tree);
+            if (!Agrees(tree->value.re, expected, OursTolerance)) {
+                std::fprintf(stderr, "%s at x = %.6Lg: ours %.18Lg, direct %.18Lg\n", f.ours, x, tree->value.re,
+                             expected);
+                all = false;
+                break;
+            }
+#ifdef KV_HAVE_MUPARSER
+            mx = static_cast<double>(x);
+            const long double mu = parser.Eval();
+            if (!Agrees(mu, expected, MuParserTolerance)) {
+                std::fprintf(stderr, "%s at x = %.6Lg: muparser %.18Lg, direct %.18Lg\n", f.muparser, x, mu, expected);
+                all = false;
+                break;
+            }
+#endif
+        }
+    }
+    return all;
+}
+
 // Collects the time per iteration of every run for the summary.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
@@ -256,6 +309,10 @@ void PrintSummary(const CollectingReporter& reporter)
 
 int main(int argc, char** argv)
 {
+    if (!SidesAgree()) {
+        std::fprintf(stderr, "the sides disagree: nothing timed\n");
+        return 1;
+    }
     for (int i = 0; i < FormulaCount; ++i) {
         benchmark::RegisterBenchmark(Name("ours", i).c_str(), Ours, i);
         benchmark::RegisterBenchmark(Name("walk", i).c_str(), Walk, i);
