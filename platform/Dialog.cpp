@@ -177,6 +177,12 @@ int Dialog::Execute() {
 }
 
 bool Dialog::Create() {
+  if (!CreateHidden()) return false;
+  window_->show();
+  return true;
+}
+
+bool Dialog::CreateHidden() {
   if (window_) return true;
   modal_ = false;
   ended_ = false;
@@ -187,7 +193,6 @@ bool Dialog::Create() {
     TearDown();
     return false;
   }
-  window_->show();
   return true;
 }
 

@@ -69,6 +69,8 @@ public:
   int Execute();
   // Modeless: builds and shows the window; false when it cannot be built.
   bool Create();
+  // The same, left hidden until Show(): for dialogs made ahead of their use.
+  bool CreateHidden();
   bool IsCreated() const;
   bool IsModal() const { return modal_; }
   // Ends the dialog: a modal one returns `result` from Execute(); a
@@ -169,8 +171,8 @@ protected:
   virtual void Destroy() {}
   virtual void CmOk();
   virtual void CmCancel();
-  virtual void Command(int id) {}
-  virtual void Notify(int id, ControlEvent event) {}
+  virtual void Command(int /*id*/) {}
+  virtual void Notify(int /*id*/, ControlEvent /*event*/) {}
 
 private:
   friend class DialogWindow;

@@ -48,7 +48,8 @@ void TColWin::SetupWindow() {
   MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
   Hidden = true;
   rgb_ = std::make_unique<TEditRGBDlg>(this);
-  if (rgb_->Create()) rgb_->HideDialog();
+  // Made now, shown when asked for: nothing flashes as the window starts.
+  rgb_->CreateHidden();
   CopyOwnerColors();
 }
 

@@ -3,6 +3,10 @@
 // that changes an entry in both tables, and hiding.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+
 #include "shell/TColWin.h"
 #include "shell/TEditRGBDlg.h"
 #include "shell_test_support.h"
@@ -60,6 +64,33 @@ struct ColourWindowTest : ::testing::Test {
 };
 
 }  // namespace
+
+// Counts the dialogs shown while it lives.
+class ShownDialogs : public QObject {
+ public:
+  ShownDialogs() { qApp->installEventFilter(this); }
+  ~ShownDialogs() override { qApp->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched) != nullptr) ++count;
+    return false;
+  }
+};
+
+TEST(ColourWindowStart, TheRgbEditorIsMadeWithoutShowingIt) {
+  OwnerWin owner;
+  owner.Create();
+  ShownDialogs shown;
+  auto* col = new ColWin(&owner);
+  col->Create();
+  ASSERT_NE(col->RgbDialog(), nullptr);
+  EXPECT_TRUE(col->RgbDialog()->IsCreated());
+  EXPECT_FALSE(col->RgbDialog()->IsVisible());
+  EXPECT_EQ(shown.count, 0) << "a dialog was mapped while the window started";
+  owner.DestroyWindow();
+}
 
 TEST(ColourWindowGrid, CellUnderAPoint) {
   struct Case {
