@@ -51,7 +51,9 @@ TEST(DocumentMenus, PlotMenusCarryTheFileCommandsAndTheirKeys) {
       ASSERT_NE(item, nullptr) << name << " " << c.id;
       EXPECT_EQ(item->Label().toStdString(), c.label) << name;
       EXPECT_EQ(item->KeyHint().toStdString(), c.hint) << name;
-      if (c.key != 0) EXPECT_EQ(keys.CommandFor(c.key, c.mods), std::optional<int>(c.id)) << name << " " << c.hint;
+      if (c.key != 0) {
+        EXPECT_EQ(keys.CommandFor(c.key, c.mods), std::optional<int>(c.id)) << name << " " << c.hint;
+      }
     }
   }
 }
