@@ -269,12 +269,12 @@ std::vector<std::uint8_t> TQUIWinm::RecordPicture() {
 void TQUIWinm::MakeEmf(bool toClipboard) {
   std::string path;
   if (!toClipboard) {
-    platform::FileDialogSpec spec = EmfFileData;
-    spec.filter = platform::LoadString(kEmfFilterString);
+    platform::FileDialogOptions options = EmfFileData;
+    options.filter = platform::LoadString(kEmfFilterString);
     std::string name = FileNamePart();
     const std::size_t dot = name.rfind('.');
-    spec.fileName = (dot == std::string::npos ? name : name.substr(0, dot)) + ".emf";
-    const std::optional<std::string> chosen = platform::GetSaveFileName(Widget(), spec);
+    options.fileName = (dot == std::string::npos ? name : name.substr(0, dot)) + ".emf";
+    const std::optional<std::string> chosen = platform::GetSaveFileName(Widget(), options);
     if (!chosen || !ConfirmOverwrite(*chosen)) return;
     path = *chosen;
   }

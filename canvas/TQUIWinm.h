@@ -66,7 +66,7 @@ class TQUIWinm : public TQUIWint {
 
   PictureList Pictures;
   bool MaxResolution = false;  // metafiles at nine times the screen resolution
-  platform::FileDialogSpec EmfFileData;
+  platform::FileDialogOptions EmfFileData;
   DlgPosition PictureDialogPosition;
 
  protected:

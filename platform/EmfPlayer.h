@@ -49,7 +49,7 @@ std::optional<DibPixels> DecodeDib(std::span<const std::uint8_t> info, std::span
 // A DcRecorder that also takes bitmaps as decoded pixels.
 class EmfTarget : public DcRecorder {
  public:
-  virtual void StretchDib(const Rect& dest, const DibPixels& pixels) {}
+  virtual void StretchDib(const Rect& /*dest*/, const DibPixels& /*pixels*/) {}
 };
 
 struct EmfPlayStats {

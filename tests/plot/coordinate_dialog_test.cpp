@@ -20,7 +20,7 @@ struct CoordinateDialogTest : ::testing::Test {
     win.Decimals = 2;
     LoggedTexts();
   }
-  int Run(platform::DialogScript& script, LdPoint2& p, bool offerDelete, bool inView) {
+  int Run(platform::DialogScript& /*script*/, LdPoint2& p, bool offerDelete, bool inView) {
     TEditCoorDlg dialog(&win, kCoordinateDialogTemplate, p, offerDelete, inView);
     return dialog.Execute();
   }
