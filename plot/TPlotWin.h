@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "canvas/GridSpec.h"
+#include "canvas/GridLineStyle.h"
 #include "canvas/TextDlgRec.h"
 #include "math/ExmpRec.h"
 #include "math/Geometry.h"
@@ -193,7 +193,7 @@ class TPlotWin : public TFuncWin {
   std::string FormatCoordinates(long double x, long double y, char open, char close) const;
   // The segment a-b with an arrowhead at b, in the pen (colour index,
   // width, style).
-  void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridSpec& pen);
+  void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen);
   // Shows the world coordinates under the mouse while the left button is held.
   void DragCoordinateLabel(platform::Point start);
   // How often DrawAll drew into the base bitmap.

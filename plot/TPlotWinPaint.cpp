@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "canvas/ExportWriter.h"
-#include "canvas/GridSpec.h"
+#include "canvas/GridLineStyle.h"
 #include "platform/Window.h"
 #include "shell/TNoteWin.h"
 #include "plot/ExmpKind.h"
@@ -158,7 +158,7 @@ std::string TPlotWin::FormatCoordinates(long double x, long double y, char open,
   return text;
 }
 
-void TPlotWin::DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridSpec& pen) {
+void TPlotWin::DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen) {
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(pen.colorIndex, pen.width), pen.style));
   const LdPoint2 ends[2] = {a, b};
   const std::uint8_t solid[2] = {1, 1};

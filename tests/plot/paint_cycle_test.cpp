@@ -168,7 +168,7 @@ TEST_F(PaintCycle, ArrowEndsInAHeadAtItsTip) {
   platform::Dc dc(image);
   win.SetupView();
   win.SolidArrows = true;
-  win.DrawArrow(dc, LdPoint2{-3, 0}, LdPoint2{3, 0}, GridSpec{24, 1, 0});
+  win.DrawArrow(dc, LdPoint2{-3, 0}, LdPoint2{3, 0}, GridLineStyle{24, 1, 0});
   auto darkAt = [&](long double x, long double y) {
     return image.pixel(win.WorldToPixelX(x), win.WorldToPixelY(y)) != qRgb(255, 255, 255);
   };
