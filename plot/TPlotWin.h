@@ -364,8 +364,9 @@ class TPlotWin : public TFuncWin {
   std::uint16_t DrawTracesToDC(std::string& text, std::int16_t i, DefRec& d, int width, int decimals);
   // The field of record d on example i (selectors, domain, on-curve band).
   FieldTrees BuildField(std::int16_t i, const DefRec& d);
-  virtual void TraceStepHook(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) {}
-  virtual void TraceEndHook(std::int16_t i, DefRec& d) {}
+  virtual void TraceStepHook(long double /*t0*/, long double /*t1*/, LdPoint3 /*p0*/, LdPoint3 /*p1*/,
+                             const ShortTriple& /*pen*/) {}
+  virtual void TraceEndHook(std::int16_t /*i*/, DefRec& /*d*/) {}
 
   long double ZeroVectorTolerance = 0.0L;
   long double ClosedCurveTolerance = 0.0L;
