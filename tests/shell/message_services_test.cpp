@@ -53,6 +53,12 @@ TEST_F(MessageServices, MessageByIdShowsString400PlusCode) {
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"?|no se puede abrir el archivo", "clave|sin autorizaci\xF3n", "?|"}));
 }
 
+TEST_F(MessageServices, AnEvaluationStoppedWithSSaysSo) {
+  // 83 is the code of a long evaluation the key poll stopped.
+  win.MessageById(83);
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"?|c\xE1lculo interrumpido"}));
+}
+
 TEST_F(MessageServices, AboutBoxShowsOnceWithTheVersionInItsCaption) {
   win.Version = 25;
   win.AboutBox();
