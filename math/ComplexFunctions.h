@@ -19,7 +19,6 @@
 //
 // Nothing here allocates or keeps state.
 
-
 // |re| + |im| and re² + im².
 inline long double Abs1(ComplexLd z) { return (z.re < 0 ? -z.re : z.re) + (z.im < 0 ? -z.im : z.im); }
 inline long double Mod2(ComplexLd z) { return z.re * z.re + z.im * z.im; }
@@ -102,88 +101,79 @@ inline long double Min(long double x, long double y) { return y <= x ? y : x; }
 
 // ---- inline bodies of the hottest real routines ------------------------------
 
-inline bool CDivide(long double x, long double y, long double& out, int32_t& sign)
-{
-    constexpr long double Rmax = HugeValue;
-    constexpr long double Rmin = TinyValue;
-    out = 1.0L;
-    sign = ((x < 0) == (y < 0)) ? 1 : -1;
-    const long double ax = x < 0 ? -x : x;
-    const long double ay = y < 0 ? -y : y;
-    if (!(ax <= Rmax) || !(ay >= Rmin))
-        return false;
-    long double q = x / y;
-    const long double aq = q < 0 ? -q : q;
-    if (aq > Rmax)
-        q = sign < 0 ? -Rmax : Rmax;
-    else if (aq < Rmin)
-        q = 0.0L;
-    out = q;
-    return true;
+inline bool CDivide(long double x, long double y, long double& out, int32_t& sign) {
+  constexpr long double Rmax = HugeValue;
+  constexpr long double Rmin = TinyValue;
+  out = 1.0L;
+  sign = ((x < 0) == (y < 0)) ? 1 : -1;
+  const long double ax = x < 0 ? -x : x;
+  const long double ay = y < 0 ? -y : y;
+  if (!(ax <= Rmax) || !(ay >= Rmin)) return false;
+  long double q = x / y;
+  const long double aq = q < 0 ? -q : q;
+  if (aq > Rmax)
+    q = sign < 0 ? -Rmax : Rmax;
+  else if (aq < Rmin)
+    q = 0.0L;
+  out = q;
+  return true;
 }
 
-inline bool RMultiply(long double x, long double y, long double& out)
-{
-    constexpr long double Rmax = HugeValue;
-    // Common case first: a product inside (TinyValue², HugeValue] can have
-    // come neither from two huge nor from two tiny factors.
-    constexpr long double TinySquared = TinyValue * TinyValue;
-    const long double quick = x * y;
-    const long double aq = quick < 0 ? -quick : quick;
-    if (aq <= Rmax && aq > TinySquared) {
-        out = quick;
-        return true;
-    }
-    const long double ax = x < 0 ? -x : x;
-    const long double ay = y < 0 ? -y : y;
-    if (ax > Rmax && ay > Rmax) {
-        out = BigValue;
-        return false;
-    }
-    if (ax < TinyValue && ay < TinyValue) {
-        out = 0.0L;
-        return true;
-    }
-    long double p = x * y;
-    if (p > Rmax)
-        p = Rmax;
-    else if (p < -Rmax)
-        p = -Rmax;
-    out = p;
+inline bool RMultiply(long double x, long double y, long double& out) {
+  constexpr long double Rmax = HugeValue;
+  // Common case first: a product inside (TinyValue², HugeValue] can have
+  // come neither from two huge nor from two tiny factors.
+  constexpr long double TinySquared = TinyValue * TinyValue;
+  const long double quick = x * y;
+  const long double aq = quick < 0 ? -quick : quick;
+  if (aq <= Rmax && aq > TinySquared) {
+    out = quick;
     return true;
+  }
+  const long double ax = x < 0 ? -x : x;
+  const long double ay = y < 0 ? -y : y;
+  if (ax > Rmax && ay > Rmax) {
+    out = BigValue;
+    return false;
+  }
+  if (ax < TinyValue && ay < TinyValue) {
+    out = 0.0L;
+    return true;
+  }
+  long double p = x * y;
+  if (p > Rmax)
+    p = Rmax;
+  else if (p < -Rmax)
+    p = -Rmax;
+  out = p;
+  return true;
 }
 
-inline bool RealIntPower(int32_t n, long double x, long double& out)
-{
-    // Moderate bases and small exponents keep every partial product far from
-    // the clamping bounds: the same squarings without the guards.
-    constexpr int32_t PlainExponentLimit = 64;
-    constexpr long double PlainBaseLimit = 1e30L;
-    const long double ax = x < 0 ? -x : x;
-    if (n >= 0 && n <= PlainExponentLimit && ax <= PlainBaseLimit && (ax >= 1 / PlainBaseLimit || ax == 0)) {
-        long double r = 1.0L;
-        for (int32_t m = n; m >= 1; m /= 2) {
-            if (m & 1)
-                r = x * r;
-            if (m >= 2)
-                x = x * x;
-        }
-        out = r;
-        return true;
+inline bool RealIntPower(int32_t n, long double x, long double& out) {
+  // Moderate bases and small exponents keep every partial product far from
+  // the clamping bounds: the same squarings without the guards.
+  constexpr int32_t PlainExponentLimit = 64;
+  constexpr long double PlainBaseLimit = 1e30L;
+  const long double ax = x < 0 ? -x : x;
+  if (n >= 0 && n <= PlainExponentLimit && ax <= PlainBaseLimit && (ax >= 1 / PlainBaseLimit || ax == 0)) {
+    long double r = 1.0L;
+    for (int32_t m = n; m >= 1; m /= 2) {
+      if (m & 1) r = x * r;
+      if (m >= 2) x = x * x;
     }
-    out = 1.0L;
-    if (n < 0) {
-        int32_t sign;
-        if (!CDivide(1.0L, x, x, sign))
-            return false;
-    }
-    long long m = n < 0 ? -static_cast<long long>(n) : n;
-    while (m >= 1) {
-        if ((m & 1) && !RMultiply(x, out, out))
-            return false;
-        m /= 2;
-        if (m >= 1 && !RMultiply(x, x, x))
-            return false;
-    }
+    out = r;
     return true;
+  }
+  out = 1.0L;
+  if (n < 0) {
+    int32_t sign;
+    if (!CDivide(1.0L, x, x, sign)) return false;
+  }
+  long long m = n < 0 ? -static_cast<long long>(n) : n;
+  while (m >= 1) {
+    if ((m & 1) && !RMultiply(x, out, out)) return false;
+    m /= 2;
+    if (m >= 1 && !RMultiply(x, x, x)) return false;
+  }
+  return true;
 }

@@ -5,11 +5,8 @@
 // type of the complex function library. Kept a plain aggregate so nodes and
 // variable tables can copy it with memcpy semantics.
 struct ComplexLd {
-    long double re;
-    long double im;
+  long double re;
+  long double im;
 };
 
-constexpr bool operator==(const ComplexLd& a, const ComplexLd& b) noexcept
-{
-    return a.re == b.re && a.im == b.im;
-}
+constexpr bool operator==(const ComplexLd& a, const ComplexLd& b) noexcept { return a.re == b.re && a.im == b.im; }

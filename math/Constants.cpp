@@ -1,6 +1,5 @@
 #include "math/Constants.h"
 
-void InitMathConstants()
-{
-    // Nothing to compute: every constant is a compile-time literal.
+void InitMathConstants() {
+  // Nothing to compute: every constant is a compile-time literal.
 }

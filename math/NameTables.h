@@ -11,11 +11,11 @@
 
 // One row of the built-in name table: a name of up to 9 characters and its code.
 struct FnNameEntry {
-    std::array<char, 10> name{};
-    std::uint16_t code = 0;
+  std::array<char, 10> name{};
+  std::uint16_t code = 0;
 
-    std::string_view Name() const { return std::string_view(name.data()); }
-    static void Set(FnNameEntry& entry, std::string_view name, std::uint16_t code);
+  std::string_view Name() const { return std::string_view(name.data()); }
+  static void Set(FnNameEntry& entry, std::string_view name, std::uint16_t code);
 };
 
 inline constexpr int NameTableRows = 96;
@@ -29,19 +29,19 @@ std::string_view BuiltinNameOfCode(std::uint16_t code);
 
 // Ten 256-entry membership tables, indexed by token code.
 struct TokenClassTables {
-    using Table = std::array<std::uint8_t, 256>;
-    Table letter{};
-    Table derivativeLeaf{};
-    Table chainProduct{};
-    Table twoArgument{};
-    Table nArgument{};
-    Table binary{};
-    Table operatorContext{};
-    Table unaryFunction{};
-    Table operandStart{};
-    Table validCharacter{};
+  using Table = std::array<std::uint8_t, 256>;
+  Table letter{};
+  Table derivativeLeaf{};
+  Table chainProduct{};
+  Table twoArgument{};
+  Table nArgument{};
+  Table binary{};
+  Table operatorContext{};
+  Table unaryFunction{};
+  Table operandStart{};
+  Table validCharacter{};
 
-    static bool In(const Table& table, unsigned code) { return code < table.size() && table[code] != 0; }
+  static bool In(const Table& table, unsigned code) { return code < table.size() && table[code] != 0; }
 };
 
 void FillTokenClassTables(TokenClassTables& classes);
@@ -52,10 +52,10 @@ inline constexpr int XyzNameSlots = 31;
 inline constexpr int XyzBuiltinLast = 5;
 inline constexpr std::size_t XyzNameLength = 9;
 struct XyzNameList {
-    std::array<std::string, XyzNameSlots> names;
-    int lastBuiltin = XyzBuiltinLast;
-    int lastUsed = -1;
+  std::array<std::string, XyzNameSlots> names;
+  int lastBuiltin = XyzBuiltinLast;
+  int lastUsed = -1;
 
-    void Reset();                        // the six built-ins only
-    void Append(std::string_view name);  // when full, overwrites the last slot
+  void Reset();                        // the six built-ins only
+  void Append(std::string_view name);  // when full, overwrites the last slot
 };

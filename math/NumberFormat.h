@@ -13,7 +13,7 @@
 // "+NAN"/"-NAN"; magnitudes of 1e40 and above come out in exponent form.
 // Decimals are taken in 0..40. Returns the number of characters written.
 inline constexpr int FormatLdMaxDecimals = 40;
-inline constexpr int FormatLdMaxWidth = 1000; // beyond any field the program shows
+inline constexpr int FormatLdMaxWidth = 1000;  // beyond any field the program shows
 int FormatLd(long double value, int width, int decimals, std::string& destination);
 std::string FormatLd(long double value, int width, int decimals);
 

@@ -24,20 +24,17 @@ using O = const OpOperands&;
 // ARCSEC(x) and its kin compile to ARCCOS(1/x) and the like: when the
 // operand has that shape, the value of x itself, so the function can avoid
 // the rounding of 1/x (the quotient node has already succeeded).
-const ComplexLd* ReciprocalOperand(const ExprNode& node)
-{
-    const ExprNode* q = node.right.get();
-    if (q == nullptr || q->code != OpDiv || !q->left || !q->right)
-        return nullptr;
-    const ExprNode& one = *q->left;
-    if (one.code != OpConst || !(one.value == ComplexOne))
-        return nullptr;
-    return &q->right->value;
+const ComplexLd* ReciprocalOperand(const ExprNode& node) {
+  const ExprNode* q = node.right.get();
+  if (q == nullptr || q->code != OpDiv || !q->left || !q->right) return nullptr;
+  const ExprNode& one = *q->left;
+  if (one.code != OpConst || !(one.value == ComplexOne)) return nullptr;
+  return &q->right->value;
 }
 
 struct Entry {
-    std::uint16_t code;
-    OpRow row;
+  std::uint16_t code;
+  OpRow row;
 };
 
 // Shorthands for the rows: name, shape, rule, jump, real and complex weight.
@@ -48,19 +45,16 @@ constexpr OpShape Many = OpShape::NArg;
 constexpr OpShape Oth = OpShape::Other;
 
 OpRow Row(const char* name, OpShape shape, OpRule rule, OpJump jump = OpJump::None, std::uint16_t costReal = 1,
-          std::uint16_t costComplex = 1)
-{
-    return OpRow{name, shape, rule, jump, false, costReal, costComplex};
+          std::uint16_t costComplex = 1) {
+  return OpRow{name, shape, rule, jump, false, costReal, costComplex};
 }
 
-OpRow Control(const char* name, OpShape shape, std::uint16_t cost = 1)
-{
-    return OpRow{name, shape, nullptr, OpJump::None, true, cost, cost};
+OpRow Control(const char* name, OpShape shape, std::uint16_t cost = 1) {
+  return OpRow{name, shape, nullptr, OpJump::None, true, cost, cost};
 }
 
-std::array<OpRow, 256> BuildTable()
-{
-    const Entry entries[] = {
+std::array<OpRow, 256> BuildTable() {
+  const Entry entries[] = {
         {OpEither, Control("EITHER", Oth)},
         {OpMul, Row("*", In, [](O o) { return CMultiply(o.complexMode, o.L, o.R, o.v); }, OpJump::None, 2, 6)},
         {OpAdd, Row("+", In, [](O o) {
@@ -248,17 +242,15 @@ std::array<OpRow, 256> BuildTable()
         {OpSquare, Row("SQ", Fn, [](O o) { return CMultiply(o.complexMode, o.R, o.R, o.v); }, OpJump::None, 2, 6)},
         {OpDeg, Row("DEG", Fn, nullptr)},
     };
-    std::array<OpRow, 256> table{};
-    for (const Entry& e : entries)
-        table[e.code] = e.row;
-    return table;
+  std::array<OpRow, 256> table{};
+  for (const Entry& e : entries) table[e.code] = e.row;
+  return table;
 }
 
-} // namespace
+}  // namespace
 
-const OpRow& OperatorRow(std::uint16_t code)
-{
-    static const std::array<OpRow, 256> table = BuildTable();
-    static const OpRow none{};
-    return code < table.size() ? table[code] : none;
+const OpRow& OperatorRow(std::uint16_t code) {
+  static const std::array<OpRow, 256> table = BuildTable();
+  static const OpRow none{};
+  return code < table.size() ? table[code] : none;
 }

@@ -13,67 +13,60 @@
 
 // What a node looks like in formula text and in the tree.
 enum class OpShape : std::uint8_t {
-    Other,    // leaves, compiler tokens and internal codes
-    Infix,    // a binary operator, or the SUM/PROD parts
-    Function, // one argument, in right
-    TwoArg,   // two arguments, left and right
-    NArg,     // two or more arguments, chained
+  Other,     // leaves, compiler tokens and internal codes
+  Infix,     // a binary operator, or the SUM/PROD parts
+  Function,  // one argument, in right
+  TwoArg,    // two arguments, left and right
+  NArg,      // two or more arguments, chained
 };
 
 // How a branch number that a rule stores feeds jump detection: a changed
 // number raises the jump flag when the row's condition holds.
 enum class OpJump : std::uint8_t {
-    None,         // the rule stores no branch number
-    RealMode,     // in real mode
-    Always,       // in both modes
-    RealNegative, // in real mode, when the new number is negative
-    RealBelowOne, // in real mode, when the new number is below 1
-    SmallDivisor, // when the divisor's magnitude is below 0.001 (real mode only stores one)
+  None,          // the rule stores no branch number
+  RealMode,      // in real mode
+  Always,        // in both modes
+  RealNegative,  // in real mode, when the new number is negative
+  RealBelowOne,  // in real mode, when the new number is below 1
+  SmallDivisor,  // when the divisor's magnitude is below 0.001 (real mode only stores one)
 };
 
 // What a rule reads and writes. v is (0, 0) on entry; branch holds the
 // number of the last evaluation.
 struct OpOperands {
-    const ExprNode& node;
-    bool complexMode;
-    const ComplexLd& L;
-    const ComplexLd& R;
-    ComplexLd& v;
-    std::int32_t& branch;
+  const ExprNode& node;
+  bool complexMode;
+  const ComplexLd& L;
+  const ComplexLd& R;
+  ComplexLd& v;
+  std::int32_t& branch;
 };
 using OpRule = bool (*)(const OpOperands&);
 
 struct OpRow {
-    const char* name = nullptr; // printed name; null for codes without one
-    OpShape shape = OpShape::Other;
-    // Null for codes without a rule: the control forms (either-or, pieces,
-    // loops, BINOM's work) that the evaluator runs itself, and codes that
-    // keep (0, 0) (the SUM/PROD bounds pair).
-    OpRule rule = nullptr;
-    OpJump jump = OpJump::None;
-    bool control = false;
-    std::uint16_t costReal = 1;    // work weight in real mode (units of about 10 ns)
-    std::uint16_t costComplex = 1; // and in complex mode
+  const char* name = nullptr;  // printed name; null for codes without one
+  OpShape shape = OpShape::Other;
+  // Null for codes without a rule: the control forms (either-or, pieces,
+  // loops, BINOM's work) that the evaluator runs itself, and codes that
+  // keep (0, 0) (the SUM/PROD bounds pair).
+  OpRule rule = nullptr;
+  OpJump jump = OpJump::None;
+  bool control = false;
+  std::uint16_t costReal = 1;     // work weight in real mode (units of about 10 ns)
+  std::uint16_t costComplex = 1;  // and in complex mode
 };
 
 // The row of a code; codes outside the table get an empty row.
 const OpRow& OperatorRow(std::uint16_t code);
 
 // Whether a changed branch number of this row is a jump.
-inline bool BranchJumps(const OpRow& row, bool complexMode, std::int32_t branch, const ComplexLd& R)
-{
-    switch (row.jump) {
-    case OpJump::RealMode:
-        return !complexMode;
-    case OpJump::Always:
-        return true;
-    case OpJump::RealNegative:
-        return !complexMode && branch < 0;
-    case OpJump::RealBelowOne:
-        return !complexMode && branch < 1;
-    case OpJump::SmallDivisor:
-        return (R.re < 0 ? -R.re : R.re) < 0.001L;
-    default:
-        return false;
-    }
+inline bool BranchJumps(const OpRow& row, bool complexMode, std::int32_t branch, const ComplexLd& R) {
+  switch (row.jump) {
+    case OpJump::RealMode: return !complexMode;
+    case OpJump::Always: return true;
+    case OpJump::RealNegative: return !complexMode && branch < 0;
+    case OpJump::RealBelowOne: return !complexMode && branch < 1;
+    case OpJump::SmallDivisor: return (R.re < 0 ? -R.re : R.re) < 0.001L;
+    default: return false;
+  }
 }

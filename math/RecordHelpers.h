@@ -30,12 +30,6 @@ void BuildSortedValueList(std::vector<long double>& a, std::span<const long doub
 // q = word / 9, first = q mod 25, second = q / 25 (0 for none).
 std::pair<std::int32_t, std::int32_t> SplitPackedIndex(std::uint16_t packed);
 
-inline bool StringNotEmpty(std::string_view s)
-{
-    return !s.empty();
-}
+inline bool StringNotEmpty(std::string_view s) { return !s.empty(); }
 
-inline void ClearString(std::string& s)
-{
-    s.clear();
-}
+inline void ClearString(std::string& s) { s.clear(); }

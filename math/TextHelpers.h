@@ -9,9 +9,9 @@
 // keep a fixed field length cut the result themselves.
 
 // Appends s1..s8 to destination, in that order.
-void StrCat8(std::string& destination, std::string_view s1, std::string_view s2 = {},
-             std::string_view s3 = {}, std::string_view s4 = {}, std::string_view s5 = {},
-             std::string_view s6 = {}, std::string_view s7 = {}, std::string_view s8 = {});
+void StrCat8(std::string& destination, std::string_view s1, std::string_view s2 = {}, std::string_view s3 = {},
+             std::string_view s4 = {}, std::string_view s5 = {}, std::string_view s6 = {}, std::string_view s7 = {},
+             std::string_view s8 = {});
 
 void AppendChar(std::string& text, char c);
 
