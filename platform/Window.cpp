@@ -857,6 +857,13 @@ void Window::ReleaseCapture() {
 
 void Window::InjectKey(const KeyEvent& key) { input_.PushKey(key); }
 void Window::InjectMouse(const MouseEvent& mouse) { input_.PushMouse(mouse); }
+void Window::InjectTimer(int id) { input_.MarkTimer(id); }
+
+void Window::RunAsHandler(const std::function<void()>& action) {
+  if (destroyed_) return;
+  HandlerScope scope(*this);
+  Guarded(action);
+}
 
 // ---- client widget
 

@@ -25,6 +25,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -191,6 +192,12 @@ class Window {
   // Scripted input for tests: held as if typed or clicked while a handler runs.
   void InjectKey(const KeyEvent& key);
   void InjectMouse(const MouseEvent& mouse);
+  // A held tick of timer `id`, as if it had fired while a handler ran.
+  void InjectTimer(int id);
+  // Runs `action` as a handler of this window: for loops that start from
+  // elsewhere (a dialog's button), so that meanwhile other commands are
+  // refused, ticks are held for PeekTimer and closing waits until it returns.
+  void RunAsHandler(const std::function<void()>& action);
 
   // ---- accelerators (key + modifiers -> command, active in this window)
   bool LoadAccelerators(const std::string& name);  // false when missing

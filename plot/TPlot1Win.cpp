@@ -4,6 +4,7 @@
 #include "platform/FrameWindow.h"
 #include "platform/Resources.h"
 #include "plot/TEditExmpDlg.h"
+#include "plot/TSlideDlg.h"
 #include "shell/TTextWin.h"
 
 namespace {
@@ -13,6 +14,12 @@ constexpr int kInventoryTitle = 165;  // "inventario"
 KV_DEFINE_COMMANDS(TPlot1Win) = {
     {kCmInventory, &TPlot1Win::CmInventory},
     {kCmDefaultValues, &TPlot1Win::CmDefaultValues},
+    {platform::CommandRange{kCmParameterFirst, kCmParameterLast}, &TPlot1Win::CmParameter},
+    {kCmParameters, &TPlot1Win::CmParameters},
+    {kCmEvaluateParameters, &TPlot1Win::CmEvaluateParameters},
+    {kCmSliderUnits, &TPlot1Win::CmSliderUnits},
+    {kCmShowPoints, &TPlot1Win::CmShowPoints},
+    {kCmShowEquations, &TPlot1Win::CmShowEquations},
 };
 
 TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {
@@ -24,9 +31,9 @@ TPlot1Win::~TPlot1Win() = default;
 void TPlot1Win::SetupWindow() { TPlot0Win::SetupWindow(); }
 
 void TPlot1Win::Destroy() {
-  for (platform::WindowRef<platform::Window>& slider : Sliders) {
+  for (std::unique_ptr<TSlideDlg>& slider : SliderDialogs) {
     if (slider) slider->DestroyWindow();
-    slider = {};
+    slider.reset();
   }
   TPlot0Win::Destroy();
 }
@@ -105,5 +112,6 @@ void TPlot1Win::CmDefaultValues() {
 
 void TPlot1Win::UpdateMenuChecks(bool redraw) {
   CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmDefaultValues, DefaultValues);
+  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmEvaluateParameters, EvaluateParameters);
   TPlot0Win::UpdateMenuChecks(redraw);
 }

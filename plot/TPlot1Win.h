@@ -5,12 +5,24 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "plot/TPlot0Win.h"
 
+class TSlideDlg;
+
 inline constexpr int kCmInventory = 762;
 inline constexpr int kCmDefaultValues = 49;
+// The parameters' commands: the sliders of '@' (600) and A..W (601..623),
+// the combined slider (624) and the ones around them.
+inline constexpr int kCmParameterFirst = 600;
+inline constexpr int kCmParameterLast = 623;
+inline constexpr int kCmParameters = 624;
+inline constexpr int kCmEvaluateParameters = 831;
+inline constexpr int kCmSliderUnits = 1169;
+inline constexpr int kCmShowPoints = 820;
+inline constexpr int kCmShowEquations = 821;
 
 class TPlot1Win : public TPlot0Win {
   KV_DECLARE_COMMANDS(TPlot1Win, TPlot0Win);
@@ -56,8 +68,10 @@ class TPlot1Win : public TPlot0Win {
   virtual void ShowFlagsChanged() {}
   virtual void EditOrbitalSystem() {}
   virtual void ComputePolynomialCoefficients() {}
-  virtual void RefreshSliders() {}
-  virtual void ToggleCaptions() {}
+  // Puts every open slider's thumb where its parameter now lies.
+  virtual void RefreshSliders();
+  // Shows every caption when the first is hidden, else hides them all.
+  virtual void ToggleCaptions();
   virtual void ItemHook() {}
   virtual void LinkSurface() {}
   // Moves example `from` to place `to`.
@@ -66,7 +80,16 @@ class TPlot1Win : public TPlot0Win {
   void UpdateMenuChecks(bool redraw) override;
 
   bool DefaultValues = true;
-  std::array<platform::WindowRef<platform::Window>, kSliderCount> Sliders{};
+
+  // ---- parameters and sliders (TPlot1WinParams.cpp)
+  // Opens the slider of parameter `index` (0 '@', 1..23 A..W, 24 the combined
+  // one). The combined slider and the single letters' are never shown together.
+  void OpenSlider(int index);
+  // One slider dialog per parameter (24: the combined one), made on first use
+  // and kept, hidden when closed, until the window goes.
+  std::array<std::unique_ptr<TSlideDlg>, kSliderCount> SliderDialogs;
+  // Whether duplicating an example freezes the combined slider's letter.
+  bool EvaluateParameters = false;
 
  protected:
   void SetupWindow() override;
@@ -74,4 +97,10 @@ class TPlot1Win : public TPlot0Win {
 
   void CmInventory();
   void CmDefaultValues();
+  void CmParameter(int id);
+  void CmParameters();
+  void CmEvaluateParameters();
+  void CmSliderUnits();
+  void CmShowPoints();
+  void CmShowEquations();
 };

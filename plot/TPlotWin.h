@@ -425,6 +425,45 @@ class TPlotWin : public TFuncWin {
   std::int16_t CurrentMarker = 0;
   std::int16_t LevelVariable = 0;
 
+  // ---- parameters and their animation (TPlotWinAnimate.cpp)
+  // The animatable parameters: '@' (slot 0) and A..W (slots 1..23).
+  static constexpr int kParameterCount = 24;
+  static constexpr int kAnimationTimer = 476;
+  static constexpr int kAnimationTimerMs = 50;
+  // Plays parameter `index` (with the parameters linked to it) through its
+  // slider range until 'S'; in time mode '@' follows the clock and, with
+  // stopFlag, ends exactly at stopValue. The values reached are kept.
+  void AnimateParameter(int index, bool backAndForth, bool stopFlag = false, long double stopValue = 0.0L);
+  // Renders lastFrame + 1 values of the parameter's range into bitmaps
+  // first, then plays them until 'S'; the parameter gets its value back.
+  void StepParameterFrames(int index, bool backAndForth, int lastFrame);
+  // One traced curve straight into the back buffer and onto the screen;
+  // the tracer's result.
+  std::uint16_t AnimateTrace(std::int16_t i, DefRec& start);
+  std::uint16_t AnimateTrajectory(std::int16_t i, LdPoint3 p, long double t0, int direction,
+                                  std::int16_t parameterIndex, std::int16_t width, long double duration);
+  std::uint16_t AnimateSequence(std::int16_t i, LdPoint3 p, std::int16_t width, std::int32_t terms);
+  // The slider range of each parameter: the real parts of the interpreter's
+  // two bound tables (stored in documents beside the variables).
+  SlotTable& ParamMin = lowerBounds;
+  SlotTable& ParamMax = upperBounds;
+  // Short steps across a slider bar (its range is 0..SliderSteps) and the
+  // bar's page, in short steps.
+  std::int32_t SliderSteps = 100;
+  std::int32_t SliderPage = 10;
+  // SliderSteps as a divisor (a count below one, as a damaged document may
+  // hold, counts as one).
+  long double SliderStepCount() const { return SliderSteps > 0 ? static_cast<long double>(SliderSteps) : 1.0L; }
+  // Busy-delay units between two slides of a slide show.
+  std::int32_t FrameDelay = 150;
+  // Set by the '@' dialog for one real-time run.
+  bool TimeMode = false;
+  // A real-time run has measured the rate of '@' (kept in the imaginary part
+  // of slot 0).
+  bool TimeRateKnown = false;
+  // Parameters that move together, by slot; slot 0 is never linked.
+  std::array<bool, kParameterCount> LinkedParameters{};
+
  protected:
   void SetupWindow() override;
   void Destroy() override;

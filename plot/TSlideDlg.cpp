@@ -1,0 +1,226 @@
+#include "plot/TSlideDlg.h"
+
+#include <cmath>
+
+#include "math/NumberFormat.h"
+#include "platform/Resources.h"
+#include "plot/TPlot1Win.h"
+
+namespace {
+constexpr int kStrValueTitle = 345;  // "valor actual de x"
+constexpr std::size_t kTitleLetterAt = 16;
+constexpr std::size_t kValueTextLimit = 255;
+constexpr std::size_t kRangeTextLimit = 30;
+constexpr std::size_t kCountTextLimit = 10;
+constexpr std::size_t kStopTextLimit = 120;
+constexpr std::int16_t kFewestSlides = 3;
+constexpr std::int16_t kMostSlides = 200;
+constexpr int kMsgNotUnderstood = 1;
+constexpr long double kTinyWidth = 1e-16L;
+constexpr int kLetterCount = 23;  // A..W
+
+// A successful EvalConstant answers 0 or a negative value.
+bool Evaluated(std::uint16_t code) { return static_cast<std::int16_t>(code) <= 0; }
+}  // namespace
+
+// ------------------------------------------------------------- TParamBar
+
+TParamBar::TParamBar(TPlot1Win& win, TSlideDlg& dialog, int index) : Index(index), win_(win), dialog_(dialog) {}
+
+void TParamBar::SetPosition(int position) {
+  dialog_.ScrollSetPosition(TSlideDlg::kIdBar, position);
+  PositionChanged();
+}
+
+void TParamBar::Moved() { PositionChanged(); }
+
+void TParamBar::PositionChanged() {
+  const long double min = win_.ParamMin[Index].re;
+  const long double step = (win_.ParamMax[Index].re - min) / win_.SliderStepCount();
+  if (!Silent && !Initialising) {
+    win_.VariableSlot(Index).re = dialog_.ScrollPosition(TSlideDlg::kIdBar) * step + min;
+    win_.RedrawTraces(Index);
+  }
+  dialog_.SetText(TSlideDlg::kIdValue, dialog_.FormatValue(win_.VariableSlot(Index).re));
+  dialog_.MakeActive();
+  win_.Modified = true;
+}
+
+// ------------------------------------------------------------- TSlideDlg
+
+TSlideDlg::TSlideDlg(TPlot1Win& win, std::string templateName, int index)
+    : TDlg(&win, std::move(templateName)),
+      SlotIndex(static_cast<std::int16_t>(index >= kCombinedIndex ? 1 : index)),
+      IsCombined(index >= kCombinedIndex),
+      win_(win) {
+  if (SlotIndex != 0) bar_ = std::make_unique<TParamBar>(win, *this, SlotIndex);
+}
+
+TSlideDlg::~TSlideDlg() = default;
+
+std::string TSlideDlg::FormatValue(long double value) const {
+  return FormatLd(value, win_.Decimals + 2, win_.Decimals);
+}
+
+void TSlideDlg::MakeActive() {
+  if (IsVisible()) BringToFront();
+}
+
+void TSlideDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  ShowValue();
+}
+
+void TSlideDlg::SetTitle() {
+  std::string title = platform::LoadString(kStrValueTitle);
+  if (title.size() > kTitleLetterAt) title[kTitleLetterAt] = static_cast<char>('@' + SlotIndex);
+  SetCaption(title);
+}
+
+void TSlideDlg::ShowValue() {
+  SetRange();
+  SetTitle();
+  SetCheck(kIdCheck, 0);
+  SetText(kIdSecond, SlotIndex == 0 ? std::string() : std::to_string(FrameCount));
+  if (IsCombined) {
+    ComboClear(kIdLetters);
+    for (int k = 0; k < kLetterCount; ++k) ComboAdd(kIdLetters, std::string(1, static_cast<char>('A' + k)));
+    ComboSetSelIndex(kIdLetters, 0);
+  }
+  if (bar_) bar_->Initialising = false;
+}
+
+int TSlideDlg::ThumbPosition() const {
+  const long double min = win_.ParamMin[SlotIndex].re;
+  long double width = win_.ParamMax[SlotIndex].re - min;
+  // A range of no width puts the thumb as if it were one wide.
+  if (std::fabs(width) < kTinyWidth) width = 1.0L;
+  return RoundToInt((win_.VariableSlot(SlotIndex).re - min) * win_.SliderStepCount() / width);
+}
+
+void TSlideDlg::SetRange() {
+  if (SlotIndex == 0 || !bar_) return;
+  ScrollSetRange(kIdBar, 0, win_.SliderSteps);
+  ScrollSetSteps(kIdBar, 1, win_.SliderPage);
+  bar_->Silent = true;
+  bar_->SetPosition(ThumbPosition());
+  bar_->Silent = false;
+}
+
+void TSlideDlg::SetParameter() {
+  if (SlotIndex == 0 || !bar_) {
+    SetText(kIdValue, FormatValue(win_.VariableSlot(0).re));
+    MakeActive();
+    return;
+  }
+  bar_->Silent = true;
+  bar_->SetPosition(ThumbPosition());
+  bar_->Silent = false;
+}
+
+void TSlideDlg::CmOk() {
+  const std::string text = GetText(kIdValue).substr(0, kValueTextLimit);
+  long double v = 0;
+  if (!Evaluated(win_.EvalConstant(text, v))) {
+    win_.MessageById(kMsgNotUnderstood);
+    return;
+  }
+  if (SlotIndex > 0) {
+    // The range widens to take the value; it never narrows here.
+    if (v < win_.ParamMin[SlotIndex].re) win_.ParamMin[SlotIndex].re = v;
+    if (v > win_.ParamMax[SlotIndex].re) win_.ParamMax[SlotIndex].re = v;
+  }
+  win_.VariableSlot(SlotIndex).re = v;
+  if (bar_) {
+    bar_->Silent = true;
+    bar_->SetPosition(ThumbPosition());
+    bar_->Silent = false;
+  }
+  win_.RedrawTraces(SlotIndex);
+  SetText(kIdValue, text);
+  MakeActive();
+}
+
+void TSlideDlg::CmSelectParameter() {
+  if (!IsCombined || SlotIndex == 0 || !bar_) return;
+  const int chosen = ComboSelIndex(kIdLetters) + 1;
+  if (chosen < 1 || chosen == SlotIndex) return;
+  SlotIndex = static_cast<std::int16_t>(chosen);
+  bar_->Index = chosen;
+  SetParameter();
+  SetTitle();
+}
+
+void TSlideDlg::SetRangeEnd(bool upper) {
+  if (SlotIndex == 0 || !bar_) return;
+  long double v = 0;
+  if (!Evaluated(win_.EvalConstant(GetText(kIdValue).substr(0, kRangeTextLimit), v))) return;
+  long double& min = win_.ParamMin[SlotIndex].re;
+  long double& max = win_.ParamMax[SlotIndex].re;
+  // The range may not become empty or inverted.
+  if (upper ? !(min + kTinyWidth <= v) : !(v + kTinyWidth <= max)) return;
+  (upper ? max : min) = v;
+  win_.VariableSlot(SlotIndex).re = v;
+  bar_->SetPosition(upper ? win_.SliderSteps : 0);
+  MakeActive();
+}
+
+bool TSlideDlg::IsAutoShow() const { return SlotIndex >= 1 && GetCheck(kIdCheck) == 1; }
+
+bool TSlideDlg::ReadFrameCount() {
+  std::int16_t count = 0;
+  const std::uint16_t code =
+      win_.EvalShortInRange(GetText(kIdSecond).substr(0, kCountTextLimit), kFewestSlides, kMostSlides, count);
+  if (code != 0) {
+    win_.MessageById(code);
+    return false;
+  }
+  // N slides are N - 1 steps.
+  FrameCount = static_cast<std::int16_t>(count - 1);
+  return true;
+}
+
+void TSlideDlg::ReadStopValue() {
+  StopFlag = false;
+  if (SlotIndex >= 1 || GetCheck(kIdCheck) != 1) return;
+  long double v = 0;
+  if (!Evaluated(win_.EvalConstant(GetText(kIdSecond).substr(0, kStopTextLimit), v))) {
+    win_.MessageById(kMsgNotUnderstood);
+    return;
+  }
+  StopValue = v;
+  StopFlag = true;
+}
+
+void TSlideDlg::Play(bool backAndForth) {
+  const bool autoShow = IsAutoShow();
+  if (autoShow && !ReadFrameCount()) return;
+  Hide();
+  if (autoShow) {
+    win_.StepParameterFrames(SlotIndex, backAndForth, FrameCount);
+  } else if (backAndForth) {
+    win_.AnimateParameter(SlotIndex, true);
+  } else {
+    // Only the '@' dialog runs in real time.
+    win_.TimeMode = SlotIndex == 0;
+    ReadStopValue();
+    win_.AnimateParameter(SlotIndex, false, StopFlag, StopValue);
+  }
+  Show();
+  SetParameter();
+}
+
+void TSlideDlg::Command(int id) {
+  switch (id) {
+    case kIdDefI: CmDefI(); break;
+    case kIdDefD: CmDefD(); break;
+    case kIdAutoReverse: CmAutoReverse(); break;
+    case kIdAutoCycle: CmAutoCycle(); break;
+    default: break;
+  }
+}
+
+void TSlideDlg::Notify(int id, platform::ControlEvent event) {
+  if (id == kIdLetters && event == platform::ControlEvent::SelectionChanged) CmSelectParameter();
+  if (id == kIdBar && event == platform::ControlEvent::Scrolled && bar_) bar_->Moved();
+}
