@@ -171,7 +171,8 @@ void TPlotWin::AnimateParameter(int index, bool backAndForth, bool stopFlag, lon
       if (DrawOverlays(memory) == kStopKey) stop = true;
       RepaintLinked();
       const int key = KeyPressed();
-      if (stop || key == kStopKey || IsDestroyed()) break;
+      // Closing the window ends the run too; the close follows once it is over.
+      if (stop || key == kStopKey || ClosePending()) break;
       if (!TimeMode) {
         if (key == ' ') {
           for (int i = first; i <= last; ++i) step[static_cast<std::size_t>(i)] = -step[static_cast<std::size_t>(i)];
@@ -183,11 +184,11 @@ void TPlotWin::AnimateParameter(int index, bool backAndForth, bool stopFlag, lon
           DrawOverlays(memory);
           show();
           int pauseKey = 0;
-          while (pauseKey != 'P' && pauseKey != kStopKey && !IsDestroyed()) {
+          while (pauseKey != 'P' && pauseKey != kStopKey && !ClosePending()) {
             pauseKey = KeyPressed();
             if (pauseKey == 0) QThread::msleep(kPauseWaitMs);
           }
-          if (pauseKey == kStopKey) break;
+          if (pauseKey != 'P') break;
         }
       }
       if (!TimeMode || TimeRateKnown) show();
@@ -231,7 +232,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
     SetFocus();
     SetCapture();
     int key = 0;
-    for (int k = 0; k <= n && key != kStopKey; ++k) {
+    for (int k = 0; k <= n && key != kStopKey && !ClosePending(); ++k) {
       platform::Dc memory(*frames[static_cast<std::size_t>(k)]);
       memory.SetBkColor(DeviceColor(ColorSlot[0]));
       VariableSlot(index).re = min + step * k;
@@ -249,7 +250,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
     ShowAnimationPrompt(kPromptExit);
     int i = 0;
     int d = 1;
-    while (key != kStopKey && !IsDestroyed()) {
+    while (key != kStopKey && !ClosePending()) {
       {
         platform::Dc source(*frames[static_cast<std::size_t>(i)]);
         platform::ClientDc client(*this);

@@ -3,6 +3,7 @@
 // renders its slides first and gives the parameter back afterwards.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <functional>
@@ -165,6 +166,15 @@ TEST_F(Animation, PictureStoppedByTheKeyPollEndsTheRun) {
   win.drawAllAnswerAt = 3;
   win.AnimateParameter(kC, false);
   EXPECT_EQ(win.frames.size(), 3u);
+}
+
+TEST_F(Animation, ClosingTheWindowEndsTheRunAndClosesAfterIt) {
+  win.atFrame[2] = [this] { EXPECT_FALSE(win.Close()) << "not under the running loop"; };
+  win.AnimateParameter(kC, false);
+  EXPECT_EQ(win.frames.size(), 2u);
+  EXPECT_FALSE(win.IsDestroyed());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(win.IsDestroyed());
 }
 
 TEST_F(Animation, RealTimeRunOfAtEndsExactlyAtItsStopValue) {
