@@ -244,6 +244,30 @@ TEST_F(Animation, SlideShowStoppedWhileRenderingDoesNotPlay) {
   EXPECT_EQ(win.VariableSlot(kC).re, 0.5L);
 }
 
+// The pixels of the two images that differ.
+int ChangedPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return n;
+}
+
+TEST_F(Animation, TracedCurveGoesIntoThePictureAndOntoTheScreenAtOnce) {
+  win.SetViewCentre(0, 0, 2);
+  ASSERT_TRUE(win.AddItem(kind::Trajectory, -5, 5, "-y", "x"));
+  win.CompileExample(0);
+  const QImage before = win.BackingBitmap(1)->Image().copy();
+  win.Modified = false;
+  EXPECT_EQ(win.AnimateTrajectory(0, {1, 0, 0}, 0, 0, 0, 1, 1.0L), 0);
+  EXPECT_EQ(win.Example(0).defList.size(), 2u) << "both ways";
+  const QImage& base = win.BackingBitmap(1)->Image();
+  EXPECT_GT(ChangedPixels(before, base), 20) << "the arc is in the base picture";
+  EXPECT_EQ(ChangedPixels(base, win.BackingBitmap(0)->Image()), 0) << "the composite holds it too";
+  EXPECT_EQ(ChangedPixels(base, win.ScreenImage()), 0) << "and so does the screen";
+  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.frames.empty()) << "no full redraw";
+}
+
 TEST(SlideOrder, SlidesWrapOrTurnAtTheEnds) {
   struct Case {
     int n;
