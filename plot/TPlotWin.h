@@ -15,6 +15,7 @@
 #include "canvas/TextDlgRec.h"
 #include "math/ExmpRec.h"
 #include "math/Geometry.h"
+#include "math/Integration.h"
 #include "plot/TFuncWin.h"
 #include "shell/TDlg.h"
 
@@ -246,6 +247,8 @@ class TPlotWin : public TFuncWin {
   LdPoint3 UnitTripleSaved{1.0L, 1.0L, 1.0L};
   std::array<LdPoint2, 7> ToolRanges{{{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1},
                                       {0, 2.0L * 3.14159265358979323846264338327950288L}}};
+  // Intervals, step counts and the last sums of the integration tools.
+  IntegrationSettings Integration;
   // Remembered screen position of each kind's equation dialog, (-1, -1) none.
   std::array<DlgPosition, kDialogPositionCount> DialogPositions{};
   // Index into DialogPositions of a kind.
