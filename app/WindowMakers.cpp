@@ -3,12 +3,13 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "shell/TPlotFrame.h"
 #include "plot/TPlot1Win.h"
+#include "plot2d/TPlot2Win.h"
+#include "shell/TPlotFrame.h"
 
 namespace {
 
-// Until the concrete plot windows exist, each kind opens as a plot window of
+// Until its concrete plot window exists, each other kind opens as a plot window of
 // the inventory level with its title, kind id, settings file and file type:
 // it shows the axes and grid of its view (on the screen and on paper),
 // answers the view keys, reads the numbers of its dialogs with its
@@ -24,7 +25,6 @@ constexpr char kFilter2D[] = "Archivos 2-dim (*.KV2)|*.kv2";
 constexpr char kFilter3D[] = "Archivos 3-dim (*.KV3)|*.kv3";
 constexpr char kFilterMapping[] = "Archivos Mapping (*.MA2;*.MAZ)|*.ma2;*.maz";
 
-constexpr StandInKind kStandIn2D{841, "kv2.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandInPlanets{842, "kv2.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandIn3D{961, "kv3.ini", kFilter3D, "kv3"};
 constexpr StandInKind kStandInGuess{0, "guess.ini", kFilter2D, "kv2"};
@@ -71,7 +71,9 @@ platform::Application::Maker StandIn(const StandInKind& kind) {
 
 void RegisterWindowMakers() {
   using platform::Application;
-  Application::RegisterMaker(kKindPlot2D, StandIn(kStandIn2D));
+  Application::RegisterMaker(kKindPlot2D, [](platform::Window* parent, const std::string& title) -> platform::Window* {
+    return new TPlot2Win(parent, title);
+  });
   Application::RegisterMaker(kKindPlot3D, StandIn(kStandIn3D));
   Application::RegisterMaker(kKindPlanets, StandIn(kStandInPlanets));
   Application::RegisterMaker(kKindGuess, StandIn(kStandInGuess));

@@ -84,6 +84,13 @@ inline bool IsDerivedRecord(const ExmpRec& r) {
 
 // Kind-dependent words.
 inline std::int16_t& SeedLetter(ExmpRec& r) { return r.aux[0]; }      // [24] 201 web
+inline std::int16_t& DerivativeOrder(ExmpRec& r) { return reinterpret_cast<std::int16_t&>(r.misc2); }  // [10]
+// A record the tool dialogs list while this word is not negative.
+inline std::int16_t ToolListing(const ExmpRec& r) { return r.aux[1]; }  // [26]
+// Kind 206: the start x0 of the integral, and the parameter (1..23) whose
+// value replaces it when above 0.
+inline long double& IntegralStart(ExmpRec& r) { return r.realParam; }      // [61]
+inline std::int16_t& IntegralStartLetter(ExmpRec& r) { return r.aux[0]; }  // [24]
 inline std::int16_t& WebSteps(ExmpRec& r) { return r.aux[5]; }        // [34] 201 web
 inline long double& SeedValue(ExmpRec& r) { return r.extra[5].x; }    // [431] 201 web
 inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }     // [24] 307

@@ -60,23 +60,36 @@ bool TPlot1Win::AddItem(std::uint16_t kind, long double low, long double high, c
   return true;
 }
 
-bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1,
-                            const std::string& s2, const std::string& s3, const std::string& s4, const std::string& s5) {
+std::int16_t TPlot1Win::AppendNewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1,
+                                          const std::string& s2, const std::string& s3, const std::string& s4,
+                                          const std::string& s5) {
   constexpr std::uint16_t kMsgNoRoom = 4;  // "no hay espacio"
-  if (!HasRoom(true) || !AddItem(kind, low, high, s1, s2, s3, s4, s5)) return false;
+  if (!HasRoom(true) || !AddItem(kind, low, high, s1, s2, s3, s4, s5)) return -1;
   const std::int16_t i = LastUsed;
   // The last slot stays free for the examples the tools derive.
   if (i == LastSlot) {
     MessageById(kMsgNoRoom);
     DropLastExample();
-    return false;
+    return -1;
   }
+  return i;
+}
+
+bool TPlot1Win::RunEquationDialog(std::int16_t i) {
   std::uint32_t mask = 0;
   TEditExmpDlg dialog(*this, i, &mask);
   if (dialog.Execute() != platform::Dialog::kIdOk) {
     DropLastExample();
     return false;
   }
+  return true;
+}
+
+bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1,
+                            const std::string& s2, const std::string& s3, const std::string& s4,
+                            const std::string& s5) {
+  const std::int16_t i = AppendNewEquation(kind, low, high, s1, s2, s3, s4, s5);
+  if (i < 0 || !RunEquationDialog(i)) return false;
   CompileExample(i);
   AddEquationCaption(i);
   Modified = true;

@@ -46,10 +46,19 @@ class TPlot1Win : public TPlot0Win {
   bool NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1 = {},
                    const std::string& s2 = {}, const std::string& s3 = {}, const std::string& s4 = {},
                    const std::string& s5 = {});
+  // Its first steps: the room test and the new example (the last slot is
+  // kept for derived examples); the index, or -1 after the message.
+  std::int16_t AppendNewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1 = {},
+                                 const std::string& s2 = {}, const std::string& s3 = {}, const std::string& s4 = {},
+                                 const std::string& s5 = {});
+  // The equation dialog on the new last example i: true on OK; otherwise
+  // the example is dropped again.
+  bool RunEquationDialog(std::int16_t i);
   // The descriptions of the listed examples, one a line.
   std::string InventoryText();
 
-  virtual void DeriveRecord() {}
+  // Appends the derivative of example i (2D windows).
+  virtual void DeriveRecord(std::int16_t /*i*/) {}
   // Draws example i by its kind; non-zero when the user interrupted.
   virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
   virtual void AutoBox() {}

@@ -21,6 +21,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
 #include "plot/TPlot1Win.h"
+#include "plot2d/TPlotCWin.h"
 #include "shell/TColWin.h"
 #include "shell/TPlotFrame.h"
 #include "../support/pdf_pages.h"
@@ -71,6 +72,16 @@ TEST_F(PlotWindows, TheLauncherOpensPlotWindowsOfTheInventoryLevel) {
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Title(), "sinnombre1.kv2");
   EXPECT_EQ(win->FileNamePart(), "sinnombre1.kv2");
+}
+
+TEST_F(PlotWindows, TwoDimOpensThe2DCurveWindow) {
+  auto* curves = dynamic_cast<TPlotCWin*>(win.get());
+  ASSERT_NE(curves, nullptr);
+  EXPECT_EQ(curves->KindId, 841);
+  EXPECT_EQ(curves->SettingsFileName, "kv2.ini");
+  ASSERT_NE(curves->Menu(), nullptr);
+  curves->UpdateCommandStates();
+  EXPECT_TRUE(curves->Menu()->IsItemEnabled(901));  // "&1. Explícita ..."
 }
 
 TEST_F(PlotWindows, ViewDialogReadsNumbersAsExpressions) {

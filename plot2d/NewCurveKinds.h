@@ -1,0 +1,50 @@
+// The "&Ecua" commands of the 2D curve window: for each command the kind of
+// the new example, its interval, its default formula texts, what is set on
+// the record before its equation dialog opens, and the dialog's template.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "math/ExmpRec.h"
+#include "math/Geometry.h"
+
+// Command ids of the "&Ecua" menu.
+inline constexpr int kCmExplicit = 901;
+inline constexpr int kCmPolar = 902;
+inline constexpr int kCmParametric = 903;
+inline constexpr int kCmImplicit = 904;
+inline constexpr int kCmSegmentXY = 905;
+inline constexpr int kCmLine = 908;
+inline constexpr int kCmPointXY = 909;
+inline constexpr int kCmOdeDyDt = 910;
+inline constexpr int kCmOdeDyDx = 911;
+inline constexpr int kCmRecursion = 912;
+inline constexpr int kCmLagrangePoly = 913;
+inline constexpr int kCmPointRT = 914;
+inline constexpr int kCmSegmentRT = 916;
+
+struct NewCurveKind {
+  enum class Interval { View, Unit, FullTurn };  // the view's x range, [0, 1], [0, 2 pi]
+  // What the command writes on the record before its dialog.
+  enum class Setup { None, Implicit, SegmentXY, SegmentRT, Recursion };
+
+  int command;
+  std::uint16_t kind;
+  Interval interval;
+  std::array<const char*, 5> texts;  // formula texts 0..4 (the description is 4)
+  Setup setup;
+  const char* templateName;
+};
+
+// The commands of the table, in menu order.
+std::span<const NewCurveKind> NewCurveKinds();
+// The entry of a command; null for another id.
+const NewCurveKind* FindNewCurveKind(int command);
+// The interval of a new example of entry k in a view spanning [xmin, xmax].
+LdPoint2 NewCurveInterval(const NewCurveKind& k, long double xmin, long double xmax);
+// The recursion's first text in complex mode.
+inline constexpr char kComplexRecursionText[] = "(0.9+0.1i)z";
+// Writes what entry k sets before the dialog; complexMode is the window's.
+void PrepareNewCurve(const NewCurveKind& k, ExmpRec& r, bool complexMode);

@@ -1,0 +1,115 @@
+// The 2D curve window, the level every concrete 2D window derives from: the
+// "&Ecua" menu of new curves by kind, the recomputation of derived curves
+// after a change, the view settings the concrete windows keep in their
+// settings file, and clearing the document.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "plot2d/TPlotBWin.h"
+#include "plot2d/ViewSettingsBlock.h"
+
+class TRiemDlg;
+class TRoulDlg;
+class TEvolDlg;
+class TRevDlg;
+class TSectorDlg;
+class TSectionDlg;
+class TSurfDlg;
+class TReflDlg;
+class TRotaDlg;
+class TTranDlg;
+class T2VolDlg;
+class TPlotCWin;
+
+inline constexpr int kCmMouseData = 735;
+inline constexpr int kCmPolynomialCoordinates = 824;
+inline constexpr int kCmImplicitAutoRecompute = 810;
+
+// The recomputer of a derivation code: brings record i up to date from its
+// parents; false when it cannot.
+using Recomputer = bool (*)(TPlotCWin& window, std::int16_t i);
+struct RecomputerEntry {
+  std::uint16_t code;
+  Recomputer recompute;
+};
+// The recomputer of a code; null for a code without one.
+Recomputer FindRecomputer(std::uint16_t code);
+
+class TPlotCWin : public TPlotBWin {
+  KV_DECLARE_COMMANDS(TPlotCWin, TPlotAWin);
+
+ public:
+  static constexpr std::uint16_t kMouseCoordinates = 125;
+  static constexpr std::size_t kPolynomialPoints = 9;
+
+  TPlotCWin(platform::Window* parent, const std::string& documentPath);
+  ~TPlotCWin() override;
+
+  void UpdateMenuChecks(bool redraw) override;
+  // Frees every record and list of the document and starts a clean view.
+  void ClearDocument() override;
+  // Recomputes, in index order, every record derived (directly or through
+  // a chain) from record i; i < 0: every derived record.
+  void RecomputeDependents(std::int16_t i) override;
+
+  // The view settings kept in the settings file: the concrete windows store
+  // them before the file is written and restore them after it was read.
+  void StoreViewSettings();
+  void RestoreViewSettings();
+
+  // The road of an "&Ecua" command: a new example of the command's kind with
+  // its default texts, the equation dialog, and on OK the example compiled,
+  // captioned and drawn; cancel leaves the inventory as it was. True when
+  // the example was added.
+  bool NewCurve(int command);
+
+  // ---- drawing until the renderers by kind exist
+  std::uint16_t DrawAll(platform::Dc& dc) override;
+  std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override;
+
+  // ---- state
+  platform::WindowRef<TRiemDlg> RiemannDialog;
+  platform::WindowRef<TRoulDlg> RouletteDialog;
+  platform::WindowRef<TEvolDlg> EvoluteDialog;
+  platform::WindowRef<TRevDlg> RevolveDialog;
+  platform::WindowRef<TSectorDlg> SectorDialog;
+  platform::WindowRef<TSectionDlg> SectionDialog;
+  platform::WindowRef<TSurfDlg> SurfaceDialog;
+  platform::WindowRef<TReflDlg> ReflectDialog;
+  platform::WindowRef<TRotaDlg> RotateDialog;
+  platform::WindowRef<TTranDlg> TranslateDialog;
+  platform::WindowRef<T2VolDlg> TwoVolumeDialog;
+  bool PolynomialCoordinates = false;
+  bool ImplicitAutoRecompute = false;
+  std::string SavedTitle;
+  std::int16_t EditedPolynomial = -1;
+  // The record that collects clicked points in the coordinates mode, -1 none.
+  std::int16_t MouseDataRecord = -1;
+  // The records the initial-value dialogs work on, -1 none.
+  std::int16_t SelectedDyDt = -1;
+  std::int16_t SelectedDyDx = -1;
+  std::int16_t SelectedSequence = -1;
+  std::int16_t PolynomialCounter = 0;
+  // View settings whose owning layer keeps them elsewhere or not yet; they
+  // pass through the settings file unchanged.
+  ViewSettings HeldView;
+  // Work arrays of the polynomial fitting.
+  using Matrix9 = std::array<std::array<long double, kPolynomialPoints>, kPolynomialPoints>;
+  Matrix9 FitMatrixA{};
+  Matrix9 FitMatrixB{};
+  std::array<LdPoint2, kPolynomialPoints> FitPoints{};
+  std::array<std::array<long double, 2 * kPolynomialPoints>, kPolynomialPoints> FitAugmented{};
+
+ protected:
+  void CmNewCurve(int id);
+
+ private:
+  // The view settings of the window's fields, and back.
+  ViewSettings CollectViewSettings();
+  void ApplyViewSettings(const ViewSettings& v);
+  // Draws kind 201 as a sampled polyline over the view.
+  void DrawExplicit(platform::Dc& dc, std::int16_t i);
+};

@@ -1,0 +1,49 @@
+// The "&Ecua" commands: a new example of each kind through its equation
+// dialog.
+#include "plot/ExmpKind.h"
+#include "plot2d/NewCurveKinds.h"
+#include "plot2d/TPlotCWin.h"
+
+namespace {
+constexpr int kFirstSlotTable = 0;
+}  // namespace
+
+void TPlotCWin::CmNewCurve(int id) { NewCurve(id); }
+
+bool TPlotCWin::NewCurve(int command) {
+  const NewCurveKind* k = FindNewCurveKind(command);
+  if (k == nullptr) return false;
+  const LdRect& box = View().Limits();
+  const LdPoint2 interval = NewCurveInterval(*k, box.xmin, box.xmax);
+  const std::int16_t i = AppendNewEquation(k->kind, interval.x, interval.y, k->texts[0], k->texts[1], k->texts[2],
+                                           k->texts[3], k->texts[4]);
+  if (i < 0) return false;
+  PrepareNewCurve(*k, Example(i), complexMode);
+  if (!RunEquationDialog(i)) return false;
+
+  ExmpRec& r = Example(i);
+  ++CurrentLine;  // a cancelled command gives the next example the same colour
+  if (r.kind == kind::Explicit) {
+    r.colour1 = r.pen.a;
+    exmp::SeedLetter(r) = -1;
+  }
+  CompileExample(i);
+  if (r.kind == kind::Trajectory || r.kind == kind::SlopeField) {
+    // The length parameter takes a tenth of the record's setting.
+    const std::int16_t letter = exmp::LengthLetter(r);
+    if (letter > kFirstSlotTable && letter < VarSlotCount)
+      vars[letter] = {static_cast<long double>(static_cast<std::int16_t>(r.arrowLength)) * 0.1L, 0.0L};
+  }
+  AddEquationCaption(i);
+  if (r.kind == kind::Trajectory) SelectedDyDt = i;
+  if (r.kind == kind::SlopeField) SelectedDyDx = i;
+  if (r.kind == kind::Recursion) SelectedSequence = i;
+  // A new recursion waits for the next repaint.
+  if (r.kind != kind::Recursion) {
+    Modified = true;
+    EvRepaint(1);
+  }
+  RefreshToolDialogs(true);
+  Activate();
+  return true;
+}

@@ -1,0 +1,257 @@
+// The 2D curve window: its identity, the "&Ecua" commands through their
+// equation dialogs, derived curves that follow their parents, the Riemann
+// sums of a difference and clearing the document.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "platform/DialogScript.h"
+#include "platform/MenuBar.h"
+#include "plot/ExmpKind.h"
+#include "plot2d/NewCurveKinds.h"
+#include "plot2d_test_window.h"
+
+namespace {
+
+using kvtest::Plot2DWin;
+
+platform::DialogScript Script() {
+  return platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; });
+}
+
+TEST(CurveWindow, IdentityOfA2DDocument) {
+  Plot2DWin win(false);
+  EXPECT_EQ(win.Title(), "kurvato2 v.25");
+  EXPECT_EQ(win.KindId, 841);
+  EXPECT_EQ(win.SettingsFileName, "kv2.ini");
+  EXPECT_EQ(win.FileData.filter, "Archivos Plot2D (*.KV2)|*.kv2");
+  EXPECT_EQ(win.FileData.defaultExtension, "kv2");
+  EXPECT_EQ(win.FileName, "sinnombre1.kv2");
+  EXPECT_EQ(win.Dimension, 2);
+  EXPECT_TRUE(win.AxesShown);
+}
+
+TEST(CurveWindow, ConnectPointsToggles) {
+  Plot2DWin win;
+  platform::MenuBar* menu = win.Menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(win.DotsOnly);
+  ASSERT_TRUE(win.Command(kCmConnectPoints));
+  EXPECT_TRUE(win.DotsOnly);
+  EXPECT_TRUE(win.NeedsPaint());
+  ASSERT_TRUE(win.Command(kCmConnectPoints));
+  EXPECT_FALSE(win.DotsOnly);
+}
+
+TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
+  Plot2DWin win;
+  for (const NewCurveKind& k : NewCurveKinds()) {
+    const int before = win.LastUsed;
+    auto script = Script();
+    script.Expect(k.templateName).Press(1);
+    ASSERT_TRUE(win.Command(k.command)) << k.command;
+    EXPECT_TRUE(script.Done()) << k.command;
+    ASSERT_EQ(win.LastUsed, before + 1) << k.command;
+    const ExmpRec& r = win.Example(win.LastUsed);
+    EXPECT_EQ(r.kind, k.kind) << k.command;
+    // The default texts went through the dialog (the compiler adds texts of
+    // its own, such as the implicit curve's function).
+    for (std::size_t t = 0; t < 5; ++t)
+      if (*k.texts[t] != '\0') EXPECT_EQ(r.text[t], k.texts[t]) << k.command << " text " << t;
+  }
+  EXPECT_EQ(win.CurrentLine, static_cast<std::int16_t>(NewCurveKinds().size()));
+  EXPECT_EQ(win.SelectedDyDt, 7);
+  EXPECT_EQ(win.SelectedDyDx, 8);
+  EXPECT_EQ(win.SelectedSequence, 9);
+}
+
+TEST(CurveWindow, ANewExplicitCurveIsCompiledCaptionedAndDrawn) {
+  Plot2DWin win;
+  win.UpdateWindow();
+  const QImage empty = win.ScreenImage().copy();
+  auto script = Script();
+  script.Expect("EQUA201").SetText(212, "x^2").Press(1);
+  ASSERT_TRUE(win.Command(kCmExplicit));
+  ASSERT_EQ(win.LastUsed, 0);
+  const ExmpRec& r = win.Example(0);
+  EXPECT_EQ(r.domainLow.x, win.View().Limits().xmin);
+  EXPECT_EQ(r.domainHigh.x, win.View().Limits().xmax);
+  EXPECT_EQ(r.colour1, r.pen.a);
+  EXPECT_EQ(r.aux[0], -1);
+  EXPECT_NEAR(win.At(0, TreeY, 3), 9.0L, 1e-15L);
+  EXPECT_FALSE(win.Captions.empty());
+  win.UpdateWindow();
+  EXPECT_NE(win.ScreenImage(), empty);
+}
+
+TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
+  Plot2DWin win;
+  auto ok = Script();
+  ok.Expect("EQUA210").Press(1);
+  ASSERT_TRUE(win.Command(kCmOdeDyDt));
+  const std::int16_t colour = win.CurrentLine;
+  for (const NewCurveKind& k : NewCurveKinds()) {
+    auto script = Script();
+    script.Expect(k.templateName).Press(2);
+    win.Command(k.command);
+    EXPECT_EQ(win.LastUsed, 0) << k.command;
+    EXPECT_EQ(win.CurrentLine, colour) << k.command;
+    EXPECT_EQ(win.SelectedDyDt, 0) << k.command;
+    EXPECT_EQ(win.SelectedDyDx, -1) << k.command;
+    EXPECT_EQ(win.SelectedSequence, -1) << k.command;
+  }
+  EXPECT_EQ(win.Example(1).kind, 0);  // the dropped slot is empty again
+}
+
+TEST(CurveWindow, AFullInventoryAddsNothing) {
+  Plot2DWin win;
+  while (win.LastUsed < win.LastSlot - 1) win.Add(kind::Explicit, {"", "x"});
+  // The last slot is kept for derived curves: no dialog opens.
+  auto script = Script();
+  EXPECT_FALSE(win.NewCurve(kCmExplicit));
+  EXPECT_EQ(win.LastUsed, win.LastSlot - 1);
+  EXPECT_EQ(platform::MessageLog::Take().size(), 1u);
+}
+
+TEST(CurveWindow, DerivativesFollowTheirParent) {
+  Plot2DWin win;
+  win.Add(kind::Explicit, {"", "x^3"});
+  win.DeriveRecord(0);
+  ASSERT_EQ(win.LastUsed, 1);
+  win.DeriveRecord(1);
+  ASSERT_EQ(win.LastUsed, 2);
+  EXPECT_EQ(win.Example(1).derivation, TPlotAWin::kCodeDerivative);
+  EXPECT_EQ(win.Example(1).parentA, 0);
+  EXPECT_EQ(exmp::DerivativeOrder(win.Example(1)), 1);
+  EXPECT_EQ(exmp::DerivativeOrder(win.Example(2)), 2);
+  EXPECT_NEAR(win.At(1, TreeY, 2), 12.0L, 1e-15L);
+  EXPECT_NEAR(win.At(2, TreeY, 2), 12.0L, 1e-15L);
+
+  // The user edits the parent: both follow, through the chain.
+  win.Example(0).SetText(TextY, "sin(x)");
+  win.CompileExample(0);
+  win.RecomputeDependents(0);
+  EXPECT_NEAR(win.At(1, TreeY, 1), std::cos(1.0L), 1e-15L);
+  EXPECT_NEAR(win.At(2, TreeY, 1), -std::sin(1.0L), 1e-15L);
+  EXPECT_EQ(win.Example(2).text[TextDescription].rfind("der{", 0), 0u);
+}
+
+TEST(CurveWindow, DerivativesOfPolarAndParametricCurves) {
+  Plot2DWin win;
+  const int polar = win.Add(kind::Polar, {"", "", "t^2"}, 0, 6);
+  const int param = win.Add(kind::Parametric, {"t^2", "t^3"}, 0, 6);
+  win.DeriveRecord(static_cast<std::int16_t>(polar));
+  win.DeriveRecord(static_cast<std::int16_t>(param));
+  ASSERT_EQ(win.LastUsed, 3);
+  const int t = VarTable::SlotT;
+  // r' = 2t, drawn as a polar curve.
+  EXPECT_NEAR(win.At(2, TreeZ, 3, t), 6.0L, 1e-15L);
+  EXPECT_NEAR(win.At(2, TreeX, 3, t), 6.0L * std::cos(3.0L), 1e-15L);
+  EXPECT_NEAR(win.At(3, TreeX, 3, t), 6.0L, 1e-15L);
+  EXPECT_NEAR(win.At(3, TreeY, 3, t), 27.0L, 1e-15L);
+
+  // An implicit curve has no derivative record.
+  win.Add(kind::Implicit, {"", "", "", "", "xx+yy=1"});
+  win.DeriveRecord(win.LastUsed);
+  EXPECT_EQ(win.Example(win.LastUsed).kind, kind::Implicit);
+}
+
+TEST(CurveWindow, IntegralOfADifferenceKeepsToTheCommonDomain) {
+  Plot2DWin win;
+  const int f = win.Add(kind::Explicit, {"", "x^2"}, 0, 1);
+  const int g = win.Add(kind::Explicit, {"", "x"}, 2, 3);
+  const int h = win.Add(kind::Explicit, {"", "1"}, 1, 2);
+  for (int i : {f, g, h}) win.Example(i).lockInterval = 1;
+  win.Integration.riemannInterval = {0.5L, 1.0L};
+
+  // Restricted curves without a common piece: nothing is added.
+  EXPECT_EQ(win.AddDifferenceRecord(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g), 0),
+            TPlotAWin::kAddFailed);
+  EXPECT_EQ(win.LastUsed, 2);
+
+  // Touching domains share one point, which is enough.
+  ASSERT_EQ(win.AddDifferenceRecord(static_cast<std::int16_t>(f), static_cast<std::int16_t>(h), 0), 0);
+  const ExmpRec& d = win.Example(3);
+  EXPECT_EQ(d.kind, kind::IntegralData);
+  EXPECT_EQ(d.derivation, TPlotAWin::kCodeDifference);
+  EXPECT_EQ(d.domainLow.x, 1.0L);
+  EXPECT_EQ(d.domainHigh.x, 1.0L);
+  EXPECT_EQ(d.realParam, 0.5L);
+  EXPECT_NEAR(win.At(3, TreeY, 4), 15.0L, 1e-15L);
+
+  // One curve: its tree and its point fields; parameter C starts at a.
+  win.Example(f).boxLow = {1, 2, 3};
+  ASSERT_EQ(win.AddDifferenceRecord(static_cast<std::int16_t>(f), -1, 3), 0);
+  const ExmpRec& one = win.Example(4);
+  EXPECT_EQ(one.parentB, -1);
+  EXPECT_EQ(one.boxLow.z, 3.0L);
+  EXPECT_EQ(exmp::IntegralStartLetter(win.Example(4)), 3);
+  EXPECT_EQ(win.GetVariable(3), 0.5L);
+  EXPECT_NEAR(win.At(4, TreeY, 4), 16.0L, 1e-15L);
+
+  // f follows an edit.
+  win.Example(f).SetText(TextY, "2x");
+  win.CompileExample(static_cast<std::int16_t>(f));
+  win.RecomputeDependents(static_cast<std::int16_t>(f));
+  EXPECT_NEAR(win.At(3, TreeY, 4), 7.0L, 1e-15L);
+  EXPECT_NEAR(win.At(4, TreeY, 4), 8.0L, 1e-15L);
+}
+
+TEST(CurveWindow, DerivedRecordsRefuseParentsThatDoNotStandBeforeThem) {
+  Plot2DWin win;
+  win.Add(kind::Explicit, {"", "x"});
+  win.DeriveRecord(0);
+  win.Example(1).parentA = 1;  // as a damaged document might say
+  EXPECT_FALSE(win.RecomputeDerivative(1));
+  win.Example(1).parentA = 5;
+  EXPECT_FALSE(win.RecomputeDerivative(1));
+}
+
+TEST(CurveWindow, RiemannSumsOfADifference) {
+  Plot2DWin win;
+  const int f = win.Add(kind::Explicit, {"", "x^2"});
+  const int g = win.Add(kind::Explicit, {"", "x"});
+  win.Integration.riemannInterval = {0, 1};
+  win.Integration.riemannCount = 10;
+  const IntegrationOutcome o = win.ShowRiemannSums(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g));
+  EXPECT_TRUE(o.Complete());
+  EXPECT_NEAR(win.Integration.sums[RuleSimpson], 1.0L / 3 - 0.5L, 1e-15L);
+  EXPECT_NEAR(win.Integration.sums[RuleLeft], (0.285L - 0.45L) / 1, 1e-15L);
+  EXPECT_EQ(win.Title(), "sinnombre1.kv2");  // the stop prompt is gone again
+}
+
+TEST(CurveWindow, RiemannOverlayStripCount) {
+  EXPECT_EQ(RiemannOverlayStrips(1000, 300), 75);
+  EXPECT_EQ(RiemannOverlayStrips(10, 300), 10);
+  EXPECT_EQ(RiemannOverlayStrips(75, 300), 75);
+  EXPECT_EQ(RiemannOverlayStrips(0, 300), 0);
+  EXPECT_EQ(RiemannOverlayRule(0), RuleLeft);
+  EXPECT_EQ(RiemannOverlayRule(64 | 16 | 32), RuleSimpson);
+  EXPECT_EQ(RiemannOverlayRule(2 | 8), RuleMidpoint);
+}
+
+TEST(CurveWindow, ClearingTheDocumentStartsClean) {
+  Plot2DWin win;
+  win.Add(kind::Explicit, {"", "x"});
+  win.DeriveRecord(0);
+  win.SelectedDyDt = 1;
+  win.CurrentLine = 4;
+  win.SetVariable(VarTable::SlotE, 2);
+  win.View().SetCentre({3, 3}, 1);
+  win.ClearDocument();
+  EXPECT_EQ(win.LastUsed, -1);
+  EXPECT_EQ(win.Example(0).kind, 0);
+  EXPECT_EQ(win.SelectedDyDt, -1);
+  EXPECT_EQ(win.CurrentLine, 0);
+  EXPECT_EQ(win.GetVariable(VarTable::SlotE), std::numbers::e_v<long double>);
+  EXPECT_EQ(win.View().Centre().x, 0.0L);
+  EXPECT_EQ(win.View().HalfWidth().x, 5.0L);
+  EXPECT_TRUE(win.Captions.empty());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The 2D window keeps its view settings in "kv2.ini": a closed window writes
+// them, the next one reads them back, and values outside their range come
+// back as their defaults.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "plot2d_test_window.h"
+#include "shell/SettingsFile.h"
+
+namespace {
+
+class ViewSettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(config_.isValid());
+    saved_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+  }
+  void TearDown() override { qputenv("XDG_CONFIG_HOME", saved_); }
+
+  // A window that reads and writes the settings file.
+  static std::unique_ptr<kvtest::Plot2DWin> Open() {
+    auto win = std::make_unique<kvtest::Plot2DWin>(false);
+    win->ReadSettingsFlag = true;
+    win->SaveSettingsFlag = true;
+    win->Create();
+    return win;
+  }
+
+  QTemporaryDir config_;
+  QByteArray saved_;
+};
+
+TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
+  auto first = Open();
+  first->Decimals = 7;
+  first->FieldWidth = 12;
+  first->TracingDelay = 900;
+  first->PiChar = 112;
+  first->MinusSignOn = true;
+  first->GridStyle = 80;
+  first->DivisionCount3 = 24;
+  first->PolynomialCoordinates = true;
+  first->Integration.riemannOptions = 66;
+  first->ZoomFactor = 1.2L;
+  first->ScrollStep = 0.2L;
+  first->NewExampleOption = 300;
+  first->HeldView[ViewSettings::IntersectionDegrees] = 1;
+  first->Mode = 127;
+  first->Add(201, {"", "x"});
+  first->Example(0).pen.a = 33;
+  first->DestroyWindow();
+
+  auto second = Open();
+  EXPECT_TRUE(second->SettingsRead);
+  EXPECT_EQ(second->Decimals, 7);
+  EXPECT_EQ(second->FieldWidth, 12);
+  EXPECT_EQ(second->TracingDelay, 900);
+  EXPECT_EQ(second->PiChar, 112);
+  EXPECT_TRUE(second->MinusSignOn);
+  EXPECT_EQ(second->GridStyle, 80);
+  EXPECT_EQ(second->DivisionCount3, 24);
+  EXPECT_EQ(second->DivisionStep3, 1.0L / 24);
+  EXPECT_TRUE(second->PolynomialCoordinates);
+  EXPECT_EQ(second->Integration.riemannOptions, 66);
+  EXPECT_NEAR(second->ZoomFactor, 1.2L, 1e-18L);
+  EXPECT_NEAR(second->ScrollStep, 0.2L, 1e-18L);
+  EXPECT_EQ(second->HeldView[ViewSettings::IntersectionDegrees], 1);
+  EXPECT_EQ(second->CurveColor[0], 33);  // the first curve's colour
+  // Not kept from one window to the next.
+  EXPECT_EQ(second->NewExampleOption, 50);
+  EXPECT_EQ(second->Mode, TPlotCWin::kMouseCoordinates);
+  second->SaveSettingsFlag = false;
+}
+
+TEST_F(ViewSettingsFile, ValuesOutOfRangeComeBackAsDefaults) {
+  Open()->DestroyWindow();
+  const std::string path = SettingsFilePath("kv2.ini");
+  SettingsFileData data;
+  ASSERT_EQ(LoadSettingsFile(path, 841, data), SettingsReadStatus::Complete);
+  ViewSettings v = RestoreViewBlock(data.block);
+  v[ViewSettings::TraceSteps] = 0;
+  v[ViewSettings::MinusChar] = 20;
+  v[ViewSettings::PiChar] = 300;
+  v[ViewSettings::Decimals] = 25;
+  v[ViewSettings::FieldWidth] = 3;
+  v.Value(ViewSettings::ZoomFactor) = 0;
+  v.Value(ViewSettings::ScrollStep) = 0.05L;  // the slot holds 0
+  StoreViewBlock(v, data.block);
+  ASSERT_TRUE(SaveSettingsFile(path, data));
+
+  auto win = Open();
+  win->SaveSettingsFlag = false;
+  EXPECT_EQ(win->TracingDelay, 400);
+  EXPECT_EQ(win->MinusChar, 150);
+  EXPECT_EQ(win->PiChar, 227);
+  EXPECT_EQ(win->Decimals, 5);
+  EXPECT_EQ(win->FieldWidth, 7);
+  EXPECT_EQ(win->ZoomFactor, 1.01L);
+  EXPECT_NEAR(win->ScrollStep, 0.05L, 1e-18L);
+}
+
+TEST_F(ViewSettingsFile, WithoutASettingsFileTheWindowKeepsItsDefaults) {
+  auto win = Open();
+  win->SaveSettingsFlag = false;
+  EXPECT_FALSE(win->SettingsRead);
+  EXPECT_EQ(win->Decimals, 5);
+  EXPECT_EQ(win->Mode, TPlotCWin::kMouseCoordinates);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+#include "tools/TPlotAWin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "math/NumberFormat.h"
+#include "math/Random.h"
+#include "platform/FrameWindow.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "shell/TPlotFrame.h"
+
+namespace {
+constexpr int kPromptStop = 1;              // "presione S para salir"
+constexpr std::int16_t kTopParameter = 23;  // W
+}  // namespace
+
+KV_DEFINE_COMMANDS(TPlotAWin) = {
+    {kCmConnectPoints, &TPlotAWin::CmConnectPoints, &TPlotAWin::CeConnectPoints},
+};
+
+TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) : TPlot1Win(parent, kTitle) {
+  ParentWin = parent;
+  KindId = kKindId;
+  ScaleBits = 3;  // numbers on both axes
+  Dimension = 2;
+  AxesShown = true;
+  AssignMenu(kMenuName);
+  LoadAccelerators(kMenuName);
+  SetTitle(std::string(kTitle) + " v." + std::to_string(TPlotFrame::kFormatVersion));
+  SettingsFileName = kSettingsFile;
+  FileName = documentPath;
+  FileData.filter = platform::LoadString(kFilterString);
+  FileData.directory.clear();
+  FileData.defaultExtension = kExtension;
+  FileData.fileName = documentPath;
+}
+
+TPlotAWin::~TPlotAWin() = default;
+
+void TPlotAWin::Destroy() {
+  for (auto* w : {&SurfaceWindow, &SectionWindow}) {
+    if (*w) (*w)->DestroyWindow();
+    *w = {};
+  }
+  TPlot1Win::Destroy();
+}
+
+bool TPlotAWin::IsDerived(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  const ExmpRec& r = Example(i);
+  return r.kind >= 201 && r.kind <= 299 && exmp::ToolListing(r) >= 0;
+}
+
+void TPlotAWin::UpdateMenuChecks(bool redraw) {
+  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmConnectPoints, !DotsOnly);
+  TPlot1Win::UpdateMenuChecks(redraw);
+}
+
+void TPlotAWin::CmConnectPoints() {
+  DotsOnly = !DotsOnly;
+  UpdateMenuChecks(true);
+  BaseValid = false;
+  Invalidate(false);
+}
+
+void TPlotAWin::CeConnectPoints(platform::CommandEnabler& ce) { ce.SetCheck(!DotsOnly); }
+
+// ------------------------------------------------------------ appending
+
+std::int16_t TPlotAWin::AppendCopy(std::int16_t source) {
+  if (!IsValidIndex(source) || LastUsed >= LastSlot) return -1;
+  const std::int16_t i = ++LastUsed;
+  const auto k = static_cast<std::size_t>(i);
+  Examples[k].InitCopy(Example(source), true);
+  Names[k].clear();
+  ItemFlags[k] = 0;
+  RayTrees[k].reset();
+  return i;
+}
+
+void TPlotAWin::FinishAppended(std::int16_t i) {
+  Names[static_cast<std::size_t>(i)].clear();
+  ItemFlags[static_cast<std::size_t>(i)] = 0;
+  AddEquationCaption(i);
+  RefreshToolDialogs(true);
+  Modified = true;
+  EvRepaint(1);
+}
+
+void TPlotAWin::DeriveRecord(std::int16_t source) {
+  if (!IsValidIndex(source) || Example(source).kind == kind::Implicit) return;
+  if (!HasRoom(true)) return;
+  const std::int16_t i = AppendCopy(source);
+  if (i < 0) return;
+  ExmpRec& r = Example(i);
+  r.ClearMarks();
+  r.derivation = kCodeDerivative;
+  r.parentA = source;
+  r.parentB = -1;
+  exmp::DerivativeOrder(r) = static_cast<std::int16_t>(exmp::DerivativeOrder(Example(source)) + 1);
+  if (!RecomputeDerivative(i)) {
+    DropLastExample();  // no message: the curve has no derivative here
+    return;
+  }
+  FinishAppended(i);
+}
+
+bool TPlotAWin::RecomputeDerivative(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  const std::int16_t p = r.parentA;
+  // A parent must stand before its derived record: a damaged document can
+  // name the record itself or one after it.
+  if (p < 0 || p >= i) return false;
+  const ExmpRec& parent = Example(p);
+  r.tree[TreeX].reset();
+  r.tree[TreeY].reset();
+  bool ok = false;
+  switch (r.kind) {
+    case kind::Explicit:
+      r.tree[TreeX] = ExprNode::MakeLeaf(OpVarX);
+      r.tree[TreeY] = Derivative(parent.tree[TreeY].get(), OpVarX);
+      ok = r.tree[TreeY] != nullptr;
+      break;
+    case kind::Polar:
+      r.tree[TreeZ] = Derivative(parent.tree[TreeZ].get(), OpVarT);
+      ok = r.tree[TreeZ] != nullptr;
+      break;
+    case kind::Parametric:
+      r.tree[TreeX] = Derivative(parent.tree[TreeX].get(), OpVarT);
+      if (r.tree[TreeX] != nullptr) r.tree[TreeY] = Derivative(parent.tree[TreeY].get(), OpVarT);
+      ok = r.tree[TreeX] != nullptr && r.tree[TreeY] != nullptr;
+      break;
+    default: return false;
+  }
+  if (!ok) return false;
+  MakeDescription(i);
+  PrepareExample(i);
+  BuildDerivatives(i);
+  BuildNormalTrees(i);
+  return true;
+}
+
+ExprPtr TPlotAWin::DifferenceTree(std::int16_t f, std::int16_t g) const {
+  if (!IsValidIndex(f)) return nullptr;
+  const ExprNode* tf = Example(f).tree[TreeY].get();
+  if (tf == nullptr) return nullptr;
+  if (g < 0) return ExprNode::Clone(tf);
+  if (!IsValidIndex(g) || Example(g).tree[TreeY] == nullptr) return nullptr;
+  return ExprNode::MakeNode(OpSub, ExprNode::Clone(tf), ExprNode::Clone(Example(g).tree[TreeY].get()));
+}
+
+std::uint16_t TPlotAWin::AddDifferenceRecord(std::int16_t f, std::int16_t g, int parameter) {
+  if (!HasRoom(false)) return kNoRoom;
+  if (!IsValidIndex(f) || (g >= 0 && !IsValidIndex(g))) return kAddFailed;
+  const LdRect& box = View().Limits();
+  if (!AddItem(kind::IntegralData, box.xmin, box.xmax)) return kNoRoom;
+  const std::int16_t i = LastUsed;
+  ExmpRec& r = Example(i);
+  r.derivation = kCodeDifference;
+  r.parentA = f;
+  r.parentB = g < 0 ? -1 : g;
+  const long double a = Integration.riemannInterval.x;
+  exmp::IntegralStart(r) = a;
+  if (g < 0) {
+    r.boxLow = Example(f).boxLow;
+    r.boxHigh = Example(f).boxHigh;
+  }
+  if (parameter >= 1 && parameter <= kTopParameter) {
+    SetVariable(parameter, a);
+    exmp::IntegralStartLetter(r) = static_cast<std::int16_t>(parameter);
+  } else {
+    exmp::IntegralStartLetter(r) = 0;
+  }
+  if (!RecomputeDifference(i)) {
+    DropLastExample();
+    return kAddFailed;
+  }
+  MarkUsedSymbols(i);
+  FinishAppended(i);
+  return 0;
+}
+
+bool TPlotAWin::RecomputeDifference(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  const std::int16_t f = r.parentA;
+  const std::int16_t g = r.parentB;
+  if (f < 0 || f >= i || g >= i) return false;
+  const ExmpRec& rf = Example(f);
+  long double lo = rf.domainLow.x;
+  long double hi = rf.domainHigh.x;
+  bool restricted = exmp::LockByte(const_cast<ExmpRec&>(rf)) != 0;
+  if (g >= 0) {
+    const ExmpRec& rg = Example(g);
+    lo = std::max(lo, rg.domainLow.x);
+    hi = std::min(hi, rg.domainHigh.x);
+    restricted = restricted || rg.lockInterval != 0;
+    // Two restricted curves without a common piece of domain.
+    if (restricted && lo > hi) return false;
+  }
+  ExprPtr tree = DifferenceTree(f, g);
+  if (tree == nullptr) return false;
+  r.tree[TreeY] = std::move(tree);
+  Prepare(r.tree[TreeY].get());
+  if (restricted) exmp::LockByte(r) = 1;
+  r.domainLow.x = std::max(r.domainLow.x, lo);
+  r.domainHigh.x = std::min(r.domainHigh.x, hi);
+  MakeDescription(i);
+  return true;
+}
+
+void TPlotAWin::AddMarkedPoint(long double x, long double y) {
+  if (!HasRoom(true)) return;
+  if (!AddItem(kind::Point, 0.0L, 1.0L)) return;
+  const std::int16_t i = LastUsed;
+  ExmpRec& r = Example(i);
+  r.SetText(TextX, FormatLd(x, kPointWidth, kPointDecimals));
+  r.SetText(TextY, FormatLd(y, kPointWidth, kPointDecimals));
+  CompileExample(i);
+  MakeDescription(i);
+  FinishAppended(i);
+}
+
+// ------------------------------------------------------------ Riemann sums
+
+Integrator TPlotAWin::MakeIntegrator() {
+  return Integrator(*this, [this] { return KeyPressed(); });
+}
+
+IntegrationOutcome TPlotAWin::ShowRiemannSums(std::int16_t f, std::int16_t g) {
+  ExprPtr tree = DifferenceTree(f, g);
+  if (tree == nullptr) {
+    IntegrationOutcome none;
+    none.error = Integrator::kNoIntegrand;
+    return none;
+  }
+  Prepare(tree.get());
+  SetFocus();
+  ShowAnimationPrompt(kPromptStop);
+  SaveVariables();
+  Integrator engine = MakeIntegrator();
+  const IntegrationOutcome outcome = engine.RiemannSums(tree.get(), kRiemannVariable, Integration.riemannInterval,
+                                                        Integration.riemannCount, Integration.sums);
+  RestoreVariables();
+  Integration.sumsSkipped = outcome.skipped;
+  SetCaption(false);
+  return outcome;
+}
+
+std::int32_t RiemannOverlayStrips(std::int32_t n, std::int32_t plotWidth) {
+  if (n < 1) return 0;
+  if (plotWidth < static_cast<std::int64_t>(TPlotAWin::kMinStripPixels) * n)
+    return plotWidth / TPlotAWin::kMinStripPixels;
+  return n;
+}
+
+int RiemannOverlayRule(std::uint16_t mask) {
+  for (int k = 0; k < RiemannRuleCount; ++k)
+    if ((mask & (1u << k)) != 0) return k;
+  return RuleLeft;
+}
+
+std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::int16_t g) {
+  if (!IsValidIndex(f) || Example(f).tree[TreeY] == nullptr) return 0;
+  ExprNode* F = Example(f).tree[TreeY].get();
+  ExprPtr zero;
+  ExprNode* G = nullptr;
+  if (IsValidIndex(g) && Example(g).tree[TreeY] != nullptr) {
+    G = Example(g).tree[TreeY].get();
+  } else {
+    zero = ExprNode::MakeConstant(0.0L);
+    G = zero.get();
+  }
+  const std::int32_t n = RiemannOverlayStrips(Integration.riemannCount, TargetWidth);
+  if (n < 1) return 0;
+  const int rule = RiemannOverlayRule(Integration.riemannOptions);
+  const long double a = Integration.riemannInterval.x;
+  const long double b = Integration.riemannInterval.y;
+  const long double h = (b - a) / n;
+  const LdRect box = View().Limits();
+  const long double pixel = View().UnitsPerPixel().x;
+  auto row = [&](long double y) { return std::clamp(y, box.ymin, box.ymax); };
+
+  const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kRiemannColourSlot], 1), 0));
+  SaveVariables();
+  struct Sample {
+    long double f = 0, g = 0;
+    bool ok = false;
+  };
+  auto at = [&](long double x) {
+    Sample s;
+    s.ok = EvalAt(F, kRiemannVariable, x, s.f) && EvalAt(G, kRiemannVariable, x, s.g) && std::isfinite(s.f) &&
+           std::isfinite(s.g);
+    return s;
+  };
+  std::vector<LdPoint2> outline;
+  std::vector<std::uint8_t> solid;
+  // One side of a strip from x0 to x1 (backward when `back`): level at v,
+  // straight between the ends, or the parabola through ends and middle.
+  auto side = [&](long double x0, long double x1, long double yl, long double ym, long double yr, long double level,
+                  bool back) {
+    if (rule == RuleTrapezoid) {
+      outline.push_back({back ? x1 : x0, row(back ? yr : yl)});
+      outline.push_back({back ? x0 : x1, row(back ? yl : yr)});
+      return;
+    }
+    if (rule != RuleSimpson) {
+      outline.push_back({back ? x1 : x0, row(level)});
+      outline.push_back({back ? x0 : x1, row(level)});
+      return;
+    }
+    const long double w = x1 - x0;
+    const long double xm = (x0 + x1) * 0.5L;
+    const long double pa = 2.0L * (yl + yr - 2.0L * ym) / (w * w);
+    const long double pb = (yr - yl) / w;
+    const long double steps = std::round(0.06L * w / pixel);
+    const int m = std::max(2, 2 * static_cast<int>(std::min(steps, 100000.0L)));
+    for (int s = 0; s <= m; ++s) {
+      const long double x = back ? x1 - w * s / m : x0 + w * s / m;
+      const long double d = x - xm;
+      outline.push_back({x, row((pa * d + pb) * d + ym)});
+    }
+  };
+
+  std::uint16_t key = 0;
+  long double x0 = a;
+  Sample s0 = at(x0);
+  for (std::int32_t k = 1; k <= n && key != kStopKey; ++k) {
+    const long double x1 = k == n ? b : x0 + h;
+    const long double xm = (x0 + x1) * 0.5L;
+    const long double xr = x0 + h * RandomLd(0.0L, 1.0L);
+    const Sample sr = at(xr);
+    const Sample sm = at(xm);
+    const Sample s1 = at(x1);
+    const Sample& level = rule == RuleLeft ? s0 : rule == RuleMidpoint ? sm : rule == RuleRight ? s1 : sr;
+    const bool needsAll = rule == RuleTrapezoid || rule == RuleSimpson;
+    if (needsAll ? (s0.ok && sm.ok && s1.ok) : level.ok) {
+      outline.clear();
+      side(x0, x1, s0.g, sm.g, s1.g, level.g, false);
+      side(x0, x1, s0.f, sm.f, s1.f, level.f, true);
+      outline.push_back(outline.front());
+      solid.assign(outline.size(), 1);
+      DrawWorldPolyline(dc, outline.data(), solid.data(), static_cast<int>(outline.size()) - 1, 0);
+    }
+    x0 = x1;
+    s0 = s1;
+    key = static_cast<std::uint16_t>(KeyPressed());
+  }
+  RestoreVariables();
+  dc.SelectPen(old);
+  return key;
+}
