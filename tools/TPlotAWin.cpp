@@ -10,6 +10,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "shell/TPlotFrame.h"
+#include "tools/Integrate.h"
 
 namespace {
 constexpr int kPromptStop = 1;              // "presione S para salir"
@@ -226,10 +227,6 @@ void TPlotAWin::AddMarkedPoint(long double x, long double y) {
 
 // ------------------------------------------------------------ Riemann sums
 
-Integrator TPlotAWin::MakeIntegrator() {
-  return Integrator(*this, [this] { return KeyPressed(); });
-}
-
 IntegrationOutcome TPlotAWin::ShowRiemannSums(std::int16_t f, std::int16_t g) {
   ExprPtr tree = DifferenceTree(f, g);
   if (tree == nullptr) {
@@ -238,16 +235,7 @@ IntegrationOutcome TPlotAWin::ShowRiemannSums(std::int16_t f, std::int16_t g) {
     return none;
   }
   Prepare(tree.get());
-  SetFocus();
-  ShowAnimationPrompt(kPromptStop);
-  SaveVariables();
-  Integrator engine = MakeIntegrator();
-  const IntegrationOutcome outcome = engine.RiemannSums(tree.get(), kRiemannVariable, Integration.riemannInterval,
-                                                        Integration.riemannCount, Integration.sums);
-  RestoreVariables();
-  Integration.sumsSkipped = outcome.skipped;
-  SetCaption(false);
-  return outcome;
+  return integrate::RiemannSumsWithPrompt(*this, tree.get(), kRiemannVariable);
 }
 
 std::int32_t RiemannOverlayStrips(std::int32_t n, std::int32_t plotWidth) {

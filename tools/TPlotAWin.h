@@ -65,8 +65,6 @@ class TPlotAWin : public TPlot1Win {
   void AddMarkedPoint(long double x, long double y);
 
   // ---- Riemann sums
-  // The numeric engine on this window's interpreter and key poll.
-  Integrator MakeIntegrator();
   // The six sums of f - g (f alone when g is -1) over the Riemann interval
   // into Integration.sums, with the stop prompt in the title meanwhile.
   IntegrationOutcome ShowRiemannSums(std::int16_t f, std::int16_t g);

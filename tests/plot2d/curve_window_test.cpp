@@ -255,3 +255,49 @@ TEST(CurveWindow, ClearingTheDocumentStartsClean) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the overlay of f drew near world point p (within a pixel).
+class OverlayPicture {
+ public:
+  OverlayPicture(Plot2DWin& win, int f, std::uint16_t mask)
+      : image_(win.TargetWidth, win.TargetHeight, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    win.Integration.riemannOptions = mask;
+    platform::Dc dc(image_);
+    EXPECT_EQ(win.RiemannOverlay(dc, static_cast<std::int16_t>(f), -1), 0);
+    win_ = &win;
+  }
+  bool InkedAt(LdPoint2 p) const {
+    const int x = win_->WorldToPixelX(p.x);
+    const int y = win_->WorldToPixelY(p.y);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (image_.valid(x + dx, y + dy) && image_.pixel(x + dx, y + dy) != qRgb(255, 255, 255)) return true;
+    return false;
+  }
+
+ private:
+  QImage image_;
+  Plot2DWin* win_ = nullptr;
+};
+
+TEST(CurveWindow, RiemannOverlayDrawsTheStripsOfTheChosenRule) {
+  Plot2DWin win;
+  const int f = win.Add(kind::Explicit, {"", "x"});
+  win.Integration.riemannInterval = {1, 3};
+  win.Integration.riemannCount = 2;
+  const OverlayPicture left(win, f, 1);
+  EXPECT_TRUE(left.InkedAt({1.5L, 1.0L}));  // level at f(1) over [1, 2]
+  EXPECT_TRUE(left.InkedAt({2.5L, 2.0L}));  // level at f(2) over [2, 3]
+  EXPECT_TRUE(left.InkedAt({3.0L, 1.0L}));  // the last strip's right side at b
+  EXPECT_FALSE(left.InkedAt({1.5L, 1.5L}));
+  EXPECT_FALSE(left.InkedAt({2.5L, 3.0L}));
+  const OverlayPicture trapezoid(win, f, 8 | 64);
+  EXPECT_TRUE(trapezoid.InkedAt({1.5L, 1.5L}));  // straight from f(1) to f(2)
+  EXPECT_TRUE(trapezoid.InkedAt({2.5L, 2.5L}));
+  EXPECT_FALSE(trapezoid.InkedAt({1.5L, 1.0L}));
+}
+
+}  // namespace
