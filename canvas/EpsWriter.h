@@ -20,6 +20,7 @@ class EpsWriter : public ExportWriter {
   int SavedMessageId() const override;
 
   void AxisLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
+  void Segment(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, const ExportPen& pen) override;
   void Label(platform::Dc& dc, const std::string& text, const platform::Rect& box, bool opaque,
              platform::ColorRef boxColor, platform::ColorRef textColor, const ExportFont& font) override;

@@ -99,6 +99,9 @@ class ExportWriter {
   // A world polyline with gaps (flags and mode as the screen polyline).
   virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode,
                         const ExportPen& pen) = 0;
+  // A lone segment of a traced curve (time plots, joined sequence terms);
+  // PicTeX takes those through its plot lists instead.
+  virtual void Segment(LdPoint2 /*a*/, LdPoint2 /*b*/, const ExportPen& /*pen*/) {}
   // A buffered path of `count` points (the export path buffer).
   virtual void Path(const LdPoint2* /*world*/, const platform::Point* /*pixels*/, int /*count*/, const ExportPen& /*pen*/) {}
   // Lines of PicTeX the caller made (notes), written as they stand.

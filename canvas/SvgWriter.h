@@ -20,6 +20,7 @@ class SvgWriter : public ExportWriter {
   int SavedMessageId() const override;
 
   void AxisLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
+  void Segment(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void GridLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void PolarRay(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void GridDot(LdPoint2 p, platform::Point pixel, int half, const ExportPen& pen) override;

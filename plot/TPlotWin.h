@@ -365,6 +365,10 @@ class TPlotWin : public TFuncWin {
   std::size_t FormatTableRow(std::string& text, int rowCode, int width, int decimals, const long double* time,
                              LdPoint3 p) const;
   std::uint16_t DrawTracesToDC(std::string& text, std::int16_t i, DefRec& d, int width, int decimals);
+  // One segment a-b of a trace, clipped to the view: the EPS or SVG twin
+  // while such an export runs, else the world line on dc; on `second` (the
+  // client area) too when given.
+  void DrawTraceLine(platform::Dc& dc, platform::Dc* second, LdPoint2 a, LdPoint2 b);
   // The field of record d on example i (selectors, domain, on-curve band).
   FieldTrees BuildField(std::int16_t i, const DefRec& d);
   virtual void TraceStepHook(long double /*t0*/, long double /*t1*/, LdPoint3 /*p0*/, LdPoint3 /*p1*/,
@@ -382,6 +386,12 @@ class TPlotWin : public TFuncWin {
   bool NoViewTest = false;
   LdPoint3 TraceStart{};
   std::string ColumnSeparator = "\t";
+  // What the last TraceCurve left: the point where it ended and its time.
+  struct TraceSummary {
+    LdPoint3 point{};
+    long double time = 0.0L;
+  };
+  TraceSummary LastTrace;
   // Number of traced steps of the last TraceCurve (the benchmark reads it).
   std::int64_t LastTraceSteps = 0;
 
@@ -389,7 +399,9 @@ class TPlotWin : public TFuncWin {
   std::uint16_t TraceCurvesOfList(platform::Dc& dc, std::int16_t i);
   std::uint16_t TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
                               int decimals);
-  std::uint16_t TraceOnce(std::int16_t i, DefRec& d, long double startValue, bool keepStart);
+  // Traces record d off the screen with the variables kept; unless
+  // keepStart, up to startValue instead of the record's end.
+  std::uint16_t TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summaryOut, long double startValue, bool keepStart);
   // Traces forward (direction >= 0) and backward (<= 0) from p; the new
   // start records stay in the list.
   std::uint16_t TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,

@@ -107,6 +107,17 @@ void TPlotWin::EvalDefRecFormulas(DefRec& d) {
   }
 }
 
+void TPlotWin::DrawTraceLine(platform::Dc& dc, platform::Dc* second, LdPoint2 a, LdPoint2 b) {
+  if (!ClipSegmentToView(a, b)) return;
+  ExportWriter* x = Exporter();
+  ExportPen pen;
+  if (x != nullptr && x->Kind() != ExportWriter::Format::PicTeX && ExportPenOfPen(dc.GetPen(), pen))
+    x->Segment(a, b, pen);
+  else
+    DrawWorldLine(dc, a, b, false);
+  if (second != nullptr) DrawWorldLine(*second, a, b, false);
+}
+
 TPlotWin::FieldTrees TPlotWin::BuildField(std::int16_t i, const DefRec& d) {
   FieldTrees field;
   ExmpRec& r = Example(i);
@@ -330,10 +341,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   auto drawTimeSegments = [&](long double t0, long double tNow, LdPoint3 a, LdPoint3 b) {
     const long double from[3] = {a.x, a.y, a.z};
     const long double to[3] = {b.x, b.y, b.z};
-    for (int k = 0; k < (is3D ? 3 : 2); ++k) {
-      DrawWorldLine(dc, {t0, from[k]}, {tNow, to[k]}, true);
-      if (draw.second != nullptr) DrawWorldLine(*draw.second, {t0, from[k]}, {tNow, to[k]}, true);
-    }
+    for (int k = 0; k < (is3D ? 3 : 2); ++k) DrawTraceLine(dc, draw.second, {t0, from[k]}, {tNow, to[k]});
   };
 
   bool inView = PointInView(lastProjected);
@@ -375,7 +383,8 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
       inView = state.ended;
     }
     if (is3D)
-      visible = IsPointVisible(p);
+      // Outside the level window a 3D trace keeps to its example's box.
+      visible = IsPointVisible(p) && (LevelVariable > 0 || trace::InDrawnPart(r, p));
     else
       visible = state.go || state.ended;
     if (drawn && !visible) {
@@ -429,6 +438,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   dc.SelectPen(oldPen);
   if (oldSecond) draw.second->SelectPen(*oldSecond);
   TraceStart = p;
+  LastTrace = {p, endTime};
   if (IsTrajectoryKind(r.kind)) TraceEndHook(i, d);
   ClosedCurveTolerance = keptClosedTolerance;
   return key;

@@ -2,6 +2,7 @@
 // example or of a family, recursive sequences point by point, new start
 // records, the seed search of implicit curves and a few record utilities.
 #include <cmath>
+#include <optional>
 
 #include "math/NumberFormat.h"
 #include "math/Random.h"
@@ -46,14 +47,25 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
   const std::int16_t colour = ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
   const int marker = static_cast<int>(d.pen.a);
   const platform::Pen pen = MakePen(PenCode(colour, 1), static_cast<std::int16_t>(d.pen.c));
+  const platform::Brush brush = platform::Brush::Solid(ResolveColor(colour, true));
+  // With draw-on-screen-too every point and line also goes to the client area.
+  std::optional<platform::ClientDc> client;
+  if (DrawOnScreenToo && table == nullptr) client.emplace(*this);
+  platform::Dc* second = client ? &**client : nullptr;
   const platform::Pen oldPen = dc.SelectPen(pen);
+  const platform::Brush oldBrush = dc.SelectBrush(brush);
+  std::optional<platform::Pen> oldSecondPen;
+  std::optional<platform::Brush> oldSecondBrush;
+  if (second != nullptr) {
+    oldSecondPen = second->SelectPen(pen);
+    oldSecondBrush = second->SelectBrush(brush);
+  }
   const bool is3D = Dimension > 2;
   const bool join = trace::JoinPoints(r);
   const bool timePlot = ProjectionCode == static_cast<std::int16_t>(Dimension + 9);
   const std::int32_t terms = RoundToInt(d.tTo);
   const std::int32_t penCode = PenCode(colour, static_cast<std::int16_t>(d.pen.b));
   if (join) BeginExportPath(kExportPathCapacity);
-  std::vector<LdPoint2> picTeX;
 
   ExprNode* fx = r.tree[TreeX].get();
   ExprNode* fy = r.tree[TreeY].get();
@@ -62,20 +74,39 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
   std::uint16_t key = 0;
   bool running = true;
   bool converged = false;
-  bool havePrev = false;
-  LdPoint2 prev{}, prevY{}, prevZ{};
-  // One plotted point, joined to the one before when asked.
-  auto plot = [&](LdPoint2 q, LdPoint2& before, bool& had) {
-    const bool drawnNow = PlotPixel(dc, q, colour, marker);
-    if (ExportPicTeX && PointInView(q)) picTeX.push_back(q);
-    if (join && had && drawnNow) {
-      DrawWorldLine(dc, before, q, true);
-      AddExportPoint(q, penCode, d.pen.b);
-    }
-    before = q;
-    had = drawnNow;
+  // One series of plotted points: the sequence itself, or in the time
+  // views its (N, y) and (N, z) companions.
+  struct Series {
+    LdPoint2 before{};
+    bool had = false;
+    bool inPath = false;  // `before` already went to the export path
+    std::vector<LdPoint2> picTeX;
   };
-  bool hadY = false, hadZ = false;
+  Series main, seriesY, seriesZ;
+  // One plotted point, joined to the one before when asked. The sequence
+  // itself is joined through the export path; the time companions, which
+  // would zigzag through that one path, get their own segment twins.
+  auto plot = [&](LdPoint2 q, Series& s, bool buffered, bool allowed) {
+    const bool drawnNow = allowed && PlotPixel(dc, q, colour, marker);
+    if (drawnNow && second != nullptr) PlotPixel(*second, q, colour, marker);
+    if (drawnNow && ExportPicTeX && PointInView(q)) s.picTeX.push_back(q);
+    if (join && s.had && drawnNow) {
+      if (buffered) {
+        DrawWorldLine(dc, s.before, q, true);
+        if (second != nullptr) DrawWorldLine(*second, s.before, q, true);
+        if (!s.inPath) AddExportPoint(s.before, penCode, d.pen.b);
+        AddExportPoint(q, penCode, d.pen.b);
+        s.inPath = true;
+      } else {
+        DrawTraceLine(dc, second, s.before, q);
+      }
+    } else if (buffered && s.inPath && !drawnNow) {
+      MarkExportBreak();
+      s.inPath = false;
+    }
+    s.before = q;
+    s.had = drawnNow;
+  };
   while (running && key != kStopKey) {
     ++n;
     const long double N = n;
@@ -84,10 +115,10 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
     LdPoint2 q{shown.x, shown.y};
     ProjectPoint(shown, q, N);
     if (table == nullptr) {
-      if (!is3D || (IsInBox3(shown) && !IsHiddenBySurfaces(shown))) plot(q, prev, havePrev);
+      plot(q, main, true, !is3D || (IsInBox3(shown) && !IsHiddenBySurfaces(shown)));
       if (timePlot) {
-        plot({N, shown.y}, prevY, hadY);
-        if (is3D) plot({N, shown.z}, prevZ, hadZ);
+        plot({N, shown.y}, seriesY, false, true);
+        if (is3D) plot({N, shown.z}, seriesZ, false, true);
       }
     } else {
       const long double t = N;
@@ -121,11 +152,12 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
     }
     p = next;
   }
-  if (picTeX.size() >= 2 && Exporter() != nullptr) {
+  for (const Series* s : {&main, &seriesY, &seriesZ}) {
+    const std::vector<LdPoint2>& points = s->picTeX;
     ExportPen xp;
-    const std::vector<std::uint8_t> solid(picTeX.size(), join ? 1 : 0);
-    if (ExportPenOfPen(dc.GetPen(), xp))
-      Exporter()->Polyline(picTeX.data(), solid.data(), static_cast<int>(picTeX.size()) - 1, 0, xp);
+    if (points.size() < 2 || Exporter() == nullptr || !ExportPenOfPen(dc.GetPen(), xp)) continue;
+    const std::vector<std::uint8_t> solid(points.size(), join ? 1 : 0);
+    Exporter()->Polyline(points.data(), solid.data(), static_cast<int>(points.size()) - 1, 0, xp);
   }
   if (join) FlushExportPathColored(colour, static_cast<std::int16_t>(d.pen.c));
   if (d.flag != 0) {
@@ -133,6 +165,11 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
     d.flag = 0;
   }
   dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+  if (second != nullptr) {
+    second->SelectPen(*oldSecondPen);
+    second->SelectBrush(*oldSecondBrush);
+  }
   return key;
 }
 
@@ -160,7 +197,8 @@ std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& poin
   return key;
 }
 
-std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, long double startValue, bool keepStart) {
+std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summaryOut, long double startValue,
+                                  bool keepStart) {
   if (!IsValidIndex(i)) return 0;
   platform::Bitmap bitmap(std::max(1, TargetWidth), std::max(1, TargetHeight));
   platform::Dc memory(bitmap);
@@ -172,6 +210,7 @@ std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, long double startVa
   const std::uint16_t result = TraceCurve(memory, i, d, closed, reached, nullptr, 10, 5);
   RestoreVariables();
   d.tTo = end;
+  summaryOut = LastTrace;
   return result;
 }
 

@@ -20,5 +20,7 @@ inline bool ViewTest(const ExmpRec& r) { return r.flags[3] != 0; }
 inline bool ZeroVectorStop(const ExmpRec& r) { return r.flags[4] != 0; }
 // "conectar puntos" of a sequence ([60]).
 inline bool JoinPoints(const ExmpRec& r) { return r.flags[11] != 0; }
+// Whether p lies in the drawn part of a 3D example: strictly inside its box.
+inline bool InDrawnPart(const ExmpRec& r, LdPoint3 p) { return r.InsideBox(p.x, p.y, p.z); }
 inline bool HasDomain(const ExmpRec& r) { return exmp::HasRestriction(r) && r.tree[TreeCurvature] != nullptr; }
 }  // namespace trace
