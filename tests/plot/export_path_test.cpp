@@ -11,6 +11,7 @@
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "plot/TPlot1Win.h"
+#include "plot_export_support.h"
 
 namespace {
 
@@ -60,33 +61,8 @@ struct ExportPathTest : ::testing::Test {
 
   // The curve's paths in an SVG export of the window.
   std::vector<Path> SvgPaths() {
-    const QString path = dir.filePath("trace.svg");
-    {
-      platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
-      script.ExpectSaveFile(path.toStdString());
-      script.Expect("SVG").Press(1);
-      win.Command(87);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    text = f.readAll().toStdString();
-    std::vector<Path> paths;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("<path d=\"M", 0) != 0) continue;
-      std::istringstream d(line.substr(10, line.find('"', 10) - 10));
-      Path p;
-      std::string word;
-      int x = 0;
-      while (d >> word) {
-        if (word == "L") continue;
-        x = std::stoi(word);
-        d >> word;
-        p.push_back({x, std::stoi(word)});
-      }
-      paths.push_back(p);
-    }
-    return paths;
+    text = kvtest::RunExport(win, dir, "trace.svg", kvtest::kCmExportSvg);
+    return kvtest::SvgPaths(text);
   }
 
   QTemporaryDir dir;

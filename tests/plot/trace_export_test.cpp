@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
+#include "plot_export_support.h"
 #include "plot_test_window.h"
 
 namespace {
@@ -53,29 +54,8 @@ class TraceExport : public ::testing::Test {
     platform::UnpinScreenCaps();
   }
 
-  std::string ExportSvg() {
-    const QString path = dir.filePath("trace.svg");
-    {
-      platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
-      script.ExpectSaveFile(path.toStdString());
-      script.Expect("SVG").Press(1);
-      win.Command(87);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll().toStdString();
-  }
-  std::string ExportEps() {
-    const QString path = dir.filePath("trace.eps");
-    {
-      platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
-      script.ExpectSaveFile(path.toStdString());
-      win.Command(85);
-    }
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll().toStdString();
-  }
+  std::string ExportSvg() { return kvtest::RunExport(win, dir, "trace.svg", kvtest::kCmExportSvg); }
+  std::string ExportEps() { return kvtest::RunExport(win, dir, "trace.eps", kvtest::kCmExportEps); }
 
   QTemporaryDir dir;
   TraceExportWin win;
@@ -96,26 +76,6 @@ std::vector<Line> RedLines(const std::string& svg) {
     out.push_back(l);
   }
   return out;
-}
-
-// The points of every <path d="M ..."> of an SVG text.
-std::vector<std::vector<std::pair<int, int>>> Paths(const std::string& svg) {
-  std::vector<std::vector<std::pair<int, int>>> paths;
-  std::istringstream lines(svg);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("<path d=\"M", 0) != 0) continue;
-    std::istringstream d(line.substr(10, line.find('"', 10) - 10));
-    std::vector<std::pair<int, int>> p;
-    std::string word;
-    while (d >> word) {
-      if (word == "L" || word == "M") continue;
-      const int x = std::stoi(word);
-      d >> word;
-      p.push_back({x, std::stoi(word)});
-    }
-    paths.push_back(p);
-  }
-  return paths;
 }
 
 TEST_F(TraceExport, TimePlotSegmentsReachSvgAndEpsAsLines) {
@@ -151,7 +111,7 @@ TEST_F(TraceExport, JoinedSequenceInTheTimeViewKeepsItsSeriesApart) {
   win.NewSequenceStart(static_cast<std::int16_t>(i), {-1, 3, 0}, kRed, 1, 4);
   const std::string svg = ExportSvg();
   // The sequence (N, x) is one path from its first term on, rising.
-  const auto paths = Paths(svg);
+  const auto paths = kvtest::SvgPaths(svg);
   ASSERT_EQ(paths.size(), 1u) << svg;
   platform::Point first{};
   ASSERT_TRUE(win.WorldToPixelPoint({0, -1}, first));
