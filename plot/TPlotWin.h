@@ -194,7 +194,11 @@ class TPlotWin : public TFuncWin {
   std::string FormatCoordinates(long double x, long double y, char open, char close) const;
   // The segment a-b with an arrowhead at b, in the pen (colour index,
   // width, style).
-  void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen);
+  void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen) {
+    DrawArrow(dc, a, b, pen, ArrowLength, SolidArrows);
+  }
+  // The same with a head of world length `head`, filled when `solid`.
+  void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen, long double head, bool solid);
   // Shows the world coordinates under the mouse while the left button is held.
   void DragCoordinateLabel(platform::Point start);
   // How often DrawAll drew into the base bitmap.

@@ -158,14 +158,15 @@ std::string TPlotWin::FormatCoordinates(long double x, long double y, char open,
   return text;
 }
 
-void TPlotWin::DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen) {
+void TPlotWin::DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen, long double head,
+                         bool solid) {
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(pen.colorIndex, pen.width), pen.style));
   const LdPoint2 ends[2] = {a, b};
-  const std::uint8_t solid[2] = {1, 1};
-  DrawWorldPolyline(dc, ends, solid, 1, 0);
+  const std::uint8_t whole[2] = {1, 1};
+  DrawWorldPolyline(dc, ends, whole, 1, 0);
   LdPoint2 sideA{}, sideB{};
-  if (ArrowGeometry(LdPoint2{b.x - a.x, b.y - a.y}, ArrowLength, sideA, sideB))
-    DrawArrowhead(dc, {b.x + sideA.x, b.y + sideA.y}, b, {b.x + sideB.x, b.y + sideB.y}, SolidArrows, pen);
+  if (ArrowGeometry(LdPoint2{b.x - a.x, b.y - a.y}, head, sideA, sideB))
+    DrawArrowhead(dc, {b.x + sideA.x, b.y + sideA.y}, b, {b.x + sideB.x, b.y + sideB.y}, solid, pen);
   dc.SelectPen(old);
 }
 

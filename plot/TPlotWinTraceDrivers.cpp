@@ -8,6 +8,7 @@
 #include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/Window.h"
+#include "plot/FamilySweep.h"
 #include "plot/StartLists.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
@@ -293,17 +294,11 @@ namespace {
 // left at its last value.
 template <class Pass>
 std::uint16_t OverFamily(TPlotWin& win, ExmpRec& r, Pass pass) {
-  int steps = 0;
-  long double h = 0;
-  if (r.sweepOn != 0) {
-    steps = std::abs(static_cast<int>(r.sweepSteps));
-    win.SetVariable(r.sweepSlot, r.sweepFrom);
-    if (steps > 0) h = (r.sweepTo - r.sweepFrom) / steps;
-  }
+  FamilySweep family(win, r);
   std::uint16_t result = 0;
-  for (int k = 0; k <= steps && result == 0; ++k) {
+  for (int k = 0; k <= family.Last() && result == 0; ++k) {
     result = pass();
-    if (r.sweepOn != 0) win.AddToVariable(r.sweepSlot, h);
+    family.Next();
   }
   return result;
 }

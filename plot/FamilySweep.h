@@ -1,0 +1,33 @@
+// The family sweep of an example: with its family flag set, one record
+// stands for |count| + 1 members, its family variable running from the
+// first value to the last in equal steps. A negative count animates. The
+// sweep leaves the variable one step past the last member.
+#pragma once
+
+#include <cstdlib>
+
+#include "math/ExmpRec.h"
+#include "math/TInterpreter.h"
+
+class FamilySweep {
+ public:
+  FamilySweep(TInterpreter& in, const ExmpRec& r) : in_(in), r_(r) {
+    if (r.sweepOn == 0) return;
+    last_ = std::abs(static_cast<int>(r.sweepSteps));
+    in.SetVariable(r.sweepSlot, r.sweepFrom);
+    if (last_ > 0) step_ = (r.sweepTo - r.sweepFrom) / last_;
+  }
+  // Index of the last member: 0 without a family.
+  int Last() const { return last_; }
+  bool Animated() const { return r_.sweepOn != 0 && r_.sweepSteps < 0; }
+  // Moves the variable on to the next member.
+  void Next() {
+    if (r_.sweepOn != 0) in_.AddToVariable(r_.sweepSlot, step_);
+  }
+
+ private:
+  TInterpreter& in_;
+  const ExmpRec& r_;
+  int last_ = 0;
+  long double step_ = 0;
+};
