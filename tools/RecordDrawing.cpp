@@ -1,0 +1,317 @@
+// Implicit curves, point examples and sampled curves of the plot documents.
+#include "tools/RecordDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "canvas/ExportWriter.h"
+#include "math/ExprCode.h"
+#include "platform/Dc.h"
+#include "plot/ExmpKind.h"
+#include "plot/FamilySweep.h"
+#include "plot/TPlotWin.h"
+
+namespace records {
+
+namespace {
+
+constexpr int kSlotR = 'R' - OpVarAt;
+constexpr int kSlotU = 'U' - OpVarAt;
+constexpr std::uint16_t kStop = TPlotWin::kStopKey;
+
+// The example's needs-seeding mark: the equation dialog sets byte 56, the
+// document reader and the recompute commands byte 58 of an implicit curve.
+bool NeedsSeeding(const ExmpRec& r) { return r.flags[7] != 0 || (r.kind == kind::Implicit && r.flags[9] != 0); }
+
+void ClearSeedingMark(ExmpRec& r) {
+  r.flags[7] = 0;
+  if (r.kind == kind::Implicit) exmp::SeedSearch(r) = 0;
+}
+
+// The seeding box: the view in 2D, the example's own box in 3D narrowed to
+// the plane of a level view.
+void SeedBox(TPlotWin& win, const ExmpRec& r, const DrawFlags& flags, LdPoint3& low, LdPoint3& size) {
+  if (win.Dimension < 3) {
+    const LdRect& v = win.View().Limits();
+    low = {v.xmin, v.ymin, 0};
+    size = {v.xmax - v.xmin, v.ymax - v.ymin, 0};
+    return;
+  }
+  low = r.boxLow;
+  size = {r.boxHigh.x - low.x, r.boxHigh.y - low.y, r.boxHigh.z - low.z};
+  if (r.kind == kind::Intersection) return;
+  switch (flags.planeMode) {
+    case 3: low.z = flags.planeValue, size.z = 0; break;
+    case 5: low.y = flags.planeValue, size.y = 0; break;
+    case 6: low.x = flags.planeValue, size.x = 0; break;
+    default: break;
+  }
+}
+
+// A 3D seed must lie on the surface; for an intersection curve one
+// coordinate of the seed comes from the selected tree.
+bool AcceptSeed3(TPlotWin& win, ExmpRec& r, LdPoint3& seed) {
+  win.SetPointVariables(seed);
+  ExprNode* f = r.tree[TreeCurvature].get();
+  if (f == nullptr || !win.Evaluate(f) || std::fabs(f->value.re) > kSeedResidual) return false;
+  if (r.kind != kind::Intersection) return true;
+  const int selector = std::clamp<int>(r.aux[5], 0, 2);
+  ExprNode* g = r.tree[static_cast<std::size_t>(std::min(selector + 2, ExmpTreeCount - 1))].get();
+  if (g == nullptr || !win.Evaluate(g)) return false;
+  long double* coord[3] = {&seed.x, &seed.y, &seed.z};
+  *coord[selector] = g->value.re;
+  return true;
+}
+
+}  // namespace
+
+std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, const DrawFlags& flags) {
+  if (!win.IsValidIndex(i)) return 0;
+  std::uint16_t key = win.TraceCurvesOfList(dc, i);
+  ExmpRec& r = win.Example(i);
+  if (flags.noSeeding || key >= 1) return key;
+  if (!NeedsSeeding(r)) return 0;
+
+  const bool unlimited = r.flags[6] != 0;
+  const std::int16_t keptColour = win.CurrentMarker;
+  if (r.kind == kind::Implicit || r.kind == kind::Intersection) win.CurrentMarker = static_cast<std::int16_t>(r.pen.a);
+  win.ShowTracing = !flags.greyMode && r.flags[8] != 0;
+
+  LdPoint3 low{}, size{};
+  SeedBox(win, r, flags, low, size);
+  const bool is2D = win.Dimension < 3;
+  const std::size_t traced = is2D ? TreeZ : TreeCurvature;
+  const bool pixelTest = is2D && r.kind == kind::Implicit;
+  const platform::ColorRef colour = win.ContrastColor(win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a)));
+  // Unlimited seeding ends on 'S'; the key is polled even where the window
+  // polls none, and without a poll the attempts are bounded after all.
+  const bool poll = !flags.noPolling || unlimited;
+  const int limit = unlimited ? (flags.noPolling ? kUnpolledSeedAttempts : -1) : kSeedAttempts;
+
+  FamilySweep family(win, r);
+  for (int k = 0; k <= family.Last() && key == 0; ++k) {
+    for (int attempts = 0; (limit < 0 || attempts < limit) && key != kStop; ++attempts) {
+      LdPoint3 seed{};
+      if (win.FindSeedPoint(r.tree[traced].get(), low, size, seed) &&
+          !(pixelTest && win.IsPixelOfColor(dc, seed, &colour)) && (is2D || AcceptSeed3(win, r, seed)))
+        key = win.TraceBothWays(dc, i, seed, 0, 0, 0, static_cast<std::int16_t>(r.pen.b), 1e9L);
+      if (poll && key != kStop) key = static_cast<std::uint16_t>(win.KeyPressed());
+    }
+    family.Next();
+  }
+  win.ShowTracing = false;
+  ClearSeedingMark(r);
+  win.CurrentMarker = keptColour;
+  return key;
+}
+
+// ------------------------------------------------------------ point examples
+
+namespace {
+
+// The point of a point example or of one list value, before the mapping.
+bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t, LdPoint3& p) {
+  auto eval = [&](int slot) {
+    ExprNode* tree = r.tree[static_cast<std::size_t>(slot)].get();
+    return tree != nullptr && win.Evaluate(tree) ? tree : nullptr;
+  };
+  switch (governing) {
+    case kind::Explicit: {
+      const ExprNode* y = eval(TreeY);
+      if (y == nullptr) return false;
+      p = {t, y->value.re, 0};
+      return true;
+    }
+    case kind::Polar:
+    case kind::Parametric:
+    case kind::Point:
+    case kind::SpaceCurve:
+    case kind::Point3: {
+      const ExprNode* a = eval(TreeX);
+      if (a == nullptr) return false;
+      if (r.flags[6] != 0) {
+        p = {a->value.re, a->value.im, 0};
+      } else {
+        const long double x = a->value.re;
+        const ExprNode* b = eval(TreeY);
+        if (b == nullptr) return false;
+        p = {x, b->value.re, 0};
+      }
+      if (governing == kind::Point && r.derivation == 0 && exmp::IsPolar(r)) {
+        LdPoint2 q{p.x, p.y};
+        if (!LdPoint2::FromPolarSelf(q)) return false;
+        p = {q.x, q.y, 0};
+      }
+      r.extra[0] = p;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, const DrawFlags& flags) {
+  if (!win.IsValidIndex(i)) return 0;
+  ExmpRec& r = win.Example(i);
+  const std::uint16_t governing = r.kind == kind::PointList ? static_cast<std::uint16_t>(r.aux[0]) : r.kind;
+  const int level = static_cast<std::int16_t>(r.pen.b);
+  const std::int32_t radius = win.MarkerPixelSize(dc, level);
+  const std::int16_t c = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
+  const bool hollow = static_cast<std::int16_t>(r.pen.c) > 0;
+  const platform::ColorRef ink = win.ContrastColor(c);
+  const platform::ColorRef fill = hollow ? win.GetColor(win.ColorSlot[0]) : ink;
+  const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(fill));
+  const platform::Pen oldPen = dc.SelectPen(win.MakePen(TPlotWin::PenCode(c, 1), 0));
+
+  const int count = r.kind == kind::PointList
+                        ? static_cast<int>(std::min<std::size_t>({r.listCount, ExmpRec::ListValues, r.values.size()}))
+                        : 1;
+  const int listSlot = std::clamp<int>(r.misc3, 0, 32);
+  const bool is3D = governing == kind::SpaceCurve || governing == kind::Point3;
+  FamilySweep family(win, r);
+  for (int j = 0; j <= family.Last(); ++j) {
+    for (int k = 0; k < count; ++k) {
+      long double t = 0;
+      bool ok = true;
+      if (r.kind == kind::PointList) {
+        t = r.values[static_cast<std::size_t>(k)];
+        win.SetVariable(listSlot, t);
+        ok = t >= r.extra[1].x && t <= r.extra[1].y;
+      }
+      LdPoint3 p{};
+      if (ok) ok = EvalPoint(win, r, governing, t, p);
+      if (ok && !is3D) {
+        LdPoint2 q{p.x, p.y};
+        ok = win.EvalExample(q);
+        p = {q.x, q.y, 0};
+      }
+      if (ok && is3D) {
+        ExprNode* z = r.tree[TreeZ].get();
+        ok = z != nullptr && win.Evaluate(z);
+        if (ok) {
+          p.z = z->value.re;
+          r.extra[0] = p;
+          ok = win.IsInBox3(p) && win.IsPointVisible(p) && win.EvalExample3(p);
+        }
+      }
+      LdPoint2 shown{};
+      if (ok) {
+        win.ProjectPoint(p, shown, t);
+        ok = r.kind >= 300 || win.PointInView(shown);
+      }
+      if (ok) {
+        r.domainLow = shown;
+        platform::Point px{};
+        win.WorldToPixelPoint(shown, px);
+        if (r.flags[10] != 0 && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
+        if (flags.pointHook) flags.pointHook(dc, i, p);
+        ExportWriter* x = win.Exporter();
+        if (x != nullptr && win.ExportPicTeX) {
+          x->Marker(shown, hollow ? 2 : 1, level, ink);
+        } else {
+          TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, 1, radius);
+          if (x != nullptr) x->Marker(shown, 1, radius, fill);
+        }
+      }
+      family.Next();
+      if (family.Animated() && flags.showFrame) flags.showFrame(r.aux[2]);
+    }
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+  return flags.noPolling ? 0 : static_cast<std::uint16_t>(win.KeyPressed());
+}
+
+// ------------------------------------------------------------ sampled curves
+
+bool EvalRecord(TPlotWin& win, std::int16_t i, LdPoint3& out, long double u, long double v) {
+  if (!win.IsValidIndex(i)) return false;
+  ExmpRec& r = win.Example(i);
+  auto eval = [&](int slot, long double& value) {
+    ExprNode* tree = r.tree[static_cast<std::size_t>(slot)].get();
+    if (tree == nullptr || !win.Evaluate(tree)) return false;
+    value = tree->value.re;
+    return true;
+  };
+  if (r.kind == kind::Surface) {
+    win.SetVariable(VarTable::SlotX, u);
+    win.SetVariable(VarTable::SlotY, v);
+    out.x = u, out.y = v;
+  } else if (r.kind == kind::CylSurface) {
+    win.SetVariable(kSlotR, u);
+    win.SetVariable(VarTable::SlotT, v);
+    out.x = u * std::cos(v), out.y = u * std::sin(v);
+  } else {
+    win.SetVariable(VarTable::SlotT, u);
+    win.SetVariable(kSlotU, v);
+    if (!eval(TreeX, out.x) || !eval(TreeY, out.y)) return false;
+  }
+  return eval(TreeZ, out.z);
+}
+
+namespace {
+
+// The parameter of sample k of n from t0 to t1: exactly t1 at the end.
+long double SampleAt(long double t0, long double t1, long double h, std::int32_t k, std::int32_t n) {
+  return k == n ? t1 : t0 + k * h;
+}
+
+bool ValueOf(TPlotWin& win, ExprNode* tree, long double& out) {
+  if (tree == nullptr || !win.Evaluate(tree)) return false;
+  out = tree->value.re;
+  return true;
+}
+
+}  // namespace
+
+void DrawSampledCurve(TPlotWin& win, platform::Dc& dc, ExprNode* tx, ExprNode* ty, long double t0, long double t1,
+                      std::int32_t n, bool dashed, SampledPen pen) {
+  if (n < 1) return;
+  const long double h = (t1 - t0) / n;
+  std::vector<LdPoint2> points;
+  std::vector<std::uint8_t> solid;
+  for (std::int32_t k = 0; k <= n; ++k) {
+    win.SetVariable(VarTable::SlotT, SampleAt(t0, t1, h, k, n));
+    LdPoint2 p{};
+    if (!ValueOf(win, tx, p.x) || !ValueOf(win, ty, p.y) || !win.PointInView(p)) continue;
+    points.push_back(p);
+    solid.push_back(dashed ? 0 : 1);
+  }
+  if (points.size() >= 3)
+    DrawPolyline(win, dc, points.data(), solid.data(), static_cast<std::int32_t>(points.size()) - 1, pen);
+}
+
+void DrawSampledCurve3(TPlotWin& win, platform::Dc& dc, ExprNode* tx, ExprNode* ty, ExprNode* tz, long double t0,
+                       long double t1, std::int32_t n, bool dashed, SampledPen pen) {
+  if (n < 1) return;
+  const long double h = (t1 - t0) / n;
+  std::vector<LdPoint2> points;
+  std::vector<std::uint8_t> solid;
+  for (std::int32_t k = 0; k <= n; ++k) {
+    win.SetVariable(VarTable::SlotT, SampleAt(t0, t1, h, k, n));
+    LdPoint3 p{};
+    if (!ValueOf(win, tx, p.x) || !ValueOf(win, ty, p.y) || !ValueOf(win, tz, p.z)) continue;
+    LdPoint2 q{};
+    win.TransformPoint3(p, q);
+    if (!win.PointInView(q)) continue;
+    points.push_back(q);
+    solid.push_back(!dashed && !win.IsHiddenBySurfaces(p) ? 1 : 0);
+  }
+  if (points.size() >= 3)
+    DrawPolyline(win, dc, points.data(), solid.data(), static_cast<std::int32_t>(points.size()) - 1, pen);
+}
+
+void DrawPolyline(TPlotWin& win, platform::Dc& dc, const LdPoint2* points, const std::uint8_t* solid, std::int32_t last,
+                  SampledPen pen) {
+  const auto word = static_cast<std::uint32_t>(pen.style);
+  const int mode = word < 65536 ? 1 : static_cast<int>(word >> 16);
+  const auto style = static_cast<std::int16_t>(word & 0xFFFF);
+  const platform::Pen old = dc.SelectPen(win.MakeStylePen(dc.GetPen().color, pen.width, TPlotWin::StyleOfCode(style)));
+  // The world polyline writes its own PicTeX, EPS and SVG twins.
+  win.DrawWorldPolyline(dc, points, solid, last, mode);
+  dc.SelectPen(old);
+}
+
+}  // namespace records
