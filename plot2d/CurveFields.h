@@ -1,0 +1,37 @@
+// What the record fields mean to the 2D renderers (byte offset of the
+// stored record in brackets).
+#pragma once
+
+#include <cstdint>
+
+#include "math/ExmpRec.h"
+#include "plot/ExmpKind.h"
+
+namespace curve {
+inline constexpr std::int16_t kGridWidthSlot = 27;  // kind 203: drawn with the grid's width
+inline constexpr std::uint16_t kPolynomialEditMode = 126;
+
+inline bool ConnectJumps(const ExmpRec& r) { return r.flags[0] != 0; }                         // [49]
+inline bool PositiveOnly(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2] != 0; }      // [50]
+inline bool DirectionArrow(const ExmpRec& r) { return r.flags[9] != 0; }                       // [58] 203
+inline bool Cobweb(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[11] != 0; }  // [60]
+inline std::int16_t Delay(const ExmpRec& r) { return r.aux[2]; }                               // [28]
+inline std::int16_t ArrowSetting(const ExmpRec& r) { return r.aux[3]; }                        // [30] pixels - 10
+inline std::int16_t ParameterSlot(const ExmpRec& r) { return r.aux[4]; }                       // [32] 203
+inline std::int16_t ArrowMode(const ExmpRec& r) { return r.aux[4]; }                           // [32] 205
+inline long double& ArrowParameter(ExmpRec& r) { return r.extra[3].x; }                        // [371]
+inline long double& ArrowSize(ExmpRec& r) { return r.extra[3].y; }                             // [381] world units
+// End marks: dots [431]/[441] and arrows [311]/[321], start then end.
+inline long double StartDot(const ExmpRec& r) { return r.extra[5].x; }
+inline long double EndDot(const ExmpRec& r) { return r.extra[5].y; }
+inline long double StartArrow(const ExmpRec& r) { return r.extra[1].x; }
+inline long double EndArrow(const ExmpRec& r) { return r.extra[1].y; }
+// Segments and lines: what the intersection and zero tools read back.
+inline std::uint8_t& NotVertical(ExmpRec& r) { return r.flags[11]; }  // [60]
+inline std::uint8_t& LineVisible(ExmpRec& r) { return r.flags[7]; }   // [56] 208
+inline LdPoint2 ClippedStart(const ExmpRec& r) { return {r.extra[2].x, r.extra[2].y}; }
+inline LdPoint2 ClippedEnd(const ExmpRec& r) { return {r.extra[4].x, r.extra[4].y}; }
+inline void SetClippedEnds(ExmpRec& r, LdPoint2 a, LdPoint2 b) {
+  r.extra[2].x = a.x, r.extra[2].y = a.y, r.extra[4].x = b.x, r.extra[4].y = b.y;
+}
+}  // namespace curve

@@ -1,0 +1,95 @@
+// The curves reach the exported files as they reach the screen: the SVG
+// through rsvg-convert and the EPS through Ghostscript show the curve, the
+// segment and the point where the screen has them.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "../canvas/export_test_support.h"
+#include "canvas/CanvasCommands.h"
+#include "render_window.h"
+
+namespace {
+
+using kvtest::RenderWin;
+
+bool Near(QColor a, QColor b) {
+  return std::abs(a.red() - b.red()) <= 90 && std::abs(a.green() - b.green()) <= 90 &&
+         std::abs(a.blue() - b.blue()) <= 90;
+}
+
+// Share of the screen's pixels of colour c that have a like pixel within
+// `radius` in the rendered file.
+double Matched(const QImage& screen, const QImage& rendered, QColor c, int radius) {
+  int total = 0, found = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) {
+      if (screen.pixelColor(x, y) != c) continue;
+      ++total;
+      bool hit = false;
+      for (int dy = -radius; dy <= radius && !hit; ++dy)
+        for (int dx = -radius; dx <= radius && !hit; ++dx)
+          hit = rendered.valid(x + dx, y + dy) && Near(rendered.pixelColor(x + dx, y + dy), c);
+      found += hit ? 1 : 0;
+    }
+  return total < 20 ? 0 : static_cast<double>(found) / total;
+}
+
+struct Exports : ::testing::Test {
+  Exports() {
+    curve = win.Add(kind::Explicit, {"", "x^2/5-2"});
+    segment = win.Add(kind::Segment, {"-4", "3", "-1", "4"});
+    win.Example(segment).aux[4] = 3;
+    point = win.Add(kind::Point, {"2", "-3"});
+    win.Example(point).pen.b = 5;  // marker size level
+    screen.fill(win.GetColor(win.ColorSlot[0]));
+    platform::Dc dc(screen);
+    win.DrawAll(dc);
+  }
+
+  std::string Export(int command, const char* name, const char* dialog) {
+    const std::string path = dir.filePath(name).toStdString();
+    kvtest::StrictScript script;
+    script.ExpectSaveFile(path);
+    if (dialog != nullptr) script.Expect(dialog).Press(1);
+    win.Command(command);
+    return path;
+  }
+
+  void ExpectLikeScreen(const QImage& rendered, int radius) {
+    ASSERT_FALSE(rendered.isNull());
+    for (int i : {curve, segment, point})
+      EXPECT_GT(Matched(screen, rendered, platform::ToQColor(win.Ink(i)), radius), 0.9) << "example " << i;
+  }
+
+  RenderWin win;
+  int curve = 0, segment = 0, point = 0;
+  QImage screen{RenderWin::kSize, RenderWin::kSize, QImage::Format_RGB32};
+  QTemporaryDir dir;
+};
+
+TEST_F(Exports, SvgShowsTheCurvesOfTheScreen) {
+  if (!kvtest::HaveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+  const std::string svg = Export(kCmExportSvg, "c.svg", "SVG");
+  const QString png = dir.filePath("c.png");
+  QByteArray output;
+  ASSERT_EQ(kvtest::RunTool("rsvg-convert", {"-o", png, QString::fromStdString(svg)}, {}, &output), 0)
+      << output.toStdString();
+  ExpectLikeScreen(QImage(png).convertToFormat(QImage::Format_RGB32), 1);
+}
+
+TEST_F(Exports, EpsShowsTheCurvesOfTheScreen) {
+  if (!kvtest::HaveTool("gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  const std::string eps = Export(kCmExportEps, "c.eps", nullptr);
+  const QString png = dir.filePath("c.png");
+  QByteArray output;
+  ASSERT_EQ(kvtest::RunTool("gs",
+                            {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                             "-sOutputFile=" + png, QString::fromStdString(eps)},
+                            {}, &output),
+            0)
+      << output.toStdString();
+  ExpectLikeScreen(QImage(png).convertToFormat(QImage::Format_RGB32), 2);
+}
+
+}  // namespace

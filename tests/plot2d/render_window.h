@@ -1,0 +1,139 @@
+// A 2D plot window for the renderer tests: the plot core with the 2D
+// curve layer on top, drawing through a recording device context so a
+// test can read back the lines, discs, polygons and pixels each example
+// put down, in pixel coordinates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Dc.h"
+#include "platform/KeyPoll.h"
+#include "platform/MessageBox.h"
+#include "plot/ExmpKind.h"
+#include "plot/TPlot1Win.h"
+#include "plot2d/InventoryDrawing.h"
+
+namespace kvtest {
+
+// Every drawing call, in pixels, with the pen colour it was made with.
+struct Recording : platform::DcRecorder {
+  struct Line {
+    platform::Point a, b;
+    platform::ColorRef colour;
+  };
+  struct Shape {
+    std::vector<platform::Point> points;
+    platform::ColorRef pen, brush;
+  };
+  std::vector<Line> lines;
+  std::vector<Shape> discs;  // the bounding box's corners
+  std::vector<Shape> polygons;
+  std::vector<platform::Point> pixels;
+  platform::ColorRef pen = 0, brush = 0;
+  platform::Point at{};
+
+  void SelectPen(const platform::Pen& p) override { pen = p.color; }
+  void SelectBrush(const platform::Brush& b) override { brush = b.color; }
+  void MoveTo(platform::Point p) override { at = p; }
+  void LineTo(platform::Point p) override {
+    lines.push_back({at, p, pen});
+    at = p;
+  }
+  void Polyline(std::span<const platform::Point> points) override {
+    for (std::size_t k = 1; k < points.size(); ++k) lines.push_back({points[k - 1], points[k], pen});
+  }
+  void Polygon(std::span<const platform::Point> points) override {
+    polygons.push_back({{points.begin(), points.end()}, pen, brush});
+  }
+  void Ellipse(const platform::Rect& r) override {
+    discs.push_back({{{r.left, r.top}, {r.right, r.bottom}}, pen, brush});
+  }
+  void SetPixel(platform::Point p, platform::ColorRef) override { pixels.push_back(p); }
+
+  std::vector<Line> LinesOf(platform::ColorRef c) const {
+    std::vector<Line> out;
+    for (const auto& l : lines)
+      if (l.colour == c) out.push_back(l);
+    return out;
+  }
+};
+
+inline platform::Point DiscCentre(const Recording::Shape& s) {
+  return {(s.points[0].x + s.points[1].x - 1) / 2, (s.points[0].y + s.points[1].y - 1) / 2};
+}
+
+class RenderWin : public TPlot1Win {
+ public:
+  static constexpr int kSize = 201;
+  static constexpr int kFirstInk = 4;
+
+  RenderWin() : TPlot1Win(nullptr, "2d") {
+    SetDeleteOnClose(false);
+    SaveSettingsFlag = false;
+    AxesShown = true;
+    platform::SetTestMode(true);
+    platform::MessageLog::Clear();
+    Create();
+    SetClientSize(kSize, kSize);
+    SetViewCentre(0, 0, 5);
+  }
+  ~RenderWin() override { platform::ResetTestMode(); }
+
+  Draw2dFlags flags;
+  int frames = 0;
+
+  std::uint16_t DrawAll(platform::Dc& dc) override { return plot2d::DrawInventory(*this, dc, flags); }
+  std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override {
+    return plot2d::DrawExampleByKind(*this, dc, i, flags);
+  }
+
+  // Appends an example with these texts (empty: the kind's default) over
+  // the domain [low, high] and compiles it.
+  std::int16_t Add(std::uint16_t kind, std::initializer_list<std::string> texts, long double low = -5,
+                   long double high = 5) {
+    std::string s[5];
+    int k = 0;
+    for (const auto& t : texts) s[k++] = t;
+    EXPECT_TRUE(AddItem(kind, low, high, s[0], s[1], s[2], s[3], s[4]));
+    Example(LastUsed).pen.a = static_cast<std::uint16_t>(kFirstInk + LastUsed);  // one colour each
+    CompileExample(LastUsed);
+    return LastUsed;
+  }
+
+  // The colour example i is drawn in.
+  platform::ColorRef Ink(int i) { return ContrastColor(ValidColorIndex(static_cast<std::int16_t>(Example(i).pen.a))); }
+
+  platform::Point Pixel(long double x, long double y) const {
+    platform::Point p{};
+    WorldToPixelPoint({x, y}, p);
+    return p;
+  }
+
+  // Draws the whole picture; `code` gets DrawAll's result.
+  Recording Draw(std::uint16_t* code = nullptr) {
+    Recording rec;
+    platform::Dc dc(image);
+    dc.SetRecorder(&rec);
+    const std::uint16_t c = DrawAll(dc);
+    dc.SetRecorder(nullptr);
+    if (code != nullptr) *code = c;
+    return rec;
+  }
+
+  void CountFrames() {
+    flags.showFrame = [this](int) { ++frames; };
+  }
+
+  void PressKey(Qt::Key key, char c) { InjectKey(platform::MakeKeyEvent(key, Qt::NoModifier, c)); }
+
+  QImage image{kSize, kSize, platform::Bitmap::kFormat};
+};
+
+}  // namespace kvtest
