@@ -1,0 +1,57 @@
+// The 2D picture the curve benchmarks draw: a 1000 x 800 plot area over
+// [-5, 5] x [-4, 4] with ten explicit curves, optionally a polar, a
+// parametric and an implicit curve besides.
+#pragma once
+
+#include <string>
+
+#include "platform/MessageBox.h"
+#include "plot/ExmpKind.h"
+#include "plot/TPlot1Win.h"
+#include "plot2d/InventoryDrawing.h"
+
+namespace bench {
+
+inline constexpr int kWidth = 1000;
+inline constexpr int kHeight = 800;
+inline constexpr int kCurves = 10;
+
+// Curve k of the ten; gnuplot draws the same, as sin(x + k*0.5)*(1 + k*0.2).
+inline std::string ExplicitCurve(int k) {
+  return "sin(x+" + std::to_string(k) + "*0.5)*(1+" + std::to_string(k) + "*0.2)";
+}
+
+class CurvesWin : public TPlot1Win {
+ public:
+  explicit CurvesWin(bool mixed) : TPlot1Win(nullptr, "curvas") {
+    SetDeleteOnClose(false);
+    SaveSettingsFlag = false;
+    AxesShown = true;
+    Create();
+    SetClientSize(kWidth, kHeight);
+    SetViewCentre(0, 0, 5);
+    for (int k = 0; k < kCurves; ++k) Add(kind::Explicit, "", ExplicitCurve(k), "");
+    if (mixed) {
+      Add(kind::Polar, "", "3cos(2t)", "", 0, 6.2831853L);
+      Add(kind::Parametric, "2cos(3t)", "2sin(2t)", "", 0, 6.2831853L);
+      Add(kind::Implicit, "", "", "x^2+y^2-13");
+      Example(LastUsed).flags[7] = 1;
+    }
+  }
+
+  std::uint16_t DrawAll(platform::Dc& dc) override { return plot2d::DrawInventory(*this, dc, flags); }
+  std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override {
+    return plot2d::DrawExampleByKind(*this, dc, i, flags);
+  }
+
+  Draw2dFlags flags;
+
+ private:
+  void Add(std::uint16_t k, const std::string& x, const std::string& y, const std::string& z, long double lo = -5,
+           long double hi = 5) {
+    AddItem(k, lo, hi, x, y, z);
+    CompileExample(LastUsed);
+  }
+};
+
+}  // namespace bench
