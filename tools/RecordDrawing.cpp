@@ -253,54 +253,53 @@ bool EvalRecord(TPlotWin& win, std::int16_t i, LdPoint3& out, long double u, lon
 
 namespace {
 
-// The parameter of sample k of n from t0 to t1: exactly t1 at the end.
-long double SampleAt(long double t0, long double t1, long double h, std::int32_t k, std::int32_t n) {
-  return k == n ? t1 : t0 + k * h;
-}
-
 bool ValueOf(TPlotWin& win, ExprNode* tree, long double& out) {
   if (tree == nullptr || !win.Evaluate(tree)) return false;
   out = tree->value.re;
   return true;
 }
 
-}  // namespace
-
-void DrawSampledCurve(TPlotWin& win, platform::Dc& dc, ExprNode* tx, ExprNode* ty, long double t0, long double t1,
-                      std::int32_t n, bool dashed, SampledPen pen) {
+// Sets T to n + 1 equal steps from t0 to t1 (the last exactly t1) and keeps
+// the points `sample` gives; draws them when at least three were kept.
+template <class Sample>
+void DrawSamples(TPlotWin& win, platform::Dc& dc, long double t0, long double t1, std::int32_t n, SampledPen pen,
+                 Sample sample) {
   if (n < 1) return;
   const long double h = (t1 - t0) / n;
   std::vector<LdPoint2> points;
   std::vector<std::uint8_t> solid;
   for (std::int32_t k = 0; k <= n; ++k) {
-    win.SetVariable(VarTable::SlotT, SampleAt(t0, t1, h, k, n));
+    win.SetVariable(VarTable::SlotT, k == n ? t1 : t0 + k * h);
     LdPoint2 p{};
-    if (!ValueOf(win, tx, p.x) || !ValueOf(win, ty, p.y) || !win.PointInView(p)) continue;
+    std::uint8_t flag = 0;
+    if (!sample(p, flag)) continue;
     points.push_back(p);
-    solid.push_back(dashed ? 0 : 1);
+    solid.push_back(flag);
   }
   if (points.size() >= 3)
     DrawPolyline(win, dc, points.data(), solid.data(), static_cast<std::int32_t>(points.size()) - 1, pen);
 }
 
+}  // namespace
+
+void DrawSampledCurve(TPlotWin& win, platform::Dc& dc, ExprNode* tx, ExprNode* ty, long double t0, long double t1,
+                      std::int32_t n, bool dashed, SampledPen pen) {
+  DrawSamples(win, dc, t0, t1, n, pen, [&](LdPoint2& p, std::uint8_t& solid) {
+    solid = dashed ? 0 : 1;
+    return ValueOf(win, tx, p.x) && ValueOf(win, ty, p.y) && win.PointInView(p);
+  });
+}
+
 void DrawSampledCurve3(TPlotWin& win, platform::Dc& dc, ExprNode* tx, ExprNode* ty, ExprNode* tz, long double t0,
                        long double t1, std::int32_t n, bool dashed, SampledPen pen) {
-  if (n < 1) return;
-  const long double h = (t1 - t0) / n;
-  std::vector<LdPoint2> points;
-  std::vector<std::uint8_t> solid;
-  for (std::int32_t k = 0; k <= n; ++k) {
-    win.SetVariable(VarTable::SlotT, SampleAt(t0, t1, h, k, n));
+  DrawSamples(win, dc, t0, t1, n, pen, [&](LdPoint2& q, std::uint8_t& solid) {
     LdPoint3 p{};
-    if (!ValueOf(win, tx, p.x) || !ValueOf(win, ty, p.y) || !ValueOf(win, tz, p.z)) continue;
-    LdPoint2 q{};
+    if (!ValueOf(win, tx, p.x) || !ValueOf(win, ty, p.y) || !ValueOf(win, tz, p.z)) return false;
     win.TransformPoint3(p, q);
-    if (!win.PointInView(q)) continue;
-    points.push_back(q);
-    solid.push_back(!dashed && !win.IsHiddenBySurfaces(p) ? 1 : 0);
-  }
-  if (points.size() >= 3)
-    DrawPolyline(win, dc, points.data(), solid.data(), static_cast<std::int32_t>(points.size()) - 1, pen);
+    if (!win.PointInView(q)) return false;
+    solid = !dashed && !win.IsHiddenBySurfaces(p) ? 1 : 0;
+    return true;
+  });
 }
 
 void DrawPolyline(TPlotWin& win, platform::Dc& dc, const LdPoint2* points, const std::uint8_t* solid, std::int32_t last,
