@@ -230,7 +230,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
     stroke.Finish();
     if (k == kind::Parametric && curve::DirectionArrow(r) && key != kStop) DrawDirectionArrow(win, dc, r, slot, colour);
     family.Next();
-    if (family.Animated() && key != kStop && flags.showFrame) flags.showFrame(curve::Delay(r));
+    if (family.Animated() && key != kStop && flags.showFrame) flags.showFrame(dc, curve::Delay(r));
   }
 
   dc.SelectBrush(oldBrush);

@@ -62,9 +62,10 @@ bool EvalReal(TPlotWin& win, ExprNode* tree, long double& out) {
 
 // After a member: the animation frame, then (where the renderer polls) the
 // key that may end the family.
-std::uint16_t EndMember(TPlotWin& win, const ExmpRec& r, FamilySweep& family, const Draw2dFlags& flags, bool poll) {
+std::uint16_t EndMember(TPlotWin& win, platform::Dc& dc, const ExmpRec& r, FamilySweep& family,
+                        const Draw2dFlags& flags, bool poll) {
   family.Next();
-  if (family.Animated() && flags.showFrame) flags.showFrame(curve::Delay(r));
+  if (family.Animated() && flags.showFrame) flags.showFrame(dc, curve::Delay(r));
   if (!poll || flags.noInterrupt) return 0;
   return static_cast<std::uint16_t>(win.KeyPressed());
 }
@@ -107,7 +108,7 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
         if ((mode == 1 || mode == 3) && win.PointInView(p1)) win.DrawArrow(dc, p2, p1, line, curve::ArrowSize(r), true);
       }
     }
-    EndMember(win, r, family, flags, false);
+    EndMember(win, dc, r, family, flags, false);
   }
   return 0;
 }
@@ -151,7 +152,7 @@ std::uint16_t DrawLine(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Dr
     }
     if (mapping && curve::LineVisible(r) != 0)
       DrawMappedSegment(win, dc, curve::ClippedStart(r), curve::ClippedEnd(r), pen.code, pen.style);
-    key = EndMember(win, r, family, flags, true);
+    key = EndMember(win, dc, r, family, flags, true);
   }
   return key;
 }

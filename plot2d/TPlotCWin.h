@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plot2d/Draw2dFlags.h"
 #include "plot2d/TPlotBWin.h"
 #include "plot2d/ViewSettingsBlock.h"
 
@@ -66,9 +67,11 @@ class TPlotCWin : public TPlotBWin {
   // the example was added.
   bool NewCurve(int command);
 
-  // ---- drawing until the renderers by kind exist
+  // ---- the curve layer: every example by the renderer of its kind
   std::uint16_t DrawAll(platform::Dc& dc) override;
   std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override;
+  // The window's settings as the renderers take them.
+  Draw2dFlags RenderFlags();
 
   // ---- state
   platform::WindowRef<TRiemDlg> RiemannDialog;
@@ -110,6 +113,4 @@ class TPlotCWin : public TPlotBWin {
   // The view settings of the window's fields, and back.
   ViewSettings CollectViewSettings();
   void ApplyViewSettings(const ViewSettings& v);
-  // Draws kind 201 as a sampled polyline over the view.
-  void DrawExplicit(platform::Dc& dc, std::int16_t i);
 };

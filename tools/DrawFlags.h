@@ -21,9 +21,9 @@ struct DrawFlags {
   bool greyMode = false;       // grey pictures: no watched tracing
   std::int16_t planeMode = 0;  // 3D level views: 3 z, 5 y, 6 x fixed
   long double planeValue = 0;
-  // Copies the picture drawn so far to the screen and waits `delay` busy
-  // units (a frame of an animated family).
-  std::function<void(int delay)> showFrame;
+  // Copies the picture drawn so far on `dc` to the screen and waits `delay`
+  // busy units (a frame of an animated family).
+  std::function<void(platform::Dc& dc, int delay)> showFrame;
   // The point hooks of the point examples: the first for examples with the
   // extra-drawing flag, the second for every point drawn.
   std::function<void(platform::Dc&, std::int16_t, LdPoint3)> extraPointHook;

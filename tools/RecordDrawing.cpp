@@ -216,7 +216,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         }
       }
       family.Next();
-      if (family.Animated() && flags.showFrame) flags.showFrame(r.aux[2]);
+      if (family.Animated() && flags.showFrame) flags.showFrame(dc, r.aux[2]);
     }
   }
   dc.SelectPen(oldPen);

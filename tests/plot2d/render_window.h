@@ -128,7 +128,7 @@ class RenderWin : public TPlot1Win {
   }
 
   void CountFrames() {
-    flags.showFrame = [this](int) { ++frames; };
+    flags.showFrame = [this](platform::Dc&, int) { ++frames; };
   }
 
   void PressKey(Qt::Key key, char c) { InjectKey(platform::MakeKeyEvent(key, Qt::NoModifier, c)); }
