@@ -1,0 +1,173 @@
+#include "tools/CurveExtremes.h"
+
+#include <cmath>
+
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot/TPlotWin.h"
+#include "tools/SearchSteps.h"
+
+namespace {
+
+constexpr long double kTinyFactor = 1e-16L;
+
+// One row of the quantity table: the tree whose zeros are searched, the
+// label's suffix and the tool-point kind.
+struct QuantityRow {
+  std::int16_t quantity;
+  int tree;
+  const char* suffix;
+  std::uint16_t pointKind;
+};
+
+constexpr QuantityRow kExplicitRows[] = {
+    {ExtremeSearch::kY, TreeDy, " y: (x,y)", 30},
+    {ExtremeSearch::kSlope, TreeDz, " y': (x,y,y')", 34},
+};
+constexpr QuantityRow kCurveRows[] = {
+    {ExtremeSearch::kX, TreeDx, " x: (x,y,r,t)", 32},
+    {ExtremeSearch::kY, TreeDy, " y: (x,y,r,t)", 31},
+    {ExtremeSearch::kRadius, TreeDz, " r: (x,y,r,t)", 33},
+};
+
+const QuantityRow& RowOf(std::uint16_t kind, std::int16_t quantity) {
+  if (kind == kind::Explicit) return quantity == ExtremeSearch::kSlope ? kExplicitRows[1] : kExplicitRows[0];
+  for (const QuantityRow& row : kCurveRows)
+    if (row.quantity == quantity) return row;
+  return kCurveRows[1];
+}
+
+bool ValueOf(TPlotWin& w, ExprNode* t, long double& out) {
+  if (t == nullptr || !w.TInterpreter::Evaluate(t)) return false;
+  out = t->value.re;
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ExtremeSearch::QuantityNames(std::uint16_t kind) {
+  if (kind == kind::Explicit) return {"Y", "Y'"};
+  return {"X", "Y", "R"};
+}
+
+std::vector<std::string> ExtremeSearch::CoordinateNames(std::uint16_t kind) {
+  if (kind == kind::Explicit) return {"X", "Y", "Y'"};
+  return {"X", "Y", "R", "T"};
+}
+
+std::int16_t ExtremeSearch::QuantityAt(std::uint16_t kind, int position) {
+  if (kind == kind::Explicit) return position == 1 ? kSlope : kY;
+  if (position < 0 || position > 2) return kY;
+  return kCurveRows[position].quantity;
+}
+
+std::int16_t ExtremeSearch::CoordinateAt(std::uint16_t kind, int position) {
+  switch (kX + position) {
+    case kX: return kX;
+    case kY: return kY;
+    case 26: return kind == kind::Explicit ? kSlope : kRadius;
+    case 27: return kT;
+    default: return kX;
+  }
+}
+
+void ExtremeSearch::Restart(std::uint16_t kind) {
+  endState = 0;
+  stepIndex = 0;
+  variable = kind == kind::Explicit ? kX : kT;
+  quantity = kind == kind::Explicit ? kY : kX;
+}
+
+bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
+  if (!w.IsValidIndex(i)) return false;
+  ExmpRec& r = w.Example(i);
+  const bool ends = r.kind == kind::Explicit && r.lockInterval != 0;
+  // Without the ends there is no end state: one left over from a locked
+  // interval would keep the loop below from ever stepping.
+  if (!ends) endState = 0;
+  const QuantityRow& row = RowOf(r.kind, quantity);
+  label = platform::LoadString(search::kExtremeLabel) + row.suffix;
+  pointKind = row.pointKind;
+  ExprNode* tree = r.tree[static_cast<std::size_t>(row.tree)].get();
+  const long double a = r.domainLow.x;
+  const long double b = r.domainHigh.x;
+  const long double h = (b - a) * search::kStepFactor;
+  w.searchTolerance = (b - a) * kTinyFactor;
+  if (stepIndex < 0 || stepIndex > search::kSteps) stepIndex = 0;
+
+  bool found = false;
+  long double p = 0.0L;
+  // Every round either examines a step or moves to or past an end, so a
+  // full turn takes at most a few rounds more than the steps.
+  for (int steps = 0, rounds = 0; steps < search::kSteps && !found && rounds < 4 * search::kSteps; ++rounds) {
+    if (ends && stepIndex == 0) {
+      if (endState < 0) {
+        endState = 0;
+      } else {
+        endState = -1;
+        found = true;
+        p = a;
+      }
+    }
+    if (endState == 0 && stepIndex < search::kSteps) {
+      const long double lo = a + h * stepIndex;
+      found = w.Bisect(tree, variable, lo, lo + h, p) == TInterpreter::BisectFound;
+      ++steps;
+      ++stepIndex;
+    }
+    if (stepIndex == search::kSteps) {
+      if (!ends) {
+        stepIndex = 0;
+      } else if (endState < 1 && !found) {
+        endState = 1;
+        found = true;
+        p = b;
+      } else if (endState >= 1) {
+        stepIndex = 0;
+        endState = 0;
+      }
+    }
+  }
+  if (found) Evaluate(w, r, p);
+  return found;
+}
+
+void ExtremeSearch::Evaluate(TPlotWin& w, ExmpRec& r, long double p) {
+  const ComplexLd saved = w.VariableSlot(variable);
+  w.SetVariable(variable, p);
+  if (r.kind == kind::Explicit)
+    x = p;
+  else
+    t = p;
+  ValueOf(w, r.tree[TreeY].get(), y);
+  if (quantity == kSlope) ValueOf(w, r.tree[TreeDy].get(), third);
+  if (r.kind == kind::Polar || r.kind == kind::Parametric) {
+    ValueOf(w, r.tree[TreeX].get(), x);
+    long double v = 0.0L;
+    ValueOf(w, r.tree[TreeZ].get(), v);
+    // Tree 2 of a parametric curve holds the squared distance from the origin.
+    third = r.kind == kind::Polar ? v : (v < kTinyFactor ? 0.0L : sqrtl(v));
+  }
+  w.VariableSlot(variable) = saved;
+}
+
+std::string ExtremeSearch::Show(TPlotWin& w, std::int16_t i, bool found) const {
+  if (!found) return "?";
+  constexpr std::uint16_t kPlainKind = 30;
+  constexpr std::uint16_t kSlopeKind = 34;
+  std::string text = "x = " + w.FormatNumber(x) + "\r\ny = " + w.FormatNumber(y) + "\r\n";
+  if (pointKind > kPlainKind) text += (pointKind == kSlopeKind ? "y' = " : "r = ") + w.FormatNumber(third) + "\r\n";
+  if (pointKind > kPlainKind && pointKind < kSlopeKind) text += "t = " + w.FormatNumber(t) + "\r\n";
+  const int count = pointKind == kPlainKind ? 2 : (pointKind == kSlopeKind ? 3 : 4);
+  w.AddPointOnce(i, pointKind, {x, y, third, t}, count, label);
+  return text;
+}
+
+long double ExtremeSearch::Coordinate(std::int16_t code) const {
+  switch (code) {
+    case kX: return x;
+    case kY: return y;
+    case kT: return t;
+    default: return third;  // y' and r
+  }
+}

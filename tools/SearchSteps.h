@@ -1,0 +1,48 @@
+// What the zero, intersection and extreme searches of a curve share: the
+// domain is cut into 101 equal steps, one step is bisected at a time, and
+// each search goes on after the step of its last result, wrapping around at
+// the end of the domain.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "math/ExmpRec.h"
+#include "math/VarTable.h"
+
+namespace search {
+
+inline constexpr int kSteps = 101;
+// The step width is taken as (b - a) times this long-double constant.
+inline constexpr long double kStepFactor = 1.0L / kSteps;
+// Result codes a search shows.
+inline constexpr int kNotFound = 0;
+inline constexpr int kFound = 1;
+inline constexpr int kTooMany = 10;  // more than 10 steps ended on a touching zero
+inline constexpr int kTouchLimit = 10;
+
+// Tool-point kinds and their labels (string ids).
+inline constexpr std::uint16_t kZeroPoint = 10;
+inline constexpr std::uint16_t kIntersectionPoint = 20;
+inline constexpr int kZeroLabel = 182;          // "corte-x"
+inline constexpr int kIntersectionLabel = 183;  // "intersección"
+inline constexpr int kExtremeLabel = 184;       // "extremo"
+inline constexpr int kNotFoundText = 402;       // "no se encontró"
+inline constexpr int kTooManyText = 516;        // "demasiado"
+
+// The step after `index`, 0 again after the last.
+inline std::int16_t NextStep(std::int16_t index) {
+  return static_cast<std::int16_t>(index + 1 >= kSteps ? 0 : index + 1);
+}
+
+inline bool IsSegmentOrLine(const ExmpRec& r) { return r.kind == 205 || r.kind == 208; }
+// The segment and line renderers clear the not-vertical byte ([60]) of a
+// vertical one; its bounds then hold its x position and its y-range.
+inline bool IsVertical(const ExmpRec& r) { return IsSegmentOrLine(r) && r.flags[11] == 0; }
+// The tree y = f(x) of an explicit curve, a segment or a line.
+inline ExprNode* CurveTree(const ExmpRec& r) { return (IsSegmentOrLine(r) ? r.tree[TreeDz] : r.tree[TreeY]).get(); }
+
+// The text of a failed search: "no se encontró", or "demasiado" above 1.
+std::string FailureText(int code);
+
+}  // namespace search

@@ -1,0 +1,129 @@
+#include "tools/TComboDlg.h"
+
+#include "plot/ExmpKind.h"
+#include "plot/TPlotWin.h"
+
+namespace {
+
+// A record the tool dialogs list while this word is not negative (the
+// mapping windows set it to -1 on the grid records they make themselves).
+std::int16_t ToolListingWord(const ExmpRec& r) { return r.aux[1]; }  // [26]
+
+}  // namespace
+
+TComboDlg::TComboDlg(TPlotWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
+    : TDlg(&window, std::move(templateName), remembered), Window(window) {
+  MarkKinds(kinds, KindMask1);
+}
+
+TComboDlg::~TComboDlg() = default;
+
+void TComboDlg::MarkKinds(const KindList& kinds, KindMask& mask) {
+  mask.fill(0);
+  for (std::int16_t k : kinds) {
+    if (k < 0) break;
+    if (k < kKindMaskSize) mask[static_cast<std::size_t>(k)] = 1;
+  }
+}
+
+bool TComboDlg::IsListed(const KindMask& mask, const ExmpRec& r) const {
+  // A kind past the mask is not listed (and not read past the mask).
+  if (r.kind >= kKindMaskSize || mask[r.kind] == 0) return false;
+  if (!AcceptPolynomial && exmp::IsPolynomial(r)) return false;
+  if (ToolListingWord(r) < 0) return false;
+  return AcceptDerived || static_cast<std::int16_t>(r.derivation) <= 0;
+}
+
+void TComboDlg::FillCombo(int id, const KindMask& mask, std::vector<std::int16_t>& list, std::int16_t& last) {
+  ComboClear(id);
+  list.clear();
+  last = -1;
+  for (int i = 0; i <= Window.LastUsed; ++i) {
+    const ExmpRec& r = Window.Example(i);
+    if (!IsListed(mask, r)) continue;
+    ComboAdd(id, r.text[TextDescription]);
+    list.push_back(static_cast<std::int16_t>(i));
+    ++last;
+  }
+}
+
+std::int16_t TComboDlg::PositionOf(const std::vector<std::int16_t>& list, std::int16_t last, std::int16_t record) {
+  if (record < 0) return -1;
+  for (std::int16_t k = 0; k <= last && static_cast<std::size_t>(k) < list.size(); ++k)
+    if (list[static_cast<std::size_t>(k)] == record) return k;
+  return -1;
+}
+
+std::int16_t TComboDlg::ComboIndexOf(std::int16_t i) const { return PositionOf(IndexList, LastEntry, i); }
+
+bool TComboDlg::IsLineLike(std::int16_t i) const {
+  if (!Window.IsValidIndex(i)) return false;
+  const std::uint16_t k = Window.Example(i).kind;
+  return k == kind::Explicit || k == kind::Segment || k == kind::Line;
+}
+
+std::int16_t TComboDlg::Remapped(const std::vector<std::int16_t>& map, std::int16_t record) {
+  if (record < 0 || static_cast<std::size_t>(record) >= map.size()) return -1;
+  return map[static_cast<std::size_t>(record)];
+}
+
+void TComboDlg::RemapChoices(const std::vector<std::int16_t>& map) { ChosenRecord = Remapped(map, ChosenRecord); }
+
+void TComboDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  SetupControls();
+  FillCombo(kComboId, KindMask1, IndexList, LastEntry);
+  ComboSetSelIndex(kComboId, LastEntry >= 0 ? 0 : -1);
+  ReadSelection();
+}
+
+void TComboDlg::RefillCombo() {
+  if (!IsCreated()) return;
+  FillCombo(kComboId, KindMask1, IndexList, LastEntry);
+  std::int16_t position = ComboIndexOf(ChosenRecord);
+  // A record that went (or is no longer listed) gives way to the first entry.
+  if (position < 0) position = LastEntry >= 0 ? 0 : -1;
+  ComboSetSelIndex(kComboId, position);
+  ReadSelection();
+}
+
+void TComboDlg::ReadSelection() {
+  const int position = ComboSelIndex(kComboId);
+  ChosenPosition = static_cast<std::int16_t>(position);
+  if (position < 0 || position > LastEntry) {
+    ChosenPosition = -1;
+    return;
+  }
+  ChosenRecord = IndexList[static_cast<std::size_t>(position)];
+  const ExmpRec& r = Window.Example(ChosenRecord);
+  ChosenKind = r.kind;
+  Window.ColorSlot[kToolColourSlot] = static_cast<std::int16_t>(r.pen.a);
+  SelectionChanged();
+}
+
+void TComboDlg::Notify(int id, platform::ControlEvent event) {
+  if (id == kComboId && event == platform::ControlEvent::SelectionChanged) ReadSelection();
+}
+
+void TComboDlg::ShowDialog() {
+  Hidden = false;
+  Show();
+  BringToFront();
+}
+
+void TComboDlg::HideDialog() {
+  TDlg::HideDialog();
+  Hidden = true;
+}
+
+void TComboDlg::CmClose() {
+  if (ColourWindowOpened) Window.HideColorWindow();
+  HideDialog();
+  RequestRedraw();
+}
+
+void TComboDlg::RequestRedraw() {
+  Hidden = true;
+  Window.BaseValid = false;
+  Window.Invalidate();
+}

@@ -1,0 +1,115 @@
+#include "tools/Trajectory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "math/NumberFormat.h"
+#include "platform/Window.h"
+#include "plot/TPlotWin.h"
+#include "plot/TraceFields.h"
+#include "tools/OdeStep.h"
+
+namespace {
+
+constexpr std::int32_t kUnlimited = 2147483647;
+constexpr int kRowCode = 10;  // x and y columns
+constexpr int kTableWidth = 15;
+constexpr int kTableDecimals = 10;
+constexpr int kDelayMicroseconds = 5;
+
+}  // namespace
+
+std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table,
+                             const TrajectoryOptions& options) {
+  if (!w.IsValidIndex(i)) return 0;
+  ExmpRec& r = w.Example(i);
+  ExprNode* slope = r.tree[TreeZ].get();
+  const bool stopAtBorder = trace::ViewTest(r);
+  const std::int16_t colour = w.ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
+  const auto width = static_cast<std::int16_t>(d.pen.b);
+  const std::int32_t penCode = TPlotWin::PenCode(colour, width);
+  const platform::Pen pen = w.MakePen(penCode, static_cast<std::int16_t>(d.pen.c));
+  const platform::Pen oldPen = dc.SelectPen(pen);
+  std::optional<platform::ClientDc> client;
+  std::optional<platform::Pen> oldClientPen;
+  if (options.animate && table == nullptr) {
+    client.emplace(w);
+    oldClientPen = client->Get().SelectPen(pen);
+  }
+  w.SaveVariables();
+
+  std::vector<LdPoint2> picTeX;
+  const bool picTeXOn = w.ExportPicTeX && table == nullptr;
+  auto closePicTeX = [&] {
+    if (picTeX.size() >= 2 && w.Exporter() != nullptr) {
+      const std::vector<std::uint8_t> solid(picTeX.size(), 1);
+      ExportPen xp;
+      if (TPlotWin::ExportPenOfPen(dc.GetPen(), xp))
+        w.Exporter()->Polyline(picTeX.data(), solid.data(), static_cast<int>(picTeX.size()) - 1, 0, xp);
+    }
+    picTeX.clear();
+  };
+  auto keep = [&](LdPoint2 m) {
+    if (table != nullptr) {
+      w.FormatTableRow(*table, kRowCode, kTableWidth, kTableDecimals, nullptr, LdPoint3{m.x, m.y, 0.0L});
+      return;
+    }
+    if (picTeXOn) picTeX.push_back(m);
+    w.AddExportPoint(m, penCode, width);
+  };
+
+  LdPoint2 p{d.at.x, d.at.y};
+  LdPoint2 mapped = p;
+  bool running = w.EvalExample(mapped);
+  int place = ClassifyPoint(w.View().Limits(), mapped);
+  running = running && (place == ode::kInside || (place == ode::kAboveOrBelow && !stopAtBorder));
+  const std::int32_t count = RoundToInt(d.tTo);
+  const bool unlimited = count < 2;
+  const std::int64_t limit = unlimited ? std::min<std::int64_t>(kUnlimited, TPlotWin::kMaxTraceSteps) : count;
+  w.BeginExportPath(TPlotWin::kExportPathCapacity);
+  bool inside = running && place == ode::kInside;
+  if (inside) keep(mapped);
+
+  std::int64_t steps = 0;
+  std::uint16_t key = 0;
+  while (running && key != TPlotWin::kStopKey && steps < limit) {
+    if (OdeStep(w, slope, d.selector, p, d.step, options.singularityGuard) != 0) break;
+    LdPoint2 next = p;
+    if (!w.EvalExample(next)) break;
+    place = ClassifyPoint(w.View().Limits(), next);
+    if (place == ode::kBesides || (place == ode::kAboveOrBelow && stopAtBorder)) break;
+    if (place != ode::kInside) {
+      if (inside) {
+        w.MarkExportBreak();
+        closePicTeX();
+      }
+      inside = false;
+    } else {
+      if (inside && table == nullptr && !picTeXOn) {
+        LdPoint2 a = mapped;
+        LdPoint2 b = next;
+        if (w.ClipSegmentToView(a, b)) {
+          w.DrawWorldLine(dc, a, b, false);
+          if (client) w.DrawWorldLine(client->Get(), a, b, false);
+        }
+      }
+      keep(next);
+      inside = true;
+    }
+    mapped = next;
+    ++steps;
+    if (unlimited || !options.noPoll) key = static_cast<std::uint16_t>(w.KeyPressed());
+    if (options.animate) std::this_thread::sleep_for(std::chrono::microseconds(options.delay * kDelayMicroseconds));
+  }
+
+  d.tTo = static_cast<long double>(steps);
+  closePicTeX();
+  w.FlushExportPathColored(colour, width);
+  w.RestoreVariables();
+  if (client) client->Get().SelectPen(*oldClientPen);
+  dc.SelectPen(oldPen);
+  return key;
+}
