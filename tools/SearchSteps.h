@@ -10,6 +10,11 @@
 #include "math/ExmpRec.h"
 #include "math/VarTable.h"
 
+namespace platform {
+class Dialog;
+}
+class TPlot1Win;
+
 namespace search {
 
 inline constexpr int kSteps = 101;
@@ -41,6 +46,12 @@ inline bool IsSegmentOrLine(const ExmpRec& r) { return r.kind == 205 || r.kind =
 inline bool IsVertical(const ExmpRec& r) { return IsSegmentOrLine(r) && r.flags[11] == 0; }
 // The tree y = f(x) of an explicit curve, a segment or a line.
 inline ExprNode* CurveTree(const ExmpRec& r) { return (IsSegmentOrLine(r) ? r.tree[TreeDz] : r.tree[TreeY]).get(); }
+
+// Combo `id` lists the letters A to Z, the first one selected.
+void FillAlphabet(platform::Dialog& dialog, int id);
+// "guardar": variable `slot` (1 for A) takes the value and the open
+// sliders show it.
+void StoreInParameter(TPlot1Win& w, int slot, long double value);
 
 // The text of a failed search: "no se encontró", or "demasiado" above 1.
 std::string FailureText(int code);

@@ -1,0 +1,100 @@
+#include "tools/TInterCCDlg.h"
+
+#include "tools/SearchSteps.h"
+
+namespace {
+constexpr std::int16_t kCoordinateX = 24;
+constexpr std::int16_t kCoordinateY = 25;
+}  // namespace
+
+TInterCCDlg::TInterCCDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds,
+                         bool& degrees)
+    : T2ComboDlg(window, std::move(templateName), remembered, kinds, kinds), Plot(window), Degrees(degrees) {
+  AcceptPolynomial = true;
+  AcceptDerived = true;
+}
+
+void TInterCCDlg::SetupWindow() {
+  Ready = false;
+  T2ComboDlg::SetupWindow();
+  Search.stepIndex = 0;
+  SetCheck(kDegreesBox, Degrees ? 1 : 0);
+  ComboClear(kCoordinateCombo);
+  for (const char* name : {"X", "Y", "Z"}) ComboAdd(kCoordinateCombo, name);
+  ComboSetSelIndex(kCoordinateCombo, 0);
+  CoordinateCode = kCoordinateX;
+  search::FillAlphabet(*this, kParameterCombo);
+  ParameterSlot = 1;
+  Ready = true;
+  FindIntersections();
+}
+
+void TInterCCDlg::SelectionChanged() {
+  if (Ready && ChosenPosition2 >= 0) FindIntersections();
+}
+
+void TInterCCDlg::SelectionChanged2() {
+  Search.SelectBranch(Plot, ChosenRecord2);
+  if (Ready && ChosenPosition >= 0) FindIntersections();
+}
+
+void TInterCCDlg::FindIntersections() {
+  if (!IsCreated()) return;
+  const bool chosen = ChosenPosition >= 0 && ChosenPosition2 >= 0 && Plot.IsValidIndex(ChosenRecord) &&
+                      Plot.IsValidIndex(ChosenRecord2);
+  ShowIntersection(chosen ? Search.Find(Plot, ChosenRecord, ChosenRecord2) : search::kNotFound);
+}
+
+void TInterCCDlg::ShowIntersection(int code) {
+  const std::string text = Search.Show(Plot, ChosenRecord, ChosenRecord2, code, Degrees);
+  Plot.Invalidate();
+  SetText(kResultText, text.substr(0, kResultLimit));
+  UpdateButtons();
+}
+
+void TInterCCDlg::UpdateButtons() {
+  const bool found = Search.resultCode == search::kFound;
+  EnableControl(kCmSave, found);
+  EnableControl(kCmMarkPoint, found && Plot.HasRoom(false));
+}
+
+void TInterCCDlg::CmSave() {
+  if (Search.resultCode != search::kFound) return;
+  const long double value =
+      CoordinateCode == kCoordinateX ? Search.x : (CoordinateCode == kCoordinateY ? Search.y : Search.angle);
+  search::StoreInParameter(Plot, ParameterSlot, value);
+}
+
+void TInterCCDlg::Command(int id) {
+  switch (id) {
+    case kCmNext:
+      if (ChosenRecord == ChosenRecord2)
+        Plot.MessageById(kMsgSelectTwo);
+      else
+        FindIntersections();
+      break;
+    case kCmSave: CmSave(); break;
+    case kCmMarkPoint:
+      if (Search.resultCode == search::kFound && Plot.HasRoom(true)) AddSearchPoint(Plot, Search.x, Search.y);
+      UpdateButtons();
+      break;
+    default: break;
+  }
+}
+
+void TInterCCDlg::Notify(int id, platform::ControlEvent event) {
+  if (id == kDegreesBox && event == platform::ControlEvent::Clicked) {
+    Degrees = GetCheck(kDegreesBox) != 0;
+    if (Search.resultCode == search::kFound) ShowIntersection(search::kFound);
+    return;
+  }
+  if (event == platform::ControlEvent::SelectionChanged && id == kCoordinateCombo) {
+    CoordinateCode = static_cast<std::int16_t>(kCoordinateX + ComboSelIndex(kCoordinateCombo));
+    return;
+  }
+  if (event == platform::ControlEvent::SelectionChanged && id == kParameterCombo) {
+    ParameterSlot = static_cast<std::int16_t>(ComboSelIndex(kParameterCombo) + 1);
+    return;
+  }
+  T2ComboDlg::Notify(id, event);
+}

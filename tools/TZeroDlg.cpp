@@ -1,0 +1,63 @@
+#include "tools/TZeroDlg.h"
+
+#include "tools/SearchSteps.h"
+
+TZeroDlg::TZeroDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
+    : TComboDlg(window, std::move(templateName), remembered, kinds), Plot(window) {
+  AcceptPolynomial = true;
+  AcceptDerived = true;
+}
+
+void TZeroDlg::SetupWindow() {
+  TComboDlg::SetupWindow();
+  search::FillAlphabet(*this, kParameterCombo);
+  ParameterSlot = 1;
+  Search.stepIndex = 0;
+  ZeroValid = false;
+  FindZeros();
+}
+
+void TZeroDlg::FindZeros() {
+  if (!IsCreated()) return;
+  if (ChosenPosition < 0 || !Plot.IsValidIndex(ChosenRecord)) {
+    ShowZero(search::kNotFound);
+    return;
+  }
+  ShowZero(Search.Find(Plot, ChosenRecord));
+}
+
+void TZeroDlg::ShowZero(int code) {
+  ZeroValid = false;
+  const std::string text = Search.Show(Plot, ChosenRecord, code);
+  ZeroValid = code == search::kFound;
+  Plot.Invalidate();
+  SetText(kResultText, text.substr(0, kResultLimit));
+  UpdateButtons();
+}
+
+void TZeroDlg::UpdateButtons() {
+  EnableControl(kCmSave, ZeroValid);
+  EnableControl(kCmPlotPoint, ZeroValid && Plot.HasRoom(false));
+}
+
+void TZeroDlg::Command(int id) {
+  switch (id) {
+    case kCmNext: FindZeros(); break;
+    case kCmSave:
+      if (ZeroValid) search::StoreInParameter(Plot, ParameterSlot, Search.x);
+      break;
+    case kCmPlotPoint:
+      if (ZeroValid && Plot.HasRoom(true)) AddSearchPoint(Plot, Search.x, 0.0L);
+      UpdateButtons();
+      break;
+    default: break;
+  }
+}
+
+void TZeroDlg::Notify(int id, platform::ControlEvent event) {
+  if (id == kParameterCombo && event == platform::ControlEvent::SelectionChanged) {
+    ParameterSlot = static_cast<std::int16_t>(ComboSelIndex(kParameterCombo) + 1);
+    return;
+  }
+  TComboDlg::Notify(id, event);
+}

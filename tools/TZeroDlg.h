@@ -1,0 +1,41 @@
+// The zeros tool ("ceros"): one zero of the chosen curve per press of
+// "siguiente", shown, kept as a "corte-x" point of the curve, stored in a
+// parameter or plotted as a point record.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/CurveZeros.h"
+#include "tools/SearchWindow.h"
+#include "tools/TComboDlg.h"
+
+class TZeroDlg : public TComboDlg {
+ public:
+  static constexpr int kCmNext = 743;
+  static constexpr int kCmSave = 57;
+  static constexpr int kCmPlotPoint = 712;
+  static constexpr int kResultText = 231;
+  static constexpr int kParameterCombo = 298;
+  static constexpr std::size_t kResultLimit = 50;
+
+  TZeroDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
+
+  // Searches the chosen curve from the step after the last zero and shows the result.
+  void FindZeros();
+  // code: search::kFound, kNotFound or kTooMany.
+  void ShowZero(int code);
+
+  SearchWindow& Plot;
+  std::int16_t ParameterSlot = 1;
+  bool ZeroValid = false;
+  ZeroSearch Search;
+
+ protected:
+  void SetupWindow() override;
+  void SelectionChanged() override { FindZeros(); }
+  void Command(int id) override;
+  void Notify(int id, platform::ControlEvent event) override;
+
+ private:
+  void UpdateButtons();
+};
