@@ -2,7 +2,7 @@
 
 #include "tools/SearchSteps.h"
 
-TExtrDlg::TExtrDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
+TExtrDlg::TExtrDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
     : TComboDlg(window, std::move(templateName), remembered, kinds), Plot(window) {
   AcceptPolynomial = true;
   AcceptDerived = true;
@@ -58,7 +58,7 @@ void TExtrDlg::Command(int id) {
       if (Found) search::StoreInParameter(Plot, ParameterSlot, Search.Coordinate(CoordinateCode));
       break;
     case kCmPlotPoint:
-      if (Found && Plot.HasRoom(true)) AddSearchPoint(Plot, Search.x, Search.y);
+      if (Found && Plot.HasRoom(true)) Plot.AddMarkedPoint(Search.x, Search.y);
       UpdateButtons();
       break;
     default: break;

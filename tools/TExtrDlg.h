@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "tools/CurveExtremes.h"
-#include "tools/SearchWindow.h"
 #include "tools/TComboDlg.h"
+#include "tools/TPlotAWin.h"
 
 class TExtrDlg : public TComboDlg {
  public:
@@ -21,12 +21,12 @@ class TExtrDlg : public TComboDlg {
   static constexpr int kParameterCombo = 298;
   static constexpr std::size_t kResultLimit = 256;
 
-  TExtrDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
+  TExtrDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
 
   void FindExtremes();
   void ShowExtreme(bool found);
 
-  SearchWindow& Plot;
+  TPlotAWin& Plot;
   std::int16_t CoordinateCode = ExtremeSearch::kX;
   std::int16_t ParameterSlot = 1;
   bool Found = false;

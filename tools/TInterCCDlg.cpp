@@ -7,7 +7,7 @@ constexpr std::int16_t kCoordinateX = 24;
 constexpr std::int16_t kCoordinateY = 25;
 }  // namespace
 
-TInterCCDlg::TInterCCDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds,
+TInterCCDlg::TInterCCDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds,
                          bool& degrees)
     : T2ComboDlg(window, std::move(templateName), remembered, kinds, kinds), Plot(window), Degrees(degrees) {
   AcceptPolynomial = true;
@@ -75,7 +75,7 @@ void TInterCCDlg::Command(int id) {
       break;
     case kCmSave: CmSave(); break;
     case kCmMarkPoint:
-      if (Search.resultCode == search::kFound && Plot.HasRoom(true)) AddSearchPoint(Plot, Search.x, Search.y);
+      if (Search.resultCode == search::kFound && Plot.HasRoom(true)) Plot.AddMarkedPoint(Search.x, Search.y);
       UpdateButtons();
       break;
     default: break;

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "tools/CurveIntersections.h"
-#include "tools/SearchWindow.h"
 #include "tools/T2ComboDlg.h"
+#include "tools/TPlotAWin.h"
 
 class TInterCCDlg : public T2ComboDlg {
  public:
@@ -24,7 +24,7 @@ class TInterCCDlg : public T2ComboDlg {
 
   // `degrees` is the window's flag that angles show in degrees; it must
   // outlive the dialog.
-  TInterCCDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds,
+  TInterCCDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds,
               bool& degrees);
 
   void FindIntersections();
@@ -32,7 +32,7 @@ class TInterCCDlg : public T2ComboDlg {
   // Forgets a pending search state (the window closes its tool dialogs).
   void ClearPending() { Search.resultCode = -1; }
 
-  SearchWindow& Plot;
+  TPlotAWin& Plot;
   bool& Degrees;
   std::int16_t CoordinateCode = 24;
   std::int16_t ParameterSlot = 1;

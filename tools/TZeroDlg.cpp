@@ -2,7 +2,7 @@
 
 #include "tools/SearchSteps.h"
 
-TZeroDlg::TZeroDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
+TZeroDlg::TZeroDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
     : TComboDlg(window, std::move(templateName), remembered, kinds), Plot(window) {
   AcceptPolynomial = true;
   AcceptDerived = true;
@@ -47,7 +47,7 @@ void TZeroDlg::Command(int id) {
       if (ZeroValid) search::StoreInParameter(Plot, ParameterSlot, Search.x);
       break;
     case kCmPlotPoint:
-      if (ZeroValid && Plot.HasRoom(true)) AddSearchPoint(Plot, Search.x, 0.0L);
+      if (ZeroValid && Plot.HasRoom(true)) Plot.AddMarkedPoint(Search.x, 0.0L);
       UpdateButtons();
       break;
     default: break;

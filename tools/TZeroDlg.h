@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "tools/CurveZeros.h"
-#include "tools/SearchWindow.h"
 #include "tools/TComboDlg.h"
+#include "tools/TPlotAWin.h"
 
 class TZeroDlg : public TComboDlg {
  public:
@@ -18,14 +18,14 @@ class TZeroDlg : public TComboDlg {
   static constexpr int kParameterCombo = 298;
   static constexpr std::size_t kResultLimit = 50;
 
-  TZeroDlg(SearchWindow& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
+  TZeroDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
 
   // Searches the chosen curve from the step after the last zero and shows the result.
   void FindZeros();
   // code: search::kFound, kNotFound or kTooMany.
   void ShowZero(int code);
 
-  SearchWindow& Plot;
+  TPlotAWin& Plot;
   std::int16_t ParameterSlot = 1;
   bool ZeroValid = false;
   ZeroSearch Search;

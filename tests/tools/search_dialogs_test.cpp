@@ -2,14 +2,20 @@
 // what they show on opening and on each press, and what their buttons do.
 #include <gtest/gtest.h>
 
-#include "../plot/plot_test_window.h"
 #include "platform/Codepage.h"
 #include "plot/ExmpKind.h"
+#include "tool_test_window.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
 #include "tools/TZeroDlg.h"
 
 namespace {
+
+std::vector<std::string> Logged() {
+  std::vector<std::string> out;
+  for (const auto& m : platform::MessageLog::Take()) out.push_back(m.text);
+  return out;
+}
 
 const TComboDlg::KindList kZeroKinds{kind::Explicit, kind::Segment, kind::Line, -1};
 const TComboDlg::KindList kCurveKinds{kind::Explicit, kind::Polar, kind::Parametric, -1};
@@ -17,8 +23,8 @@ const TComboDlg::KindList kInterKinds{kind::Explicit, kind::Polar, kind::Paramet
                                       kind::Line,     -1};
 
 TEST(ZeroDialog, ShowsTheZerosOneAfterTheOther) {
-  kvtest::PlotWin w;
-  const auto i = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", "x^2-1"}));
+  kvtest::ToolWin w;
+  const auto i = (w.Add(kind::Explicit, {"", "x^2-1"}));
   TZeroDlg d(w, "ZEROS", nullptr, kZeroKinds);
   ASSERT_TRUE(d.Create());
   EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(-1.0L));
@@ -39,7 +45,7 @@ TEST(ZeroDialog, ShowsTheZerosOneAfterTheOther) {
 }
 
 TEST(ZeroDialog, NothingFoundDisablesItsButtons) {
-  kvtest::PlotWin w;
+  kvtest::ToolWin w;
   w.Add(kind::Explicit, {"", "x^2+1"});
   TZeroDlg d(w, "ZEROS", nullptr, kZeroKinds);
   ASSERT_TRUE(d.Create());
@@ -50,7 +56,7 @@ TEST(ZeroDialog, NothingFoundDisablesItsButtons) {
 }
 
 TEST(IntersectionDialog, ShowsThePointAndTheAngleInEitherUnit) {
-  kvtest::PlotWin w;
+  kvtest::ToolWin w;
   w.Add(kind::Explicit, {"", "x"});
   w.Add(kind::Explicit, {"", "-x+2"});
   bool degrees = false;
@@ -69,20 +75,20 @@ TEST(IntersectionDialog, ShowsThePointAndTheAngleInEitherUnit) {
 }
 
 TEST(IntersectionDialog, OneCurveTwiceAsksForTwo) {
-  kvtest::PlotWin w;
+  kvtest::ToolWin w;
   w.Add(kind::Explicit, {"", "x"});
   bool degrees = false;
   TInterCCDlg d(w, "INTER", nullptr, kInterKinds, degrees);
   ASSERT_TRUE(d.Create());
   EXPECT_EQ(d.GetText(TInterCCDlg::kResultText), platform::Utf8ToCp1252("no se encontró"));
   ASSERT_TRUE(d.Press(TInterCCDlg::kCmNext));
-  EXPECT_EQ(kvtest::LoggedTexts(), std::vector<std::string>{"seleccione dos"});
+  EXPECT_EQ(Logged(), std::vector<std::string>{"seleccione dos"});
   d.DestroyWindow();
 }
 
 TEST(ExtremesDialog, OpensOnTheSecondExtremeAndAlternates) {
-  kvtest::PlotWin w;
-  const auto i = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", "x^3-3x"}));
+  kvtest::ToolWin w;
+  const auto i = (w.Add(kind::Explicit, {"", "x^3-3x"}));
   TExtrDlg d(w, "EXTREMES", nullptr, kCurveKinds);
   ASSERT_TRUE(d.Create());
   EXPECT_NEAR(static_cast<double>(d.Search.x), 1, 1e-12);
@@ -103,7 +109,7 @@ TEST(ExtremesDialog, OpensOnTheSecondExtremeAndAlternates) {
 }
 
 TEST(ExtremesDialog, AQuantityWithoutExtremesShowsAQuestionMark) {
-  kvtest::PlotWin w;
+  kvtest::ToolWin w;
   w.Add(kind::Explicit, {"", "x^3-3x"});
   TExtrDlg d(w, "EXTREMES", nullptr, kCurveKinds);
   ASSERT_TRUE(d.Create());
