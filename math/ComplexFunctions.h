@@ -122,11 +122,15 @@ inline bool CDivide(long double x, long double y, long double& out, int32_t& sig
 inline bool RMultiply(long double x, long double y, long double& out) {
   constexpr long double Rmax = HugeValue;
   // Common case first: a product inside (TinyValue², HugeValue] can have
-  // come neither from two huge nor from two tiny factors.
-  constexpr long double TinySquared = TinyValue * TinyValue;
+  // come neither from two huge nor from two tiny factors. The test takes a
+  // narrower range whose ends are doubles, so it loads no 80-bit constant;
+  // the rest of that range gets the same product below.
+  constexpr long double QuickHigh = 0x1p1000;
+  constexpr long double QuickLow = 0x1p-1000;
+  static_assert(QuickHigh <= Rmax && QuickLow > TinyValue * TinyValue);
   const long double quick = x * y;
-  const long double aq = quick < 0 ? -quick : quick;
-  if (aq <= Rmax && aq > TinySquared) {
+  const long double aq = __builtin_fabsl(quick);
+  if (aq <= QuickHigh && aq > QuickLow) {
     out = quick;
     return true;
   }
@@ -153,7 +157,9 @@ inline bool RealIntPower(int32_t n, long double x, long double& out) {
   // Moderate bases and small exponents keep every partial product far from
   // the clamping bounds: the same squarings without the guards.
   constexpr int32_t PlainExponentLimit = 64;
-  constexpr long double PlainBaseLimit = 1e30L;
+  // A power of two, so the test loads no 80-bit constant; 2^(100*64) is far
+  // inside the clamping bounds.
+  constexpr long double PlainBaseLimit = 0x1p100;
   const long double ax = x < 0 ? -x : x;
   if (n >= 0 && n <= PlainExponentLimit && ax <= PlainBaseLimit && (ax >= 1 / PlainBaseLimit || ax == 0)) {
     long double r = 1.0L;

@@ -1,6 +1,9 @@
 #include "math/EvalProgram.h"
 
+#include <utility>
+
 #include "math/ExprCode.h"
+#include "math/Geometry.h"
 #include "math/Operators.h"
 #include "math/VarTable.h"
 
@@ -17,9 +20,194 @@ struct Frame {
   std::int32_t result[3] = {-1, -1, -1};
 };
 
+// The real steps of a tree, in the walk's order; Operand gives where a
+// node's value will be, or null when some node has no real step.
+class RealBuilder {
+ public:
+  RealBuilder(RealProgram& program, const ComplexLd* vars, int depthLimit)
+      : p_(program), vars_(vars), depthLimit_(depthLimit) {}
+
+  const long double* Operand(ExprNode* n, int depth) {
+    if (n == nullptr) return nullptr;
+    const std::uint16_t code = n->code;
+    if (code == OpConst) {
+      p_.imaginary.push_back(&n->value.im);
+      return &n->value.re;
+    }
+    if (IsLetterCode(code)) {
+      const int slot = code - OpVarAt;
+      if ((listed_ & (1u << slot)) == 0) p_.imaginary.push_back(&vars_[slot].im);
+      listed_ |= 1u << slot;
+      return &vars_[slot].re;
+    }
+    if (depth >= depthLimit_) return nullptr;  // the walk stops there with its limit
+    if (code == OpSum || code == OpProd) return Loop(*n, depth);
+    return Node(*n, depth);
+  }
+
+ private:
+  long double* NextValue() { return &p_.values[p_.steps.size()]; }
+
+  const long double* Push(RealStep step, ExprNode& n, std::int32_t start) {
+    step.node = &n;
+    step.start = start;
+    step.out = NextValue();
+    step.cost = OperatorRow(n.code).costReal;
+    p_.steps.push_back(step);
+    return step.out;
+  }
+
+  const long double* Node(ExprNode& n, int depth) {
+    if (n.third) return nullptr;
+    const std::uint16_t code = n.code;
+    const OpRow& row = OperatorRow(code);
+    RealStep step;
+    bool unary = row.shape == OpShape::Function;
+    switch (code) {
+      case OpAdd: step.op = RealStep::Add; break;
+      case OpSub: step.op = RealStep::Sub; break;
+      case OpMul: step.op = RealStep::Mul; break;
+      case OpDiv: step.op = RealStep::Div; break;
+      case OpSquare: step.op = RealStep::Square; break;
+      case OpPow: step.op = RealStep::Pow; break;
+      case OpPower:
+        if (n.right && n.right->code == OpMod) return nullptr;  // the modular power reads its operands' nodes
+        step.op = RealStep::Power;
+        break;
+      case OpSin: step.op = RealStep::Sin; break;
+      case OpCos: step.op = RealStep::Cos; break;
+      case OpExp: step.op = RealStep::Exp; break;
+      case OpLn: step.op = RealStep::Ln; break;
+      case OpSqrt: step.op = RealStep::Sqrt; break;
+      case OpArctan: step.op = RealStep::Arctan; break;
+      case OpAbs: step.op = RealStep::Abs; break;
+      // Rules whose real path writes only the real part and reads no node
+      // but its own.
+      case OpTan:
+      case OpSec:
+      case OpCsc:
+      case OpCot:
+      case OpSinh:
+      case OpCosh:
+      case OpTanh:
+      case OpSech:
+      case OpCoth:
+      case OpCsch:
+      case OpLog:
+      case OpArccot:
+      case OpArgsinh:
+      case OpArgtanh:
+      case OpArgcoth:
+      case OpMax:
+      case OpMin:
+      case OpInt:
+      case OpFrac:
+      case OpFloor:
+      case OpCeil:
+      case OpHvs:
+      case OpMod:
+      case OpGcd:
+      case OpNorm:
+      case OpArg2:
+      case OpErf:
+      case OpGauss:
+      case OpFact:
+      case OpGamma:
+        step.op = RealStep::Rule;
+        step.row = &row;
+        break;
+      default: return nullptr;
+    }
+    if (row.rule == nullptr) return nullptr;
+    const std::int32_t start = static_cast<std::int32_t>(p_.steps.size());
+    if (unary) {
+      if (n.left || !n.right) return nullptr;
+      step.a = &Zero;
+    } else {
+      if (!n.left || !n.right) return nullptr;
+      step.a = Operand(n.left.get(), depth + 1);
+      if (step.a == nullptr) return nullptr;
+    }
+    step.b = Operand(n.right.get(), depth + 1);
+    if (step.b == nullptr) return nullptr;
+    // x^2, POWER(3, x)...: the exponent is checked against its value at each run.
+    const ExprNode* exponent = code == OpPow ? n.right.get() : code == OpPower ? n.left.get() : nullptr;
+    if (exponent != nullptr && exponent->code == OpConst) {
+      std::int32_t whole;
+      const ComplexLd& e = exponent->value;
+      if (IsNearInteger(e.re, e.im, whole) && whole >= 0 && whole <= RealStep::PowWholeLimit && e.im == 0) {
+        if (code == OpPower) std::swap(step.a, step.b);  // a the base, b the exponent
+        step.op = code == OpPow ? RealStep::PowWhole : RealStep::PowerWhole;
+        step.n = whole;
+        step.k = e.re;
+      }
+    }
+    return Push(step, n, start);
+  }
+
+  // SUM/PROD: the bounds' step, the loop's, then the body's steps.
+  const long double* Loop(ExprNode& n, int depth) {
+    ExprNode* binder = n.left.get();
+    ExprNode* bounds = n.right.get();
+    if (n.third || binder == nullptr || bounds == nullptr || binder->code != OpSumBinder ||
+        bounds->code != OpSumBounds || !binder->left || !binder->right || !bounds->left || !bounds->right ||
+        binder->third || bounds->third || !IsLetterCode(binder->right->code))
+      return nullptr;
+    if (depth + 1 >= depthLimit_) return nullptr;
+    const std::int32_t start = static_cast<std::int32_t>(p_.steps.size());
+    RealStep range;
+    range.op = RealStep::Bounds;
+    range.a = Operand(bounds->left.get(), depth + 2);
+    if (range.a == nullptr) return nullptr;
+    range.b = Operand(bounds->right.get(), depth + 2);
+    if (range.b == nullptr) return nullptr;
+    Push(range, *bounds, start);
+    p_.hasLoop = true;
+    RealStep loop;
+    loop.op = n.code == OpSum ? RealStep::Sum : RealStep::Prod;
+    loop.n = binder->right->code - OpVarAt;
+    const std::size_t index = p_.steps.size();
+    const long double* out = Push(loop, n, start);
+    // The walk enters the body from the loop's own level.
+    const std::size_t before = p_.steps.size();
+    const bool hadLoop = p_.hasLoop;
+    p_.hasLoop = false;
+    const long double* body = Operand(binder->left.get(), depth + 1);
+    if (body == nullptr) return nullptr;
+    long long bodyCost = 0;
+    for (std::size_t i = before; i < p_.steps.size(); ++i) bodyCost += p_.steps[i].cost;
+    RealStep& s = p_.steps[index];
+    s.a = body;
+    s.end = static_cast<std::int32_t>(p_.steps.size());
+    s.bodyCost = p_.hasLoop ? -1 : static_cast<std::int32_t>(bodyCost);
+    p_.hasLoop = hadLoop;
+    return out;
+  }
+
+  static constexpr long double Zero = 0.0L;
+  RealProgram& p_;
+  const ComplexLd* vars_;
+  int depthLimit_;
+  std::uint32_t listed_ = 0;  // variable slots whose imaginary part is on the list
+};
+
+std::unique_ptr<RealProgram> BuildReal(ExprNode* tree, const ComplexLd* vars, const void* owner, int depthLimit) {
+  auto program = std::make_unique<RealProgram>();
+  program->owner = owner;
+  // One value per node at most; sized first, so the steps' pointers stay put.
+  program->values.assign(ExprNode::CountNodes(tree), 0.0L);
+  RealBuilder builder(*program, vars, depthLimit);
+  const long double* root = builder.Operand(tree, 0);
+  if (root == nullptr || program->steps.empty()) return nullptr;
+  program->root = static_cast<std::int32_t>((root - program->values.data()));
+  for (const RealStep& s : program->steps) program->cost += s.cost;
+  return program;
+}
+
 }  // namespace
 
-std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, bool complexMode, int depthLimit) {
+std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, bool complexMode, int depthLimit, const ComplexLd* vars,
+                                                const void* owner) {
   if (tree == nullptr || tree->code == OpConst || tree->code == OpSumBinder || IsLetterCode(tree->code) ||
       IsOverflowCode(tree->code))
     return nullptr;  // a leaf: nothing to gain
@@ -92,15 +280,22 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, bool complexMode
     }
   }
   program->ok.assign(program->steps.size(), 0);
+  if (!complexMode) program->real = BuildReal(tree, vars, owner, depthLimit);
   return program;
 }
 
 bool EvalProgram::Matches(const ExprNode* tree, bool mode) const {
   if (tree != root || mode != complexMode) return false;
   // Parents first: every node read here is a child the tree still holds.
-  for (const Link& l : links)
-    if (l.node->code != l.code || l.node->left.get() != l.left || l.node->right.get() != l.right ||
-        l.node->third.get() != l.third)
-      return false;
+  for (const Link& l : links) {
+    const ExprNode& n = *l.node;
+    // One test per node: this runs before every evaluation.
+    const std::uintptr_t changed =
+        static_cast<std::uintptr_t>(n.code ^ l.code) |
+        (reinterpret_cast<std::uintptr_t>(n.left.get()) ^ reinterpret_cast<std::uintptr_t>(l.left)) |
+        (reinterpret_cast<std::uintptr_t>(n.right.get()) ^ reinterpret_cast<std::uintptr_t>(l.right)) |
+        (reinterpret_cast<std::uintptr_t>(n.third.get()) ^ reinterpret_cast<std::uintptr_t>(l.third));
+    if (changed != 0) return false;
+  }
   return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "math/ExprNode.h"
+
+struct OpRow;
 
 // The flat form of a tree: its nodes in the order the tree walk finishes
 // them (children first: left, third, right), each step knowing where its
@@ -32,10 +35,68 @@ struct EvalStep {
   std::uint8_t slot = 0;  // the slot a load reads
 };
 
+// Real mode's own form: the values travel as bare real parts between steps
+// that take their operands straight from variable slots, constants or earlier
+// results, and only the root's value is written back to the tree. It holds
+// the operators whose real rules never give an imaginary part, so every
+// value of the walk has a zero imaginary part as long as the variables and
+// constants it reads have one (checked before each run). A SUM or PROD runs
+// its body, placed right after it, as a loop over that range of steps.
+struct RealStep {
+  enum Op : std::uint8_t {
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Square,
+    PowWhole,    // x^n, n a constant whole number 0..PowWholeLimit
+    PowerWhole,  // POWER(n, x), the same with a and b the other way round
+    Pow,
+    Power,
+    Sin,
+    Cos,
+    Exp,
+    Ln,
+    Sqrt,
+    Arctan,
+    Abs,
+    Rule,    // the row's rule on (a, 0) and (b, 0)
+    Bounds,  // the (low, high) pair of SUM/PROD: no value of its own
+    Sum,
+    Prod,
+  };
+  static constexpr std::int32_t PowWholeLimit = 8;
+  std::uint8_t op = Add;
+  std::uint16_t cost = 1;
+  std::int32_t start = 0;          // first step of this node's operands; a failure from there on fails it
+  std::int32_t end = 0;            // SUM/PROD: one past the last step of the body
+  std::int32_t n = 0;              // PowWhole, PowerWhole: the exponent; SUM/PROD: the index slot
+  std::int32_t bodyCost = -1;      // SUM/PROD: the work of one pass of a body without loops, else -1
+  const OpRow* row = nullptr;      // Rule: the operator's row
+  const long double* a = nullptr;  // SUM/PROD: the body's value (the bounds are the step before)
+  const long double* b = nullptr;
+  long double* out = nullptr;
+  ExprNode* node = nullptr;
+  long double k = 0.0L;  // PowWhole, PowerWhole: the exponent constant's value when built
+};
+
+struct RealProgram {
+  const void* owner = nullptr;  // the interpreter whose variable slots the steps read
+  std::vector<RealStep> steps;
+  std::int32_t root = 0;            // the root's step
+  std::vector<long double> values;  // one per step
+  // The imaginary parts that must be +0 for the steps to be those of the walk.
+  std::vector<const long double*> imaginary;
+  long long cost = 0;  // the work of one run when it holds no loop
+  bool hasLoop = false;
+};
+
 class EvalProgram {
  public:
   // Null when the tree suits no program (a leaf, or deeper than the walk may go).
-  static std::unique_ptr<EvalProgram> Build(ExprNode* tree, bool complexMode, int depthLimit);
+  // owner: the interpreter whose variable slots a real-mode form reads.
+  static std::unique_ptr<EvalProgram> Build(ExprNode* tree, bool complexMode, int depthLimit, const ComplexLd* vars,
+                                            const void* owner);
   // True when the tree still has the shape, codes and links it was built from.
   bool Matches(const ExprNode* tree, bool complexMode) const;
 
@@ -52,4 +113,6 @@ class EvalProgram {
     const ExprNode* third;
   };
   std::vector<Link> links;
+  // Real mode, when every node of the tree has a real step.
+  std::unique_ptr<RealProgram> real;
 };

@@ -3,6 +3,7 @@
 // detection compares from one evaluation to the next. It never allocates.
 
 #include <cmath>
+#include <cstring>
 
 #include "math/ComplexFunctions.h"
 #include "math/Constants.h"
@@ -67,10 +68,11 @@ inline bool TInterpreter::ChargeWork(long long units) {
   return evalWork_ < nextWorkCheck_ || CheckWork();
 }
 
-bool TInterpreter::Evaluate(ExprNode* tree) { return EvaluateWithin(tree, EvalWorkLimit); }
+bool TInterpreter::Evaluate(ExprNode* tree) { return EvaluateWithin(tree, EvalWorkLimit, false); }
 
 bool TInterpreter::SimplifyEvaluate(ExprNode* tree) {
-  const bool ok = EvaluateWithin(tree, simplifyWorkLeft_);
+  // The simplifier's rules read every node's value: the walk writes them all.
+  const bool ok = EvaluateWithin(tree, simplifyWorkLeft_, true);
   simplifyWorkLeft_ = evalWork_ < simplifyWorkLeft_ ? simplifyWorkLeft_ - evalWork_ : 0;
   if (evalError == EvalStopped) {
     simplifyStopped_ = true;
@@ -79,16 +81,21 @@ bool TInterpreter::SimplifyEvaluate(ExprNode* tree) {
   return ok;
 }
 
-bool TInterpreter::EvaluateWithin(ExprNode* tree, long long limit) {
+bool TInterpreter::EvaluateWithin(ExprNode* tree, long long limit, bool everyNode) {
   evalError = 0;
   evalWork_ = 0;
   workLimit_ = limit < EvalWorkLimit ? limit : EvalWorkLimit;
   nextWorkCheck_ = PollStart < workLimit_ ? PollStart : workLimit_ + 1;
   evalDepth_ = 0;
   if (tree == nullptr) return true;
-  const bool ok = fastEvaluation && tree->program && tree->program->Matches(tree, complexMode)
-                      ? RunProgram(*tree->program)
-                      : EvalChild(*tree);
+  bool ok;
+  EvalProgram* program = tree->program.get();
+  if (everyNode || !fastEvaluation || program == nullptr || !program->Matches(tree, complexMode))
+    ok = EvalChild(*tree);
+  else if (program->real && program->real->owner == this && RealInputsClear(*program->real))
+    ok = RunReal(*program->real, *tree);
+  else
+    ok = RunProgram(*program);
   if (!ok && evalError == 0) evalError = EvalNotUnderstood;
   return ok;
 }
@@ -159,7 +166,220 @@ std::uint16_t TInterpreter::EvalShortInRange(std::string_view text, std::int16_t
 }
 
 void TInterpreter::Prepare(ExprNode* tree) {
-  if (tree != nullptr) tree->program = EvalProgram::Build(tree, complexMode, EvalDepthLimit);
+  if (tree != nullptr) tree->program = EvalProgram::Build(tree, complexMode, EvalDepthLimit, vars.entries.data(), this);
+}
+
+// ---- the real form ----------------------------------------------------------------
+
+namespace {
+
+// All ten bytes zero: +0, the only imaginary part the real steps assume.
+[[gnu::always_inline]] inline bool IsPlusZero(const long double* x) {
+  std::uint64_t mantissa;
+  std::uint16_t exponent;
+  std::memcpy(&mantissa, x, sizeof mantissa);
+  std::memcpy(&exponent, reinterpret_cast<const char*>(x) + sizeof mantissa, sizeof exponent);
+  return (mantissa | exponent) == 0;
+}
+
+// POWER(n, x) in real mode.
+inline bool RealPower(long double n, long double x, long double& out) {
+  std::int32_t whole;
+  if (!IsNearInteger(n, 0.0L, whole)) {
+    out = 0.0L;
+    return false;
+  }
+  return RealIntPower(whole, x, out);
+}
+
+// x^n for the whole exponents of x^2, x^3...: RealIntPower with n known.
+template <int N>
+[[gnu::always_inline]] inline bool WholePower(long double x, long double& out) {
+  return RealIntPower(N, x, out);
+}
+
+}  // namespace
+
+bool TInterpreter::RealInputsClear(const RealProgram& program) const {
+  for (const long double* im : program.imaginary)
+    if (!IsPlusZero(im)) return false;
+  return true;
+}
+
+bool TInterpreter::RunReal(RealProgram& program, ExprNode& root) {
+  std::int32_t lastFail = -1;
+  const std::int32_t count = static_cast<std::int32_t>(program.steps.size());
+  // Without loops the work is known: when no check falls inside it, it is
+  // counted at once.
+  if (!program.hasLoop && evalWork_ + program.cost < nextWorkCheck_) {
+    evalWork_ += program.cost;
+    RunRealSteps<false>(program, 0, count, lastFail);
+  } else {
+    RunRealSteps<true>(program, 0, count, lastFail);
+  }
+  root.value.re = program.values[static_cast<std::size_t>(program.root)];
+  root.value.im = 0.0L;
+  return lastFail < 0;
+}
+
+// Runs steps [begin, end). A step fails when its rule does or when a step of
+// its operands did (lastFail, the last failed step, is then at or after its
+// start); as in the walk, a failed operand leaves the node (0, 0) without
+// running its rule, and every later step still runs.
+template <bool Checked>
+void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::int32_t end, std::int32_t& lastFail) {
+  const RealStep* const steps = program.steps.data();
+  for (std::int32_t i = begin; i < end; ++i) {
+    const RealStep& s = steps[i];
+    long double& v = *s.out;
+    if ((Checked && !ChargeWork(s.cost)) || lastFail >= s.start) {
+      v = 0.0L;
+      lastFail = i;
+      if (s.op == RealStep::Sum || s.op == RealStep::Prod) i = s.end - 1;  // the body does not run
+      continue;
+    }
+    bool ok = true;
+    switch (s.op) {
+      case RealStep::Add: v = *s.a + *s.b; continue;
+      case RealStep::Sub: v = *s.a - *s.b; continue;
+      case RealStep::Bounds: v = 0.0L; continue;
+      case RealStep::Mul: ok = RMultiply(*s.a, *s.b, v); break;
+      case RealStep::Square: ok = RMultiply(*s.b, *s.b, v); break;
+      case RealStep::Div: {
+        ExprNode& node = *s.node;
+        const long double divisor = *s.b;
+        std::int32_t branch = node.aux;
+        ok = CDivide(*s.a, divisor, v, branch);
+        RecordBranch(node, branch, fabsl(divisor) < DivisionJumpBound);
+        break;
+      }
+      case RealStep::PowWhole:
+      case RealStep::PowerWhole:
+        if (*s.b == s.k) {
+          const long double x = *s.a;
+          switch (s.n) {
+            case 0: ok = WholePower<0>(x, v); break;
+            case 1: ok = WholePower<1>(x, v); break;
+            case 2: ok = WholePower<2>(x, v); break;
+            case 3: ok = WholePower<3>(x, v); break;
+            case 4: ok = WholePower<4>(x, v); break;
+            case 5: ok = WholePower<5>(x, v); break;
+            case 6: ok = WholePower<6>(x, v); break;
+            case 7: ok = WholePower<7>(x, v); break;
+            default: ok = WholePower<8>(x, v); break;
+          }
+          break;
+        }
+        if (s.op == RealStep::PowerWhole) {  // the constant has changed since
+          ok = RealPower(*s.b, *s.a, v);
+          break;
+        }
+        [[fallthrough]];
+      case RealStep::Pow: {
+        const long double x = *s.a;
+        const long double y = *s.b;
+        std::int32_t n;
+        if (!IsNearInteger(y, 0.0L, n)) {
+          ok = RPower(x, y, v);
+        } else if (n >= 0) {
+          ok = RealIntPower(n, x, v);
+        } else {
+          // Negative whole exponents divide first, as a complex quotient.
+          ComplexLd out{};
+          ok = CPower(false, {x, 0.0L}, {y, 0.0L}, out);
+          v = out.re;
+        }
+        break;
+      }
+      case RealStep::Power: ok = RealPower(*s.a, *s.b, v); break;
+      case RealStep::Sin: ok = RSin(*s.b, v); break;
+      case RealStep::Cos: ok = RCos(*s.b, v); break;
+      case RealStep::Exp: ok = RExp(*s.b, v); break;
+      case RealStep::Ln: ok = RLn(*s.b, 0.0L, v); break;
+      case RealStep::Sqrt: {
+        const long double x = *s.b;
+        if (x >= 0) {
+          v = sqrtl(x);
+        } else {
+          ComplexLd out{};
+          ok = RSqrt(x, out);
+          v = out.re;
+        }
+        break;
+      }
+      case RealStep::Arctan: v = atanl(*s.b); continue;
+      case RealStep::Abs: {
+        const long double x = *s.b;
+        v = x * x < TinyEps ? 0.0L : fabsl(x);
+        continue;
+      }
+      case RealStep::Rule: {
+        ExprNode& node = *s.node;
+        const OpRow& row = *s.row;
+        const ComplexLd L{*s.a, 0.0L};
+        const ComplexLd R{*s.b, 0.0L};
+        ComplexLd out{};
+        std::int32_t branch = node.aux;
+        ok = row.rule({node, false, L, R, out, branch});
+        if (row.jump != OpJump::None) RecordBranch(node, branch, BranchJumps(row, false, branch, R));
+        v = out.re;
+        break;
+      }
+      case RealStep::Sum:
+      case RealStep::Prod:
+        ok = RunRealLoop(program, i, lastFail);
+        i = s.end - 1;
+        break;
+    }
+    if (!ok) lastFail = i;
+  }
+}
+
+// A SUM or PROD at step i: its bounds are the step before, its body the
+// steps after it.
+bool TInterpreter::RunRealLoop(RealProgram& program, std::int32_t i, std::int32_t& lastFail) {
+  const RealStep& s = program.steps[static_cast<std::size_t>(i)];
+  const RealStep& bounds = program.steps[static_cast<std::size_t>(i) - 1];
+  long double& v = *s.out;
+  v = 0.0L;
+  std::int32_t lo, hi;
+  if (!IsNearInteger(*bounds.a, 0.0L, lo) || !IsNearInteger(*bounds.b, 0.0L, hi) || hi < lo) return false;
+  const long long terms = static_cast<long long>(hi) - lo + 1;
+  if (terms > workLimit_ - evalWork_) {
+    evalError = EvalOutOfRange;
+    return false;
+  }
+  if (!ChargeWork(terms)) return false;
+  ComplexLd& slot = vars[s.n];
+  const ComplexLd saved = slot;
+  const bool product = s.op == RealStep::Prod;
+  long double acc = product ? 1.0L : 0.0L;
+  bool ok = true;
+  for (long long k = lo; k <= hi; ++k) {
+    slot = {static_cast<long double>(k), 0.0L};
+    if (s.bodyCost >= 0 && evalWork_ + s.bodyCost < nextWorkCheck_) {
+      evalWork_ += s.bodyCost;
+      RunRealSteps<false>(program, i + 1, s.end, lastFail);
+    } else {
+      RunRealSteps<true>(program, i + 1, s.end, lastFail);
+    }
+    if (lastFail > i) {
+      ok = false;
+      break;
+    }
+    if (product) {
+      if (!RMultiply(*s.a, acc, acc)) {
+        ok = false;
+        break;
+      }
+    } else {
+      acc += *s.a;
+    }
+  }
+  slot = saved;
+  v = acc;
+  if (ok) jumpFlag = false;
+  return ok;
 }
 
 // ---- the flat form ----------------------------------------------------------------

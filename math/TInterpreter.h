@@ -265,6 +265,11 @@ class TInterpreter {
   bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
   bool EvalChild(ExprNode& node);
   bool RunProgram(EvalProgram& program);
+  bool RealInputsClear(const RealProgram& program) const;
+  bool RunReal(RealProgram& program, ExprNode& root);
+  template <bool Checked>
+  void RunRealSteps(RealProgram& program, std::int32_t begin, std::int32_t end, std::int32_t& lastFail);
+  bool RunRealLoop(RealProgram& program, std::int32_t i, std::int32_t& lastFail);
   int EvalRealFast(ExprNode& node, const ComplexLd& L, const ComplexLd& R);
   bool EvalSumProduct(ExprNode& node);
   bool EvalIter(ExprNode& node);
@@ -279,7 +284,8 @@ class TInterpreter {
   // A limit or the poll stopped the evaluation: nothing may fall back.
   bool Halted() const { return evalError == EvalOutOfRange || evalError == EvalStopped; }
   // Evaluate with at most limit units of work.
-  bool EvaluateWithin(ExprNode* tree, long long limit);
+  // everyNode: walk the tree, so that every node keeps its value.
+  bool EvaluateWithin(ExprNode* tree, long long limit, bool everyNode);
   // Evaluate from the simplifier, out of what is left of SimplifyWorkLimit.
   bool SimplifyEvaluate(ExprNode* tree);
   long long evalWork_ = 0;

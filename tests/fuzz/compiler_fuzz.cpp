@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     in.fastEvaluation = true;
     if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1]
-        || (ok[0] && std::memcmp(&out[0], &out[1], 10) != 0))
+        || std::memcmp(&out[0], &out[1], 10) != 0)
         __builtin_trap();
     ExprPtr copy = ExprNode::Clone(tree.get());
     if (TreeToText(copy.get()) != TreeToText(tree.get()))

@@ -1,7 +1,9 @@
 // The flat form of a tree against the tree walk: random formulas at a run of
-// points in both modes, with and without the simplifier. Every node's value
-// (bit for bit), branch number and memo, the result, the error code and the
-// jump flag must agree after each point.
+// points in both modes, with and without the simplifier. The root's value
+// (bit for bit), every node's branch number and memo, the result, the error
+// code and the jump flag must agree after each point. The other nodes'
+// values are the walk's own business: only the simplifier reads them, and
+// it always walks.
 
 #include <gtest/gtest.h>
 
@@ -17,196 +19,302 @@
 namespace {
 
 class FormulaMaker {
-public:
-    explicit FormulaMaker(unsigned seed) : rng_(seed) {}
+ public:
+  explicit FormulaMaker(unsigned seed) : rng_(seed) {}
 
-    std::string Make(int depth)
-    {
-        const int pick = Below(depth <= 0 ? 3 : 12);
-        switch (pick) {
-        case 0:
-            return Leaf();
-        case 1:
-        case 2:
-            return Constant();
-        case 3:
-        case 4:
-        case 5:
-            return "(" + Make(depth - 1) + Pick({"+", "-", "*", "/", "^"}) + Make(depth - 1) + ")";
-        case 6:
-        case 7:
-            return Pick({"SIN", "COS", "TAN", "EXP", "LN", "SQRT", "ABS", "ARCTAN", "ARCSIN", "ARCCOS", "SINH",
-                         "COSH", "TANH", "SEC", "CSC", "COT", "COTH", "CSCH", "SECH", "INT", "FRAC", "FLOOR", "CEIL",
-                         "HVS", "SGN", "FACT", "GAMMA", "ERF", "GAUSS", "LOG", "ARG", "ARGSINH", "ARGCOSH",
-                         "ARGTANH", "ARGCOTH", "ARCCOT", "ARCSEC", "ARCCSC", "ARGSECH", "ARGCSCH", "RE", "IM",
-                         "CONJ", "CIS", "RAND", "ZETA"})
-                   + "(" + Make(depth - 1) + ")";
-        case 8:
-            return Pick({"ROOT", "POWER", "BINOM", "ARG", "LOG", "MAX", "MIN", "MOD", "GCD", "ABS"}) + "("
-                   + Make(depth - 1) + "," + Make(depth - 1) + ")";
-        case 9:
-            return Pick({"IFPOS(", "JOINX(", "JOINY("}) + Make(depth - 1) + "|" + Make(depth - 1) + ","
-                   + Make(depth - 1) + ")";
-        case 10:
-            return Pick({"SUM(", "PROD("}) + Make(depth - 1) + ",N," + std::to_string(Below(3)) + ","
-                   + std::to_string(Below(5)) + ")";
-        default:
-            return "ITER(" + std::to_string(1 + Below(4)) + "," + Make(depth - 1) + ")";
-        }
+  std::string Make(int depth) {
+    const int pick = Below(depth <= 0 ? 3 : 12);
+    switch (pick) {
+      case 0: return Leaf();
+      case 1:
+      case 2: return Constant();
+      case 3:
+      case 4: return "(" + Make(depth - 1) + Pick({"+", "-", "*", "/", "^"}) + Make(depth - 1) + ")";
+      case 5:
+        // Whole and near-whole exponents, negative bases, overflow.
+        return Pick({"(", "(-", "(1E300*"}) + Make(depth - 1) + ")^" +
+               Pick({"0", "1", "2", "3", "4", "5", "8", "9", "-1", "-2", "2.5", "3.0000000001", "1E5"});
+      case 6:
+      case 7:
+        return Pick({"SIN",     "COS",     "TAN",     "EXP",    "LN",     "SQRT",   "ABS",     "ARCTAN",
+                     "ARCSIN",  "ARCCOS",  "SINH",    "COSH",   "TANH",   "SEC",    "CSC",     "COT",
+                     "COTH",    "CSCH",    "SECH",    "INT",    "FRAC",   "FLOOR",  "CEIL",    "HVS",
+                     "SGN",     "FACT",    "GAMMA",   "ERF",    "GAUSS",  "LOG",    "ARG",     "ARGSINH",
+                     "ARGCOSH", "ARGTANH", "ARGCOTH", "ARCCOT", "ARCSEC", "ARCCSC", "ARGSECH", "ARGCSCH",
+                     "RE",      "IM",      "CONJ",    "CIS",    "RAND",   "ZETA"}) +
+               "(" + Make(depth - 1) + ")";
+      case 8:
+        if (Below(3) == 0) return "POWER(" + Pick({"2", "3", "7", "-2", "1.5"}) + "," + Make(depth - 1) + ")";
+        return Pick({"ROOT", "POWER", "BINOM", "ARG", "LOG", "MAX", "MIN", "MOD", "GCD", "ABS"}) + "(" +
+               Make(depth - 1) + "," + Make(depth - 1) + ")";
+      case 9:
+        return Pick({"IFPOS(", "JOINX(", "JOINY("}) + Make(depth - 1) + "|" + Make(depth - 1) + "," + Make(depth - 1) +
+               ")";
+      case 10:
+        // Some terms fail (LN of N - 2 at N = 1, 2), some bounds are not whole.
+        return Pick({"SUM(", "PROD("}) + Pick({"", "LN(N-2)*", "N*", "1/(N-1)+"}) + Make(depth - 1) + ",N," +
+               Pick({"0", "1", "2", "0.5", "X"}) + "," + Pick({"0", "3", "4", "12", "Y"}) + ")";
+      default: return "ITER(" + std::to_string(1 + Below(4)) + "," + Make(depth - 1) + ")";
     }
+  }
 
-private:
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    std::string Pick(std::initializer_list<const char*> items)
-    {
-        return *(items.begin() + Below(static_cast<int>(items.size())));
-    }
-    std::string Leaf() { return Pick({"X", "X", "Y", "Z", "A", "N", "I"}); }
-    std::string Constant() { return Pick({"0", "1", "2", "0.5", "3", "0.0001", "1E300", "PI", "1/3"}); }
+ private:
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  std::string Pick(std::initializer_list<const char*> items) {
+    return *(items.begin() + Below(static_cast<int>(items.size())));
+  }
+  std::string Leaf() { return Pick({"X", "X", "Y", "Z", "A", "N", "I"}); }
+  std::string Constant() { return Pick({"0", "1", "2", "0.5", "3", "0.0001", "1E300", "PI", "1/3"}); }
 
-    std::mt19937 rng_;
+  std::mt19937 rng_;
 };
 
-void Bits(const long double& x, unsigned char out[10])
-{
-    std::memcpy(out, &x, 10);
-}
+void Bits(const long double& x, unsigned char out[10]) { std::memcpy(out, &x, 10); }
 
-bool SameBits(const long double& a, const long double& b)
-{
-    unsigned char x[10], y[10];
-    Bits(a, x);
-    Bits(b, y);
-    return std::memcmp(x, y, 10) == 0;
+bool SameBits(const long double& a, const long double& b) {
+  unsigned char x[10], y[10];
+  Bits(a, x);
+  Bits(b, y);
+  return std::memcmp(x, y, 10) == 0;
 }
 
 // The first difference of two trees of one shape, or empty.
-std::string Difference(const ExprNode* a, const ExprNode* b)
-{
-    std::vector<std::pair<const ExprNode*, const ExprNode*>> stack{{a, b}};
-    while (!stack.empty()) {
-        const auto [x, y] = stack.back();
-        stack.pop_back();
-        if ((x == nullptr) != (y == nullptr))
-            return "shape";
-        if (x == nullptr)
-            continue;
-        if (!SameBits(x->value.re, y->value.re) || !SameBits(x->value.im, y->value.im))
-            return "value of a node of code " + std::to_string(x->code);
-        if (x->aux != y->aux || x->branchMemo != y->branchMemo)
-            return "branch of a node of code " + std::to_string(x->code);
-        stack.push_back({x->left.get(), y->left.get()});
-        stack.push_back({x->right.get(), y->right.get()});
-        stack.push_back({x->third.get(), y->third.get()});
-    }
-    return {};
+std::string Difference(const ExprNode* a, const ExprNode* b) {
+  if (!SameBits(a->value.re, b->value.re) || !SameBits(a->value.im, b->value.im)) return "value";
+  std::vector<std::pair<const ExprNode*, const ExprNode*>> stack{{a, b}};
+  while (!stack.empty()) {
+    const auto [x, y] = stack.back();
+    stack.pop_back();
+    if ((x == nullptr) != (y == nullptr)) return "shape";
+    if (x == nullptr) continue;
+    if (x->aux != y->aux || x->branchMemo != y->branchMemo)
+      return "branch of a node of code " + std::to_string(x->code);
+    stack.push_back({x->left.get(), y->left.get()});
+    stack.push_back({x->right.get(), y->right.get()});
+    stack.push_back({x->third.get(), y->third.get()});
+  }
+  return {};
 }
 
 struct Point {
-    long double x, y;
-    ComplexLd z;
+  long double x, y;
+  ComplexLd z;
 };
 
 const Point kPoints[] = {
-    {0.5L, 2, {0.5L, 2}},           {-0.0001L, 1, {-0.0001L, 1}}, {0.0001L, -1, {0.0001L, -1}},
-    {1.5707L, 0, {1.5707L, 0}},     {1.5709L, 0.5L, {1.5709L, -0.5L}}, {-3, 10, {-3, 10}},
-    {0, 0, {0, 0}},                 {40, -2.5L, {40, 1e-20L}},
+    {0.5L, 2, {0.5L, 2}},
+    {-0.0001L, 1, {-0.0001L, 1}},
+    {0.0001L, -1, {0.0001L, -1}},
+    {1.5707L, 0, {1.5707L, 0}},
+    {1.5709L, 0.5L, {1.5709L, -0.5L}},
+    {-3, 10, {-3, 10}},
+    {0, 0, {0, 0}},
+    {40, -2.5L, {40, 1e-20L}},
+    {-2.5L, 1e200L, {-2.5L, 3}},
+    {3, -1e-300L, {3, 0}},
 };
 
-TEST(FastEvaluation, AgreesWithTheTreeWalkOnRandomFormulas)
-{
-    FormulaMaker maker(20261212);
-    TInterpreter in;
-    int compiled = 0;
-    int flat = 0;
-    for (int i = 0; i < 10000; ++i) {
-        const std::string formula = maker.Make(1 + i % 5);
-        const bool complexMode = i % 2 == 1;
-        in.complexMode = complexMode;
-        in.BuildNameTables();
-        in.simplifyFlag = (i / 2) % 2 == 0;
-        if (in.Compile(formula) != 0)
-            continue;
-        ++compiled;
-        ExprPtr fast = std::move(in.currentTree);
-        ExprPtr walked = ExprNode::Clone(fast.get());
-        if (fast->program != nullptr)
-            ++flat;
-        for (const Point& p : kPoints) {
-            bool ok[2];
-            std::uint16_t error[2];
-            bool jump[2];
-            const std::uint64_t random = RandomState();
-            for (int form = 0; form < 2; ++form) {
-                SetRandomState(random);
-                in.fastEvaluation = form == 0;
-                in.vars[VarTable::SlotX] = {p.x, 0};
-                in.vars[VarTable::SlotY] = {p.y, 0};
-                in.vars[VarTable::SlotZ] = p.z;
-                in.vars[OpVarA - OpVarAt] = {p.y, p.x};
-                in.jumpFlag = false;
-                ok[form] = in.Evaluate(form == 0 ? fast.get() : walked.get());
-                error[form] = in.evalError;
-                jump[form] = in.jumpFlag;
-            }
-            ASSERT_EQ(ok[0], ok[1]) << formula;
-            ASSERT_EQ(error[0], error[1]) << formula;
-            ASSERT_EQ(jump[0], jump[1]) << formula;
-            ASSERT_EQ(Difference(fast.get(), walked.get()), "") << formula << " " << TreeToText(fast.get());
-        }
+TEST(FastEvaluation, AgreesWithTheTreeWalkOnRandomFormulas) {
+  FormulaMaker maker(20261212);
+  TInterpreter in;
+  int compiled = 0;
+  int flat = 0;
+  int realForm = 0;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string formula = maker.Make(1 + i % 5);
+    const bool complexMode = i % 2 == 1;
+    in.complexMode = complexMode;
+    in.BuildNameTables();
+    in.simplifyFlag = (i / 2) % 2 == 0;
+    if (in.Compile(formula) != 0) continue;
+    ++compiled;
+    ExprPtr fast = std::move(in.currentTree);
+    ExprPtr walked = ExprNode::Clone(fast.get());
+    if (fast->program != nullptr) ++flat;
+    if (fast->program != nullptr && fast->program->real != nullptr) ++realForm;
+    for (const Point& p : kPoints) {
+      bool ok[2];
+      std::uint16_t error[2];
+      bool jump[2];
+      long long work[2];
+      const std::uint64_t random = RandomState();
+      for (int form = 0; form < 2; ++form) {
+        SetRandomState(random);
+        in.fastEvaluation = form == 0;
+        in.vars[VarTable::SlotX] = {p.x, 0};
+        in.vars[VarTable::SlotY] = {p.y, 0};
+        in.vars[VarTable::SlotZ] = p.z;
+        in.vars[OpVarA - OpVarAt] = {p.y, p.x};
+        in.jumpFlag = false;
+        ok[form] = in.Evaluate(form == 0 ? fast.get() : walked.get());
+        error[form] = in.evalError;
+        jump[form] = in.jumpFlag;
+        work[form] = in.EvalWork();
+      }
+      ASSERT_EQ(ok[0], ok[1]) << formula;
+      ASSERT_EQ(error[0], error[1]) << formula;
+      ASSERT_EQ(jump[0], jump[1]) << formula;
+      ASSERT_EQ(work[0], work[1]) << formula;
+      ASSERT_EQ(Difference(fast.get(), walked.get()), "") << formula << " " << TreeToText(fast.get());
+    }
+  }
+  in.fastEvaluation = true;
+  // The comparison means something only when most formulas ran flat.
+  EXPECT_GT(compiled, 7000);
+  EXPECT_GT(flat, compiled * 2 / 3);
+  EXPECT_GT(realForm, compiled / 10);
+}
+
+// Runs tree and a copy of it (walked) at x = each of xs in turn, so that
+// branch numbers carry over from point to point; the first disagreement, or
+// empty.
+std::string CompareAlongX(TInterpreter& in, ExprNode* tree, std::initializer_list<long double> xs) {
+  ExprPtr walked = ExprNode::Clone(tree);
+  for (long double x : xs) {
+    bool ok[2];
+    std::uint16_t error[2];
+    bool jump[2];
+    long long work[2];
+    for (int form = 0; form < 2; ++form) {
+      in.fastEvaluation = form == 0;
+      in.vars[VarTable::SlotX] = {x, 0};
+      in.jumpFlag = false;
+      ok[form] = in.Evaluate(form == 0 ? tree : walked.get());
+      error[form] = in.evalError;
+      jump[form] = in.jumpFlag;
+      work[form] = in.EvalWork();
     }
     in.fastEvaluation = true;
-    // The comparison means something only when most formulas ran flat.
-    EXPECT_GT(compiled, 7000);
-    EXPECT_GT(flat, compiled * 2 / 3);
+    const std::string at = " at x = " + std::to_string(static_cast<double>(x));
+    if (ok[0] != ok[1] || error[0] != error[1]) return "result" + at;
+    if (jump[0] != jump[1]) return "jump" + at;
+    if (work[0] != work[1]) return "work" + at;
+    const std::string d = Difference(tree, walked.get());
+    if (!d.empty()) return d + at;
+  }
+  return {};
 }
 
-TEST(FastEvaluation, AChangedTreeIsWalkedAndAPreparedOneRunsFlat)
-{
-    TInterpreter in;
-    in.simplifyFlag = false;
-    ASSERT_EQ(in.Compile("X*X+SIN(X)"), 0);
+// Real mode's own steps: whole powers as products, operands read in place,
+// loops over a body of steps. Each formula here runs in that form.
+TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
+  const char* formulas[] = {
+      "X^2",
+      "X^3+X^4",
+      "X^8-X^5",
+      "(-X)^3",
+      "X^-2",
+      "X^2.5",
+      "X^X",
+      "POWER(3,X)",
+      "POWER(X,2)",
+      "(1E300*X)^8",
+      "1E4000*X*X",
+      "1/X",
+      "1/(X*X-1)",
+      "LN(X)",
+      "SQRT(X-1)",
+      "TAN(X)",
+      "SEC(X)+COT(X)",
+      "ABS(X-1)",
+      "EXP(1E4*X)",
+      "ARCTAN(X)*COSH(X)",
+      "INT(X)+FRAC(X)",
+      "MOD(X,2)",
+      "FACT(X)",
+      "GAMMA(X)",
+      "SUM(X^N/N,N,1,10)",
+      "SUM(LN(N-2),N,1,5)",
+      "SUM(1/(N-X),N,0,4)",
+      "PROD(N+X,N,1,4)",
+      "PROD(1E300*N,N,1,20)",
+      "SUM(SUM(N*M,M,1,N),N,1,X)",
+      "SUM(N,N,X,3)",
+      "SUM(N,N,1,1E9)",
+      "X*SUM(N,N,0.5,3)",
+  };
+  TInterpreter in;
+  in.simplifyFlag = false;
+  for (const char* f : formulas) {
+    ASSERT_EQ(in.Compile(f), 0) << f;
     ExprNode* tree = in.currentTree.get();
-    ASSERT_NE(tree->program, nullptr);
-    in.vars[VarTable::SlotX] = {2, 0};
-    ASSERT_TRUE(in.Evaluate(tree));
-    EXPECT_EQ(tree->value.re, 4 + sinl(2.0L));
-    // The sine becomes a cosine and the product a sum: the old steps no longer fit.
-    tree->right->code = OpCos;
-    ExprNode::ReplaceCodeByConstant(tree, OpMul, 3);
-    ASSERT_TRUE(in.Evaluate(tree));
-    EXPECT_EQ(tree->value.re, 3 + cosl(2.0L));
-    in.Prepare(tree);
-    ASSERT_TRUE(tree->program->Matches(tree, in.complexMode));
-    ASSERT_TRUE(in.Evaluate(tree));
-    EXPECT_EQ(tree->value.re, 3 + cosl(2.0L));
-    // A copy is a tree of its own: it starts without a flat form.
-    EXPECT_EQ(ExprNode::Clone(tree)->program, nullptr);
+    ASSERT_NE(tree->program, nullptr) << f;
+    EXPECT_NE(tree->program->real, nullptr) << f;
+    EXPECT_EQ(CompareAlongX(in, tree, {2, 3, -0.5L, 0, 1, 1.0001L, -1e-5L, 1e-5L, 1.5707L, 1.5709L, -3, 1e10L, 2.5L}),
+              "")
+        << f;
+  }
 }
 
-TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike)
-{
-    TInterpreter in;
-    for (const char* f : {"SUM(N*N*N*N*N*N*N*N*N*N,N,1,9999999)", "ITER(99999999,X+X+X+X)"}) {
-        ASSERT_EQ(in.Compile(f), 0);
-        ExprPtr walked = ExprNode::Clone(in.currentTree.get());
-        EXPECT_FALSE(in.Evaluate(in.currentTree.get()));
-        EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange);
-        const long long work = in.EvalWork();
-        in.fastEvaluation = false;
-        EXPECT_FALSE(in.Evaluate(walked.get()));
-        EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange);
-        EXPECT_EQ(in.EvalWork(), work);
-        in.fastEvaluation = true;
-    }
-    // Deeper than the walk may go: no flat form, the walk's limit.
-    ExprPtr deep = ExprNode::MakeLeaf(OpVarX);
-    for (int i = 0; i < TInterpreter::EvalDepthLimit + 10; ++i)
-        deep = ExprNode::MakeNode(OpAdd, std::move(deep), ExprNode::MakeConstant(1));
-    in.Prepare(deep.get());
-    EXPECT_EQ(deep->program, nullptr);
-    EXPECT_FALSE(in.Evaluate(deep.get()));
+// The real steps assume what they read has no imaginary part, and take
+// a whole exponent from the constant that was there when they were made.
+TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("LN(X+A)+X^3"), 0);
+  ExprNode* tree = in.currentTree.get();
+  ASSERT_NE(tree->program->real, nullptr);
+  // A real-mode slot with an imaginary part: LN refuses it.
+  in.vars[OpVarA - OpVarAt] = {1, 0.5L};
+  EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  in.vars[VarTable::SlotX] = {2, 0};
+  EXPECT_FALSE(in.Evaluate(tree));
+  // A negative zero imaginary part: the real steps step aside as well.
+  in.vars[OpVarA - OpVarAt] = {1, -0.0L};
+  EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  in.vars[OpVarA - OpVarAt] = {1, 0};
+  // The exponent 3 becomes 2.5 behind the form's back.
+  tree->right->right->value.re = 2.5L;
+  EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  in.vars[VarTable::SlotX] = {4, 0};
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, logl(5.0L) + 32);
+}
+
+TEST(FastEvaluation, AChangedTreeIsWalkedAndAPreparedOneRunsFlat) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("X*X+SIN(X)"), 0);
+  ExprNode* tree = in.currentTree.get();
+  ASSERT_NE(tree->program, nullptr);
+  in.vars[VarTable::SlotX] = {2, 0};
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 4 + sinl(2.0L));
+  // The sine becomes a cosine and the product a sum: the old steps no longer fit.
+  tree->right->code = OpCos;
+  ExprNode::ReplaceCodeByConstant(tree, OpMul, 3);
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 3 + cosl(2.0L));
+  in.Prepare(tree);
+  ASSERT_TRUE(tree->program->Matches(tree, in.complexMode));
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 3 + cosl(2.0L));
+  // A copy is a tree of its own: it starts without a flat form.
+  EXPECT_EQ(ExprNode::Clone(tree)->program, nullptr);
+}
+
+TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike) {
+  TInterpreter in;
+  for (const char* f : {"SUM(N*N*N*N*N*N*N*N*N*N,N,1,9999999)", "ITER(99999999,X+X+X+X)"}) {
+    ASSERT_EQ(in.Compile(f), 0);
+    ExprPtr walked = ExprNode::Clone(in.currentTree.get());
+    EXPECT_FALSE(in.Evaluate(in.currentTree.get()));
     EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange);
+    const long long work = in.EvalWork();
+    in.fastEvaluation = false;
+    EXPECT_FALSE(in.Evaluate(walked.get()));
+    EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange);
+    EXPECT_EQ(in.EvalWork(), work);
+    in.fastEvaluation = true;
+  }
+  // Deeper than the walk may go: no flat form, the walk's limit.
+  ExprPtr deep = ExprNode::MakeLeaf(OpVarX);
+  for (int i = 0; i < TInterpreter::EvalDepthLimit + 10; ++i)
+    deep = ExprNode::MakeNode(OpAdd, std::move(deep), ExprNode::MakeConstant(1));
+  in.Prepare(deep.get());
+  EXPECT_EQ(deep->program, nullptr);
+  EXPECT_FALSE(in.Evaluate(deep.get()));
+  EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange);
 }
 
-} // namespace
+}  // namespace
