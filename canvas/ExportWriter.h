@@ -106,6 +106,9 @@ class ExportWriter {
   virtual void Path(const LdPoint2* /*world*/, const platform::Point* /*pixels*/, int /*count*/, const ExportPen& /*pen*/) {}
   // Lines of PicTeX the caller made (notes), written as they stand.
   virtual void PicTeXText(std::string_view /*text*/) {}
+  // A comment line naming the part of the picture that follows (PicTeX and
+  // SVG; EPS writes none).
+  virtual void Comment(std::string_view /*text*/) {}
   // A point marker of the writers' own shapes (0..13).
   virtual void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) = 0;
   // The picture frame: five world corners (the first repeated), width.

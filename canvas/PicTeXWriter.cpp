@@ -361,6 +361,8 @@ bool PicTeXWriter::AxisName(const std::string& text, LdPoint2 point, const char*
 
 void PicTeXWriter::PicTeXText(std::string_view text) { Write(platform::Cp1252ToUtf8(text)); }
 
+void PicTeXWriter::Comment(std::string_view text) { WriteLine("% " + platform::Cp1252ToUtf8(text)); }
+
 void PicTeXWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen&) {
   if (n < 1) return;
   std::vector<std::int32_t> marks;

@@ -32,6 +32,7 @@ class PicTeXWriter : public ExportWriter {
   bool AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) override;
   void Text(platform::Dc&, int, int, const std::string&, platform::ColorRef, const ExportFont&, int, int) override {}
   void PicTeXText(std::string_view text) override;
+  void Comment(std::string_view text) override;
   void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen& pen) override;
   void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) override;
   void Frame(const LdPoint2* corners, int width) override;

@@ -90,6 +90,13 @@ platform::Point SvgWriter::ToPixel(LdPoint2 p) const {
 
 // ------------------------------------------------------------ file
 
+void SvgWriter::Comment(std::string_view text) {
+  // "--" may not stand inside an XML comment.
+  std::string body = platform::Cp1252ToUtf8(text);
+  for (std::size_t at = body.find("--"); at != std::string::npos; at = body.find("--", at)) body.insert(at + 1, " ");
+  WriteLine("<!-- " + body + " -->");
+}
+
 bool SvgWriter::Begin() {
   const std::string path = AskExportPath(win_, kStrFilter, "svg");
   if (path.empty()) return false;

@@ -15,6 +15,7 @@ class SvgWriter : public ExportWriter {
 
   Format Kind() const override { return Format::Svg; }
   bool Begin() override;
+  void Comment(std::string_view text) override;
   void Background() override;
   bool End() override;
   int SavedMessageId() const override;

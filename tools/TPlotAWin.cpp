@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "canvas/ExportWriter.h"
 #include "math/NumberFormat.h"
 #include "math/Random.h"
 #include "platform/FrameWindow.h"
@@ -253,6 +254,8 @@ int RiemannOverlayRule(std::uint16_t mask) {
 
 std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::int16_t g) {
   if (!IsValidIndex(f) || Example(f).tree[TreeY] == nullptr) return 0;
+  if (ExportWriter* writer = Exporter(); writer != nullptr && (ExportSvg || ExportPicTeX))
+    writer->Comment("begin Riemann overlay");
   ExprNode* F = Example(f).tree[TreeY].get();
   ExprPtr zero;
   ExprNode* G = nullptr;
