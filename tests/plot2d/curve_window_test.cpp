@@ -62,7 +62,9 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
     // The default texts went through the dialog (the compiler adds texts of
     // its own, such as the implicit curve's function).
     for (std::size_t t = 0; t < 5; ++t)
-      if (*k.texts[t] != '\0') EXPECT_EQ(r.text[t], k.texts[t]) << k.command << " text " << t;
+      if (*k.texts[t] != '\0') {
+        EXPECT_EQ(r.text[t], k.texts[t]) << k.command << " text " << t;
+      }
   }
   EXPECT_EQ(win.CurrentLine, static_cast<std::int16_t>(NewCurveKinds().size()));
   EXPECT_EQ(win.SelectedDyDt, 7);
