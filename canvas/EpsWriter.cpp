@@ -345,3 +345,21 @@ void EpsWriter::Frame(const LdPoint2* corners, int width) {
   t += EpsColorText(kBlack) + " setrgbcolor\r\n" + LineWidth(width) + "\r\n" + Dash[0] + "\r\nstroke\r\n";
   Write(t);
 }
+
+void EpsWriter::FilledPolygon(std::span<const LdPoint2> points, platform::ColorRef color) {
+  FillPolygon(points, false, color, 1, color);
+}
+
+void EpsWriter::Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) {
+  if (points.empty()) return;
+  const long double side = PointsPerPixel * std::max(size, 1);
+  const std::string s = C(side);
+  std::string t = "newpath\r\n";
+  for (const LdPoint2& p : points) {
+    const LdPoint2 e = WorldToEps(p);
+    t += C(e.x - side / 2) + " " + C(e.y - side / 2) + " moveto " + s + " 0 rlineto 0 " + s + " rlineto -" + s +
+         " 0 rlineto closepath\r\n";
+  }
+  t += EpsColorText(color) + " setrgbcolor\r\nfill\r\n";
+  Write(t);
+}

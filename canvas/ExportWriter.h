@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -97,11 +98,15 @@ class ExportWriter {
   virtual void Text(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef color,
                     const ExportFont& font, int anchorX, int anchorY) = 0;
   // A world polyline with gaps (flags and mode as the screen polyline).
-  virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode,
-                        const ExportPen& pen) = 0;
   // A lone segment of a traced curve (time plots, joined sequence terms);
   // PicTeX takes those through its plot lists instead.
   virtual void Segment(LdPoint2 /*a*/, LdPoint2 /*b*/, const ExportPen& /*pen*/) {}
+  // A filled polygon of a shaded region (world points, closed).
+  virtual void FilledPolygon(std::span<const LdPoint2> /*points*/, platform::ColorRef /*color*/) {}
+  // Dots of a shaded region: squares of `size` pixels about world points.
+  virtual void Dots(std::span<const LdPoint2> /*points*/, int /*size*/, platform::ColorRef /*color*/) {}
+  virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode,
+                        const ExportPen& pen) = 0;
   // A buffered path of `count` points (the export path buffer).
   virtual void Path(const LdPoint2* /*world*/, const platform::Point* /*pixels*/, int /*count*/, const ExportPen& /*pen*/) {}
   // Lines of PicTeX the caller made (notes), written as they stand.

@@ -391,3 +391,10 @@ void PicTeXWriter::Marker(LdPoint2 p, int shape, int size, platform::ColorRef) {
 }
 
 void PicTeXWriter::Frame(const LdPoint2* corners, int) { Background(std::span<const LdPoint2>(corners, 5)); }
+
+void PicTeXWriter::VShade(std::span<const std::array<long double, 3>> rows) {
+  std::string text = "\\vshade\r\n";
+  for (const auto& r : rows) text += F(r[0], 8, 6) + " " + F(r[1], 8, 6) + " " + F(r[2], 8, 6) + "\r\n";
+  text += " /\r\n";
+  Write(text);
+}

@@ -1,6 +1,7 @@
 // The PicTeX export: TeX source drawing the picture in world coordinates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -57,6 +58,8 @@ class PicTeXWriter : public ExportWriter {
   void Background(std::span<const LdPoint2> points);
   bool ShadeGrid(int level);
   bool ShadeRegion(std::span<const LdPoint2> points, bool vertical, int level);
+  // A region between two graphs: rows of x, lower and upper value.
+  void VShade(std::span<const std::array<long double, 3>> rows);
   void PhantomPoint(LdPoint2 p);
   // A dot list: the head, then one line per dot; the caller ends it.
   void Multiput();

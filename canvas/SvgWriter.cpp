@@ -444,3 +444,27 @@ void SvgWriter::Frame(const LdPoint2* corners, int width) {
   for (int i = 0; i < 4; ++i) points[i] = ToPixel(corners[i]);
   Polygon(points, true, 0, width, platform::Rgb(0, 0, 0));
 }
+
+void SvgWriter::FilledPolygon(std::span<const LdPoint2> points, platform::ColorRef color) {
+  std::vector<platform::Point> pixels;
+  pixels.reserve(points.size());
+  for (const LdPoint2& p : points) pixels.push_back(ToPixel(p));
+  Polygon(pixels, false, color, 1, color);
+}
+
+void SvgWriter::Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) {
+  if (points.empty()) return;
+  const int side = std::max(size, 1);
+  const std::string h = std::to_string(side);
+  std::string d;
+  for (const LdPoint2& p : points) {
+    const platform::Point q = ToPixel(p);
+    if (!d.empty()) d += ' ';
+    d += "M " + std::to_string(q.x - side / 2) + " " + std::to_string(q.y - side / 2) + " h " + h + " v " + h + " h -" +
+         h + " z";
+  }
+  std::string e = "<path d=";
+  AttrStr(e, "", d);
+  AttrStr(e, " fill=", SvgColor(color));
+  WriteLine(e + " stroke=\"none\" />");
+}

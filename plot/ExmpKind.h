@@ -99,5 +99,9 @@ inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }      // [32] 20
 inline std::int16_t& LengthLetter(ExmpRec& r) { return r.aux[4]; }    // [32] 210, 211, 310
 inline long double& PeriodStart(ExmpRec& r) { return r.extra[2].x; }  // [341]
 inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; } // [351]
+// An implicit curve (204) bounding a region: non-zero makes it one, its sign
+// the side (F x sign >= 0 inside); and the region's dart colour.
+inline std::int16_t RelationWord(const ExmpRec& r) { return r.aux[0]; }  // [24] 204
+inline std::int16_t DartColour(const ExmpRec& r) { return r.aux[1]; }    // [26] 204
 inline bool RevolutionParams(const ExmpRec& r) { return r.flags[7] != 0; }  // [56] 307
 }  // namespace exmp

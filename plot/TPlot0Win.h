@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "plot/ShadeRec.h"
 #include "plot/TPlotWin.h"
 
 class TPlot0Win : public TPlotWin {
@@ -59,6 +60,35 @@ class TPlot0Win : public TPlotWin {
   void PrepareMetafileDC(platform::Dc& dc) override;
   bool PrepareForPrinter(platform::Dc& dc) override { return PaintForPrinter(dc); }
   bool PrepareForBitmap(platform::Dc& dc) override { return PaintForBitmapCopy(dc); }
+
+  // ---- region shading (TPlot0WinShade.cpp)
+  // One shading: dots of its pattern, or filled polygons with
+  // FillInequalities; in a PicTeX export its \vshade text.
+  void PaintShade(platform::Dc& dc, const ShadeRec& s);
+  // The intersection of every shading as filled polygons; 0, or 6 when it
+  // is empty.
+  std::uint16_t PaintShadeBetween(platform::Dc& dc);
+  // The same intersection as dots (or its PicTeX text).
+  std::uint16_t PaintShadeInequality(platform::Dc& dc);
+  // The document piece on the open file; reading refuses a bad piece and
+  // keeps the list.
+  bool WriteShadeList();
+  bool ReadShadeList(std::int32_t version);
+  ShadeList Shades;  // newest first
+  bool FillInequalities = false;
+  std::int16_t ShadeDotSpacing = 3;
+
+  // ---- dart throwing (TPlot0WinDarts.cpp)
+  // Throws DartCount darts into the view and averages those inside every
+  // region (kind 204 with a relation word), or example k's alone (k >= 0).
+  // True when not stopped and at least one dart hit.
+  bool ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k, bool show);
+  // The same on the window's client area over its back buffer.
+  bool ThrowDartsNow(LdPoint3& centroid, std::int16_t k, bool show);
+  bool DartHits(LdPoint3 p, std::int16_t k);
+  std::int32_t DartCount = 1000;
+  LdPoint3 DartBoxLow{};
+  LdPoint3 DartBoxHigh{};
 
   // ---- the vector exports: the whole picture (frame, examples, overlays)
   // goes through the writer's twins.

@@ -1,0 +1,93 @@
+// Dart throwing: random points in the view, kept where they satisfy every
+// implicit region of the window; their mean estimates the region's centroid.
+#include "canvas/EpsWriter.h"
+#include "platform/Window.h"
+#include "plot/ExmpKind.h"
+#include "plot/TPlot0Win.h"
+
+namespace {
+
+constexpr int kDartColourSlot = 5;  // the sixth of the window's curve colours
+constexpr int kDartMarker = 1;      // a round dot
+constexpr int kDartPrompt = 8;      // "oprima cualquier tecla"
+
+bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && exmp::RelationWord(r) != 0; }
+
+}  // namespace
+
+bool TPlot0Win::DartHits(LdPoint3 p, std::int16_t k) {
+  bool tested = false;
+  for (std::int16_t i = 0; i <= LastUsed; ++i) {
+    if (k >= 0 && i != k) continue;
+    ExmpRec& r = Example(i);
+    if (!IsRegion(r)) continue;
+    tested = true;
+    ExprNode* f = r.tree[TreeZ].get();
+    SetPointVariables(p);
+    if (f == nullptr || !Evaluate(f)) return false;
+    const long double side = exmp::RelationWord(r) > 0 ? 1.0L : -1.0L;
+    if (!(f->value.re * side >= 0.0L)) return false;
+  }
+  return tested;
+}
+
+bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k, bool show) {
+  ExportWriter* x = Exporter();
+  if (x != nullptr && x->Kind() == ExportWriter::Format::Eps)
+    static_cast<EpsWriter*>(x)->Comment("begin throwing darts");
+  centroid = ZeroPoint3;
+  bool any = false;
+  for (std::int16_t i = 0; i <= LastUsed && !any; ++i) any = (k < 0 || i == k) && IsRegion(Example(i));
+  if (!any) return false;
+
+  const std::int16_t colourIndex =
+      k >= 0 ? ValidColorIndex(exmp::DartColour(Example(k))) : static_cast<std::int16_t>(CurveColor[kDartColourSlot]);
+  const platform::ColorRef colour = ResolveColor(colourIndex, true);
+  const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
+  const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
+
+  SaveVariables();
+  const LdRect v = View().Limits();
+  DartBoxLow = {v.xmin, v.ymin, 0.0L};
+  DartBoxHigh = {v.xmax, v.ymax, 1.0L};
+  const LdPoint3 size{DartBoxHigh.x - DartBoxLow.x, DartBoxHigh.y - DartBoxLow.y, DartBoxHigh.z - DartBoxLow.z};
+  const std::string title = Title();
+  ShowAnimationPrompt(kDartPrompt);
+  SetFocus();
+  SetMarkerPixelSize(dc);
+
+  LdPoint3 sum{};
+  std::int64_t hits = 0;
+  bool stopped = false;
+  for (std::int32_t n = 0; n < DartCount && !stopped; ++n) {
+    LdPoint3 p{};
+    RandomPointInBox(DartBoxLow, size, p);
+    if (DartHits(p, k)) {
+      sum = {sum.x + p.x, sum.y + p.y, sum.z + p.z};
+      ++hits;
+      platform::Point px{};
+      if (show && Dimension == 2 && WorldToPixelPoint({p.x, p.y}, px) && PixelInPlotArea(px.x, px.y)) {
+        DrawMarkerAtPixel(dc, px.x, px.y, kDartMarker, MarkerSize);
+        if (x != nullptr && x->Kind() != ExportWriter::Format::PicTeX)
+          x->Marker({p.x, p.y}, kDartMarker, MarkerSize, colour);
+      }
+    }
+    if (!FastRedraw && KeyPressed() != 0) stopped = true;
+  }
+  if (hits > 0) {
+    const long double w = 1.0L / static_cast<long double>(hits);
+    centroid = {sum.x * w, sum.y * w, sum.z * w};
+  }
+
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+  RestoreVariables();
+  SetTitle(title);
+  return !stopped && hits > 0;
+}
+
+bool TPlot0Win::ThrowDartsNow(LdPoint3& centroid, std::int16_t k, bool show) {
+  platform::ClientDc client(*this);
+  CopyBitmapToDC(0, *client);
+  return ThrowDarts(*client, centroid, k, show);
+}
