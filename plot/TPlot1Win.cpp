@@ -4,6 +4,7 @@
 #include "platform/FrameWindow.h"
 #include "platform/Resources.h"
 #include "plot/TEditExmpDlg.h"
+#include "plot/TFnListDlg.h"
 #include "plot/TSlideDlg.h"
 #include "shell/TTextWin.h"
 
@@ -20,6 +21,7 @@ KV_DEFINE_COMMANDS(TPlot1Win) = {
     {kCmSliderUnits, &TPlot1Win::CmSliderUnits},
     {kCmShowPoints, &TPlot1Win::CmShowPoints},
     {kCmShowEquations, &TPlot1Win::CmShowEquations},
+    {kCmShowInventory, &TPlot1Win::ShowInventoryDialog, &TPlot1Win::CeShowInventory},
 };
 
 TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {
@@ -31,6 +33,7 @@ TPlot1Win::~TPlot1Win() = default;
 void TPlot1Win::SetupWindow() { TPlot0Win::SetupWindow(); }
 
 void TPlot1Win::Destroy() {
+  if (inventoryDialog_ && inventoryDialog_->IsCreated()) inventoryDialog_->DestroyWindow();
   for (std::unique_ptr<TSlideDlg>& slider : SliderDialogs) {
     if (slider) slider->DestroyWindow();
     slider.reset();
@@ -93,6 +96,7 @@ bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double hig
   CompileExample(i);
   AddEquationCaption(i);
   Modified = true;
+  RefreshInventoryDialog(i);
   EvRepaint(1);
   return true;
 }
@@ -128,3 +132,39 @@ void TPlot1Win::UpdateMenuChecks(bool redraw) {
   CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmEvaluateParameters, EvaluateParameters);
   TPlot0Win::UpdateMenuChecks(redraw);
 }
+
+bool TPlot1Win::TreeFreeOfArg2(const ExprNode* tree) {
+  constexpr std::uint16_t kArg2 = 191;
+  if (tree == nullptr) return true;
+  return tree->code != kArg2 && TreeFreeOfArg2(tree->left.get()) && TreeFreeOfArg2(tree->right.get());
+}
+
+bool TPlot1Win::ExampleUsesLetter(std::int16_t i, std::int16_t letter) const {
+  if (!IsValidIndex(i) || letter < 1 || letter > 26) return false;
+  std::array<std::uint8_t, kSymbolCount> used{};
+  for (const ExprPtr& t : Example(i).tree) MarkTreeSymbols(t.get(), used);
+  return used[static_cast<std::size_t>(kLetterBase + letter)] != 0;
+}
+
+std::int16_t TPlot1Win::SelectedParameter() {
+  const std::unique_ptr<TSlideDlg>& combined = SliderDialogs[TSlideDlg::kCombinedIndex];
+  if (!EvaluateParameters || !combined || !combined->IsCreated() || !combined->IsVisible()) return 0;
+  return combined->SlotIndex;
+}
+
+void TPlot1Win::ShowInventoryDialog() {
+  if (!inventoryDialog_) inventoryDialog_ = std::make_unique<TFnListDlg>(*this);
+  if (!inventoryDialog_->IsCreated()) {
+    inventoryDialog_->Create();
+  } else {
+    inventoryDialog_->FillList(0);
+    inventoryDialog_->Show();
+    inventoryDialog_->BringToFront();
+  }
+}
+
+void TPlot1Win::RefreshInventoryDialog(std::int16_t select) {
+  if (inventoryDialog_ && inventoryDialog_->IsCreated()) inventoryDialog_->FillList(select);
+}
+
+void TPlot1Win::CeShowInventory(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }

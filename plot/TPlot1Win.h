@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plot/TPlot0Win.h"
 
@@ -23,6 +24,9 @@ inline constexpr int kCmEvaluateParameters = 831;
 inline constexpr int kCmSliderUnits = 1169;
 inline constexpr int kCmShowPoints = 820;
 inline constexpr int kCmShowEquations = 821;
+inline constexpr int kCmShowInventory = 504;
+
+class TFnListDlg;
 
 class TPlot1Win : public TPlot0Win {
   KV_DECLARE_COMMANDS(TPlot1Win, TPlot0Win);
@@ -83,8 +87,33 @@ class TPlot1Win : public TPlot0Win {
   virtual void ToggleCaptions();
   virtual void ItemHook() {}
   virtual void LinkSurface() {}
-  // Moves example `from` to place `to`.
-  virtual void MoveItem(std::int16_t /*from*/, std::int16_t /*to*/) {}
+  // Swaps examples a and b; false, nothing changed, when it cannot be done.
+  virtual bool MoveItem(std::int16_t /*a*/, std::int16_t /*b*/) { return false; }
+
+  // ---- inventory operations the inventory dialog calls; the operations
+  // layer gives them their work, here they change nothing.
+  virtual bool DuplicateItem(std::int16_t /*i*/) { return false; }
+  virtual bool FreezeParameterCopy(std::int16_t /*i*/) { return false; }
+  virtual void DeleteItems(const std::vector<std::int16_t>& /*indices*/) {}
+  virtual bool EditItem(std::int16_t /*i*/, bool /*isNew*/) { return false; }
+  virtual bool CmFamily(std::int16_t /*i*/) { return false; }
+  virtual void CmCobweb(std::int16_t /*i*/) {}
+  virtual void OpenTable(std::int16_t /*i*/) {}
+  virtual void AddDerivativeField(std::int16_t /*i*/) {}
+  // The letter slot (1..23) a copy freezes: the combined slider's while it
+  // shows and EvaluateParameters is on; 0 none.
+  virtual std::int16_t SelectedParameter();
+  // True when no node reached through first and second children has code
+  // 191 (an empty tree counts as free).
+  static bool TreeFreeOfArg2(const ExprNode* tree);
+  // Whether example i's formulas use the parameter of letter slot `letter`.
+  bool ExampleUsesLetter(std::int16_t i, std::int16_t letter) const;
+
+  // ---- the inventory dialog (TFnListDlg), made on first use and kept
+  void ShowInventoryDialog();
+  TFnListDlg* InventoryDialog() const { return inventoryDialog_.get(); }
+  // Refills the dialog after an inventory change (nothing when it is not open).
+  void RefreshInventoryDialog(std::int16_t select);
 
   void UpdateMenuChecks(bool redraw) override;
 
@@ -112,4 +141,8 @@ class TPlot1Win : public TPlot0Win {
   void CmSliderUnits();
   void CmShowPoints();
   void CmShowEquations();
+  void CeShowInventory(platform::CommandEnabler& ce);
+
+ private:
+  std::unique_ptr<TFnListDlg> inventoryDialog_;
 };

@@ -1,0 +1,226 @@
+// The inventory dialog: its lines, its selection, every button's enabler and
+// what each button does to the window.
+#include <gtest/gtest.h>
+
+#include "platform/Clipboard.h"
+#include "platform/DialogScript.h"
+#include "platform/MessageBox.h"
+#include "plot/ExmpKind.h"
+#include "plot/TFnListDlg.h"
+#include "plot_test_window.h"
+
+namespace {
+
+using Dlg = TFnListDlg;
+
+// Records the operations the buttons ask of the window.
+class InvWin : public kvtest::PlotWin {
+ public:
+  std::vector<std::string> calls;
+  bool swapOk = true;
+  std::int16_t selectedLetter = 0;
+  bool DuplicateItem(std::int16_t i) override { return Log("dup", i), true; }
+  bool FreezeParameterCopy(std::int16_t i) override { return Log("freeze", i), true; }
+  void DeleteItems(const std::vector<std::int16_t>& indices) override {
+    for (std::int16_t i : indices) Log("delete", i);
+  }
+  bool EditItem(std::int16_t i, bool) override { return Log("edit", i), false; }
+  bool CmFamily(std::int16_t i) override { return Log("family", i), false; }
+  void CmCobweb(std::int16_t i) override { Log("cobweb", i); }
+  void OpenTable(std::int16_t i) override { Log("table", i); }
+  void AddDerivativeField(std::int16_t i) override { Log("field", i); }
+  bool MoveItem(std::int16_t a, std::int16_t b) override { return Log("swap", a * 100 + b), swapOk; }
+  void DeriveRecord(std::int16_t i) override { Log("derive", i); }
+  void ShowFlagsChanged() override { Log("shown", -1); }
+  void EditOrbitalSystem() override { Log("orbital", -1); }
+  std::int16_t SelectedParameter() override { return selectedLetter; }
+  void Log(const char* what, int i) { calls.push_back(std::string(what) + " " + std::to_string(i)); }
+};
+
+class InventoryDialog : public ::testing::Test {
+ protected:
+  InventoryDialog() {
+    win.Create();
+    platform::Clipboard::SetText("");
+  }
+  Dlg& Open() {
+    win.ShowInventoryDialog();
+    EXPECT_NE(win.InventoryDialog(), nullptr);
+    return *win.InventoryDialog();
+  }
+  Dlg& Select(std::vector<int> rows) {
+    Dlg& d = *win.InventoryDialog();
+    EXPECT_TRUE(d.UserSelect(Dlg::kList, rows));
+    return d;
+  }
+  InvWin win;
+};
+
+TEST_F(InventoryDialog, LinesShowTheFamilyMarkTheHiddenMarkerAndTheName) {
+  win.Add(kind::Explicit, {"", "sin(x)"});
+  win.Add(kind::Explicit, {"", "x^2"});
+  win.Names[1] = "parabola";
+  win.Example(1).visible = 0;
+  win.ItemFlags[1] = 1;
+  Dlg& d = Open();
+  ASSERT_EQ(d.ListCount(Dlg::kList), 2);
+  EXPECT_EQ(d.ListText(Dlg::kList, 0), win.Example(0).text[TextDescription]);
+  EXPECT_EQ(d.ListText(Dlg::kList, 1), "$ [oculto] parabola: " + win.Example(1).text[TextDescription]);
+  EXPECT_EQ(d.Caption().rfind("inventario [", 0), 0u) << d.Caption();
+}
+
+TEST_F(InventoryDialog, ASingleExampleIsAlwaysTheSelection) {
+  win.Add(kind::Explicit, {"", "x"});
+  Dlg& d = Open();
+  d.UserSelect(Dlg::kList, {});
+  EXPECT_EQ(d.SelectedExamples(), (std::vector<std::int16_t>{0}));
+  EXPECT_TRUE(d.IsControlEnabled(Dlg::kEdit));
+}
+
+TEST_F(InventoryDialog, EnablersFollowTheSelectionAndTheKinds) {
+  win.Add(kind::Explicit, {"", "x"});              // 0
+  win.Add(kind::Trajectory, {"-y", "x"});          // 1: a table once it has a start
+  win.Add(kind::Implicit, {"", "", "x^2+y^2-1"});  // 2
+  win.Add(kind::Orbital, {});                      // 3
+  win.Add(kind::Explicit, {"", "x^3"});            // 4: a family
+  win.Example(4).sweepOn = 1;
+  Dlg& d = Open();
+  struct Case {
+    std::vector<int> rows;
+    int button;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {{0}, Dlg::kEdit, true},        {{0, 1}, Dlg::kEdit, false},      {{0, 1}, Dlg::kDelete, true},
+      {{0, 3}, Dlg::kDelete, false},  {{3}, Dlg::kDuplicate, false},    {{3}, Dlg::kCopy, false},
+      {{3}, Dlg::kName, false},       {{0}, Dlg::kTable, true},         {{1}, Dlg::kTable, false},
+      {{2}, Dlg::kFamily, true},      {{3}, Dlg::kFamily, false},       {{0, 3}, Dlg::kFamily, true},
+      {{0, 2}, Dlg::kDerive, true},   {{0, 1, 2}, Dlg::kDerive, false}, {{0}, Dlg::kDerive, true},
+      {{1}, Dlg::kDerive, false},     {{0}, Dlg::kBox, true},           {{4}, Dlg::kBox, false},
+      {{2}, Dlg::kBox, false},        {{3}, Dlg::kGraph, true},         {{3}, Dlg::kEquation, false},
+      {{0, 3}, Dlg::kEquation, true}, {{}, Dlg::kGraph, false},
+  };
+  for (const Case& c : cases) {
+    Select(c.rows);
+    EXPECT_EQ(d.IsControlEnabled(c.button), c.enabled) << "button " << c.button << " rows " << c.rows.size();
+    EXPECT_EQ(d.CanPress(c.button), c.enabled);
+  }
+  win.NewStartRecord(1, {1, 0, 0}, 0, 0, 1, 0, 1, 1);
+  Select({1});
+  EXPECT_TRUE(d.IsControlEnabled(Dlg::kTable));
+}
+
+TEST_F(InventoryDialog, TwoRowsSwapThroughTheDeriveButton) {
+  win.Add(kind::Explicit, {"", "x"});
+  win.Add(kind::Explicit, {"", "x^2"});
+  Dlg& d = Open();
+  Select({0});
+  EXPECT_EQ(d.GetText(Dlg::kDerive), "derivar");
+  Select({0, 1});
+  EXPECT_EQ(d.GetText(Dlg::kDerive), "intercambio");
+  ASSERT_TRUE(d.Press(Dlg::kDerive));
+  EXPECT_EQ(win.calls, (std::vector<std::string>{"swap 1"}));
+  EXPECT_TRUE(win.Modified);
+  win.swapOk = false;
+  platform::MessageLog::Clear();
+  Select({0, 1});
+  d.Press(Dlg::kDerive);
+  EXPECT_EQ(kvtest::LoggedTexts(), (std::vector<std::string>{"cannot swap these"}));
+}
+
+TEST_F(InventoryDialog, ButtonsCallTheirOperationsOnTheSelection) {
+  win.Add(kind::Explicit, {"", "x"});
+  win.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
+  win.Add(kind::Explicit, {"", "a*x"});
+  Dlg& d = Open();
+  const struct {
+    std::vector<int> rows;
+    int button;
+    const char* call;
+  } cases[] = {
+      {{0}, Dlg::kEdit, "edit 0"},     {{0}, Dlg::kDuplicate, "dup 0"}, {{0}, Dlg::kTable, "table 0"},
+      {{1}, Dlg::kFamily, "family 1"}, {{1}, Dlg::kDerive, "field 1"},  {{0}, Dlg::kDerive, "derive 0"},
+      {{0}, Dlg::kBox, "cobweb 0"},
+  };
+  for (const auto& c : cases) {
+    win.calls.clear();
+    Select(c.rows);
+    ASSERT_TRUE(d.Press(c.button)) << c.call;
+    ASSERT_FALSE(win.calls.empty()) << c.call;
+    EXPECT_EQ(win.calls.front(), c.call);
+  }
+  // With a's slider showing, a copy freezes the parameter.
+  win.calls.clear();
+  win.selectedLetter = 1;
+  Select({2});
+  d.Press(Dlg::kDuplicate);
+  Select({0});
+  d.Press(Dlg::kDuplicate);
+  EXPECT_EQ(win.calls, (std::vector<std::string>{"freeze 2", "dup 0"}));
+  win.calls.clear();
+  Select({0, 2});
+  d.Press(Dlg::kDelete);
+  EXPECT_EQ(win.calls, (std::vector<std::string>{"delete 0", "delete 2"}));
+}
+
+TEST_F(InventoryDialog, FamilyMarksToggleAndALoneMarkIsCleared) {
+  for (const char* f : {"x", "x^2", "x^3"}) win.Add(kind::Explicit, {"", f});
+  Dlg& d = Open();
+  Select({0, 1});
+  d.Press(Dlg::kFamily);
+  EXPECT_EQ(win.ItemFlags[0], 1);
+  EXPECT_EQ(win.ItemFlags[1], 1);
+  EXPECT_EQ(d.ListText(Dlg::kList, 0).rfind("$", 0), 0u);
+  EXPECT_TRUE(win.calls.empty());  // several rows: no family dialog
+  // 1 off and 2 on: two marked, both stay.
+  Select({1, 2});
+  d.Press(Dlg::kFamily);
+  EXPECT_EQ(win.ItemFlags[0] + win.ItemFlags[2], 2);
+  EXPECT_EQ(win.ItemFlags[1], 0);
+  // 0 off and 1 on, 2 off: 1 alone would be marked, so it is cleared too.
+  Select({0, 1, 2});
+  d.Press(Dlg::kFamily);
+  EXPECT_EQ(win.ItemFlags[0] + win.ItemFlags[1] + win.ItemFlags[2], 0);
+}
+
+TEST_F(InventoryDialog, GraphAndEquationTogglesAndRename) {
+  win.Add(kind::Explicit, {"", "x"});
+  win.AddEquationCaption(0);
+  const std::uint8_t captionShown = win.Captions.at(0).visible;
+  Dlg& d = Open();
+  d.Press(Dlg::kGraph);
+  EXPECT_EQ(win.Example(0).visible, 0);
+  EXPECT_NE(d.ListText(Dlg::kList, 0).find("[oculto]"), std::string::npos);
+  EXPECT_EQ(win.calls, (std::vector<std::string>{"shown -1"}));
+  d.Press(Dlg::kEquation);
+  EXPECT_NE(win.Captions.at(0).visible, captionShown);
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect("ONEINPUT").ExpectText(231, "nombre del ejemplo").SetText(211, "recta").Press(1);
+    d.Press(Dlg::kName);
+  }
+  EXPECT_EQ(win.Names[0], "recta");
+  EXPECT_NE(d.ListText(Dlg::kList, 0).find("recta"), std::string::npos);
+}
+
+TEST_F(InventoryDialog, CopyPutsTheFirstFormulaOnTheClipboard) {
+  win.Add(kind::Trajectory, {"-y+1", "x"});
+  Dlg& d = Open();
+  ASSERT_TRUE(d.Press(Dlg::kCopy));
+  EXPECT_EQ(platform::Clipboard::GetText().value_or(""), "-y+1");
+}
+
+TEST_F(InventoryDialog, CloseHidesItAndTheCommandShowsItAgain) {
+  win.Add(kind::Explicit, {"", "x"});
+  Dlg& d = Open();
+  ASSERT_TRUE(d.IsVisible());
+  d.Press(Dlg::kClose);
+  EXPECT_FALSE(d.IsVisible());
+  EXPECT_TRUE(d.IsCreated());
+  win.Add(kind::Explicit, {"", "x^2"});
+  win.Command(kCmShowInventory);
+  EXPECT_TRUE(d.IsVisible());
+  EXPECT_EQ(d.ListCount(Dlg::kList), 2);
+}
+
+}  // namespace
