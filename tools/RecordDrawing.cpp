@@ -192,9 +192,12 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         ok = z != nullptr && win.Evaluate(z);
         if (ok) {
           p.z = z->value.re;
+          // Point mode: the coordinates are cylindrical (1) or spherical (2).
+          if (r.kind == kind::Point3 && r.aux[4] == 1) ok = p.FromCylindricalSelf();
+          if (r.kind == kind::Point3 && r.aux[4] == 2) ok = p.FromSphericalSelf();
           r.extra[0] = p;
-          ok = win.IsInBox3(p) && win.IsPointVisible(p) && win.EvalExample3(p);
         }
+        if (ok) ok = win.IsInBox3(p) && win.IsPointVisible(p) && win.EvalExample3(p);
       }
       LdPoint2 shown{};
       if (ok) {

@@ -124,6 +124,24 @@ TEST(Points, LandOnTheirPixels) {
   }
 }
 
+TEST(Points, SpacePointsInCylindricalAndSphericalCoordinates) {
+  const struct {
+    std::int16_t mode;
+    const char *a, *b, *c;
+  } cases[] = {{0, "0", "0.5", "0"}, {1, "0.5", "pi/2", "0"}, {2, "0.5", "pi/2", "pi/2"}};
+  for (const auto& c : cases) {
+    RenderWin win;
+    const int i = win.Add(kind::Point3, {c.a, c.b, c.c});
+    win.Example(i).aux[4] = c.mode;
+    platform::Dc dc(win.image);
+    records::DrawRecordAt(win, dc, i, win.flags);
+    const LdPoint3& p = win.Example(i).extra[0];
+    EXPECT_NEAR(static_cast<double>(p.x), 0, 1e-15) << c.mode;
+    EXPECT_NEAR(static_cast<double>(p.y), 0.5, 1e-15) << c.mode;
+    EXPECT_NEAR(static_cast<double>(p.z), 0, 1e-15) << c.mode;
+  }
+}
+
 TEST(Points, PointOutsideTheViewIsNotDrawn) {
   RenderWin win;
   win.Add(kind::Point, {"7", "0"});
