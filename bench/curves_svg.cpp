@@ -3,6 +3,7 @@
 // path given, then exits. bench/curves_vs_gnuplot times it as a process
 // beside gnuplot drawing the same curves.
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 
 #include <cstdio>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     platform::Dc dc(screen);
     win.Paint(dc);
   }
+  QFile::remove(QString::fromLocal8Bit(argv[1]));  // no overwrite question
   bool failed = false;
   {
     platform::DialogScript script([&](const std::string& m) {
