@@ -2,6 +2,7 @@
 // window keeps one of each of these tool dialogs, made on first use.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "tools/TPlotAWin.h"
@@ -20,8 +21,12 @@ class TPlotBWin : public TPlotAWin {
 
   platform::WindowRef<TIvp11Dlg> Ivp11Dialog;
   platform::WindowRef<TTraceDlg> TraceDialog;
-  platform::WindowRef<TZeroDlg> ZeroDialog;
-  platform::WindowRef<TInterCCDlg> IntersectionDialog;
-  platform::WindowRef<TExtrDlg> ExtremesDialog;
+  // The window owns its search dialogs; each remembers where it was.
+  std::unique_ptr<TZeroDlg> ZeroDialog;
+  std::unique_ptr<TInterCCDlg> IntersectionDialog;
+  std::unique_ptr<TExtrDlg> ExtremesDialog;
+  DlgPosition ZeroPosition;
+  DlgPosition IntersectionPosition;
+  DlgPosition ExtremesPosition;
   platform::WindowRef<TShadeDlg> ShadeDialog;
 };

@@ -8,7 +8,13 @@
 #include "plot2d/NewCurveKinds.h"
 
 KV_DEFINE_COMMANDS(TPlotCWin) = {
-    {platform::CommandRange{kCmExplicit, kCmSegmentRT}, &TPlotCWin::CmNewCurve},
+    {platform::CommandRange{kCmExplicit, kCmSegmentRT}, &TPlotCWin::CmNewCurve, &TPlotCWin::CeNewCurve},
+    {kCmZeros, &TPlotCWin::CmZeros, &TPlotCWin::CeExplicitCurve},
+    {kCmExtremes, &TPlotCWin::CmExtremes, &TPlotCWin::CeCurve},
+    {kCmIntersection, &TPlotCWin::CmIntersection, &TPlotCWin::CeIntersection},
+    {kCmFillWindow, &TPlotCWin::CmFillWindow},
+    {kCmRedraw, &TPlotCWin::CmRedraw, &TPlotCWin::CeInventoryNotEmpty},
+    {kCmImplicitAutoRecompute, &TPlotCWin::CmToggleImplicitRedraw},
 };
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {}
@@ -73,6 +79,7 @@ ViewSettings TPlotCWin::CollectViewSettings() {
   v[S::MinusSignOn] = MinusSignOn;
   v[S::MinusChar] = MinusChar;
   v[S::RiemannOverlay] = Integration.riemannOptions;
+  v[S::IntersectionDegrees] = IntersectionDegrees ? 1 : 0;
   v[S::LineStyleMark] = NewExampleOption;
   v[S::AxisNames] = AxisNamesShown;
   v[S::BlackGraph] = SingleColor;
@@ -109,6 +116,7 @@ void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
   MinusSignOn = v.Flag(S::MinusSignOn);
   MinusChar = i16(S::MinusChar);
   Integration.riemannOptions = static_cast<std::uint16_t>(v[S::RiemannOverlay]);
+  IntersectionDegrees = v[S::IntersectionDegrees] != 0;
   NewExampleOption = static_cast<std::int16_t>(v.NewExampleOption());
   AxisNamesShown = v.Flag(S::AxisNames);
   SingleColor = v.Flag(S::BlackGraph);

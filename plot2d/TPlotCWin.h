@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plot2d/Draw2dFlags.h"
 #include "plot2d/TPlotBWin.h"
@@ -28,6 +29,12 @@ class TPlotCWin;
 inline constexpr int kCmMouseData = 735;
 inline constexpr int kCmPolynomialCoordinates = 824;
 inline constexpr int kCmImplicitAutoRecompute = 810;
+// The analysis commands of the "&Una" and "&Dos" menus built so far.
+inline constexpr int kCmZeros = 707;
+inline constexpr int kCmExtremes = 709;
+inline constexpr int kCmIntersection = 710;
+inline constexpr int kCmFillWindow = 765;
+inline constexpr int kCmRedraw = 809;
 
 // The recomputer of a derivation code: brings record i up to date from its
 // parents; false when it cannot.
@@ -73,6 +80,43 @@ class TPlotCWin : public TPlotBWin {
   // The window's settings as the renderers take them.
   Draw2dFlags RenderFlags();
 
+  // ---- the analysis commands and their dialogs (TPlotCWinTools.cpp)
+  // After the inventory changed: the tool dialogs whose kinds are gone
+  // close, every other open one refills its lists (keeping its choices),
+  // and the initial-value records become the first of their kinds.
+  void RefreshToolDialogs(bool selectNew) override;
+  // Closes every tool dialog (a new or read document).
+  void CloseToolDialogs() override { CloseToolDialogs(true); }
+  // Closes the dialogs of the groups whose kinds the inventory no longer
+  // holds, or all of them with force.
+  void CloseToolDialogs(bool force);
+  // The choices of the tool dialogs follow examples that moved or went.
+  void RemapToolChoices(const std::vector<std::int16_t>& map);
+  // The "RIEM" dialog's state as documents store it: its record, its
+  // second record in mode 2, and its mode plus 4 when shown; (-1, -1, 0)
+  // without the dialog.
+  std::array<std::int16_t, 3> GetRiemannDialogState() const;
+  // Opens the "RIEM" dialog again as a document stored it (state above 0).
+  void RestoreRiemannDialog(std::int16_t record1, std::int16_t record2, std::int16_t state);
+  // The implicit curves are traced again at the next drawing.
+  void RecomputeImplicitCurves();
+  // Fill window: the view that shows every visible curve, segment and point.
+  void ComputeCurvesExtent();
+  // The clicked pixel becomes the view centre, the x half-width times factor.
+  void ZoomAtPoint(platform::Point pixel, long double factor);
+  // The view operations trace the implicit curves again first when the
+  // window's auto-recompute flag is set.
+  void ShiftView(long double fx, long double fy) override;
+  void Zoom(bool zoomOut) override;
+  void PopView() override;
+  void ResetView() override;
+  // Explicit curves and integrals whose interval is not locked take the
+  // view's x-range.
+  void SetupView() override;
+
+  // Angles of intersections shown in degrees ("grados").
+  bool IntersectionDegrees = false;
+
   // ---- state
   platform::WindowRef<TRiemDlg> RiemannDialog;
   platform::WindowRef<TRoulDlg> RouletteDialog;
@@ -108,6 +152,17 @@ class TPlotCWin : public TPlotBWin {
 
  protected:
   void CmNewCurve(int id);
+  void CmZeros();
+  void CmExtremes();
+  void CmIntersection();
+  void CmFillWindow() { ComputeCurvesExtent(); }
+  void CmRedraw();
+  void CmToggleImplicitRedraw();
+  void CeNewCurve(platform::CommandEnabler& ce);
+  void CeExplicitCurve(platform::CommandEnabler& ce);
+  void CeCurve(platform::CommandEnabler& ce);
+  void CeIntersection(platform::CommandEnabler& ce);
+  void CeInventoryNotEmpty(platform::CommandEnabler& ce);
 
  private:
   // The view settings of the window's fields, and back.

@@ -35,6 +35,7 @@ bool TPlotCWin::NewCurve(int command) {
       vars[letter] = {static_cast<long double>(static_cast<std::int16_t>(r.arrowLength)) * 0.1L, 0.0L};
   }
   AddEquationCaption(i);
+  RefreshToolDialogs(true);
   if (r.kind == kind::Trajectory) SelectedDyDt = i;
   if (r.kind == kind::SlopeField) SelectedDyDx = i;
   if (r.kind == kind::Recursion) SelectedSequence = i;

@@ -21,7 +21,7 @@ void T2ComboDlg::FillSecond(bool keepChoice) {
   std::int16_t position = keepChoice ? Combo2IndexOf(ChosenRecord2) : -1;
   if (position < 0) position = LastEntry2;
   ComboSetSelIndex(kCombo2Id, position);
-  ReadSelection2();
+  ReadSelection2(keepChoice);
 }
 
 void T2ComboDlg::RefillCombo() {
@@ -35,7 +35,8 @@ void T2ComboDlg::RemapChoices(const std::vector<std::int16_t>& map) {
   ChosenRecord2 = Remapped(map, ChosenRecord2);
 }
 
-void T2ComboDlg::ReadSelection2() {
+void T2ComboDlg::ReadSelection2(bool onlyWhenChanged) {
+  const std::int16_t before = ChosenRecord2;
   const int position = ComboSelIndex(kCombo2Id);
   ChosenPosition2 = static_cast<std::int16_t>(position);
   if (position < 0 || position > LastEntry2) {
@@ -44,7 +45,7 @@ void T2ComboDlg::ReadSelection2() {
   }
   ChosenRecord2 = IndexList2[static_cast<std::size_t>(position)];
   ChosenKind2 = Window.Example(ChosenRecord2).kind;
-  SelectionChanged2();
+  if (!onlyWhenChanged || ChosenRecord2 != before) SelectionChanged2();
 }
 
 void T2ComboDlg::Notify(int id, platform::ControlEvent event) {

@@ -28,8 +28,9 @@ class T2ComboDlg : public TComboDlg {
   void Notify(int id, platform::ControlEvent event) override;
   // Runs after a choice in list 296 was taken.
   virtual void SelectionChanged2() {}
-  // Takes the choice of list 296 (the tool colour stays).
-  void ReadSelection2();
+  // Takes the choice of list 296 (the tool colour stays); SelectionChanged2
+  // as ReadSelection runs its hook.
+  void ReadSelection2(bool onlyWhenChanged = false);
   // Fills list 296 and takes its choice: the record chosen before when
   // asked to keep it and it is still listed, else the last entry.
   void FillSecond(bool keepChoice);

@@ -84,10 +84,11 @@ void TComboDlg::RefillCombo() {
   // A record that went (or is no longer listed) gives way to the first entry.
   if (position < 0) position = LastEntry >= 0 ? 0 : -1;
   ComboSetSelIndex(kComboId, position);
-  ReadSelection();
+  ReadSelection(true);
 }
 
-void TComboDlg::ReadSelection() {
+void TComboDlg::ReadSelection(bool onlyWhenChanged) {
+  const std::int16_t before = ChosenRecord;
   const int position = ComboSelIndex(kComboId);
   ChosenPosition = static_cast<std::int16_t>(position);
   if (position < 0 || position > LastEntry) {
@@ -98,7 +99,7 @@ void TComboDlg::ReadSelection() {
   const ExmpRec& r = Window.Example(ChosenRecord);
   ChosenKind = r.kind;
   Window.ColorSlot[kToolColourSlot] = static_cast<std::int16_t>(r.pen.a);
-  SelectionChanged();
+  if (!onlyWhenChanged || ChosenRecord != before) SelectionChanged();
 }
 
 void TComboDlg::Notify(int id, platform::ControlEvent event) {

@@ -84,8 +84,10 @@ class TComboDlg : public TDlg {
   virtual void RequestRedraw();
 
   // Takes the choice of list 295: record, kind, and the record's colour as
-  // the window's tool colour.
-  void ReadSelection();
+  // the window's tool colour; then SelectionChanged, unless asked to run it
+  // only for a new record and the record is the one chosen before (a
+  // refill after an inventory change leaves the tool's work as it was).
+  void ReadSelection(bool onlyWhenChanged = false);
 
   static void MarkKinds(const KindList& kinds, KindMask& mask);
   // Whether record r passes the mask and the option bytes.

@@ -49,7 +49,7 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   first->ZoomFactor = 1.2L;
   first->ScrollStep = 0.2L;
   first->NewExampleOption = 300;
-  first->HeldView[ViewSettings::IntersectionDegrees] = 1;
+  first->IntersectionDegrees = true;
   first->Mode = 127;
   first->Add(201, {"", "x"});
   first->Example(0).pen.a = 33;
@@ -69,7 +69,7 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   EXPECT_EQ(second->Integration.riemannOptions, 66);
   EXPECT_NEAR(second->ZoomFactor, 1.2L, 1e-18L);
   EXPECT_NEAR(second->ScrollStep, 0.2L, 1e-18L);
-  EXPECT_EQ(second->HeldView[ViewSettings::IntersectionDegrees], 1);
+  EXPECT_TRUE(second->IntersectionDegrees);
   EXPECT_EQ(second->CurveColor[0], 33);  // the first curve's colour
   // Not kept from one window to the next.
   EXPECT_EQ(second->NewExampleOption, 50);

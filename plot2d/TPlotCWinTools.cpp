@@ -1,0 +1,198 @@
+// The analysis commands of the 2D curve window: the search dialogs it keeps
+// one of each, their refresh and closing as the inventory changes, fill
+// window and the view operations that keep implicit curves current.
+#include <initializer_list>
+
+#include "plot/ExmpKind.h"
+#include "plot2d/TPlotCWin.h"
+#include "tools/CurvesExtent.h"
+#include "tools/TExtrDlg.h"
+#include "tools/TInterCCDlg.h"
+#include "tools/TZeroDlg.h"
+
+namespace {
+
+using Kinds = std::initializer_list<std::uint16_t>;
+
+const Kinds kExplicitKinds{kind::Explicit};
+const Kinds kCurveKinds{kind::Explicit, kind::Polar, kind::Parametric};
+const Kinds kIntersectionKinds{kind::Explicit, kind::Polar,   kind::Parametric,
+                               kind::Implicit, kind::Segment, kind::Line};
+
+const TComboDlg::KindList kZeroList{kind::Explicit, kind::Segment, kind::Line, -1};
+const TComboDlg::KindList kCurveList{kind::Explicit, kind::Polar, kind::Parametric, -1};
+const TComboDlg::KindList kIntersectionList{
+    kind::Explicit, kind::Polar, kind::Parametric, kind::Implicit, kind::Segment, kind::Line, -1};
+
+// Index of the first record of one of the kinds, -1 when there is none.
+std::int16_t FindItemOfKind(const TPlotWin& w, Kinds kinds) {
+  for (int i = 0; i <= w.LastUsed; ++i)
+    for (std::uint16_t k : kinds)
+      if (w.Example(i).kind == k) return static_cast<std::int16_t>(i);
+  return -1;
+}
+
+bool HasKind(const TPlotWin& w, Kinds kinds) { return FindItemOfKind(w, kinds) >= 0; }
+
+// Closes a dialog for good; the window makes a new one on the next command.
+template <class D>
+void CloseDialog(std::unique_ptr<D>& dialog) {
+  if (!dialog) return;
+  if (dialog->IsCreated()) dialog->DestroyWindow();
+  dialog.reset();
+}
+
+// Makes the dialog on first use; otherwise runs `again` on it. Then shows it.
+template <class D, class Make, class Again>
+void OpenToolDialog(std::unique_ptr<D>& dialog, Make make, Again again) {
+  if (!dialog) {
+    dialog = make();
+    if (!dialog->Create()) {
+      dialog.reset();
+      return;
+    }
+  } else {
+    again(*dialog);
+  }
+  dialog->ShowDialog();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ commands
+
+void TPlotCWin::CmZeros() {
+  OpenToolDialog(
+      ZeroDialog, [this] { return std::make_unique<TZeroDlg>(*this, "ZEROS", &ZeroPosition, kZeroList); },
+      [](TZeroDlg& d) { d.FindZeros(); });
+}
+
+void TPlotCWin::CmExtremes() {
+  OpenToolDialog(
+      ExtremesDialog, [this] { return std::make_unique<TExtrDlg>(*this, "EXTREMES", &ExtremesPosition, kCurveList); },
+      [](TExtrDlg& d) { d.FindExtremes(); });
+}
+
+void TPlotCWin::CmIntersection() {
+  OpenToolDialog(
+      IntersectionDialog,
+      [this] {
+        return std::make_unique<TInterCCDlg>(*this, "INTER", &IntersectionPosition, kIntersectionList,
+                                             IntersectionDegrees);
+      },
+      [](TInterCCDlg& d) { d.FindIntersections(); });
+}
+
+void TPlotCWin::CmRedraw() {
+  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  EvRepaint(1);
+}
+
+void TPlotCWin::CmToggleImplicitRedraw() {
+  ImplicitAutoRecompute = !ImplicitAutoRecompute;
+  UpdateMenuChecks(false);
+}
+
+// ------------------------------------------------------------ enablers
+
+void TPlotCWin::CeNewCurve(platform::CommandEnabler& ce) { ce.Enable(LastUsed < LastSlot); }
+
+void TPlotCWin::CeExplicitCurve(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kExplicitKinds)); }
+
+void TPlotCWin::CeCurve(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kCurveKinds)); }
+
+void TPlotCWin::CeIntersection(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kIntersectionKinds)); }
+
+void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
+
+// ------------------------------------------------------------ tool dialogs
+
+void TPlotCWin::RefreshToolDialogs(bool selectNew) {
+  TPlotBWin::RefreshToolDialogs(selectNew);
+  CloseToolDialogs(false);
+  // Every open dialog refills its lists; each keeps its choice by record.
+  if (ZeroDialog) ZeroDialog->RefillCombo();
+  if (IntersectionDialog) IntersectionDialog->RefillCombo();
+  if (ExtremesDialog) ExtremesDialog->RefillCombo();
+  SelectedDyDt = FindItemOfKind(*this, {kind::Trajectory});
+  SelectedDyDx = FindItemOfKind(*this, {kind::SlopeField});
+  SelectedSequence = FindItemOfKind(*this, {kind::Recursion});
+}
+
+void TPlotCWin::CloseToolDialogs(bool force) {
+  TPlotBWin::CloseToolDialogs();
+  if (IntersectionDialog) IntersectionDialog->ClearPending();
+  if (force || !HasKind(*this, kExplicitKinds)) CloseDialog(ZeroDialog);
+  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(ExtremesDialog);
+  if (force || !HasKind(*this, kIntersectionKinds)) CloseDialog(IntersectionDialog);
+}
+
+void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
+  if (ZeroDialog) ZeroDialog->RemapChoices(map);
+  if (IntersectionDialog) IntersectionDialog->RemapChoices(map);
+  if (ExtremesDialog) ExtremesDialog->RemapChoices(map);
+}
+
+std::array<std::int16_t, 3> TPlotCWin::GetRiemannDialogState() const {
+  // The "RIEM" dialog comes with the integration tools; until then there is none.
+  return {-1, -1, 0};
+}
+
+void TPlotCWin::RestoreRiemannDialog(std::int16_t, std::int16_t, std::int16_t) {}
+
+// ------------------------------------------------------------ view
+
+void TPlotCWin::RecomputeImplicitCurves() {
+  for (int i = 0; i <= LastUsed; ++i) {
+    ExmpRec& r = Example(i);
+    if (r.kind != kind::Implicit) continue;
+    r.FreeDefList();
+    r.flags[3] = 1;  // [52]
+    r.flags[7] = 1;  // [56]
+  }
+}
+
+void TPlotCWin::ComputeCurvesExtent() {
+  const std::optional<CurvesBox> box = ComputeCurvesBox(*this);
+  if (!box) return;
+  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  SetViewLimits(box->centre.x, box->centre.y, box->halfWidths.x, box->halfWidths.y, true);
+}
+
+void TPlotCWin::ZoomAtPoint(platform::Point pixel, long double factor) {
+  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  ZoomAtPixel(pixel, factor);
+}
+
+void TPlotCWin::ShiftView(long double fx, long double fy) {
+  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  TPlotBWin::ShiftView(fx, fy);
+}
+
+void TPlotCWin::Zoom(bool zoomOut) {
+  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  TPlotBWin::Zoom(zoomOut);
+}
+
+void TPlotCWin::PopView() {
+  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  TPlotBWin::PopView();
+}
+
+void TPlotCWin::ResetView() {
+  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  TPlotBWin::ResetView();
+  LabelEvery[0] = 1;
+  LabelEvery[1] = 1;
+}
+
+void TPlotCWin::SetupView() {
+  TPlotBWin::SetupView();
+  const LdRect& box = View().Limits();
+  for (int i = 0; i <= LastUsed; ++i) {
+    ExmpRec& r = Example(i);
+    if ((r.kind != kind::Explicit && r.kind != kind::IntegralData) || r.lockInterval != 0) continue;
+    r.domainLow.x = box.xmin;
+    r.domainHigh.x = box.xmax;
+  }
+}

@@ -1,0 +1,163 @@
+// The "&Una" and "&Dos" commands of the 2D curve window: which are gray,
+// one dialog per tool, the dialogs following the inventory, fill window
+// and the view operations on implicit curves.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "plot/ExmpKind.h"
+#include "plot2d/NewCurveKinds.h"
+#include "plot2d/TPlotCWin.h"
+#include "plot2d_test_window.h"
+#include "tools/TExtrDlg.h"
+#include "tools/TInterCCDlg.h"
+#include "tools/TZeroDlg.h"
+
+namespace {
+
+using kvtest::Plot2DWin;
+
+// Deletes example `gone` the way the inventory does: the others move up
+// and the window hears of the renumbering, then of the change.
+void DeleteExample(Plot2DWin& w, int gone) {
+  std::vector<std::int16_t> map;
+  for (int k = 0, to = 0; k <= w.LastUsed; ++k) map.push_back(static_cast<std::int16_t>(k == gone ? -1 : to++));
+  w.Examples.erase(w.Examples.begin() + gone);
+  w.Examples.emplace_back();
+  --w.LastUsed;
+  w.RemapToolChoices(map);
+  w.RefreshToolDialogs(false);
+}
+
+TEST(AnalysisCommands, ToolsAreGrayWithoutTheKindsTheyNeed) {
+  Plot2DWin w(false);
+  const int tools[] = {kCmZeros, kCmExtremes, kCmIntersection, kCmRedraw};
+  for (int id : tools) EXPECT_FALSE(w.IsCommandEnabled(id)) << id;
+  EXPECT_TRUE(w.IsCommandEnabled(kCmFillWindow));
+  EXPECT_FALSE(w.IsCommandEnabled(721));  // its dialog is not there yet
+
+  w.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
+  EXPECT_FALSE(w.IsCommandEnabled(kCmZeros));
+  EXPECT_FALSE(w.IsCommandEnabled(kCmExtremes));
+  EXPECT_TRUE(w.IsCommandEnabled(kCmIntersection));
+  EXPECT_TRUE(w.IsCommandEnabled(kCmRedraw));
+  w.Add(kind::Polar, {"", "", "1"}, 0, 6);
+  EXPECT_TRUE(w.IsCommandEnabled(kCmExtremes));
+  EXPECT_FALSE(w.IsCommandEnabled(kCmZeros));
+  w.Add(kind::Explicit, {"", "x"});
+  EXPECT_TRUE(w.IsCommandEnabled(kCmZeros));
+
+  EXPECT_TRUE(w.IsCommandEnabled(kCmExplicit));
+  w.LastUsed = w.LastSlot;  // a full inventory: no new curves
+  EXPECT_FALSE(w.IsCommandEnabled(kCmExplicit));
+  w.LastUsed = 2;
+}
+
+TEST(AnalysisCommands, TheCommandAgainSearchesAgainInTheSameDialog) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x^2-1"});
+  ASSERT_TRUE(w.Command(kCmZeros));
+  TZeroDlg* first = w.ZeroDialog.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsVisible());
+  EXPECT_EQ(first->GetText(TZeroDlg::kResultText), w.FormatNumber(-1.0L));
+  ASSERT_TRUE(w.Command(kCmZeros));
+  EXPECT_EQ(w.ZeroDialog.get(), first);
+  EXPECT_EQ(first->GetText(TZeroDlg::kResultText), w.FormatNumber(1.0L));
+
+  ASSERT_TRUE(w.Command(kCmExtremes));
+  ASSERT_TRUE(w.Command(kCmExtremes));
+  ASSERT_TRUE(w.ExtremesDialog);
+  ASSERT_TRUE(w.Command(kCmIntersection));
+  ASSERT_TRUE(w.IntersectionDialog);
+}
+
+TEST(AnalysisCommands, AMarkedPointLeavesTheDialogsWhereTheyWere) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x^2-1"});
+  ASSERT_TRUE(w.Command(kCmZeros));
+  TZeroDlg& d = *w.ZeroDialog;
+  ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
+  EXPECT_EQ(w.Example(w.LastUsed).kind, kind::Point);
+  EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(-1.0L));  // not searched again
+}
+
+TEST(AnalysisCommands, AfterAMarkedPointADialogStillFollowsADelete) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x+3"});
+  w.Add(kind::Explicit, {"", "x^2-1"});
+  ASSERT_TRUE(w.Command(kCmZeros));
+  TZeroDlg& d = *w.ZeroDialog;
+  ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {1}));
+  ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
+  DeleteExample(w, 0);
+  ASSERT_TRUE(w.ZeroDialog);
+  EXPECT_EQ(d.ChosenRecord, 0);
+  EXPECT_EQ(w.Example(d.ChosenRecord).text[TextY], "x^2-1");
+  EXPECT_EQ(d.LastEntry, 0);  // the point record is not listed
+  ASSERT_TRUE(d.Press(TZeroDlg::kCmNext));
+  EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(1.0L));
+}
+
+TEST(AnalysisCommands, DialogsCloseWhenTheirKindsAreGone) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x^3-3x"});
+  w.Add(kind::Parametric, {"cos(t)", "sin(t)"}, 0, 6);
+  ASSERT_TRUE(w.Command(kCmZeros));
+  ASSERT_TRUE(w.Command(kCmExtremes));
+  ASSERT_TRUE(w.Command(kCmIntersection));
+  DeleteExample(w, 0);
+  EXPECT_FALSE(w.ZeroDialog);
+  ASSERT_TRUE(w.ExtremesDialog);
+  EXPECT_EQ(w.ExtremesDialog->ChosenKind, kind::Parametric);
+  EXPECT_TRUE(w.IntersectionDialog);
+  w.CloseToolDialogs();
+  EXPECT_FALSE(w.ExtremesDialog);
+  EXPECT_FALSE(w.IntersectionDialog);
+}
+
+TEST(AnalysisCommands, FillWindowFitsTheCurves) {
+  Plot2DWin w;
+  w.Add(kind::Point, {"1", "2"});
+  ASSERT_TRUE(w.Command(kCmFillWindow));
+  const LdRect& box = w.View().Limits();
+  EXPECT_NEAR(static_cast<double>(box.xmin), 1 - 5.15, 1e-9);
+  EXPECT_NEAR(static_cast<double>(box.xmax), 1 + 5.15, 1e-9);
+  EXPECT_NEAR(static_cast<double>(box.ymin), 2 - 5.15, 1e-9);
+  EXPECT_NEAR(static_cast<double>(box.ymax), 2 + 5.15, 1e-9);
+
+  Plot2DWin empty;
+  const LdRect before = empty.View().Limits();
+  ASSERT_TRUE(empty.Command(kCmFillWindow));
+  EXPECT_EQ(empty.View().Limits().xmin, before.xmin);
+  EXPECT_EQ(empty.View().Limits().ymax, before.ymax);
+}
+
+TEST(AnalysisCommands, ZoomingTracesImplicitCurvesAgainOnlyWithTheFlag) {
+  Plot2DWin w;
+  const int i = w.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
+  w.Example(i).defList.emplace_back();
+  w.Zoom(true);
+  EXPECT_EQ(w.Example(i).defList.size(), 1u);
+  ASSERT_TRUE(w.Command(kCmImplicitAutoRecompute));
+  EXPECT_TRUE(w.ImplicitAutoRecompute);
+  w.Zoom(true);
+  EXPECT_TRUE(w.Example(i).defList.empty());
+  EXPECT_EQ(w.Example(i).flags[3], 1);
+  EXPECT_EQ(w.Example(i).flags[7], 1);
+}
+
+TEST(AnalysisCommands, AnUnlockedIntervalFollowsTheView) {
+  Plot2DWin w;
+  const int loose = w.Add(kind::Explicit, {"", "x"});
+  const int locked = w.Add(kind::Explicit, {"", "x"}, -1, 1);
+  w.Example(locked).lockInterval = 1;
+  w.Zoom(true);
+  const LdRect& box = w.View().Limits();
+  EXPECT_EQ(w.Example(loose).domainLow.x, box.xmin);
+  EXPECT_EQ(w.Example(loose).domainHigh.x, box.xmax);
+  EXPECT_EQ(w.Example(locked).domainLow.x, -1.0L);
+  EXPECT_EQ(w.Example(locked).domainHigh.x, 1.0L);
+}
+
+}  // namespace
