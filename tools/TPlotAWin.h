@@ -72,6 +72,16 @@ class TPlotAWin : public TPlot1Win {
   // and f; returns the last key polled.
   std::uint16_t RiemannOverlay(platform::Dc& dc, std::int16_t f, std::int16_t g);
 
+  // ---- trajectories of dy/dx = F(x, y) (TPlotAWinTrajectory.cpp)
+  using TPlotWin::DrawFromStart;
+  // Draws the trajectory of record i from start record d (or lists its
+  // points in `table`) with the window's key poll, singularity guard and
+  // animation settings; returns the last key polled.
+  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table = nullptr);
+  // A new start record of record i at p, drawn at once onto the picture.
+  std::uint16_t DrawNewTrajectory(std::int16_t i, LdPoint2 p, long double step, long double count,
+                                  std::int16_t method, const ShortTriple& pen);
+
   // Set: curves are plotted as single points instead of being joined.
   bool DotsOnly = false;
   std::int16_t Marker = -1;

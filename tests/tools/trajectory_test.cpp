@@ -9,6 +9,7 @@
 #include "platform/Dc.h"
 #include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
+#include "tool_test_window.h"
 #include "tools/OdeStep.h"
 #include "tools/Trajectory.h"
 
@@ -85,6 +86,21 @@ TEST(Trajectory, AFailedStepEndsTheRun) {
   DefRec& d = f.Start({-1, 0}, 0.1L, 10, ode::kModifiedEuler);
   DrawTrajectory(f.w, f.dc, f.i, d, nullptr, {});
   EXPECT_EQ(d.tTo, 0.0L);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Trajectory, ANewTrajectoryKeepsItsStartRecord) {
+  kvtest::ToolWin w;
+  const auto i = w.Add(kind::SlopeField, {"", "", "y"});
+  w.DrawNewTrajectory(i, LdPoint2{0, 1}, 0.1L, 3, ode::kEuler, ShortTriple{1, 1, 0});
+  ASSERT_EQ(w.Example(i).defList.size(), 1u);
+  const DefRec& d = w.Example(i).defList.front();
+  EXPECT_EQ(d.at.x, 0.0L);
+  EXPECT_EQ(d.at.y, 1.0L);
+  EXPECT_EQ(d.selector, ode::kEuler);
 }
 
 }  // namespace
