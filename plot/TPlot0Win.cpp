@@ -1,5 +1,7 @@
 #include "plot/TPlot0Win.h"
 
+#include "plot/TFuncDlg.h"
+
 namespace {
 constexpr int kComposite = 0;
 constexpr int kBase = 1;

@@ -2,13 +2,20 @@
 // the printer, the bitmap copy and the metafile.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "plot/ShadeRec.h"
 #include "plot/TPlotWin.h"
 
+class TFuncDlg;
+
 class TPlot0Win : public TPlotWin {
+  KV_DECLARE_COMMANDS(TPlot0Win, TPlotWin);
+
  public:
   TPlot0Win(platform::Window* parent, const std::string& title);
   ~TPlot0Win() override;
@@ -18,6 +25,40 @@ class TPlot0Win : public TPlotWin {
   virtual void PaintClient(platform::Dc& dc);
   // Asks the point size; true when it changed.
   virtual bool CmPointSize() { return false; }
+
+  // ---- options (TPlot0WinOptions.cpp)
+  static constexpr std::int16_t kMaxInventoryIndex = 32000;
+  void UpdateMenuChecks(bool redraw) override;
+  // The first example of any of the kinds (repeat a kind to fill places), -1 none.
+  std::int16_t FindItemOfKind(std::uint16_t k1, std::uint16_t k2, std::uint16_t k3, std::uint16_t k4, std::uint16_t k5,
+                              std::uint16_t k6, std::uint16_t k7) const;
+  // out[1..n]: example i's second tree iterated n times (n its step count)
+  // from its start value; false when an evaluation failed.
+  bool EvalExampleAtVar(std::int16_t i, std::vector<long double>& out);
+  // The picture's overlays: pictures, notes, evaluated texts, captions and
+  // freehand paths.
+  std::uint16_t DrawOverlays(platform::Dc& dc) override;
+
+  // Whether region shadings exist (the shading level answers).
+  virtual bool HasShadings() const { return false; }
+
+  // ---- mouse modes (TPlot0WinMouse.cpp)
+  virtual void EvLButtonDown(platform::Point p);
+  virtual void EvRButtonDown(platform::Point p);
+  virtual void EvLButtonDoubleClick(platform::Point p);
+
+  // ---- state of the options layer
+  bool SurfaceColourFlag = false;
+  bool FillInequalities = false;
+  std::int16_t ShadeDotSpacing = 3;
+  std::uint16_t DrawingMode = 891;
+  bool InfiniteSlopeStop = false;
+  std::uint16_t BlackGraph = 0;
+  long double PlanarityTolerance = 0.1L;  // Planarity x 0.001
+  std::int16_t StroboPointSize = 3;
+  std::int16_t PrintedThickness = 0;
+  // Parameters animated together: one flag a letter, slot 1 'A' .. 23 'W'.
+  std::array<bool, 24> Simultaneous{};
   // ---- equation captions (TPlot0WinCaptions.cpp)
   static constexpr int kCaptionFontSlot = 2;
   static constexpr int kCaptionMargin = 3;  // pixels from the plot area's corner
@@ -28,6 +69,11 @@ class TPlot0Win : public TPlotWin {
   // Every caption back in its stacked place relative to the view centre.
   void HomeEquationCaptions();
   void ClearEquationCaptions() { Captions.clear(); }
+  // The captions follow their examples through the map; those of examples
+  // that go are dropped. The list stays in inventory order.
+  void RenumberCaptions(const ItemMap& map);
+  // Captions here; the shading level adds its example indices.
+  void RemapItemReferences(const ItemMap& map) override;
   void DrawEquationCaption(platform::Dc& dc);
   // Drags the caption under p; it stays fixed in the figure afterwards.
   bool DragCaptionAt(platform::Point p);
@@ -96,8 +142,44 @@ class TPlot0Win : public TPlotWin {
   void PaintEps() override;
   void PaintSvg() override;
 
+ protected:
+  void MouseDown(const platform::MouseEvent& event) override;
+  void MouseDoubleClick(const platform::MouseEvent& event) override;
+  void Destroy() override;
+
+  void CmMouseMode(int id);
+  void CmSimultaneous();
+  void CmInventorySize();
+  void CmLibrary();
+  void CmUserFunctions();
+  void CmStroboscope();
+  void CmStroboscopeInterval();
+  void CmZeroVectorTolerance();
+  void CmClosedCurveTolerance();
+  void CmAbruptAngles();
+  void CmPointSizeCommand();
+  void CmLineOfSight();
+  void CmPlanarity();
+  void CmInfiniteSlopes();
+  void CmBlackGraph();
+  void CmFillInequalities();
+  void CmPrintedThickness();
+  void CmHomeEquations() { HomeEquationCaptions(); }
+  void CanHomeEquations(platform::CommandEnabler& ce);
+  void SetDrawingMode(int id);
+
  private:
   void ExportPicture(ExportWriter::Format format);
+  // The one-line dialog with string ids for title and prompt; false on cancel.
+  bool AskLine(int title, int prompt, std::string& text, int limit);
+  // A number of at least `least` through the window's evaluation; false
+  // (message 14 after a refused value) when nothing was stored.
+  bool AskNumber(int title, int prompt, long double least, long double& value);
+  // An integer of at least `least`; message `error` for a refused one.
+  bool AskInteger(int title, int prompt, int least, int error, std::int32_t& value);
+  void Toggled();
+
+  std::unique_ptr<TFuncDlg> functions_;
 };
 
 // The name the plot windows give themselves in exported pictures.

@@ -112,8 +112,8 @@ bool TPlot0Win::DragCaptionAt(platform::Point p) {
 
 void TPlot0Win::DragObjectAt(platform::Point p) {
   SetCapture();
-  const bool moved = DragNoteInList(p, Notes) || DragNoteInList(p, EvaluatedTexts) || DragPicture(p.x, p.y) ||
-                     DragCaptionAt(p);
+  const bool moved =
+      DragNoteInList(p, Notes) || DragNoteInList(p, EvaluatedTexts) || DragPicture(p.x, p.y) || DragCaptionAt(p);
   if (moved) {
     CompositeValid = false;
     Invalidate(false);
@@ -177,4 +177,18 @@ void TPlot0Win::FillAnchorList(platform::Dialog& dialog, int listId, std::int16_
     AnchorItems.push_back(static_cast<std::int16_t>(i));
     if (i == currentAnchor) dialog.ListSetSelIndex(listId, row);
   }
+}
+
+// ------------------------------------------------------------ renumbering
+
+void TPlot0Win::RenumberCaptions(const ItemMap& map) {
+  std::erase_if(Captions, [&](const TextRec& c) { return itemmap::Through(map, c.number) < 0; });
+  for (TextRec& c : Captions) c.number = static_cast<std::uint16_t>(itemmap::Through(map, c.number));
+  std::stable_sort(Captions.begin(), Captions.end(),
+                   [](const TextRec& a, const TextRec& b) { return a.number < b.number; });
+}
+
+void TPlot0Win::RemapItemReferences(const ItemMap& map) {
+  RenumberCaptions(map);
+  TPlotWin::RemapItemReferences(map);
 }

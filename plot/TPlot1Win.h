@@ -68,15 +68,20 @@ class TPlot1Win : public TPlot0Win {
   virtual void AutoBox() {}
   virtual void LevelCurves() {}
   virtual void EditIntersection() {}
-  virtual void EnterLagrangeMode() {}
+  // The polynomial-point mode for the 213 form of example i.
+  virtual void EnterLagrangeMode(std::int16_t /*i*/) {}
   virtual void CloseToolDialogs() {}
-  virtual void InventoryChanged() {}
-  virtual void ShowAnimationFrame() {}
+  // Before (0) and after (1) an example's dialog ran.
+  virtual void InventoryChanged(int /*phase*/) {}
+  // Draws example i of a 3D window; redrawAll redraws everything.
+  virtual void ShowAnimationFrame(std::int16_t /*i*/, bool /*redrawAll*/) {}
   virtual void SetCurrentItem(std::int16_t /*i*/) {}
-  // One animation frame through a memory device context.
-  virtual std::uint16_t AnimateFrame() { return 0; }
-  // Recomputes the used-symbol table.
-  virtual void RemoveItemSymbols() { RecomputeUsedSymbols(); }
+  // Draws example n (below 0: everything) at once into the back buffer and
+  // onto the screen, without a full repaint.
+  virtual std::uint16_t AnimateFrame(std::int16_t n);
+  // The refresh after examples were removed: tool dialogs, menu checks,
+  // the picture and the used-symbol table.
+  virtual void RemoveItemSymbols();
   // Full redraw after an example was shown or hidden.
   virtual void ShowFlagsChanged() {}
   virtual void EditOrbitalSystem() {}
@@ -86,20 +91,32 @@ class TPlot1Win : public TPlot0Win {
   // Shows every caption when the first is hidden, else hides them all.
   virtual void ToggleCaptions();
   virtual void ItemHook() {}
-  virtual void LinkSurface() {}
-  // Swaps examples a and b; false, nothing changed, when it cannot be done.
-  virtual bool MoveItem(std::int16_t /*a*/, std::int16_t /*b*/) { return false; }
+  virtual void LinkSurface(std::int16_t /*i*/) {}
 
-  // ---- inventory operations the inventory dialog calls; the operations
-  // layer gives them their work, here they change nothing.
-  virtual bool DuplicateItem(std::int16_t /*i*/) { return false; }
-  virtual bool FreezeParameterCopy(std::int16_t /*i*/) { return false; }
-  virtual void DeleteItems(const std::vector<std::int16_t>& /*indices*/) {}
-  virtual bool EditItem(std::int16_t /*i*/, bool /*isNew*/) { return false; }
-  virtual bool CmFamily(std::int16_t /*i*/) { return false; }
+  // ---- inventory operations (TPlot1WinItems.cpp). Every swap and removal
+  // goes through ApplyItemMap, so parents, captions, anchors, shadings and
+  // the mapping example follow their records.
+  // Swaps examples a and b; false, nothing changed, when an example would
+  // then come before one it is derived from.
+  virtual bool MoveItem(std::int16_t a, std::int16_t b);
+  // A copy of example i through its dialog (the caller tested HasRoom);
+  // false, the copy gone again, when the dialog changed nothing.
+  virtual bool DuplicateItem(std::int16_t i);
+  // A copy of example i with the selected parameter frozen at its value.
+  virtual bool FreezeParameterCopy(std::int16_t i);
+  bool FreezeParameterCopy(std::int16_t i, std::int16_t letter);
+  // The trees of a frozen copy again from its parent.
+  void ReplaceInDerived(std::int16_t i);
+  // Deletes the listed examples and every example derived from them.
+  virtual void DeleteItems(const std::vector<std::int16_t>& indices);
+  // Runs the equation dialog on example i; true when something changed.
+  virtual bool EditItem(std::int16_t i, bool isNew);
+  // The family dialog on example i; true on OK.
+  virtual bool CmFamily(std::int16_t i);
   virtual void CmCobweb(std::int16_t /*i*/) {}
   virtual void OpenTable(std::int16_t /*i*/) {}
-  virtual void AddDerivativeField(std::int16_t /*i*/) {}
+  // Example i's first two (three in 3D) trees at the current variables.
+  bool EvalPointOfExample(std::int16_t i, LdPoint3& p);
   // The letter slot (1..23) a copy freezes: the combined slider's while it
   // shows and EvaluateParameters is on; 0 none.
   virtual std::int16_t SelectedParameter();
@@ -116,6 +133,7 @@ class TPlot1Win : public TPlot0Win {
   void RefreshInventoryDialog(std::int16_t select);
 
   void UpdateMenuChecks(bool redraw) override;
+  void RemapItemReferences(const ItemMap& map) override;
 
   bool DefaultValues = true;
 

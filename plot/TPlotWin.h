@@ -16,6 +16,8 @@
 #include "math/ExmpRec.h"
 #include "math/Geometry.h"
 #include "math/Integration.h"
+#include "plot/FreehandPath.h"
+#include "plot/ItemMap.h"
 #include "plot/TFuncWin.h"
 #include "shell/TDlg.h"
 
@@ -79,8 +81,11 @@ class TPlotWin : public TFuncWin {
   // inventory unchanged, for an impossible size.
   virtual bool ResizeInventory(std::int16_t lastIndex, bool keep);
   virtual void RecomputeAll() {}
-  virtual void AddMarker() {}
-  virtual void ClearFreehandAndRedraw() {}
+  // The mapping windows mirror each freehand record (AddMarker) and keep
+  // their markers in step after an erase (SyncMarkers).
+  virtual void AddMarker(const FreehandPtRec& /*r*/) {}
+  // Clears the freehand paths and repaints.
+  virtual void ClearFreehandAndRedraw();
 
   bool CanMakeEmf() override { return true; }
   // Repaint requests: 0 to 2 redraw the picture, 3 only the overlays.
@@ -106,6 +111,31 @@ class TPlotWin : public TFuncWin {
   void DropLastExample();
   // Line height of the caption font.
   void MeasureCharSize();
+
+  // ---- renumbering examples (TPlotWinItemMap.cpp)
+  // Moves the examples as `map` says (the kept ones must be numbered 0, 1,
+  // ... in their new order; -1 drops one) and renumbers every reference to
+  // them. Swaps, deletions and dropped copies all go through here.
+  void ApplyItemMap(const ItemMap& map);
+  // Each level renumbers the references it holds, then calls its base:
+  // here the parent words, the note and picture anchors and the mapping
+  // example. The records have already moved when this runs.
+  virtual void RemapItemReferences(const ItemMap& map);
+
+  // ---- freehand paths (TPlotWinFreehand.cpp)
+  // Records one path while the left button is held, from the pressed pixel
+  // p; p ends at the last mouse position.
+  void RecordFreehandPath(platform::Point& p);
+  // Removes the path with a segment within three pixels of p; true when one went.
+  bool EraseFreehandNear(platform::Point p);
+  // True when there was a path.
+  bool ClearFreehandPaths();
+  void DrawFreehandPaths(platform::Dc& dc);
+  // The document piece on the open document file; reading appends.
+  bool WriteFreehandPaths();
+  bool ReadFreehandPaths();
+  static constexpr int kFreehandHitPixels = 3;
+  FreehandList FreehandPaths;
 
   // ---- compiling (TPlotWinCompile.cpp)
   // Builds every tree of example i from its texts and marks its symbols.
@@ -201,6 +231,9 @@ class TPlotWin : public TFuncWin {
   void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen, long double head, bool solid);
   // Shows the world coordinates under the mouse while the left button is held.
   void DragCoordinateLabel(platform::Point start);
+  // The zoom box: a rubber band from start while the left button is held;
+  // the box becomes the view (the old one saved). An empty box changes nothing.
+  void TrackRectangle(platform::Point start);
   // How often DrawAll drew into the base bitmap.
   int BaseRedrawCount = 0;
   bool FastRedraw = false;
@@ -277,9 +310,11 @@ class TPlotWin : public TFuncWin {
   // Writes the stored entries as paths split at the breaks (the last entry
   // is not written) and empties the buffer.
   void WriteExportPath(std::int32_t penCode, std::int32_t width);
+  void WriteExportPath(const ExportPen& pen);
   // The tracers' entry: stores the point twice; a full buffer is written
   // and starts again from its last two entries, so the curve has no gap.
   void AddExportPoint(LdPoint2 world, std::int32_t penCode, std::int32_t width);
+  void AddExportPoint(LdPoint2 world, const ExportPen& pen);
   // Entries stored.
   std::int32_t ExportPathCount() const { return exportPath_.current + 1; }
 

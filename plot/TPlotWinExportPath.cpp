@@ -37,11 +37,13 @@ void TPlotWin::FlushExportPathColored(std::int16_t colourIndex, std::int16_t wid
 }
 
 void TPlotWin::WriteExportPath(std::int32_t penCode, std::int32_t width) {
+  WriteExportPath(ExportPen{ContrastColor(static_cast<std::uint16_t>(penCode & 0xFFFF)), std::max(width, 1), 0});
+}
+
+void TPlotWin::WriteExportPath(const ExportPen& pen) {
   ExportPath& b = exportPath_;
   ExportWriter* writer = Exporter();
   if (!ExportPathActive() || b.current < 0) return;
-  width = std::max(width, 1);
-  const ExportPen pen{ContrastColor(static_cast<std::uint16_t>(penCode & 0xFFFF)), width, 0};
   std::int32_t i = 0;
   while (i < b.current) {
     std::int32_t j = i;
@@ -54,6 +56,11 @@ void TPlotWin::WriteExportPath(std::int32_t penCode, std::int32_t width) {
 
 void TPlotWin::AddExportPoint(LdPoint2 world, std::int32_t penCode, std::int32_t width) {
   if (!ExportPathActive()) return;
+  AddExportPoint(world, ExportPen{ContrastColor(static_cast<std::uint16_t>(penCode & 0xFFFF)), std::max(width, 1), 0});
+}
+
+void TPlotWin::AddExportPoint(LdPoint2 world, const ExportPen& pen) {
+  if (!ExportPathActive()) return;
   ExportPath& b = exportPath_;
   if (b.last < 0) BeginExportPath(kExportPathCapacity);
   platform::Point pixel;
@@ -64,7 +71,7 @@ void TPlotWin::AddExportPoint(LdPoint2 world, std::int32_t penCode, std::int32_t
     // point written and the one after it, so no segment falls between.
     const std::int32_t from = std::max(b.current - 1, 0);
     const ExportPath kept = b;
-    WriteExportPath(penCode, width);
+    WriteExportPath(pen);
     BeginExportPath(kExportPathCapacity);
     for (std::int32_t k = from; k <= kept.current; ++k) {
       NextExportPoint(kept.world[k], kept.pixels[k]);

@@ -1,0 +1,285 @@
+// The options layer's commands: the tracer's tolerances, the toggles, the
+// inventory size, the simultaneous parameters, the drawing mode and the
+// mouse modes, with their menu check marks.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot/PlotOptionCommands.h"
+#include "plot/TFuncDlg.h"
+#include "plot/TPlot0Win.h"
+#include "shell/AskInt.h"
+#include "shell/TInpDlg.h"
+
+namespace {
+
+constexpr int kMsgNotUnderstood = 1;
+constexpr int kMsgNoRoom = 4;
+constexpr int kMsgInconsistent = 6;
+constexpr int kMsgPositive = 14;
+
+constexpr int kStrInput = 5;
+constexpr int kStrZeroVectorTitle = 125;
+constexpr int kStrPixelUnits = 126;
+constexpr int kStrClosedCurveTitle = 127;
+constexpr int kStrPositiveInteger = 128;
+constexpr int kStrPlanarity = 129;
+constexpr int kStrStroboPointSize = 130;
+constexpr int kStrChecksPerPoint = 131;
+constexpr int kStrLineOfSight = 132;
+constexpr int kStrStroboInterval = 133;
+constexpr int kStrCurrent = 152;
+constexpr int kStrInventorySize = 287;
+constexpr int kStrExtraThick = 331;
+constexpr int kStrLinkedBars = 334;
+constexpr int kStrParameterList = 335;
+
+constexpr int kNumberLimit = 30;
+constexpr int kIntegerLimit = 20;
+constexpr int kLongLimit = 50;
+constexpr long double kLeastTolerance = 1e-16L;
+constexpr long double kLeastInterval = 1e-13L;
+constexpr long double kPlanarityUnit = 0.001L;
+constexpr char kParserHelp[] = "PARSER";
+constexpr char kComplexParserHelp[] = "CPARSER";
+constexpr int kLinkedLetters = 23;  // A..W
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TPlot0Win) = {
+    {platform::CommandRange{kModeFirst, kModeLast}, &TPlot0Win::CmMouseMode},
+    {kCmSimultaneous, &TPlot0Win::CmSimultaneous},
+    {kCmInventorySize, &TPlot0Win::CmInventorySize},
+    {kCmLibrary, &TPlot0Win::CmLibrary},
+    {kCmUserFunctions, &TPlot0Win::CmUserFunctions},
+    {kCmStroboscope, &TPlot0Win::CmStroboscope},
+    {kCmStroboscopeInterval, &TPlot0Win::CmStroboscopeInterval},
+    {kCmZeroVectorTolerance, &TPlot0Win::CmZeroVectorTolerance},
+    {kCmClosedCurveTolerance, &TPlot0Win::CmClosedCurveTolerance},
+    {kCmAbruptAngles, &TPlot0Win::CmAbruptAngles},
+    {kCmPointSize, &TPlot0Win::CmPointSizeCommand},
+    {kCmLineOfSight, &TPlot0Win::CmLineOfSight},
+    {kCmPlanarity, &TPlot0Win::CmPlanarity},
+    {kCmInfiniteSlopes, &TPlot0Win::CmInfiniteSlopes},
+    {kCmBlackGraph, &TPlot0Win::CmBlackGraph},
+    {kCmFillInequalities, &TPlot0Win::CmFillInequalities},
+    {kCmPrintedThickness, &TPlot0Win::CmPrintedThickness},
+    {kCmHomeEquations, &TPlot0Win::CmHomeEquations, &TPlot0Win::CanHomeEquations},
+    {platform::CommandRange{kCmDrawOpaque, kCmDrawXor}, &TPlot0Win::SetDrawingMode},
+};
+
+void TPlot0Win::Destroy() {
+  if (functions_) functions_->DestroyWindow();
+  functions_.reset();
+  TPlotWin::Destroy();
+}
+
+// ------------------------------------------------------------ dialogs
+
+bool TPlot0Win::AskLine(int title, int prompt, std::string& text, int limit) {
+  std::string buffer = text;
+  TInpDlg dialog(this, platform::LoadString(title), platform::LoadString(prompt), buffer, limit + 2);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return false;
+  text = buffer;
+  return true;
+}
+
+bool TPlot0Win::AskNumber(int title, int prompt, long double least, long double& value) {
+  std::string text = FormatNumber(value);
+  if (!AskLine(title, prompt, text, kNumberLimit)) return false;
+  long double v = 0;
+  if (EvalConstant(text, v) != 0 || !(v >= least)) {
+    MessageById(kMsgPositive);
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+bool TPlot0Win::AskInteger(int title, int prompt, int least, int error, std::int32_t& value) {
+  std::string text = std::to_string(value);
+  if (!AskLine(title, prompt, text, kIntegerLimit)) return false;
+  const std::int32_t v = ParseLeadingInt(text);
+  if (v < least) {
+    MessageById(error);
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+void TPlot0Win::CmZeroVectorTolerance() {
+  if (AskNumber(kStrZeroVectorTitle, kStrPixelUnits, kLeastTolerance, ZeroVectorPixels)) SetupView();
+}
+
+void TPlot0Win::CmClosedCurveTolerance() {
+  if (AskNumber(kStrClosedCurveTitle, kStrPixelUnits, kLeastTolerance, ClosedCurvePixels)) SetupView();
+}
+
+void TPlot0Win::CmStroboscopeInterval() { AskNumber(kStrStroboInterval, kStrCurrent, kLeastInterval, StroboInterval); }
+
+void TPlot0Win::CmPlanarity() {
+  std::int32_t n = Planarity;
+  if (!AskInteger(kStrPositiveInteger, kStrPlanarity, 1, kMsgNotUnderstood, n)) return;
+  Planarity = n;
+  PlanarityTolerance = static_cast<long double>(n) * kPlanarityUnit;
+  BaseValid = false;
+  Invalidate(true);
+}
+
+void TPlot0Win::CmPointSizeCommand() {
+  if (!CmPointSize()) return;
+  BaseValid = false;
+  Invalidate(false);
+}
+
+void TPlot0Win::CmLineOfSight() {
+  std::int32_t n = DivisionCount3;
+  if (!AskInteger(kStrChecksPerPoint, kStrLineOfSight, 1, kMsgPositive, n)) return;
+  DivisionCount3 = n;
+  DivisionStep3 = 1.0L / static_cast<long double>(n);
+}
+
+void TPlot0Win::CmPrintedThickness() {
+  std::int32_t n = PrintedThickness;
+  if (AskInteger(kStrInput, kStrExtraThick, 0, kMsgPositive, n))
+    PrintedThickness = static_cast<std::int16_t>(std::min<std::int32_t>(n, INT16_MAX));
+}
+
+void TPlot0Win::CmInventorySize() {
+  std::string text = std::to_string(static_cast<int>(LastSlot) + 1);
+  if (!AskLine(kStrInput, kStrInventorySize, text, kLongLimit)) return;
+  const std::int32_t n = ParseLeadingInt(text) - 1;
+  int error = 0;
+  if (n < LastUsed) {
+    error = kMsgInconsistent;
+  } else if (n > kMaxInventoryIndex) {
+    error = kMsgNoRoom;
+  } else if (!ResizeInventory(static_cast<std::int16_t>(n), LastUsed >= 0)) {
+    error = kMsgNoRoom;
+  }
+  if (error != 0) MessageById(error);
+}
+
+void TPlot0Win::CmSimultaneous() {
+  std::string text;
+  for (int k = 1; k <= kLinkedLetters; ++k)
+    if (Simultaneous[static_cast<std::size_t>(k)]) text += static_cast<char>('A' + k - 1);
+  if (!AskLine(kStrLinkedBars, kStrParameterList, text, kLongLimit)) return;
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (int k = 1; k <= kLinkedLetters; ++k)
+    Simultaneous[static_cast<std::size_t>(k)] = text.find(static_cast<char>('A' + k - 1)) != std::string::npos;
+  UpdateMenuChecks(false);
+}
+
+void TPlot0Win::CmLibrary() { ShowHelpResource(complexMode ? kComplexParserHelp : kParserHelp, {}); }
+
+void TPlot0Win::CmUserFunctions() {
+  if (!functions_) {
+    functions_ = std::make_unique<TFuncDlg>(
+        this, *this, [this] { SetModified(); }, [this](int code) { MessageById(code); });
+    functions_->Create();
+  }
+  functions_->Show();
+}
+
+// ------------------------------------------------------------ toggles
+
+void TPlot0Win::Toggled() { UpdateMenuChecks(false); }
+
+void TPlot0Win::CmStroboscope() {
+  Stroboscope = !Stroboscope;
+  Toggled();
+}
+
+void TPlot0Win::CmAbruptAngles() {
+  AbruptAngleStop = !AbruptAngleStop;
+  Toggled();
+}
+
+void TPlot0Win::CmInfiniteSlopes() {
+  InfiniteSlopeStop = !InfiniteSlopeStop;
+  Toggled();
+}
+
+void TPlot0Win::CmBlackGraph() {
+  BlackGraph = BlackGraph != 0 ? 0 : 1;
+  Toggled();
+}
+
+void TPlot0Win::CmFillInequalities() {
+  FillInequalities = !FillInequalities;
+  Toggled();
+  Modified = true;
+  if (HasShadings()) {
+    BaseValid = false;
+    Invalidate(true);
+  }
+}
+
+void TPlot0Win::SetDrawingMode(int id) {
+  if (id == DrawingMode) return;
+  DrawingMode = static_cast<std::uint16_t>(id);
+  Toggled();
+  Modified = true;
+  if (FillInequalities && HasShadings()) {
+    BaseValid = false;
+    Invalidate(true);
+  }
+}
+
+void TPlot0Win::CmMouseMode(int id) { SetMode(static_cast<std::uint16_t>(id)); }
+
+void TPlot0Win::CanHomeEquations(platform::CommandEnabler& ce) { ce.Enable(!Captions.empty()); }
+
+void TPlot0Win::UpdateMenuChecks(bool redraw) {
+  for (int id = kModeFirst; id <= kModeLast; ++id) CheckMenuItem(id, id == Mode);
+  CheckMenuItem(kCmStroboscope, Stroboscope);
+  CheckMenuItem(kCmAbruptAngles, AbruptAngleStop);
+  CheckMenuItem(kCmInfiniteSlopes, InfiniteSlopeStop);
+  CheckMenuItem(kCmBlackGraph, BlackGraph != 0);
+  CheckMenuItem(kCmFillInequalities, FillInequalities);
+  for (int id = kCmDrawOpaque; id <= kCmDrawXor; ++id) CheckMenuItem(id, id == DrawingMode);
+  CheckMenuItem(kCmSimultaneous, std::count(Simultaneous.begin(), Simultaneous.end(), true) >= 2);
+  TPlotWin::UpdateMenuChecks(redraw);
+}
+
+// ------------------------------------------------------------ helpers
+
+std::int16_t TPlot0Win::FindItemOfKind(std::uint16_t k1, std::uint16_t k2, std::uint16_t k3, std::uint16_t k4,
+                                       std::uint16_t k5, std::uint16_t k6, std::uint16_t k7) const {
+  const std::uint16_t kinds[] = {k1, k2, k3, k4, k5, k6, k7};
+  for (int i = 0; i <= LastUsed; ++i)
+    if (std::find(std::begin(kinds), std::end(kinds), Example(i).kind) != std::end(kinds))
+      return static_cast<std::int16_t>(i);
+  return -1;
+}
+
+bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  ExprNode* f = r.tree[TreeY].get();
+  const std::int16_t start = r.aux[0];
+  const int n = std::max<int>(0, r.aux[5]);
+  out.assign(static_cast<std::size_t>(n) + 1, 0.0L);
+  long double v = start < 0 || start >= VarSlotCount ? exmp::SeedValue(r) : GetVariable(start);
+  out[0] = v;
+  for (int k = 1; k <= n; ++k) {
+    SetVariable(VarTable::SlotX, v);
+    if (f == nullptr || !Evaluate(f)) return false;
+    v = f->value.re;
+    out[static_cast<std::size_t>(k)] = v;
+  }
+  return true;
+}
+
+std::uint16_t TPlot0Win::DrawOverlays(platform::Dc& dc) {
+  DrawPictures(dc);
+  DrawNotes(dc, Notes, 0);
+  DrawNotes(dc, EvaluatedTexts, 0);
+  DrawEquationCaption(dc);
+  DrawFreehandPaths(dc);
+  return 0;
+}

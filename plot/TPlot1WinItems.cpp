@@ -1,0 +1,220 @@
+// Operations on examples already in the inventory: swap, copies, frozen
+// copies, deletion with everything derived from them, editing again.
+#include <algorithm>
+
+#include "platform/Dc.h"
+#include "plot/ExmpKind.h"
+#include "plot/TEditExmpDlg.h"
+#include "plot/TFamDlg.h"
+#include "plot/TPlot1Win.h"
+
+namespace {
+
+constexpr std::uint16_t kFrozenCopy = 180;
+constexpr int kLetterBase = 64;
+
+}  // namespace
+
+bool TPlot1Win::MoveItem(std::int16_t a, std::int16_t b) {
+  if (!IsValidIndex(a) || !IsValidIndex(b)) return false;
+  const std::int16_t lo = std::min(a, b);
+  const std::int16_t hi = std::max(a, b);
+  if (lo == hi) return true;
+  // The later example lands at lo: none of its parents may lie in [lo, hi).
+  const ExmpRec& later = Example(hi);
+  for (int k = 0; k < 2; ++k)
+    if (itemmap::IsParentWord(later, k) && itemmap::ParentWord(later, k) >= lo && itemmap::ParentWord(later, k) < hi)
+      return false;
+  // The earlier one lands at hi: nothing up to there may be derived from it.
+  for (int i = lo + 1; i <= hi; ++i)
+    if (itemmap::HasParent(Example(i), lo)) return false;
+  ApplyItemMap(itemmap::Swap(ExampleCount(), lo, hi));
+  Modified = true;
+  return true;
+}
+
+void TPlot1Win::RemapItemReferences(const ItemMap& map) {
+  const bool mappingGone = MappingIndex >= 0 && itemmap::Through(map, MappingIndex) < 0;
+  TPlot0Win::RemapItemReferences(map);
+  if (mappingGone) SetCurrentItem(-1);
+}
+
+void TPlot1Win::DeleteItems(const std::vector<std::int16_t>& indices) {
+  const int count = ExampleCount();
+  std::vector<bool> gone(static_cast<std::size_t>(std::max(count, 0)), false);
+  for (std::int16_t d : indices)
+    if (IsValidIndex(d)) gone[static_cast<std::size_t>(d)] = true;
+  // Parents come first, so one pass reaches every descendant.
+  for (int i = 0; i < count; ++i) {
+    const ExmpRec& r = Example(i);
+    for (int k = 0; k < 2; ++k) {
+      const std::int16_t p = itemmap::ParentWord(r, k);
+      if (itemmap::IsParentWord(r, k) && p < count && gone[static_cast<std::size_t>(p)])
+        gone[static_cast<std::size_t>(i)] = true;
+    }
+  }
+  ItemMap map(static_cast<std::size_t>(count), -1);
+  std::int16_t n = 0;
+  for (int i = 0; i < count; ++i)
+    if (!gone[static_cast<std::size_t>(i)]) map[static_cast<std::size_t>(i)] = n++;
+  if (n == count) return;
+  ApplyItemMap(map);
+  Modified = true;
+}
+
+void TPlot1Win::RemoveItemSymbols() {
+  CloseToolDialogs();
+  RefreshToolDialogs(false);
+  Repaint(1);
+  UpdateMenuChecks(false);
+  BaseValid = false;
+  Invalidate(false);
+  RecomputeUsedSymbols();
+}
+
+bool TPlot1Win::DuplicateItem(std::int16_t i) {
+  if (!IsValidIndex(i) || LastUsed >= LastSlot) return false;
+  const std::int16_t n = ++LastUsed;
+  Example(n).InitCopy(Example(i), true);
+  AddEquationCaption(n);
+  Names[static_cast<std::size_t>(n)] = Names[static_cast<std::size_t>(i)];
+  ItemFlags[static_cast<std::size_t>(n)] = 0;
+  if (EditItem(n, true)) return true;
+  // Cancelled or unchanged: the copy and its caption go completely.
+  ItemMap map = itemmap::Identity(ExampleCount());
+  map.back() = -1;
+  ApplyItemMap(map);
+  return false;
+}
+
+bool TPlot1Win::FreezeParameterCopy(std::int16_t i) { return FreezeParameterCopy(i, SelectedParameter()); }
+
+bool TPlot1Win::FreezeParameterCopy(std::int16_t i, std::int16_t letter) {
+  if (!IsValidIndex(i) || letter < 1 || letter >= VarSlotCount || !HasRoom(true)) return false;
+  const std::int16_t n = ++LastUsed;
+  ExmpRec& copy = Example(n);
+  copy.InitCopy(Example(i), false);
+  Names[static_cast<std::size_t>(n)] = Names[static_cast<std::size_t>(i)];
+  ItemFlags[static_cast<std::size_t>(n)] = 0;
+  copy.listCount = static_cast<std::uint16_t>(letter);
+  copy.realParam = GetVariable(letter);
+  copy.derivation = kFrozenCopy;
+  copy.parentA = i;
+  copy.parentB = -1;
+  AddEquationCaption(n);
+  ReplaceInDerived(n);
+  RefreshToolDialogs(false);
+  Modified = true;
+  return true;
+}
+
+void TPlot1Win::ReplaceInDerived(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  ExmpRec& r = Example(i);
+  if (r.derivation != kFrozenCopy || !IsValidIndex(r.parentA) || r.parentA >= i) return;
+  const ExmpRec& parent = Example(r.parentA);
+  for (int k = 0; k < ExmpTreeCount; ++k) {
+    const auto slot = static_cast<std::size_t>(k);
+    r.tree[slot] = ExprNode::Clone(parent.tree[slot].get());
+    if (r.tree[slot])
+      ExprNode::ReplaceCodeByConstant(r.tree[slot].get(), static_cast<std::uint16_t>(r.listCount + kLetterBase),
+                                      r.realParam);
+  }
+  std::string text;
+  DescribeExample(i, text);
+  r.SetText(TextDescription, text);
+}
+
+bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
+  if (!IsValidIndex(i)) return false;
+  if (IsExplicitWithFlag(i)) {
+    CompileExample(i);
+    InventoryChanged(0);
+    EnterLagrangeMode(i);
+    SetFocus();
+    return true;
+  }
+  InventoryChanged(0);
+  std::uint32_t mask = 0;
+  const int result = TEditExmpDlg(*this, i, &mask).Execute();
+  InventoryChanged(1);
+  if (result != platform::Dialog::kIdOk) return false;
+  if (mask == 0 && !isNew) return false;
+  Repaint(1);
+  ExmpRec& r = Example(i);
+  const std::uint16_t kind = r.kind;
+  if ((kind == kind::Trajectory || kind == kind::SlopeField || kind == 310) && r.aux[4] > 0)
+    SetVariable(r.aux[4], static_cast<long double>(r.arrowLength) * 0.1L);
+  const bool derivedPlane = kind == 315 && static_cast<std::int16_t>(r.derivation) > 0;
+  if ((mask & change::Recompile) != 0 && kind != 215 && !derivedPlane) {
+    r.FreeDefList();
+    RepaintLinked();
+    CompileExample(i);
+  }
+  RecomputeDependents(i);
+  UpdateEquationCaption(i);
+  Modified = true;
+  if ((kind > 300 && kind < 400) || isNew)
+    ShowAnimationFrame(i, isNew || (Dimension == 3 && mask != 0 && mask != change::Look));
+  if ((kind > 200 && kind < 300) || isNew) {
+    if (isNew || mask == change::Look) {
+      AnimateFrame(i);
+    } else {
+      BeforeKindRepaint(static_cast<std::int16_t>(kind));
+      BaseValid = false;
+      Invalidate(false);
+      AfterKindRepaint(static_cast<std::int16_t>(kind));
+    }
+  }
+  if (kind > 400) SetCurrentItem(i);
+  RecomputeUsedSymbols();
+  RefreshToolDialogs(false);
+  return true;
+}
+
+bool TPlot1Win::CmFamily(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  if (TFamDlg(*this, i).Execute() != platform::Dialog::kIdOk) return false;
+  ExmpRec& r = Example(i);
+  if (r.kind == kind::Implicit) r.FreeDefList();
+  MakeDescription(i);
+  UpdateEquationCaption(i);
+  RefreshToolDialogs(false);
+  Modified = true;
+  BaseValid = false;
+  CompositeValid = false;
+  Invalidate(false);
+  return true;
+}
+
+bool TPlot1Win::EvalPointOfExample(std::int16_t i, LdPoint3& p) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  const int n = Dimension == 3 ? 3 : 2;
+  long double v[3] = {0, 0, 0};
+  for (int k = 0; k < n; ++k) {
+    ExprNode* t = r.tree[static_cast<std::size_t>(k)].get();
+    if (t == nullptr || !Evaluate(t)) return false;
+    v[k] = t->value.re;
+  }
+  p = LdPoint3{v[0], v[1], v[2]};
+  return true;
+}
+
+std::uint16_t TPlot1Win::AnimateFrame(std::int16_t n) {
+  platform::Bitmap* base = BackingBitmap(1);
+  if (base == nullptr || !IsValidIndex(n) || !BaseValid) {
+    // Nothing to draw onto yet: the next paint draws the whole picture.
+    BaseValid = false;
+    Invalidate(false);
+    return 0;
+  }
+  std::uint16_t r = 0;
+  {
+    platform::Dc dc(*base);
+    r = DrawExample(dc, n);
+  }
+  CompositeValid = false;
+  Invalidate(false);
+  return r;
+}

@@ -1,0 +1,140 @@
+// Freehand paths: recorded by a mouse loop in world coordinates, drawn over
+// the graph with the pen of their start, erased by a click near them.
+#include <cmath>
+
+#include "canvas/EpsWriter.h"
+#include "platform/MouseDrag.h"
+#include "platform/Window.h"
+#include "plot/TPlotWin.h"
+#include "shell/DocumentStream.h"
+
+namespace {
+
+constexpr int kComposite = 0;
+
+}  // namespace
+
+void TPlotWin::RecordFreehandPath(platform::Point& p) {
+  const FreehandPtRec pen = FreehandPtRec::Pen(GetColor(LineStyle(CurrentLine)),
+                                               static_cast<std::uint16_t>(std::max<int>(1, DefaultPenWidth)), 0);
+  auto append = [this](const FreehandPtRec& r) {
+    FreehandPaths.push_back(r);
+    AddMarker(r);
+    CompositeValid = false;
+    platform::ClientDc client(*this);
+    BlitBackBuffer(*client);
+  };
+  auto world = [this](platform::Point q) {
+    LdPoint2 w{};
+    PixelToWorldPoint(q, w);
+    return w;
+  };
+  append(pen);
+  append(FreehandPtRec::Point(world(p), false));
+  p = platform::TrackLeftDrag(*this, p, [&](platform::Point q) { append(FreehandPtRec::Point(world(q), false)); });
+  append(FreehandPtRec::Point(world(p), true));
+  Modified = true;
+}
+
+bool TPlotWin::EraseFreehandNear(platform::Point p) {
+  LdPoint2 q{};
+  PixelToWorldPoint(p, q);
+  const LdPoint2 upp = View().UnitsPerPixel();
+  const long double reach = kFreehandHitPixels * std::max(std::fabs(upp.x), std::fabs(upp.y));
+  std::size_t penAt = 0;
+  std::size_t hitPath = FreehandPaths.size();
+  for (std::size_t i = 0; i < FreehandPaths.size() && hitPath == FreehandPaths.size(); ++i) {
+    const FreehandPtRec& r = FreehandPaths[i];
+    if (r.kind == FreehandPtRec::kPen) {
+      penAt = i;
+      continue;
+    }
+    // Segments between two inner points of one path; the one ending in the
+    // button-up point is not tested.
+    if (r.kind != FreehandPtRec::kPoint || i == 0 || FreehandPaths[i - 1].kind != FreehandPtRec::kPoint) continue;
+    const FreehandPtRec& a = FreehandPaths[i - 1];
+    const long double dx = r.x - a.x;
+    const long double dy = r.y - a.y;
+    const long double len2 = dx * dx + dy * dy;
+    if (!(len2 > 0)) continue;
+    const long double t = ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2;
+    if (!(t > 0 && t < 1)) continue;
+    const long double distance = std::hypot(a.x + t * dx - q.x, a.y + t * dy - q.y);
+    if (distance < reach) hitPath = penAt;
+  }
+  if (hitPath == FreehandPaths.size()) return false;
+  std::size_t end = hitPath + 1;
+  while (end < FreehandPaths.size() && FreehandPaths[end].kind != FreehandPtRec::kPen) ++end;
+  FreehandPaths.erase(FreehandPaths.begin() + static_cast<std::ptrdiff_t>(hitPath),
+                      FreehandPaths.begin() + static_cast<std::ptrdiff_t>(end));
+  CompositeValid = false;
+  Modified = true;
+  platform::Window::Invalidate(false);
+  SyncMarkers();
+  return true;
+}
+
+bool TPlotWin::ClearFreehandPaths() {
+  const bool had = !FreehandPaths.empty();
+  FreehandPaths.clear();
+  return had;
+}
+
+void TPlotWin::ClearFreehandAndRedraw() {
+  ClearFreehandPaths();
+  CompositeValid = false;
+  platform::Window::Invalidate(false);
+}
+
+void TPlotWin::DrawFreehandPaths(platform::Dc& dc) {
+  if (FreehandPaths.empty()) return;
+  if (ExportEps)
+    if (auto* eps = dynamic_cast<EpsWriter*>(Exporter())) eps->Comment("begin rough section");
+  const platform::Pen old = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, platform::Rgb(0, 0, 0)));
+  ExportPen exportPen;
+  bool stroke = false;  // the next point continues a stroke
+  for (const FreehandPtRec& r : FreehandPaths) {
+    if (r.kind == FreehandPtRec::kPen) {
+      WriteExportPath(exportPen);
+      dc.SelectPen(
+          MakeStylePen(r.colour, static_cast<std::int16_t>(r.width), StyleOfCode(static_cast<std::int16_t>(r.style))));
+      exportPen = ExportPen{r.colour, std::max<std::int32_t>(1, r.width), static_cast<std::int16_t>(r.style)};
+      BeginExportPath(kExportPathCapacity);
+      stroke = false;
+      continue;
+    }
+    if (r.kind == FreehandPtRec::kLast) {
+      WriteExportPath(exportPen);
+      stroke = false;
+      continue;
+    }
+    platform::Point px{};
+    const LdPoint2 w{r.x, r.y};
+    if (!WorldToPixelPoint(w, px)) {
+      // Outside the drawable range the stroke breaks.
+      if (stroke) MarkExportBreak();
+      stroke = false;
+      continue;
+    }
+    if (stroke) {
+      dc.LineTo(px.x, px.y);
+    } else {
+      dc.MoveTo(px.x, px.y);
+    }
+    AddExportPoint(w, exportPen);
+    stroke = true;
+  }
+  WriteExportPath(exportPen);
+  dc.SelectPen(old);
+}
+
+bool TPlotWin::WriteFreehandPaths() {
+  if (!File || !File->IsWriting()) return false;
+  WriteFreehandPiece(File->Writer(), FreehandPaths);
+  return true;
+}
+
+bool TPlotWin::ReadFreehandPaths() {
+  if (!File || File->IsWriting()) return false;
+  return ReadFreehandPiece(File->Reader(), FreehandPaths);
+}
