@@ -57,8 +57,6 @@ class TPlot0Win : public TPlotWin {
   long double PlanarityTolerance = 0.1L;  // Planarity x 0.001
   std::int16_t StroboPointSize = 3;
   std::int16_t PrintedThickness = 0;
-  // Parameters animated together: one flag a letter, slot 1 'A' .. 23 'W'.
-  std::array<bool, 24> Simultaneous{};
   // ---- equation captions (TPlot0WinCaptions.cpp)
   static constexpr int kCaptionFontSlot = 2;
   static constexpr int kCaptionMargin = 3;  // pixels from the plot area's corner

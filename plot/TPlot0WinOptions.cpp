@@ -166,11 +166,11 @@ void TPlot0Win::CmInventorySize() {
 void TPlot0Win::CmSimultaneous() {
   std::string text;
   for (int k = 1; k <= kLinkedLetters; ++k)
-    if (Simultaneous[static_cast<std::size_t>(k)]) text += static_cast<char>('A' + k - 1);
+    if (LinkedParameters[static_cast<std::size_t>(k)]) text += static_cast<char>('A' + k - 1);
   if (!AskLine(kStrLinkedBars, kStrParameterList, text, kLongLimit)) return;
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (int k = 1; k <= kLinkedLetters; ++k)
-    Simultaneous[static_cast<std::size_t>(k)] = text.find(static_cast<char>('A' + k - 1)) != std::string::npos;
+    LinkedParameters[static_cast<std::size_t>(k)] = text.find(static_cast<char>('A' + k - 1)) != std::string::npos;
   UpdateMenuChecks(false);
 }
 
@@ -242,7 +242,7 @@ void TPlot0Win::UpdateMenuChecks(bool redraw) {
   CheckMenuItem(kCmBlackGraph, BlackGraph != 0);
   CheckMenuItem(kCmFillInequalities, FillInequalities);
   for (int id = kCmDrawOpaque; id <= kCmDrawXor; ++id) CheckMenuItem(id, id == DrawingMode);
-  CheckMenuItem(kCmSimultaneous, std::count(Simultaneous.begin(), Simultaneous.end(), true) >= 2);
+  CheckMenuItem(kCmSimultaneous, std::count(LinkedParameters.begin(), LinkedParameters.end(), true) >= 2);
   TPlotWin::UpdateMenuChecks(redraw);
 }
 
