@@ -120,6 +120,23 @@ class TPlot1Win : public TPlot0Win {
   // The letter slot (1..23) a copy freezes: the combined slider's while it
   // shows and EvaluateParameters is on; 0 none.
   virtual std::int16_t SelectedParameter();
+  // ---- examples this level derives itself (TPlot1WinDerived.cpp)
+  // The two end points of segment i when its end-point byte is set.
+  void RebuildItem(std::int16_t i);
+  // The trees of end point i from its segment's formulas; false (trees
+  // empty) when they do not compile.
+  bool RecompileItem(std::int16_t i);
+  // The gradient field of example i as a new initial-value problem.
+  virtual void AddDerivativeField(std::int16_t i);
+  bool DeriveCopy(std::int16_t i);
+  // Points from the clipboard's numbers or from formulas in an integer
+  // letter, each a copy of `model`: 0, 2 (no text), 4 (inventory full) or
+  // a compile error code.
+  std::uint16_t PasteClipboardPoints(const ExmpRec& model);
+  std::uint16_t BuildPointListFormula(const ExmpRec& model);
+  void AddPointItem(const ExmpRec& model);
+  static constexpr int kPointPenWidth = 2;
+
   // True when no node reached through first and second children has code
   // 191 (an empty tree counts as free).
   static bool TreeFreeOfArg2(const ExprNode* tree);

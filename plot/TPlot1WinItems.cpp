@@ -166,6 +166,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
       AfterKindRepaint(static_cast<std::int16_t>(kind));
     }
   }
+  if (kind == kind::Segment) RebuildItem(i);
   if (kind > 400) SetCurrentItem(i);
   RecomputeUsedSymbols();
   RefreshToolDialogs(false);

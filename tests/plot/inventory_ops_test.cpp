@@ -5,6 +5,7 @@
 
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
+#include "plot/PointNumbers.h"
 #include "plot/TFamDlg.h"
 #include "plot_test_window.h"
 
@@ -272,6 +273,76 @@ TEST_F(InventoryOpsTest, AFamilyIsDefinedAndUndefinedKeepingItsValues) {
   EXPECT_EQ(r.sweepOn, 0);
   EXPECT_EQ(r.sweepSteps, -10);
   EXPECT_EQ(r.sweepFrom, 0.5L);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ derived examples
+
+namespace {
+
+TEST_F(InventoryOpsTest, SegmentEndPointsAreDerivedFromTheSegmentsFormulas) {
+  const int s = win.Add(kind::Segment, {"1", "2", "3+1", "-4"});
+  win.Example(s).flags[10] = 1;
+  win.RebuildItem(static_cast<std::int16_t>(s));
+  ASSERT_EQ(win.ExampleCount(), 3);
+  EXPECT_EQ(win.Example(s).flags[10], 0);
+  LdPoint3 p{};
+  ASSERT_TRUE(win.EvalPointOfExample(1, p));
+  EXPECT_EQ(p.x, 1.0L);
+  EXPECT_EQ(p.y, 2.0L);
+  ASSERT_TRUE(win.EvalPointOfExample(2, p));
+  EXPECT_EQ(p.x, 4.0L);
+  EXPECT_EQ(p.y, -4.0L);
+  // A formula that no longer compiles leaves the point without trees.
+  win.Example(s).text[2] = "3+";
+  EXPECT_FALSE(win.RecompileItem(2));
+  EXPECT_FALSE(win.EvalPointOfExample(2, p));
+  win.DeleteItems({static_cast<std::int16_t>(s)});
+  EXPECT_EQ(win.ExampleCount(), 0);
+}
+
+TEST_F(InventoryOpsTest, TheDerivativeFieldTakesTheParentsDerivatives) {
+  const int c = win.Add(kind::Parametric, {"T^2", "3*T"});
+  win.AddDerivativeField(static_cast<std::int16_t>(c));
+  ASSERT_EQ(win.ExampleCount(), 2);
+  EXPECT_EQ(win.Example(1).kind, kind::Trajectory);
+  EXPECT_EQ(win.Example(1).parentA, c);
+  EXPECT_EQ(win.At(1, TreeX, 5, VarTable::SlotT), 10.0L);
+  EXPECT_EQ(win.At(1, TreeY, 5, VarTable::SlotT), 3.0L);
+  EXPECT_EQ(win.At(1, TreeZ, 5, VarTable::SlotT), 0.0L);
+}
+
+TEST_F(InventoryOpsTest, PointsComeFromFormulasInAnIntegerLetter) {
+  ExmpRec model;
+  model.Init(kind::Point, 0, 50);
+  model.SetText(0, "N");
+  model.SetText(1, "N^2");
+  model.sweepSlot = 'N' - 64;
+  model.listCount = 1;
+  model.misc3 = 3;
+  EXPECT_EQ(win.BuildPointListFormula(model), 0);
+  ASSERT_EQ(win.ExampleCount(), 3);
+  for (int k = 0; k < 3; ++k) {
+    LdPoint3 p{};
+    ASSERT_TRUE(win.EvalPointOfExample(static_cast<std::int16_t>(k), p));
+    EXPECT_EQ(p.x, k + 1);
+    EXPECT_EQ(p.y, (k + 1) * (k + 1));
+  }
+  model.SetText(1, "N^");
+  EXPECT_NE(win.BuildPointListFormula(model), 0);
+  EXPECT_EQ(win.ExampleCount(), 3);
+}
+
+TEST_F(InventoryOpsTest, NumbersAreFoundInPastedText) {
+  const std::string text = "(1, 2) y (3, -4.5); 7";
+  std::vector<std::string> numbers;
+  for (std::size_t at = FindNumberStart(text, 0); at < text.size(); at = FindNumberStart(text, at)) {
+    const std::size_t end = SkipNumber(text, at);
+    numbers.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "-4.5", "7"}));
 }
 
 }  // namespace
