@@ -39,8 +39,7 @@ class TPlot0Win : public TPlotWin {
   // freehand paths.
   std::uint16_t DrawOverlays(platform::Dc& dc) override;
 
-  // Whether region shadings exist (the shading level answers).
-  virtual bool HasShadings() const { return false; }
+  bool HasShadings() const { return !Shades.empty(); }
 
   // ---- mouse modes (TPlot0WinMouse.cpp)
   virtual void EvLButtonDown(platform::Point p);
@@ -49,8 +48,6 @@ class TPlot0Win : public TPlotWin {
 
   // ---- state of the options layer
   bool SurfaceColourFlag = false;
-  bool FillInequalities = false;
-  std::int16_t ShadeDotSpacing = 3;
   std::uint16_t DrawingMode = 891;
   bool InfiniteSlopeStop = false;
   std::uint16_t BlackGraph = 0;

@@ -190,5 +190,13 @@ void TPlot0Win::RenumberCaptions(const ItemMap& map) {
 
 void TPlot0Win::RemapItemReferences(const ItemMap& map) {
   RenumberCaptions(map);
+  // A shading goes with either of its curves.
+  std::erase_if(Shades, [&](const ShadeRec& s) {
+    return itemmap::Through(map, s.first) < 0 || (s.IsBetween() && itemmap::Through(map, s.second) < 0);
+  });
+  for (ShadeRec& s : Shades) {
+    s.first = static_cast<std::uint16_t>(itemmap::Through(map, s.first));
+    if (s.IsBetween()) s.second = static_cast<std::uint16_t>(itemmap::Through(map, s.second));
+  }
   TPlotWin::RemapItemReferences(map);
 }

@@ -346,3 +346,31 @@ TEST_F(InventoryOpsTest, NumbersAreFoundInPastedText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InventoryOpsTest, ShadingsFollowTheirCurvesAndGoWithThem) {
+  Curve("A");  // 0
+  Curve("B");  // 1
+  Curve("C");  // 2
+  ShadeRec above;
+  above.first = 2;
+  ShadeRec between;
+  between.first = 0;
+  between.second = 1;
+  ShadeRec onB;
+  onB.first = 1;
+  onB.second = ShadeRec::Below;
+  win.Shades = {above, between, onB};
+  ASSERT_TRUE(win.MoveItem(0, 2));
+  ASSERT_EQ(win.Shades.size(), 3u);
+  EXPECT_EQ(win.Shades[0].first, 0);
+  EXPECT_EQ(win.Shades[0].second, ShadeRec::Above);
+  EXPECT_EQ(win.Shades[1].first, 2);
+  EXPECT_EQ(win.Shades[1].second, 1);
+  win.DeleteItems({1});
+  ASSERT_EQ(win.Shades.size(), 1u) << "the shadings on the deleted curve go";
+  EXPECT_EQ(win.Shades[0].first, 0);
+}
+
+}  // namespace
