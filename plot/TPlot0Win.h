@@ -29,9 +29,6 @@ class TPlot0Win : public TPlotWin {
   // ---- options (TPlot0WinOptions.cpp)
   static constexpr std::int16_t kMaxInventoryIndex = 32000;
   void UpdateMenuChecks(bool redraw) override;
-  // The first example of any of the kinds (repeat a kind to fill places), -1 none.
-  std::int16_t FindItemOfKind(std::uint16_t k1, std::uint16_t k2, std::uint16_t k3, std::uint16_t k4, std::uint16_t k5,
-                              std::uint16_t k6, std::uint16_t k7) const;
   // out[1..n]: example i's second tree iterated n times (n its step count)
   // from its start value; false when an evaluation failed.
   bool EvalExampleAtVar(std::int16_t i, std::vector<long double>& out);

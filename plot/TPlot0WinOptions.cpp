@@ -248,15 +248,6 @@ void TPlot0Win::UpdateMenuChecks(bool redraw) {
 
 // ------------------------------------------------------------ helpers
 
-std::int16_t TPlot0Win::FindItemOfKind(std::uint16_t k1, std::uint16_t k2, std::uint16_t k3, std::uint16_t k4,
-                                       std::uint16_t k5, std::uint16_t k6, std::uint16_t k7) const {
-  const std::uint16_t kinds[] = {k1, k2, k3, k4, k5, k6, k7};
-  for (int i = 0; i <= LastUsed; ++i)
-    if (std::find(std::begin(kinds), std::end(kinds), Example(i).kind) != std::end(kinds))
-      return static_cast<std::int16_t>(i);
-  return -1;
-}
-
 bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) {
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);

@@ -167,8 +167,6 @@ TEST_F(PlotOptionsTest, TheIteratedValuesStartFromTheSeed) {
   win.SetVariable(1, 2);
   ASSERT_TRUE(win.EvalExampleAtVar(static_cast<std::int16_t>(i), v));
   EXPECT_EQ(v, (std::vector<long double>{2, 1, 0.5L, 0.25L}));
-  EXPECT_EQ(win.FindItemOfKind(kind::Point, kind::Point, kind::Point, kind::Explicit, 0, 0, 0), i);
-  EXPECT_EQ(win.FindItemOfKind(kind::Point, kind::Point, kind::Point, kind::Point, 0, 0, 0), -1);
 }
 
 }  // namespace
