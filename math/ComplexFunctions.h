@@ -104,10 +104,19 @@ inline long double Min(long double x, long double y) { return y <= x ? y : x; }
 inline bool CDivide(long double x, long double y, long double& out, int32_t& sign) {
   constexpr long double Rmax = HugeValue;
   constexpr long double Rmin = TinyValue;
-  out = 1.0L;
   sign = ((x < 0) == (y < 0)) ? 1 : -1;
-  const long double ax = x < 0 ? -x : x;
-  const long double ay = y < 0 ? -y : y;
+  const long double ax = __builtin_fabsl(x);
+  const long double ay = __builtin_fabsl(y);
+  // Common case first: operands within 2^+-1000 give a quotient far inside
+  // both bounds; the test's ends are doubles, so it loads no 80-bit constant.
+  constexpr long double QuickHigh = 0x1p1000;
+  constexpr long double QuickLow = 0x1p-1000;
+  static_assert(QuickHigh * QuickHigh <= Rmax && QuickLow * QuickLow >= Rmin);
+  if (ax <= QuickHigh && ax >= QuickLow && ay <= QuickHigh && ay >= QuickLow) {
+    out = x / y;
+    return true;
+  }
+  out = 1.0L;
   if (!(ax <= Rmax) || !(ay >= Rmin)) return false;
   long double q = x / y;
   const long double aq = q < 0 ? -q : q;

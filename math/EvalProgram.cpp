@@ -11,6 +11,9 @@ namespace {
 
 bool IsOverflowCode(std::uint16_t code) { return code >= OpOverflowVar && code <= OpOverflowVarLast; }
 
+// Codes both forms read without looking at the node's children.
+bool IsLeafCode(std::uint16_t code) { return code == OpConst || IsLetterCode(code) || IsOverflowCode(code); }
+
 // A node on the builder's stack: its children are visited first, in the
 // walk's order (left, third, right; PERIODIC evaluates its right child itself).
 struct Frame {
@@ -218,7 +221,6 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, bool complexMode
   std::vector<Frame> stack;
   std::int32_t delivered = -1;
   auto enter = [&](ExprNode* n, std::int32_t depth) {
-    program->links.push_back({n, n->code, n->left.get(), n->right.get(), n->third.get()});
     const std::uint16_t code = n->code;
     if (code == OpConst || code == OpSumBinder) {
       delivered = -1;  // read in place; SUM/PROD walk their bodies themselves
@@ -281,6 +283,15 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, bool complexMode
   }
   program->ok.assign(program->steps.size(), 0);
   if (!complexMode) program->real = BuildReal(tree, vars, owner, depthLimit);
+  // Every node, SUM/PROD bodies included (the real steps hold theirs):
+  // those with children parents first, then the leaves, whose children
+  // nothing reads.
+  for (ExprNode* n : ExprNode::PreOrder(tree)) {
+    if (IsLeafCode(n->code))
+      program->leaves.push_back({n, n->code});
+    else
+      program->links.push_back({n, n->code, n->left.get(), n->right.get(), n->third.get()});
+  }
   return program;
 }
 
@@ -297,5 +308,8 @@ bool EvalProgram::Matches(const ExprNode* tree, bool mode) const {
         (reinterpret_cast<std::uintptr_t>(n.third.get()) ^ reinterpret_cast<std::uintptr_t>(l.third));
     if (changed != 0) return false;
   }
-  return true;
+  // Every parent has been checked: the leaves are still in the tree.
+  std::uint16_t changed = 0;
+  for (const Leaf& l : leaves) changed |= static_cast<std::uint16_t>(l.node->code ^ l.code);
+  return changed == 0;
 }

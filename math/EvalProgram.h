@@ -104,7 +104,7 @@ class EvalProgram {
   bool complexMode = false;
   std::vector<EvalStep> steps;
   std::vector<std::uint8_t> ok;  // per step, the success of its last run
-  // The tree as built, parents first, for Matches.
+  // The tree as built for Matches: the nodes with children, parents first.
   struct Link {
     const ExprNode* node;
     std::uint16_t code;
@@ -113,6 +113,11 @@ class EvalProgram {
     const ExprNode* third;
   };
   std::vector<Link> links;
+  struct Leaf {
+    const ExprNode* node;
+    std::uint16_t code;
+  };
+  std::vector<Leaf> leaves;
   // Real mode, when every node of the tree has a real step.
   std::unique_ptr<RealProgram> real;
 };

@@ -281,6 +281,23 @@ void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::i
         std::int32_t n;
         if (!IsNearInteger(y, 0.0L, n)) {
           ok = RPower(x, y, v);
+        } else if (n >= 0 && n <= 12) {
+          // Small exponents unrolled, as for constant ones (the index of a SUM).
+          switch (n) {
+            case 0: ok = WholePower<0>(x, v); break;
+            case 1: ok = WholePower<1>(x, v); break;
+            case 2: ok = WholePower<2>(x, v); break;
+            case 3: ok = WholePower<3>(x, v); break;
+            case 4: ok = WholePower<4>(x, v); break;
+            case 5: ok = WholePower<5>(x, v); break;
+            case 6: ok = WholePower<6>(x, v); break;
+            case 7: ok = WholePower<7>(x, v); break;
+            case 8: ok = WholePower<8>(x, v); break;
+            case 9: ok = WholePower<9>(x, v); break;
+            case 10: ok = WholePower<10>(x, v); break;
+            case 11: ok = WholePower<11>(x, v); break;
+            default: ok = WholePower<12>(x, v); break;
+          }
         } else if (n >= 0) {
           ok = RealIntPower(n, x, v);
         } else {

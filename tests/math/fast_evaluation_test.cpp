@@ -293,6 +293,26 @@ TEST(FastEvaluation, AChangedTreeIsWalkedAndAPreparedOneRunsFlat) {
   EXPECT_EQ(ExprNode::Clone(tree)->program, nullptr);
 }
 
+TEST(FastEvaluation, AChangedLoopBodyIsSeen) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("SUM(N/2,N,1,3)"), 0);
+  ExprNode* tree = in.currentTree.get();
+  ASSERT_NE(tree->program->real, nullptr);
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 3);
+  // The divisor 2 is freed and X takes its place, inside the body.
+  ExprNode* quotient = tree->left->left.get();
+  quotient->right = ExprNode::MakeLeaf(OpVarX);
+  in.vars[VarTable::SlotX] = {3, 0};
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 2);
+  // A leaf of the body renamed: N becomes X.
+  quotient->left->code = OpVarX;
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 3);
+}
+
 TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike) {
   TInterpreter in;
   for (const char* f : {"SUM(N*N*N*N*N*N*N*N*N*N,N,1,9999999)", "ITER(99999999,X+X+X+X)"}) {
