@@ -11,6 +11,11 @@ bool IsPlace(std::int16_t anchor) { return anchor == kAnchorFixed || anchor == k
 
 }  // namespace
 
+bool IsSoundNote(const TextRec& t, int itemCount) {
+  const bool finite = std::isfinite(t.x1) && std::isfinite(t.x2) && std::isfinite(t.y1) && std::isfinite(t.y2);
+  return finite && (IsPlace(t.anchor) || (t.anchor >= 0 && t.anchor < itemCount));
+}
+
 void TextRec::WriteTo(ByteWriter& out) const {
   out.U16(number);
   out.U8(transparent);
@@ -78,9 +83,7 @@ bool ReadNotePiece(ByteReader& in, bool keepVisible, int itemCount, TextList& ou
   for (std::uint16_t i = 0; i < count; ++i) {
     TextRec t = TextRec::ReadFrom(in);
     if (!in.Ok()) return false;
-    const bool finite = std::isfinite(t.x1) && std::isfinite(t.x2) && std::isfinite(t.y1) && std::isfinite(t.y2);
-    const bool anchorOk = IsPlace(t.anchor) || (t.anchor >= 0 && t.anchor < itemCount);
-    if (!finite || !anchorOk) {
+    if (!IsSoundNote(t, itemCount)) {
       in.Fail();
       return false;
     }

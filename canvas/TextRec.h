@@ -14,8 +14,8 @@
 #include "platform/LogFont.h"
 
 // Anchors of a note: below 0 a place, 0 or more an inventory item.
-inline constexpr std::int16_t kAnchorFixed = -1;   // stays at its world place
-inline constexpr std::int16_t kAnchorFrame = -2;   // relative to the view centre
+inline constexpr std::int16_t kAnchorFixed = -1;  // stays at its world place
+inline constexpr std::int16_t kAnchorFrame = -2;  // relative to the view centre
 
 struct TextRec {
   static constexpr std::size_t kRecordSize = 179;
@@ -26,10 +26,10 @@ struct TextRec {
   std::uint8_t transparent = 0;  // 0: drawn on an opaque box
   std::string text;              // at most kMaxText bytes, Windows-1252
   platform::ColorRef colour = 0;
-  long double x1 = 0.0L;  // left, anchor-relative
-  long double x2 = 0.0L;  // right, absolute (hit tests only)
-  long double y1 = 0.0L;  // bottom, absolute (hit tests only)
-  long double y2 = 0.0L;  // top, anchor-relative
+  long double x1 = 0.0L;   // left, anchor-relative
+  long double x2 = 0.0L;   // right, absolute (hit tests only)
+  long double y1 = 0.0L;   // bottom, absolute (hit tests only)
+  long double y2 = 0.0L;   // top, anchor-relative
   platform::LogFont font;  // escapement: the angle in tenths of a degree
   std::int16_t pointSize = 0;
   std::int16_t anchor = kAnchorFixed;
@@ -54,6 +54,10 @@ void RenumberNotes(TextList& list, std::uint16_t start = 0);
 bool DeleteNoteNumber(TextList& list, std::uint16_t number);
 // Each list takes the opposite of its first note's visibility.
 void ToggleNotesVisible(TextList& list);
+
+// A note read from a file can be placed: its positions are numbers and its
+// anchor is a place or one of `itemCount` items.
+bool IsSoundNote(const TextRec& t, int itemCount);
 
 // The document piece of a note list: a 16-bit count, then the records.
 bool WriteNotePiece(ByteWriter& out, const TextList& list);

@@ -15,6 +15,7 @@
 #include "platform/FrameWindow.h"
 #include "platform/Printer.h"
 #include "shell/DocumentStream.h"
+#include "shell/LockPiece.h"
 #include "shell/PrintSpecRec.h"
 #include "shell/WinPlacementRec.h"
 
@@ -52,15 +53,6 @@ inline constexpr std::int16_t kLockInventory = 2;
 inline constexpr std::int16_t kLockNotebook = 4;
 inline constexpr std::int16_t kLockAnyProtection = 1023;
 inline constexpr std::int16_t kLockShowAuthor = 1024;
-
-// The lock block as a document stores it (the password as its digest).
-struct LockBlock {
-  std::string password;
-  std::string authorName;
-  std::string authorDate;
-  std::string authorEmail;
-  std::string authorWeb;
-};
 
 class TFileMsgWin : public platform::FrameWindow {
   KV_DECLARE_COMMANDS(TFileMsgWin, platform::FrameWindow);
@@ -153,7 +145,7 @@ class TFileMsgWin : public platform::FrameWindow {
   // ---- state (read and set by the derived levels)
   platform::WindowRef<platform::Window> ParentWin;
   platform::FileDialogOptions FileData;  // filter, default extension, title
-  std::string FileName;               // the document's full path (native)
+  std::string FileName;                  // the document's full path (native)
   std::int32_t Version = kInitialVersion;
   int ScreenW = 0;
   int ScreenH = 0;

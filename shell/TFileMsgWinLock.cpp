@@ -95,38 +95,21 @@ void TFileMsgWin::CmSetPassword() {
 }
 
 void TFileMsgWin::CmAuthor() {
-  const std::string text =
-      AuthorName + kLineBreak + AuthorDate + kLineBreak + AuthorEmail + kLineBreak + AuthorWeb;
+  const std::string text = AuthorName + kLineBreak + AuthorDate + kLineBreak + AuthorEmail + kLineBreak + AuthorWeb;
   platform::ShowMessage(Widget(), platform::LoadString(kStrAuthorCaption), Cut(text, kAuthorTextLimit));
 }
 
 void TFileMsgWin::CeAuthor(platform::CommandEnabler& ce) { ce.Enable((LockFlags & kLockShowAuthor) != 0); }
 
 bool TFileMsgWin::WriteLockBlock() {
-  bool ok = WriteString(Cut(Password, kLockTextLimit));
-  ok = WriteString(Cut(AuthorName, kLockTextLimit)) && ok;
-  ok = WriteString(Cut(AuthorDate, kLockTextLimit)) && ok;
-  ok = WriteString(Cut(AuthorEmail, kLockTextLimit)) && ok;
-  ok = WriteString(Cut(AuthorWeb, kLockTextLimit)) && ok;
-  return ok;
+  if (File == nullptr || !File->IsWriting()) return false;
+  WriteLockPiece(File->Writer(), LockBlock{Password, AuthorName, AuthorDate, AuthorEmail, AuthorWeb});
+  return true;
 }
 
 bool TFileMsgWin::ReadLockBlock(LockBlock& block) {
-  LockBlock read;
-  std::string stored;
-  if (!ReadString(stored, kLockStringLength)) return false;
-  if (!ReadString(read.authorName, kLockStringLength) || !ReadString(read.authorDate, kLockStringLength) ||
-      !ReadString(read.authorEmail, kLockStringLength) || !ReadString(read.authorWeb, kLockStringLength)) {
-    WipeString(stored);
-    return false;
-  }
-  // Older documents carry the password scrambled: keep only its digest. A
-  // damaged digest is refused rather than taken for a scrambled password.
-  if (std::string_view(stored).starts_with(PasswordDigestPrefix) && !IsPasswordDigest(stored)) return false;
-  read.password = IsPasswordDigest(stored) ? stored : DigestFromScrambled(stored);
-  WipeString(stored);
-  block = std::move(read);
-  return true;
+  if (File == nullptr || File->IsWriting()) return false;
+  return ReadLockPiece(File->Reader(), block);
 }
 
 void TFileMsgWin::AdoptLock(std::int16_t flags, LockBlock block) {
