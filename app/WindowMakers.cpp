@@ -3,17 +3,17 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "plot/TPlot1Win.h"
 #include "plot2d/TPlot2Win.h"
 #include "shell/TPlotFrame.h"
+#include "tools/TPlot111Win.h"
 
 namespace {
 
 // Until its concrete plot window exists, each other kind opens as a plot window of
-// the inventory level with its title, kind id, settings file and file type:
+// the document level with its title, kind id, settings file and file type:
 // it shows the axes and grid of its view (on the screen and on paper),
 // answers the view keys, reads the numbers of its dialogs with its
-// interpreter, and names the document it was asked to open.
+// interpreter, and saves and opens its documents.
 struct StandInKind {
   std::int32_t kindId;  // 0 where the kind has not fixed its own yet
   const char* settingsFile;
@@ -31,10 +31,10 @@ constexpr StandInKind kStandInGuess{0, "guess.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandInDomain{0, "dom2.ini", kFilterMapping, "ma2"};
 constexpr StandInKind kStandInRange{0, "ran2.ini", kFilterMapping, "ma2"};
 
-class StandInPlotWin : public TPlot1Win {
+class StandInPlotWin : public TPlot111Win {
  public:
   StandInPlotWin(platform::Window* parent, const std::string& title, const StandInKind& kind)
-      : TPlot1Win(parent, title) {
+      : TPlot111Win(parent, title) {
     AxesShown = true;
     ScaleBits = 3;  // numbers on both axes
     ParentWin = parent;
@@ -52,12 +52,14 @@ class StandInPlotWin : public TPlot1Win {
 
  protected:
   void SetupWindow() override {
-    TPlot1Win::SetupWindow();
+    TPlot111Win::SetupWindow();
     UpdateMenuChecks(false);
-    if (!InitialPath.empty()) {
-      FileName = InitialPath;
-      SetCaption(false);
-    }
+    if (InitialPath.empty()) return;
+    const std::uint16_t code = OpenInitialDocument();
+    if (code == 0) return;
+    FileName = InitialPath;
+    SetCaption(false);
+    MessageById(code);
   }
 };
 

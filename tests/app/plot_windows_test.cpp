@@ -121,7 +121,7 @@ TEST_F(PlotWindows, ChoosingAColourRepaintsAtOnce) {
   EXPECT_EQ(win->ScreenImage().pixelColor(3, 3), QColor(0, 0, 255));
 }
 
-TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndSaysItCannotSaveYet) {
+TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndTheDocumentOpensAgain) {
   ASSERT_NE(win, nullptr);
   platform::MenuBar* menu = win->Menu();
   ASSERT_NE(menu, nullptr);
@@ -133,10 +133,29 @@ TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndSaysItCannotSaveYet) {
   ASSERT_TRUE(win->AddItem(201, -1, 1, "", "x"));
   win->UpdateCommandStates();
   EXPECT_TRUE(menu->IsItemEnabled(kCmSave));
-  platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
-  ASSERT_TRUE(win->Command(kCmSave));
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|esta ventana todav\xED" "a no se puede guardar"});
-  EXPECT_EQ(win->Title(), "sinnombre1.kv2");
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("recta.kv2").toStdString();
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.ExpectSaveFile(path);
+    ASSERT_TRUE(win->Command(kCmSave));
+  }
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+  EXPECT_EQ(win->Title(), "recta.kv2");
+  EXPECT_FALSE(win->Modified);
+
+  platform::Window* made = platform::Application::Make(kKindPlot2D, nullptr, "sinnombre2.kv2");
+  std::unique_ptr<TPlot1Win> other(dynamic_cast<TPlot1Win*>(made));
+  ASSERT_NE(other, nullptr);
+  other->SetDeleteOnClose(false);
+  other->ReadSettingsFlag = false;
+  other->SaveSettingsFlag = false;
+  other->InitialPath = path;
+  ASSERT_TRUE(other->Create());
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+  ASSERT_EQ(other->ExampleCount(), 1);
+  EXPECT_EQ(other->Example(0).text[TextY], "x");
+  EXPECT_EQ(other->Title(), "recta.kv2");
 }
 
 // The printed page shows the window's picture: the axes cross where the

@@ -1,0 +1,624 @@
+// Plot documents on disk: exact round trips, the conversions of older
+// versions, the reader's limits, and files that must be refused without
+// touching the open document.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+
+#include "../support/file_size_limit.h"
+#include "math/RecordHelpers.h"
+#include "platform/EmfRecorder.h"
+#include "shell/FileHeader.h"
+#include "shell/PasswordDigest.h"
+#include "tools/PlotDocument.h"
+#include "tools_test_window.h"
+
+namespace {
+
+using kvtest::DocWin;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spill(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file's bytes but the window's place on the screen (header fields x, y,
+// width, height, zoomed), which is where the window stood, not the document.
+Bytes WithoutPlacement(Bytes b) {
+  std::fill(b.begin() + 8, b.begin() + 28, 0);
+  return b;
+}
+
+// Equal files, or where they first differ.
+testing::AssertionResult SameBytes(const Bytes& a, const Bytes& b) {
+  const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (pa == a.end() && pb == b.end()) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at byte "
+                                     << (pa - a.begin());
+}
+
+class DocumentFile : public testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+
+  // Saves the window's document at `name`; the file's bytes.
+  Bytes Save(DocWin& win, const std::string& name) {
+    win.FileName = Path(name);
+    EXPECT_TRUE(win.WriteDocument());
+    return Slurp(win.FileName);
+  }
+  // Opens `name` in the window: the reader's code.
+  std::uint16_t Open(DocWin& win, const std::string& name) {
+    win.FileName = Path(name);
+    return win.ReadDocument();
+  }
+
+  // A window holding one of everything a document keeps.
+  static void Fill(DocWin& win) {
+    win.Add(201, {"", "x^2-A"});
+    win.Add(202, {"cos(t)", "sin(t)"}, 0, 6);
+    const int field = win.Add(210, {"y", "-x"});
+    win.NewStartRecord(static_cast<std::int16_t>(field), {1, 0, 0}, 0, 0, 1, 0, 1, 10);
+    const int point = win.Add(209, {"1", "2"});
+    ExmpPointRec p;
+    p.kind = 10;
+    p.label = "corte-x";
+    win.Example(point).pointList.push_back(p);
+    const int list = win.Add(215, {"", "", "", "1,2,3"});
+    ExmpRec& drawList = win.Example(list);  // as its equation dialog leaves it
+    drawList.listCount = static_cast<std::uint16_t>(ScanNumberList(drawList.text[TextFourth], drawList.values));
+    win.Names[1] = "circulo";
+    win.ItemFlags[2] = 1;
+    win.Example(0).pen.a = 3;
+    win.userFunctions.push_back({"X^2+1", "F", 1});
+    TextRec note;
+    note.text = "nota";
+    note.x1 = 1.5L;
+    note.y2 = -2;
+    win.Notes.push_back(note);
+    TextRec caption = note;
+    caption.text = "y = x^2";
+    caption.anchor = 0;
+    win.Captions.push_back(caption);
+    TextRec live = note;
+    live.text = "X";
+    live.memoIndex = TPlotWin::kEvalStoreBase;
+    win.EvalTextStore[0].strings = {"A", "2*A", "0", "valor"};
+    win.LastStoreIndex = 0;
+    win.EvaluatedTexts.push_back(live);
+    platform::EmfRecorder recorder;
+    PictureRec picture;
+    picture.emf = recorder.Finish(platform::Rect{0, 0, 40, 30}, platform::DeviceCaps{}, u"");
+    picture.x2 = 1;
+    picture.y2 = 1;
+    win.Pictures.push_back(picture);
+    // A shading under example 0 and one freehand path of two points.
+    ByteWriter shade;
+    shade.U16(1);
+    shade.U16(0);
+    shade.U16(0xFFFE);
+    shade.U16(4);
+    shade.U8(1);
+    shade.Ld(-1);
+    shade.Ld(1);
+    shade.U16(5);
+    shade.Zeros(8);
+    win.CarriedShading = shade.Data();
+    ByteWriter path;
+    path.U32(2);
+    for (std::uint16_t kind : {0, 2}) {
+      path.Ld(0.5L);
+      path.Ld(0.25L);
+      path.U16(kind);
+      path.U32(0);
+    }
+    win.CarriedFreehand = path.Data();
+    win.SetVariable(1, 2.5L);  // A
+    win.upperBounds[1] = {10, 0};
+    win.AxisNames[0] = "tiempo";
+    win.AdoptLock(kLockInventory, LockBlock{MakePasswordDigest(QStringLiteral("clave")), "Ana", "", "", ""});
+  }
+
+  QTemporaryDir dir_;
+};
+
+// ---------------------------------------------------------------- round trips
+
+TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) {
+  DocWin first;
+  ASSERT_TRUE(first.Create());
+  Fill(first);
+  const Bytes saved = Save(first, "todo.kv2");
+
+  DocWin second;
+  ASSERT_TRUE(second.Create());
+  ASSERT_EQ(Open(second, "todo.kv2"), 0);
+  ASSERT_EQ(second.ExampleCount(), first.ExampleCount());
+  for (int i = 0; i < first.ExampleCount(); ++i) {
+    EXPECT_EQ(second.Example(i).kind, first.Example(i).kind);
+    EXPECT_EQ(second.Example(i).text, first.Example(i).text);
+    EXPECT_EQ(second.Names[static_cast<std::size_t>(i)], first.Names[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(second.ItemFlags[static_cast<std::size_t>(i)], first.ItemFlags[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(second.Example(0).pen.a, 3);
+  EXPECT_EQ(second.Example(2).defList.size(), 1u);
+  EXPECT_EQ(second.Example(3).pointList.size(), 1u);
+  EXPECT_EQ(second.Example(4).listCount, 3);
+  EXPECT_EQ(second.LastSlot, first.ExampleCount() - 1 + 10);
+  EXPECT_EQ(second.userFunctions.size(), 1u);
+  EXPECT_EQ(second.Notes, first.Notes);
+  EXPECT_EQ(second.Captions.size(), 1u);
+  EXPECT_EQ(second.EvaluatedTexts.size(), 1u);
+  EXPECT_EQ(second.EvalTextStore[0].strings[1], "2*A");
+  EXPECT_EQ(second.Pictures, first.Pictures);
+  EXPECT_EQ(second.CarriedShading, first.CarriedShading);
+  EXPECT_EQ(second.CarriedFreehand, first.CarriedFreehand);
+  EXPECT_EQ(second.vars[1].re, 2.5L);
+  EXPECT_EQ(second.upperBounds[1].re, 10);
+  EXPECT_EQ(second.AxisNames[0], "tiempo");
+  EXPECT_EQ(second.LockFlags, kLockInventory);
+  EXPECT_FALSE(second.Unlocked);
+  EXPECT_FALSE(second.Modified);
+
+  EXPECT_TRUE(SameBytes(WithoutPlacement(Save(second, "otra.kv2")), WithoutPlacement(saved)));
+}
+
+TEST_F(DocumentFile, AnEmptyDocumentStoresLastIndexMinusOneAndReadsWithTenFreeRecords) {
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  const Bytes saved = Save(win, "vacio.kv2");
+  ByteReader in(saved);
+  in.Skip(kLeadingAreaSize + 2 * plotdoc::WordLastIndex);
+  EXPECT_EQ(in.I16(), -1);
+  DocWin other;
+  ASSERT_TRUE(other.Create());
+  other.Add(201);
+  ASSERT_EQ(Open(other, "vacio.kv2"), 0);
+  EXPECT_EQ(other.ExampleCount(), 0);
+  EXPECT_EQ(other.LastSlot, 9);
+}
+
+TEST_F(DocumentFile, MarksAndRevolutionGridsSurviveRepeatedSaves) {
+  DocWin win(3);
+  ASSERT_TRUE(win.Create());
+  const int marked = win.Add(201);
+  win.Example(marked).pen.a = 3;
+  win.ItemFlags[0] = 1;
+  const int solid = win.Add(307, {"t", "t^2"});
+  win.Example(solid).aux[1] = 2;                  // an axis below 11
+  win.Example(solid).divisions[0] = 2 * (7 - 1);  // seven as the dialog shows it
+  const Bytes once = Save(win, "a.kv3");
+  // The stored copy: colour 1003, grid 7; the records keep their values.
+  ByteReader in(once);
+  in.Skip(kLeadingAreaSize + 160 + 50 + 800 + 461);
+  EXPECT_EQ(in.U16(), 1003);
+  EXPECT_EQ(win.Example(marked).pen.a, 3);
+  EXPECT_EQ(win.Example(solid).divisions[0], 12);
+  EXPECT_TRUE(SameBytes(Save(win, "b.kv3"), once));
+  DocWin back(3);
+  ASSERT_TRUE(back.Create());
+  ASSERT_EQ(Open(back, "a.kv3"), 0);
+  EXPECT_EQ(back.Example(0).pen.a, 3);
+  EXPECT_EQ(back.ItemFlags[0], 1);
+  EXPECT_EQ(back.Example(1).divisions[0], 12);
+  EXPECT_TRUE(SameBytes(WithoutPlacement(Save(back, "c.kv3")), WithoutPlacement(once)));
+}
+
+TEST_F(DocumentFile, ComplexModeStoresWholeParameterTables) {
+  DocWin real;
+  ASSERT_TRUE(real.Create());
+  const std::size_t realSize = Save(real, "r.kv2").size();
+  real.complexMode = true;
+  const std::size_t complexSize = Save(real, "c.kv2").size();
+  EXPECT_EQ(complexSize - realSize, 1620u - 810u);
+  DocWin back;
+  ASSERT_TRUE(back.Create());
+  ASSERT_EQ(Open(back, "c.kv2"), 0);
+  EXPECT_TRUE(back.complexMode);
+}
+
+TEST_F(DocumentFile, ALockWithoutPasswordOpensUnlocked) {
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  win.LockFlags = kLockInventory;  // as a file whose password was emptied
+  const Bytes saved = Save(win, "l.kv2");
+  DocWin back;
+  ASSERT_TRUE(back.Create());
+  ASSERT_EQ(Open(back, "l.kv2"), 0);
+  EXPECT_EQ(back.LockFlags, 0);
+  EXPECT_TRUE(back.Unlocked);
+}
+
+// ---------------------------------------------------------------- older versions
+
+constexpr std::size_t kBody = kLeadingAreaSize;
+constexpr std::size_t kFlags = kBody + 2 * plotdoc::kSettingsWords;
+constexpr std::size_t kNumbers = kFlags + plotdoc::kFlagBytes;
+constexpr std::size_t kFirstRecord = kNumbers + 10 * plotdoc::kNumberSlots;
+
+void PutWord(Bytes& b, int word, std::int16_t v) {
+  b.at(kBody + 2 * static_cast<std::size_t>(word)) = static_cast<std::uint8_t>(v);
+  b.at(kBody + 2 * static_cast<std::size_t>(word) + 1) = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8);
+}
+void PutNumber(Bytes& b, int slot, long double v) {
+  const auto bytes = LdToBytes(v);
+  std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(kNumbers + 10 * slot));
+}
+void PutVersion(Bytes& b, std::int32_t version) {
+  for (int k = 0; k < 4; ++k) b.at(4 + static_cast<std::size_t>(k)) = static_cast<std::uint8_t>(version >> (8 * k));
+}
+// A file of an older version from one of ours: the version in the header and,
+// before version 24, no freehand piece (the last four bytes of a document
+// without notebook text, bitmap or paths).
+Bytes AsVersion(Bytes b, std::int32_t version) {
+  PutVersion(b, version);
+  if (version <= 23) b.resize(b.size() - 4);
+  return b;
+}
+
+TEST_F(DocumentFile, OlderVersionsAreConvertedBlockByBlock) {
+  struct Case {
+    std::int32_t version;
+    std::function<void(DocWin&)> before;  // the window's state before opening
+    std::function<void(Bytes&)> patch;
+    std::function<void(DocWin&)> check;
+  };
+  const Case cases[] = {
+      {12, [](DocWin& w) { w.LevelSetting2 = 4; },
+       [](Bytes& b) {
+         PutWord(b, 3, 5);
+         PutWord(b, 23, 7);
+       },
+       [](DocWin& w) {
+         EXPECT_EQ(w.LevelSetting1, 1);
+         EXPECT_EQ(w.LevelSetting2, 4);
+       }},
+      {13, [](DocWin& w) { w.LevelSetting2 = 4; },
+       [](Bytes& b) {
+         PutWord(b, 3, 5);
+         PutWord(b, 23, 7);
+       },
+       [](DocWin& w) {
+         EXPECT_EQ(w.LevelSetting1, 5);
+         EXPECT_EQ(w.LevelSetting2, 7);
+       }},
+      {15, nullptr, [](Bytes& b) { b.at(kFlags + 6) = 1; }, [](DocWin& w) { EXPECT_EQ(w.CarriedFlags[6], 0); }},
+      {16, nullptr, [](Bytes& b) { b.at(kFlags + 6) = 1; }, [](DocWin& w) { EXPECT_EQ(w.CarriedFlags[6], 1); }},
+      {17, [](DocWin& w) { w.CarriedSettings[48] = 3; }, [](Bytes& b) { PutWord(b, 48, 9); },
+       [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[48], 3); }},
+      {18,
+       [](DocWin& w) {
+         w.MappingValues = {7, 8, 9};
+       },
+       [](Bytes& b) {
+         for (int k = 0; k < 3; ++k) PutNumber(b, 59 + k, k + 1);
+       },
+       [](DocWin& w) {
+         EXPECT_EQ(w.MappingValues, (std::array<long double, 3>{7, 8, 9}));
+       }},
+      {19, nullptr,
+       [](Bytes& b) {
+         for (int k = 0; k < 3; ++k) PutNumber(b, 59 + k, k + 1);
+       },
+       [](DocWin& w) {
+         EXPECT_EQ(w.MappingValues, (std::array<long double, 3>{1, 2, 3}));
+       }},
+      {21, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[50], 0); }},
+      {22, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[50], 2); }},
+      {23, nullptr, nullptr, [](DocWin& w) { EXPECT_TRUE(w.CarriedFreehand.empty()); }},
+      {24, nullptr,
+       [](Bytes& b) {
+         PutWord(b, 53, 1);
+         PutWord(b, 56, 5);
+       },
+       [](DocWin& w) {
+         EXPECT_EQ(w.TimeWindow(0), nullptr);
+         EXPECT_EQ(w.CarriedSettings[53], 0);
+         EXPECT_EQ(w.CarriedSettings[56], 0);
+       }},
+      {25, nullptr,
+       [](Bytes& b) {
+         PutWord(b, 53, 1);
+         PutWord(b, 56, 5);
+       },
+       [](DocWin& w) {
+         EXPECT_NE(w.TimeWindow(0), nullptr);
+         EXPECT_EQ(w.CarriedSettings[56], 5);
+       }},
+  };
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  const Bytes saved = Save(source, "v25.kv2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "version " << c.version);
+    Bytes file = AsVersion(saved, c.version);
+    if (c.patch) c.patch(file);
+    Spill(Path("old.kv2"), file);
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    if (c.before) c.before(win);
+    ASSERT_EQ(Open(win, "old.kv2"), 0);
+    c.check(win);
+  }
+}
+
+TEST_F(DocumentFile, OldFilesClearTheImplicitFlagAndReduceShadingStyles) {
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  const int curve = source.Add(204, {"", "", "", "", "x^2+y^2=1"});
+  source.Example(curve).flags[1] = 1;
+  ByteWriter shade;
+  shade.U16(1);
+  shade.U16(0);
+  shade.U16(0xFFFF);
+  shade.U16(4 + 9 * 2);
+  shade.Zeros(31);
+  source.CarriedShading = shade.Data();
+  const Bytes saved = Save(source, "v25.kv2");
+  for (std::int32_t version : {8, 10, 11}) {
+    SCOPED_TRACE(testing::Message() << "version " << version);
+    Spill(Path("old.kv2"), AsVersion(saved, version));
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    ASSERT_EQ(Open(win, "old.kv2"), 0);
+    EXPECT_EQ(win.Example(0).flags[1], version < 11 ? 0 : 1);
+    EXPECT_EQ(win.Example(0).flags[9], 1);  // implicit curves seed again
+    EXPECT_EQ(win.CarriedShading.at(6), version < 9 ? 4 : 22);
+  }
+}
+
+TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  Bytes file = Save(source, "clamp.kv2");
+  PutNumber(file, 7, 0.05L);
+  PutWord(file, 44, 0);
+  PutWord(file, 39, 0);
+  PutWord(file, 40, 1);
+  PutWord(file, 46, 5000);
+  PutWord(file, 52, 9);
+  PutNumber(file, 42, 2);
+  PutNumber(file, 43, 5);
+  PutNumber(file, 44, 3);
+  PutNumber(file, 45, 3);
+  PutNumber(file, 46, 1);
+  PutNumber(file, 25, 0);
+  Spill(Path("clamp.kv2"), file);
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  ASSERT_EQ(Open(win, "clamp.kv2"), 0);
+  EXPECT_EQ(win.AnimationSpeed, 1.0L);
+  EXPECT_EQ(win.CarriedSettings[44], 891);
+  EXPECT_EQ(win.PiChar, 112);
+  EXPECT_EQ(win.PolarSectors, 8);
+  EXPECT_EQ(win.NewExampleOption, 50);
+  EXPECT_EQ(win.CarriedSettings[52], 1);
+  EXPECT_EQ(win.CarriedNumbers[42], 100);
+  EXPECT_EQ(win.CarriedNumbers[43], 10);
+  EXPECT_EQ(win.CarriedNumbers[45], 4);
+  EXPECT_EQ(win.CarriedNumbers[46], 1000);
+  EXPECT_EQ(win.ZoomFactor, 1.01L);
+}
+
+// ---------------------------------------------------------------- refusals
+
+// The open document a refused file must leave alone.
+void Prepare(DocWin& win) {
+  win.Add(201, {"", "sin(x)"});
+  TextRec note;
+  note.text = "queda";
+  win.Notes.push_back(note);
+  win.Modified = true;
+}
+void ExpectUntouched(DocWin& win) {
+  ASSERT_EQ(win.ExampleCount(), 1);
+  EXPECT_EQ(win.Example(0).text[TextY], "sin(x)");
+  ASSERT_EQ(win.Notes.size(), 1u);
+  EXPECT_EQ(win.Notes[0].text, "queda");
+  EXPECT_TRUE(win.Modified);
+}
+
+TEST_F(DocumentFile, NewerVersionsAndOtherKindsAreRefusedWithTheirMessages) {
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  Fill(source);
+  Bytes newer = Save(source, "nuevo.kv2");
+  PutVersion(newer, 26);
+  Spill(Path("nuevo.kv2"), newer);
+  DocWin space(3);
+  ASSERT_TRUE(space.Create());
+  Save(space, "espacio.kv3");
+
+  struct Case {
+    const char* file;
+    std::uint16_t code;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"nuevo.kv2", 8, "versiones incompatibles!"}, Case{"espacio.kv3", 11, "no se puede abrir el archivo"}}) {
+    SCOPED_TRACE(c.file);
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    Prepare(win);
+    const std::uint16_t code = Open(win, c.file);
+    EXPECT_EQ(code, c.code);
+    ExpectUntouched(win);
+    kvtest::LoggedTexts();
+    win.MessageById(code);
+    EXPECT_EQ(kvtest::LoggedTexts(), std::vector<std::string>{c.message});
+  }
+}
+
+TEST_F(DocumentFile, HostileFieldsAreRefusedWithoutTouchingTheOpenDocument) {
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  source.Add(201, {"", "x"});
+  source.Add(201, {"", "2*x"});
+  const Bytes saved = Save(source, "base.kv2");
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> patch;
+  };
+  const Case cases[] = {
+      {"last index beyond the inventory", [](Bytes& b) { PutWord(b, 9, 32767); }},
+      {"last index below -1", [](Bytes& b) { PutWord(b, 9, -2); }},
+      {"more examples than the file holds", [](Bytes& b) { PutWord(b, 9, 5); }},
+      {"name slot longer than 21 bytes", [](Bytes& b) { PutWord(b, 41, 40); }},
+      {"unknown kind",
+       [](Bytes& b) {
+         b.at(kFirstRecord) = 0x39;
+         b.at(kFirstRecord + 1) = 0x30;
+       }},
+      {"parent beyond the examples",
+       [&](Bytes& b) {
+         b.at(kFirstRecord + 2) = 71;  // a derived copy
+         b.at(kFirstRecord + 4) = 9;   // of example 9
+       }},
+      {"polynomial of degree 9",
+       [&](Bytes& b) {
+         b.at(kFirstRecord + 49 + ExmpRec::LagrangeFlag) = 1;
+         b.at(kFirstRecord + 32) = 9;
+       }},
+      {"formula text longer than its field",
+       [&](Bytes& b) {
+         const std::size_t text = kFirstRecord + ExmpRec::StoredSize + 2 + 2;
+         b.at(text) = 0x00;
+         b.at(text + 1) = 0x10;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes file = saved;
+    c.patch(file);
+    Spill(Path("mal.kv2"), file);
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    Prepare(win);
+    EXPECT_EQ(Open(win, "mal.kv2"), 11);
+    ExpectUntouched(win);
+    EXPECT_EQ(Slurp(Path("mal.kv2")), file);
+  }
+}
+
+TEST_F(DocumentFile, EveryTruncationIsRefusedAndLeavesTheDocument) {
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  Fill(source);
+  const Bytes saved = Save(source, "entero.kv2");
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  Prepare(win);
+  for (std::size_t n = 0; n < saved.size(); n += n < kFirstRecord ? 61 : 7) {
+    Spill(Path("corto.kv2"), Bytes(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(n)));
+    ASSERT_EQ(Open(win, "corto.kv2"), 11) << "cut at " << n;
+  }
+  ExpectUntouched(win);
+}
+
+TEST_F(DocumentFile, FlippedBytesOpenSafelyOrAreRefused) {
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  Fill(source);
+  const Bytes saved = Save(source, "entero.kv2");
+  std::mt19937 random(25);
+  std::uniform_int_distribution<std::size_t> at(kBody, saved.size() - 1);
+  std::uniform_int_distribution<int> bit(0, 7);
+  for (int round = 0; round < 150; ++round) {
+    Bytes file = saved;
+    for (int k = 0; k < 3; ++k) file[at(random)] ^= static_cast<std::uint8_t>(1 << bit(random));
+    Spill(Path("roto.kv2"), file);
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    Prepare(win);
+    const std::uint16_t code = Open(win, "roto.kv2");
+    ASSERT_TRUE(code == 0 || code == 11) << "round " << round;
+    if (code != 0) ExpectUntouched(win);
+    EXPECT_EQ(Slurp(Path("roto.kv2")), file);
+  }
+}
+
+TEST(DocumentModel, ListsBeyondTheirTablesAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(plotdoc::PlotDocument&)> spoil;
+  };
+  const Case cases[] = {
+      {"52 evaluated texts",
+       [](plotdoc::PlotDocument& d) {
+         d.settings[plotdoc::WordEvalTexts] = plotdoc::kEvalTextsMark;
+         d.evalTexts.resize(52);
+       }},
+      {"a note anchored to a missing example",
+       [](plotdoc::PlotDocument& d) {
+         d.notes.resize(1);
+         d.notes[0].anchor = 0;
+       }},
+      {"a shading of a missing example",
+       [](plotdoc::PlotDocument& d) {
+         ByteWriter w;
+         w.U16(1);
+         w.U16(3);
+         w.U16(0xFFFF);
+         w.Zeros(33);
+         d.shading = w.Data();
+       }},
+      {"a freehand point of an unknown kind",
+       [](plotdoc::PlotDocument& d) {
+         ByteWriter w;
+         w.U32(1);
+         w.Zeros(20);
+         w.U16(7);
+         w.U32(0);
+         d.freehand = w.Data();
+       }},
+      {"a bitmap name without its end",
+       [](plotdoc::PlotDocument& d) {
+         d.settings[plotdoc::WordBitmap] = plotdoc::kBitmapMark;
+         d.bitmapName = std::string(300, 'a');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plotdoc::PlotDocument doc;
+    c.spoil(doc);
+    ByteWriter out;
+    plotdoc::WriteBody(out, doc);
+    Bytes bytes = out.Data();
+    if (doc.HasBitmap()) std::fill(bytes.end() - 256, bytes.end(), 'a');
+    ByteReader in(bytes);
+    plotdoc::PlotDocument read;
+    read.axisNames[0] = "intacto";
+    EXPECT_EQ(plotdoc::ReadBody(in, plotdoc::kVersion, read), 11);
+    EXPECT_EQ(read.axisNames[0], "intacto");
+  }
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST_F(DocumentFile, AFailedWriteLeavesTheOldFileAsItWas) {
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  Fill(win);
+  const Bytes old = Save(win, "f.kv2");
+  win.Add(203, {"t", "2*t"});
+  {
+    kvtest::FileSizeLimit full(old.size() / 2);
+    EXPECT_FALSE(win.WriteDocument());
+  }
+  EXPECT_EQ(Slurp(win.FileName), old);
+}
+
+}  // namespace

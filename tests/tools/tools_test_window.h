@@ -1,0 +1,84 @@
+// A plot window of the document level for the tests: the whole class chain
+// up to the trajectory level, messages going to the log, and tool dialogs and
+// time windows made from stand-ins so their slots can be watched.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "tools/TPlot111Win.h"
+
+namespace kvtest {
+
+// A tool dialog on a small template of the program.
+class StandInToolDialog : public TDlg {
+ public:
+  StandInToolDialog(platform::Window* parent, ToolDialogSlot slot, KindList kinds)
+      : TDlg(parent, "ONEINPUT"), slot(slot), kinds(std::move(kinds)) {}
+  ToolDialogSlot slot;
+  KindList kinds;
+};
+
+// A time window: a bare plot window of the inventory level.
+class StandInTimeWindow : public TPlot1Win {
+ public:
+  StandInTimeWindow(platform::Window* parent, int mode) : TPlot1Win(parent, "tiempo"), mode(mode) {
+    SaveSettingsFlag = false;
+    ReadSettingsFlag = false;
+  }
+  int mode;
+};
+
+class DocWin : public TPlot111Win {
+ public:
+  explicit DocWin(std::uint16_t dimension = 2) : TPlot111Win(nullptr, "doc") {
+    SetDeleteOnClose(false);
+    SaveSettingsFlag = false;
+    ReadSettingsFlag = false;
+    Dimension = dimension;
+    KindId = dimension == 3 ? 961 : 841;
+    platform::SetTestMode(true);
+    platform::MessageLog::Clear();
+  }
+  ~DocWin() override { platform::ResetTestMode(); }
+
+  std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) override {
+    ++made[static_cast<std::size_t>(slot)];
+    return std::make_unique<StandInToolDialog>(this, slot, kinds);
+  }
+  TPlot1Win* MakeTimeWindow(int mode) override {
+    auto* w = new StandInTimeWindow(this, mode);
+    if (!w->Create()) return nullptr;
+    return w;
+  }
+  void OpenIvp10Dialog() override { opened.push_back(10); }
+  void OpenIvp11Dialog() override { opened.push_back(11); }
+  void OpenIvp12Dialog() override { opened.push_back(12); }
+
+  // Appends an example and compiles it.
+  int Add(std::uint16_t kind, std::initializer_list<std::string> texts = {}, long double low = -5,
+          long double high = 5) {
+    std::string s[5];
+    int k = 0;
+    for (const auto& t : texts) s[k++] = t;
+    EXPECT_TRUE(AddItem(kind, low, high, s[0], s[1], s[2], s[3], s[4]));
+    CompileExample(LastUsed);
+    MakeDescription(LastUsed);
+    return LastUsed;
+  }
+
+  std::array<int, static_cast<std::size_t>(ToolDialogSlot::Count)> made{};
+  std::vector<int> opened;  // the initial-value dialogs asked for, in order
+};
+
+inline std::vector<std::string> LoggedTexts() {
+  std::vector<std::string> out;
+  for (const auto& m : platform::MessageLog::Take()) out.push_back(m.text);
+  return out;
+}
+
+}  // namespace kvtest

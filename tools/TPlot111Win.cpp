@@ -1,0 +1,34 @@
+#include "tools/TPlot111Win.h"
+
+KV_DEFINE_COMMANDS(TPlot111Win) = {
+    {kCmTraceTrajectory, &TPlot111Win::CmTraceTrajectory, &TPlot111Win::CeTraceTrajectory},
+};
+
+TPlot111Win::TPlot111Win(platform::Window* parent, const std::string& title) : TPlot11Win(parent, title) {}
+
+TPlot111Win::~TPlot111Win() = default;
+
+void TPlot111Win::Destroy() {
+  CloseToolDialog(ToolDialogSlot::TraceTrajectory);
+  TPlot11Win::Destroy();
+}
+
+void TPlot111Win::RefreshToolDialogs(bool flag) {
+  TPlot11Win::RefreshToolDialogs(flag);
+  TDlg* trace = ToolDialog(ToolDialogSlot::TraceTrajectory);
+  if (IsShown(trace)) RefillToolDialog(*trace);
+}
+
+void TPlot111Win::CmTraceTrajectory() {
+  const std::int16_t field = Is3D() ? 310 : 210;
+  if (OpenToolDialog(ToolDialogSlot::TraceTrajectory, {field, -1}) == nullptr) return;
+  UpdateMenuChecks(true);
+  Invalidate();
+}
+
+void TPlot111Win::CeTraceTrajectory(platform::CommandEnabler& ce) {
+  const std::uint16_t field = Is3D() ? 310 : 210;
+  bool found = false;
+  for (int i = 0; i <= LastUsed && !found; ++i) found = Example(i).kind == field && !Example(i).defList.empty();
+  ce.Enable(found);
+}

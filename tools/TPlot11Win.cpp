@@ -1,0 +1,291 @@
+#include "tools/TPlot11Win.h"
+
+#include "platform/Resources.h"
+
+namespace {
+
+constexpr int kStrUntitled = 29;  // "sinnombre"
+constexpr std::size_t kUntitledLength = 24;
+constexpr std::uint16_t kMsgEditing = 111;  // "se está editando"
+
+constexpr std::size_t SlotIndex(ToolDialogSlot slot) { return static_cast<std::size_t>(slot); }
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TPlot11Win) = {
+    {kCmShowInventory, &TPlot11Win::CmShowInventory, &TPlot11Win::CeHasExamples},
+    {kCmPointList, &TPlot11Win::CmPointList, &TPlot11Win::CeCurveTools},
+    {kCmManyPoints, &TPlot11Win::CmManyPoints},
+    {kCmArcLength, &TPlot11Win::CmArcLength, &TPlot11Win::CeCurveTools},
+    {kCmCombination, &TPlot11Win::CmCombination, &TPlot11Win::CeCombination},
+    {kCmIvp10, &TPlot11Win::CmIvp10},
+    {kCmIvp11, &TPlot11Win::CmIvp11},
+    {kCmIvp12, &TPlot11Win::CmIvp12},
+    {kCmLineIntegral, &TPlot11Win::CmLineIntegral, &TPlot11Win::CeLineIntegral},
+    {kCmDistance, &TPlot11Win::CmDistance, &TPlot11Win::CeDistance},
+    {platform::CommandRange{kCmTimeWindowFirst, kCmTimeWindowLast}, &TPlot11Win::CmTimeWindow},
+};
+
+TPlot11Win::TPlot11Win(platform::Window* parent, const std::string& title) : TPlot1Win(parent, title) {
+  Version = kSupportedVersion;
+  // The integration settings' defaults: every interval [0, 5], 1000
+  // subintervals for Riemann sums and line integrals, 100 for each flux
+  // parameter; then what the reader makes of the other blanks.
+  plotdoc::PlotDocument blank;
+  for (int slot : {33, 44, 47, 50}) blank.numbers[slot + 1] = 5;
+  for (int slot : {35, 46}) blank.numbers[slot] = 1000;
+  for (int slot : {49, 52}) blank.numbers[slot] = 100;
+  ClampBlocks(blank);
+  CarriedSettings = blank.settings;
+  CarriedFlags = blank.flags;
+  CarriedNumbers = blank.numbers;
+}
+
+TPlot11Win::~TPlot11Win() = default;
+
+void TPlot11Win::SetupWindow() {
+  TPlot1Win::SetupWindow();
+  inventoryDlg_ = MakeInventoryDialog();
+  if (inventoryDlg_ != nullptr && inventoryDlg_->CreateHidden()) inventoryDlg_->HideDialog();
+}
+
+void TPlot11Win::Destroy() {
+  CloseToolDialogs(true);
+  for (platform::WindowRef<TPlot1Win>& w : timeWindows_) {
+    if (w) w->DestroyWindow();
+    w = {};
+  }
+  if (inventoryDlg_ != nullptr && inventoryDlg_->IsCreated()) inventoryDlg_->DestroyWindow();
+  inventoryDlg_.reset();
+  TPlot1Win::Destroy();
+}
+
+// ------------------------------------------------------------ the document
+
+void TPlot11Win::ClearDocument() {
+  for (int i = 0; i <= LastUsed; ++i) Example(i).Free();
+  LastUsed = -1;
+  for (std::string& name : Names) name.clear();
+  for (std::uint8_t& flag : ItemFlags) flag = 0;
+  for (ExprPtr& ray : RayTrees) ray.reset();
+  MappingIndex = -1;
+  CurrentIvpRecord = {-1, -1, -1};
+  FreeNotes();
+  ClearEquationCaptions();
+  FreePictures();
+  ClearUserFunctions();
+  CarriedShading.clear();
+  CarriedFreehand.clear();
+  BitmapFileName.clear();
+  RecomputeUsedSymbols();
+  CloseToolDialogs(false);
+}
+
+void TPlot11Win::NewFile() {
+  if (!CheckNotEditing()) return;
+  ClearDocument();
+  std::string name = platform::LoadString(kStrUntitled);
+  if (name.size() > kUntitledLength) name.resize(kUntitledLength);
+  FileName = name + (Is3D() ? ".kv3" : ".kv2");
+  Named = false;
+  Modified = false;
+  UpdateMenuChecks(true);
+  Repaint(1);
+  SetCaption(false);
+  if (inventoryDlg_ != nullptr) inventoryDlg_->HideDialog();
+}
+
+// ------------------------------------------------------------ dialogs
+
+bool TPlot11Win::CheckNotEditing() {
+  if (!EditingEquation) return true;
+  MessageById(kMsgEditing);
+  return false;
+}
+
+void TPlot11Win::MarkEquationEdit(bool done) { EditingEquation = !done; }
+
+void TPlot11Win::ShowInventory() {
+  if (!CheckLock(kLockInventory)) return;
+  SetCaption(false);
+  if (inventoryDlg_ == nullptr) return;
+  FillInventoryList(-1);
+  inventoryDlg_->Show();
+  inventoryDlg_->BringToFront();
+}
+
+std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot /*slot*/, const KindList& /*kinds*/) { return nullptr; }
+
+TDlg* TPlot11Win::OpenToolDialog(ToolDialogSlot slot, const KindList& kinds) {
+  std::unique_ptr<TDlg>& dialog = toolDialogs_[SlotIndex(slot)];
+  if (dialog == nullptr) {
+    std::unique_ptr<TDlg> made = MakeToolDialog(slot, kinds);
+    if (made == nullptr || !made->Create()) return nullptr;
+    dialog = std::move(made);
+  }
+  dialog->Show();
+  dialog->BringToFront();
+  return dialog.get();
+}
+
+void TPlot11Win::CloseToolDialog(ToolDialogSlot slot) {
+  std::unique_ptr<TDlg>& dialog = toolDialogs_[SlotIndex(slot)];
+  if (dialog == nullptr) return;
+  if (dialog->IsCreated()) dialog->DestroyWindow();
+  dialog.reset();
+}
+
+std::int16_t TPlot11Win::FindItemOfKind(std::initializer_list<std::uint16_t> kinds) const {
+  for (int i = 0; i <= LastUsed; ++i)
+    for (std::uint16_t k : kinds)
+      if (Example(i).kind == k) return static_cast<std::int16_t>(i);
+  return -1;
+}
+
+KindList TPlot11Win::CombinationKinds() const {
+  if (Is3D()) return {301, 302, 303, 304, 310, 312, 315, 316, -1};
+  return {201, 202, 203, 210, 211, 212, 401, 402, -1};
+}
+
+void TPlot11Win::CloseToolDialogs(bool force) {
+  auto closeUnless = [&](ToolDialogSlot slot, bool keep) {
+    if (force || !keep) CloseToolDialog(slot);
+  };
+  closeUnless(ToolDialogSlot::Ivp10, HasKind({210, 310}));
+  closeUnless(ToolDialogSlot::Ivp12, HasKind({212, 312}));
+  closeUnless(ToolDialogSlot::Inequalities, HasKind({204}));
+  closeUnless(ToolDialogSlot::ArcLength, HasKind({201, 202, 203, 304}));
+  bool keepCombination = false;
+  if (Is3D())
+    keepCombination = HasKind({301, 302, 303, 304, 315, 316}) && HasKind({310, 312});
+  else if (Dimension == 2)
+    keepCombination = HasKind({201, 202, 203});
+  closeUnless(ToolDialogSlot::Combination, keepCombination);
+  if (force) {
+    CloseToolDialog(ToolDialogSlot::PointList);
+    CloseToolDialog(ToolDialogSlot::ManyPoints);
+    CloseToolDialog(ToolDialogSlot::Distance);
+    CloseToolDialog(ToolDialogSlot::TraceTrajectory);
+  }
+}
+
+// ------------------------------------------------------------ time windows
+
+TPlot1Win* TPlot11Win::MakeTimeWindow(int /*mode*/) { return nullptr; }
+
+TPlot1Win* TPlot11Win::TimeWindow(int mode) const {
+  if (mode < 0 || mode >= kTimeWindowCount) return nullptr;
+  TPlot1Win* w = timeWindows_[static_cast<std::size_t>(mode)].Get();
+  return w != nullptr && !w->IsDestroyed() ? w : nullptr;
+}
+
+void TPlot11Win::OpenTimeWindow(int mode) {
+  if (mode < 0 || mode >= kTimeWindowCount) return;
+  TPlot1Win* w = TimeWindow(mode);
+  if (w == nullptr) {
+    w = MakeTimeWindow(mode);
+    if (w == nullptr) return;
+    timeWindows_[static_cast<std::size_t>(mode)] = w;
+    w->Version = Version;
+  }
+  w->ClosedCurveTolerance = ClosedCurveTolerance;
+  w->Hidden = false;
+  w->Show();
+  w->Activate();
+  w->Invalidate();
+}
+
+int TPlot11Win::LinkMask() {
+  int mask = 0;
+  for (int k = 0; k < kTimeWindowCount; ++k) {
+    const TPlot1Win* w = TimeWindow(k);
+    if (w != nullptr && !w->Hidden) mask |= 1 << k;
+  }
+  if (IsShown(ToolDialog(ToolDialogSlot::Ivp10))) mask |= kLinkIvp10;
+  if (IsShown(ToolDialog(ToolDialogSlot::Ivp12))) mask |= kLinkIvp12;
+  return mask;
+}
+
+void TPlot11Win::ReopenLinks(int mask) {
+  // The xyz(t) window (bit 8) is not reopened.
+  for (int k = 0; k < 3; ++k)
+    if ((mask & (1 << k)) != 0) OpenTimeWindow(k);
+  if ((mask & kLinkIvp10) != 0) OpenIvp10Dialog();
+  if ((mask & kLinkIvp11) != 0) OpenIvp11Dialog();
+  if ((mask & kLinkIvp12) != 0) OpenIvp12Dialog();
+}
+
+void TPlot11Win::RepaintLinked() {
+  for (int k = 0; k < kTimeWindowCount; ++k)
+    if (TPlot1Win* w = TimeWindow(k)) w->Invalidate();
+}
+
+// ------------------------------------------------------------ overrides
+
+void TPlot11Win::ClearModified() {
+  RetitleIvpDialogs();
+  TPlot1Win::ClearModified();
+}
+
+void TPlot11Win::SetModified() {
+  RegisterXYZNames();
+  for (int i = 0; i <= LastUsed; ++i) CompileExample(static_cast<std::int16_t>(i));
+  TPlot1Win::SetModified();
+  Repaint(1);
+}
+
+void TPlot11Win::SetupView() {
+  TPlot1Win::SetupView();
+  for (int k = 0; k < kTimeWindowCount; ++k) {
+    TPlot1Win* w = TimeWindow(k);
+    if (w == nullptr) continue;
+    w->ZeroVectorTolerance = ZeroVectorTolerance;
+    w->ClosedCurveTolerance = ClosedCurveTolerance;
+    w->MinClosedArc = MinClosedArc;
+    w->DefaultStep = DefaultStep;
+  }
+}
+
+bool TPlot11Win::ResizeInventory(std::int16_t lastIndex, bool keep) {
+  if (!TPlot1Win::ResizeInventory(lastIndex, keep)) return false;
+  if (keep) FillInventoryList(-1);
+  return true;
+}
+
+// ------------------------------------------------------------ commands
+
+void TPlot11Win::CmShowInventory() { ShowInventory(); }
+
+void TPlot11Win::CmPointList() { OpenToolDialog(ToolDialogSlot::PointList, {201, 202, 203, 304, -1}); }
+
+void TPlot11Win::CmManyPoints() { OpenToolDialog(ToolDialogSlot::ManyPoints, {-1}); }
+
+void TPlot11Win::CmArcLength() { OpenToolDialog(ToolDialogSlot::ArcLength, {201, 202, 203, 304, -1}); }
+
+void TPlot11Win::CmCombination() { OpenToolDialog(ToolDialogSlot::Combination, CombinationKinds()); }
+
+void TPlot11Win::CmDistance() {
+  const std::int16_t pointKind = Is3D() ? 309 : 209;
+  OpenToolDialog(ToolDialogSlot::Distance, {pointKind, -1});
+}
+
+void TPlot11Win::CmTimeWindow(int id) { OpenTimeWindow(id - kCmTimeWindowFirst); }
+
+void TPlot11Win::CeHasExamples(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
+
+void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasKind({201, 202, 203, 304})); }
+
+void TPlot11Win::CeCombination(platform::CommandEnabler& ce) {
+  if (Is3D())
+    ce.Enable(HasKind({301, 302, 303, 304, 315, 316}) || HasKind({310, 312}));
+  else
+    ce.Enable(HasKind({201, 202, 203, 210, 211, 212}));
+}
+
+void TPlot11Win::CeLineIntegral(platform::CommandEnabler& ce) {
+  const std::uint16_t field = Is3D() ? 310 : 210;
+  const std::uint16_t path = Is3D() ? 304 : 203;
+  ce.Enable(HasKind({field}) && HasKind({path}));
+}
+
+void TPlot11Win::CeDistance(platform::CommandEnabler& ce) { ce.Enable(CountExamplesOfKind(Is3D() ? 309 : 209) >= 2); }

@@ -1,0 +1,216 @@
+// The document level of plot windows: the document file (its writer and its
+// reader), the inventory dialog, the modeless tool dialogs (at most one of
+// each per window), the time windows linked to the window and the data
+// window, and the hooks through which the concrete 2D and 3D windows plug
+// their initial-value, line-integral, Riemann and loading behaviour in.
+//
+// Tool dialogs are owned here and made on first use by MakeToolDialog; the
+// dialogs themselves live with their tools. Time windows are children made by
+// MakeTimeWindow and live as long as the window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plot/TPlot1Win.h"
+#include "shell/TDlg.h"
+#include "tools/PlotDocument.h"
+
+// Commands of the document level.
+inline constexpr int kCmShowInventory = 504;
+inline constexpr int kCmPointList = 507;
+inline constexpr int kCmManyPoints = 508;
+inline constexpr int kCmArcLength = 723;
+inline constexpr int kCmCombination = 750;
+inline constexpr int kCmIvp10 = 780;
+inline constexpr int kCmIvp11 = 781;
+inline constexpr int kCmIvp12 = 782;
+inline constexpr int kCmLineIntegral = 832;
+inline constexpr int kCmExamine = 866;
+inline constexpr int kCmDistance = 875;
+inline constexpr int kCmPenWidth = 883;
+inline constexpr int kCmTimeWindowFirst = 630;  // x(t), y(t), xy(t) or z(t), xyz(t)
+inline constexpr int kCmTimeWindowLast = 633;
+inline constexpr int kCmTraceTrajectory = 882;
+
+// Record kinds a tool works on, as a window hands them to a tool dialog: at
+// most seven, the list ends with -1.
+using KindList = std::vector<std::int16_t>;
+
+// The modeless dialogs a plot window owns, one slot each.
+enum class ToolDialogSlot : int {
+  PointList,        // "PTLIST"
+  ManyPoints,       // "MANYPTS"
+  Combination,      // "COMBOS"
+  Distance,         // "DIST"
+  Inequalities,     // the centroid dialog
+  ArcLength,        // "ARCLEN"
+  Ivp10,            // "IVP10", dy/dt trajectories
+  Ivp12,            // "IVP12", sequences
+  TraceTrajectory,  // "TRACETRAJ" (the trajectory level below)
+  Count
+};
+
+class TPlot11Win : public TPlot1Win {
+  KV_DECLARE_COMMANDS(TPlot11Win, TPlot1Win);
+
+ public:
+  static constexpr int kTimeWindowCount = 4;
+  static constexpr std::size_t kInventoryTemplateLength = 20;
+  // Link mask bits (settings word 53): time windows 1, 2, 4, 8; the
+  // initial-value dialogs 16 (dy/dt), 32 (dy/dx), 64 (sequences).
+  static constexpr int kLinkIvp10 = 16;
+  static constexpr int kLinkIvp11 = 32;
+  static constexpr int kLinkIvp12 = 64;
+  static constexpr int kSupportedVersion = 25;
+
+  TPlot11Win(platform::Window* parent, const std::string& title);
+  ~TPlot11Win() override;
+
+  // ---- hooks of the concrete windows (the base does nothing)
+  // Once after a document was read, its examples compiled and the derived
+  // ones recomputed.
+  virtual void AfterLoad() {}
+  // For each explicit example entered through points, after reading.
+  virtual void LoadPolynomialPoints(std::int16_t /*i*/) {}
+  // For each orbital-system example (kind 219) read.
+  virtual void ScaleSystem(std::int16_t /*i*/) {}
+  virtual void OpenLineIntegral() {}
+  virtual void OpenIvp10Dialog() {}
+  virtual void OpenIvp11Dialog() {}
+  virtual void OpenIvp12Dialog() {}
+  // Which linked windows are open (settings word 53).
+  virtual int LinkMask();
+  // The Riemann dialog's state (settings words 54 to 56).
+  virtual void RestoreRiemannDialog(std::int16_t /*a*/, std::int16_t /*b*/, std::int16_t /*c*/) {}
+  virtual void GetRiemannDialogState(std::array<std::int16_t, 3>& /*words*/) {}
+  // The writer's preparation of record i: the polynomial's points back into
+  // its inline pairs, the bodies' current states into the body table.
+  virtual void StorePolynomialPoints(std::int16_t /*i*/) {}
+  virtual void StoreBodies(std::int16_t /*i*/) {}
+  // Makes the dialog of a slot (null when the window has none of it).
+  virtual std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds);
+  // Makes time window `mode` as a child of this window (null: none).
+  virtual TPlot1Win* MakeTimeWindow(int mode);
+  // The inventory dialog, made at setup (null: none yet).
+  virtual std::unique_ptr<TDlg> MakeInventoryDialog() { return nullptr; }
+  // Re-titles the initial-value dialogs after a save.
+  virtual void RetitleIvpDialogs() {}
+  // Refills the inventory dialog's list (-1: all lines).
+  virtual void FillInventoryList(std::int16_t /*select*/) {}
+  // Loads the document's background bitmap; false when it cannot be had.
+  virtual bool OpenBitmapFile(const std::string& /*path*/) { return false; }
+  // Opens parameter slider k again after a document was read.
+  virtual void ReopenSlider(int /*k*/) {}
+
+  // ---- the document (TPlot11WinDocument.cpp)
+  // The whole file through the leading area and PlotDocument. Reading
+  // replaces the window's document only once all of the file was read.
+  std::uint16_t ReadDocument() override;
+  bool WriteDocument() override;
+  bool HasDocumentWriter() const override { return true; }
+  // Frees the examples and every list of the document.
+  void ClearDocument() override;
+  // A new, empty document named "sinnombre.kv2" (".kv3" in a 3D window).
+  void NewFile() override;
+  // The window's document as its file stores it, and back.
+  void CaptureDocument(plotdoc::PlotDocument& doc);
+  void AdoptDocument(plotdoc::PlotDocument&& doc);
+  // What follows adopting a document: compiling, the derived examples, the
+  // view, the inventory dialog, the sliders, the notebook, linked windows.
+  void BringUpToDate();
+
+  // ---- the dialogs and linked windows
+  void ShowInventory();
+  // False (and "se está editando") while an equation dialog is open.
+  bool CheckNotEditing();
+  void MarkEquationEdit(bool done);
+  void OpenTimeWindow(int mode);
+  void ReopenLinks(int mask);
+  // Closes the tool dialogs whose kinds are gone; all of them with force.
+  virtual void CloseToolDialogs(bool force);
+  void CloseToolDialogs() override { CloseToolDialogs(false); }
+  // The dialog of a slot: made on first use, then shown and raised.
+  TDlg* OpenToolDialog(ToolDialogSlot slot, const KindList& kinds);
+  TDlg* ToolDialog(ToolDialogSlot slot) const { return toolDialogs_[static_cast<std::size_t>(slot)].get(); }
+  void CloseToolDialog(ToolDialogSlot slot);
+  TPlot1Win* TimeWindow(int mode) const;
+  TDlg* InventoryDialog() const { return inventoryDlg_.get(); }
+  // The first example of one of the kinds, -1 when none.
+  std::int16_t FindItemOfKind(std::initializer_list<std::uint16_t> kinds) const;
+  bool HasKind(std::initializer_list<std::uint16_t> kinds) const { return FindItemOfKind(kinds) >= 0; }
+  // Whether a dialog exists and is not hidden.
+  static bool IsShown(const TDlg* dialog) { return dialog != nullptr && dialog->IsVisible(); }
+
+  // ---- overrides of the lower levels
+  void ClearModified() override;
+  void SetModified() override;
+  void SetupView() override;
+  bool ResizeInventory(std::int16_t lastIndex, bool keep) override;
+  // The open time windows draw again.
+  void RepaintLinked() override;
+
+  // ---- state
+  std::string InventoryTemplate = "INVENT";
+  // The current records of the kinds x10, x11 and x12 (-1 none).
+  std::array<std::int16_t, 3> CurrentIvpRecord{-1, -1, -1};
+  std::int16_t MappingSetting = 0;
+  std::int16_t LevelSetting1 = 1;
+  std::int16_t LevelSetting2 = 0;
+  bool Loading = false;
+  std::uint8_t TraceDisplayOption = 0;
+  std::array<long double, 3> MappingValues{0.0L, 0.0L, 5.0L};
+  // Set by the reader: show the inventory once the document is up.
+  bool ShowInventoryAfterLoading = false;
+  // An equation dialog of this window is open.
+  bool EditingEquation = false;
+  // The three blocks as last read or made (the fields of this window are
+  // written over them when saving), and the pieces carried as stored bytes.
+  std::array<std::int16_t, plotdoc::kSettingsWords> CarriedSettings;
+  std::array<std::uint8_t, plotdoc::kFlagBytes> CarriedFlags;
+  std::array<long double, plotdoc::kNumberSlots> CarriedNumbers;
+  std::vector<std::uint8_t> CarriedShading;
+  std::vector<std::uint8_t> CarriedFreehand;
+  // The background bitmap's file, empty when there is none.
+  std::string BitmapFileName;
+
+ protected:
+  void SetupWindow() override;
+  void Destroy() override;
+
+  void CmShowInventory();
+  void CmPointList();
+  void CmManyPoints();
+  void CmArcLength();
+  void CmCombination();
+  void CmIvp10() { OpenIvp10Dialog(); }
+  void CmIvp11() { OpenIvp11Dialog(); }
+  void CmIvp12() { OpenIvp12Dialog(); }
+  void CmLineIntegral() { OpenLineIntegral(); }
+  void CmDistance();
+  void CmTimeWindow(int id);
+  void CeHasExamples(platform::CommandEnabler& ce);
+  void CeCurveTools(platform::CommandEnabler& ce);
+  void CeCombination(platform::CommandEnabler& ce);
+  void CeLineIntegral(platform::CommandEnabler& ce);
+  void CeDistance(platform::CommandEnabler& ce);
+
+  // The three blocks: the window's fields over the carried values; older
+  // versions' defaults; the reader's limits; and the fields from a document.
+  void CaptureBlocks(plotdoc::PlotDocument& doc);
+  void ConvertOlderBlocks(plotdoc::PlotDocument& doc);
+  static void ClampBlocks(plotdoc::PlotDocument& doc);
+  void AdoptBlocks(const plotdoc::PlotDocument& doc);
+
+  // The kinds of the combination dialog in this window.
+  KindList CombinationKinds() const;
+  bool Is3D() const { return Dimension == 3; }
+
+ private:
+  std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(ToolDialogSlot::Count)> toolDialogs_;
+  std::unique_ptr<TDlg> inventoryDlg_;
+  std::array<platform::WindowRef<TPlot1Win>, kTimeWindowCount> timeWindows_{};
+};

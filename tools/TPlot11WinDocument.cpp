@@ -1,0 +1,426 @@
+// The document of a plot window: the writer and the reader of its file, and
+// the window's fields as the file's settings, flag and number blocks hold
+// them. Blocks the window has no field for yet (the 3D views' settings among
+// them) are carried as they were read, so saving never loses them.
+#include <cmath>
+
+#include "math/NumberFormat.h"
+#include "math/RecordHelpers.h"
+#include "shell/TNoteWin.h"
+#include "tools/PlotDocument.h"
+#include "tools/TPlot11Win.h"
+
+using namespace plotdoc;
+
+namespace {
+
+constexpr std::int16_t kFillOpaque = 891;
+constexpr std::int16_t kFillXor = 893;
+constexpr std::int16_t kNameLengthStored = static_cast<std::int16_t>(kNameSlot - 1);
+constexpr std::uint16_t kDrawListKind = 215;
+constexpr std::uint16_t kOrbitalKind = 219;
+constexpr int kImplicitSeedFlag = 9;  // the byte at offset 58
+constexpr long double kTiny = 1e-16L;
+
+std::int16_t Word(bool on) { return on ? 1 : 0; }
+std::int16_t Clip16(long v) { return static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767)); }
+std::int32_t CountOf(long double v) { return RoundToInt(v); }
+
+// A parameter range of the integrals: an empty range becomes one unit long,
+// a count below 2 its default.
+void FixRange(std::array<long double, kNumberSlots>& n, int slot, long double defaultCount) {
+  if (!(n[slot + 1] >= n[slot] + kTiny)) n[slot + 1] = n[slot] + 1.0L;
+  const std::int32_t count = CountOf(n[slot + 2]);
+  n[slot + 2] = count < 2 ? defaultCount : static_cast<long double>(count);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ blocks 2 to 4
+
+void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
+  auto& s = doc.settings;
+  auto& f = doc.flags;
+  auto& n = doc.numbers;
+  s = CarriedSettings;
+  f = CarriedFlags;
+  n = CarriedNumbers;
+
+  s[WordDecimals] = Decimals;
+  s[WordMode] = static_cast<std::int16_t>(Mode);
+  s[WordLevel1] = LevelSetting1;
+  s[4] = LabelEvery[0];
+  s[5] = LabelEvery[1];
+  s[6] = MarkSize;
+  s[7] = GridMarkSize;
+  s[8] = AxesPrintWidth;
+  s[WordLastIndex] = LastUsed;
+  s[10] = Clip16(Planarity);
+  s[11] = AxesKind;
+  s[13] = FieldWidth;
+  s[14] = GridStyle;
+  s[15] = Word(OpaqueLabels);
+  s[16] = ScaleBits;
+  s[18] = Clip16(DivisionCount3);
+  s[21] = LabelDecimals[0];
+  s[22] = LabelDecimals[1];
+  s[WordLevel2] = LevelSetting2;
+  s[24] = 0;
+  s[28] = Clip16(TexStyle);
+  s[WordBitmap] = BitmapFileName.empty() ? 0 : kBitmapMark;
+  for (int w = 30; w <= 36; ++w) s[w] = 0;
+  s[38] = AxesPenWidth;
+  s[39] = PiChar;
+  s[40] = PolarSectors;
+  s[WordNameLength] = kNameLengthStored;
+  s[WordLock] = LockFlags;
+  s[WordEvalTexts] = EvaluatedTexts.empty() ? kNoEvalTexts : kEvalTextsMark;
+  s[46] = NewExampleOption;
+  s[47] = MappingSetting;
+  s[49] = Word(AbruptAngleStop);
+  s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
+  std::array<std::int16_t, 3> riemann{};
+  GetRiemannDialogState(riemann);
+  for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
+  for (int w = 57; w < kSettingsWords; ++w) s[w] = 0;
+
+  const TDlg* inventory = InventoryDialog();
+  f[FlagInventoryShown] = IsShown(inventory) ? 1 : 0;
+  f[3] = GridDots ? 1 : 0;
+  f[4] = AxesShown ? 1 : 0;
+  f[5] = TickMarks ? 1 : 0;
+  f[8] = PiLabels[0] ? 1 : 0;
+  f[9] = PiLabels[1] ? 1 : 0;
+  f[10] = AxisNamesShown ? 1 : 0;
+  f[11] = AxisArrows ? 1 : 0;
+  f[FlagRealMode] = complexMode ? 0 : 1;
+  f[20] = SolidArrows ? 1 : 0;
+  f[21] = 0;
+  for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k) {
+    const platform::Window* slider = Sliders[static_cast<std::size_t>(k)].Get();
+    f[FlagSliderFirst + k] = slider == nullptr || !slider->IsVisible() ? 1 : 0;
+  }
+  const TNoteWin* notebook = Notebook();
+  f[FlagNotebookHidden] = notebook == nullptr || notebook->Hidden || !notebook->IsVisible() ? 1 : 0;
+
+  const WorldView& view = View();
+  f[0] = view.FreeAspect() ? 0 : 1;
+  n[0] = view.Centre().x;
+  n[1] = view.Centre().y;
+  n[2] = view.HalfWidth().x;
+  n[3] = view.Limits().xmin;
+  n[4] = view.Limits().xmax;
+  n[5] = view.Limits().ymin;
+  n[6] = view.Limits().ymax;
+  n[7] = AnimationSpeed;
+  n[8] = TickInterval.x;
+  n[9] = TickInterval.y;
+  n[10] = 0;
+  n[11] = EyePoint.x;
+  n[12] = EyePoint.y;
+  n[13] = EyePoint.z;
+  n[20] = ClosedCurvePixels;
+  n[21] = ZeroVectorPixels;
+  n[25] = ZoomFactor;
+  for (int k = 29; k <= 32; ++k) n[k] = 0;
+  n[39] = AnimationDelay;
+  n[40] = 0;
+  n[41] = view.Aspect();
+  n[53] = BoxLow.x;
+  n[54] = BoxLow.y;
+  n[55] = BoxLow.z;
+  n[56] = BoxHigh.x;
+  n[57] = BoxHigh.y;
+  n[58] = BoxHigh.z;
+  for (int k = 0; k < 3; ++k) n[59 + k] = MappingValues[static_cast<std::size_t>(k)];
+  for (int k = 62; k < kNumberSlots; ++k) n[k] = 0;
+}
+
+void TPlot11Win::ConvertOlderBlocks(PlotDocument& doc) {
+  auto& s = doc.settings;
+  auto& f = doc.flags;
+  auto& n = doc.numbers;
+  const std::int32_t v = doc.version;
+  // What older files did not have yet: a default, or the window's own value.
+  if (v < 13) s[WordLevel1] = 1;
+  if (v <= 12) s[WordLevel2] = LevelSetting2;
+  if (v < 16) f[FlagAxisDrawing] = 0;
+  if (v <= 17) s[WordTickLabel] = CarriedSettings[WordTickLabel];
+  if (v <= 18)
+    for (int k = 59; k <= 61; ++k) n[k] = MappingValues[static_cast<std::size_t>(k - 59)];
+  if (v < 22) s[WordCentroidMode] = 0;
+  if (v < 25) {
+    s[WordLinkMask] = 0;
+    s[WordRiemann3] = 0;
+  }
+}
+
+void TPlot11Win::ClampBlocks(PlotDocument& doc) {
+  auto& s = doc.settings;
+  auto& n = doc.numbers;
+  if (s[26] < 0) s[26] = 0;
+  if (s[27] < 1) s[27] = 1;
+  if (s[38] < 1) s[38] = 1;
+  if (s[39] < 32) s[39] = 112;
+  if (s[40] < 2) s[40] = 8;
+  if (s[WordFillMode] < kFillOpaque || s[WordFillMode] > kFillXor) s[WordFillMode] = kFillOpaque;
+  if (s[46] < 1 || s[46] > 1000) s[46] = 50;
+  if (s[52] < 1 || s[52] > 6) s[52] = 1;
+  if (!(n[7] >= 0.1L && n[7] <= 10.0L)) n[7] = 1.0L;
+  if (!(n[25] >= kTiny)) n[25] = 1.01L;
+  if (!(n[41] >= kTiny)) n[41] = 1.0L;
+  for (int slot : {35, 37, 38, 39}) n[slot] = CountOf(n[slot]);
+  if (n[35] < 1) n[35] = 1;
+  const long double first = std::isfinite(n[42]) ? std::trunc(n[42]) : 0.0L;
+  const long double second = std::isfinite(n[43]) ? std::trunc(n[43]) : 0.0L;
+  if (first < 3 || second < 1) {
+    n[42] = 100;
+    n[43] = 10;
+  } else {
+    n[42] = first;
+    n[43] = second;
+  }
+  FixRange(n, 44, 1000);
+  FixRange(n, 47, 100);
+  FixRange(n, 50, 100);
+}
+
+void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
+  const auto& s = doc.settings;
+  const auto& f = doc.flags;
+  const auto& n = doc.numbers;
+  CarriedSettings = s;
+  CarriedFlags = f;
+  CarriedNumbers = n;
+
+  Decimals = s[WordDecimals];
+  Mode = static_cast<std::uint16_t>(s[WordMode]);
+  LevelSetting1 = s[WordLevel1];
+  LabelEvery[0] = s[4];
+  LabelEvery[1] = s[5];
+  MarkSize = s[6];
+  GridMarkSize = s[7];
+  AxesPrintWidth = s[8];
+  Planarity = s[10];
+  AxesKind = s[11];
+  FieldWidth = s[13];
+  GridStyle = s[14];
+  OpaqueLabels = s[15] != 0;
+  ScaleBits = s[16];
+  if (s[18] > 0) {
+    DivisionCount3 = s[18];
+    DivisionStep3 = 1.0L / s[18];
+  }
+  LabelDecimals[0] = s[21];
+  LabelDecimals[1] = s[22];
+  LevelSetting2 = s[WordLevel2];
+  TexStyle = s[28];
+  AxesPenWidth = s[38];
+  PiChar = s[39];
+  PolarSectors = s[40];
+  NewExampleOption = s[46];
+  MappingSetting = s[47];
+  AbruptAngleStop = s[49] != 0;
+
+  ShowInventoryAfterLoading = f[FlagInventoryShown] != 0;
+  GridDots = f[3] != 0;
+  AxesShown = f[4] != 0;
+  TickMarks = f[5] != 0;
+  PiLabels[0] = f[8] != 0;
+  PiLabels[1] = f[9] != 0;
+  AxisNamesShown = f[10] != 0;
+  AxisArrows = f[11] != 0;
+  complexMode = f[FlagRealMode] == 0;
+  SolidArrows = f[20] != 0;
+
+  AnimationSpeed = n[7];
+  TickInterval = {n[8], n[9]};
+  EyePoint = {n[11], n[12], n[13]};
+  ClosedCurvePixels = n[20];
+  ZeroVectorPixels = n[21];
+  ZoomFactor = n[25];
+  AnimationDelay = static_cast<std::int32_t>(n[39]);
+  BoxLow = {n[53], n[54], n[55]};
+  BoxHigh = {n[56], n[57], n[58]};
+  for (int k = 0; k < 3; ++k) MappingValues[static_cast<std::size_t>(k)] = n[59 + k];
+  // A view the plot area cannot show keeps the window's current one.
+  if (f[0] != 0)
+    View().SetCentre({n[0], n[1]}, n[2], n[41]);
+  else
+    View().SetCorners({n[3], n[4], n[5], n[6]});
+}
+
+// ------------------------------------------------------------ the whole document
+
+void TPlot11Win::CaptureDocument(PlotDocument& doc) {
+  CaptureBlocks(doc);
+  doc.examples.clear();
+  doc.examples.reserve(static_cast<std::size_t>(ExampleCount()));
+  for (int i = 0; i <= LastUsed; ++i) {
+    const auto k = static_cast<std::int16_t>(i);
+    if (IsExplicitWithFlag(k)) StorePolynomialPoints(k);
+    if (Example(i).kind == kOrbitalKind) StoreBodies(k);
+    StoredExample e;
+    e.record.InitCopy(Example(i), true);
+    e.name = Names[static_cast<std::size_t>(i)].substr(0, kNameSlot - 1);
+    e.marked = ItemFlags[static_cast<std::size_t>(i)] != 0;
+    doc.examples.push_back(std::move(e));
+  }
+  for (int k = 0; k < 3; ++k) doc.axisNames[static_cast<std::size_t>(k)] = AxisNames[k];
+  doc.lock = LockBlock{Password, AuthorName, AuthorDate, AuthorEmail, AuthorWeb};
+  doc.parameters = {lowerBounds, vars.entries, upperBounds};
+  doc.userFunctions = userFunctions;
+  doc.notes = Notes;
+  doc.evalTexts.clear();
+  for (const TextRec& t : EvaluatedTexts) {
+    EvalText e;
+    e.note = t;
+    const int k = t.memoIndex - kEvalStoreBase;
+    if (k >= 0 && k < kEvalStoreSize) e.entries = EvalTextStore[static_cast<std::size_t>(k)];
+    doc.evalTexts.push_back(std::move(e));
+  }
+  doc.pictures = Pictures;
+  doc.captions = Captions;
+  doc.shading = CarriedShading;
+  doc.freehand = CarriedFreehand;
+  TNoteWin* notebook = Notebook();
+  doc.notebook.clear();
+  if (notebook != nullptr) {
+    notebook->TakeText();
+    doc.notebook = notebook->TextBuf;
+  }
+  doc.flags[FlagNoNotebook] = doc.notebook.empty() ? 1 : 0;
+  doc.bitmapName = BitmapFileName;
+}
+
+void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
+  ConvertOlderBlocks(doc);
+  ClampBlocks(doc);
+  AdoptBlocks(doc);
+  const int count = static_cast<int>(doc.examples.size());
+  MappingIndex = -1;
+  CurrentIvpRecord = {-1, -1, -1};
+  for (int i = 0; i < count; ++i) {
+    StoredExample& e = doc.examples[static_cast<std::size_t>(i)];
+    ExmpRec& r = e.record;
+    const auto k = static_cast<std::int16_t>(i);
+    const int family = r.kind % 100;
+    if (family >= 10 && family <= 12) CurrentIvpRecord[static_cast<std::size_t>(family - 10)] = k;
+    if (r.kind >= 401 && r.kind <= 403) MappingIndex = k;
+    if (r.kind == 204 || r.kind == 305) r.flags[kImplicitSeedFlag] = 1;
+    if (r.kind == kDrawListKind) {
+      const std::int16_t n = ScanNumberList(r.text[TextFourth], r.values);
+      r.listCount = static_cast<std::uint16_t>(std::max<std::int16_t>(n, 0));
+    }
+    Examples[static_cast<std::size_t>(i)] = std::move(r);
+    Names[static_cast<std::size_t>(i)] = std::move(e.name);
+    ItemFlags[static_cast<std::size_t>(i)] = e.marked ? 1 : 0;
+    LastUsed = k;
+    if (Example(i).derivation < 1) MakeDescription(k);
+    if (Example(i).kind == kOrbitalKind) ScaleSystem(k);
+  }
+  for (int k = 0; k < 3; ++k) AxisNames[k] = doc.axisNames[static_cast<std::size_t>(k)];
+  // A lock without a password guards nothing.
+  const std::int16_t lockWord = doc.HasLock() && !doc.lock.password.empty() ? doc.settings[WordLock] : 0;
+  CarriedSettings[WordLock] = lockWord;
+  AdoptLock(lockWord, std::move(doc.lock));
+  lowerBounds = doc.parameters[0];
+  vars.entries = doc.parameters[1];
+  upperBounds = doc.parameters[2];
+  userFunctions = std::move(doc.userFunctions);
+  RegisterXYZNames();
+  Notes = std::move(doc.notes);
+  EvaluatedTexts.clear();
+  ClearEvalTextStore();
+  for (std::size_t k = 0; k < doc.evalTexts.size(); ++k) {
+    TextRec note = doc.evalTexts[k].note;
+    note.memoIndex = static_cast<std::int16_t>(kEvalStoreBase + k);
+    EvalTextStore[k] = doc.evalTexts[k].entries;
+    EvaluatedTexts.push_back(std::move(note));
+  }
+  LastStoreIndex = static_cast<std::int16_t>(doc.evalTexts.size()) - 1;
+  RenumberNotes(EvaluatedTexts);
+  Pictures = std::move(doc.pictures);
+  Captions = std::move(doc.captions);
+  CarriedShading = std::move(doc.shading);
+  CarriedFreehand = std::move(doc.freehand);
+  if (doc.HasNotebook())
+    AdoptNotebook(doc.notebook);
+  else
+    AdoptNotebook({});
+  BitmapFileName = doc.HasBitmap() ? doc.bitmapName : std::string();
+}
+
+void TPlot11Win::BringUpToDate() {
+  const auto& s = CarriedSettings;
+  const auto& f = CarriedFlags;
+  if (!BitmapFileName.empty() && !OpenBitmapFile(BitmapFileName)) BitmapFileName.clear();
+  for (int i = 0; i <= LastUsed; ++i) {
+    const auto k = static_cast<std::int16_t>(i);
+    if (Example(i).derivation < 1) CompileExample(k);
+    if (IsExplicitWithFlag(k)) LoadPolynomialPoints(k);
+  }
+  Loading = true;
+  RecomputeDependents(-1);
+  Loading = false;
+  AfterLoad();
+  SaveOrRestoreView(0);
+  CompositeValid = false;
+  BaseValid = false;
+  MeasureCharSize();
+  SetupView();
+  UpdateMenuChecks(true);
+  if (Printing) ShowInventoryAfterLoading = false;
+  TDlg* inventory = InventoryDialog();
+  if (inventory != nullptr && ((LockFlags & kLockInventory) != 0 || Printing)) inventory->HideDialog();
+  FillInventoryList(-1);
+  if (ShowInventoryAfterLoading) ShowInventory();
+  for (int k = 0; k < kSliderCount; ++k) {
+    platform::Window* slider = Sliders[static_cast<std::size_t>(k)].Get();
+    if (slider != nullptr) slider->Hide();
+  }
+  if (!Printing)
+    for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k)
+      if (f[FlagSliderFirst + k] == 0) ReopenSlider(k);
+  Modified = false;
+  TNoteWin* notebook = Notebook();
+  if (!Printing && notebook != nullptr && f[FlagNotebookHidden] == 0 && (LockFlags & kLockNotebook) == 0) {
+    notebook->Show();
+    notebook->Hidden = false;
+  }
+  ReopenLinks(s[WordLinkMask]);
+  RestoreRiemannDialog(s[WordRiemann1], s[WordRiemann1 + 1], s[WordRiemann3]);
+  ToolDialogsPending = true;
+  SetCaption(false);
+}
+
+// ------------------------------------------------------------ writer and reader
+
+bool TPlot11Win::WriteDocument() {
+  if (!OpenForWrite(FileName, 0)) return false;
+  PlotDocument doc;
+  CaptureDocument(doc);
+  WriteBody(File->Writer(), doc);
+  const bool ok = CloseStream();
+  FillInventoryList(-1);
+  return ok;
+}
+
+std::uint16_t TPlot11Win::ReadDocument() {
+  LeadingArea area;
+  const std::int16_t code = OpenForRead(area);
+  if (code != 0) return static_cast<std::uint16_t>(code);
+  PlotDocument doc;
+  const std::uint16_t read = ReadBody(File->Reader(), area.version, doc);
+  AbortStream();
+  if (read != 0) return kMsgCannotOpen;
+  // Room for the file's examples and ten more; the inventory is replaced
+  // only now that the whole file was read.
+  const auto last = static_cast<std::int16_t>(doc.examples.size() + 9);
+  if (!ResizeInventory(last, false)) return kMsgCannotOpen;
+  ClearDocument();
+  AdoptLeadingArea(area);
+  AdoptDocument(std::move(doc));
+  BringUpToDate();
+  return 0;
+}
