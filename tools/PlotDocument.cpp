@@ -206,7 +206,9 @@ void WriteBody(ByteWriter& out, const PlotDocument& doc) {
   const bool withName = doc.settings[WordNameLength] > 0;
   for (const StoredExample& e : doc.examples) WriteRecordGroup(out, e, withName);
   for (const std::string& name : doc.axisNames) out.String(name);
-  if (doc.settings[WordLock] != 0) WriteLockPiece(out, doc.lock);
+  // Read when the word is above 0, so written only then: a negative word
+  // would otherwise put a block where no reader looks for one.
+  if (doc.HasLock()) WriteLockPiece(out, doc.lock);
   WriteParameters(out, doc);
   out.Zeros(kReservedBlocks * kReservedBlockSize);
   out.U16(static_cast<std::uint16_t>(doc.userFunctions.size()));

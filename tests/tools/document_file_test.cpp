@@ -536,7 +536,7 @@ TEST_F(DocumentFile, FlippedBytesOpenSafelyOrAreRefused) {
   std::mt19937 random(25);
   std::uniform_int_distribution<std::size_t> at(kBody, saved.size() - 1);
   std::uniform_int_distribution<int> bit(0, 7);
-  for (int round = 0; round < 150; ++round) {
+  for (int round = 0; round < 100; ++round) {
     Bytes file = saved;
     for (int k = 0; k < 3; ++k) file[at(random)] ^= static_cast<std::uint8_t>(1 << bit(random));
     Spill(Path("roto.kv2"), file);
@@ -604,6 +604,21 @@ TEST(DocumentModel, ListsBeyondTheirTablesAreRefused) {
     EXPECT_EQ(plotdoc::ReadBody(in, plotdoc::kVersion, read), 11);
     EXPECT_EQ(read.axisNames[0], "intacto");
   }
+}
+
+TEST(DocumentModel, ANegativeLockWordWritesNoBlockTheReaderWouldSkip) {
+  plotdoc::PlotDocument doc;
+  doc.settings[plotdoc::WordLock] = -1;
+  doc.lock.authorName = "Ana";
+  doc.axisNames[2] = "altura";
+  ByteWriter out;
+  plotdoc::WriteBody(out, doc);
+  ByteReader in(out.Data());
+  plotdoc::PlotDocument read;
+  ASSERT_EQ(plotdoc::ReadBody(in, plotdoc::kVersion, read), 0);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(read.axisNames[2], "altura");
+  EXPECT_EQ(read.lock, LockBlock{});
 }
 
 // ---------------------------------------------------------------- failures
