@@ -30,6 +30,7 @@ void TPlotCWin::UpdateMenuChecks(bool redraw) {
 }
 
 void TPlotCWin::ClearDocument() {
+  TPlotBWin::ClearDocument();
   DropHeldBitmap();
   for (int i = 0; i <= LastUsed; ++i) {
     Example(i).Free();

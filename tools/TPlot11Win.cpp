@@ -63,7 +63,10 @@ void TPlot11Win::Destroy() {
 // ------------------------------------------------------------ the document
 
 void TPlot11Win::ClearDocument() {
-  for (int i = 0; i <= LastUsed; ++i) Example(i).Free();
+  for (int i = 0; i <= LastUsed; ++i) {
+    Example(i).Free();
+    Example(i) = ExmpRec{};
+  }
   LastUsed = -1;
   for (std::string& name : Names) name.clear();
   for (std::uint8_t& flag : ItemFlags) flag = 0;

@@ -103,8 +103,6 @@ class TPlot11Win : public TPlot1Win {
   virtual void FillInventoryList(std::int16_t /*select*/) {}
   // Loads the document's background bitmap; false when it cannot be had.
   virtual bool OpenBitmapFile(const std::string& /*path*/) { return false; }
-  // Opens parameter slider k again after a document was read.
-  virtual void ReopenSlider(int /*k*/) {}
 
   // ---- the document (TPlot11WinDocument.cpp)
   // The whole file through the leading area and PlotDocument. Reading

@@ -6,6 +6,7 @@
 
 #include "math/NumberFormat.h"
 #include "math/RecordHelpers.h"
+#include "plot/TSlideDlg.h"
 #include "shell/TNoteWin.h"
 #include "tools/PlotDocument.h"
 #include "tools/TPlot11Win.h"
@@ -97,7 +98,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   f[20] = SolidArrows ? 1 : 0;
   f[21] = 0;
   for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k) {
-    const platform::Window* slider = Sliders[static_cast<std::size_t>(k)].Get();
+    const TSlideDlg* slider = SliderDialogs[static_cast<std::size_t>(k)].get();
     f[FlagSliderFirst + k] = slider == nullptr || !slider->IsVisible() ? 1 : 0;
   }
   const TNoteWin* notebook = Notebook();
@@ -376,12 +377,14 @@ void TPlot11Win::BringUpToDate() {
   FillInventoryList(-1);
   if (ShowInventoryAfterLoading) ShowInventory();
   for (int k = 0; k < kSliderCount; ++k) {
-    platform::Window* slider = Sliders[static_cast<std::size_t>(k)].Get();
-    if (slider != nullptr) slider->Hide();
+    TSlideDlg* slider = SliderDialogs[static_cast<std::size_t>(k)].get();
+    if (slider == nullptr) continue;
+    slider->SetParameter();
+    slider->HideDialog();
   }
   if (!Printing)
     for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k)
-      if (f[FlagSliderFirst + k] == 0) ReopenSlider(k);
+      if (f[FlagSliderFirst + k] == 0) OpenSlider(k);
   Modified = false;
   TNoteWin* notebook = Notebook();
   if (!Printing && notebook != nullptr && f[FlagNotebookHidden] == 0 && (LockFlags & kLockNotebook) == 0) {

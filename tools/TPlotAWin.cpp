@@ -22,7 +22,7 @@ KV_DEFINE_COMMANDS(TPlotAWin) = {
     {kCmConnectPoints, &TPlotAWin::CmConnectPoints, &TPlotAWin::CeConnectPoints},
 };
 
-TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) : TPlot1Win(parent, kTitle) {
+TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
   ParentWin = parent;
   KindId = kKindId;
   ScaleBits = 3;  // numbers on both axes
@@ -46,7 +46,7 @@ void TPlotAWin::Destroy() {
     if (*w) (*w)->DestroyWindow();
     *w = {};
   }
-  TPlot1Win::Destroy();
+  TPlot111Win::Destroy();
 }
 
 bool TPlotAWin::IsDerived(std::int16_t i) {
@@ -57,7 +57,7 @@ bool TPlotAWin::IsDerived(std::int16_t i) {
 
 void TPlotAWin::UpdateMenuChecks(bool redraw) {
   CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmConnectPoints, !DotsOnly);
-  TPlot1Win::UpdateMenuChecks(redraw);
+  TPlot111Win::UpdateMenuChecks(redraw);
 }
 
 void TPlotAWin::CmConnectPoints() {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "math/Integration.h"
-#include "plot/TPlot1Win.h"
+#include "tools/TPlot111Win.h"
 
 inline constexpr int kCmConnectPoints = 702;
 
@@ -19,8 +19,8 @@ std::int32_t RiemannOverlayStrips(std::int32_t n, std::int32_t plotWidth);
 // The rule of the overlay: the first rule chosen in the mask (left when none).
 int RiemannOverlayRule(std::uint16_t mask);
 
-class TPlotAWin : public TPlot1Win {
-  KV_DECLARE_COMMANDS(TPlotAWin, TPlot1Win);
+class TPlotAWin : public TPlot111Win {
+  KV_DECLARE_COMMANDS(TPlotAWin, TPlot111Win);
 
  public:
   static constexpr std::int32_t kKindId = 841;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/pdf_pages.h"
 #include "app/WindowMakers.h"
 #include "canvas/CanvasCommands.h"
 #include "canvas/ViewDialog.h"
@@ -24,7 +25,6 @@
 #include "plot2d/TPlotCWin.h"
 #include "shell/TColWin.h"
 #include "shell/TPlotFrame.h"
-#include "../support/pdf_pages.h"
 
 namespace {
 
@@ -150,8 +150,9 @@ TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndTheDocumentOpensAgain) {
   other->SetDeleteOnClose(false);
   other->ReadSettingsFlag = false;
   other->SaveSettingsFlag = false;
-  other->InitialPath = path;
   ASSERT_TRUE(other->Create());
+  other->FileName = path;
+  ASSERT_EQ(other->OpenDocument(), 0);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
   ASSERT_EQ(other->ExampleCount(), 1);
   EXPECT_EQ(other->Example(0).text[TextY], "x");
