@@ -15,10 +15,6 @@ constexpr int kGridFieldFlag = 1;  // the 16-bit field at offset 26
 constexpr int kDegreeField = 4;    // the 16-bit field at offset 32
 constexpr int kMaxDegree = 8;
 constexpr std::uint16_t kMarkedColour = 1000;
-constexpr std::uint16_t kShadeAbove = 0xFFFF;
-constexpr std::uint16_t kShadeBelow = 0xFFFE;
-constexpr std::size_t kShadeStyleOffset = 4;
-constexpr std::uint16_t kShadePatterns = 9;
 constexpr std::uint16_t kFreehandLastKind = 2;
 constexpr std::size_t kFreehandKindOffset = 20;
 constexpr int kSegmentEndCode = 125;  // its second parent word is no example
@@ -118,34 +114,6 @@ bool ReadUserFunctionList(ByteReader& in, std::vector<UserFnRec>& out) {
   return true;
 }
 
-// The shading piece as stored; its examples must exist. Files before
-// version 9 knew only the pattern in the style word.
-bool ReadShading(ByteReader& in, std::int32_t version, int exampleCount, std::vector<std::uint8_t>& out) {
-  const std::uint16_t count = in.U16();
-  if (!in.Has(count * kShadeRecSize)) return false;
-  ByteWriter piece;
-  piece.U16(count);
-  for (std::uint16_t k = 0; k < count; ++k) {
-    std::vector<std::uint8_t> rec = in.Bytes(kShadeRecSize);
-    ByteReader fields(rec);
-    const std::uint16_t first = fields.U16();
-    const std::uint16_t second = fields.U16();
-    const std::uint16_t style = fields.U16();
-    if (first >= exampleCount) return false;
-    if (second != kShadeAbove && second != kShadeBelow && second >= exampleCount) return false;
-    if (version < 9) {
-      const std::uint16_t pattern = style % kShadePatterns;
-      rec[kShadeStyleOffset] = static_cast<std::uint8_t>(pattern);
-      rec[kShadeStyleOffset + 1] = 0;
-    }
-    // The link of the old layout means nothing here.
-    std::fill(rec.end() - 4, rec.end(), 0);
-    piece.Bytes(rec);
-  }
-  out = piece.Data();
-  return in.Ok();
-}
-
 bool ReadFreehand(ByteReader& in, std::vector<std::uint8_t>& out) {
   const std::uint32_t count = in.U32();
   if (!in.Ok() || count > in.Remaining() / kFreehandRecSize) return false;
@@ -220,10 +188,7 @@ void WriteBody(ByteWriter& out, const PlotDocument& doc) {
   }
   WritePicturePiece(out, doc.pictures);
   WriteNotePiece(out, doc.captions);
-  if (doc.shading.empty())
-    out.U16(0);
-  else
-    out.Bytes(doc.shading);
+  WriteShadePiece(out, doc.shading);
   if (doc.freehand.empty())
     out.U32(0);
   else
@@ -271,7 +236,7 @@ std::uint16_t ReadBody(ByteReader& in, std::int32_t version, PlotDocument& out) 
   }
   if (!ReadPicturePiece(in, count, doc.pictures)) return Fail(in);
   if (!ReadNotePiece(in, true, count, doc.captions)) return Fail(in);
-  if (!ReadShading(in, version, count, doc.shading)) return Fail(in);
+  if (!ReadShadePiece(in, doc.shading, version, count)) return Fail(in);
   if (version > 23 && !ReadFreehand(in, doc.freehand)) return Fail(in);
   if (doc.HasNotebook()) {
     doc.notebook = in.String(kNotebookLimit);

@@ -6,8 +6,8 @@
 // and checks every count, length, index and kind against its limit and the
 // bytes left, so a window adopts a document only once all of it was read.
 //
-// The shading and freehand pieces are carried as their stored bytes (checked,
-// and converted from older versions) until their lists are held here.
+// The freehand piece is carried as its stored bytes (checked) until its list
+// is held here.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@
 #include "math/ExmpRec.h"
 #include "math/UserFnRec.h"
 #include "math/VarTable.h"
+#include "plot/ShadeRec.h"
 #include "shell/LockPiece.h"
 
 namespace plotdoc {
@@ -38,7 +39,6 @@ inline constexpr std::size_t kBitmapNameSize = 256;
 inline constexpr std::size_t kEvalStringSize = 256;
 inline constexpr std::size_t kTextDlgRecSize = 81;
 inline constexpr int kMaxEvalTexts = 51;
-inline constexpr std::size_t kShadeRecSize = 37;
 inline constexpr std::size_t kFreehandRecSize = 26;
 inline constexpr std::size_t kNotebookLimit = 64000;
 // The examples a document may hold: the inventory's limit less the ten free
@@ -110,7 +110,7 @@ struct PlotDocument {
   std::vector<EvalText> evalTexts;  // present when settings word 45 is 1945
   PictureList pictures;
   TextList captions;
-  std::vector<std::uint8_t> shading;   // u16 count, then 37-byte records
+  ShadeList shading;
   std::vector<std::uint8_t> freehand;  // u32 count, then 26-byte records
   std::string notebook;                // present when flag byte 17 is 0
   std::string bitmapName;              // present when settings word 29 is 137

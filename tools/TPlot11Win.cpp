@@ -77,7 +77,7 @@ void TPlot11Win::ClearDocument() {
   ClearEquationCaptions();
   FreePictures();
   ClearUserFunctions();
-  CarriedShading.clear();
+  Shades.clear();
   CarriedFreehand.clear();
   BitmapFileName.clear();
   RecomputeUsedSymbols();

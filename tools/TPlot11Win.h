@@ -170,7 +170,6 @@ class TPlot11Win : public TPlot1Win {
   std::array<std::int16_t, plotdoc::kSettingsWords> CarriedSettings;
   std::array<std::uint8_t, plotdoc::kFlagBytes> CarriedFlags;
   std::array<long double, plotdoc::kNumberSlots> CarriedNumbers;
-  std::vector<std::uint8_t> CarriedShading;
   std::vector<std::uint8_t> CarriedFreehand;
   // The background bitmap's file, empty when there is none.
   std::string BitmapFileName;

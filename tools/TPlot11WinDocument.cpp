@@ -282,7 +282,7 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   }
   doc.pictures = Pictures;
   doc.captions = Captions;
-  doc.shading = CarriedShading;
+  doc.shading = Shades;
   doc.freehand = CarriedFreehand;
   TNoteWin* notebook = Notebook();
   doc.notebook.clear();
@@ -343,7 +343,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   RenumberNotes(EvaluatedTexts);
   Pictures = std::move(doc.pictures);
   Captions = std::move(doc.captions);
-  CarriedShading = std::move(doc.shading);
+  Shades = std::move(doc.shading);
   CarriedFreehand = std::move(doc.freehand);
   if (doc.HasNotebook())
     AdoptNotebook(doc.notebook);

@@ -106,17 +106,14 @@ class DocumentFile : public testing::Test {
     picture.y2 = 1;
     win.Pictures.push_back(picture);
     // A shading under example 0 and one freehand path of two points.
-    ByteWriter shade;
-    shade.U16(1);
-    shade.U16(0);
-    shade.U16(0xFFFE);
-    shade.U16(4);
-    shade.U8(1);
-    shade.Ld(-1);
-    shade.Ld(1);
-    shade.U16(5);
-    shade.Zeros(8);
-    win.CarriedShading = shade.Data();
+    ShadeRec shade;
+    shade.second = ShadeRec::Below;
+    shade.style = 4;
+    shade.limited = 1;
+    shade.left = -1;
+    shade.right = 1;
+    shade.colour = 5;
+    win.Shades.push_back(shade);
     ByteWriter path;
     path.U32(2);
     for (std::uint16_t kind : {0, 2}) {
@@ -164,7 +161,10 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.EvaluatedTexts.size(), 1u);
   EXPECT_EQ(second.EvalTextStore[0].strings[1], "2*A");
   EXPECT_EQ(second.Pictures, first.Pictures);
-  EXPECT_EQ(second.CarriedShading, first.CarriedShading);
+  ASSERT_EQ(second.Shades.size(), 1u);
+  EXPECT_EQ(second.Shades[0].second, ShadeRec::Below);
+  EXPECT_EQ(second.Shades[0].right, 1);
+  EXPECT_EQ(second.Shades[0].colour, 5);
   EXPECT_EQ(second.CarriedFreehand, first.CarriedFreehand);
   EXPECT_EQ(second.vars[1].re, 2.5L);
   EXPECT_EQ(second.upperBounds[1].re, 10);
@@ -360,13 +360,9 @@ TEST_F(DocumentFile, OldFilesClearTheImplicitFlagAndReduceShadingStyles) {
   ASSERT_TRUE(source.Create());
   const int curve = source.Add(204, {"", "", "", "", "x^2+y^2=1"});
   source.Example(curve).flags[1] = 1;
-  ByteWriter shade;
-  shade.U16(1);
-  shade.U16(0);
-  shade.U16(0xFFFF);
-  shade.U16(4 + 9 * 2);
-  shade.Zeros(31);
-  source.CarriedShading = shade.Data();
+  ShadeRec shade;
+  shade.style = 4 + 9 * 2;
+  source.Shades.push_back(shade);
   const Bytes saved = Save(source, "v25.kv2");
   for (std::int32_t version : {8, 10, 11}) {
     SCOPED_TRACE(testing::Message() << "version " << version);
@@ -376,7 +372,8 @@ TEST_F(DocumentFile, OldFilesClearTheImplicitFlagAndReduceShadingStyles) {
     ASSERT_EQ(Open(win, "old.kv2"), 0);
     EXPECT_EQ(win.Example(0).flags[1], version < 11 ? 0 : 1);
     EXPECT_EQ(win.Example(0).flags[9], 1);  // implicit curves seed again
-    EXPECT_EQ(win.CarriedShading.at(6), version < 9 ? 4 : 22);
+    ASSERT_EQ(win.Shades.size(), 1u);
+    EXPECT_EQ(win.Shades[0].style, version < 9 ? 4 : 22);
   }
 }
 
@@ -568,12 +565,8 @@ TEST(DocumentModel, ListsBeyondTheirTablesAreRefused) {
        }},
       {"a shading of a missing example",
        [](plotdoc::PlotDocument& d) {
-         ByteWriter w;
-         w.U16(1);
-         w.U16(3);
-         w.U16(0xFFFF);
-         w.Zeros(33);
-         d.shading = w.Data();
+         d.shading.resize(1);
+         d.shading[0].first = 3;
        }},
       {"a freehand point of an unknown kind",
        [](plotdoc::PlotDocument& d) {
