@@ -1,6 +1,7 @@
 #include "tools/TPlot11Win.h"
 
 #include "platform/Resources.h"
+#include "plot/TFnListDlg.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr std::size_t SlotIndex(ToolDialogSlot slot) { return static_cast<std::s
 }  // namespace
 
 KV_DEFINE_COMMANDS(TPlot11Win) = {
-    {kCmShowInventory, &TPlot11Win::CmShowInventory, &TPlot11Win::CeHasExamples},
     {kCmPointList, &TPlot11Win::CmPointList, &TPlot11Win::CeCurveTools},
     {kCmManyPoints, &TPlot11Win::CmManyPoints},
     {kCmArcLength, &TPlot11Win::CmArcLength, &TPlot11Win::CeCurveTools},
@@ -43,11 +43,7 @@ TPlot11Win::TPlot11Win(platform::Window* parent, const std::string& title) : TPl
 
 TPlot11Win::~TPlot11Win() = default;
 
-void TPlot11Win::SetupWindow() {
-  TPlot1Win::SetupWindow();
-  inventoryDlg_ = MakeInventoryDialog();
-  if (inventoryDlg_ != nullptr && inventoryDlg_->CreateHidden()) inventoryDlg_->HideDialog();
-}
+void TPlot11Win::SetupWindow() { TPlot1Win::SetupWindow(); }
 
 void TPlot11Win::Destroy() {
   CloseToolDialogs(true);
@@ -55,8 +51,6 @@ void TPlot11Win::Destroy() {
     if (w) w->DestroyWindow();
     w = {};
   }
-  if (inventoryDlg_ != nullptr && inventoryDlg_->IsCreated()) inventoryDlg_->DestroyWindow();
-  inventoryDlg_.reset();
   TPlot1Win::Destroy();
 }
 
@@ -95,7 +89,7 @@ void TPlot11Win::NewFile() {
   UpdateMenuChecks(true);
   Repaint(1);
   SetCaption(false);
-  if (inventoryDlg_ != nullptr) inventoryDlg_->HideDialog();
+  if (InventoryDialog() != nullptr) InventoryDialog()->HideDialog();
 }
 
 // ------------------------------------------------------------ dialogs
@@ -111,10 +105,7 @@ void TPlot11Win::MarkEquationEdit(bool done) { EditingEquation = !done; }
 void TPlot11Win::ShowInventory() {
   if (!CheckLock(kLockInventory)) return;
   SetCaption(false);
-  if (inventoryDlg_ == nullptr) return;
-  FillInventoryList(-1);
-  inventoryDlg_->Show();
-  inventoryDlg_->BringToFront();
+  ShowInventoryDialog();
 }
 
 std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot /*slot*/, const KindList& /*kinds*/) { return nullptr; }

@@ -20,7 +20,6 @@
 #include "tools/PlotDocument.h"
 
 // Commands of the document level.
-inline constexpr int kCmShowInventory = 504;
 inline constexpr int kCmPointList = 507;
 inline constexpr int kCmManyPoints = 508;
 inline constexpr int kCmArcLength = 723;
@@ -95,8 +94,6 @@ class TPlot11Win : public TPlot1Win {
   virtual std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds);
   // Makes time window `mode` as a child of this window (null: none).
   virtual TPlot1Win* MakeTimeWindow(int mode);
-  // The inventory dialog, made at setup (null: none yet).
-  virtual std::unique_ptr<TDlg> MakeInventoryDialog() { return nullptr; }
   // Re-titles the initial-value dialogs after a save.
   virtual void RetitleIvpDialogs() {}
   // Refills the inventory dialog's list (-1: all lines).
@@ -136,7 +133,6 @@ class TPlot11Win : public TPlot1Win {
   TDlg* ToolDialog(ToolDialogSlot slot) const { return toolDialogs_[static_cast<std::size_t>(slot)].get(); }
   void CloseToolDialog(ToolDialogSlot slot);
   TPlot1Win* TimeWindow(int mode) const;
-  TDlg* InventoryDialog() const { return inventoryDlg_.get(); }
   // The first example of one of the kinds, -1 when none.
   std::int16_t FindItemOfKind(std::initializer_list<std::uint16_t> kinds) const;
   bool HasKind(std::initializer_list<std::uint16_t> kinds) const { return FindItemOfKind(kinds) >= 0; }
@@ -208,6 +204,5 @@ class TPlot11Win : public TPlot1Win {
 
  private:
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(ToolDialogSlot::Count)> toolDialogs_;
-  std::unique_ptr<TDlg> inventoryDlg_;
   std::array<platform::WindowRef<TPlot1Win>, kTimeWindowCount> timeWindows_{};
 };

@@ -6,6 +6,7 @@
 
 #include "math/NumberFormat.h"
 #include "math/RecordHelpers.h"
+#include "plot/TFnListDlg.h"
 #include "plot/TSlideDlg.h"
 #include "shell/TNoteWin.h"
 #include "tools/PlotDocument.h"
