@@ -21,7 +21,7 @@ void TPlot111Win::RefreshToolDialogs(bool flag) {
 
 void TPlot111Win::CmTraceTrajectory() {
   const std::int16_t field = Is3D() ? 310 : 210;
-  if (OpenToolDialog(ToolDialogSlot::TraceTrajectory, {field, -1}) == nullptr) return;
+  if (OpenToolSlot(ToolDialogSlot::TraceTrajectory, {field, -1}) == nullptr) return;
   UpdateMenuChecks(true);
   Invalidate();
 }

@@ -110,7 +110,7 @@ void TPlot11Win::ShowInventory() {
 
 std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot /*slot*/, const KindList& /*kinds*/) { return nullptr; }
 
-TDlg* TPlot11Win::OpenToolDialog(ToolDialogSlot slot, const KindList& kinds) {
+TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {
   std::unique_ptr<TDlg>& dialog = toolDialogs_[SlotIndex(slot)];
   if (dialog == nullptr) {
     std::unique_ptr<TDlg> made = MakeToolDialog(slot, kinds);
@@ -129,7 +129,7 @@ void TPlot11Win::CloseToolDialog(ToolDialogSlot slot) {
   dialog.reset();
 }
 
-std::int16_t TPlot11Win::FindItemOfKind(std::initializer_list<std::uint16_t> kinds) const {
+std::int16_t TPlot11Win::FirstItemOfKind(std::initializer_list<std::uint16_t> kinds) const {
   for (int i = 0; i <= LastUsed; ++i)
     for (std::uint16_t k : kinds)
       if (Example(i).kind == k) return static_cast<std::int16_t>(i);
@@ -145,15 +145,15 @@ void TPlot11Win::CloseToolDialogs(bool force) {
   auto closeUnless = [&](ToolDialogSlot slot, bool keep) {
     if (force || !keep) CloseToolDialog(slot);
   };
-  closeUnless(ToolDialogSlot::Ivp10, HasKind({210, 310}));
-  closeUnless(ToolDialogSlot::Ivp12, HasKind({212, 312}));
-  closeUnless(ToolDialogSlot::Inequalities, HasKind({204}));
-  closeUnless(ToolDialogSlot::ArcLength, HasKind({201, 202, 203, 304}));
+  closeUnless(ToolDialogSlot::Ivp10, HasItemOfKind({210, 310}));
+  closeUnless(ToolDialogSlot::Ivp12, HasItemOfKind({212, 312}));
+  closeUnless(ToolDialogSlot::Inequalities, HasItemOfKind({204}));
+  closeUnless(ToolDialogSlot::ArcLength, HasItemOfKind({201, 202, 203, 304}));
   bool keepCombination = false;
   if (Is3D())
-    keepCombination = HasKind({301, 302, 303, 304, 315, 316}) && HasKind({310, 312});
+    keepCombination = HasItemOfKind({301, 302, 303, 304, 315, 316}) && HasItemOfKind({310, 312});
   else if (Dimension == 2)
-    keepCombination = HasKind({201, 202, 203});
+    keepCombination = HasItemOfKind({201, 202, 203});
   closeUnless(ToolDialogSlot::Combination, keepCombination);
   if (force) {
     CloseToolDialog(ToolDialogSlot::PointList);
@@ -250,36 +250,36 @@ bool TPlot11Win::ResizeInventory(std::int16_t lastIndex, bool keep) {
 
 void TPlot11Win::CmShowInventory() { ShowInventory(); }
 
-void TPlot11Win::CmPointList() { OpenToolDialog(ToolDialogSlot::PointList, {201, 202, 203, 304, -1}); }
+void TPlot11Win::CmPointList() { OpenToolSlot(ToolDialogSlot::PointList, {201, 202, 203, 304, -1}); }
 
-void TPlot11Win::CmManyPoints() { OpenToolDialog(ToolDialogSlot::ManyPoints, {-1}); }
+void TPlot11Win::CmManyPoints() { OpenToolSlot(ToolDialogSlot::ManyPoints, {-1}); }
 
-void TPlot11Win::CmArcLength() { OpenToolDialog(ToolDialogSlot::ArcLength, {201, 202, 203, 304, -1}); }
+void TPlot11Win::CmArcLength() { OpenToolSlot(ToolDialogSlot::ArcLength, {201, 202, 203, 304, -1}); }
 
-void TPlot11Win::CmCombination() { OpenToolDialog(ToolDialogSlot::Combination, CombinationKinds()); }
+void TPlot11Win::CmCombination() { OpenToolSlot(ToolDialogSlot::Combination, CombinationKinds()); }
 
 void TPlot11Win::CmDistance() {
   const std::int16_t pointKind = Is3D() ? 309 : 209;
-  OpenToolDialog(ToolDialogSlot::Distance, {pointKind, -1});
+  OpenToolSlot(ToolDialogSlot::Distance, {pointKind, -1});
 }
 
 void TPlot11Win::CmTimeWindow(int id) { OpenTimeWindow(id - kCmTimeWindowFirst); }
 
 void TPlot11Win::CeHasExamples(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
 
-void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasKind({201, 202, 203, 304})); }
+void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({201, 202, 203, 304})); }
 
 void TPlot11Win::CeCombination(platform::CommandEnabler& ce) {
   if (Is3D())
-    ce.Enable(HasKind({301, 302, 303, 304, 315, 316}) || HasKind({310, 312}));
+    ce.Enable(HasItemOfKind({301, 302, 303, 304, 315, 316}) || HasItemOfKind({310, 312}));
   else
-    ce.Enable(HasKind({201, 202, 203, 210, 211, 212}));
+    ce.Enable(HasItemOfKind({201, 202, 203, 210, 211, 212}));
 }
 
 void TPlot11Win::CeLineIntegral(platform::CommandEnabler& ce) {
   const std::uint16_t field = Is3D() ? 310 : 210;
   const std::uint16_t path = Is3D() ? 304 : 203;
-  ce.Enable(HasKind({field}) && HasKind({path}));
+  ce.Enable(HasItemOfKind({field}) && HasItemOfKind({path}));
 }
 
 void TPlot11Win::CeDistance(platform::CommandEnabler& ce) { ce.Enable(CountExamplesOfKind(Is3D() ? 309 : 209) >= 2); }

@@ -127,15 +127,15 @@ class TPlot11Win : public TPlot1Win {
   void ReopenLinks(int mask);
   // Closes the tool dialogs whose kinds are gone; all of them with force.
   virtual void CloseToolDialogs(bool force);
-  void CloseToolDialogs() override { CloseToolDialogs(false); }
+  void CloseToolDialogs() override { TPlot11Win::CloseToolDialogs(false); }
   // The dialog of a slot: made on first use, then shown and raised.
-  TDlg* OpenToolDialog(ToolDialogSlot slot, const KindList& kinds);
+  TDlg* OpenToolSlot(ToolDialogSlot slot, const KindList& kinds);
   TDlg* ToolDialog(ToolDialogSlot slot) const { return toolDialogs_[static_cast<std::size_t>(slot)].get(); }
   void CloseToolDialog(ToolDialogSlot slot);
   TPlot1Win* TimeWindow(int mode) const;
   // The first example of one of the kinds, -1 when none.
-  std::int16_t FindItemOfKind(std::initializer_list<std::uint16_t> kinds) const;
-  bool HasKind(std::initializer_list<std::uint16_t> kinds) const { return FindItemOfKind(kinds) >= 0; }
+  std::int16_t FirstItemOfKind(std::initializer_list<std::uint16_t> kinds) const;
+  bool HasItemOfKind(std::initializer_list<std::uint16_t> kinds) const { return FirstItemOfKind(kinds) >= 0; }
   // Whether a dialog exists and is not hidden.
   static bool IsShown(const TDlg* dialog) { return dialog != nullptr && dialog->IsVisible(); }
 

@@ -44,9 +44,9 @@ TEST(ToolDialogSlots, TidyingClosesOnlyTheDialogsWhoseKindsAreGone) {
     DocWin win(c.dimension);
     ASSERT_TRUE(win.Create());
     for (std::uint16_t k : c.kinds) win.Add(k);
-    win.OpenToolDialog(ToolDialogSlot::Combination, {-1});
-    win.OpenToolDialog(ToolDialogSlot::ArcLength, {-1});
-    win.OpenToolDialog(ToolDialogSlot::ManyPoints, {-1});
+    win.OpenToolSlot(ToolDialogSlot::Combination, {-1});
+    win.OpenToolSlot(ToolDialogSlot::ArcLength, {-1});
+    win.OpenToolSlot(ToolDialogSlot::ManyPoints, {-1});
     win.CloseToolDialogs(false);
     SCOPED_TRACE(testing::Message() << "dimension " << c.dimension << " first kind " << c.kinds[0]);
     EXPECT_EQ(win.ToolDialog(ToolDialogSlot::Combination) != nullptr, c.keepsCombination);
@@ -88,7 +88,7 @@ TEST(LinkedWindows, TheMaskNamesTheShownTimeWindowsAndDialogs) {
   win.Command(kCmTimeWindowFirst + 1);  // y(t)
   ASSERT_NE(win.TimeWindow(1), nullptr);
   win.TimeWindow(1)->HideWindow();  // a hidden one counts as closed
-  win.OpenToolDialog(ToolDialogSlot::Ivp12, {-1});
+  win.OpenToolSlot(ToolDialogSlot::Ivp12, {-1});
   EXPECT_EQ(win.LinkMask(), 1 + 8 + TPlot11Win::kLinkIvp12);
 }
 
