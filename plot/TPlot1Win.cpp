@@ -22,6 +22,7 @@ KV_DEFINE_COMMANDS(TPlot1Win) = {
     {kCmShowPoints, &TPlot1Win::CmShowPoints},
     {kCmShowEquations, &TPlot1Win::CmShowEquations},
     {kCmShowInventory, &TPlot1Win::ShowInventoryDialog, &TPlot1Win::CeShowInventory},
+    {kCmClearDrawing, &TPlot1Win::CmClearDrawing},
 };
 
 TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {

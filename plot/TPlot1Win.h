@@ -25,6 +25,7 @@ inline constexpr int kCmSliderUnits = 1169;
 inline constexpr int kCmShowPoints = 820;
 inline constexpr int kCmShowEquations = 821;
 inline constexpr int kCmShowInventory = 504;
+inline constexpr int kCmClearDrawing = 52;
 
 class TFnListDlg;
 
@@ -177,6 +178,7 @@ class TPlot1Win : public TPlot0Win {
   void CmShowPoints();
   void CmShowEquations();
   void CeShowInventory(platform::CommandEnabler& ce);
+  void CmClearDrawing();
 
  private:
   std::unique_ptr<TFnListDlg> inventoryDialog_;

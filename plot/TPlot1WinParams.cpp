@@ -99,6 +99,8 @@ void TPlot1Win::CmShowPoints() {
 
 void TPlot1Win::CmShowEquations() { ToggleCaptions(); }
 
+void TPlot1Win::CmClearDrawing() { ClearFreehandAndRedraw(); }
+
 void TPlot1Win::ToggleCaptions() {
   if (!Captions.empty()) {
     const std::uint8_t shown = Captions.front().visible == 0 ? 1 : 0;

@@ -272,3 +272,16 @@ TEST_F(Sliders, AnimationFromTheDialogHidesItMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClearDrawing, CommandClearsTheFreehandPaths) {
+  struct Win : kvtest::CurveWin {
+    int cleared = 0;
+    void ClearFreehandAndRedraw() override { ++cleared; }
+  } win;
+  ASSERT_TRUE(win.Command(kCmClearDrawing));
+  EXPECT_EQ(win.cleared, 1);
+}
+
+}  // namespace
