@@ -22,7 +22,7 @@ KV_DEFINE_COMMANDS(TPlot1Win) = {
     {kCmShowPoints, &TPlot1Win::CmShowPoints},
     {kCmShowEquations, &TPlot1Win::CmShowEquations},
     {kCmShowInventory, &TPlot1Win::ShowInventoryDialog, &TPlot1Win::CeShowInventory},
-    {kCmClearDrawing, &TPlot1Win::CmClearDrawing},
+    {kCmClearDrawing, &TPlot1Win::CmClearDrawing, &TPlot1Win::CeClearDrawing},
 };
 
 TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {
@@ -169,3 +169,5 @@ void TPlot1Win::RefreshInventoryDialog(std::int16_t select) {
 }
 
 void TPlot1Win::CeShowInventory(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
+
+void TPlot1Win::CeClearDrawing(platform::CommandEnabler& ce) { ce.Enable(!FreehandPaths.empty()); }

@@ -179,6 +179,7 @@ class TPlot1Win : public TPlot0Win {
   void CmShowEquations();
   void CeShowInventory(platform::CommandEnabler& ce);
   void CmClearDrawing();
+  void CeClearDrawing(platform::CommandEnabler& ce);
 
  private:
   std::unique_ptr<TFnListDlg> inventoryDialog_;

@@ -2,6 +2,8 @@
 // dart throwing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -152,7 +154,8 @@ TEST(ShadePiece, HostilePiecesAreRefusedAndTheListKept) {
   param[7] = 0xFF;
   cases.push_back({"parameter past W", param});
   auto nan = good;
-  for (int k = 0; k < 10; ++k) nan[2 + 7 + k] = 0xFF;
+  ASSERT_GE(nan.size(), 2u + 7 + 10);
+  std::fill_n(nan.begin() + 2 + 7, 10, std::uint8_t{0xFF});
   cases.push_back({"interval end not a number", nan});
   for (const Case& c : cases) {
     ShadeList list{Shade(0, ShadeRec::Above, 5)};

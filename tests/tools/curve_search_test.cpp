@@ -65,8 +65,12 @@ TEST(ZeroSearch, CurvesWithoutAPlainCrossing) {
     ZeroSearch s;
     const int code = s.Find(w, i);
     EXPECT_EQ(code, c.code) << c.formula;
-    if (c.text != nullptr) EXPECT_EQ(s.Show(w, i, code), Cp(c.text)) << c.formula;
-    if (code == search::kFound) EXPECT_NEAR(D(s.x), 0, 1e-12) << c.formula;
+    if (c.text != nullptr) {
+      EXPECT_EQ(s.Show(w, i, code), Cp(c.text)) << c.formula;
+    }
+    if (code == search::kFound) {
+      EXPECT_NEAR(D(s.x), 0, 1e-12) << c.formula;
+    }
   }
 }
 
