@@ -58,8 +58,8 @@ void TraceImplicit(benchmark::State& state, const char* equation, int seedCount)
   }
   state.counters["points_per_picture"] =
       benchmark::Counter(static_cast<double>(points) / static_cast<double>(state.iterations()));
-  state.counters["ns_per_point"] = benchmark::Counter(static_cast<double>(points) * 1e-9,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_point"] =
+      benchmark::Counter(static_cast<double>(points) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_TraceCircle(benchmark::State& state) { TraceImplicit(state, "x^2+y^2-4", 1); }

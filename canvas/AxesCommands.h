@@ -8,7 +8,7 @@ inline constexpr int kCmSolidArrows = 110;
 inline constexpr int kCmGridScreenWidth = 150;
 inline constexpr int kCmGridPrinterWidth = 151;
 
-inline constexpr int kStrPenWidthCaption = 5;   // "input"
+inline constexpr int kStrPenWidthCaption = 5;  // "input"
 inline constexpr int kStrPrintWidthPrompt = 15;
 inline constexpr int kStrScreenWidthPrompt = 16;
 inline constexpr int kMsgPositiveValue = 14;

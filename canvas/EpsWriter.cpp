@@ -25,7 +25,8 @@ std::string LineWidth(long double w) { return FormatLd(kLineWidthPerPen * w, 4, 
 
 // Keeps a header comment on its line whatever the file name holds.
 std::string OneLine(std::string text) {
-  std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return text;
 }
 
@@ -257,8 +258,8 @@ void EpsWriter::Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, cons
   FillPolygon(points, false, pen.color, std::max(pen.width, 1), pen.color);
 }
 
-void EpsWriter::Label(platform::Dc& dc, const std::string& text, const platform::Rect& box, bool,
-                      platform::ColorRef, platform::ColorRef textColor, const ExportFont& font) {
+void EpsWriter::Label(platform::Dc& dc, const std::string& text, const platform::Rect& box, bool, platform::ColorRef,
+                      platform::ColorRef textColor, const ExportFont& font) {
   Text(dc, box.left, box.top, text, textColor, font, 1, -1);
 }
 
@@ -290,7 +291,8 @@ void EpsWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int 
     open = true;
     t += Xy(points[i]) + " lineto\r\n";
   }
-  t += LineWidth(pen.width) + "\r\n" + Dash[pen.style] + "\r\n" + EpsColorText(pen.color) + " setrgbcolor\r\nstroke\r\n";
+  t +=
+      LineWidth(pen.width) + "\r\n" + Dash[pen.style] + "\r\n" + EpsColorText(pen.color) + " setrgbcolor\r\nstroke\r\n";
   Write(t);
 }
 
@@ -322,14 +324,28 @@ void EpsWriter::Marker(LdPoint2 p, int shape, int size, platform::ColorRef color
     case 6:
     case 9: stroke({{x, y - s}, {x, y + s}, {x - s, y}, {x + s, y}}, "MLML"); break;
     case 7:
-      stroke({{x, y - s}, {x, y + s}, {x - s, y}, {x + s, y}, {x - s, y - s}, {x + s, y - s}, {x + s, y + s},
-              {x - s, y + s}, {x - s, y - s}},
+      stroke({{x, y - s},
+              {x, y + s},
+              {x - s, y},
+              {x + s, y},
+              {x - s, y - s},
+              {x + s, y - s},
+              {x + s, y + s},
+              {x - s, y + s},
+              {x - s, y - s}},
              "MLMLMLLLL");
       break;
     case 8: stroke({{x - s, y - s}, {x + s, y + s}, {x - s, y + s}, {x + s, y - s}}, "MLML"); break;
     case 10:
-      stroke({{x - s, y - s}, {x + s, y + s}, {x - s, y + s}, {x + s, y - s}, {x - s, y - s}, {x - s, y + s},
-              {x + s, y + s}, {x + s, y - s}, {x - s, y - s}},
+      stroke({{x - s, y - s},
+              {x + s, y + s},
+              {x - s, y + s},
+              {x + s, y - s},
+              {x - s, y - s},
+              {x - s, y + s},
+              {x + s, y + s},
+              {x + s, y - s},
+              {x - s, y - s}},
              "MLMLMLLLL");
       break;
     case 11: stroke({{x, y}, {x, y + 3 * s}, {x, y}, {x + s, y + s}, {x, y}, {x - s, y + s}}, "MLMLML"); break;

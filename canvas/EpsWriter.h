@@ -26,8 +26,8 @@ class EpsWriter : public ExportWriter {
   void Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, const ExportPen& pen) override;
   void Label(platform::Dc& dc, const std::string& text, const platform::Rect& box, bool opaque,
              platform::ColorRef boxColor, platform::ColorRef textColor, const ExportFont& font) override;
-  void Text(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef color,
-            const ExportFont& font, int anchorX, int anchorY) override;
+  void Text(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef color, const ExportFont& font,
+            int anchorX, int anchorY) override;
   void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen& pen) override;
   void Path(const LdPoint2* world, const platform::Point* pixels, int count, const ExportPen& pen) override;
   void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) override;

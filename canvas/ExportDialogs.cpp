@@ -21,8 +21,7 @@ constexpr std::int32_t kMinSvgSize = 10;
 
 }  // namespace
 
-TTeXDlg::TTeXDlg(TFileMsgWin* owner, std::int32_t& style, std::int32_t& box, long double& widthCm,
-                 long double& radius)
+TTeXDlg::TTeXDlg(TFileMsgWin* owner, std::int32_t& style, std::int32_t& box, long double& widthCm, long double& radius)
     : TDlg(owner, "PICTEX"), owner_(owner), style_(style), box_(box), width_(widthCm), radius_(radius) {}
 
 void TTeXDlg::SetupWindow() {

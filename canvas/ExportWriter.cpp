@@ -1,8 +1,8 @@
 #include "canvas/ExportWriter.h"
 
 #include "canvas/TQUIWing.h"
-#include "platform/FileDialog.h"
 #include "platform/Dc.h"
+#include "platform/FileDialog.h"
 #include "platform/Resources.h"
 
 #include <cmath>

@@ -85,8 +85,7 @@ class ExportWriter {
   // A tick label at a world point; `axis` 0 x, 1 y; `frame` on the frame.
   // Here: the text twin in black at the point's pixel, anchored as the
   // screen label.
-  virtual void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
-                         int fontSlot);
+  virtual void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame, int fontSlot);
   // An axis name; true when the twin replaces the screen label entirely.
   virtual bool AxisName(const std::string& /*text*/, LdPoint2 /*point*/, const char* /*texAnchor*/) { return false; }
   // A placed label: its box's top-left pixel, the box fill (when opaque)
@@ -105,10 +104,10 @@ class ExportWriter {
   virtual void FilledPolygon(std::span<const LdPoint2> /*points*/, platform::ColorRef /*color*/) {}
   // Dots of a shaded region: squares of `size` pixels about world points.
   virtual void Dots(std::span<const LdPoint2> /*points*/, int /*size*/, platform::ColorRef /*color*/) {}
-  virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode,
-                        const ExportPen& pen) = 0;
+  virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen& pen) = 0;
   // A buffered path of `count` points (the export path buffer).
-  virtual void Path(const LdPoint2* /*world*/, const platform::Point* /*pixels*/, int /*count*/, const ExportPen& /*pen*/) {}
+  virtual void Path(const LdPoint2* /*world*/, const platform::Point* /*pixels*/, int /*count*/,
+                    const ExportPen& /*pen*/) {}
   // Lines of PicTeX the caller made (notes), written as they stand.
   virtual void PicTeXText(std::string_view /*text*/) {}
   // A comment line naming the part of the picture that follows (PicTeX and

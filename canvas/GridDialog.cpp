@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int kLongFieldChars = 19;   // interval, mark size and sector count
-constexpr int kShortFieldChars = 8;   // frequency and decimals
+constexpr int kLongFieldChars = 19;  // interval, mark size and sector count
+constexpr int kShortFieldChars = 8;  // frequency and decimals
 constexpr long double kSmallest = 1e-16L;
 constexpr long double kMinMarkPercent = 0.2L;
 constexpr long double kMaxMarkPercent = 98.0L;
@@ -60,13 +60,13 @@ bool Store(T& field, U value) {
 
 }  // namespace
 
-TGridDlg::TGridDlg(platform::Window* parent, TQUIWing* window)
-    : TDlg(parent, kGridDialogTemplate), window_(window) {}
+TGridDlg::TGridDlg(platform::Window* parent, TQUIWing* window) : TDlg(parent, kGridDialogTemplate), window_(window) {}
 
 void TGridDlg::SetupWindow() {
   TDlg::SetupWindow();
   screenWidth_ = platform::ScreenCaps().horzRes;
-  for (int id : {kIdGridMarkSize, kIdGridIntervalX, kIdGridIntervalY, kIdGridSectors}) SetTextLimit(id, kLongFieldChars);
+  for (int id : {kIdGridMarkSize, kIdGridIntervalX, kIdGridIntervalY, kIdGridSectors})
+    SetTextLimit(id, kLongFieldChars);
   for (int id : {kIdGridDecimalsX, kIdGridDecimalsY, kIdGridEveryX, kIdGridEveryY}) SetTextLimit(id, kShortFieldChars);
   FillControls();
   ShowDecimals();

@@ -38,7 +38,7 @@ inline constexpr int kIdGridScaleY = 278;
 inline constexpr int kIdGridPiY = 279;
 inline constexpr int kIdGridPolarSectors = 280;
 inline constexpr int kIdGridRectangular = 281;
-inline constexpr int kIdGridQuadrantI = 282;   // 283, 284, 285: II, III, IV
+inline constexpr int kIdGridQuadrantI = 282;  // 283, 284, 285: II, III, IV
 inline constexpr int kIdGridDotted = 286;
 inline constexpr int kIdGridApply = 91;
 

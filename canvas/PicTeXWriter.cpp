@@ -31,7 +31,8 @@ std::string F(long double v, int width, int decimals) { return FormatLd(v, width
 
 std::string TeXText(std::string_view text) {
   std::string flat(text);
-  std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return platform::Cp1252ToUtf8(flat);
 }
 
@@ -39,7 +40,13 @@ std::string TeXLiteral(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '#': case '$': case '%': case '&': case '_': case '{': case '}':
+      case '#':
+      case '$':
+      case '%':
+      case '&':
+      case '_':
+      case '{':
+      case '}':
         out += '\\';
         out += c;
         break;
@@ -53,12 +60,12 @@ std::string TeXLiteral(std::string_view text) {
 }
 
 std::string TeXSymbolLiteral(std::string_view text) {
-  static constexpr const char* kLower[] = {"alpha", "beta",  "gamma",   "delta", "epsilon", "zeta",    "eta",
-                                           "theta", "iota",  "kappa",   "lambda", "mu",     "nu",      "xi",
-                                           "",      "pi",    "rho",     "varsigma", "sigma", "tau",    "upsilon",
-                                           "phi",   "chi",   "psi",     "omega"};
-  static constexpr const char* kUpper[] = {"", "", "Gamma", "Delta", "", "", "", "Theta", "", "", "Lambda", "", "",
-                                           "Xi", "", "Pi", "", "", "Sigma", "", "Upsilon", "Phi", "", "Psi", "Omega"};
+  static constexpr const char* kLower[] = {
+      "alpha", "beta", "gamma", "delta", "epsilon",  "zeta",  "eta", "theta",   "iota", "kappa", "lambda", "mu",   "nu",
+      "xi",    "",     "pi",    "rho",   "varsigma", "sigma", "tau", "upsilon", "phi",  "chi",   "psi",    "omega"};
+  static constexpr const char* kUpper[] = {"",      "",       "Gamma",   "Delta", "",   "",    "",     "Theta", "",
+                                           "",      "Lambda", "",        "",      "Xi", "",    "Pi",   "",      "",
+                                           "Sigma", "",       "Upsilon", "Phi",   "",   "Psi", "Omega"};
   constexpr char32_t kAlpha = 0x03B1;
   constexpr char32_t kCapitalAlpha = 0x0391;
   constexpr char32_t kMinus = 0x2212;
@@ -179,8 +186,10 @@ void PicTeXWriter::Line(LdPoint2 a, LdPoint2 b, int dots) {
 std::string PicTeXWriter::MarkerSymbol(int size, bool hollow) {
   if (size < 1) return "\\put {\\fiverm .} at ";
   std::string style;
-  if (size <= 2) style = "\\scriptscriptstyle";
-  else if (size <= 4) style = "\\scriptstyle";
+  if (size <= 2)
+    style = "\\scriptscriptstyle";
+  else if (size <= 4)
+    style = "\\scriptstyle";
   return "\\put {$" + style + (hollow ? "\\circ" : "\\bullet") + "$} at ";
 }
 
@@ -269,8 +278,8 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
   }
   if (reversals != 2 || chain[0].size() < 2 || chain[1].size() < 2) return false;
   // The upper chain is the one whose first point past the left end lies higher.
-  const bool forwardUpper = chain[0][1].y > chain[1][1].y ||
-                            (chain[0][1].y == chain[1][1].y && chain[0][0].y > chain[1][0].y);
+  const bool forwardUpper =
+      chain[0][1].y > chain[1][1].y || (chain[0][1].y == chain[1][1].y && chain[0][0].y > chain[1][0].y);
   const std::vector<LdPoint2>& up = forwardUpper ? chain[0] : chain[1];
   const std::vector<LdPoint2>& low = forwardUpper ? chain[1] : chain[0];
   if (!ShadeGrid(level)) return false;
@@ -329,9 +338,9 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
 // ------------------------------------------------------------ twins
 
 void PicTeXWriter::AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) {
-  WriteLine("\\arrow <" + F(length * WidthCm / (win_.View().HalfWidth().x * 2), 5, 3) + "cm> [" + F(ArrowBeta, 5, 3) + "," +
-            F(ArrowGamma, 5, 3) + "] from " + F(tip.x - vector.x, 7, 5) + " " + F(tip.y - vector.y, 7, 5) + " to " +
-            F(tip.x, 7, 5) + " " + F(tip.y, 7, 5));
+  WriteLine("\\arrow <" + F(length * WidthCm / (win_.View().HalfWidth().x * 2), 5, 3) + "cm> [" + F(ArrowBeta, 5, 3) +
+            "," + F(ArrowGamma, 5, 3) + "] from " + F(tip.x - vector.x, 7, 5) + " " + F(tip.y - vector.y, 7, 5) +
+            " to " + F(tip.x, 7, 5) + " " + F(tip.y, 7, 5));
   if (!solid) return;
   LdPoint2 a{};
   LdPoint2 b{};

@@ -13,7 +13,7 @@ struct PictureRec {
   std::int32_t number = 0;        // place in the list
   std::int32_t anchor = -1;       // -1 fixed, 0 or more: follows inventory item n
   std::uint8_t transparent = 1;   // 0: a background box goes under the picture
-  long double x1 = 0.0L;  // left, right, bottom, top; anchor-relative for an item
+  long double x1 = 0.0L;          // left, right, bottom, top; anchor-relative for an item
   long double x2 = 0.0L;
   long double y1 = 0.0L;
   long double y2 = 0.0L;

@@ -246,8 +246,8 @@ void SvgWriter::Circle(int cx, int cy, int r, const ExportPen* stroke, const pla
   WriteLine(e + " />");
 }
 
-void SvgWriter::CircleWorld(LdPoint2 centre, LdPoint2 onCircle, const ExportPen* stroke,
-                            const platform::ColorRef* fill, int hatch) {
+void SvgWriter::CircleWorld(LdPoint2 centre, LdPoint2 onCircle, const ExportPen* stroke, const platform::ColorRef* fill,
+                            int hatch) {
   const platform::Point c = ToPixel(centre);
   const long double distance = std::hypot(onCircle.x - centre.x, onCircle.y - centre.y);
   Circle(c.x, c.y, RoundToInt(distance / win_.View().UnitsPerPixel().x), stroke, fill, hatch);
@@ -264,8 +264,8 @@ void SvgWriter::Arc(LdPoint2 centre, LdPoint2 start, long double angle, const Ex
   const platform::Point s = ToPixel(start);
   const platform::Point e = ToPixel(end);
   const std::string d = "M " + std::to_string(s.x) + "," + std::to_string(s.y) + " a" + std::to_string(r) + "," +
-                        std::to_string(r) + " 0 " + (angle > std::numbers::pi_v<long double> ? "1,0 " : " 0,0 ") +
-                        " " + std::to_string(e.x - s.x) + "," + std::to_string(e.y - s.y);
+                        std::to_string(r) + " 0 " + (angle > std::numbers::pi_v<long double> ? "1,0 " : " 0,0 ") + " " +
+                        std::to_string(e.x - s.x) + "," + std::to_string(e.y - s.y);
   std::string el = "<path d=";
   AttrStr(el, "", d);
   WriteLine(el + StrokeOnly(pen) + " />");
@@ -385,8 +385,9 @@ void SvgWriter::Text(platform::Dc& dc, int x, int y, const std::string& text, pl
   const bool rotated = font.escapement != 0;
   if (rotated) {
     std::string g = "<g transform=";
-    AttrStr(g, "", "translate(" + std::to_string(o.x) + "," + std::to_string(o.y) + ") rotate(" +
-                       std::to_string(-font.escapement / 10) + ")");
+    AttrStr(g, "",
+            "translate(" + std::to_string(o.x) + "," + std::to_string(o.y) + ") rotate(" +
+                std::to_string(-font.escapement / 10) + ")");
     WriteLine(g + ">");
     o = {0, 0};
   }

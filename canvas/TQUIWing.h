@@ -125,8 +125,8 @@ class TQUIWing : public TQUIWin {
   // them) lies in the box; a and b then hold the visible ends.
   static bool ClipSegmentToBox(long double xlo, long double xhi, long double ylo, long double yhi, LdPoint2& a,
                                LdPoint2& b, bool wholeLine);
-  bool ClipSegmentToBoxFwd(long double xlo, long double xhi, long double ylo, long double yhi, LdPoint2& a,
-                           LdPoint2& b, bool wholeLine) const {
+  bool ClipSegmentToBoxFwd(long double xlo, long double xhi, long double ylo, long double yhi, LdPoint2& a, LdPoint2& b,
+                           bool wholeLine) const {
     return ClipSegmentToBox(xlo, xhi, ylo, yhi, a, b, wholeLine);
   }
   // Inside the view unchanged; otherwise clipped one pixel step inside it.
@@ -198,8 +198,7 @@ class TQUIWing : public TQUIWin {
   }
   // Points and flags hold n + 1 entries; mode 0 draws every segment, 1
   // dashes the non-solid runs, any other mode draws only the solid stretches.
-  void DrawWorldPolyline(platform::Dc& dc, const LdPoint2* points, const std::uint8_t* solid, int n,
-                         int mode) const;
+  void DrawWorldPolyline(platform::Dc& dc, const LdPoint2* points, const std::uint8_t* solid, int n, int mode) const;
   // Stores a label character code (32..255): 0, or 17 when out of range.
   std::uint16_t ApplyMinusSignCode(bool on, int code);
   std::uint16_t ApplyPiCharCode(int code);
@@ -239,8 +238,7 @@ class TQUIWing : public TQUIWin {
   // The pen-width dialog: true when a new value was stored.
   bool AskPenWidth(std::int16_t& field, int promptId);
   void DrawPolarGrid(platform::Dc& dc, const platform::Pen& penA, const GridLineStyle& lineA);
-  void DrawPolarCircle(platform::Dc& dc, LdPoint2 centre, long double radius, long double from,
-                       long double to) const;
+  void DrawPolarCircle(platform::Dc& dc, LdPoint2 centre, long double radius, long double from, long double to) const;
   // Angles of the view seen from `centre`; true when the centre lies inside.
   static bool PolarGridPart(const LdRect& box, LdPoint2 centre, long double& from, long double& to);
   static void PolarRadiusRange(const LdRect& box, LdPoint2 centre, long double& nearest, long double& farthest);

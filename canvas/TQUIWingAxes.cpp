@@ -283,8 +283,8 @@ void TQUIWing::DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction,
 void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,
                          const GridLineStyle& line) {
   std::int32_t py0 = 0;
-  const bool drawn = AxesShown && WorldToPixelYClip(0, py0) &&
-                     (AxesKind == kKindX || AxesKind == kKindBoth || AxesKind == kKindPolar);
+  const bool drawn =
+      AxesShown && WorldToPixelYClip(0, py0) && (AxesKind == kKindX || AxesKind == kKindBoth || AxesKind == kKindPolar);
   const bool otherShown = AxesShown && (AxesKind == kKindY || AxesKind == kKindBoth);
   const bool quadrantI = GridStyle % kGridModulus == kQuadrantIGrid;
   const bool frameLabels = ScaleBits > 4;

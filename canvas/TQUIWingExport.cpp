@@ -72,8 +72,8 @@ ExportPen TQUIWing::ExportPenOf(const GridLineStyle& line) const {
 ExportFont TQUIWing::ExportFontOfSlot(int slot) const {
   slot = std::clamp(slot, 0, kFontSlotCount - 1);
   const FontSlot& f = Fonts[slot];
-  return {f.font.FaceName(), f.pointSize, f.font.weight, f.font.italic != 0, f.font.escapement,
-          f.font.charset == platform::kSymbolCharset};
+  return {f.font.FaceName(),  f.pointSize,       f.font.weight,
+          f.font.italic != 0, f.font.escapement, f.font.charset == platform::kSymbolCharset};
 }
 
 bool TQUIWing::ExportPenOfPen(const platform::Pen& pen, ExportPen& out) {

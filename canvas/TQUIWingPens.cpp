@@ -22,8 +22,7 @@ constexpr int kCharCodeFieldSize = 12;  // ten characters typed
 // Asks for a character code on the one-line dialog; false when cancelled.
 bool AskCharCode(platform::Window* parent, int captionId, int promptId, std::int32_t& code) {
   std::string text = std::to_string(code);
-  TInpDlg dialog(parent, platform::LoadString(captionId), platform::LoadString(promptId), text,
-                 kCharCodeFieldSize);
+  TInpDlg dialog(parent, platform::LoadString(captionId), platform::LoadString(promptId), text, kCharCodeFieldSize);
   if (dialog.Execute() != platform::Dialog::kIdOk) return false;
   code = ParseLeadingInt(text);
   return true;
@@ -70,8 +69,7 @@ Pen TQUIWing::MakeStylePen(platform::ColorRef color, std::int16_t width, PenStyl
 
 std::int32_t TQUIWing::MarkerPixelSize(const platform::Dc& dc, int k) const {
   const long double res = dc.GetDeviceCaps(platform::DeviceCap::HorzRes);
-  std::int32_t size =
-      RoundToInt((res * (2.0L * k + 1) - kMarkerResolutionOffset) / kMarkerResolutionDivisor);
+  std::int32_t size = RoundToInt((res * (2.0L * k + 1) - kMarkerResolutionOffset) / kMarkerResolutionDivisor);
   size = std::max(size, 1);
   if (PrinterFactorFlag) size *= PrinterFactor;
   return size;

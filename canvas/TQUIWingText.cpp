@@ -22,8 +22,8 @@ void TQUIWing::MeasureText(platform::Dc& dc, std::string& text, LdPoint2& point,
   point = {PixelToWorldX(left), PixelToWorldY(top)};
 }
 
-void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const platform::Rect& box,
-                               int boxColorSlot, int textColorSlot, int fontSlot) const {
+void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const platform::Rect& box, int boxColorSlot,
+                               int textColorSlot, int fontSlot) const {
   if (box.left < 0 || box.top < 0) return;
   if (textColorSlot < 0 || textColorSlot >= kColorSlotCount) textColorSlot = kDefaultTextSlot;
   if (boxColorSlot < 0 || boxColorSlot >= kColorSlotCount) boxColorSlot = 0;
@@ -56,8 +56,8 @@ void TQUIWing::ExportTextTwin(platform::Dc& dc, int x, int y, const std::string&
                               const platform::LogFont& font, int pointSize) const {
   ExportWriter* writer = Exporter();
   if (writer == nullptr) return;
-  const ExportFont exportFont{font.FaceName(), pointSize, font.weight, font.italic != 0, font.escapement,
-                              font.charset == platform::kSymbolCharset};
+  const ExportFont exportFont{font.FaceName(),  pointSize,       font.weight,
+                              font.italic != 0, font.escapement, font.charset == platform::kSymbolCharset};
   writer->Text(dc, x, y, text, colour, exportFont, 1, -1);
 }
 

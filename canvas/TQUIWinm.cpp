@@ -5,12 +5,12 @@
 
 #include "canvas/CanvasCommands.h"
 #include "math/NumberFormat.h"
-#include "platform/FileBytes.h"
 #include "platform/Clipboard.h"
 #include "platform/Cp1252.h"
 #include "platform/EmfDcTarget.h"
 #include "platform/EmfPlayer.h"
 #include "platform/EmfRecorder.h"
+#include "platform/FileBytes.h"
 #include "platform/Resources.h"
 
 KV_DEFINE_COMMANDS(TQUIWinm) = {
@@ -228,9 +228,9 @@ void TQUIWinm::PutOnClipboard(const std::vector<std::uint8_t>& emf, int width, i
                 platform::Brush::Solid(platform::Rgb(255, 255, 255)));
     platform::PlayEmfOnDc(emf, dc, platform::Rect{0, 0, bitmap.Width(), bitmap.Height()});
   }
-  platform::Clipboard::SetPicture(bitmap.Image(), platform::kEmfMimeType,
-                                  QByteArray(reinterpret_cast<const char*>(emf.data()),
-                                             static_cast<qsizetype>(emf.size())));
+  platform::Clipboard::SetPicture(
+      bitmap.Image(), platform::kEmfMimeType,
+      QByteArray(reinterpret_cast<const char*>(emf.data()), static_cast<qsizetype>(emf.size())));
 }
 
 // ------------------------------------------------------------ metafile output

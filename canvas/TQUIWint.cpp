@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "canvas/TTextDlg.h"
 #include "math/NumberFormat.h"
 #include "platform/Dialog.h"
 #include "platform/MouseDrag.h"
-#include "canvas/TTextDlg.h"
 #include "platform/Window.h"
 
 KV_DEFINE_COMMANDS(TQUIWint) = {
@@ -224,8 +224,7 @@ void TQUIWint::DrawOutline(platform::Dc& dc, platform::Point topLeft, platform::
   dc.Polygon(corners);
 }
 
-platform::Point TQUIWint::DragNote(platform::Point p, platform::Point grab, platform::Size box,
-                                   std::int32_t angle) {
+platform::Point TQUIWint::DragNote(platform::Point p, platform::Point grab, platform::Size box, std::int32_t angle) {
   const platform::Point start{p.x - grab.x, p.y - grab.y};
   platform::ClientDc client(*this);
   platform::Dc& dc = client.Get();

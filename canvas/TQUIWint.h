@@ -56,7 +56,9 @@ class TQUIWint : public TGridWin {
   virtual void RecallDialogEntries(TextDlgRec& /*entries*/, std::int16_t /*memoIndex*/) {}
   // With `check`: 0 valid, above 0 a message code, below 0 the note is left
   // empty. Without: stores the entries.
-  virtual std::int16_t StoreDialogEntries(TextDlgRec& /*entries*/, std::int16_t& /*memoIndex*/, bool /*check*/) { return 0; }
+  virtual std::int16_t StoreDialogEntries(TextDlgRec& /*entries*/, std::int16_t& /*memoIndex*/, bool /*check*/) {
+    return 0;
+  }
   virtual bool HasNotes();
   // How many items notes may be anchored to (the inventory's examples).
   virtual int AnchorItemCount() const { return 0; }

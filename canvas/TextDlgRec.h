@@ -18,8 +18,8 @@ struct TextDlgRec {
   std::array<std::string, 4> strings{"0", "0", "0", "0"};
   // Lines 1..3 are expressions, the name is shown, the expressions are shown.
   std::array<std::uint8_t, kFlagCount> flags{1, 0, 0, 0, 0};
-  std::int32_t evaluatedCount = 1;   // flags set among the first three
-  std::int32_t substituteChar = 0;   // replaces '-' in the shown labels; 0 none
+  std::int32_t evaluatedCount = 1;  // flags set among the first three
+  std::int32_t substituteChar = 0;  // replaces '-' in the shown labels; 0 none
   std::array<std::int32_t, kLineCount> decimals{kDefaultDecimals, kDefaultDecimals, kDefaultDecimals};
   std::array<std::int32_t, kSpareCount> spare{};
 

@@ -109,8 +109,8 @@ namespace {
 
 constexpr char kSocketName[] = "kurvato-kvspprev";
 constexpr char kAck = 1;
-constexpr int kLengthBytes = 2;      // little-endian byte count of the line
-constexpr int kBusyRetryMs = 50;     // a handler runs: hand the line on later
+constexpr int kLengthBytes = 2;   // little-endian byte count of the line
+constexpr int kBusyRetryMs = 50;  // a handler runs: hand the line on later
 constexpr int kByteMask = 0xFF;
 
 QByteArray FrameLine(const std::string& line) {

@@ -33,8 +33,7 @@ bool ValidBitCount(uint32_t bits) {
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), kFormat) {
+Bitmap::Bitmap(int width, int height) : image_(std::max(width, 1), std::max(height, 1), kFormat) {
   image_.fill(Qt::black);
 }
 
@@ -107,8 +106,8 @@ BitmapLoadError Bitmap::LoadBmp(const std::string& path) {
   const FileReadStatus status = ReadFileHead(path, kMaxFileBytes, data, more);
   if (status == FileReadStatus::CannotOpen) return BitmapLoadError::CannotOpen;
   if (status != FileReadStatus::Ok || more) return BitmapLoadError::NotABitmap;
-  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                                   static_cast<qsizetype>(data.size()));
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
   if (const BitmapLoadError check = CheckBmpBytes(bytes); check != BitmapLoadError::None) return check;
   QImage decoded;
   if (!decoded.loadFromData(bytes, "BMP") || decoded.isNull()) return BitmapLoadError::NotABitmap;

@@ -10,8 +10,8 @@ namespace platform {
 
 enum class BitmapLoadError {
   None = 0,
-  CannotOpen,   // missing or unreadable file
-  NotABitmap,   // not a BMP, truncated, or an unsupported layout
+  CannotOpen,  // missing or unreadable file
+  NotABitmap,  // not a BMP, truncated, or an unsupported layout
 };
 
 class Bitmap {

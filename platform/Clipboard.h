@@ -14,7 +14,7 @@
 namespace platform {
 
 class Clipboard {
-public:
+ public:
   static void SetText(const std::string& text);  // Windows-1252
   static std::optional<std::string> GetText();   // nullopt when there is no text
   static bool HasText();

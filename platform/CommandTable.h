@@ -59,10 +59,8 @@ struct CommandEntry {
   using IdHandler = void (W::*)(int);
   using Enabler = void (W::*)(CommandEnabler&);
 
-  constexpr CommandEntry(int id, Handler h, Enabler e = nullptr)
-      : first(id), last(id), handler(h), enabler(e) {}
-  constexpr CommandEntry(int id, std::nullptr_t, Enabler e)
-      : first(id), last(id), enabler(e) {}
+  constexpr CommandEntry(int id, Handler h, Enabler e = nullptr) : first(id), last(id), handler(h), enabler(e) {}
+  constexpr CommandEntry(int id, std::nullptr_t, Enabler e) : first(id), last(id), enabler(e) {}
   constexpr CommandEntry(CommandRange range, IdHandler h, Enabler e = nullptr)
       : first(range.first), last(range.last), idHandler(h), enabler(e) {}
 
@@ -110,14 +108,13 @@ bool RunCommandQuery(W& self, const CommandTable<W>& table, CommandQuery& query)
 
 }  // namespace platform
 
-#define KV_DECLARE_COMMANDS(Self, Base)                                             \
- protected:                                                                         \
-  bool RouteCommand(::platform::CommandQuery& query) override {                     \
-    return ::platform::RunCommandQuery<Self>(*this, kvCommandTable_, query) ||      \
-           Base::RouteCommand(query);                                               \
-  }                                                                                 \
-                                                                                    \
- private:                                                                           \
+#define KV_DECLARE_COMMANDS(Self, Base)                                                                   \
+ protected:                                                                                               \
+  bool RouteCommand(::platform::CommandQuery& query) override {                                           \
+    return ::platform::RunCommandQuery<Self>(*this, kvCommandTable_, query) || Base::RouteCommand(query); \
+  }                                                                                                       \
+                                                                                                          \
+ private:                                                                                                 \
   static const ::platform::CommandTable<Self> kvCommandTable_
 
 #define KV_DEFINE_COMMANDS(Self) const ::platform::CommandTable<Self> Self::kvCommandTable_

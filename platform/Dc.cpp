@@ -136,8 +136,8 @@ void Dc::Init() {
   if (painter_) {
     // Raster engines (images, widgets' back stores) get exact pixels and raster
     // operations; vector devices such as printers draw through Qt.
-    raster_ = painter_->isActive() && painter_->paintEngine() &&
-              painter_->paintEngine()->type() == QPaintEngine::Raster;
+    raster_ =
+        painter_->isActive() && painter_->paintEngine() && painter_->paintEngine()->type() == QPaintEngine::Raster;
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -213,21 +213,15 @@ ColorRef Dc::SetTextColor(ColorRef color) {
   return ExchangeState(textColor_, color, recorder_, &DcRecorder::SetTextColor);
 }
 
-ColorRef Dc::SetBkColor(ColorRef color) {
-  return ExchangeState(bkColor_, color, recorder_, &DcRecorder::SetBkColor);
-}
+ColorRef Dc::SetBkColor(ColorRef color) { return ExchangeState(bkColor_, color, recorder_, &DcRecorder::SetBkColor); }
 
-BkMode Dc::SetBkMode(BkMode mode) {
-  return ExchangeState(bkMode_, mode, recorder_, &DcRecorder::SetBkMode);
-}
+BkMode Dc::SetBkMode(BkMode mode) { return ExchangeState(bkMode_, mode, recorder_, &DcRecorder::SetBkMode); }
 
 unsigned Dc::SetTextAlign(unsigned flags) {
   return ExchangeState(textAlign_, flags, recorder_, &DcRecorder::SetTextAlign);
 }
 
-Rop2 Dc::SetRop2(Rop2 rop) {
-  return ExchangeState(rop_, rop, recorder_, &DcRecorder::SetRop2);
-}
+Rop2 Dc::SetRop2(Rop2 rop) { return ExchangeState(rop_, rop, recorder_, &DcRecorder::SetRop2); }
 
 FillMode Dc::SetPolyFillMode(FillMode mode) {
   return ExchangeState(fillMode_, mode, recorder_, &DcRecorder::SetPolyFillMode);
@@ -304,9 +298,7 @@ Rect Dc::PixelBounds() const {
   return Rect{-kMargin, -kMargin, device->width() + kMargin, device->height() + kMargin};
 }
 
-bool Dc::DrawsPixelPaths() const {
-  return raster_ && pen_.width <= 1 && pen_.style != PenStyle::Null;
-}
+bool Dc::DrawsPixelPaths() const { return raster_ && pen_.width <= 1 && pen_.style != PenStyle::Null; }
 
 // 1-pixel pens on images: every segment leaves out its end pixel whatever its
 // direction, and each pixel is touched once (so XOR undoes itself).
@@ -393,8 +385,8 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
     }
     if (outlined) {
       painter_->setBrush(Qt::NoBrush);
-      const Point frame[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1},
-                             {r.left, r.bottom - 1}, {r.left, r.top}};
+      const Point frame[] = {
+          {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
       if (DrawsPixelPaths()) {
         dash_.Reset();
         if (r.Width() == 1 || r.Height() == 1) {

@@ -37,9 +37,8 @@ PenStyle Pen::StyleFromCode(int code) {
 DeviceCaps ScreenCaps() {
   if (PinnedScreenCaps()) return *PinnedScreenCaps();
   DeviceCaps caps;
-  const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                              ? QGuiApplication::primaryScreen()
-                              : nullptr;
+  const QScreen* screen =
+      qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
   if (screen == nullptr) return caps;
   const QSize size = screen->size();
   const QSizeF mm = screen->physicalSize();

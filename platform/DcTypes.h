@@ -99,8 +99,8 @@ struct Brush {
 // always copy.
 enum class Rop2 : int {
   Black = 1,
-  Not = 6,       // invert the destination
-  XorPen = 7,    // destination ^ pen
+  Not = 6,         // invert the destination
+  XorPen = 7,      // destination ^ pen
   NotXorPen = 10,  // ~(destination ^ pen)
   Nop = 11,
   CopyPen = 13,
@@ -126,9 +126,9 @@ inline constexpr unsigned kVerticalMask = 24;
 
 // Indices of GetDeviceCaps (classic values).
 enum class DeviceCap : int {
-  HorzSize = 4,    // millimetres
+  HorzSize = 4,  // millimetres
   VertSize = 6,
-  HorzRes = 8,     // pixels
+  HorzRes = 8,  // pixels
   VertRes = 10,
   LogPixelsX = 88,
   LogPixelsY = 90,

@@ -29,11 +29,11 @@ namespace platform {
 // ------------------------------------------------------------ the window
 
 class DialogWindow : public QDialog {
-public:
+ public:
   DialogWindow(Dialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
   Dialog* owner_;  // null once the dialog let go of this window
 
-protected:
+ protected:
   void accept() override {  // Enter without a default button
     if (owner_ != nullptr) owner_->OnButton(Dialog::kIdOk);
   }
@@ -122,15 +122,14 @@ struct Dialog::Bound {
   ControlKind kind;
   std::uint32_t style;
   QWidget* widget;
-  int limit = -1;      // edits: characters, -1 none
-  int scrollMax = 0;   // scroll bars: the range's end as set, before the page
+  int limit = -1;     // edits: characters, -1 none
+  int scrollMax = 0;  // scroll bars: the range's end as set, before the page
   int scrollPage = 0;
 };
 
 // ------------------------------------------------------------------ life
 
-Dialog::Dialog(QWidget* parent, std::string templateName)
-    : parent_(parent), templateName_(std::move(templateName)) {}
+Dialog::Dialog(QWidget* parent, std::string templateName) : parent_(parent), templateName_(std::move(templateName)) {}
 
 Dialog::~Dialog() {
   if (window_) {
@@ -254,8 +253,10 @@ QPoint Dialog::Position() const {
 }
 
 void Dialog::SetPosition(int x, int y) {
-  if (window_) window_->move(x, y);
-  else pendingPosition_ = QPoint(x, y);
+  if (window_)
+    window_->move(x, y);
+  else
+    pendingPosition_ = QPoint(x, y);
 }
 
 // ------------------------------------------------------------- building
@@ -308,9 +309,7 @@ void Dialog::BuildControl(const DialogControl& c, int group, double baseX, doubl
       widget = label;
       break;
     }
-    case ControlKind::GroupBox:
-      widget = new QGroupBox(c.text, w);
-      break;
+    case ControlKind::GroupBox: widget = new QGroupBox(c.text, w); break;
     case ControlKind::Edit:
       if (c.Has(StyleMultiline)) {
         auto* edit = new QPlainTextEdit(w);
@@ -354,8 +353,10 @@ void Dialog::BuildControl(const DialogControl& c, int group, double baseX, doubl
       radio->setProperty(kAutoProperty, c.Has(StyleAuto));
       QObject::connect(radio, &QRadioButton::clicked, w, [w, radio, id, notify] {
         if (w->owner_ == nullptr) return;
-        if (radio->property(kAutoProperty).toBool()) CheckInGroup(radio);
-        else radio->setChecked(!radio->isChecked());  // the program decides
+        if (radio->property(kAutoProperty).toBool())
+          CheckInGroup(radio);
+        else
+          radio->setChecked(!radio->isChecked());  // the program decides
         notify(ControlEvent::Clicked);
       });
       widget = radio;
@@ -366,7 +367,8 @@ void Dialog::BuildControl(const DialogControl& c, int group, double baseX, doubl
       list->setSelectionMode(c.Has(StyleExtendedSel) ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::SingleSelection);
       list->setSortingEnabled(c.Has(StyleSort));
-      QObject::connect(list, &QListWidget::itemSelectionChanged, w, [notify] { notify(ControlEvent::SelectionChanged); });
+      QObject::connect(list, &QListWidget::itemSelectionChanged, w,
+                       [notify] { notify(ControlEvent::SelectionChanged); });
       QObject::connect(list, &QListWidget::itemDoubleClicked, w, [notify] { notify(ControlEvent::DoubleClicked); });
       widget = list;
       break;
@@ -421,9 +423,12 @@ void Dialog::Fail(const std::string& message) {
 void Dialog::OnButton(int id) {
   if (!window_ || ended_) return;
   Guard([this, id] {
-    if (id == kIdOk) CmOk();
-    else if (id == kIdCancel) CmCancel();
-    else Command(id);
+    if (id == kIdOk)
+      CmOk();
+    else if (id == kIdCancel)
+      CmCancel();
+    else
+      Command(id);
   });
 }
 
@@ -443,7 +448,9 @@ void Dialog::CmCancel() { EndDialog(kIdCancel); }
 // -------------------------------------------------------- control access
 
 const Dialog::Bound& Dialog::Find(int id) const {
-  if (!window_) throw ResourceError("dialog", templateName_, "control " + std::to_string(id) + " used while the dialog is not open");
+  if (!window_)
+    throw ResourceError("dialog", templateName_,
+                        "control " + std::to_string(id) + " used while the dialog is not open");
   const auto it = controls_.find(id);
   if (it == controls_.end()) throw ResourceError("dialog", templateName_, "no control " + std::to_string(id));
   return it->second;
@@ -454,20 +461,21 @@ QWidget* Dialog::WidgetOf(int id) const { return Find(id).widget; }
 template <typename T>
 T* Dialog::As(int id, const char* kindName) const {
   T* w = qobject_cast<T*>(WidgetOf(id));
-  if (w == nullptr) throw ResourceError("dialog", templateName_, "control " + std::to_string(id) + " is not a " + kindName);
+  if (w == nullptr)
+    throw ResourceError("dialog", templateName_, "control " + std::to_string(id) + " is not a " + kindName);
   return w;
 }
 
 namespace {
 // Code sets controls quietly: Notify reports only the user's changes.
 class Quiet {
-public:
+ public:
   explicit Quiet(int& depth) : depth_(depth) { ++depth_; }
   ~Quiet() { --depth_; }
   Quiet(const Quiet&) = delete;
   Quiet& operator=(const Quiet&) = delete;
 
-private:
+ private:
   int& depth_;
 };
 }  // namespace
@@ -490,15 +498,21 @@ void Dialog::SetText(int id, const std::string& text) {
   Quiet quiet(quiet_);
   const Bound& b = Find(id);
   const QString s = FromCp1252(text);
-  if (auto* label = qobject_cast<QLabel*>(b.widget)) label->setText(StaticText(s));
-  else if (auto* line = qobject_cast<QLineEdit*>(b.widget)) line->setText(s);
+  if (auto* label = qobject_cast<QLabel*>(b.widget))
+    label->setText(StaticText(s));
+  else if (auto* line = qobject_cast<QLineEdit*>(b.widget))
+    line->setText(s);
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget))
     plain->setPlainText(b.limit >= 0 ? ToNewlines(s).left(b.limit) : ToNewlines(s));
-  else if (auto* button = qobject_cast<QAbstractButton*>(b.widget)) button->setText(s);
-  else if (auto* box = qobject_cast<QGroupBox*>(b.widget)) box->setTitle(s);
+  else if (auto* button = qobject_cast<QAbstractButton*>(b.widget))
+    button->setText(s);
+  else if (auto* box = qobject_cast<QGroupBox*>(b.widget))
+    box->setTitle(s);
   else if (auto* combo = qobject_cast<QComboBox*>(b.widget)) {
-    if (combo->isEditable()) combo->setEditText(s);
-    else combo->setCurrentIndex(combo->findText(s));
+    if (combo->isEditable())
+      combo->setEditText(s);
+    else
+      combo->setCurrentIndex(combo->findText(s));
   } else {
     throw ResourceError("dialog", templateName_, "control " + std::to_string(id) + " has no text");
   }
@@ -512,7 +526,8 @@ std::string Dialog::GetText(int id) const {
   };
   if (auto* label = qobject_cast<QLabel*>(b.widget)) return ToCrLf(label->text());
   if (auto* line = qobject_cast<QLineEdit*>(b.widget)) return cut(ToCp1252(line->text()));
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) return ToCrLf(plain->toPlainText().left(b.limit >= 0 ? b.limit : -1));
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget))
+    return ToCrLf(plain->toPlainText().left(b.limit >= 0 ? b.limit : -1));
   if (auto* button = qobject_cast<QAbstractButton*>(b.widget)) return ToCp1252(button->text());
   if (auto* box = qobject_cast<QGroupBox*>(b.widget)) return ToCp1252(box->title());
   if (auto* combo = qobject_cast<QComboBox*>(b.widget)) return cut(ToCp1252(combo->currentText()));
@@ -523,7 +538,8 @@ void Dialog::SetTextLimit(int id, int maxChars) {
   Quiet quiet(quiet_);
   Bound& b = const_cast<Bound&>(Find(id));
   b.limit = std::max(0, maxChars);
-  if (auto* line = qobject_cast<QLineEdit*>(b.widget)) line->setMaxLength(b.limit);
+  if (auto* line = qobject_cast<QLineEdit*>(b.widget))
+    line->setMaxLength(b.limit);
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget)) {
     if (plain->toPlainText().size() > b.limit) plain->setPlainText(plain->toPlainText().left(b.limit));
   } else if (auto* combo = qobject_cast<QComboBox*>(b.widget); combo != nullptr && combo->lineEdit() != nullptr) {
@@ -555,7 +571,8 @@ void Dialog::SelectText(int id, int start, int end) {
 void Dialog::SetCheck(int id, int state) {
   Quiet quiet(quiet_);
   auto* button = As<QAbstractButton>(id, "check box or radio button");
-  if (!button->isCheckable()) throw ResourceError("dialog", templateName_, "control " + std::to_string(id) + " cannot be checked");
+  if (!button->isCheckable())
+    throw ResourceError("dialog", templateName_, "control " + std::to_string(id) + " cannot be checked");
   button->setChecked(state == 1);
 }
 
@@ -642,7 +659,8 @@ void Dialog::ListSetTopIndex(int id, int row) {
 }
 
 void Dialog::ListSetHorizontalExtent(int id, int pixels) {
-  As<QListWidget>(id, "list box")->setHorizontalScrollBarPolicy(pixels > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  As<QListWidget>(id, "list box")
+      ->setHorizontalScrollBarPolicy(pixels > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 // ----------------------------------------------------------- combo boxes
@@ -754,12 +772,15 @@ bool Dialog::UserSetText(int id, const std::string& text) {
   const QString s = FromCp1252(text);
   {
     Quiet quiet(quiet_);
-    if (auto* line = qobject_cast<QLineEdit*>(w); line != nullptr && !line->isReadOnly()) line->setText(s);
+    if (auto* line = qobject_cast<QLineEdit*>(w); line != nullptr && !line->isReadOnly())
+      line->setText(s);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w); plain != nullptr && !plain->isReadOnly()) {
       const QString t = ToNewlines(s);
       plain->setPlainText(it->second.limit >= 0 ? t.left(it->second.limit) : t);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->isEditable()) combo->setEditText(s);
-    else return false;
+    } else if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->isEditable())
+      combo->setEditText(s);
+    else
+      return false;
   }
   OnNotify(id, ControlEvent::TextChanged);
   return true;

@@ -51,7 +51,7 @@ enum class ControlEvent {
 };
 
 class Dialog {
-public:
+ public:
   static constexpr int kIdOk = 1;
   static constexpr int kIdCancel = 2;
   static constexpr int kIdYes = 6;
@@ -123,8 +123,8 @@ public:
   std::string ListText(int id, int row) const;
   void ListSetData(int id, int row, std::int64_t data);
   std::int64_t ListData(int id, int row) const;
-  int ListSelIndex(int id) const;            // first selected row, or -1
-  void ListSetSelIndex(int id, int row);     // -1 clears the selection
+  int ListSelIndex(int id) const;         // first selected row, or -1
+  void ListSetSelIndex(int id, int row);  // -1 clears the selection
   std::vector<int> ListSelIndices(int id) const;
   void ListSetSel(int id, int row, bool selected);  // multiple-selection lists
   void ListSetTopIndex(int id, int row);
@@ -143,12 +143,12 @@ public:
 
   // ---- scroll bars (and sliders)
   void ScrollSetRange(int id, int min, int max);
-  void ScrollSetPage(int id, int page);      // the thumb's size; positions end at max - page + 1
+  void ScrollSetPage(int id, int page);  // the thumb's size; positions end at max - page + 1
   void ScrollSetSteps(int id, int line, int page);
   void ScrollSetPosition(int id, int pos);
   int ScrollPosition(int id) const;
   int ScrollMin(int id) const;
-  int ScrollMax(int id) const;               // the last position a user can reach
+  int ScrollMax(int id) const;  // the last position a user can reach
 
   // ---- acting as the user (tests and DialogScript). These notify as a
   // user's action would; Press/CloseBox go through CmOk/CmCancel/Command.
@@ -164,7 +164,7 @@ public:
   // The error that made the dialog end with kIdFailed, if any.
   const std::string& LastError() const { return lastError_; }
 
-protected:
+ protected:
   // Hooks.
   virtual void SetupWindow() {}
   virtual bool CanClose() { return true; }
@@ -174,7 +174,7 @@ protected:
   virtual void Command(int /*id*/) {}
   virtual void Notify(int /*id*/, ControlEvent /*event*/) {}
 
-private:
+ private:
   friend class DialogWindow;
   struct Bound;
 
@@ -189,7 +189,8 @@ private:
 
   const Bound& Find(int id) const;
   QWidget* WidgetOf(int id) const;
-  template <typename T> T* As(int id, const char* kindName) const;
+  template <typename T>
+  T* As(int id, const char* kindName) const;
   void CheckRadio(int id);
 
   QPointer<QWidget> parent_;

@@ -19,22 +19,26 @@ std::string IdText(int id) { return std::to_string(id); }
 // ----------------------------------------------------------------- steps
 
 DialogScript::Step& DialogScript::Step::SetText(int id, std::string text) {
-  actions.emplace_back("set the text of " + IdText(id), [id, text](Dialog& d, std::string&) { return d.UserSetText(id, text); });
+  actions.emplace_back("set the text of " + IdText(id),
+                       [id, text](Dialog& d, std::string&) { return d.UserSetText(id, text); });
   return *this;
 }
 
 DialogScript::Step& DialogScript::Step::SetCheck(int id, int state) {
-  actions.emplace_back("set check " + IdText(id), [id, state](Dialog& d, std::string&) { return d.UserSetCheck(id, state); });
+  actions.emplace_back("set check " + IdText(id),
+                       [id, state](Dialog& d, std::string&) { return d.UserSetCheck(id, state); });
   return *this;
 }
 
 DialogScript::Step& DialogScript::Step::Select(int id, std::vector<int> rows) {
-  actions.emplace_back("select in " + IdText(id), [id, rows](Dialog& d, std::string&) { return d.UserSelect(id, rows); });
+  actions.emplace_back("select in " + IdText(id),
+                       [id, rows](Dialog& d, std::string&) { return d.UserSelect(id, rows); });
   return *this;
 }
 
 DialogScript::Step& DialogScript::Step::Scroll(int id, int position) {
-  actions.emplace_back("scroll " + IdText(id), [id, position](Dialog& d, std::string&) { return d.UserScroll(id, position); });
+  actions.emplace_back("scroll " + IdText(id),
+                       [id, position](Dialog& d, std::string&) { return d.UserScroll(id, position); });
   return *this;
 }
 
@@ -114,7 +118,7 @@ void DialogScript::RunModal(Dialog& dialog) {
   const std::string name = NormalizeResourceName(dialog.TemplateName());
   opened_.push_back(name);
   if (steps_.empty() || steps_.front().kind != Step::Kind::Dialog || steps_.front().templateName != name) {
-    const std::string expected = steps_.empty() ? std::string("nothing")
+    const std::string expected = steps_.empty()                              ? std::string("nothing")
                                  : steps_.front().kind == Step::Kind::Dialog ? "dialog " + steps_.front().templateName
                                                                              : std::string("a file dialog");
     Fail("unexpected dialog " + name + " (expected " + expected + ")");

@@ -28,21 +28,21 @@ class Dialog;
 struct FileDialogOptions;
 
 class DialogScript {
-public:
+ public:
   using FailureHandler = std::function<void(const std::string&)>;
 
   class Step {
-  public:
-    Step& SetText(int id, std::string text);       // an edit or an editable combo, as typed
-    Step& SetCheck(int id, int state);             // check box or radio button
-    Step& Select(int id, std::vector<int> rows);   // list box rows (combo: the first row)
+   public:
+    Step& SetText(int id, std::string text);      // an edit or an editable combo, as typed
+    Step& SetCheck(int id, int state);            // check box or radio button
+    Step& Select(int id, std::vector<int> rows);  // list box rows (combo: the first row)
     Step& Scroll(int id, int position);
     Step& Press(int id);
     Step& CloseBox();
-    Step& ExpectText(int id, std::string text);    // a control's text must be this
-    Step& Do(std::function<void(Dialog&)> action); // anything else on the live dialog
+    Step& ExpectText(int id, std::string text);     // a control's text must be this
+    Step& Do(std::function<void(Dialog&)> action);  // anything else on the live dialog
 
-  private:
+   private:
     friend class DialogScript;
     enum class Kind { Dialog, OpenFile, SaveFile };
     Kind kind = Kind::Dialog;
@@ -78,7 +78,7 @@ public:
   void RunModal(Dialog& dialog);
   std::optional<std::string> AnswerFile(bool save, const FileDialogOptions& options);
 
-private:
+ private:
   FailureHandler onFailure_;
   std::deque<Step> steps_;
   std::vector<std::string> failures_;

@@ -43,7 +43,9 @@ class Rec {
  public:
   explicit Rec(std::span<const std::uint8_t> bytes) : b_(bytes) {}
   std::size_t Size() const { return b_.size(); }
-  bool Has(std::uint64_t offset, std::uint64_t count) const { return offset <= b_.size() && count <= b_.size() - offset; }
+  bool Has(std::uint64_t offset, std::uint64_t count) const {
+    return offset <= b_.size() && count <= b_.size() - offset;
+  }
   std::uint32_t U32(std::size_t off) {
     if (!Has(off, 4)) return Bad();
     return Get32(&b_[off]);
@@ -83,7 +85,7 @@ class Rec {
 struct Xform {
   double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
   Xform Then(const Xform& o) const {  // this, then o
-    return {m11 * o.m11 + m12 * o.m21, m11 * o.m12 + m12 * o.m22, m21 * o.m11 + m22 * o.m21,
+    return {m11 * o.m11 + m12 * o.m21, m11 * o.m12 + m12 * o.m22,      m21 * o.m11 + m22 * o.m21,
             m21 * o.m12 + m22 * o.m22, dx * o.m11 + dy * o.m21 + o.dx, dx * o.m12 + dy * o.m22 + o.dy};
   }
 };
@@ -307,7 +309,8 @@ class Player {
       const double t = static_cast<double>(i) / kBezierSteps;
       const double u = 1 - t;
       const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-      out.push_back({ToInt(a * p0.x + b * p1.x + c * p2.x + d * p3.x), ToInt(a * p0.y + b * p1.y + c * p2.y + d * p3.y)});
+      out.push_back(
+          {ToInt(a * p0.x + b * p1.x + c * p2.x + d * p3.x), ToInt(a * p0.y + b * p1.y + c * p2.y + d * p3.y)});
     }
   }
   // Control points after `from` in threes, flattened.
@@ -394,8 +397,8 @@ class Player {
 
   bool SelectObject(std::uint32_t index);
   void Text(Rec& r, bool wide);
-  void Bitmap(Rec& r, const Rect& dest, std::size_t offBmi, std::size_t cbBmi, std::size_t offBits,
-              std::size_t cbBits, int xSrc, int ySrc, int cxSrc, int cySrc, bool bottomUpSource);
+  void Bitmap(Rec& r, const Rect& dest, std::size_t offBmi, std::size_t cbBmi, std::size_t offBits, std::size_t cbBits,
+              int xSrc, int ySrc, int cxSrc, int cySrc, bool bottomUpSource);
   void ClipRegion(Rec& r);
   void RestoreState(std::int32_t which);
 
@@ -429,8 +432,10 @@ bool Player::SelectObject(std::uint32_t index) {
       case kBlackPen: s_.pen = {PenStyle::Solid, 0, Rgb(0, 0, 0)}; break;
       case kNullPen: s_.pen = {PenStyle::Null, 0, 0}; break;
       default:
-        if ((index & ~kStockObject) >= 10 && (index & ~kStockObject) <= kDefaultGuiFont) s_.font = LogFont{};
-        else return false;
+        if ((index & ~kStockObject) >= 10 && (index & ~kStockObject) <= kDefaultGuiFont)
+          s_.font = LogFont{};
+        else
+          return false;
     }
     SendSelected();
     return true;
@@ -543,8 +548,7 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
   switch (type) {
     case kEof: return false;
     case kHeader:
-    case kGdiComment:
-      break;
+    case kGdiComment: break;
     case kSetMapMode:
       s_.mapMode = r.U32(8);
       Rebuild();
@@ -569,23 +573,42 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
       const Xform x{r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28)};
       const std::uint32_t mode = type == kSetWorldTransform ? 4 : r.U32(32);
       if (!r.ok) break;
-      if (mode == 1) s_.world = Xform{};
-      else if (mode == 2) s_.world = x.Then(s_.world);
-      else if (mode == 3) s_.world = s_.world.Then(x);
-      else if (mode == 4) s_.world = x;
+      if (mode == 1)
+        s_.world = Xform{};
+      else if (mode == 2)
+        s_.world = x.Then(s_.world);
+      else if (mode == 3)
+        s_.world = s_.world.Then(x);
+      else if (mode == 4)
+        s_.world = x;
       Rebuild();
       SendSelected();
       break;
     }
-    case kSetBkMode: s_.bkMode = r.U32(8) == 1 ? BkMode::Transparent : BkMode::Opaque; t_.SetBkMode(s_.bkMode); break;
+    case kSetBkMode:
+      s_.bkMode = r.U32(8) == 1 ? BkMode::Transparent : BkMode::Opaque;
+      t_.SetBkMode(s_.bkMode);
+      break;
     case kSetPolyFillMode:
       s_.fillMode = r.U32(8) == 2 ? FillMode::Winding : FillMode::Alternate;
       t_.SetPolyFillMode(s_.fillMode);
       break;
-    case kSetRop2: s_.rop = RopFromCode(r.U32(8)); t_.SetRop2(s_.rop); break;
-    case kSetTextAlign: s_.textAlign = r.U32(8) & 0x1F; t_.SetTextAlign(s_.textAlign); break;
-    case kSetTextColor: s_.textColor = r.U32(8) & 0xFFFFFF; t_.SetTextColor(s_.textColor); break;
-    case kSetBkColor: s_.bkColor = r.U32(8) & 0xFFFFFF; t_.SetBkColor(s_.bkColor); break;
+    case kSetRop2:
+      s_.rop = RopFromCode(r.U32(8));
+      t_.SetRop2(s_.rop);
+      break;
+    case kSetTextAlign:
+      s_.textAlign = r.U32(8) & 0x1F;
+      t_.SetTextAlign(s_.textAlign);
+      break;
+    case kSetTextColor:
+      s_.textColor = r.U32(8) & 0xFFFFFF;
+      t_.SetTextColor(s_.textColor);
+      break;
+    case kSetBkColor:
+      s_.bkColor = r.U32(8) & 0xFFFFFF;
+      t_.SetBkColor(s_.bkColor);
+      break;
     case kMoveToEx: {
       const Point p = Map(r.I32(8), r.I32(12));
       if (r.ok) MoveTo(p);
@@ -617,8 +640,10 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
         r.ok = false;
         break;
       }
-      if (type == kPolyline || type == kPolyline16) Polyline(pts);
-      else if (type == kPolygon || type == kPolygon16) Polygon(pts);
+      if (type == kPolyline || type == kPolyline16)
+        Polyline(pts);
+      else if (type == kPolygon || type == kPolygon16)
+        Polygon(pts);
       else if (type == kPolyBezier || type == kPolyBezier16) {
         if (pts.empty()) break;
         std::vector<Point> flat{pts.front()};
@@ -657,8 +682,10 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
         const std::vector<Point> one(pts.begin() + static_cast<std::ptrdiff_t>(at),
                                      pts.begin() + static_cast<std::ptrdiff_t>(at + n));
         at += n;
-        if (type == kPolyPolyline || type == kPolyPolyline16) Polyline(one);
-        else Polygon(one);
+        if (type == kPolyPolyline || type == kPolyPolyline16)
+          Polyline(one);
+        else
+          Polygon(one);
       }
       break;
     }
@@ -690,8 +717,10 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
       } else if (type == kArc || type == kArcTo) {
         if (type == kArcTo) LineTo(arc.front());
         for (std::size_t i = type == kArcTo ? 1 : 0; i < arc.size(); ++i) {
-          if (i == 0) MoveTo(arc[i]);
-          else LineTo(arc[i]);
+          if (i == 0)
+            MoveTo(arc[i]);
+          else
+            LineTo(arc[i]);
         }
       } else {
         if (type == kPie) arc.push_back({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
@@ -727,9 +756,12 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
         const std::uint32_t style = r.U32(12);
         const ColorRef color = r.U32(16) & 0xFFFFFF;
         const std::uint32_t hatch = r.U32(20);
-        if (style == kBrushNull) o.brush = Brush::NullBrush();
-        else if (style == kBrushHatched && hatch <= 5) o.brush = Brush::Hatched(static_cast<HatchStyle>(hatch), color);
-        else o.brush = Brush::Solid(color);
+        if (style == kBrushNull)
+          o.brush = Brush::NullBrush();
+        else if (style == kBrushHatched && hatch <= 5)
+          o.brush = Brush::Hatched(static_cast<HatchStyle>(hatch), color);
+        else
+          o.brush = Brush::Solid(color);
       } else {
         o.kind = Object::Kind::Font;
         LogFont& f = o.font;
@@ -753,8 +785,10 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
         f.face.fill(0);
         std::copy_n(bytes.begin(), std::min(bytes.size(), LogFont::kFaceSize - 1), f.face.begin());
       }
-      if (r.ok && i > 0 && i < handles_.size()) handles_[i] = o;
-      else r.ok = false;
+      if (r.ok && i > 0 && i < handles_.size())
+        handles_[i] = o;
+      else
+        r.ok = false;
       break;
     }
     case kBeginPath:
@@ -796,8 +830,8 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
     }
     case kSetDiBitsToDevice: {
       const int cx = r.I32(40), cy = r.I32(44);
-      const Rect box = MapRect(r.I32(24), r.I32(28), r.I32(24) + static_cast<double>(cx),
-                               r.I32(28) + static_cast<double>(cy));
+      const Rect box =
+          MapRect(r.I32(24), r.I32(28), r.I32(24) + static_cast<double>(cx), r.I32(28) + static_cast<double>(cy));
       if (!r.ok) break;
       Bitmap(r, box, r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.I32(32), r.I32(36), cx, cy, true);
       break;
@@ -810,9 +844,12 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
       const std::uint32_t cbBmi = r.U32(88);
       if (!r.ok) break;
       if (cbBmi == 0) {
-        if (rop == kPatCopy) t_.FillRect(box, s_.brush);
-        else if (rop == kBlackness) t_.FillRect(box, Brush::Solid(Rgb(0, 0, 0)));
-        else if (rop == kWhiteness) t_.FillRect(box, Brush::Solid(Rgb(255, 255, 255)));
+        if (rop == kPatCopy)
+          t_.FillRect(box, s_.brush);
+        else if (rop == kBlackness)
+          t_.FillRect(box, Brush::Solid(Rgb(0, 0, 0)));
+        else if (rop == kWhiteness)
+          t_.FillRect(box, Brush::Solid(Rgb(255, 255, 255)));
         break;
       }
       const int cxSrc = type == kStretchBlt ? r.I32(100) : static_cast<int>(cx);
@@ -821,12 +858,12 @@ bool Player::Handle(std::uint32_t type, Rec& r) {
       Bitmap(r, box, r.U32(84), cbBmi, r.U32(92), r.U32(96), r.I32(44), r.I32(48), cxSrc, cySrc, false);
       break;
     }
-    default:
-      ++stats_.skipped;
-      return true;
+    default: ++stats_.skipped; return true;
   }
-  if (!r.ok) ++stats_.skipped;
-  else ++stats_.played;
+  if (!r.ok)
+    ++stats_.skipped;
+  else
+    ++stats_.played;
   return true;
 }
 
@@ -865,7 +902,8 @@ std::optional<EmfHeaderInfo> ReadEmfHeader(std::span<const std::uint8_t> bytes) 
   if (!h.ok) return std::nullopt;
   // A description that does not lie inside the header is left out.
   if (chars > 0 && offset >= kMinHeaderSize && h.Has(offset, static_cast<std::uint64_t>(chars) * 2)) {
-    for (std::uint32_t i = 0; i < chars; ++i) info.description.push_back(static_cast<char16_t>(Get16(&bytes[offset + 2 * i])));
+    for (std::uint32_t i = 0; i < chars; ++i)
+      info.description.push_back(static_cast<char16_t>(Get16(&bytes[offset + 2 * i])));
   }
   return info;
 }
@@ -941,7 +979,8 @@ std::optional<DibPixels> DecodeDib(std::span<const std::uint8_t> info, std::span
         case 24: c |= static_cast<std::uint32_t>(line[3 * x + 2]) << 16 | line[3 * x + 1] << 8 | line[3 * x]; break;
         default: {
           const std::uint32_t v = Get32(line + 4 * x);
-          c |= fields ? (channel(v, masks[0]) << 16 | channel(v, masks[1]) << 8 | channel(v, masks[2])) : (v & 0xFFFFFF);
+          c |=
+              fields ? (channel(v, masks[0]) << 16 | channel(v, masks[1]) << 8 | channel(v, masks[2])) : (v & 0xFFFFFF);
           break;
         }
       }

@@ -53,15 +53,14 @@ class EmfTarget : public DcRecorder {
 };
 
 struct EmfPlayStats {
-  int played = 0;   // records handled
-  int skipped = 0;  // malformed or unknown records passed over
+  int played = 0;          // records handled
+  int skipped = 0;         // malformed or unknown records passed over
   bool truncated = false;  // a record header ran past the end
 };
 
 // Plays the records in order. False (nothing drawn) when the bytes have no
 // usable header or an empty frame.
-bool PlayEmf(std::span<const std::uint8_t> bytes, const Rect& dest, EmfTarget& target,
-             EmfPlayStats* stats = nullptr);
+bool PlayEmf(std::span<const std::uint8_t> bytes, const Rect& dest, EmfTarget& target, EmfPlayStats* stats = nullptr);
 
 // UTF-16 to Windows-1252 ('?' for what it lacks).
 std::string Utf16ToCp1252(std::u16string_view text);

@@ -151,8 +151,7 @@ void EmfRecorder::PolyRecord(std::uint32_t type, std::span<const Point> points) 
     w.I32(p.y);
   }
   Touch(box);
-  Record(type, {U(box.left), U(box.top), U(box.right), U(box.bottom), static_cast<std::uint32_t>(points.size())},
-         tail);
+  Record(type, {U(box.left), U(box.top), U(box.right), U(box.bottom), static_cast<std::uint32_t>(points.size())}, tail);
 }
 
 void EmfRecorder::Polyline(std::span<const Point> points) { PolyRecord(kPolyline, points); }
@@ -277,9 +276,9 @@ void EmfRecorder::StretchImage(const Rect& dest, const QImage& pixels) {
   Touch(dest);
   const std::uint32_t offBmi = 80;
   Record(kStretchDiBits,
-         {U(dest.left), U(dest.top), U(dest.right), U(dest.bottom), U(dest.left), U(dest.top), 0, 0, U(w), U(h),
-          offBmi, kBitmapInfoHeaderSize, offBmi + kBitmapInfoHeaderSize, bitsSize, kDibRgbColors, kSrcCopy,
-          U(dest.Width()), U(dest.Height())},
+         {U(dest.left), U(dest.top), U(dest.right), U(dest.bottom), U(dest.left), U(dest.top), 0, 0, U(w), U(h), offBmi,
+          kBitmapInfoHeaderSize, offBmi + kBitmapInfoHeaderSize, bitsSize, kDibRgbColors, kSrcCopy, U(dest.Width()),
+          U(dest.Height())},
          tail);
 }
 

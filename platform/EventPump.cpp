@@ -15,8 +15,7 @@ void InputQueue::PushKey(const KeyEvent& key) {
 }
 
 void InputQueue::PushMouse(const MouseEvent& mouse) {
-  if (mouse.kind == MouseEvent::Kind::Move && !mice_.empty() &&
-      mice_.back().kind == MouseEvent::Kind::Move) {
+  if (mouse.kind == MouseEvent::Kind::Move && !mice_.empty() && mice_.back().kind == MouseEvent::Kind::Move) {
     mice_.back() = mouse;
     return;
   }

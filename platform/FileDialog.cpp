@@ -21,8 +21,10 @@ QString PatternsOf(const QString& field) {
     if (t.isEmpty()) continue;
     patterns << t;
     // Files on this system may carry the extension in either case.
-    if (t != QLatin1String("*.*") && t.toUpper() != t) patterns << t.toUpper();
-    else if (t.toLower() != t) patterns << t.toLower();
+    if (t != QLatin1String("*.*") && t.toUpper() != t)
+      patterns << t.toUpper();
+    else if (t.toLower() != t)
+      patterns << t.toLower();
   }
   patterns.removeDuplicates();
   return patterns.join(u' ');
@@ -35,7 +37,8 @@ std::optional<std::string> Run(QWidget* owner, const FileDialogOptions& options,
     return std::nullopt;
   }
   if (IsTestMode()) {
-    ReportLayerError(owner, std::string("unexpected file dialog \"") + Cp1252ToUtf8(options.title) + "\" (no dialog script)");
+    ReportLayerError(owner,
+                     std::string("unexpected file dialog \"") + Cp1252ToUtf8(options.title) + "\" (no dialog script)");
     return std::nullopt;
   }
   QFileDialog dialog(owner, FromCp1252(options.title));
@@ -75,7 +78,11 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
   return path + "." + extension;
 }
 
-std::optional<std::string> GetOpenFileName(QWidget* owner, const FileDialogOptions& options) { return Run(owner, options, false); }
-std::optional<std::string> GetSaveFileName(QWidget* owner, const FileDialogOptions& options) { return Run(owner, options, true); }
+std::optional<std::string> GetOpenFileName(QWidget* owner, const FileDialogOptions& options) {
+  return Run(owner, options, false);
+}
+std::optional<std::string> GetSaveFileName(QWidget* owner, const FileDialogOptions& options) {
+  return Run(owner, options, true);
+}
 
 }  // namespace platform

@@ -17,12 +17,12 @@ class QWidget;
 namespace platform {
 
 struct FileDialogOptions {
-  std::string title;             // Windows-1252
-  std::string filter;            // Windows-1252, classic form
-  std::string defaultExtension;  // without the dot ("txt"); empty: none
-  std::string fileName;          // proposed name (native)
-  std::string directory;         // starting directory (native); empty: the current one
-  bool confirmOverwrite = false; // save: ask before replacing a file
+  std::string title;              // Windows-1252
+  std::string filter;             // Windows-1252, classic form
+  std::string defaultExtension;   // without the dot ("txt"); empty: none
+  std::string fileName;           // proposed name (native)
+  std::string directory;          // starting directory (native); empty: the current one
+  bool confirmOverwrite = false;  // save: ask before replacing a file
 };
 
 // The chosen path, or nullopt when the user cancelled.

@@ -43,8 +43,7 @@ ssize_t ReadFully(int fd, std::uint8_t* buffer, std::size_t size) {
 
 }  // namespace
 
-FileReadStatus ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
-                            bool& more) {
+FileReadStatus ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, bool& more) {
   out.clear();
   more = false;
   const Fd fd(path);

@@ -20,8 +20,7 @@ enum class FileReadStatus {
 
 // At most maxBytes bytes from the start of the file into `out`; `more` tells
 // whether the file goes on past them. `out` is left empty on failure.
-FileReadStatus ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out,
-                            bool& more);
+FileReadStatus ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, bool& more);
 
 // A whole file, or nothing when it cannot be read, is not a regular file or
 // exceeds maxBytes.

@@ -37,8 +37,8 @@ QFont InitialQFont(const FontChoice& initial) {
 
 }  // namespace
 
-FontChoice FontDialog::ChoiceFromQFont(const QFont& chosen, const FontChoice& initial, unsigned flags,
-                                       int logPixelsY, ColorRef color) {
+FontChoice FontDialog::ChoiceFromQFont(const QFont& chosen, const FontChoice& initial, unsigned flags, int logPixelsY,
+                                       ColorRef color) {
   FontChoice choice = initial;
   choice.font = FromQFont(chosen, logPixelsY, initial.font);
   // A family the user left alone keeps the face name it was mapped from

@@ -20,13 +20,13 @@ struct KeyPair {
 };
 
 constexpr KeyPair kNamedKeys[] = {
-    {Qt::Key_Backspace, vk::kBack}, {Qt::Key_Tab, vk::kTab},       {Qt::Key_Backtab, vk::kTab},
-    {Qt::Key_Return, vk::kReturn},  {Qt::Key_Enter, vk::kReturn},  {Qt::Key_Shift, vk::kShift},
-    {Qt::Key_Control, vk::kControl}, {Qt::Key_Alt, vk::kMenu},     {Qt::Key_Pause, vk::kPause},
-    {Qt::Key_Escape, vk::kEscape},  {Qt::Key_Space, vk::kSpace},   {Qt::Key_PageUp, vk::kPrior},
-    {Qt::Key_PageDown, vk::kNext},  {Qt::Key_End, vk::kEnd},       {Qt::Key_Home, vk::kHome},
-    {Qt::Key_Left, vk::kLeft},      {Qt::Key_Up, vk::kUp},         {Qt::Key_Right, vk::kRight},
-    {Qt::Key_Down, vk::kDown},      {Qt::Key_Insert, vk::kInsert}, {Qt::Key_Delete, vk::kDelete},
+    {Qt::Key_Backspace, vk::kBack},  {Qt::Key_Tab, vk::kTab},       {Qt::Key_Backtab, vk::kTab},
+    {Qt::Key_Return, vk::kReturn},   {Qt::Key_Enter, vk::kReturn},  {Qt::Key_Shift, vk::kShift},
+    {Qt::Key_Control, vk::kControl}, {Qt::Key_Alt, vk::kMenu},      {Qt::Key_Pause, vk::kPause},
+    {Qt::Key_Escape, vk::kEscape},   {Qt::Key_Space, vk::kSpace},   {Qt::Key_PageUp, vk::kPrior},
+    {Qt::Key_PageDown, vk::kNext},   {Qt::Key_End, vk::kEnd},       {Qt::Key_Home, vk::kHome},
+    {Qt::Key_Left, vk::kLeft},       {Qt::Key_Up, vk::kUp},         {Qt::Key_Right, vk::kRight},
+    {Qt::Key_Down, vk::kDown},       {Qt::Key_Insert, vk::kInsert}, {Qt::Key_Delete, vk::kDelete},
 };
 
 // Keys whose press types a control character on the classic system.
@@ -35,10 +35,8 @@ int ControlCharacterOf(int virtualKey) {
     case vk::kBack:
     case vk::kTab:
     case vk::kReturn:
-    case vk::kEscape:
-      return virtualKey;
-    default:
-      return 0;
+    case vk::kEscape: return virtualKey;
+    default: return 0;
   }
 }
 

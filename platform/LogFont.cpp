@@ -1,8 +1,8 @@
 #include "platform/LogFont.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,8 +14,8 @@ namespace platform {
 namespace {
 
 constexpr int kPointsPerInch = 72;
-constexpr int kDefaultPixelSize = 16;   // height 0: 12 points at 96 dpi
-constexpr int kMaxPixelSize = 2000;     // a hostile height from a file stays drawable
+constexpr int kDefaultPixelSize = 16;  // height 0: 12 points at 96 dpi
+constexpr int kMaxPixelSize = 2000;    // a hostile height from a file stays drawable
 constexpr int kReferencePixelSize = 1000;
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
@@ -135,8 +135,6 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
   return static_cast<int32_t>(result);
 }
 
-int32_t HeightFromPoints(int points, int logPixelsY) {
-  return -MulDiv(points, logPixelsY, kPointsPerInch);
-}
+int32_t HeightFromPoints(int points, int logPixelsY) { return -MulDiv(points, logPixelsY, kPointsPerInch); }
 
 }  // namespace platform

@@ -33,8 +33,8 @@ inline constexpr uint8_t kFamilySwiss = 0x20;
 inline constexpr uint8_t kFamilyModern = 0x30;
 
 struct LogFont {
-  static constexpr size_t kFaceSize = 32;   // bytes, zero-terminated inside
-  static constexpr size_t kRecordSize = 60; // serialised size
+  static constexpr size_t kFaceSize = 32;    // bytes, zero-terminated inside
+  static constexpr size_t kRecordSize = 60;  // serialised size
 
   int32_t height = 0;       // < 0: character (em) height, > 0: cell height, 0: default
   int32_t width = 0;        // average character width, 0: natural

@@ -33,12 +33,8 @@ MenuBar::MenuBar(QMenuBar& bar, const MenuResource& menu, CommandHandler onComma
         popups_.push_back(popup);
         break;
       }
-      case MenuItem::Kind::Command:
-        bar_.addAction(MakeCommandAction(bar_, item));
-        break;
-      case MenuItem::Kind::Separator:
-        bar_.addSeparator();
-        break;
+      case MenuItem::Kind::Command: bar_.addAction(MakeCommandAction(bar_, item)); break;
+      case MenuItem::Kind::Separator: bar_.addSeparator(); break;
     }
   }
 }
@@ -56,15 +52,9 @@ QMenu* MenuBar::AddPopup(QWidget& parent, const MenuItem& item) {
 void MenuBar::AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
     switch (item.kind) {
-      case MenuItem::Kind::Popup:
-        menu.addMenu(AddPopup(menu, item));
-        break;
-      case MenuItem::Kind::Command:
-        menu.addAction(MakeCommandAction(menu, item));
-        break;
-      case MenuItem::Kind::Separator:
-        menu.addSeparator();
-        break;
+      case MenuItem::Kind::Popup: menu.addMenu(AddPopup(menu, item)); break;
+      case MenuItem::Kind::Command: menu.addAction(MakeCommandAction(menu, item)); break;
+      case MenuItem::Kind::Separator: menu.addSeparator(); break;
     }
   }
 }

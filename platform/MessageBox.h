@@ -35,7 +35,7 @@ void ShowMessage(QWidget* owner, const std::string& caption, const std::string& 
 void ReportLayerError(QWidget* owner, const std::string& text);
 
 class MessageLog {
-public:
+ public:
   static const std::vector<LoggedMessage>& Entries();
   static std::vector<LoggedMessage> Take();  // returns the entries and clears the log
   static void Clear();

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxMenuDepth = 16;         // nested popups; deeper is an error, not a deep recursion
+constexpr int kMaxMenuDepth = 16;  // nested popups; deeper is an error, not a deep recursion
 constexpr long long kMaxCoordinate = 32767;
 constexpr long long kMinCoordinate = -32768;
 constexpr int kMaxStringLength = 4096;
@@ -25,13 +25,13 @@ enum class Tok { End, Word, Number, String, Comma, Bar, Begin, Close };
 
 struct Token {
   Tok kind = Tok::End;
-  QString text;       // Word: in capitals; String: unescaped
+  QString text;  // Word: in capitals; String: unescaped
   long long number = 0;
   int line = 1;
 };
 
 class Lexer {
-public:
+ public:
   explicit Lexer(const QString& text) : s_(text) {}
 
   Token Next() {
@@ -40,10 +40,26 @@ public:
     t.line = line_;
     if (pos_ >= s_.size()) return t;
     const QChar c = s_[pos_];
-    if (c == u',') { ++pos_; t.kind = Tok::Comma; return t; }
-    if (c == u'|') { ++pos_; t.kind = Tok::Bar; return t; }
-    if (c == u'{') { ++pos_; t.kind = Tok::Begin; return t; }
-    if (c == u'}') { ++pos_; t.kind = Tok::Close; return t; }
+    if (c == u',') {
+      ++pos_;
+      t.kind = Tok::Comma;
+      return t;
+    }
+    if (c == u'|') {
+      ++pos_;
+      t.kind = Tok::Bar;
+      return t;
+    }
+    if (c == u'{') {
+      ++pos_;
+      t.kind = Tok::Begin;
+      return t;
+    }
+    if (c == u'}') {
+      ++pos_;
+      t.kind = Tok::Close;
+      return t;
+    }
     if (c == u'"') return ReadString(t);
     if (c.isDigit() || (c == u'-' && pos_ + 1 < s_.size() && s_[pos_ + 1].isDigit())) return ReadNumber(t);
     if (IsWordChar(c)) {
@@ -57,7 +73,7 @@ public:
     throw ParseError{line_, "unexpected character '" + QString(c).toStdString() + "'"};
   }
 
-private:
+ private:
   static bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
   static int DigitValue(QChar c) {
@@ -71,8 +87,11 @@ private:
   void SkipBlanks() {
     while (pos_ < s_.size()) {
       const QChar c = s_[pos_];
-      if (c == u'\n') { ++line_; ++pos_; }
-      else if (c.isSpace() || c == QChar(0xFEFF)) ++pos_;
+      if (c == u'\n') {
+        ++line_;
+        ++pos_;
+      } else if (c.isSpace() || c == QChar(0xFEFF))
+        ++pos_;
       else if (c == u'/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == u'/') {
         while (pos_ < s_.size() && s_[pos_] != u'\n') ++pos_;
       } else if (c == u'/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == u'*') {
@@ -92,7 +111,10 @@ private:
 
   Token ReadNumber(Token& t) {
     bool negative = false;
-    if (s_[pos_] == u'-') { negative = true; ++pos_; }
+    if (s_[pos_] == u'-') {
+      negative = true;
+      ++pos_;
+    }
     int base = 10;
     if (s_[pos_] == u'0' && pos_ + 1 < s_.size() && (s_[pos_ + 1] == u'x' || s_[pos_ + 1] == u'X')) {
       base = 16;
@@ -122,14 +144,26 @@ private:
       if (pos_ >= s_.size() || s_[pos_] == u'\n') throw ParseError{t.line, "unterminated string"};
       const QChar c = s_[pos_++];
       if (c == u'"') {
-        if (pos_ < s_.size() && s_[pos_] == u'"') { out += u'"'; ++pos_; continue; }
+        if (pos_ < s_.size() && s_[pos_] == u'"') {
+          out += u'"';
+          ++pos_;
+          continue;
+        }
         break;
       }
       if (c == u'\\' && pos_ < s_.size()) {
         const QChar e = s_[pos_];
-        const QChar mapped = e == u't' ? QChar(u'\t') : e == u'n' ? QChar(u'\n') : e == u'r' ? QChar(u'\r')
-                             : e == u'\\' ? QChar(u'\\') : e == u'"' ? QChar(u'"') : QChar();
-        if (!mapped.isNull()) { out += mapped; ++pos_; continue; }
+        const QChar mapped = e == u't'    ? QChar(u'\t')
+                             : e == u'n'  ? QChar(u'\n')
+                             : e == u'r'  ? QChar(u'\r')
+                             : e == u'\\' ? QChar(u'\\')
+                             : e == u'"'  ? QChar(u'"')
+                                          : QChar();
+        if (!mapped.isNull()) {
+          out += mapped;
+          ++pos_;
+          continue;
+        }
       }
       if (c == u'\r') continue;
       out += c;
@@ -213,7 +247,7 @@ constexpr std::array kControlSyntax = {
 const std::array kMemoryOptions = {"DISCARDABLE", "MOVEABLE", "PURE", "IMPURE", "PRELOAD", "LOADONCALL", "FIXED"};
 
 class Parser {
-public:
+ public:
   Parser(std::string fileName, const QString& text) : file_(std::move(fileName)), lex_(text) { Advance(); }
 
   ParsedScript Run() {
@@ -228,7 +262,7 @@ public:
     return out;
   }
 
-private:
+ private:
   void Advance() { tok_ = lex_.Next(); }
 
   [[noreturn]] void Fail(const std::string& message) const { throw ParseError{tok_.line, message}; }
@@ -306,10 +340,14 @@ private:
     const QString kind = tok_.text;
     currentKind_ = kind.toStdString();
     Advance();
-    if (kind == u"DIALOG" || kind == u"DIALOGEX") out.dialogs.push_back(ParseDialog(name));
-    else if (kind == u"MENU") out.menus.push_back(ParseMenu(name));
-    else if (kind == u"ACCELERATORS") out.accelerators.push_back(ParseAccelerators(name));
-    else Fail("unknown resource type " + currentKind_);
+    if (kind == u"DIALOG" || kind == u"DIALOGEX")
+      out.dialogs.push_back(ParseDialog(name));
+    else if (kind == u"MENU")
+      out.menus.push_back(ParseMenu(name));
+    else if (kind == u"ACCELERATORS")
+      out.accelerators.push_back(ParseAccelerators(name));
+    else
+      Fail("unknown resource type " + currentKind_);
   }
 
   // ---- STRINGTABLE
@@ -321,7 +359,8 @@ private:
       const int id = static_cast<int>(Number("a string id", 0, 65535));
       Accept(Tok::Comma);
       QString text = String("the string's text");
-      if (!strings.emplace(id, std::move(text)).second) throw ParseError{line, "duplicate string id " + std::to_string(id)};
+      if (!strings.emplace(id, std::move(text)).second)
+        throw ParseError{line, "duplicate string id " + std::to_string(id)};
     }
   }
 
@@ -451,10 +490,13 @@ private:
   void ParseMenuOptions(MenuItem& item) {
     while (true) {
       Accept(Tok::Comma);
-      if (IsWord("GRAYED") || IsWord("INACTIVE")) item.grayed = true;
-      else if (IsWord("CHECKED")) item.checked = true;
-      else if (IsWord("MENUBREAK") || IsWord("MENUBARBREAK") || IsWord("HELP")) {}
-      else return;
+      if (IsWord("GRAYED") || IsWord("INACTIVE"))
+        item.grayed = true;
+      else if (IsWord("CHECKED"))
+        item.checked = true;
+      else if (IsWord("MENUBREAK") || IsWord("MENUBARBREAK") || IsWord("HELP")) {
+      } else
+        return;
       Advance();
     }
   }
@@ -478,11 +520,16 @@ private:
     a.command = static_cast<int>(Number("a command id", 0, 65535));
     bool virtKey = false;
     while (Accept(Tok::Comma)) {
-      if (IsWord("VIRTKEY")) virtKey = true;
-      else if (IsWord("CONTROL")) a.modifiers |= Qt::ControlModifier;
-      else if (IsWord("SHIFT")) a.modifiers |= Qt::ShiftModifier;
-      else if (IsWord("ALT")) a.modifiers |= Qt::AltModifier;
-      else if (!IsWord("ASCII") && !IsWord("NOINVERT")) Fail("unknown accelerator option " + Describe(tok_));
+      if (IsWord("VIRTKEY"))
+        virtKey = true;
+      else if (IsWord("CONTROL"))
+        a.modifiers |= Qt::ControlModifier;
+      else if (IsWord("SHIFT"))
+        a.modifiers |= Qt::ShiftModifier;
+      else if (IsWord("ALT"))
+        a.modifiers |= Qt::AltModifier;
+      else if (!IsWord("ASCII") && !IsWord("NOINVERT"))
+        Fail("unknown accelerator option " + Describe(tok_));
       Advance();
     }
     a.key = KeyOf(event, virtKey, a.modifiers);
@@ -515,13 +562,13 @@ private:
 
   static int VirtualKey(const QString& name) {
     static const std::array<std::pair<const char*, int>, 22> kNames = {{
-        {"VK_BACK", Qt::Key_Backspace}, {"VK_TAB", Qt::Key_Tab}, {"VK_RETURN", Qt::Key_Return},
-        {"VK_ESCAPE", Qt::Key_Escape}, {"VK_SPACE", Qt::Key_Space}, {"VK_PRIOR", Qt::Key_PageUp},
-        {"VK_NEXT", Qt::Key_PageDown}, {"VK_END", Qt::Key_End}, {"VK_HOME", Qt::Key_Home},
-        {"VK_LEFT", Qt::Key_Left}, {"VK_UP", Qt::Key_Up}, {"VK_RIGHT", Qt::Key_Right},
-        {"VK_DOWN", Qt::Key_Down}, {"VK_INSERT", Qt::Key_Insert}, {"VK_DELETE", Qt::Key_Delete},
-        {"VK_ADD", Qt::Key_Plus}, {"VK_SUBTRACT", Qt::Key_Minus}, {"VK_MULTIPLY", Qt::Key_Asterisk},
-        {"VK_DIVIDE", Qt::Key_Slash}, {"VK_DECIMAL", Qt::Key_Period}, {"VK_PAUSE", Qt::Key_Pause},
+        {"VK_BACK", Qt::Key_Backspace}, {"VK_TAB", Qt::Key_Tab},        {"VK_RETURN", Qt::Key_Return},
+        {"VK_ESCAPE", Qt::Key_Escape},  {"VK_SPACE", Qt::Key_Space},    {"VK_PRIOR", Qt::Key_PageUp},
+        {"VK_NEXT", Qt::Key_PageDown},  {"VK_END", Qt::Key_End},        {"VK_HOME", Qt::Key_Home},
+        {"VK_LEFT", Qt::Key_Left},      {"VK_UP", Qt::Key_Up},          {"VK_RIGHT", Qt::Key_Right},
+        {"VK_DOWN", Qt::Key_Down},      {"VK_INSERT", Qt::Key_Insert},  {"VK_DELETE", Qt::Key_Delete},
+        {"VK_ADD", Qt::Key_Plus},       {"VK_SUBTRACT", Qt::Key_Minus}, {"VK_MULTIPLY", Qt::Key_Asterisk},
+        {"VK_DIVIDE", Qt::Key_Slash},   {"VK_DECIMAL", Qt::Key_Period}, {"VK_PAUSE", Qt::Key_Pause},
         {"VK_CANCEL", Qt::Key_Cancel},
     }};
     for (const auto& [n, key] : kNames)
@@ -532,7 +579,8 @@ private:
       const int n = name.mid(4).toInt(&ok);
       if (ok && n >= 1 && n <= kFunctionKeys) return Qt::Key_F1 + (n - 1);
     }
-    if (name.startsWith(u"VK_NUMPAD") && name.size() == 10 && name[9].isDigit()) return Qt::Key_0 + name[9].digitValue();
+    if (name.startsWith(u"VK_NUMPAD") && name.size() == 10 && name[9].isDigit())
+      return Qt::Key_0 + name[9].digitValue();
     return 0;
   }
 

@@ -49,7 +49,8 @@ ResourceError::ResourceError(const std::string& kind, const std::string& name, c
 
 std::string NormalizeResourceName(const std::string& name) {
   std::string out = name;
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return out;
 }
 
@@ -65,7 +66,9 @@ QString MenuItem::KeyHint() const {
   return tab < 0 ? QString() : text.mid(tab + 1);
 }
 
-QKeySequence Accelerator::Sequence() const { return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))); }
+QKeySequence Accelerator::Sequence() const {
+  return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
 
 bool Accelerator::Matches(int qtKey, Qt::KeyboardModifiers mods) const {
   Qt::KeyboardModifiers relevant = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
@@ -108,15 +111,18 @@ void Resources::LoadEmbedded() {
       loadErrors_.push_back(path.toStdString() + ": cannot be read");
       continue;
     }
-    for (std::string& e : AddScript(QFileInfo(path).fileName().toStdString(), text)) loadErrors_.push_back(std::move(e));
+    for (std::string& e : AddScript(QFileInfo(path).fileName().toStdString(), text))
+      loadErrors_.push_back(std::move(e));
   }
   QDirIterator help(kHelpDir, {"*.txt"}, QDir::Files);
   while (help.hasNext()) {
     const QString path = help.next();
     bool ok = false;
     const QString text = ReadUtf8(path, ok);
-    if (ok) AddText(QFileInfo(path).completeBaseName().toStdString(), text);
-    else loadErrors_.push_back(path.toStdString() + ": cannot be read");
+    if (ok)
+      AddText(QFileInfo(path).completeBaseName().toStdString(), text);
+    else
+      loadErrors_.push_back(path.toStdString() + ": cannot be read");
   }
   for (const std::string& e : loadErrors_) qWarning("resources: %s", e.c_str());
 }

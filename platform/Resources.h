@@ -25,12 +25,12 @@ namespace platform {
 // parse error, the file and line). Thrown by the lookups; the layer's edges
 // catch it and report it instead of crashing.
 class ResourceError : public std::runtime_error {
-public:
+ public:
   ResourceError(const std::string& kind, const std::string& name, const std::string& what);
   const std::string& Kind() const { return kind_; }
   const std::string& Name() const { return name_; }
 
-private:
+ private:
   std::string kind_;
   std::string name_;
 };
@@ -46,8 +46,8 @@ struct MenuItem {
   bool checked = false;         // CHECKED: starts checked
   std::vector<MenuItem> items;  // Popup items only
 
-  QString Label() const;        // the text before the '\t'
-  QString KeyHint() const;      // the text after the '\t' ("F2"), or empty
+  QString Label() const;    // the text before the '\t'
+  QString KeyHint() const;  // the text after the '\t' ("F2"), or empty
 };
 
 struct MenuResource {
@@ -87,45 +87,45 @@ enum class ControlKind {
   Edit,        // EDITTEXT
   PushButton,  // PUSHBUTTON
   DefPushButton,
-  CheckBox,    // CHECKBOX / AUTOCHECKBOX
-  RadioButton, // RADIOBUTTON / AUTORADIOBUTTON
+  CheckBox,     // CHECKBOX / AUTOCHECKBOX
+  RadioButton,  // RADIOBUTTON / AUTORADIOBUTTON
   GroupBox,
   ListBox,
   ComboBox,
-  ScrollBar,   // horizontal unless ScrollVertical
+  ScrollBar,  // horizontal unless ScrollVertical
 };
 
 // Style flags of a control (combined with '|'). The script names are given
 // beside each; "NOT WS_VISIBLE" gives Hidden.
 enum ControlStyle : std::uint32_t {
   StyleNone = 0,
-  StyleHidden = 1u << 0,          // NOT WS_VISIBLE
-  StyleDisabled = 1u << 1,        // WS_DISABLED
-  StyleGroup = 1u << 2,           // WS_GROUP: starts a radio group
-  StyleTabStop = 1u << 3,         // WS_TABSTOP
-  StylePassword = 1u << 4,        // ES_PASSWORD
-  StyleMultiline = 1u << 5,       // ES_MULTILINE
-  StyleReadOnly = 1u << 6,        // ES_READONLY
-  StyleAutoHScroll = 1u << 7,     // ES_AUTOHSCROLL
-  StyleExtendedSel = 1u << 8,     // LBS_EXTENDEDSEL / LBS_MULTIPLESEL
-  StyleSort = 1u << 9,            // LBS_SORT / CBS_SORT
-  StyleDropDownList = 1u << 10,   // CBS_DROPDOWNLIST: not editable
-  StyleScrollVertical = 1u << 11, // SBS_VERT
-  StyleVScroll = 1u << 12,        // WS_VSCROLL
-  StyleHScroll = 1u << 13,        // WS_HSCROLL
-  StyleAuto = 1u << 14,           // AUTOCHECKBOX / AUTORADIOBUTTON
-  StyleBorder = 1u << 15,         // WS_BORDER
-  StyleWantReturn = 1u << 16,     // ES_WANTRETURN
-  StyleNotify = 1u << 17,         // LBS_NOTIFY (accepted; lists always notify)
+  StyleHidden = 1u << 0,           // NOT WS_VISIBLE
+  StyleDisabled = 1u << 1,         // WS_DISABLED
+  StyleGroup = 1u << 2,            // WS_GROUP: starts a radio group
+  StyleTabStop = 1u << 3,          // WS_TABSTOP
+  StylePassword = 1u << 4,         // ES_PASSWORD
+  StyleMultiline = 1u << 5,        // ES_MULTILINE
+  StyleReadOnly = 1u << 6,         // ES_READONLY
+  StyleAutoHScroll = 1u << 7,      // ES_AUTOHSCROLL
+  StyleExtendedSel = 1u << 8,      // LBS_EXTENDEDSEL / LBS_MULTIPLESEL
+  StyleSort = 1u << 9,             // LBS_SORT / CBS_SORT
+  StyleDropDownList = 1u << 10,    // CBS_DROPDOWNLIST: not editable
+  StyleScrollVertical = 1u << 11,  // SBS_VERT
+  StyleVScroll = 1u << 12,         // WS_VSCROLL
+  StyleHScroll = 1u << 13,         // WS_HSCROLL
+  StyleAuto = 1u << 14,            // AUTOCHECKBOX / AUTORADIOBUTTON
+  StyleBorder = 1u << 15,          // WS_BORDER
+  StyleWantReturn = 1u << 16,      // ES_WANTRETURN
+  StyleNotify = 1u << 17,          // LBS_NOTIFY (accepted; lists always notify)
 };
 
 struct DialogControl {
   ControlKind kind = ControlKind::LeftText;
-  int id = -1;             // -1: not addressed by id
-  QString text;            // label; empty for edits, lists, combos, scroll bars
+  int id = -1;                     // -1: not addressed by id
+  QString text;                    // label; empty for edits, lists, combos, scroll bars
   int x = 0, y = 0, w = 0, h = 0;  // dialog units
   std::uint32_t style = StyleNone;
-  int line = 0;            // script line, for messages
+  int line = 0;  // script line, for messages
 
   bool Has(ControlStyle s) const { return (style & s) != 0; }
 };
@@ -134,8 +134,8 @@ struct DialogTemplate {
   std::string name;
   QString caption;
   int x = 0, y = 0, width = 0, height = 0;  // dialog units
-  QString fontFace;        // empty: the application's font
-  int fontPointSize = 0;   // 0: the application's font size
+  QString fontFace;                         // empty: the application's font
+  int fontPointSize = 0;                    // 0: the application's font size
   std::vector<DialogControl> controls;
 
   const DialogControl* Find(int id) const;  // first control with that id, or null
@@ -144,7 +144,7 @@ struct DialogTemplate {
 // ------------------------------------------------------------- the registry
 
 class Resources {
-public:
+ public:
   // The program's resources: every embedded ":/kvres/*.rc" and
   // ":/kvres/help/*.txt", loaded on the first call.
   static Resources& Global();
@@ -184,7 +184,7 @@ public:
   std::vector<std::string> TemplateNames() const;
   std::vector<std::string> MenuNames() const;
 
-private:
+ private:
   void LoadEmbedded();
 
   std::map<std::string, DialogTemplate> dialogs_;
@@ -196,7 +196,7 @@ private:
 };
 
 // Shorthands for the global registry.
-std::string LoadString(int id);          // Windows-1252; "" when missing
+std::string LoadString(int id);  // Windows-1252; "" when missing
 QString LoadStringQ(int id);
 
 // Resource names are case-insensitive: the registry keeps them in capitals.

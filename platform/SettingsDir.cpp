@@ -2,9 +2,9 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
 
 namespace platform {
 namespace {

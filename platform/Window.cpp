@@ -42,8 +42,8 @@ std::unordered_map<const QWidget*, Window*>& HostMap() {
   return hosts;
 }
 
-int g_handlerDepth = 0;          // handlers running in any window
-bool g_idleWorkQueued = false;   // FlushPendingCloses posted
+int g_handlerDepth = 0;         // handlers running in any window
+bool g_idleWorkQueued = false;  // FlushPendingCloses posted
 
 qint64 MonotonicMs() {
   static QElapsedTimer clock;
@@ -51,9 +51,7 @@ qint64 MonotonicMs() {
   return clock.elapsed();
 }
 
-void ReportHandlerFailure(const char* what) {
-  qWarning("Kurvato: a window handler failed: %s", what);
-}
+void ReportHandlerFailure(const char* what) { qWarning("Kurvato: a window handler failed: %s", what); }
 
 // A handler that throws ends in a message box, as the library's own
 // failures do; the program goes on.
@@ -123,10 +121,8 @@ bool IsInputEvent(QEvent::Type type) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-    case QEvent::Wheel:
-      return true;
-    default:
-      return false;
+    case QEvent::Wheel: return true;
+    default: return false;
   }
 }
 
@@ -213,11 +209,8 @@ class Window::Host : public QMainWindow {
     switch (e->type()) {
       case QEvent::Show:
       case QEvent::Move:
-      case QEvent::Resize:
-        owner_.FitPendingFrame();
-        break;
-      default:
-        break;
+      case QEvent::Resize: owner_.FitPendingFrame(); break;
+      default: break;
     }
     return handled;
   }
@@ -336,9 +329,7 @@ void Window::RemoveChild(Window* child) {
 
 // ---- life
 
-bool Window::Create() {
-  return CreateSelf();
-}
+bool Window::Create() { return CreateSelf(); }
 
 bool Window::CreateSelf() {
   if (destroyed_) return false;
@@ -575,7 +566,7 @@ void Window::SchedulePaint() {
       [this] {
         paintScheduled_ = false;
         if (!paintPending_ || destroyed_ || IsBusy() || AnyBusy()) return;  // redone after the handlers
-        if (!Client()->isVisible()) return;  // painted when shown
+        if (!Client()->isVisible()) return;                                 // painted when shown
         RunPaint();
       },
       Qt::QueuedConnection);
@@ -633,8 +624,8 @@ QMargins Window::FrameMargins() const {
   if (host_->isVisible() && !host_->isMaximized() && !host_->isMinimized()) {
     const QRect frame = host_->frameGeometry();
     const QRect inner = host_->geometry();
-    frameMargins_ = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                             frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    frameMargins_ = QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                             frame.bottom() - inner.bottom());
   }
   return frameMargins_;
 }
@@ -801,14 +792,9 @@ void Window::DeliverDrop(const std::vector<std::string>& paths) {
 
 bool Window::HoldInput(QWidget* target, QEvent* event) {
   switch (event->type()) {
-    case QEvent::ShortcutOverride:
-      event->accept();
-      return true;
-    case QEvent::KeyPress:
-      input_.PushKey(KeyEventFromQt(*static_cast<QKeyEvent*>(event)));
-      return true;
-    default:
-      break;
+    case QEvent::ShortcutOverride: event->accept(); return true;
+    case QEvent::KeyPress: input_.PushKey(KeyEventFromQt(*static_cast<QKeyEvent*>(event))); return true;
+    default: break;
   }
   const std::optional<MouseEvent::Kind> kind = MouseKindOf(event->type());
   QWidget* client = Client();

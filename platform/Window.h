@@ -259,8 +259,8 @@ class Window {
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
   Window* parent_;
   std::vector<Window*> children_;
-  QMainWindow* host_ = nullptr;  // owned; deleted with the window
-  ClientArea* client_ = nullptr;  // owned by host_
+  QMainWindow* host_ = nullptr;      // owned; deleted with the window
+  ClientArea* client_ = nullptr;     // owned by host_
   QWidget* clientWidget_ = nullptr;  // replaces client_ when set
   QImage screen_;
   ColorRef background_ = Rgb(255, 255, 255);

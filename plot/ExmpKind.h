@@ -54,15 +54,15 @@ inline constexpr std::uint16_t PointListCode = 99;
 
 // Option bytes by meaning (byte offset in the stored record in brackets).
 namespace exmp {
-inline std::uint8_t& LockByte(ExmpRec& r) { return r.lockInterval; }       // [47]
-inline std::uint8_t& ModifiedByte(ExmpRec& r) { return r.visible; }        // [48]
-inline std::uint8_t& DensityMarker(ExmpRec& r) { return r.flags[0]; }      // [49]
-inline std::uint8_t& RestrictionByte(ExmpRec& r) { return r.flags[1]; }    // [50]
-inline std::uint8_t& PeriodicByte(ExmpRec& r) { return r.flags[8]; }       // [57]
-inline std::uint8_t& SeedSearch(ExmpRec& r) { return r.flags[9]; }         // [58] 204: look for seeds again
-inline std::uint8_t& ArrowPolarByte(ExmpRec& r) { return r.flags[9]; }     // [58] 203/304 arrow, 205/209 polar
-inline std::uint8_t& PolynomialByte(ExmpRec& r) { return r.flags[10]; }    // [59]
-inline std::uint8_t& WebPolarByte(ExmpRec& r) { return r.flags[11]; }      // [60] 201 web, 203 polar
+inline std::uint8_t& LockByte(ExmpRec& r) { return r.lockInterval; }     // [47]
+inline std::uint8_t& ModifiedByte(ExmpRec& r) { return r.visible; }      // [48]
+inline std::uint8_t& DensityMarker(ExmpRec& r) { return r.flags[0]; }    // [49]
+inline std::uint8_t& RestrictionByte(ExmpRec& r) { return r.flags[1]; }  // [50]
+inline std::uint8_t& PeriodicByte(ExmpRec& r) { return r.flags[8]; }     // [57]
+inline std::uint8_t& SeedSearch(ExmpRec& r) { return r.flags[9]; }       // [58] 204: look for seeds again
+inline std::uint8_t& ArrowPolarByte(ExmpRec& r) { return r.flags[9]; }   // [58] 203/304 arrow, 205/209 polar
+inline std::uint8_t& PolynomialByte(ExmpRec& r) { return r.flags[10]; }  // [59]
+inline std::uint8_t& WebPolarByte(ExmpRec& r) { return r.flags[11]; }    // [60] 201 web, 203 polar
 
 inline bool IsPolynomial(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[10] != 0; }
 inline bool IsPeriodic(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[8] != 0; }
@@ -83,7 +83,7 @@ inline bool IsDerivedRecord(const ExmpRec& r) {
 }
 
 // Kind-dependent words.
-inline std::int16_t& SeedLetter(ExmpRec& r) { return r.aux[0]; }      // [24] 201 web
+inline std::int16_t& SeedLetter(ExmpRec& r) { return r.aux[0]; }                                       // [24] 201 web
 inline std::int16_t& DerivativeOrder(ExmpRec& r) { return reinterpret_cast<std::int16_t&>(r.misc2); }  // [10]
 // A record the tool dialogs list while this word is not negative.
 inline std::int16_t ToolListing(const ExmpRec& r) { return r.aux[1]; }  // [26]
@@ -91,17 +91,17 @@ inline std::int16_t ToolListing(const ExmpRec& r) { return r.aux[1]; }  // [26]
 // value replaces it when above 0.
 inline long double& IntegralStart(ExmpRec& r) { return r.realParam; }      // [61]
 inline std::int16_t& IntegralStartLetter(ExmpRec& r) { return r.aux[0]; }  // [24]
-inline std::int16_t& WebSteps(ExmpRec& r) { return r.aux[5]; }        // [34] 201 web
-inline long double& SeedValue(ExmpRec& r) { return r.extra[5].x; }    // [431] 201 web
-inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }     // [24] 307
-inline std::int16_t& AxisCode(ExmpRec& r) { return r.aux[1]; }        // [26] 307 bands
-inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }      // [32] 205, 308
-inline std::int16_t& LengthLetter(ExmpRec& r) { return r.aux[4]; }    // [32] 210, 211, 310
-inline long double& PeriodStart(ExmpRec& r) { return r.extra[2].x; }  // [341]
-inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; } // [351]
+inline std::int16_t& WebSteps(ExmpRec& r) { return r.aux[5]; }             // [34] 201 web
+inline long double& SeedValue(ExmpRec& r) { return r.extra[5].x; }         // [431] 201 web
+inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }          // [24] 307
+inline std::int16_t& AxisCode(ExmpRec& r) { return r.aux[1]; }             // [26] 307 bands
+inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }           // [32] 205, 308
+inline std::int16_t& LengthLetter(ExmpRec& r) { return r.aux[4]; }         // [32] 210, 211, 310
+inline long double& PeriodStart(ExmpRec& r) { return r.extra[2].x; }       // [341]
+inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; }      // [351]
 // An implicit curve (204) bounding a region: non-zero makes it one, its sign
 // the side (F x sign >= 0 inside); and the region's dart colour.
-inline std::int16_t RelationWord(const ExmpRec& r) { return r.aux[0]; }  // [24] 204
-inline std::int16_t DartColour(const ExmpRec& r) { return r.aux[1]; }    // [26] 204
+inline std::int16_t RelationWord(const ExmpRec& r) { return r.aux[0]; }     // [24] 204
+inline std::int16_t DartColour(const ExmpRec& r) { return r.aux[1]; }       // [26] 204
 inline bool RevolutionParams(const ExmpRec& r) { return r.flags[7] != 0; }  // [56] 307
 }  // namespace exmp

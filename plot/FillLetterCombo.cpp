@@ -9,12 +9,10 @@ namespace {
 constexpr char FirstParameter = 'A';
 constexpr char LastParameter = 'W';
 
-} // namespace
+}  // namespace
 
-void FillLetterCombo(platform::Dialog& dialog, int comboId, int index)
-{
-    dialog.ComboClear(comboId);
-    for (char c = FirstParameter; c <= LastParameter; ++c)
-        dialog.ComboAdd(comboId, std::string(1, c));
-    dialog.ComboSetSelIndex(comboId, index);
+void FillLetterCombo(platform::Dialog& dialog, int comboId, int index) {
+  dialog.ComboClear(comboId);
+  for (char c = FirstParameter; c <= LastParameter; ++c) dialog.ComboAdd(comboId, std::string(1, c));
+  dialog.ComboSetSelIndex(comboId, index);
 }

@@ -133,7 +133,8 @@ void TEditExmpDlg::SetupWindow() {
   for (int k = 0; k < 4; ++k) colours_[static_cast<std::size_t>(k)] = win_.GetColor(colourSlots[kSlotColour1 + k]);
 
   for (int k = 0; k < 4; ++k)
-    if (Has(211 + k)) SetText(211 + k, Derived() ? platform::LoadString(kCantEdit) : copy_.text[static_cast<std::size_t>(k)]);
+    if (Has(211 + k))
+      SetText(211 + k, Derived() ? platform::LoadString(kCantEdit) : copy_.text[static_cast<std::size_t>(k)]);
 
   // Number fields.
   const auto& c = copy_;
@@ -165,11 +166,13 @@ void TEditExmpDlg::SetupWindow() {
   ShowNumber(224, c.domainHigh.y);
   if (kind_ == kind::Revolution && exmp::RevolutionParams(c)) {
     const long p = static_cast<long>(c.extra[1].x), q = static_cast<long>(c.extra[1].y);
-    const std::pair<int, std::pair<long double, long>> fields[] = {
-        {221, {c.extra[2].x, p % 100}}, {222, {c.extra[3].x, q % 100}},
-        {223, {c.extra[2].y, p / 100}}, {224, {c.extra[3].y, q / 100}}};
+    const std::pair<int, std::pair<long double, long>> fields[] = {{221, {c.extra[2].x, p % 100}},
+                                                                   {222, {c.extra[3].x, q % 100}},
+                                                                   {223, {c.extra[2].y, p / 100}},
+                                                                   {224, {c.extra[3].y, q / 100}}};
     for (const auto& [id, v] : fields)
-      SetText(id, win_.FormatNumber(v.first) + (v.second > 0 ? "@" + std::string(1, static_cast<char>(64 + v.second)) : ""));
+      SetText(id, win_.FormatNumber(v.first) +
+                      (v.second > 0 ? "@" + std::string(1, static_cast<char>(64 + v.second)) : ""));
   }
   if (exmp::IsPeriodic(c)) {
     ShowNumber(221, c.extra[2].x);
@@ -179,7 +182,8 @@ void TEditExmpDlg::SetupWindow() {
     if (kind_ == kind::Trajectory || kind_ == kind::SlopeField || kind_ == kind::Trajectory3) {
       const int letter = c.aux[4];
       if (letter > 0)
-        SetText(225, win_.FormatNumber(win_.GetVariable(letter)) + "@" + std::string(1, static_cast<char>(64 + letter)));
+        SetText(225,
+                win_.FormatNumber(win_.GetVariable(letter)) + "@" + std::string(1, static_cast<char>(64 + letter)));
       else
         SetText(225, FormatLd(c.arrowLength * 0.1L, 0, 3));
     } else {
@@ -257,8 +261,8 @@ void TEditExmpDlg::SetupCaptions() {
   const auto& c = copy_;
   if (k == kind::Segment) {
     const bool polar = c.flags[9] != 0;
-    const char* labels[] = {polar ? "r1 =" : "x1 =", polar ? "t1 =" : "y1 =", polar ? "r2 =" : "x2 =",
-                            polar ? "t2 =" : "y2 ="};
+    const char* labels[] = {
+        polar ? "r1 =" : "x1 =", polar ? "t1 =" : "y1 =", polar ? "r2 =" : "x2 =", polar ? "t2 =" : "y2 ="};
     for (int j = 0; j < 4; ++j) SetText(281 + j, labels[j]);
   }
   if (k == kind::Point || k == kind::Point3) {
@@ -344,12 +348,18 @@ void TEditExmpDlg::ColourButton(int code, int keyword) {
 
 int TEditExmpDlg::ColourKeyword() const {
   switch (kind_) {
-    case kind::Point: case kind::Point3: return kPointWord;
+    case kind::Point:
+    case kind::Point3: return kPointWord;
     case kind::Line: return kLineWord;
-    case kind::Segment: case kind::Segment3: return kSegmentWord;
+    case kind::Segment:
+    case kind::Segment3: return kSegmentWord;
     case kind::Plane: return kPlaneWord;
-    case kind::Surface: case kind::CylSurface: case kind::ParamSurface: case kind::ImplicitSurface:
-    case kind::Tube: case kind::Revolution: return kSurfaceWord;
+    case kind::Surface:
+    case kind::CylSurface:
+    case kind::ParamSurface:
+    case kind::ImplicitSurface:
+    case kind::Tube:
+    case kind::Revolution: return kSurfaceWord;
     default: return kCurveWord;
   }
 }
@@ -580,7 +590,8 @@ bool TEditExmpDlg::ReadNumbers(std::uint32_t& mask) {
     if (cells > kMaxGrid) return Fail(kOutOfRange, 216);
   }
   if (Has(216) && k != kind::Segment3) {
-    note(copy_.divisions[0], static_cast<std::uint16_t>(d1), k == kind::Revolution && axisCode > 0 ? change::Recompile : change::Data);
+    note(copy_.divisions[0], static_cast<std::uint16_t>(d1),
+         k == kind::Revolution && axisCode > 0 ? change::Recompile : change::Data);
     note(copy_.aux[1], axisCode, change::Recompile);
   }
   if (Has(217)) note(copy_.divisions[1], static_cast<std::uint16_t>(d2), change::Data);

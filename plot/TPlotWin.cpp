@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr std::uint16_t kMsgNoRoom = 4;         // "no hay espacio"
-constexpr std::uint16_t kMsgInconsistent = 6;   // "datos inconsistentes"
-constexpr long double kTimeRate = 0.01L;        // remembered rate of real-time animation
+constexpr std::uint16_t kMsgNoRoom = 4;        // "no hay espacio"
+constexpr std::uint16_t kMsgInconsistent = 6;  // "datos inconsistentes"
+constexpr long double kTimeRate = 0.01L;       // remembered rate of real-time animation
 constexpr int kCaptionFontSlot = 2;
 
 constexpr std::array<const char*, 8> kHelp3 = {"KV3FILEH", "KV3EQUAH", "KV3VIEWH", "KV3BTNSH",
@@ -105,9 +105,7 @@ bool TPlotWin::ResizeInventory(std::int16_t lastIndex, bool keep) {
   return true;
 }
 
-bool TPlotWin::IsExplicitWithFlag(std::int16_t i) const {
-  return IsValidIndex(i) && exmp::IsPolynomial(Example(i));
-}
+bool TPlotWin::IsExplicitWithFlag(std::int16_t i) const { return IsValidIndex(i) && exmp::IsPolynomial(Example(i)); }
 
 std::int16_t TPlotWin::CountExamplesOfKind(std::uint16_t kind) const {
   std::int16_t n = 0;

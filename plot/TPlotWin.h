@@ -24,13 +24,13 @@
 class TPlotWin : public TFuncWin {
  public:
   // ---- inventory limits
-  static constexpr std::int16_t kInitialLastSlot = 35;   // 36 records after construction
+  static constexpr std::int16_t kInitialLastSlot = 35;      // 36 records after construction
   static constexpr std::int32_t kMaxInventorySize = 32001;  // 32002 is the first size refused
-  static constexpr std::size_t kNameLength = 20;         // 21-byte names
+  static constexpr std::size_t kNameLength = 20;            // 21-byte names
   static constexpr int kSymbolCount = 256;
-  static constexpr int kLetterBase = 64;                 // table index of '@'; 'A' is 65
+  static constexpr int kLetterBase = 64;  // table index of '@'; 'A' is 65
   static constexpr int kEvalStoreSize = 51;
-  static constexpr std::int16_t kEvalStoreBase = 1000;   // store ids 1000..1050
+  static constexpr std::int16_t kEvalStoreBase = 1000;  // store ids 1000..1050
   static constexpr std::size_t kDescriptionLength = 255;
   static constexpr int kDialogPositionCount = 70;
 
@@ -282,8 +282,8 @@ class TPlotWin : public TFuncWin {
   LdPoint3 ScaleTripleSaved{2.0L, 2.0L, 2.0L};
   LdPoint3 UnitTriple{1.0L, 1.0L, 1.0L};
   LdPoint3 UnitTripleSaved{1.0L, 1.0L, 1.0L};
-  std::array<LdPoint2, 7> ToolRanges{{{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1},
-                                      {0, 2.0L * 3.14159265358979323846264338327950288L}}};
+  std::array<LdPoint2, 7> ToolRanges{
+      {{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1}, {0, 2.0L * 3.14159265358979323846264338327950288L}}};
   // Intervals, step counts and the last sums of the integration tools.
   IntegrationSettings Integration;
   // Remembered screen position of each kind's equation dialog, (-1, -1) none.
@@ -317,7 +317,6 @@ class TPlotWin : public TFuncWin {
   void AddExportPoint(LdPoint2 world, const ExportPen& pen);
   // Entries stored.
   std::int32_t ExportPathCount() const { return exportPath_.current + 1; }
-
 
   // ---- projection and visibility (TPlotWinProject.cpp)
   // Projection codes: 3 (x, y), 5 (z, x), 6 (y, z), 7 the 3D view, 9 to 12
@@ -436,8 +435,7 @@ class TPlotWin : public TFuncWin {
 
   // ---- trace drivers (TPlotWinTraceDrivers.cpp)
   std::uint16_t TraceCurvesOfList(platform::Dc& dc, std::int16_t i);
-  std::uint16_t TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
-                              int decimals);
+  std::uint16_t TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width, int decimals);
   // Traces record d off the screen with the variables kept; unless
   // keepStart, up to startValue instead of the record's end.
   std::uint16_t TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summaryOut, long double startValue, bool keepStart);
@@ -458,8 +456,7 @@ class TPlotWin : public TFuncWin {
                          std::int16_t parameterIndex, std::int16_t width, long double duration);
   DefRec& NewOdeStart(std::int16_t i, LdPoint3 p, long double step, long double count, std::int16_t method,
                       const ShortTriple& pen);
-  DefRec& NewSequenceStart(std::int16_t i, LdPoint3 p, std::int16_t markerCode, std::int16_t width,
-                           std::int32_t terms);
+  DefRec& NewSequenceStart(std::int16_t i, LdPoint3 p, std::int16_t markerCode, std::int16_t width, std::int32_t terms);
   void SetStartMarkers(std::int16_t i, std::int16_t code);
   void SetStartWidths(std::int16_t i, std::int16_t width);
   std::string FormatOdePoint(const DefRec& d, int decimals) const;

@@ -41,15 +41,26 @@ CompilePlan PlanOf(const ExmpRec& r) {
   const bool restriction = exmp::HasRestriction(r);
   switch (r.kind) {
     case Explicit: return {false, !exmp::IsPolynomial(r), false, false};
-    case Polar: case SlopeField: case Surface: case CylSurface: return {false, false, true, false};
-    case Parametric: case Recursion: case Series: case PlaneMap: return {true, true, false, false};
+    case Polar:
+    case SlopeField:
+    case Surface:
+    case CylSurface: return {false, false, true, false};
+    case Parametric:
+    case Recursion:
+    case Series:
+    case PlaneMap: return {true, true, false, false};
     case Implicit: return {false, false, true, restriction};
-    case Segment: case Tube: return {true, true, true, true};
+    case Segment:
+    case Tube: return {true, true, true, true};
     case Line: return {true, true, true, false};
     case Point: return {true, !exmp::IsComplexForm(r), false, false};
     case Trajectory: return {true, true, false, restriction};
-    case ParamSurface: case SpaceCurve: case Point3: case Recursion3: case SphSurface: case Map3:
-      return {true, true, true, false};
+    case ParamSurface:
+    case SpaceCurve:
+    case Point3:
+    case Recursion3:
+    case SphSurface:
+    case Map3: return {true, true, true, false};
     case ImplicitSurface: return {false, false, false, true};
     case Revolution: {
       const auto profile = r.aux[0];
@@ -182,7 +193,9 @@ void TPlotWin::BuildDerivatives(std::int16_t i) {
       t[T6] = Derivative(t[T2].get(), OpVarX);
       t[T7] = Derivative(t[T6].get(), OpVarX);
       break;
-    case kind::Polar: case kind::Parametric: case kind::SpaceCurve:
+    case kind::Polar:
+    case kind::Parametric:
+    case kind::SpaceCurve:
       t[T5] = Derivative(t[T1].get(), OpVarT);
       t[T6] = Derivative(t[T2].get(), OpVarT);
       t[T7] = Derivative(t[T3].get(), OpVarT);
@@ -201,17 +214,14 @@ void TPlotWin::BuildDerivatives(std::int16_t i) {
       t[T6] = Derivative(t[T4].get(), OpVarY);
       t[T7] = Derivative(t[T4].get(), OpVarZ);
       break;
-    case kind::ComplexMap:
-      t[T5] = Derivative(t[T1].get(), OpVarZ);
-      break;
+    case kind::ComplexMap: t[T5] = Derivative(t[T1].get(), OpVarZ); break;
     case kind::PlaneMap:
       t[T4] = Derivative(t[T1].get(), OpVarX);
       t[T5] = Derivative(t[T1].get(), OpVarY);
       t[T6] = Derivative(t[T2].get(), OpVarX);
       t[T7] = Derivative(t[T2].get(), OpVarY);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -354,8 +364,8 @@ void TPlotWin::BuildKindTrees(std::int16_t i) {
   // e2 = (-a c, -b c, h^2) / (h |n|), h = sqrt(a^2 + b^2). A normal along z
   // has no such e1: the plane is then spanned by the x and y axes.
   SaveVariables();
-  const bool flat = !(Evaluate(t[T1].get()) && Evaluate(t[T2].get())) ||
-                    hypotl(t[T1]->value.re, t[T2]->value.re) < EqualEps;
+  const bool flat =
+      !(Evaluate(t[T1].get()) && Evaluate(t[T2].get())) || hypotl(t[T1]->value.re, t[T2]->value.re) < EqualEps;
   RestoreVariables();
   std::array<ExprPtr, 3> e1, e2;
   if (flat) {
@@ -385,7 +395,8 @@ void TPlotWin::BuildTubeTrees(std::int16_t i) {
   if (!All({t[T1].get(), t[T2].get(), t[T3].get(), t[T4].get()})) return;
   std::array<ExprPtr, 3> d1, d2;
   for (int c = 0; c < 3; ++c) d1[static_cast<std::size_t>(c)] = Derivative(t[T1 + c].get(), OpVarT);
-  for (int c = 0; c < 3; ++c) d2[static_cast<std::size_t>(c)] = Derivative(d1[static_cast<std::size_t>(c)].get(), OpVarT);
+  for (int c = 0; c < 3; ++c)
+    d2[static_cast<std::size_t>(c)] = Derivative(d1[static_cast<std::size_t>(c)].get(), OpVarT);
   for (const auto& d : {&d1, &d2})
     for (const auto& x : *d)
       if (!x) return;
@@ -416,8 +427,10 @@ void TPlotWin::BuildRevolutionTrees(std::int16_t i) {
   // The axis a x + b y = c of the plane, scaled to a^2 + b^2 = 1.
   long double a = r.extra[0].x, b = r.extra[0].y, c = r.extra[0].z;
   const long double norm = hypotl(a, b);
-  if (!(norm > TinyEps)) a = 1.0L, b = 0.0L, c = 0.0L;  // no axis: the y axis
-  else a /= norm, b /= norm, c /= norm;
+  if (!(norm > TinyEps))
+    a = 1.0L, b = 0.0L, c = 0.0L;  // no axis: the y axis
+  else
+    a /= norm, b /= norm, c /= norm;
   ExprPtr x = std::move(t[T1]);
   ExprPtr y = std::move(t[T2]);
   ExprPtr angle;

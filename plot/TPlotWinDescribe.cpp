@@ -10,10 +10,31 @@
 namespace {
 
 enum DescriptionString {
-  kFamily = 134, kSteps = 135, kAxisX = 142, kAxisY = 143, kReflect = 144, kTube = 145, kTurn = 146,
-  kAxis = 147, kSeedValue = 148, kWeb = 150, kTrace = 164, kStart = 173, kCycloid = 202, kPolynomial = 204,
-  kOrbital = 216, kEvolute = 219, kPoints = 279, kRotate = 280, kCentre = 281, kAngle = 282,
-  kTangent = 329, kPlaneWord = 330, kSum = 343, kGrad = 351, kIndef = 352,
+  kFamily = 134,
+  kSteps = 135,
+  kAxisX = 142,
+  kAxisY = 143,
+  kReflect = 144,
+  kTube = 145,
+  kTurn = 146,
+  kAxis = 147,
+  kSeedValue = 148,
+  kWeb = 150,
+  kTrace = 164,
+  kStart = 173,
+  kCycloid = 202,
+  kPolynomial = 204,
+  kOrbital = 216,
+  kEvolute = 219,
+  kPoints = 279,
+  kRotate = 280,
+  kCentre = 281,
+  kAngle = 282,
+  kTangent = 329,
+  kPlaneWord = 330,
+  kSum = 343,
+  kGrad = 351,
+  kIndef = 352,
 };
 
 std::string S(int id) { return platform::LoadString(id); }
@@ -101,7 +122,8 @@ void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
       out = std::string(exmp::IsPolar(r) ? "(r,t)" : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")";
       AppendRangeText(i, out);
       break;
-    case kind::Implicit: case kind::ImplicitSurface: out = f[TextDescription]; break;
+    case kind::Implicit:
+    case kind::ImplicitSurface: out = f[TextDescription]; break;
     case kind::Segment: {
       const std::int16_t heads = exmp::ArrowHeads(r);
       out = std::string(exmp::IsPolar(r) ? "polar " : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
@@ -128,10 +150,10 @@ void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
             " to " + Int(static_cast<std::int16_t>(r.divisions[1])) + "]";
       break;
     case kind::Orbital: out = S(kOrbital); break;
-    case kind::Surface: case kind::CylSurface: out = "z = " + f[TextZ]; break;
-    case kind::ParamSurface: case kind::SpaceCurve:
-      out = "x = " + f[TextX] + "; y = " + f[TextY] + "; z = " + f[TextZ];
-      break;
+    case kind::Surface:
+    case kind::CylSurface: out = "z = " + f[TextZ]; break;
+    case kind::ParamSurface:
+    case kind::SpaceCurve: out = "x = " + f[TextX] + "; y = " + f[TextY] + "; z = " + f[TextZ]; break;
     case kind::Tube:
       out = S(kTube) + "(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + "); rad = " + f[TextFourth];
       break;
@@ -141,8 +163,8 @@ void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
       AppendNumberPair(out, r.domainLow.x, r.domainHigh.x, " [", ",", "] ");
       break;
     case kind::Segment3:
-      out = "seg (" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ") to (" + f[TextFourth] + "," + f[TextFifth] +
-            "," + f[TextSixth] + ")";
+      out = "seg (" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ") to (" + f[TextFourth] + "," + f[TextFifth] + "," +
+            f[TextSixth] + ")";
       break;
     case kind::Point3: {
       static const char* const systems[] = {"(x,y,z) = ", "(r,t,z) = ", "(rho,theta,phi) = "};
@@ -178,17 +200,24 @@ void TPlotWin::DescribeExample(std::int16_t i, std::string& out) {
     }
     case 73: out = S(kIndef) + " " + p; break;
     case 76: out = "lin{" + p + "} @ t = " + Num(r.realParam); break;
-    case 77: case 79: case 80: out = S(kTangent) + " {" + p + "}"; break;
-    case 78: case 109: out = S(kTrace) + " {" + p + "}"; break;
+    case 77:
+    case 79:
+    case 80: out = S(kTangent) + " {" + p + "}"; break;
+    case 78:
+    case 109: out = S(kTrace) + " {" + p + "}"; break;
     case 82: out = S(kCycloid) + p + "}; " + S(kStart) + Num(r.realParam); break;
     case 83: out = S(kEvolute) + " {" + p + "}"; break;
     case 99: out = S(kPoints); break;
-    case 101: case 102: case 103: case 104: {
+    case 101:
+    case 102:
+    case 103:
+    case 104: {
       const int axis = r.derivation == 101 ? kAxisX : r.derivation == 102 ? kAxisY : kAxis;
       out = S(kReflect) + " {" + p + "} " + S(axis);
       break;
     }
-    case 105: case 106:
+    case 105:
+    case 106:
       out = S(kRotate) + " {" + p + "} " + S(kAngle) + " " + Num(r.realParam) + " " + S(kCentre);
       AppendNumberPair(out, r.extra[0].x, r.extra[0].y, " (", ",", ")");
       break;

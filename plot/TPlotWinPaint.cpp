@@ -9,9 +9,9 @@
 #include "canvas/ExportWriter.h"
 #include "canvas/GridLineStyle.h"
 #include "platform/Window.h"
-#include "shell/TNoteWin.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlotWin.h"
+#include "shell/TNoteWin.h"
 
 namespace {
 constexpr int kComposite = 0;
@@ -64,29 +64,21 @@ void TPlotWin::EvRepaint(int code) {
         platform::Window::Invalidate(false);
       }
       break;
-    case 3:
-      Invalidate();
-      break;
-    default:
-      TFuncWin::EvRepaint(code);
-      break;
+    case 3: Invalidate(); break;
+    default: TFuncWin::EvRepaint(code); break;
   }
 }
 
 void TPlotWin::Repaint(int code) {
   switch (code) {
-    case 2:
-      MeasureCharSize();
-      [[fallthrough]];
-    case 1: case 8:
+    case 2: MeasureCharSize(); [[fallthrough]];
+    case 1:
+    case 8:
       BaseValid = false;
       CompositeValid = false;
       break;
-    case 5:
-      BaseValid = false;
-      break;
-    default:
-      return;
+    case 5: BaseValid = false; break;
+    default: return;
   }
   platform::Window::Invalidate(false);
 }

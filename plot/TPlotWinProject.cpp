@@ -99,7 +99,10 @@ bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
     switch (r.kind) {
       case 302: hidden = IsHiddenByCylindrical(i, q); break;
       case 305: hidden = IsHiddenByImplicit(i, q); break;
-      case 303: case 306: case 307: case 316: hidden = IsHiddenByParametric(i, q); break;
+      case 303:
+      case 306:
+      case 307:
+      case 316: hidden = IsHiddenByParametric(i, q); break;
       case 315: hidden = IsHiddenByPlane(i, q); break;
       case 301: hidden = IsHiddenByExplicit(i, q); break;
       default: break;
@@ -109,8 +112,7 @@ bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
   return false;
 }
 
-std::int16_t TPlotWin::ClipSegmentToCircle(LdPoint2 centre, long double r, LdPoint2& a, LdPoint2& b,
-                                           bool whole) const {
+std::int16_t TPlotWin::ClipSegmentToCircle(LdPoint2 centre, long double r, LdPoint2& a, LdPoint2& b, bool whole) const {
   const long double ux = b.x - a.x;
   const long double uy = b.y - a.y;
   const long double len2 = ux * ux + uy * uy;

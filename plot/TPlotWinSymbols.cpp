@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr std::int16_t kStoreFull = 4;        // "no hay espacio"
-constexpr std::int16_t kEmptyNote = -12;      // the note is left empty
+constexpr std::int16_t kStoreFull = 4;    // "no hay espacio"
+constexpr std::int16_t kEmptyNote = -12;  // the note is left empty
 constexpr int kRecomputeDecimals = 8;
 constexpr int kNameString = 3;
 
@@ -42,11 +42,12 @@ void TPlotWin::MarkKindLetters(const ExmpRec& r) {
         MarkLetter(table, r.misc3);
       }
       break;
-    case kind::Trajectory: case kind::SlopeField: case kind::Trajectory3:
+    case kind::Trajectory:
+    case kind::SlopeField:
+    case kind::Trajectory3:
       if (r.aux[4] > 0) MarkLetter(table, r.aux[4]);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -167,7 +168,8 @@ std::int16_t TPlotWin::StoreDialogEntries(TextDlgRec& entries, std::int16_t& mem
   for (auto& s : entries.strings) s = s.substr(0, TextDlgRec::kMaxString);
   e.strings = entries.strings;
   e.CopyFrom(entries);
-  if (memoIndex - kEvalStoreBase > LastStoreIndex) LastStoreIndex = static_cast<std::int16_t>(memoIndex - kEvalStoreBase);
+  if (memoIndex - kEvalStoreBase > LastStoreIndex)
+    LastStoreIndex = static_cast<std::int16_t>(memoIndex - kEvalStoreBase);
   return 0;
 }
 

@@ -143,8 +143,8 @@ TPlotWin::FieldTrees TPlotWin::BuildField(std::int16_t i, const DefRec& d) {
   return field;
 }
 
-void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long double t1, TraceState& s,
-                         bool zeroFlag, bool viewFlag) {
+void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long double t1, TraceState& s, bool zeroFlag,
+                         bool viewFlag) {
   s.stop = false;
   s.ended = false;
   const bool testView = !NoViewTest && viewFlag;
@@ -193,8 +193,8 @@ void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long do
   }
 }
 
-std::size_t TPlotWin::FormatTableRow(std::string& text, int rowCode, int width, int decimals,
-                                     const long double* time, LdPoint3 p) const {
+std::size_t TPlotWin::FormatTableRow(std::string& text, int rowCode, int width, int decimals, const long double* time,
+                                     LdPoint3 p) const {
   auto cell = [&](long double v, bool whole) {
     std::string s = whole ? std::to_string(RoundToInt(v)) : FormatLd(v, decimals + 2, decimals);
     return s;
@@ -229,8 +229,11 @@ std::uint16_t TPlotWin::DrawTracesToDC(std::string& text, std::int16_t i, DefRec
   bool closed = false;
   long double end = 0;
   switch (Example(i).kind) {
-    case 210: case 310: case 317: return TraceCurve(dc, i, d, closed, end, &text, width, decimals);
-    case 212: case 312: return TraceSequence(dc, i, d, &text, width, decimals);
+    case 210:
+    case 310:
+    case 317: return TraceCurve(dc, i, d, closed, end, &text, width, decimals);
+    case 212:
+    case 312: return TraceSequence(dc, i, d, &text, width, decimals);
     default: return 0;
   }
 }
@@ -407,8 +410,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
       }
       if (table != nullptr) writeRow(shown);
       drawn = true;
-      if (IsTrajectoryKind(r.kind) && ShowTracing && !Stroboscope)
-        TraceStepHook(prevTime, t, prevPoint, p, d.pen);
+      if (IsTrajectoryKind(r.kind) && ShowTracing && !Stroboscope) TraceStepHook(prevTime, t, prevPoint, p, d.pen);
     }
     if (!FastRedraw) key = static_cast<std::uint16_t>(KeyPressed());
     if (QuickTrace && platform::Clock::Hundredths() - started > 10) key = kStopKey;

@@ -7,12 +7,12 @@
 #include "math/NumberFormat.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
+#include "platform/Resources.h"
 #include "platform/Window.h"
 #include "plot/FamilySweep.h"
 #include "plot/StartLists.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
-#include "platform/Resources.h"
 
 namespace {
 // Halvings of one bisection: well past the precision of a long double.
@@ -422,15 +422,12 @@ std::string TPlotWin::FormatOdePoint(const DefRec& d, int decimals) const {
       text += ") " + str(135) + " " + FormatLd(d.step, w, decimals);
       text += d.selector == 0 ? " Euler" : d.selector == 1 ? " mod Euler" : " Runge-Kutta";
       break;
-    case 212:
-      text += ") = " + str(325) + " " + std::to_string(RoundToInt(d.tTo) + 1) + " " + str(101);
-      break;
-    case 301: case 305:
-      text += ") " + std::string(1, static_cast<char>(96 + d.selector)) + str(100);
-      break;
+    case 212: text += ") = " + str(325) + " " + std::to_string(RoundToInt(d.tTo) + 1) + " " + str(101); break;
+    case 301:
+    case 305: text += ") " + std::string(1, static_cast<char>(96 + d.selector)) + str(100); break;
     default:
-      text += ") t = " + FormatLd(d.tFrom, w, decimals) + " " + str(d.tTo > d.tFrom ? 207 : 208) + " t = " +
-              FormatLd(d.tTo, w, decimals);
+      text += ") t = " + FormatLd(d.tFrom, w, decimals) + " " + str(d.tTo > d.tFrom ? 207 : 208) +
+              " t = " + FormatLd(d.tTo, w, decimals);
       break;
   }
   return text;
@@ -440,8 +437,20 @@ bool TPlotWin::HasTable(std::int16_t i) const {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
   switch (r.kind) {
-    case 201: case 202: case 203: case 219: case 301: case 302: case 304: case 308: return true;
-    case 210: case 211: case 212: case 310: case 312: case 317: return !r.defList.empty();
+    case 201:
+    case 202:
+    case 203:
+    case 219:
+    case 301:
+    case 302:
+    case 304:
+    case 308: return true;
+    case 210:
+    case 211:
+    case 212:
+    case 310:
+    case 312:
+    case 317: return !r.defList.empty();
     default: return false;
   }
 }

@@ -1,2 +1,4 @@
 // The resource library carries only embedded files; this keeps it a valid static library.
-namespace kurvato_resources { int anchor = 0; }
+namespace kurvato_resources {
+int anchor = 0;
+}

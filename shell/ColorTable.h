@@ -11,10 +11,10 @@
 
 #include "platform/DcTypes.h"
 
-inline constexpr int kColorCount = 61;          // entries 0..60
+inline constexpr int kColorCount = 61;  // entries 0..60
 inline constexpr int kFirstValidColor = 1;
 inline constexpr int kLastValidColor = 60;
-inline constexpr int kColorSlotCount = 15;      // slot 0 is the background
+inline constexpr int kColorSlotCount = 15;             // slot 0 is the background
 inline constexpr std::int16_t kDefaultColorSlot = 19;  // light grey
 
 using ColorSlots = std::array<std::int16_t, kColorSlotCount>;

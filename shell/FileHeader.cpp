@@ -26,18 +26,21 @@ long double PrintIntervalFromHeader(std::int32_t stored) {
 }
 
 void FileHeader::Write(ByteWriter& out) const {
-  for (std::int32_t v : {kind, version, x, y, width, height, zoomed, coloursAreDocument, colorCount, printInterval,
-                         printWidth, printCornerX, printCornerY, printFrame, printColor, fontCount, colorSlotCount,
-                         magic1, magic2, reserved})
+  for (std::int32_t v : {kind,           version,       x,          y,
+                         width,          height,        zoomed,     coloursAreDocument,
+                         colorCount,     printInterval, printWidth, printCornerX,
+                         printCornerY,   printFrame,    printColor, fontCount,
+                         colorSlotCount, magic1,        magic2,     reserved})
     out.I32(v);
 }
 
 bool FileHeader::Read(ByteReader& in, FileHeader& header) {
   FileHeader h;
-  for (std::int32_t* v : {&h.kind, &h.version, &h.x, &h.y, &h.width, &h.height, &h.zoomed, &h.coloursAreDocument,
-                          &h.colorCount, &h.printInterval, &h.printWidth, &h.printCornerX, &h.printCornerY,
-                          &h.printFrame, &h.printColor, &h.fontCount, &h.colorSlotCount, &h.magic1, &h.magic2,
-                          &h.reserved})
+  for (std::int32_t* v : {&h.kind,           &h.version,       &h.x,          &h.y,
+                          &h.width,          &h.height,        &h.zoomed,     &h.coloursAreDocument,
+                          &h.colorCount,     &h.printInterval, &h.printWidth, &h.printCornerX,
+                          &h.printCornerY,   &h.printFrame,    &h.printColor, &h.fontCount,
+                          &h.colorSlotCount, &h.magic1,        &h.magic2,     &h.reserved})
     *v = in.I32();
   if (!in.Ok()) return false;
   header = h;

@@ -7,14 +7,14 @@ using platform::LogFont;
 namespace {
 
 constexpr std::uint8_t kModernFixed = platform::kFamilyModern | platform::kFixedPitch;  // 0x31
-constexpr std::uint8_t kVariable = platform::kVariablePitch;                             // 0x02
+constexpr std::uint8_t kVariable = platform::kVariablePitch;                            // 0x02
 constexpr std::uint8_t kOutlinePrecision = 8;
 constexpr std::uint8_t kStrokePrecision = 2;
 constexpr std::uint8_t kDraftQuality = 1;
 constexpr int kTenthsPerPoint = 10;
 
-FontSlot MakeSlot(const LogFont& base, const char* face, int points, std::uint8_t charset,
-                  std::uint8_t pitchAndFamily, int logPixelsY) {
+FontSlot MakeSlot(const LogFont& base, const char* face, int points, std::uint8_t charset, std::uint8_t pitchAndFamily,
+                  int logPixelsY) {
   FontSlot slot;
   slot.font = base;
   slot.font.SetFaceName(face);

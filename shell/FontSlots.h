@@ -11,8 +11,8 @@
 #include "platform/LogFont.h"
 
 inline constexpr int kFontSlotCount = 10;
-inline constexpr int kTextWindowFontSlot = 4;      // text windows of a plot window use it
-inline constexpr std::int32_t kFontTitleId = 63;   // "ventana de texto"
+inline constexpr int kTextWindowFontSlot = 4;     // text windows of a plot window use it
+inline constexpr std::int32_t kFontTitleId = 63;  // "ventana de texto"
 
 struct FontSlot {
   platform::LogFont font;

@@ -1,9 +1,9 @@
 // Control ids shared by the generic dialog templates.
 #pragma once
 
-inline constexpr int kIdPrompt1 = 231;   // static: message or first prompt
-inline constexpr int kIdPrompt2 = 232;   // static: second prompt
-inline constexpr int kIdEdit1 = 211;     // first edit; edit k is 210 + k
+inline constexpr int kIdPrompt1 = 231;  // static: message or first prompt
+inline constexpr int kIdPrompt2 = 232;  // static: second prompt
+inline constexpr int kIdEdit1 = 211;    // first edit; edit k is 210 + k
 inline constexpr int kIdEdit2 = 212;
 inline constexpr int kIdCheck1 = 271;
 inline constexpr int kIdCheck2 = 272;

@@ -26,7 +26,9 @@ int OwlMain(int argc, char** argv) {
   // the running instance is only raised, and this start says why.
   const bool fits = line.size() <= static_cast<std::size_t>(platform::Application::kMaxHandOverBytes);
   if (platform::Application::HandOverToRunningInstance(fits ? line : std::string())) {
-    if (!fits) platform::ShowMessage(nullptr, kCaption, platform::LoadString(kStrCannotOpen) + ": " + platform::Utf8ToCp1252(line));
+    if (!fits)
+      platform::ShowMessage(nullptr, kCaption,
+                            platform::LoadString(kStrCannotOpen) + ": " + platform::Utf8ToCp1252(line));
     return 0;
   }
   SeedRandom(static_cast<std::uint32_t>(platform::Clock::Now().toSecsSinceEpoch()));

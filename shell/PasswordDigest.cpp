@@ -60,8 +60,8 @@ bool ParseDigest(const std::string& stored, DigestParts& parts) {
 
 QByteArray DeriveKey(const QString& password, const QByteArray& salt, int iterations) {
   QByteArray secret = password.toUtf8();
-  QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, iterations,
-                                                      PasswordKeyBytes);
+  QByteArray key =
+      QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, iterations, PasswordKeyBytes);
   WipeBytes(secret);
   return key;
 }

@@ -57,12 +57,9 @@ SettingsReadStatus ParseSettingsFile(std::span<const std::uint8_t> bytes, std::i
   ByteReader in(bytes);
   LeadingArea area = data.area;
   switch (ReadLeadingArea(in, kind, area)) {
-    case HeaderStatus::OtherKind:
-      return SettingsReadStatus::OtherKind;
-    case HeaderStatus::Unreadable:
-      return SettingsReadStatus::Unreadable;
-    case HeaderStatus::Ok:
-      break;
+    case HeaderStatus::OtherKind: return SettingsReadStatus::OtherKind;
+    case HeaderStatus::Unreadable: return SettingsReadStatus::Unreadable;
+    case HeaderStatus::Ok: break;
   }
   if (area.version < 1) {
     data.area = area;

@@ -28,8 +28,8 @@
 
 inline constexpr int kIniArrayCount = 3;
 inline constexpr int kIniArrayLength = 21;
-inline constexpr std::size_t kIniIntBytes = 84;   // 21 x int32
-inline constexpr std::size_t kIniLdBytes = 210;   // 21 x 10-byte long double
+inline constexpr std::size_t kIniIntBytes = 84;  // 21 x int32
+inline constexpr std::size_t kIniLdBytes = 210;  // 21 x 10-byte long double
 inline constexpr std::size_t kIniByteBytes = 21;
 inline constexpr std::size_t kLastPathSize = 256;
 inline constexpr std::size_t kSettingsBodySize = 1201;

@@ -15,7 +15,7 @@ constexpr int kMarginBelowMenu = 40;
 constexpr int kHeightNumerator = 72;
 constexpr int kHeightDenominator = 108;
 constexpr int kWidthDivisor = 3;
-constexpr int kGridFirstRow = 2;     // rows above the grid: the current colour, entry 0
+constexpr int kGridFirstRow = 2;  // rows above the grid: the current colour, entry 0
 constexpr int kGridRows = 10;
 constexpr int kLastEntryRow = kGridRows;
 constexpr int kCurrentFirstColumn = 3;
@@ -87,8 +87,10 @@ void TColWin::SelectIndex(int index) {
   Invalidate(false);
   if (owner_ != nullptr) owner_->EvRepaint(notifyCode_);
   if (!rgb_) return;
-  if (Editable(index)) rgb_->ShowValues();
-  else rgb_->HideDialog();
+  if (Editable(index))
+    rgb_->ShowValues();
+  else
+    rgb_->HideDialog();
 }
 
 bool TColWin::ApplyRgb(int red, int green, int blue) {
@@ -173,6 +175,6 @@ void TColWin::DrawGrid(Dc& dc) {
     FillColorRect(dc, c * w, (r + kGridFirstRow) * h, (c + 1) * w + 1, (r + kGridFirstRow + 1) * h + 1, k, false);
   }
   FillColorRect(dc, w, kGridFirstRow * h, 2 * w + 1, (kGridFirstRow + 1) * h + 1, 0, false);
-  FillColorRect(dc, kCurrentFirstColumn * w, h, kCurrentLastColumn * w, kGridFirstRow * h,
-                std::max(SelectedIndex(), 0), true);
+  FillColorRect(dc, kCurrentFirstColumn * w, h, kCurrentLastColumn * w, kGridFirstRow * h, std::max(SelectedIndex(), 0),
+                true);
 }

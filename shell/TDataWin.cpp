@@ -20,8 +20,7 @@ KV_DEFINE_COMMANDS(TDataWin) = {
     {kCmEraseData, &TDataWin::CmEraseData},
 };
 
-TDataWin::TDataWin(TableTextHost& host, int fontSlot)
-    : TTextWin(&host.HostFrame(), "", "", "", fontSlot), host_(host) {
+TDataWin::TDataWin(TableTextHost& host, int fontSlot) : TTextWin(&host.HostFrame(), "", "", "", fontSlot), host_(host) {
   FileName = platform::LoadString(kStrFileName);
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
@@ -86,8 +85,7 @@ void TDataWin::CmEraseData() {
   ExmpRec* ex = CurrentExample();
   if (ex == nullptr) return;
   TFileMsgWin& frame = host_.HostFrame();
-  if (frame.MessageDialog(platform::LoadString(kStrCaution), platform::LoadString(kStrEraseQuestion), kYesNo) !=
-      kIdYes)
+  if (frame.MessageDialog(platform::LoadString(kStrCaution), platform::LoadString(kStrEraseQuestion), kYesNo) != kIdYes)
     return;
   ex->FreePointList();
   frame.Modified = true;

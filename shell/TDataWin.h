@@ -18,9 +18,9 @@ class TDataWin : public TTextWin {
 
  public:
   static constexpr int kDataFontSlot = 6;
-  static constexpr int kStrCaution = 2;        // "cuidado!"
-  static constexpr int kStrNoData = 171;       // "no hay datos todavía"
-  static constexpr int kStrData = 172;         // "datos"
+  static constexpr int kStrCaution = 2;   // "cuidado!"
+  static constexpr int kStrNoData = 171;  // "no hay datos todavía"
+  static constexpr int kStrData = 172;    // "datos"
   static constexpr int kStrEraseQuestion = 174;
   static constexpr int kStrFileName = 209;     // "plotdata.txt"
   static constexpr int kStrTooMuchData = 154;  // closes a list that does not fit
@@ -35,7 +35,7 @@ class TDataWin : public TTextWin {
 
   // ---- state
   int ExampleIndex = 0;
-  int PointCount = 0;   // the points listed by the last FillText
+  int PointCount = 0;  // the points listed by the last FillText
 
  protected:
   void SetupWindow() override;

@@ -143,8 +143,10 @@ bool TFileMsgWin::SaveDocument() {
   streamFailed_ = false;
   bool written = WriteDocument();
   if (File != nullptr) {  // the writer left its stream open: finish it here
-    if (written) written = CloseStream();
-    else AbortStream();
+    if (written)
+      written = CloseStream();
+    else
+      AbortStream();
   }
   written = written && !streamFailed_;
   if (!written) {
@@ -190,11 +192,8 @@ bool TFileMsgWin::AskSaveChanges() {
       }
       if (!CheckLock(kLockSave)) return false;
       return SaveDocument();
-    case platform::Dialog::kIdNo:
-      Modified = false;
-      return true;
-    default:
-      return false;
+    case platform::Dialog::kIdNo: Modified = false; return true;
+    default: return false;
   }
 }
 

@@ -15,10 +15,10 @@ constexpr int kPromptBase = 600;
 constexpr char kDefaultCaption[] = "?";
 constexpr char kLineBreak[] = "\r\n";
 
-constexpr int kStrAboutCaption = 298;   // "acerca de Kurvato"
+constexpr int kStrAboutCaption = 298;  // "acerca de Kurvato"
 constexpr int kStrAboutSystem = 300;
-constexpr int kStrAboutCompiled = 1440; // "versión compilado"
-constexpr int kStrAboutMonth = 1450;    // "octubre"
+constexpr int kStrAboutCompiled = 1440;  // "versión compilado"
+constexpr int kStrAboutMonth = 1450;     // "octubre"
 constexpr char kAboutDay[] = " 13 ";
 constexpr char kAboutYear[] = " 2009";
 constexpr int kStrAboutFirst = 301;
@@ -33,12 +33,9 @@ constexpr char kAboutVersionClose[] = "]";
 
 const char* TemplateForKind(int kind) {
   switch (kind) {
-    case 0:
-      return "OKMBOX";
-    case 1:
-      return "YNMBOX";
-    default:
-      return "YNCMBOX";
+    case 0: return "OKMBOX";
+    case 1: return "YNMBOX";
+    default: return "YNCMBOX";
   }
 }
 

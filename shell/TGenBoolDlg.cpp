@@ -2,9 +2,9 @@
 
 #include "shell/GenericDialogIds.h"
 
-TGenBoolDlg::TGenBoolDlg(platform::Window* parent, std::string templateName, std::uint8_t* flag1,
-                         std::uint8_t* flag2, int textLength, std::string* buffer1, std::string* buffer2,
-                         std::string* buffer3, std::string* buffer4, std::string* buffer5, std::string* buffer6)
+TGenBoolDlg::TGenBoolDlg(platform::Window* parent, std::string templateName, std::uint8_t* flag1, std::uint8_t* flag2,
+                         int textLength, std::string* buffer1, std::string* buffer2, std::string* buffer3,
+                         std::string* buffer4, std::string* buffer5, std::string* buffer6)
     : TGenDlg(parent, std::move(templateName), textLength, buffer1, buffer2, buffer3, buffer4, buffer5, buffer6),
       flag1_(flag1),
       flag2_(flag2) {}

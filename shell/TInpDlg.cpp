@@ -9,8 +9,7 @@ namespace {
 constexpr int kInputReserve = 2;
 }  // namespace
 
-TInpDlg::TInpDlg(platform::Window* parent, std::string caption, std::string prompt, std::string& buffer,
-                 int bufferSize)
+TInpDlg::TInpDlg(platform::Window* parent, std::string caption, std::string prompt, std::string& buffer, int bufferSize)
     : TDlg(parent, "ONEINPUT"),
       caption_(std::move(caption)),
       prompt_(std::move(prompt)),

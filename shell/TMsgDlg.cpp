@@ -12,6 +12,8 @@ void TMsgDlg::SetupWindow() {
 }
 
 void TMsgDlg::Command(int id) {
-  if (id == kIdYesButton) EndDialog(kIdYes);
-  else if (id == kIdNoButton) EndDialog(kIdNo);
+  if (id == kIdYesButton)
+    EndDialog(kIdYes);
+  else if (id == kIdNoButton)
+    EndDialog(kIdNo);
 }

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr int kStrUntitled = 29;    // "sinnombre"
-constexpr int kStrDomain = 156;     // "dominio"
-constexpr int kStrRange = 157;      // "rango"
-constexpr int kStrGuess = 205;      // "adivinar mi ecuación"
-constexpr int kStrIconName = 999;   // "PLOTICON"
+constexpr int kStrUntitled = 29;   // "sinnombre"
+constexpr int kStrDomain = 156;    // "dominio"
+constexpr int kStrRange = 157;     // "rango"
+constexpr int kStrGuess = 205;     // "adivinar mi ecuación"
+constexpr int kStrIconName = 999;  // "PLOTICON"
 constexpr char kMenuName[] = "PLOTMENU";
 constexpr char kHelpName[] = "PROGHELP";
 constexpr char kServiceTitle[] = "name.ext";
@@ -63,16 +63,11 @@ std::string ThreeLetterExtension(const std::string& path) {
 }  // namespace
 
 KV_DEFINE_COMMANDS(TPlotFrame) = {
-    {kCmNew2D, &TPlotFrame::CmNew2D},
-    {kCmNew3D, &TPlotFrame::CmNew3D},
-    {kCmGuess, &TPlotFrame::CmGuess},
-    {kCmMappingXY, &TPlotFrame::CmMappingXY},
-    {kCmMappingZ, &TPlotFrame::CmMappingZ},
-    {kCmPlanets, &TPlotFrame::CmPlanets},
-    {kCmOpenLast, &TPlotFrame::CmOpenLast},
-    {kCmDefaults, &TPlotFrame::CmDefaults},
-    {kCmHelp, &TPlotFrame::CmHelp},
-    {kCmAbout, &TPlotFrame::CmAbout},
+    {kCmNew2D, &TPlotFrame::CmNew2D},       {kCmNew3D, &TPlotFrame::CmNew3D},
+    {kCmGuess, &TPlotFrame::CmGuess},       {kCmMappingXY, &TPlotFrame::CmMappingXY},
+    {kCmMappingZ, &TPlotFrame::CmMappingZ}, {kCmPlanets, &TPlotFrame::CmPlanets},
+    {kCmOpenLast, &TPlotFrame::CmOpenLast}, {kCmDefaults, &TPlotFrame::CmDefaults},
+    {kCmHelp, &TPlotFrame::CmHelp},         {kCmAbout, &TPlotFrame::CmAbout},
 };
 
 void TPlotFrame::SetChoicesHook(ChoicesHook hook) { ChoicesHookSlot() = std::move(hook); }

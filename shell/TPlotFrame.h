@@ -45,12 +45,12 @@ inline constexpr char kKindRange[] = "TRan2Win";
 
 // What the launcher hands a window it opens, before creating it.
 struct LaunchChoices {
-  bool notebook = false;       // the window keeps a notebook
-  bool openLast = false;       // open the last document when no path is given
-  bool readSettings = true;    // read the kind's settings file
+  bool notebook = false;         // the window keeps a notebook
+  bool openLast = false;         // open the last document when no path is given
+  bool readSettings = true;      // read the kind's settings file
   std::optional<bool> defaults;  // the window's own defaults flag, when set
-  std::string initialPath;     // the document to open (native path), or ""
-  std::int32_t version = 0;    // format version
+  std::string initialPath;       // the document to open (native path), or ""
+  std::int32_t version = 0;      // format version
 };
 
 class TPlotFrame : public platform::FrameWindow {

@@ -15,15 +15,15 @@ using platform::Dc;
 
 namespace {
 
-constexpr int kStrBitmapFilter = 19;    // "Archivos de Bitmap (*.BMP)|*.bmp"
-constexpr int kStrSaveBitmapAs = 20;    // "guardar bitmap como"
+constexpr int kStrBitmapFilter = 19;  // "Archivos de Bitmap (*.BMP)|*.bmp"
+constexpr int kStrSaveBitmapAs = 20;  // "guardar bitmap como"
 constexpr const char* kBitmapExtension = "bmp";
 constexpr const char* kNumberedSuffix = "1.bmp";
 constexpr int kAskYesNo = 1;
 constexpr int kCodeNotFound = 2;
 constexpr int kCodeTooBig = 20;
-constexpr int kBackgroundProbe = 5;     // the pixel whose colour is the drawn background
-constexpr int kModifyingSize = 100;     // sizes above this mark the document modified
+constexpr int kBackgroundProbe = 5;  // the pixel whose colour is the drawn background
+constexpr int kModifyingSize = 100;  // sizes above this mark the document modified
 constexpr std::int32_t kBackgroundIdA = 0;
 constexpr std::int32_t kNoIdA = -1;
 
@@ -167,12 +167,9 @@ std::int16_t TPreWin::OpenBitmapFile() {
   if (!platform::CanOpenForReading(path)) return kCodeNotFound;
   auto bitmap = std::make_unique<Bitmap>();
   switch (bitmap->LoadBmp(path)) {
-    case platform::BitmapLoadError::None:
-      break;
-    case platform::BitmapLoadError::CannotOpen:
-      return kCodeNotFound;
-    case platform::BitmapLoadError::NotABitmap:
-      return kErrCannotOpen;
+    case platform::BitmapLoadError::None: break;
+    case platform::BitmapLoadError::CannotOpen: return kCodeNotFound;
+    case platform::BitmapLoadError::NotABitmap: return kErrCannotOpen;
   }
   HoldBitmap(std::move(bitmap), true);
   ClearHeldFlag(CurrentBitmap);

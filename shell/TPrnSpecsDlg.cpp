@@ -56,7 +56,9 @@ bool TPrnSpecsDlg::CanClose() {
     platform::ShowMessage(Widget(), kMessageCaption, platform::LoadString(kMessageOutOfRange));
     return false;
   }
-  if (GetCheck(kIdWidthInUse) != 1) spec_.PrintWidth = -spec_.PrintWidth;
-  else spec_.PrintInterval = -spec_.PrintInterval;
+  if (GetCheck(kIdWidthInUse) != 1)
+    spec_.PrintWidth = -spec_.PrintWidth;
+  else
+    spec_.PrintInterval = -spec_.PrintInterval;
   return TDlg::CanClose();
 }

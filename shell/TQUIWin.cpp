@@ -15,9 +15,9 @@
 namespace {
 
 constexpr const char* kMenuName = "DEFMENU";
-constexpr int kStrHelpFileName = 25;   // "ayuda.txt"
-constexpr int kStrHelpTitle = 297;     // "ayuda kurvato"
-constexpr int kStrNotebook = 93;       // "cuaderno"
+constexpr int kStrHelpFileName = 25;  // "ayuda.txt"
+constexpr int kStrHelpTitle = 297;    // "ayuda kurvato"
+constexpr int kStrNotebook = 93;      // "cuaderno"
 constexpr std::size_t kChildStringLimit = 50;
 constexpr const char* kNotebookTitle = "title";
 constexpr const char* kTextExtension = ".txt";

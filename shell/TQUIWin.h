@@ -45,7 +45,7 @@ inline constexpr int kCmPrint = 303;
 inline constexpr int kCmSimultaneousPrint = 307;
 inline constexpr int kCmPlotPrinterSetup = 93;
 
-inline constexpr int kHelpNameCount = 13;   // further help names beside the main one
+inline constexpr int kHelpNameCount = 13;  // further help names beside the main one
 inline constexpr int kHelpNameLimit = 20;
 inline constexpr int kHelpTextLimit = 64000;
 inline constexpr char kHelpCutMark[] = "???";
@@ -54,12 +54,12 @@ class TQUIWin : public TPreWin {
   KV_DECLARE_COMMANDS(TQUIWin, TPreWin);
 
  public:
-  static constexpr int kPictureFieldSize = 22;     // 20 characters per field
+  static constexpr int kPictureFieldSize = 22;  // 20 characters per field
   static constexpr int kMinPicturePixels = 50;
   static constexpr int kPictureScreenSpare = 8;
   static constexpr long double kMinPictureCm = 0.5L;
   static constexpr long double kMaxPictureCm = 27.0L;
-  static constexpr int kPictureCorner = 10;        // the window moves here after a size change
+  static constexpr int kPictureCorner = 10;  // the window moves here after a size change
   static constexpr int kOpenSpreadX = 80;
   static constexpr int kOpenSpreadY = 30;
   static constexpr int kMaxBatch = 12;

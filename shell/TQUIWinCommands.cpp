@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int kStrInput = 5;          // "input"
-constexpr int kStrDelay = 24;         // "millisecond delay"
-constexpr int kStrPictureSize = 26;   // "tamaño del dibujo"
-constexpr int kStrWidth = 27;         // "ancho"
-constexpr int kStrHeight = 28;        // "alto"
+constexpr int kStrInput = 5;         // "input"
+constexpr int kStrDelay = 24;        // "millisecond delay"
+constexpr int kStrPictureSize = 26;  // "tamaño del dibujo"
+constexpr int kStrWidth = 27;        // "ancho"
+constexpr int kStrHeight = 28;       // "alto"
 constexpr const char* kTwoInput = "TWOINPUT";
 constexpr long double kInchesPerCm = 0.3937007874015748L;  // 1 / 2.54
 constexpr long double kCmPerInchLd = 2.54L;

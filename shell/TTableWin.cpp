@@ -75,7 +75,12 @@ TableFormat TTableWin::Format() const {
 
 bool TTableWin::HasStartPoints(int kind) {
   switch (kind) {
-    case 210: case 211: case 212: case 310: case 312: case 317: return true;
+    case 210:
+    case 211:
+    case 212:
+    case 310:
+    case 312:
+    case 317: return true;
     default: return false;
   }
 }
@@ -122,8 +127,7 @@ void TTableWin::BuildText() {
     TrajectoryWriter writer = [this](TableBuffer& out, int i, const DefRec& start, int width, int decimals) {
       host_.WriteTrajectory(out, i, start, width, decimals);
     };
-    table_text::BuildTrajectoryTable(table_, index, *ex, ex->defList[static_cast<std::size_t>(StartPoint)], writer,
-                                     f);
+    table_text::BuildTrajectoryTable(table_, index, *ex, ex->defList[static_cast<std::size_t>(StartPoint)], writer, f);
     return;
   }
   const TFileMsgWin& frame = host_.HostFrame();
@@ -144,8 +148,10 @@ void TTableWin::BuildText() {
     }
     return;
   }
-  if (ExampleKind == 301 || ExampleKind == 302) table_text::BuildSurfaceGrid(table_, *ex, f);
-  else table_text::BuildSpaceCurveTable(table_, *ex, host_.Interpreter(), f);
+  if (ExampleKind == 301 || ExampleKind == 302)
+    table_text::BuildSurfaceGrid(table_, *ex, f);
+  else
+    table_text::BuildSpaceCurveTable(table_, *ex, host_.Interpreter(), f);
 }
 
 void TTableWin::Rebuild() {
@@ -196,9 +202,12 @@ void TTableWin::UpdateTitle() {
     if (ExampleKind == 211 && StartPoint >= 0) {
       const int method = ex->defList[static_cast<std::size_t>(StartPoint)].selector;
       title += "; ";
-      if (method == kMethodEuler) title += "Euler";
-      else if (method == kMethodModifiedEuler) title += platform::LoadString(kStrModifiedEuler);
-      else title += "Runge-Kutta";
+      if (method == kMethodEuler)
+        title += "Euler";
+      else if (method == kMethodModifiedEuler)
+        title += platform::LoadString(kStrModifiedEuler);
+      else
+        title += "Runge-Kutta";
     }
   }
   title += "]";

@@ -28,9 +28,9 @@ class TTableWin : public TTextWin {
 
  public:
   static constexpr std::size_t kSectionLength = 30000;
-  static constexpr int kSectionPopup = 3;        // "&Sección", fourth on the menu bar
+  static constexpr int kSectionPopup = 3;  // "&Sección", fourth on the menu bar
   static constexpr int kTableFontSlot = 6;
-  static constexpr int kFieldWidthExtra = 5;     // field width = decimals + 5 at construction
+  static constexpr int kFieldWidthExtra = 5;  // field width = decimals + 5 at construction
   static constexpr int kJumpBufferSize = 30;
   static constexpr int kParamsTextLength = 30;
   static constexpr int kStrTable = 136;          // "tabla"
@@ -63,7 +63,7 @@ class TTableWin : public TTextWin {
   // ---- state
   int ExampleIndex = 0;
   int ExampleKind = 0;
-  int StartPoint = -1;             // index in the example's start-point list, -1 none
+  int StartPoint = -1;  // index in the example's start-point list, -1 none
   int CurrentSection = 0;
   int SectionCount() const { return static_cast<int>(sections_.size()); }
   // The whole table and the text of one section.

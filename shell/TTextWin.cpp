@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr int kStrMinusCaption = 3;   // "guiones largos"
-constexpr int kStrMinusPrompt = 4;    // "valor ASCII del nuevo signo menos"
-constexpr int kStrInput = 5;          // "input"
-constexpr int kStrFind = 6;           // "buscar"
+constexpr int kStrMinusCaption = 3;  // "guiones largos"
+constexpr int kStrMinusPrompt = 4;   // "valor ASCII del nuevo signo menos"
+constexpr int kStrInput = 5;         // "input"
+constexpr int kStrFind = 6;          // "buscar"
 constexpr int kStrSearchHelpFirst = 8;
 constexpr int kStrSearchHelpLast = 11;
 constexpr int kStrSearchHelpCaption = 12;  // "buscando"
-constexpr int kStrTextFilter = 64;    // "Archivos de Texto (*.TXT)|*.txt"
+constexpr int kStrTextFilter = 64;         // "Archivos de Texto (*.TXT)|*.txt"
 constexpr const char* kMenuName = "TEXTMENU";
 constexpr const char* kTextExtension = "txt";
 constexpr int kEditorId = 30;

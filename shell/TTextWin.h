@@ -40,17 +40,17 @@ class TTextWin : public TFontWin {
   KV_DECLARE_COMMANDS(TTextWin, TFontWin);
 
  public:
-  static constexpr int kTextLimit = 64000;    // characters, CR LF counting two
+  static constexpr int kTextLimit = 64000;  // characters, CR LF counting two
   static constexpr int kPatternLimit = 255;
-  static constexpr int kFoundRow = 4;         // a found match scrolls to this visible row
+  static constexpr int kFoundRow = 4;  // a found match scrolls to this visible row
   static constexpr int kMinusBufferSize = 10;
   static constexpr int kMinusLowest = 2;
   static constexpr int kMinusHighest = 255;
   static constexpr char kMinusDefault[] = "150";
 
   // `text` (Windows-1252) is cut to its first 64,000 characters.
-  TTextWin(platform::Window* parent, const std::string& title, const std::string& fileName,
-           const std::string& text, int fontSlot);
+  TTextWin(platform::Window* parent, const std::string& title, const std::string& fileName, const std::string& text,
+           int fontSlot);
   ~TTextWin() override;
 
   // ---- operations the derived windows override
@@ -92,8 +92,8 @@ class TTextWin : public TFontWin {
 
   // ---- state
   int FontSlotIndex;
-  std::string TitleText;        // the caption set up with the window
-  std::string FindPattern;      // the last search, at most 255 characters
+  std::string TitleText;    // the caption set up with the window
+  std::string FindPattern;  // the last search, at most 255 characters
   bool FirstSearch = true;
   // When set, printing goes into this PDF file instead of the default printer.
   std::string PrintOutputFile;

@@ -16,8 +16,8 @@ constexpr char kFormFeed = '\f';
 constexpr char kReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr long double kInchesPerMm = 1.0L / 25.4L;
-constexpr long double kTallPageInches = 9.0L;      // printable heights above this are letter-size pages
-constexpr long double kTallPageTextEnd = 10.0L;    // inches below the sheet's top
+constexpr long double kTallPageInches = 9.0L;    // printable heights above this are letter-size pages
+constexpr long double kTallPageTextEnd = 10.0L;  // inches below the sheet's top
 constexpr long double kShortPageTextEnd = 7.5L;
 
 }  // namespace

@@ -37,8 +37,8 @@ class TTextout {
   };
 
   // `text` (Windows-1252) is copied; margins below kMinMargin are raised to it.
-  TTextout(std::string title, std::string text, const platform::LogFont& font, int pointSize,
-           long double leftMargin, long double topMargin);
+  TTextout(std::string title, std::string text, const platform::LogFont& font, int pointSize, long double leftMargin,
+           long double topMargin);
 
   const std::string& Title() const { return title_; }
   long double LeftMargin() const { return left_; }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 constexpr long long kCapacity = static_cast<long long>(TableBuffer::kCapacity);
-constexpr int kRowLimitMargin = 2;    // the rows the estimate keeps in reserve
+constexpr int kRowLimitMargin = 2;     // the rows the estimate keeps in reserve
 constexpr int kSpaceCurveColumns = 4;  // t x y z
 
 // Tree slots evaluated and printed per plane-curve kind.
@@ -122,8 +122,10 @@ std::string Number(long double value, const TableFormat& f) { return FormatLd(va
 
 std::string Padded(std::string text, int n) {
   const std::size_t w = static_cast<std::size_t>(std::max(n, 0));
-  if (text.size() < w) text.insert(0, w - text.size(), ' ');
-  else text.resize(w);
+  if (text.size() < w)
+    text.insert(0, w - text.size(), ' ');
+  else
+    text.resize(w);
   return text;
 }
 
@@ -134,11 +136,15 @@ std::string ValueColumn(long double value, const TableFormat& f) {
 
 std::string_view ColumnNames(std::uint16_t kind) {
   switch (kind) {
-    case 201: case 211: return "xy";
+    case 201:
+    case 211: return "xy";
     case 202: return "trxy";
-    case 203: case 210: return "txy";
+    case 203:
+    case 210: return "txy";
     case 212: return "nxy";
-    case 304: case 308: case 310: return "txyz";
+    case 304:
+    case 308:
+    case 310: return "txyz";
     case 312: return "nxyz";
     case 317: return "xyz";
     default: return "";
@@ -260,8 +266,7 @@ void BuildTrajectoryTable(TableBuffer& out, int index, const ExmpRec& ex, const 
   if (writer) writer(out, index, start, f.tabs ? -1 : f.width, f.decimals);
 }
 
-void BuildBodiesTable(TableBuffer& out, const ExmpRec& ex, const BodiesData& data, int plotWidth,
-                      int plotDecimals) {
+void BuildBodiesTable(TableBuffer& out, const ExmpRec& ex, const BodiesData& data, int plotWidth, int plotDecimals) {
   out.Clear();
   constexpr std::size_t kPosition = 0;
   constexpr std::size_t kVelocity = 12;
@@ -276,13 +281,13 @@ void BuildBodiesTable(TableBuffer& out, const ExmpRec& ex, const BodiesData& dat
   }
   const int padTo = plotDecimals + 4;
   auto number = [&](long double v) { return Padded(FormatLd(v, plotWidth, plotDecimals), padTo); };
-  auto line = [&](std::string_view label, long double v) {
-    out.Append(std::string(label) + number(v) + kCrLf);
-  };
+  auto line = [&](std::string_view label, long double v) { out.Append(std::string(label) + number(v) + kCrLf); };
   for (int k = 0; k <= bodies; ++k) {
     const auto at = static_cast<std::size_t>(k);
-    if (k < bodies) out.Append(platform::LoadString(kStrBody) + " " + std::to_string(k) + kCrLf + kCrLf);
-    else out.Append(platform::LoadString(kStrCentreOfGravity) + " " + kCrLf + kCrLf);
+    if (k < bodies)
+      out.Append(platform::LoadString(kStrBody) + " " + std::to_string(k) + kCrLf + kCrLf);
+    else
+      out.Append(platform::LoadString(kStrCentreOfGravity) + " " + kCrLf + kCrLf);
     const LdPoint3& p0 = ex.points[kStartPosition + at];
     const LdPoint3& v0 = ex.points[kStartVelocity + at];
     const LdPoint3& p = ex.points[kPosition + at];
@@ -304,8 +309,7 @@ void BuildBodiesTable(TableBuffer& out, const ExmpRec& ex, const BodiesData& dat
   plain(kStrGravity, data.gravity);
   plain(kStrInterval, data.timeStep);
   out.Append(platform::LoadString(kStrPoints) + " " + std::to_string(TruncatedCount(data.pointCount)) + kCrLf);
-  out.Append(platform::LoadString(kStrComputations) + " " + std::to_string(TruncatedCount(data.computations)) +
-             kCrLf);
+  out.Append(platform::LoadString(kStrComputations) + " " + std::to_string(TruncatedCount(data.computations)) + kCrLf);
 }
 
 }  // namespace table_text

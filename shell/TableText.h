@@ -17,23 +17,23 @@
 class TInterpreter;
 
 // String ids of the table texts.
-inline constexpr int kStrUndefined = 85;        // "indefinido"
-inline constexpr int kStrTooMuchData = 154;     // "demasiados datos"
-inline constexpr int kStrBody = 217;            // "cuerpo"
-inline constexpr int kStrCentreOfGravity = 218; // "centro de gravedad"
-inline constexpr int kStrMass = 220;            // "masa"
-inline constexpr int kStrGravity = 221;         // "constante gravitacional"
-inline constexpr int kStrInterval = 222;        // "intervalo"
-inline constexpr int kStrComputations = 223;    // "cálculos"
-inline constexpr int kStrPoints = 279;          // "puntos"
-inline constexpr int kStrInconsistent = 406;    // "datos inconsistentes"
+inline constexpr int kStrUndefined = 85;         // "indefinido"
+inline constexpr int kStrTooMuchData = 154;      // "demasiados datos"
+inline constexpr int kStrBody = 217;             // "cuerpo"
+inline constexpr int kStrCentreOfGravity = 218;  // "centro de gravedad"
+inline constexpr int kStrMass = 220;             // "masa"
+inline constexpr int kStrGravity = 221;          // "constante gravitacional"
+inline constexpr int kStrInterval = 222;         // "intervalo"
+inline constexpr int kStrComputations = 223;     // "cálculos"
+inline constexpr int kStrPoints = 279;           // "puntos"
+inline constexpr int kStrInconsistent = 406;     // "datos inconsistentes"
 
 // The table window's number format.
 struct TableFormat {
   static constexpr char kTab = '\t';
-  int decimals = 5;    // d, 0..15
-  int width = 10;      // W
-  bool tabs = false;   // columns start with the separator instead of being padded to W
+  int decimals = 5;   // d, 0..15
+  int width = 10;     // W
+  bool tabs = false;  // columns start with the separator instead of being padded to W
   char separator = kTab;
 };
 
@@ -63,7 +63,7 @@ class TableBuffer {
 // The data of a system of bodies (kind 219) that the plot window keeps
 // beside the example's point buffer.
 struct BodiesData {
-  int count = 0;                 // B
+  int count = 0;  // B
   long double gravity = 0.0L;
   long double timeStep = 0.0L;
   long double pointCount = 0.0L;
@@ -77,7 +77,7 @@ using TrajectoryWriter = std::function<void(TableBuffer&, int, const DefRec&, in
 
 namespace table_text {
 
-inline constexpr int kMaxBodies = 11;   // twelve entries per block, the last is the centre of gravity
+inline constexpr int kMaxBodies = 11;  // twelve entries per block, the last is the centre of gravity
 inline constexpr std::size_t kBodyBlock = 12;
 
 // A number as "%<d+2>.<d>Lf" (infinities "+INF"/"-INF", NaN "+NAN"/"-NAN").
@@ -106,7 +106,6 @@ void BuildIterationTable(TableBuffer& out, const std::vector<long double>& terms
 void BuildTrajectoryTable(TableBuffer& out, int index, const ExmpRec& ex, const DefRec& start,
                           const TrajectoryWriter& writer, const TableFormat& f);
 // Kind 219: every body, the centre of gravity and the system's constants.
-void BuildBodiesTable(TableBuffer& out, const ExmpRec& ex, const BodiesData& data, int plotWidth,
-                      int plotDecimals);
+void BuildBodiesTable(TableBuffer& out, const ExmpRec& ex, const BodiesData& data, int plotWidth, int plotDecimals);
 
 }  // namespace table_text

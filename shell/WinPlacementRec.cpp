@@ -13,7 +13,8 @@ struct Span {
 // minimum wins on a smaller screen), the start so that the span ends on it.
 Span ClampSpan(std::int64_t start, std::int64_t length, std::int64_t minimum, std::int64_t screen) {
   const std::int64_t clampedLength = std::clamp(length, minimum, std::max(minimum, screen));
-  const std::int64_t clampedStart = std::clamp<std::int64_t>(start, 0, std::max<std::int64_t>(0, screen - clampedLength));
+  const std::int64_t clampedStart =
+      std::clamp<std::int64_t>(start, 0, std::max<std::int64_t>(0, screen - clampedLength));
   return Span{static_cast<std::int32_t>(clampedStart), static_cast<std::int32_t>(clampedLength)};
 }
 

@@ -79,8 +79,8 @@ class TPlotAWin : public TPlot111Win {
   // animation settings; returns the last key polled.
   std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table = nullptr);
   // A new start record of record i at p, drawn at once onto the picture.
-  std::uint16_t DrawNewTrajectory(std::int16_t i, LdPoint2 p, long double step, long double count,
-                                  std::int16_t method, const ShortTriple& pen);
+  std::uint16_t DrawNewTrajectory(std::int16_t i, LdPoint2 p, long double step, long double count, std::int16_t method,
+                                  const ShortTriple& pen);
 
   // Set: curves are plotted as single points instead of being joined.
   bool DotsOnly = false;

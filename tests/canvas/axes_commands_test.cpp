@@ -23,8 +23,8 @@ TEST_F(AxesCommands, PenWidthsAreReadStrictly) {
     bool message;
   };
   const Case cases[] = {
-      {"3", 3, false},      {"-1", 3, true},   {"abc", 3, true},  {"70000", 3, true},
-      {"1000", 1000, false}, {" 0", 0, false},  {"0", 0, false},
+      {"3", 3, false},       {"-1", 3, true},  {"abc", 3, true}, {"70000", 3, true},
+      {"1000", 1000, false}, {" 0", 0, false}, {"0", 0, false},
   };
   for (const Case& c : cases) {
     script.Expect("ONEINPUT").ExpectText(211, std::to_string(win->AxesPenWidth)).SetText(211, c.text).Press(1);

@@ -176,7 +176,7 @@ TEST_F(AxesPicture, PolarKindRunsTheXAxisFromTheOrigin) {
   const int row0 = win.WorldToPixelY(0);
   EXPECT_EQ(image.pixelColor(win.WorldToPixelX(-3), row0), QColor(Qt::white));
   EXPECT_EQ(image.pixelColor(win.WorldToPixelX(3), row0), Axes());
-  EXPECT_EQ(image.pixelColor(250, 50), QColor(Qt::white));  // no y axis
+  EXPECT_EQ(image.pixelColor(250, 50), QColor(Qt::white));                          // no y axis
   EXPECT_EQ(image.pixelColor(win.WorldToPixelX(-1), row0 - 3), QColor(Qt::white));  // no tick left of 0
   EXPECT_TRUE(Inked(win.WorldToPixelX(1) - 12, row0 + 6, win.WorldToPixelX(1) + 12, row0 + 22));
   EXPECT_FALSE(Inked(win.WorldToPixelX(-1) - 12, row0 + 6, win.WorldToPixelX(-1) + 12, row0 + 22));

@@ -27,12 +27,12 @@ TEST_F(AxesTicks, IntervalsGrowUntilTheCountFits) {
     long double expected;
   };
   const Case cases[] = {
-      {1000, 1, 100},    // 2000 -> 200 -> 20
-      {5, 1, 1},         // ten intervals stay
-      {50.5, 1, 1},      // 101 intervals is still allowed
-      {51, 1, 10},       // 102 is not
-      {0.2, 1, 0.5},     // wider than the view: halved once
-      {5, 0.01, 0.1},    // 1000 -> 100
+      {1000, 1, 100},  // 2000 -> 200 -> 20
+      {5, 1, 1},       // ten intervals stay
+      {50.5, 1, 1},    // 101 intervals is still allowed
+      {51, 1, 10},     // 102 is not
+      {0.2, 1, 0.5},   // wider than the view: halved once
+      {5, 0.01, 0.1},  // 1000 -> 100
   };
   for (const Case& c : cases) {
     SetView(*win, -c.half, c.half, -1, 1);
@@ -113,8 +113,8 @@ TEST(FormatTickNumber, FractionsOfPi) {
     const char* text;
   };
   const Case cases[] = {
-      {3 * kPi / 4, "3p/4"}, {kPi, "p"},       {-kPi / 2, "-p/2"},     {0, "0p"},
-      {-kPi, "-p"},          {2 * kPi, "2p"},  {kPi / 3, "p/3"},       {-5 * kPi / 6, "-5p/6"},
+      {3 * kPi / 4, "3p/4"}, {kPi, "p"},      {-kPi / 2, "-p/2"}, {0, "0p"},
+      {-kPi, "-p"},          {2 * kPi, "2p"}, {kPi / 3, "p/3"},   {-5 * kPi / 6, "-5p/6"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TQUIWing::FormatTickNumber(c.value, 100, 'p'), c.text) << static_cast<double>(c.value);
@@ -148,8 +148,8 @@ TEST_F(AxesTicks, LabelTextsByDecimalsCode) {
     const char* text;
   };
   const Case cases[] = {
-      {1, false, 2, "2.0"},       {0, false, -2.7L, "-2"},         {2, false, 0.5L, "0.50"},
-      {12, false, 1.5L, "1.50\xB0"}, {10, false, 3, "3\xB0"},      {1, true, kPi / 2, "p/2"},
+      {1, false, 2, "2.0"},          {0, false, -2.7L, "-2"}, {2, false, 0.5L, "0.50"},
+      {12, false, 1.5L, "1.50\xB0"}, {10, false, 3, "3\xB0"}, {1, true, kPi / 2, "p/2"},
   };
   for (const Case& c : cases) {
     win->LabelDecimals[0] = c.code;

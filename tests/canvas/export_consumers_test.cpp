@@ -77,10 +77,10 @@ TEST_F(ExportTest, EpsRendersInsideItsBoundingBox) {
   EXPECT_EQ(height, 120);
 
   QByteArray output;
-  ASSERT_EQ(kvtest::RunTool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-                                   QString::fromStdString(eps)},
-                            {}, &output),
-            0)
+  ASSERT_EQ(
+      kvtest::RunTool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", QString::fromStdString(eps)}, {},
+                      &output),
+      0)
       << output.toStdString();
   const auto inked = QRegularExpression("%%HiResBoundingBox: (\\S+) (\\S+) (\\S+) (\\S+)").match(output);
   ASSERT_TRUE(inked.hasMatch()) << output.toStdString();
@@ -92,8 +92,9 @@ TEST_F(ExportTest, EpsRendersInsideItsBoundingBox) {
   EXPECT_GT(inked.captured(3).toDouble(), width - 1);  // the background fills the page
 
   const QString png = QString::fromStdString(PathOf("p.png"));
-  ASSERT_EQ(kvtest::RunTool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96",
-                                   "-sDEVICE=png16m", "-o", png, QString::fromStdString(eps)},
+  ASSERT_EQ(kvtest::RunTool("gs",
+                            {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m", "-o", png,
+                             QString::fromStdString(eps)},
                             {}, &output),
             0)
       << output.toStdString();
@@ -117,8 +118,8 @@ TEST_P(PicTeXCompiles, ToAPdf) {
   wrapper.write(c.wrapper);
   wrapper.close();
   QByteArray output;
-  const auto code = kvtest::RunTool(c.program, {"-interaction=nonstopmode", "-halt-on-error", "main.tex"},
-                                    dir.path(), &output);
+  const auto code =
+      kvtest::RunTool(c.program, {"-interaction=nonstopmode", "-halt-on-error", "main.tex"}, dir.path(), &output);
   if (code != 0 && output.contains("pictex.tex' not found")) GTEST_SKIP() << "the pictex package is not installed";
   ASSERT_EQ(code, 0) << output.toStdString();
   EXPECT_TRUE(QFile::exists(dir.filePath("main.pdf")));
@@ -129,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, PicTeXCompiles,
     ::testing::Values(
         TexCase{1, "pdflatex", "\\documentclass{article}\\begin{document}\\input{picture.tex}\\box1\\end{document}\n"},
-        TexCase{0, "pdftex", "\\input picture.tex \\box1 \\bye\n"},
-        TexCase{2, "pdftex", "\\input picture.tex \\bye\n"},
+        TexCase{0, "pdftex", "\\input picture.tex \\box1 \\bye\n"}, TexCase{2, "pdftex", "\\input picture.tex \\bye\n"},
         TexCase{3, "pdflatex",
                 "\\documentclass{article}\\usepackage{pictex}\\begin{document}\\input{picture.tex}\\end{document}\n"}),
     [](const auto& info) { return "style" + std::to_string(info.param.style); });

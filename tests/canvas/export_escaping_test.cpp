@@ -40,9 +40,7 @@ TEST(ExportEscaping, EachFormatEscapesItsOwnCharacters) {
   }
 }
 
-TEST(ExportEscaping, SymbolFontTextsBecomeTheirGreekLetters) {
-  EXPECT_EQ(SvgEscape("3p/4", true), "3π/4");
-}
+TEST(ExportEscaping, SymbolFontTextsBecomeTheirGreekLetters) { EXPECT_EQ(SvgEscape("3p/4", true), "3π/4"); }
 
 TEST(ExportEscaping, TickLabelsKeepTeXSpecialsLiteral) {
   EXPECT_EQ(TeXLiteral("50%"), "50\\%");
@@ -60,16 +58,18 @@ TEST_F(ExportTest, ANoteOfEveryHardCharacterStillOpens) {
   EXPECT_NE(eps.find("(\\(a\\) \\\\ <b> & \"c\" 'd' \\361 \\351 \\374 \\260 \\226 \\200) show"), std::string::npos);
   if (kvtest::HaveTool("rsvg-convert")) {
     QByteArray output;
-    EXPECT_EQ(kvtest::RunTool("rsvg-convert", {"-o", QString::fromStdString(PathOf("hard.png")),
-                                               QString::fromStdString(PathOf("hard.svg"))},
-                              {}, &output),
-              0)
+    EXPECT_EQ(
+        kvtest::RunTool("rsvg-convert",
+                        {"-o", QString::fromStdString(PathOf("hard.png")), QString::fromStdString(PathOf("hard.svg"))},
+                        {}, &output),
+        0)
         << output.toStdString();
   }
   if (kvtest::HaveTool("gs")) {
     QByteArray output;
-    EXPECT_EQ(kvtest::RunTool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-                                     QString::fromStdString(PathOf("hard.eps"))},
+    EXPECT_EQ(kvtest::RunTool("gs",
+                              {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
+                               QString::fromStdString(PathOf("hard.eps"))},
                               {}, &output),
               0)
         << output.toStdString();

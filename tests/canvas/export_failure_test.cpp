@@ -2,10 +2,10 @@
 // says so; one the user cancels writes nothing.
 #include "export_test_support.h"
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 

@@ -64,7 +64,9 @@ class ExportWin : public WorldWin {
     dc.SelectFont(oldFont);
   }
 
-  void PaintPicTeX() override { RunExport(ExportWriter::Format::PicTeX, [this](platform::Dc& dc) { Picture(dc); }); }
+  void PaintPicTeX() override {
+    RunExport(ExportWriter::Format::PicTeX, [this](platform::Dc& dc) { Picture(dc); });
+  }
   void PaintEps() override {
     EpsCreator = "Kurvato test";
     RunExport(ExportWriter::Format::Eps, [this](platform::Dc& dc) { Picture(dc); });

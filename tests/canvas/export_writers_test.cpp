@@ -121,8 +121,8 @@ struct TeXDialogCase {
 };
 
 TEST_F(ExportTest, PicTeXDialogLimits) {
-  const TeXDialogCase cases[] = {{0, "0.1", "1", true},  {0, "0.09", "1", false}, {0, "8", "256", false},
-                                 {1, "8", "-1", false},  {2, "8", "256", true},   {3, "8", "256", true}};
+  const TeXDialogCase cases[] = {{0, "0.1", "1", true}, {0, "0.09", "1", false}, {0, "8", "256", false},
+                                 {1, "8", "-1", false}, {2, "8", "256", true},   {3, "8", "256", true}};
   for (const TeXDialogCase& c : cases) {
     std::int32_t style = 0;
     std::int32_t box = 1;
@@ -165,12 +165,12 @@ TEST_F(ExportTest, PicTeXPreambleByStyle) {
 
 TEST_F(ExportTest, PicTeXLinesPlotsAndShadeGrids) {
   Open<PicTeXWriter> tex(*win, PathOf("l.tex"));
-  tex.LineWorld({1, -1}, {1, 9});          // an end out of view: nothing
-  tex.Line({0, 0}, {1, 1}, 0);             // diagonal: a two-point plot
-  tex.Line({0, 0}, {0.001L, 0}, 0);        // under a fifth of a pixel: nothing
+  tex.LineWorld({1, -1}, {1, 9});    // an end out of view: nothing
+  tex.Line({0, 0}, {1, 1}, 0);       // diagonal: a two-point plot
+  tex.Line({0, 0}, {0.001L, 0}, 0);  // under a fifth of a pixel: nothing
   tex.PlotOpen();
   tex.PlotPoint({1, 1});
-  tex.PlotClose();                         // one point: nothing
+  tex.PlotClose();  // one point: nothing
   EXPECT_FALSE(tex.ShadeGrid(1));
   EXPECT_TRUE(tex.ShadeGrid(0));
   EXPECT_TRUE(tex.ShadeGrid(-1));
@@ -192,7 +192,8 @@ TEST_F(ExportTest, PicTeXPolylineListsRunsAndClosesAfterAnOverflow) {
   const std::vector<std::uint8_t> solid(n + 1, 1);
   tex.Polyline(many.data(), solid.data(), n, 0, {});
   const std::string text = tex.Close();
-  const std::string dashes = "\\plot \r\n1.000 0.000\r\n1.000 1.000\r\n/\r\n\\plot \r\n2.000 1.000\r\n2.000 2.000\r\n/\r\n";
+  const std::string dashes =
+      "\\plot \r\n1.000 0.000\r\n1.000 1.000\r\n/\r\n\\plot \r\n2.000 1.000\r\n2.000 2.000\r\n/\r\n";
   EXPECT_EQ(text.substr(0, dashes.size()), dashes);
   EXPECT_EQ(text.substr(text.size() - 3), "/\r\n");
   std::size_t lines = 0;
@@ -216,8 +217,9 @@ TEST_F(ExportTest, TheFrameIsWrittenWhenThePictureHasOne) {
             std::string::npos)
       << svg;
   const std::string tex = kvtest::ReadFile(Export(ExportWriter::Format::PicTeX, "f.tex"));
-  EXPECT_NE(tex.find("\\plot \r\n-5.050 -4.055\r\n5.050 -4.055\r\n5.050 4.055\r\n-5.050 4.055\r\n-5.050 -4.055\r\n/\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      tex.find("\\plot \r\n-5.050 -4.055\r\n5.050 -4.055\r\n5.050 4.055\r\n-5.050 4.055\r\n-5.050 -4.055\r\n/\r\n"),
+      std::string::npos)
       << tex;
   win->PrintSpec.PrintFrame = 0;
   EXPECT_EQ(kvtest::ReadFile(Export(ExportWriter::Format::Svg, "g.svg")).find("<polygon fill=\"none\""),

@@ -150,7 +150,7 @@ TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
   };
   // pi labels without that axis's labels; arrows, names or another kind with the axes hidden
   const Case cases[] = {
-      {kIdGridPiX, true, 0}, {kIdGridPiY, true, 1}, {kIdGridArrows, false, 0},
+      {kIdGridPiX, true, 0},    {kIdGridPiY, true, 1},    {kIdGridArrows, false, 0},
       {kIdGridNames, false, 0}, {kIdGridKindY, false, 0},
   };
   for (const Case& c : cases) {

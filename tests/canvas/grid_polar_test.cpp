@@ -18,8 +18,14 @@ TEST(PolarAngle, CoversMinusPiToPi) {
     long double x, y, angle;
   };
   const Case cases[] = {
-      {1, 0, 0},         {0, 1, kPi / 2},       {0, -1, -kPi / 2},     {0, 0, kPi / 2},
-      {-1, 0, kPi},      {-1, 1, 3 * kPi / 4},  {-1, -1, -3 * kPi / 4}, {1, -1, -kPi / 4},
+      {1, 0, 0},
+      {0, 1, kPi / 2},
+      {0, -1, -kPi / 2},
+      {0, 0, kPi / 2},
+      {-1, 0, kPi},
+      {-1, 1, 3 * kPi / 4},
+      {-1, -1, -3 * kPi / 4},
+      {1, -1, -kPi / 4},
       {1e-17L, -5, -kPi / 2},
   };
   for (const Case& c : cases)

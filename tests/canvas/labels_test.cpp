@@ -68,7 +68,10 @@ TEST_F(LabelFixture, MinusSignIsReplacedWhenTheOptionIsOn) {
   win->MinusSignOn = true;
   win->MinusChar = 150;
   win->MeasureText(dc, text, p, 1, -1, box);
-  EXPECT_EQ(text, "\x96" "1\x96" "2");
+  EXPECT_EQ(text,
+            "\x96"
+            "1\x96"
+            "2");
 }
 
 TEST_F(LabelFixture, LabelsLeftOfOrAboveThePlotAreaAreNotDrawn) {

@@ -275,7 +275,12 @@ TEST_F(NotesTest, HyphensBecomeTheChosenCharacterOnlyForACodeBelow256) {
   const struct {
     const char* code;
     const char* result;
-  } cases[] = {{"150", "a\x96" "b"}, {"0", "a-b"}, {"256", "a-b"}, {"61", "a=b"}};
+  } cases[] = {{"150",
+                "a\x96"
+                "b"},
+               {"0", "a-b"},
+               {"256", "a-b"},
+               {"61", "a=b"}};
   for (const auto& c : cases) {
     win->Notes.clear();
     StrictScript script;
@@ -320,7 +325,11 @@ TEST_F(NotesTest, OtroNeedsAnItemAndTakesTheSelectedOne) {
   win->AnchorItemsAvailable = true;
   {
     StrictScript script;  // no items: "otro" cannot close, cancel then
-    script.Expect(kNoteDialogTemplate).SetText(TTextDlg::kIdText, "a").SetCheck(TTextDlg::kIdOther, 1).Press(1).Press(2);
+    script.Expect(kNoteDialogTemplate)
+        .SetText(TTextDlg::kIdText, "a")
+        .SetCheck(TTextDlg::kIdOther, 1)
+        .Press(1)
+        .Press(2);
     win->EditNoteAt({10, 10});
     EXPECT_TRUE(win->Notes.empty());
   }

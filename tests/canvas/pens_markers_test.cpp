@@ -18,7 +18,7 @@ TEST_F(WorldWinTest, MakePenTakesWidthColourAndStyleFromTheCodes) {
   EXPECT_EQ(pen.width, 3);
   EXPECT_EQ(pen.color, win->GetColor(5));
   const std::pair<std::int16_t, PenStyle> styles[] = {
-      {-1, PenStyle::Null}, {0, PenStyle::Solid},     {1, PenStyle::Dot},       {2, PenStyle::Dash},
+      {-1, PenStyle::Null},   {0, PenStyle::Solid},      {1, PenStyle::Dot},   {2, PenStyle::Dash},
       {3, PenStyle::DashDot}, {4, PenStyle::DashDotDot}, {5, PenStyle::Solid}, {7, PenStyle::Solid},
   };
   for (const auto& [code, style] : styles) EXPECT_EQ(win->MakePen(TQUIWing::PenCode(5, 1), code).style, style) << code;

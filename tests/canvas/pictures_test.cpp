@@ -15,9 +15,9 @@
 #include <limits>
 
 #include "canvas/TQUIWinm.h"
-#include "math/NumberFormat.h"
 #include "canvas_test_support.h"
 #include "math/ByteIo.h"
+#include "math/NumberFormat.h"
 #include "platform/Clipboard.h"
 #include "platform/EmfPlayer.h"
 #include "platform/EmfRecorder.h"
@@ -80,8 +80,9 @@ struct PicturesTest : ::testing::Test {
     return data ? std::vector<std::uint8_t>(data->begin(), data->end()) : std::vector<std::uint8_t>{};
   }
   void PutEmf(const std::vector<std::uint8_t>& emf) {
-    platform::Clipboard::SetPicture(QImage(1, 1, QImage::Format_RGB32), platform::kEmfMimeType,
-                                    QByteArray(reinterpret_cast<const char*>(emf.data()), static_cast<qsizetype>(emf.size())));
+    platform::Clipboard::SetPicture(
+        QImage(1, 1, QImage::Format_RGB32), platform::kEmfMimeType,
+        QByteArray(reinterpret_cast<const char*>(emf.data()), static_cast<qsizetype>(emf.size())));
   }
   QImage Draw() {
     QImage image(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
@@ -150,7 +151,9 @@ TEST_F(PicturesTest, PastingWithoutAPictureSaysSo) {
   EXPECT_TRUE(win->Pictures.empty());
   const auto log = platform::MessageLog::Take();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].text, "no hay gr\xE1" "ficas en el portapapeles");
+  EXPECT_EQ(log[0].text,
+            "no hay gr\xE1"
+            "ficas en el portapapeles");
 }
 
 TEST_F(PicturesTest, APictureNearTheEdgeShrinksKeepingItsShape) {

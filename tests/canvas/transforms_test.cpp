@@ -49,8 +49,8 @@ TEST_F(WorldWinTest, IntegerTransformsAndTheirSentinels) {
   const auto& v = win->View().Limits();
   struct Case {
     long double x;
-    int pixel;        // WorldToPixelX
-    int clipPixel;    // WorldToPixelXClip
+    int pixel;      // WorldToPixelX
+    int clipPixel;  // WorldToPixelXClip
     bool inside;
   };
   const Case cases[] = {

@@ -26,12 +26,9 @@ TEST_F(ViewWinTest, ZoomAndScrollCommandsMoveTheViewAsATable) {
   };
   const long double step = 2 * 0.01L;
   const Case cases[] = {
-      {kCmZoomOut, 0, 0, 5.05L, kDefaultHy * 1.01L},
-      {kCmZoomIn, 0, 0, 5 / 1.01L, kDefaultHy / 1.01L},
-      {kCmScrollRight, step * 5, 0, 5, kDefaultHy},
-      {kCmScrollLeft, -step * 5, 0, 5, kDefaultHy},
-      {kCmScrollUp, 0, step * kDefaultHy, 5, kDefaultHy},
-      {kCmScrollDown, 0, -step * kDefaultHy, 5, kDefaultHy},
+      {kCmZoomOut, 0, 0, 5.05L, kDefaultHy * 1.01L},      {kCmZoomIn, 0, 0, 5 / 1.01L, kDefaultHy / 1.01L},
+      {kCmScrollRight, step * 5, 0, 5, kDefaultHy},       {kCmScrollLeft, -step * 5, 0, 5, kDefaultHy},
+      {kCmScrollUp, 0, step * kDefaultHy, 5, kDefaultHy}, {kCmScrollDown, 0, -step * kDefaultHy, 5, kDefaultHy},
   };
   for (const Case& c : cases) {
     win->ResetView();

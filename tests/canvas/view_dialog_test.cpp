@@ -86,14 +86,10 @@ TEST_F(ViewDialogTest, BadInputShowsItsMessageAndKeepsViewAndText) {
     const char* e;
     const char* message;
   } cases[] = {
-      {true, "3", "3", "0", "1", "datos inconsistentes"},
-      {true, "0", "1", "2", "1", "datos inconsistentes"},
-      {true, "0", "x+", "0", "1", "no entiendo"},
-      {true, "0", "1", "0", "nan", "datos inconsistentes"},
-      {false, "0", "0", "0", "", "valor positivo?"},
-      {false, "0", "0", "-2", "", "valor positivo?"},
-      {false, "abc", "0", "1", "", "no entiendo"},
-      {false, "0", "0", "inf", "", "valor positivo?"},
+      {true, "3", "3", "0", "1", "datos inconsistentes"}, {true, "0", "1", "2", "1", "datos inconsistentes"},
+      {true, "0", "x+", "0", "1", "no entiendo"},         {true, "0", "1", "0", "nan", "datos inconsistentes"},
+      {false, "0", "0", "0", "", "valor positivo?"},      {false, "0", "0", "-2", "", "valor positivo?"},
+      {false, "abc", "0", "1", "", "no entiendo"},        {false, "0", "0", "inf", "", "valor positivo?"},
   };
   TViewDlg& d = Open();
   for (const auto& c : cases) {
@@ -168,12 +164,9 @@ TEST_F(ViewWinTest, StepDialogsRefuseWhatIsNotPositive) {
     const char* text;
     const char* message;
   } cases[] = {
-      {kCmZoomFactor, "0", "valor positivo?"},
-      {kCmZoomFactor, "-3", "valor positivo?"},
-      {kCmZoomFactor, "1e-17", "valor positivo?"},
-      {kCmZoomFactor, "inf", "valor positivo?"},
-      {kCmZoomFactor, "zoom", "no entiendo"},
-      {kCmScrollPercent, "0", "valor positivo?"},
+      {kCmZoomFactor, "0", "valor positivo?"},      {kCmZoomFactor, "-3", "valor positivo?"},
+      {kCmZoomFactor, "1e-17", "valor positivo?"},  {kCmZoomFactor, "inf", "valor positivo?"},
+      {kCmZoomFactor, "zoom", "no entiendo"},       {kCmScrollPercent, "0", "valor positivo?"},
       {kCmScrollPercent, "nan", "valor positivo?"},
   };
   for (const auto& c : cases) {

@@ -16,11 +16,11 @@ TEST_F(ViewWinTest, TheViewKeysAreBoundToTheViewCommands) {
     Qt::KeyboardModifiers mods;
     int command;
   } keys[] = {
-      {Qt::Key_PageDown, Qt::NoModifier, kCmZoomOut},     {Qt::Key_PageUp, Qt::NoModifier, kCmZoomIn},
-      {Qt::Key_L, Qt::ControlModifier, kCmLastWindow},   {Qt::Key_Q, Qt::ControlModifier, kCmSquare},
-      {Qt::Key_R, Qt::ControlModifier, kCmReset},        {Qt::Key_V, Qt::ControlModifier, kCmView},
-      {Qt::Key_G, Qt::ControlModifier, kCmGrid},         {Qt::Key_Left, Qt::NoModifier, kCmScrollLeft},
-      {Qt::Key_Right, Qt::NoModifier, kCmScrollRight},   {Qt::Key_Down, Qt::NoModifier, kCmScrollDown},
+      {Qt::Key_PageDown, Qt::NoModifier, kCmZoomOut},  {Qt::Key_PageUp, Qt::NoModifier, kCmZoomIn},
+      {Qt::Key_L, Qt::ControlModifier, kCmLastWindow}, {Qt::Key_Q, Qt::ControlModifier, kCmSquare},
+      {Qt::Key_R, Qt::ControlModifier, kCmReset},      {Qt::Key_V, Qt::ControlModifier, kCmView},
+      {Qt::Key_G, Qt::ControlModifier, kCmGrid},       {Qt::Key_Left, Qt::NoModifier, kCmScrollLeft},
+      {Qt::Key_Right, Qt::NoModifier, kCmScrollRight}, {Qt::Key_Down, Qt::NoModifier, kCmScrollDown},
       {Qt::Key_Up, Qt::NoModifier, kCmScrollUp},
   };
   for (const auto& k : keys) {

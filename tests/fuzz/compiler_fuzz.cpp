@@ -17,87 +17,77 @@
 
 namespace {
 
-TInterpreter& MakeInterpreter(bool complexMode)
-{
-    auto* in = new TInterpreter; // lives for the whole run
-    in->complexMode = complexMode;
-    in->BuildNameTables();
-    in->simplifyFlag = false;
-    in->userFunctions.push_back({"X^2", "F", 1});
-    in->userFunctions.push_back({"X*Y+Z", "H", 3});
-    in->userFunctions.push_back({"EXP(X)+Y", "FOX", 2});
-    in->userFunctions.push_back({"G(X)+1", "G", 1});
-    in->RegisterXYZNames();
-    return *in;
+TInterpreter& MakeInterpreter(bool complexMode) {
+  auto* in = new TInterpreter;  // lives for the whole run
+  in->complexMode = complexMode;
+  in->BuildNameTables();
+  in->simplifyFlag = false;
+  in->userFunctions.push_back({"X^2", "F", 1});
+  in->userFunctions.push_back({"X*Y+Z", "H", 3});
+  in->userFunctions.push_back({"EXP(X)+Y", "FOX", 2});
+  in->userFunctions.push_back({"G(X)+1", "G", 1});
+  in->RegisterXYZNames();
+  return *in;
 }
 
-bool IsCompileError(std::uint16_t code)
-{
-    switch (code) {
+bool IsCompileError(std::uint16_t code) {
+  switch (code) {
     case CompileNotUnderstood:
     case CompileInconsistent:
     case CompileNothingToDo:
     case CompileOutOfRange:
     case CompileMissingData:
     case CompileTooManyArgs:
-    case CompileMissingBracket:
-        return true;
-    default:
-        return false;
-    }
+    case CompileMissingBracket: return true;
+    default: return false;
+  }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    static TInterpreter& real = MakeInterpreter(false);
-    static TInterpreter& complex = MakeInterpreter(true);
-    if (size == 0)
-        return 0;
-    TInterpreter& in = (data[0] & 1) != 0 ? complex : real;
-    in.simplifyFlag = (data[0] & 2) != 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static TInterpreter& real = MakeInterpreter(false);
+  static TInterpreter& complex = MakeInterpreter(true);
+  if (size == 0) return 0;
+  TInterpreter& in = (data[0] & 1) != 0 ? complex : real;
+  in.simplifyFlag = (data[0] & 2) != 0;
+  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    const std::uint16_t code = in.Compile(text);
-    if (code != CompileOk) {
-        if (!IsCompileError(code) || in.currentTree != nullptr)
-            __builtin_trap();
-        return 0;
-    }
-    if (in.currentTree == nullptr)
-        __builtin_trap();
-    ExprPtr tree = std::move(in.currentTree);
-    // The flat form and the tree walk give the same result, code and jump.
-    ExprPtr walked = ExprNode::Clone(tree.get());
-    const std::uint64_t random = RandomState();
-    bool ok[2];
-    std::uint16_t error[2];
-    bool jump[2];
-    long double out[2];
-    for (int form = 0; form < 2; ++form) {
-        SetRandomState(random);
-        in.fastEvaluation = form == 0;
-        in.jumpFlag = false;
-        ok[form] = in.EvalAt(form == 0 ? tree.get() : walked.get(), VarTable::SlotX, 0.5L, out[form]);
-        error[form] = in.evalError;
-        jump[form] = in.jumpFlag;
-        if (!ok[form] && error[form] != TInterpreter::EvalNotUnderstood && error[form] != TInterpreter::EvalOutOfRange)
-            __builtin_trap();
-    }
-    in.fastEvaluation = true;
-    if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1]
-        || std::memcmp(&out[0], &out[1], 10) != 0)
-        __builtin_trap();
-    ExprPtr copy = ExprNode::Clone(tree.get());
-    if (TreeToText(copy.get()) != TreeToText(tree.get()))
-        __builtin_trap();
-    const ExprPtr shift = ExprNode::MakeConstant(1.0L);
-    ExprNode::ShiftVariable(copy.get(), OpVarX, shift.get());
-    ExprNode::RenameXToT(copy.get());
-    ExprNode::SubstituteCode(copy.get(), OpVarT, in.prototypes[6].get());
-    ExprNode::ReplaceCodeByConstant(copy.get(), OpSin, 2.0L);
-    ExprNode::ReplaceCodeByConstant(copy.get(), OpMul, 3.0L);
-    ExprNode::FoldNegation(*copy);
+  const std::uint16_t code = in.Compile(text);
+  if (code != CompileOk) {
+    if (!IsCompileError(code) || in.currentTree != nullptr) __builtin_trap();
     return 0;
+  }
+  if (in.currentTree == nullptr) __builtin_trap();
+  ExprPtr tree = std::move(in.currentTree);
+  // The flat form and the tree walk give the same result, code and jump.
+  ExprPtr walked = ExprNode::Clone(tree.get());
+  const std::uint64_t random = RandomState();
+  bool ok[2];
+  std::uint16_t error[2];
+  bool jump[2];
+  long double out[2];
+  for (int form = 0; form < 2; ++form) {
+    SetRandomState(random);
+    in.fastEvaluation = form == 0;
+    in.jumpFlag = false;
+    ok[form] = in.EvalAt(form == 0 ? tree.get() : walked.get(), VarTable::SlotX, 0.5L, out[form]);
+    error[form] = in.evalError;
+    jump[form] = in.jumpFlag;
+    if (!ok[form] && error[form] != TInterpreter::EvalNotUnderstood && error[form] != TInterpreter::EvalOutOfRange)
+      __builtin_trap();
+  }
+  in.fastEvaluation = true;
+  if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1] || std::memcmp(&out[0], &out[1], 10) != 0)
+    __builtin_trap();
+  ExprPtr copy = ExprNode::Clone(tree.get());
+  if (TreeToText(copy.get()) != TreeToText(tree.get())) __builtin_trap();
+  const ExprPtr shift = ExprNode::MakeConstant(1.0L);
+  ExprNode::ShiftVariable(copy.get(), OpVarX, shift.get());
+  ExprNode::RenameXToT(copy.get());
+  ExprNode::SubstituteCode(copy.get(), OpVarT, in.prototypes[6].get());
+  ExprNode::ReplaceCodeByConstant(copy.get(), OpSin, 2.0L);
+  ExprNode::ReplaceCodeByConstant(copy.get(), OpMul, 3.0L);
+  ExprNode::FoldNegation(*copy);
+  return 0;
 }

@@ -15,7 +15,10 @@ TEST(Codepage, EveryByteRoundTrips) {
 }
 
 TEST(Codepage, MapsTheWindowsRangeToItsCharacters) {
-  struct Case { unsigned char byte; char32_t unicode; };
+  struct Case {
+    unsigned char byte;
+    char32_t unicode;
+  };
   for (const Case& c : {Case{0x80, 0x20AC}, Case{0x96, 0x2013}, Case{0x97, 0x2014}, Case{0x99, 0x2122},
                         Case{0x9F, 0x0178}, Case{0xB2, 0x00B2}, Case{0xB0, 0x00B0}, Case{0xF1, 0x00F1},
                         Case{0x81, 0x0081}, Case{0x9D, 0x009D}, Case{'A', 'A'}}) {

@@ -78,10 +78,10 @@ TEST(DcBackEnds, RecordOnlyDcReportsStateThenCallsInOrder) {
   EXPECT_EQ(rec.log.front(), "pen 0 1 0") << "the current state comes first";
   DrawSample(dc);
   const std::vector<std::string> calls(rec.log.begin() + static_cast<long>(stateLines), rec.log.end());
-  const std::vector<std::string> expected = {
-      "pen 1 1 255", "rop 7",          "moveto 1 2",  "lineto 30 2",           "rop 13",
-      "polygon 3",   "rectangle 2 2 8 8", "ellipse 10 10 20 16", "arc 0 10 0", "pixel 3 3 0",
-      "cliprect 0 50", "text 4 y = x\xB2", "clearclip"};
+  const std::vector<std::string> expected = {"pen 1 1 255", "rop 7",       "moveto 1 2",        "lineto 30 2",
+                                             "rop 13",      "polygon 3",   "rectangle 2 2 8 8", "ellipse 10 10 20 16",
+                                             "arc 0 10 0",  "pixel 3 3 0", "cliprect 0 50",     "text 4 y = x\xB2",
+                                             "clearclip"};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(dc.GetCurrentPosition(), (Point{30, 2}));
   EXPECT_GT(dc.GetTextExtent("abc").cx, 0) << "text metrics without a device";

@@ -68,12 +68,9 @@ TEST(DcLines, StyledPensDrawTheirPatterns) {
     PenStyle style;
     const char* row;
   } cases[] = {
-      {PenStyle::Solid, "##############################"},
-      {PenStyle::Dash, "##################......######"},
-      {PenStyle::Dot, "###...###...###...###...###..."},
-      {PenStyle::DashDot, "#########......###......######"},
-      {PenStyle::DashDotDot, "#########...###...###...######"},
-      {PenStyle::Null, ".............................."},
+      {PenStyle::Solid, "##############################"},      {PenStyle::Dash, "##################......######"},
+      {PenStyle::Dot, "###...###...###...###...###..."},        {PenStyle::DashDot, "#########......###......######"},
+      {PenStyle::DashDotDot, "#########...###...###...######"}, {PenStyle::Null, ".............................."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.style));

@@ -178,9 +178,8 @@ TEST(DcText, MetricsOfTheClassicFacesArePinned) {
     int height;
     int ascent, descent, width;
   } cases[] = {
-      {"Arial", -13, 12, 3, 103},          {"Arial", -16, 15, 4, 127},
-      {"Times New Roman", -13, 12, 3, 95}, {"Times New Roman", -16, 15, 4, 117},
-      {"Courier New", -13, 11, 4, 125},    {"Courier New", -16, 14, 5, 154},
+      {"Arial", -13, 12, 3, 103},           {"Arial", -16, 15, 4, 127},       {"Times New Roman", -13, 12, 3, 95},
+      {"Times New Roman", -16, 15, 4, 117}, {"Courier New", -13, 11, 4, 125}, {"Courier New", -16, 14, 5, 154},
   };
   QImage image = WhiteCanvas(4, 4);
   Dc dc(image);

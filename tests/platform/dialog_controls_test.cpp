@@ -5,13 +5,13 @@
 
 #include "dialog_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
@@ -24,7 +24,7 @@ using platform::Dialog;
 // A modeless dialog on the template with every control kind, recording
 // the notifications it gets.
 class AllDlg : public Dialog {
-public:
+ public:
   AllDlg() : Dialog(nullptr, "TESTALL") {}
   std::vector<std::pair<int, ControlEvent>> events;
   std::vector<int> commands;
@@ -32,7 +32,7 @@ public:
   bool destroyed = false;
   QPoint positionAtDestroy;
 
-protected:
+ protected:
   void SetupWindow() override {
     setupSawHiddenWindow = !Widget()->isVisible();
     ListAdd(301, "uno", 10);
@@ -52,7 +52,7 @@ protected:
 };
 
 class DialogControls : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     kvtest::AddTestTemplates();
     ASSERT_TRUE(dlg.Create());
@@ -78,7 +78,8 @@ TEST_F(DialogControls, CodeChangesDoNotNotifyButUserChangesDo) {
   EXPECT_TRUE(dlg.UserSetCheck(271, 0));
   EXPECT_TRUE(dlg.UserSelect(301, {0}));
   using E = ControlEvent;
-  EXPECT_EQ(dlg.events, (std::vector<std::pair<int, E>>{{211, E::TextChanged}, {271, E::Clicked}, {301, E::SelectionChanged}}));
+  EXPECT_EQ(dlg.events,
+            (std::vector<std::pair<int, E>>{{211, E::TextChanged}, {271, E::Clicked}, {301, E::SelectionChanged}}));
 }
 
 TEST_F(DialogControls, StaticTextsDropMnemonicsAndKeepCrLfLines) {
@@ -248,7 +249,7 @@ TEST(DialogOwnership, ParentDeletedUnderAModelessDialog) {
   kvtest::AddTestTemplates();
   auto* parent = new QWidget;
   class Child : public Dialog {
-  public:
+   public:
     explicit Child(QWidget* p) : Dialog(p, "OKMBOX") {}
   } dlg(parent);
   ASSERT_TRUE(dlg.Create());

@@ -5,13 +5,13 @@
 
 #include "dialog_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -20,7 +20,7 @@ namespace {
 using platform::Dialog;
 
 class RealLoop : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { platform::SetTestMode(false); }
   void TearDown() override { platform::ResetTestMode(); }
 
@@ -44,12 +44,12 @@ QPushButton* ButtonLabelled(QDialog* w, const QString& text) {
 }
 
 class CountingDlg : public Dialog {
-public:
+ public:
   explicit CountingDlg(std::string templ) : Dialog(nullptr, std::move(templ)) {}
   int canCloseCalls = 0;
   bool refuse = false;
 
-protected:
+ protected:
   bool CanClose() override {
     ++canCloseCalls;
     return !refuse;

@@ -5,8 +5,8 @@
 
 #include "dialog_test_support.h"
 
-#include <QRect>
 #include <gtest/gtest.h>
+#include <QRect>
 
 namespace {
 

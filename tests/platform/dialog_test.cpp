@@ -1,15 +1,15 @@
 // Dialogs built from templates and driven through the scripted answers:
 // results, caller's storage, limits, refusals, unexpected dialogs.
-#include "platform/Codepage.h"
 #include "platform/Dialog.h"
+#include "platform/Codepage.h"
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 
 #include "dialog_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QFontMetrics>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,7 @@ using platform::Dialog;
 using platform::MessageLog;
 
 class DialogTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     kvtest::AddTestTemplates();
     MessageLog::Clear();
@@ -26,28 +26,28 @@ protected:
 
 // A message box: yes and no end the dialog with 6 and 7.
 class MsgDlg : public Dialog {
-public:
+ public:
   MsgDlg(std::string templ, std::string text) : Dialog(nullptr, std::move(templ)), text_(std::move(text)) {}
 
-protected:
+ protected:
   void SetupWindow() override { SetText(231, text_); }
   void Command(int id) override {
     if (id == 88) EndDialog(kIdYes);
     if (id == 89) EndDialog(kIdNo);
   }
 
-private:
+ private:
   std::string text_;
 };
 
 // One input line on the caller's buffer, written back only on OK.
 class InputDlg : public Dialog {
-public:
+ public:
   InputDlg(std::string& buffer, int size) : Dialog(nullptr, "ONEINPUT"), buffer_(buffer), size_(size) {}
   bool refuseEmpty = false;
   int canCloseCalls = 0;
 
-protected:
+ protected:
   void SetupWindow() override {
     SetTextLimit(211, size_ - 2);
     SetText(211, buffer_);
@@ -63,13 +63,17 @@ protected:
     return true;
   }
 
-private:
+ private:
   std::string& buffer_;
   int size_;
 };
 
 TEST_F(DialogTest, ExecuteReturnsTheEndingButton) {
-  struct Case { const char* templ; int button; int expected; };
+  struct Case {
+    const char* templ;
+    int button;
+    int expected;
+  };
   for (const Case& c : {Case{"OKMBOX", 1, 1}, Case{"YNMBOX", 88, 6}, Case{"YNMBOX", 89, 7}, Case{"YNCMBOX", 2, 2},
                         Case{"YNCMBOX", 89, 7}}) {
     kvtest::StrictScript script;
@@ -190,11 +194,11 @@ TEST_F(DialogTest, MissingTemplateIsAnErrorNotACrash) {
 }
 
 class BadSetupDlg : public Dialog {
-public:
+ public:
   BadSetupDlg() : Dialog(nullptr, "OKMBOX") {}
   bool destroyed = false;
 
-protected:
+ protected:
   void SetupWindow() override { SetText(999, "x"); }
   void Destroy() override { destroyed = true; }
 };
@@ -210,10 +214,10 @@ TEST_F(DialogTest, ErrorInAHookEndsTheDialogNamingTheControl) {
 
 // A refusal that asks a nested question: the nested dialog takes the next step.
 class ConfirmDlg : public Dialog {
-public:
+ public:
   ConfirmDlg() : Dialog(nullptr, "ONEINPUT") {}
 
-protected:
+ protected:
   bool CanClose() override {
     MsgDlg ask("YNMBOX", "seguro?");
     return ask.Execute() == kIdYes;

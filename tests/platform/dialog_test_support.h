@@ -44,13 +44,13 @@ END
 
 // A script that fails the running test on any unexpected event.
 class StrictScript : public platform::DialogScript {
-public:
+ public:
   StrictScript() : platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; }) {}
 };
 
 // A script that only collects its failures (for tests of the failures).
 class LenientScript : public platform::DialogScript {
-public:
+ public:
   LenientScript() : platform::DialogScript([](const std::string&) {}) {}
 };
 

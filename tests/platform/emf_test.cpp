@@ -200,7 +200,8 @@ TEST(DecodeDibTest, DecodesEachDepthAndRefusesWhatDoesNotFit) {
   };
   {  // 1 bit, two colours, bottom-up: the first stored row is the bottom one
     auto info = header(2, 2, 1, 2);
-    for (std::uint32_t c : {0x000000u, 0xFF0000u}) info.insert(info.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0});
+    for (std::uint32_t c : {0x000000u, 0xFF0000u})
+      info.insert(info.end(), {std::uint8_t(c), std::uint8_t(c >> 8), std::uint8_t(c >> 16), 0});
     const std::vector<std::uint8_t> bits = {0x80, 0, 0, 0, 0x40, 0, 0, 0};
     const auto dib = DecodeDib(info, bits);
     ASSERT_TRUE(dib);

@@ -14,14 +14,18 @@ TEST(FileDialog, ClassicFiltersBecomeQtNameFilters) {
   EXPECT_EQ(platform::ToNameFilters("Archivos de Texto (*.TXT)|*.txt"), QStringList{"Archivos de Texto (*.txt *.TXT)"});
   EXPECT_EQ(platform::ToNameFilters("Documentos 2D (*.KV2)|*.kv2|Todos (*.*)|*.*"),
             (QStringList{"Documentos 2D (*.kv2 *.KV2)", "Todos (*.*)"}));
-  EXPECT_EQ(platform::ToNameFilters("Im\xE1genes|*.bmp;*.png"), QStringList{QString::fromUtf8("Imágenes (*.bmp *.BMP *.png *.PNG)")});
+  EXPECT_EQ(platform::ToNameFilters("Im\xE1genes|*.bmp;*.png"),
+            QStringList{QString::fromUtf8("Imágenes (*.bmp *.BMP *.png *.PNG)")});
   EXPECT_EQ(platform::ToNameFilters("sin patrones|"), QStringList{});
   EXPECT_EQ(platform::ToNameFilters("impar"), QStringList{});
   EXPECT_EQ(platform::ToNameFilters(""), QStringList{});
 }
 
 TEST(FileDialog, DefaultExtensionOnlyWhenTheNameHasNone) {
-  struct Case { const char* path; const char* expected; };
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
   for (const Case& c : {Case{"/tmp/datos", "/tmp/datos.txt"}, Case{"/tmp/datos.csv", "/tmp/datos.csv"},
                         Case{"/tmp/v1.2/datos", "/tmp/v1.2/datos.txt"}, Case{"datos", "datos.txt"}}) {
     EXPECT_EQ(platform::WithDefaultExtension(c.path, "txt"), c.expected) << c.path;

@@ -31,7 +31,8 @@ TEST(FileRead, HeadStopsAtTheCapAndTellsWhetherMoreFollows) {
     std::string head;
     bool more;
   };
-  for (const Case& c : {Case{0, "", true}, Case{4, "abcd", true}, Case{6, "abcdef", false}, Case{100, "abcdef", false}}) {
+  for (const Case& c :
+       {Case{0, "", true}, Case{4, "abcd", true}, Case{6, "abcdef", false}, Case{100, "abcdef", false}}) {
     std::vector<std::uint8_t> bytes{1, 2};
     bool more = !c.more;
     ASSERT_EQ(platform::ReadFileHead(path, c.cap, bytes, more), FileReadStatus::Ok) << c.cap;

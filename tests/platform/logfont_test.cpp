@@ -40,8 +40,8 @@ TEST(LogFontRecord, SixtyByteLayoutRoundTrips) {
   const LogFont f = Sample();
   const auto bytes = BytesOf(f);
   ASSERT_EQ(bytes.size(), 60u);
-  const uint8_t head[] = {0xF0, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0, 0x84, 0x03, 0, 0, 0x3E, 0xFE, 0xFF, 0xFF,
-                          0xBC, 0x02, 0, 0, 1, 0, 1, 2, 8, 2, 1, 0x31, 'C', 'o'};
+  const uint8_t head[] = {0xF0, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0, 0x84, 0x03, 0, 0, 0x3E, 0xFE, 0xFF,
+                          0xFF, 0xBC, 0x02, 0,    0, 1, 0, 1, 2,    8,    2, 1, 0x31, 'C',  'o'};
   for (size_t i = 0; i < sizeof head; ++i) EXPECT_EQ(bytes[i], head[i]) << "byte " << i;
   EXPECT_EQ(bytes[28 + 11], 0) << "face ends with a zero";
   ByteReader r(bytes);
@@ -73,11 +73,11 @@ TEST(LogFontFaces, ClassicFacesMapToMetricCompatibleFamilies) {
     uint8_t pitchAndFamily;
     const char* family;
   } cases[] = {
-      {"Arial", 0, "Liberation Sans"},           {"helvetica", 0, "Liberation Sans"},
-      {"MS Sans Serif", 0, "Liberation Sans"},   {"Times New Roman", 0, "Liberation Serif"},
-      {"Times", 0x02, "Liberation Serif"},       {"Courier New", 0x31, "Liberation Mono"},
-      {"Symbol", 0x31, "Liberation Serif"},      {"", 0x31, "Liberation Mono"},
-      {"", 0x12, "Liberation Serif"},            {"No Such Face 123", 0x22, "Liberation Sans"},
+      {"Arial", 0, "Liberation Sans"},         {"helvetica", 0, "Liberation Sans"},
+      {"MS Sans Serif", 0, "Liberation Sans"}, {"Times New Roman", 0, "Liberation Serif"},
+      {"Times", 0x02, "Liberation Serif"},     {"Courier New", 0x31, "Liberation Mono"},
+      {"Symbol", 0x31, "Liberation Serif"},    {"", 0x31, "Liberation Mono"},
+      {"", 0x12, "Liberation Serif"},          {"No Such Face 123", 0x22, "Liberation Sans"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.face);

@@ -123,7 +123,7 @@ END
   EXPECT_EQ(t.CommandFor(Qt::Key_Q, Qt::ControlModifier), 12);
   EXPECT_EQ(t.CommandFor(Qt::Key_A, Qt::NoModifier), 13);
   EXPECT_EQ(t.CommandFor(Qt::Key_A, Qt::ShiftModifier), 14);
-  EXPECT_EQ(t.CommandFor(Qt::Key_Plus, Qt::NoModifier), 15);     // typed '+', with or without Shift
+  EXPECT_EQ(t.CommandFor(Qt::Key_Plus, Qt::NoModifier), 15);  // typed '+', with or without Shift
   EXPECT_EQ(t.CommandFor(Qt::Key_Plus, Qt::ShiftModifier), 15);
   EXPECT_EQ(t.CommandFor(Qt::Key_Plus, Qt::ControlModifier), std::nullopt);
   EXPECT_EQ(t.CommandFor(Qt::Key_1, Qt::ShiftModifier), 16);
@@ -155,22 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenScript,
     ::testing::Values(
         BrokenCase{"unknown control", "D DIALOG 0,0,10,10\nBEGIN\n  FOO 1,2\nEND\n", "in DIALOG D: unknown control", 3},
-        BrokenCase{"unknown style", "D DIALOG 0,0,10,10\nBEGIN\n\n EDITTEXT 1,0,0,5,5, ES_BOGUS\nEND", "in DIALOG D: unknown style", 4},
-        BrokenCase{"missing END", "D DIALOG 0,0,10,10\nBEGIN\n LTEXT \"a\", -1, 0,0,5,5\n", "in DIALOG D: expected a control", 4},
-        BrokenCase{"unterminated string", "M MENU\nBEGIN\n MENUITEM \"abc, 5\nEND", "in MENU M: unterminated string", 3},
+        BrokenCase{"unknown style", "D DIALOG 0,0,10,10\nBEGIN\n\n EDITTEXT 1,0,0,5,5, ES_BOGUS\nEND",
+                   "in DIALOG D: unknown style", 4},
+        BrokenCase{"missing END", "D DIALOG 0,0,10,10\nBEGIN\n LTEXT \"a\", -1, 0,0,5,5\n",
+                   "in DIALOG D: expected a control", 4},
+        BrokenCase{"unterminated string", "M MENU\nBEGIN\n MENUITEM \"abc, 5\nEND", "in MENU M: unterminated string",
+                   3},
         BrokenCase{"missing comma", "M MENU\nBEGIN\n MENUITEM \"abc\" 5\nEND", "in MENU M: expected ','", 3},
-        BrokenCase{"key name without VIRTKEY", "A ACCELERATORS\nBEGIN\n VK_F2, 1\nEND", "in ACCELERATORS A: a key name needs VIRTKEY", 3},
+        BrokenCase{"key name without VIRTKEY", "A ACCELERATORS\nBEGIN\n VK_F2, 1\nEND",
+                   "in ACCELERATORS A: a key name needs VIRTKEY", 3},
         BrokenCase{"unknown key", "A ACCELERATORS\nBEGIN\n VK_BOGUS, 1, VIRTKEY\nEND", "unknown key VK_BOGUS", 3},
-        BrokenCase{"duplicate string", "STRINGTABLE\nBEGIN\n 1, \"a\"\n 1, \"b\"\nEND", "in STRINGTABLE : duplicate string id 1", 4},
+        BrokenCase{"duplicate string", "STRINGTABLE\nBEGIN\n 1, \"a\"\n 1, \"b\"\nEND",
+                   "in STRINGTABLE : duplicate string id 1", 4},
         BrokenCase{"number too big", "STRINGTABLE\nBEGIN\n 99999999999, \"a\"\nEND", "number out of range", 3},
         BrokenCase{"unterminated comment", "\n/* never closed\n", "unterminated comment", 2},
         BrokenCase{"preprocessor", "#include \"x.h\"\n", "preprocessor lines are not supported", 1},
         BrokenCase{"unknown type", "X BITMAP \"a.bmp\"", "unknown resource type BITMAP", 1},
         BrokenCase{"negative size", "D DIALOG 0,0,-10,10\nBEGIN\nEND", "a size out of range", 1},
-        BrokenCase{"too deep", "M MENU\nBEGIN\nPOPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN", "menus nested too deeply", 3}),
+        BrokenCase{"too deep",
+                   "M MENU\nBEGIN\nPOPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" "
+                   "BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN "
+                   "POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN POPUP "
+                   "\"a\" BEGIN POPUP \"a\" BEGIN POPUP \"a\" BEGIN",
+                   "menus nested too deeply", 3}),
     [](const auto& info) {
       std::string n = info.param.name;
-      for (char& ch : n) if (ch == ' ') ch = '_';
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
       return n;
     });
 

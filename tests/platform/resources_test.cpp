@@ -30,8 +30,7 @@ TEST(Resources, StringsByIdInCp1252AndMissingIdIsEmpty) {
 }
 
 TEST(Resources, MessageStringsAreComplete) {
-  for (int id = 401; id <= 430; ++id)
-    EXPECT_EQ(Resources::Global().HasString(id), id != 413) << id;
+  for (int id = 401; id <= 430; ++id) EXPECT_EQ(Resources::Global().HasString(id), id != 413) << id;
   for (int id : {298, 300, 309, 1440, 1450, 501, 508, 516, 517, 522, 544, 601, 602, 603, 605, 608})
     EXPECT_TRUE(Resources::Global().HasString(id)) << id;
   for (int id = 301; id <= 308; ++id) EXPECT_FALSE(platform::LoadString(id).empty()) << id;
@@ -67,10 +66,12 @@ TEST(Resources, LauncherMenuAndKeys) {
   std::vector<int> ids;
   std::vector<int> separatorsAfter;
   for (const auto& item : menu.items[0].items) {
-    if (item.kind == platform::MenuItem::Kind::Separator) separatorsAfter.push_back(ids.back());
+    if (item.kind == platform::MenuItem::Kind::Separator)
+      separatorsAfter.push_back(ids.back());
     else if (item.kind == platform::MenuItem::Kind::Popup)
       for (const auto& sub : item.items) ids.push_back(sub.id);
-    else ids.push_back(item.id);
+    else
+      ids.push_back(item.id);
   }
   EXPECT_EQ(ids, (std::vector<int>{402, 403, 404, 405, 407, 409, 48, 49, 24310}));
   EXPECT_EQ(separatorsAfter, (std::vector<int>{403, 409, 49}));
@@ -83,9 +84,13 @@ TEST(Resources, LauncherMenuAndKeys) {
 }
 
 TEST(Resources, MessageBoxTemplatesMatchTheirButtons) {
-  struct Case { const char* name; std::vector<int> visible; std::vector<int> hidden; };
-  for (const Case& c : {Case{"OKMBOX", {231, 1}, {88, 2}}, Case{"YNMBOX", {231, 88, 89}, {2}},
-                        Case{"YNCMBOX", {231, 88, 89, 2}, {}}}) {
+  struct Case {
+    const char* name;
+    std::vector<int> visible;
+    std::vector<int> hidden;
+  };
+  for (const Case& c :
+       {Case{"OKMBOX", {231, 1}, {88, 2}}, Case{"YNMBOX", {231, 88, 89}, {2}}, Case{"YNCMBOX", {231, 88, 89, 2}, {}}}) {
     const auto& d = Resources::Global().Template(c.name);
     EXPECT_EQ(d.width, 200) << c.name;
     EXPECT_EQ(d.height, 55) << c.name;

@@ -1,24 +1,26 @@
 // The settings directory lives under $XDG_CONFIG_HOME and is private.
 #include "platform/SettingsDir.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
-#include <cstdlib>
 #include <sys/stat.h>
+#include <cstdlib>
 
 namespace {
 
 class SettingsDirTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     hadOld_ = old != nullptr;
     if (hadOld_) old_ = old;
   }
   void TearDown() override {
-    if (hadOld_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (hadOld_)
+      setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
   }
   bool hadOld_ = false;
   std::string old_;

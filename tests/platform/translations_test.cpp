@@ -32,9 +32,8 @@ TEST_F(SpanishQt, MenuKeyHintsUseTheSpanishKeyNames) {
     const char* shown;
   };
   const Case cases[] = {
-      {"PgDn", "Av Pág"}, {"PgUp", "Re Pág"}, {"Ctrl+Shift+S", "Control+Mayúsculas+S"}, {"F2", "F2"},
-      {"Ctrl+O", "Control+O"},
-      {"no es tecla", "no es tecla"},
+      {"PgDn", "Av Pág"}, {"PgUp", "Re Pág"},      {"Ctrl+Shift+S", "Control+Mayúsculas+S"},
+      {"F2", "F2"},       {"Ctrl+O", "Control+O"}, {"no es tecla", "no es tecla"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(platform::LocalKeyHint(QString::fromUtf8(c.hint)).toStdString(), c.shown) << c.hint;

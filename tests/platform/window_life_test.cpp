@@ -235,8 +235,8 @@ TEST(WindowDrop, DroppedFilesReachFilesDroppedInOrder) {
   win.DragAcceptFiles(true);
   win.Show();
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile("/tmp/a.kv2"), QUrl::fromLocalFile("/tmp/b.kv3"),
-                QUrl("https://example.org/c.kv2")});
+  data.setUrls(
+      {QUrl::fromLocalFile("/tmp/a.kv2"), QUrl::fromLocalFile("/tmp/b.kv3"), QUrl("https://example.org/c.kv2")});
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(win.Widget(), &enter);
   EXPECT_TRUE(enter.isAccepted());

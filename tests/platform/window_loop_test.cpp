@@ -137,8 +137,10 @@ TEST(WindowLoop, OtherCommandsOfTheWindowAreRefusedWhileALoopRuns) {
   win.Show();
   win.toPost = {MouseAt(QEvent::MouseButtonRelease, {1, 1}, Qt::LeftButton, Qt::NoButton)};
   // A menu choice and a programmatic command arrive while the loop runs.
-  QMetaObject::invokeMethod(qApp, [&win] { EXPECT_FALSE(win.MenuCommand(kCmOther)); }, Qt::QueuedConnection);
-  QMetaObject::invokeMethod(qApp, [&win] { EXPECT_FALSE(win.Command(kCmOther)); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&win] { EXPECT_FALSE(win.MenuCommand(kCmOther)); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&win] { EXPECT_FALSE(win.Command(kCmOther)); }, Qt::QueuedConnection);
   EXPECT_TRUE(win.Command(kCmDrag));
   EXPECT_EQ(win.log, (std::vector<std::string>{"drag", "loop-end"}));
   EXPECT_TRUE(win.Command(kCmOther));  // after the loop it runs again

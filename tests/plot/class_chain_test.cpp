@@ -16,11 +16,8 @@ class ChainWin : public TPlot1Win {
   }
   std::vector<std::pair<LdPoint2, LdPoint2>> rescales;
   void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) override { rescales.push_back({newHalf, oldHalf}); }
-  void SetViewCentre(long double cx, long double cy, long double hx) override {
-    TPlot1Win::SetViewCentre(cx, cy, hx);
-  }
+  void SetViewCentre(long double cx, long double cy, long double hx) override { TPlot1Win::SetViewCentre(cx, cy, hx); }
 };
-
 
 }  // namespace
 

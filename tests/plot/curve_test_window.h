@@ -70,8 +70,8 @@ class CurveWin : public TPlot1Win {
       solid[static_cast<std::size_t>(k)] = ok ? 1 : 0;
     }
     RestoreVariables();
-    const platform::Pen old = dc.SelectPen(MakePen(PenCode(static_cast<std::int16_t>(r.pen.a),
-                                                           static_cast<std::int16_t>(r.pen.b)), 0));
+    const platform::Pen old =
+        dc.SelectPen(MakePen(PenCode(static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b)), 0));
     DrawWorldPolyline(dc, points.data(), solid.data(), n, 2);
     dc.SelectPen(old);
     return 0;
@@ -88,7 +88,8 @@ class CurveWin : public TPlot1Win {
     CurrentMarker = static_cast<std::int16_t>(r.pen.a);
     for (int k = 0; k < 8; ++k) {
       LdPoint3 p{};
-      if (!FindSeedPoint(r.tree[TreeZ].get(), {box.xmin, box.ymin, 0}, {box.xmax - box.xmin, box.ymax - box.ymin, 0}, p))
+      if (!FindSeedPoint(r.tree[TreeZ].get(), {box.xmin, box.ymin, 0}, {box.xmax - box.xmin, box.ymax - box.ymin, 0},
+                         p))
         continue;
       if (IsPixelOfColor(dc, p, &colour)) continue;
       if (TraceBothWays(dc, i, p, 0, 0, 0, static_cast<std::int16_t>(r.pen.b), 1e9L) != 0) return kStopKey;

@@ -24,11 +24,18 @@ TEST(Description, OnePerKind) {
       {kind::Explicit, {"", "sin(x)"}, {}, "y = sin(x)"},
       {kind::Polar, {"", "", "1+cos(t)"}, {}, "r = 1+cos(t)"},
       {kind::Parametric, {"cos(t)", "sin(t)"}, {}, "(x,y) = (cos(t),sin(t)); -1.000000 <= t <= 2.000000"},
-      {kind::Parametric, {"1", "t"}, [](ExmpRec& r) { exmp::WebPolarByte(r) = 1; },
+      {kind::Parametric,
+       {"1", "t"},
+       [](ExmpRec& r) { exmp::WebPolarByte(r) = 1; },
        "(r,t) = (1,t); -1.000000 <= t <= 2.000000"},
       {kind::Implicit, {"", "", "", "", "x^2+y^2=1"}, {}, "x^2+y^2=1"},
       {kind::Segment, {"0", "1", "2", "3"}, [](ExmpRec& r) { exmp::ArrowHeads(r) = 2; }, "seg (0,1)-->(2,3)"},
-      {kind::Segment, {"1", "0", "2", "1"}, [](ExmpRec& r) { exmp::ArrowHeads(r) = 3; exmp::ArrowPolarByte(r) = 1; },
+      {kind::Segment,
+       {"1", "0", "2", "1"},
+       [](ExmpRec& r) {
+         exmp::ArrowHeads(r) = 3;
+         exmp::ArrowPolarByte(r) = 1;
+       },
        "polar seg (1,0)<-->(2,1)"},
       {kind::Line, {"1", "2", "3"}, {}, "(1)x + (2)y = 3"},
       {kind::Point, {"1", "2"}, {}, "(x,y) = (1,2)"},
@@ -40,7 +47,12 @@ TEST(Description, OnePerKind) {
       {kind::Surface, {"", "", "x*y"}, {}, "z = x*y"},
       {kind::SpaceCurve, {"a", "b", "c"}, {}, "x = a; y = b; z = c"},
       {kind::Tube, {"a", "b", "c", "0.5"}, {}, "tubo(a,b,c); rad = 0.5"},
-      {kind::Segment3, {"0", "0", "0", "1"}, [](ExmpRec& r) { r.SetText(TextFifth, "2"); r.SetText(TextSixth, "3"); },
+      {kind::Segment3,
+       {"0", "0", "0", "1"},
+       [](ExmpRec& r) {
+         r.SetText(TextFifth, "2");
+         r.SetText(TextSixth, "3");
+       },
        "seg (0,0,0) to (1,2,3)"},
       {kind::Point3, {"1", "2", "3"}, [](ExmpRec& r) { r.fieldMode = 2; }, "(rho,theta,phi) = (1,2,3)"},
       {kind::Trajectory3, {"a", "b", "c"}, {}, "x' = a; y' = b; z' = c"},

@@ -165,8 +165,8 @@ TEST_F(EquationDialog, LongRadiusOfASphericalSurfaceIsRefused) {
 }
 
 TEST_F(EquationDialog, EveryKindOpensItsTemplateAndAcceptsItsDefaults) {
-  for (std::uint16_t k : {201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 215, 218, 301, 302, 303,
-                          304, 305, 306, 307, 308, 309, 310, 312, 315, 316, 317, 401, 402}) {
+  for (std::uint16_t k : {201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 215, 218, 301,
+                          302, 303, 304, 305, 306, 307, 308, 309, 310, 312, 315, 316, 317, 401, 402}) {
     CurveWin win;
     const bool implicit = k == kind::Implicit || k == kind::ImplicitSurface || k == kind::Intersection;
     ASSERT_TRUE(win.AddItem(k, 0, 1, k == kind::Series ? "n" : "1", "1", "1", k == kind::Plane ? "1,1,1" : "1",

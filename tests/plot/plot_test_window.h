@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "../support/example_helpers.h"
 #include "platform/MessageBox.h"
 #include "plot/TPlot1Win.h"
-#include "../support/example_helpers.h"
 
 namespace kvtest {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "curve_test_window.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
 #include "plot/StartLists.h"
 #include "plot/TraceFields.h"
-#include "curve_test_window.h"
 #include "plot_test_window.h"
 
 namespace {
@@ -180,7 +180,7 @@ TEST_F(Tracing, AddPointOnceKeepsOnePointPerKindWithinTolerance) {
   const auto at = [&](long double x, long double y) { return std::array<long double, 4>{x, y, 0, 0}; };
   EXPECT_TRUE(win.AddPointOnce(i, 5, at(1, 2), 2, "a"));
   EXPECT_FALSE(win.AddPointOnce(i, 5, at(1 + 1e-14L, 2), 2, "b"));
-  EXPECT_TRUE(win.AddPointOnce(i, 6, at(1, 2), 2, "c"));   // another kind
+  EXPECT_TRUE(win.AddPointOnce(i, 6, at(1, 2), 2, "c"));    // another kind
   EXPECT_FALSE(win.AddPointOnce(i, 6, at(1, 99), 1, "d"));  // n = 1: only x decides
   EXPECT_EQ(win.Example(i).pointList.size(), 2u);
   EXPECT_EQ(win.Example(i).pointList.front().label, "c");
@@ -206,8 +206,8 @@ TEST_F(Tracing, ProjectionCodesPickTheirCoordinates) {
     LdPoint2 expected;
   };
   const LdPoint3 p{1, 2, 3};
-  const Case cases[] = {{3, 2, {1, 2}},  {5, 3, {3, 1}},  {6, 3, {2, 3}},   {9, 2, {7, 1}},  {10, 2, {7, 2}},
-                        {11, 3, {7, 3}}, {11, 2, {7, 1}}, {12, 3, {7, 3}},  {4, 2, {-9, -9}}, {8, 3, {-9, -9}}};
+  const Case cases[] = {{3, 2, {1, 2}},  {5, 3, {3, 1}},  {6, 3, {2, 3}},  {9, 2, {7, 1}},   {10, 2, {7, 2}},
+                        {11, 3, {7, 3}}, {11, 2, {7, 1}}, {12, 3, {7, 3}}, {4, 2, {-9, -9}}, {8, 3, {-9, -9}}};
   for (const Case& c : cases) {
     win.ProjectionCode = c.code;
     win.Dimension = c.dim;
@@ -288,8 +288,8 @@ TEST_F(Tracing, BackwardTraceRetracesTheForwardOne) {
   // Heun steps of one pixel: second order.
   EXPECT_NEAR(static_cast<double>(there.back()[1]), std::cos(1.0), 1e-3);
   EXPECT_NEAR(static_cast<double>(there.back()[2]), std::sin(1.0), 1e-3);
-  DefRec& back = win.NewStartRecord(static_cast<std::int16_t>(i), {there.back()[1], there.back()[2], 0}, 1, 0, -1,
-                                    0, 1, 1);
+  DefRec& back =
+      win.NewStartRecord(static_cast<std::int16_t>(i), {there.back()[1], there.back()[2], 0}, 1, 0, -1, 0, 1, 1);
   const auto home = Rows(i, back);
   EXPECT_EQ(home.back()[0], 0);
   EXPECT_NEAR(static_cast<double>(home.back()[1]), 1.0, 1e-5);
@@ -474,8 +474,7 @@ TEST(Drivers, TestWindowDrawsImplicitCurvesAndTrajectories) {
       win.WorldToPixelPoint({r * std::cos(a), r * std::sin(a)}, px);
       bool hit = false;
       for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-          hit = hit || dc.GetPixel(px.x + dx, px.y + dy) == colour;
+        for (int dx = -1; dx <= 1; ++dx) hit = hit || dc.GetPixel(px.x + dx, px.y + dy) == colour;
       found += hit ? 1 : 0;
     }
     return found;
@@ -486,9 +485,10 @@ TEST(Drivers, TestWindowDrawsImplicitCurvesAndTrajectories) {
 }
 
 TEST(Drivers, KindIndexPlacesEveryKind) {
-  const std::pair<int, int> cases[] = {{201, 1}, {212, 12}, {219, 19}, {301, 26}, {312, 37},
-                                       {317, 42}, {401, 51}, {999, 0}, {200, 0}, {420, 0}};
-  for (const auto& [kind, index] : cases) EXPECT_EQ(TPlotWin::KindIndex(static_cast<std::uint16_t>(kind)), index) << kind;
+  const std::pair<int, int> cases[] = {{201, 1},  {212, 12}, {219, 19}, {301, 26}, {312, 37},
+                                       {317, 42}, {401, 51}, {999, 0},  {200, 0},  {420, 0}};
+  for (const auto& [kind, index] : cases)
+    EXPECT_EQ(TPlotWin::KindIndex(static_cast<std::uint16_t>(kind)), index) << kind;
 }
 
 TEST(Drivers, FormatOdePointDescribesTheRecord) {

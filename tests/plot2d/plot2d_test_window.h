@@ -7,9 +7,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "../support/example_helpers.h"
 #include "platform/MessageBox.h"
 #include "plot2d/TPlot2Win.h"
-#include "../support/example_helpers.h"
 
 namespace kvtest {
 

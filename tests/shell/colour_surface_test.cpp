@@ -106,7 +106,7 @@ TEST_F(SurfaceTest, HeldBitmapLiesOverTheBackgroundClippedToTheTarget) {
   win->PaintBackground(dc);
   EXPECT_EQ(target.GetPixel(5, 19), Rgb(0, 255, 0));
   EXPECT_EQ(target.GetPixel(15, 5), Rgb(192, 192, 192));
-  EXPECT_EQ(target.GetPixel(5, 25), Rgb(0, 0, 0));  // outside the target: untouched
+  EXPECT_EQ(target.GetPixel(5, 25), Rgb(0, 0, 0));      // outside the target: untouched
   EXPECT_EQ(win->DrawnBackground, Rgb(192, 192, 192));  // noted before the bitmap goes on
 }
 
@@ -270,8 +270,8 @@ TEST_F(SurfaceTest, LeadingAreaMovesBetweenTheWindowAndTheFile) {
   area.colorsRead = true;
   other->ApplyLeadingArea(area);
   EXPECT_EQ(other->Colors.Get(7), Rgb(9, 8, 7));
-  EXPECT_EQ(other->GetGrey(7), Rgb(GreyLevelOf(7, Rgb(9, 8, 7)), GreyLevelOf(7, Rgb(9, 8, 7)),
-                                     GreyLevelOf(7, Rgb(9, 8, 7))));
+  EXPECT_EQ(other->GetGrey(7),
+            Rgb(GreyLevelOf(7, Rgb(9, 8, 7)), GreyLevelOf(7, Rgb(9, 8, 7)), GreyLevelOf(7, Rgb(9, 8, 7))));
   other->DestroyWindow();
 }
 

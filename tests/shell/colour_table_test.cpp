@@ -11,7 +11,7 @@ TEST(ColourTable, OnlyIndices1To60AreValidEverythingElseGivesEntry0) {
   struct Case {
     int index;
     platform::ColorRef want;
-  } cases[] = {{0, Rgb(1, 2, 3)},  {61, Rgb(1, 2, 3)},     {-3, Rgb(1, 2, 3)},  {-32768, Rgb(1, 2, 3)},
+  } cases[] = {{0, Rgb(1, 2, 3)},    {61, Rgb(1, 2, 3)}, {-3, Rgb(1, 2, 3)},      {-32768, Rgb(1, 2, 3)},
                {1000, Rgb(1, 2, 3)}, {60, Rgb(7, 8, 9)}, {1, Rgb(255, 255, 255)}, {4, Rgb(255, 0, 0)}};
   for (const Case& c : cases) EXPECT_EQ(t.Get(c.index), c.want) << c.index;
 }

@@ -95,9 +95,8 @@ TEST(ColourWindowStart, TheRgbEditorIsMadeWithoutShowingIt) {
 TEST(ColourWindowGrid, CellUnderAPoint) {
   struct Case {
     int x, y, want;
-  } cases[] = {{75, 65, 1},   {75, 45, 0},   {125, 45, -1},  {325, 65, 6},   {75, 85, 7},
-               {325, 245, 60}, {325, 265, -1}, {25, 65, -1},  {375, 65, -1},  {75, 25, -1},
-               {-5, 65, -1},   {75, -5, -1}};
+  } cases[] = {{75, 65, 1},    {75, 45, 0},  {125, 45, -1}, {325, 65, 6}, {75, 85, 7},  {325, 245, 60},
+               {325, 265, -1}, {25, 65, -1}, {375, 65, -1}, {75, 25, -1}, {-5, 65, -1}, {75, -5, -1}};
   for (const Case& c : cases) EXPECT_EQ(TColWin::EntryAt(c.x, c.y, 50, 20), c.want) << c.x << "," << c.y;
   // A client too small for cells: nothing to click, no division by zero.
   EXPECT_EQ(TColWin::EntryAt(3, 3, 0, 0), -1);
@@ -113,7 +112,7 @@ TEST_F(ColourWindowTest, PaintsTheGridFromItsOwnTable) {
   EXPECT_EQ(col->CellHeight(), 20);
   const QImage& screen = col->ScreenImage();
   auto at = [&](int x, int y) { return platform::FromQColor(screen.pixelColor(x, y)); };
-  EXPECT_EQ(at(2, 2), Rgb(192, 192, 192));       // background: entry 19
+  EXPECT_EQ(at(2, 2), Rgb(192, 192, 192));  // background: entry 19
   EXPECT_EQ(at(75, 65), ColorTable::Defaults()[1]);
   EXPECT_EQ(at(275, 65), ColorTable::Defaults()[5]);
   EXPECT_EQ(at(325, 245), ColorTable::Defaults()[60]);

@@ -68,7 +68,9 @@ struct DataWindowTest : ::testing::Test {
 TEST_F(DataWindowTest, ExampleWithoutPointsSaysSo) {
   host.Add("f");
   Open();
-  EXPECT_EQ(data->TextBuf, "no hay datos todav\xED" "a");
+  EXPECT_EQ(data->TextBuf,
+            "no hay datos todav\xED"
+            "a");
   EXPECT_EQ(data->Title(), "datos [f]");
   EXPECT_EQ(data->PointCount, 0);
   EXPECT_EQ(data->FileName, "plotdata.txt");
@@ -95,7 +97,9 @@ TEST_F(DataWindowTest, NextExampleWrapsAndAShrunkInventoryFallsBack) {
   Open();
   data->Command(kCmNextExample);
   EXPECT_EQ(data->Title(), "datos [g]");
-  EXPECT_EQ(data->TextBuf, "no hay datos todav\xED" "a");
+  EXPECT_EQ(data->TextBuf,
+            "no hay datos todav\xED"
+            "a");
   data->Command(kCmNextExample);
   EXPECT_EQ(data->ExampleIndex, 0);
   EXPECT_EQ(data->TextBuf, "a =   1.00\r\n");
@@ -109,7 +113,9 @@ TEST_F(DataWindowTest, NextExampleWrapsAndAShrunkInventoryFallsBack) {
   host.examples.clear();
   data->FillText();
   EXPECT_EQ(data->Title(), "datos []");
-  EXPECT_EQ(data->TextBuf, "no hay datos todav\xED" "a");
+  EXPECT_EQ(data->TextBuf,
+            "no hay datos todav\xED"
+            "a");
   StrictScript none;  // nothing to erase, so no question
   data->Command(kCmEraseData);
 }
@@ -133,7 +139,9 @@ TEST_F(DataWindowTest, EraseAsksFirst) {
   }
   EXPECT_TRUE(ex.pointList.empty());
   EXPECT_TRUE(host.frame.Modified);
-  EXPECT_EQ(data->TextBuf, "no hay datos todav\xED" "a");
+  EXPECT_EQ(data->TextBuf,
+            "no hay datos todav\xED"
+            "a");
 }
 
 TEST_F(DataWindowTest, AListLongerThanTheEditorEndsWithAClosingLine) {

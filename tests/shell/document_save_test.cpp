@@ -7,9 +7,8 @@
 
 #include "shell_test_support.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
-
+#include <QDir>
 
 namespace {
 
@@ -165,8 +164,8 @@ TEST_F(DocumentSave, CloseQuestionDecisionTable) {
   struct Case {
     bool modified;
     bool named;
-    int answer;          // 0: no question expected
-    bool pathGiven;      // the save dialog (unnamed) gets a path
+    int answer;      // 0: no question expected
+    bool pathGiven;  // the save dialog (unnamed) gets a path
     bool closes;
     int writes;
   };
@@ -181,8 +180,11 @@ TEST_F(DocumentSave, CloseQuestionDecisionTable) {
     w.Modified = c.modified;
     StrictScript script;
     if (c.answer != 0) {
-      script.Expect("YNCMBOX").ExpectText(231, c.named ? "guardar cambios en guardado.kvt?" : "guardar cambios en sinnombre.kvt?").Press(c.answer);
-      if (c.answer == 88 && !c.named) script.ExpectSaveFile(c.pathGiven ? std::optional(dir.Path("nuevo.kvt")) : std::nullopt);
+      script.Expect("YNCMBOX")
+          .ExpectText(231, c.named ? "guardar cambios en guardado.kvt?" : "guardar cambios en sinnombre.kvt?")
+          .Press(c.answer);
+      if (c.answer == 88 && !c.named)
+        script.ExpectSaveFile(c.pathGiven ? std::optional(dir.Path("nuevo.kvt")) : std::nullopt);
     }
     w.Show();
     w.Command(kCmCloseDocument);
@@ -299,7 +301,9 @@ class NoWriterWin : public kvtest::TestDocWin {
 };
 
 TEST_F(DocumentSave, KindWithoutWriterSaysItCannotBeSavedYet) {
-  const std::vector<std::string> cannotYet{"?|esta ventana todav\xED" "a no se puede guardar"};
+  const std::vector<std::string> cannotYet{
+      "?|esta ventana todav\xED"
+      "a no se puede guardar"};
   for (int command : {kCmSave, kCmSaveAs}) {
     NoWriterWin w("sinnombre2.kvt");
     w.Modified = true;

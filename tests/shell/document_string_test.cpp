@@ -42,7 +42,8 @@ TEST_F(DocumentStrings, LayoutCountsTheTerminatingZero) {
 }
 
 TEST_F(DocumentStrings, RoundTrips) {
-  const std::vector<std::string> texts{"", "x", "a\xF1o con tildes \xE1\xE9", std::string(100, 'q'), std::string(5000, 'w')};
+  const std::vector<std::string> texts{"", "x", "a\xF1o con tildes \xE1\xE9", std::string(100, 'q'),
+                                       std::string(5000, 'w')};
   ASSERT_TRUE(OpenBytes(Written(texts)));
   for (const auto& t : texts) {
     std::string back = "sucio";
@@ -59,10 +60,10 @@ TEST_F(DocumentStrings, BadLengthsFailAndLeaveTheBufferAlone) {
     int bufferSize;
   };
   const std::vector<Case> cases{
-      {{10, 0, 'a', 'b', 0}, 100},             // runs past the end
-      {{0xFF, 0xFF, 'a'}, 100000},             // hostile length
-      {{5, 0, 'a', 'b', 'c', 'd', 0}, 4},      // longer than the field
-      {{1}, 100},                              // the length itself is cut
+      {{10, 0, 'a', 'b', 0}, 100},         // runs past the end
+      {{0xFF, 0xFF, 'a'}, 100000},         // hostile length
+      {{5, 0, 'a', 'b', 'c', 'd', 0}, 4},  // longer than the field
+      {{1}, 100},                          // the length itself is cut
       {{}, 100},
   };
   for (const Case& c : cases) {

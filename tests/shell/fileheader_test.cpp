@@ -36,8 +36,8 @@ LeadingArea SampleArea() {
 // The sample's bytes, built from the layout table.
 std::vector<uint8_t> SampleBytes() {
   std::vector<uint8_t> b(kAreaEnd, 0);
-  const int32_t header[20] = {kKind, 25, 10, 20, 300, 200, 1, 0, 61, -39, 300, 100, 123, 1, 0, 10, 15,
-                              19451947, 19471945, 0};
+  const int32_t header[20] = {kKind, 25,  10,  20, 300, 200, 1,  0,        61,       -39,
+                              300,   100, 123, 1,  0,   10,  15, 19451947, 19471945, 0};
   for (int i = 0; i < 20; ++i) PutI32(b, 4 * i, header[i]);
   const int points[10] = {12, 10, 10, 8, 12, 10, 10, 10, 10, 10};
   const int32_t heights[10] = {-16, -13, -13, -11, -16, -13, -13, -13, -13, -13};
@@ -45,7 +45,9 @@ std::vector<uint8_t> SampleBytes() {
     PutI32(b, kPointSizesAt + 4 * i, points[i]);
     const bool times = i == 4 || i == 5;
     PutFont(b, kFontsAt + 60 * i, heights[i], 400, i == 1 ? 2 : 0, times ? 0x02 : 0x31,
-            i == 1 ? "Symbol" : times ? "Times" : "Courier New");
+            i == 1  ? "Symbol"
+            : times ? "Times"
+                    : "Courier New");
     PutU32(b, kFontColorsAt + 4 * i, static_cast<uint32_t>(i));
   }
   for (int i = 0; i < 15; ++i) PutI16(b, kColorSlotsAt + 2 * i, static_cast<int16_t>(i + 1));
@@ -150,8 +152,10 @@ TEST(FileHeader, DocumentReaderRefusesNewerVersionsAndVersionsBelowOne) {
     ByteReader in(bytes);
     LeadingArea area = OtherArea();
     EXPECT_EQ(ReadDocumentLeadingArea(in, kKind, kFileVersion, area), c.code) << c.version;
-    if (c.code != 0) EXPECT_EQ(area.fonts, OtherArea().fonts) << c.version;
-    else EXPECT_EQ(area.fonts, SampleArea().fonts);
+    if (c.code != 0)
+      EXPECT_EQ(area.fonts, OtherArea().fonts) << c.version;
+    else
+      EXPECT_EQ(area.fonts, SampleArea().fonts);
   }
   auto bytes = SampleBytes();
   ByteReader in(bytes);

@@ -13,8 +13,8 @@ TEST(FontSlots, DefaultsAt96Dpi) {
     int32_t height;
     uint8_t charset;
     uint8_t pitch;
-  } want[] = {{"Courier New", 12, -16, 0, 0x31}, {"Symbol", 10, -13, 2, 0x31},     {"Courier New", 10, -13, 0, 0x31},
-              {"Courier New", 8, -11, 0, 0x31},  {"Times", 12, -16, 0, 0x02},      {"Times", 10, -13, 0, 0x02},
+  } want[] = {{"Courier New", 12, -16, 0, 0x31}, {"Symbol", 10, -13, 2, 0x31},      {"Courier New", 10, -13, 0, 0x31},
+              {"Courier New", 8, -11, 0, 0x31},  {"Times", 12, -16, 0, 0x02},       {"Times", 10, -13, 0, 0x02},
               {"Courier New", 10, -13, 0, 0x31}, {"Courier New", 10, -13, 0, 0x31}, {"Courier New", 10, -13, 0, 0x31},
               {"Courier New", 10, -13, 0, 0x31}};
   for (int i = 0; i < kFontSlotCount; ++i) {

@@ -104,8 +104,10 @@ TEST_F(GenericDialogs, MessageDialogButtonsGiveTheirResults) {
                         Case{"YNCMBOX", 88, 6}, Case{"YNCMBOX", 89, 7}, Case{"YNCMBOX", 2, 2}}) {
     kvtest::StrictScript script;
     auto& step = script.Expect(c.templ).ExpectText(231, "texto");
-    if (c.press == 0) step.CloseBox();
-    else step.Press(c.press);
+    if (c.press == 0)
+      step.CloseBox();
+    else
+      step.Press(c.press);
     TMsgDlg dlg(nullptr, c.templ, "titulo", "texto");
     EXPECT_EQ(dlg.Execute(), c.result) << c.templ << " " << c.press;
   }
@@ -203,10 +205,15 @@ END
   EXPECT_EQ(f2, 0);
   {
     kvtest::StrictScript script;
-    script.Expect("TESTBOOL").Do([](Dialog& d) {
-      EXPECT_EQ(d.GetCheck(271), 1);
-      EXPECT_EQ(d.GetCheck(272), 0);
-    }).SetCheck(271, 0).SetCheck(272, 1).SetText(211, "nuevo").Press(1);
+    script.Expect("TESTBOOL")
+        .Do([](Dialog& d) {
+          EXPECT_EQ(d.GetCheck(271), 1);
+          EXPECT_EQ(d.GetCheck(272), 0);
+        })
+        .SetCheck(271, 0)
+        .SetCheck(272, 1)
+        .SetText(211, "nuevo")
+        .Press(1);
     TGenBoolDlg dlg(nullptr, "TESTBOOL", &f1, &f2, 10, &text);
     EXPECT_EQ(dlg.Execute(), 1);
   }
@@ -226,8 +233,10 @@ TEST_F(GenericDialogs, AskIntCodes) {
     int32_t value = 3;
     kvtest::StrictScript script;
     auto& step = script.Expect("ONEINPUT").ExpectText(211, "3");
-    if (c.typed == nullptr) step.SetText(211, "8").Press(2);
-    else step.SetText(211, c.typed).Press(1);
+    if (c.typed == nullptr)
+      step.SetText(211, "8").Press(2);
+    else
+      step.SetText(211, c.typed).Press(1);
     EXPECT_EQ(AskInt(nullptr, "n", "numero", 0, 2147483647, &value), c.code) << (c.typed ? c.typed : "cancel");
     EXPECT_EQ(value, c.value) << (c.typed ? c.typed : "cancel");
   }

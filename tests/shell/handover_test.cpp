@@ -67,8 +67,7 @@ class HandOverToLauncher : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kSecondStartVar, QString::fromStdString(argument));
     second.setProcessEnvironment(env);
-    second.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=") + kSecondStartTest});
+    second.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + kSecondStartTest});
     QElapsedTimer clock;
     clock.start();
     while (second.state() != QProcess::NotRunning && clock.elapsed() < kWaitLimitMs) {

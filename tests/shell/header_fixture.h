@@ -49,8 +49,8 @@ inline constexpr size_t kLastPathAt = 2047;
 inline constexpr size_t kSettingsEnd = 2303;
 
 // A LogFont image at `at`: the five int32, eight bytes, the face.
-inline void PutFont(std::vector<uint8_t>& b, size_t at, int32_t height, int32_t weight, uint8_t charset,
-                    uint8_t pitch, const std::string& face) {
+inline void PutFont(std::vector<uint8_t>& b, size_t at, int32_t height, int32_t weight, uint8_t charset, uint8_t pitch,
+                    const std::string& face) {
   PutI32(b, at + 0, height);
   PutI32(b, at + 16, weight);
   b.at(at + 23) = charset;

@@ -23,14 +23,13 @@ TEST_P(JoinArgsTable, JoinsTheArguments) {
   EXPECT_EQ(JoinArgs(static_cast<int>(argv.size()) - 1, argv.data()), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, JoinArgsTable,
-    ::testing::Values(JoinCase{{}, ""}, JoinCase{{"/home/u/a.kv2"}, "/home/u/a.kv2"},
-                      JoinCase{{"a.kv2", "b.kv3"}, "a.kv2 b.kv3"},
-                      // A path the shell split at its blank comes back whole.
-                      JoinCase{{"/home/u/mis", "curvas.kv2"}, "/home/u/mis curvas.kv2"},
-                      JoinCase{{"", "x"}, " x"}, JoinCase{{"\"q\""}, "\"q\""},
-                      JoinCase{{"a", "", "b"}, "a  b"}));
+INSTANTIATE_TEST_SUITE_P(Lines, JoinArgsTable,
+                         ::testing::Values(JoinCase{{}, ""}, JoinCase{{"/home/u/a.kv2"}, "/home/u/a.kv2"},
+                                           JoinCase{{"a.kv2", "b.kv3"}, "a.kv2 b.kv3"},
+                                           // A path the shell split at its blank comes back whole.
+                                           JoinCase{{"/home/u/mis", "curvas.kv2"}, "/home/u/mis curvas.kv2"},
+                                           JoinCase{{"", "x"}, " x"}, JoinCase{{"\"q\""}, "\"q\""},
+                                           JoinCase{{"a", "", "b"}, "a  b"}));
 
 TEST(JoinArgs, NoArgumentVectorGivesAnEmptyLine) {
   EXPECT_EQ(JoinArgs(0, nullptr), "");

@@ -144,8 +144,8 @@ TEST_F(LauncherTest, StartsWithDefaultsCheckedAndTheChoicesClearEachOther) {
 
 TEST_F(LauncherTest, EveryMenuItemHasItsCommand) {
   TestFrame& f = MakeFrame();
-  for (int id : {kCmNew2D, kCmNew3D, kCmGuess, kCmMappingXY, kCmMappingZ, kCmPlanets, kCmOpenLast, kCmDefaults,
-                 kCmHelp, kCmAbout, platform::kCmExit}) {
+  for (int id : {kCmNew2D, kCmNew3D, kCmGuess, kCmMappingXY, kCmMappingZ, kCmPlanets, kCmOpenLast, kCmDefaults, kCmHelp,
+                 kCmAbout, platform::kCmExit}) {
     EXPECT_TRUE(f.HasCommand(id)) << id;
   }
   EXPECT_EQ(f.BackgroundColor(), platform::Rgb(64, 128, 128));
@@ -161,9 +161,9 @@ TEST_F(LauncherTest, WindowsAreNumberedPerKind) {
     ASSERT_TRUE(f.Command(id)) << id;
   }
   const std::string guess = platform::LoadString(205);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"sinnombre1.kv2", "sinnombre2.kv2", "sinnombre3.kv2", "sinnombre1.kv2",
-                                                "sinnombre1.kv3", guess, "dominio1.maz", "rango", "dominio2.ma2",
-                                                "rango"}));
+  EXPECT_EQ(Titles(),
+            (std::vector<std::string>{"sinnombre1.kv2", "sinnombre2.kv2", "sinnombre3.kv2", "sinnombre1.kv2",
+                                      "sinnombre1.kv3", guess, "dominio1.maz", "rango", "dominio2.ma2", "rango"}));
   EXPECT_EQ(opened_[3].kind, kKindPlanets);
   EXPECT_EQ(opened_[5].kind, kKindGuess);
   EXPECT_EQ(opened_[6].kind, kKindDomain);
@@ -261,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"/d/m.ma2", kKindDomain}, ExtensionCase{"/d/m.MAZ", kKindDomain},
                       // Dotted folders and relative paths open (the extension is the file name's).
                       ExtensionCase{"/home/u/my.dir/a.kv2", kKindPlot2D}, ExtensionCase{"./a.kv2", kKindPlot2D},
-                      ExtensionCase{"/home/u/.local/x.y.kv3", kKindPlot3D},
-                      ExtensionCase{"a.kv", ""}, ExtensionCase{"a.kv22", ""}, ExtensionCase{"a.txt", ""},
-                      ExtensionCase{"/home/u/noext", ""}, ExtensionCase{"/home/u/dir.kv2/file", ""},
-                      ExtensionCase{"", ""}, ExtensionCase{"/home/u/a.kv2/", ""}));
+                      ExtensionCase{"/home/u/.local/x.y.kv3", kKindPlot3D}, ExtensionCase{"a.kv", ""},
+                      ExtensionCase{"a.kv22", ""}, ExtensionCase{"a.txt", ""}, ExtensionCase{"/home/u/noext", ""},
+                      ExtensionCase{"/home/u/dir.kv2/file", ""}, ExtensionCase{"", ""},
+                      ExtensionCase{"/home/u/a.kv2/", ""}));
 
 TEST_F(LauncherTest, MappingDocumentsOpenInTheirPlane) {
   TestFrame& f = MakeFrame();
@@ -333,7 +333,9 @@ TEST_F(LauncherTest, PlacementFromKvIniIsKept) {
 }
 
 TEST_F(LauncherTest, RejectedPlacementBecomesTheSmallFrameNearTheCorner) {
-  const WinPlacementRec bad[] = {{30, 40, 119, 200, 0}, {30, 40, 300, 71, 0}, {-3, 40, 300, 200, 0},
+  const WinPlacementRec bad[] = {{30, 40, 119, 200, 0},
+                                 {30, 40, 300, 71, 0},
+                                 {-3, 40, 300, 200, 0},
                                  {platform::Application::ScreenWidth() - 100, 40, 300, 200, 0}};
   for (const WinPlacementRec& p : bad) {
     ASSERT_TRUE(SaveLauncherSettings(IniPath(), LauncherSettings{p, 0, 1}));

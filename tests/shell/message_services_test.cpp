@@ -11,10 +11,10 @@
 
 namespace {
 
-using platform::Dialog;
 using kvtest::StrictScript;
 using kvtest::TakeMessages;
 using kvtest::TestDocWin;
+using platform::Dialog;
 
 class MessageServices : public ::testing::Test {
  protected:
@@ -50,7 +50,8 @@ TEST_F(MessageServices, MessageByIdShowsString400PlusCode) {
   win.MessageById(11);
   win.MessageById(27, "clave");
   win.MessageById(13);  // no text for this code
-  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"?|no se puede abrir el archivo", "clave|sin autorizaci\xF3n", "?|"}));
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{"?|no se puede abrir el archivo", "clave|sin autorizaci\xF3n", "?|"}));
 }
 
 TEST_F(MessageServices, AnEvaluationStoppedWithSSaysSo) {
@@ -65,7 +66,8 @@ TEST_F(MessageServices, AboutBoxShowsOnceWithTheVersionInItsCaption) {
   const auto shown = platform::MessageLog::Take();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].caption, "acerca de Kurvato [v 1.25]");
-  EXPECT_TRUE(shown[0].text.starts_with("Windows 95/98/ME/2K/XP/Vista\r\nversi\xF3n compilado 13 octubre 2009\r\n\r\n"));
+  EXPECT_TRUE(
+      shown[0].text.starts_with("Windows 95/98/ME/2K/XP/Vista\r\nversi\xF3n compilado 13 octubre 2009\r\n\r\n"));
   EXPECT_TRUE(shown[0].text.ends_with("\r\nAgradecemos sus comentarios y sugerencias"));
   EXPECT_NE(shown[0].text.find("en dos y tres dimensiones.\r\n\r\n"), std::string::npos);
   EXPECT_FALSE(win.AboutShowing);

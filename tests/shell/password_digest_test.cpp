@@ -58,9 +58,10 @@ TEST(PasswordDigest, MalformedDigestsAreRefused) {
   const std::string good = MakePasswordDigest(QStringLiteral("a"));
   const std::string tail = good.substr(std::string(PasswordDigestPrefix).size());
   for (const std::string& bad :
-       {std::string("plain"), std::string(PasswordDigestPrefix), std::string(PasswordDigestPrefix) + "0$" + tail.substr(7),
-        std::string(PasswordDigestPrefix) + "99999999999$AAAA$AAAA", good.substr(0, good.size() - 3),
-        good + "A", std::string(PasswordDigestPrefix) + "x" + tail}) {
+       {std::string("plain"), std::string(PasswordDigestPrefix),
+        std::string(PasswordDigestPrefix) + "0$" + tail.substr(7),
+        std::string(PasswordDigestPrefix) + "99999999999$AAAA$AAAA", good.substr(0, good.size() - 3), good + "A",
+        std::string(PasswordDigestPrefix) + "x" + tail}) {
     EXPECT_FALSE(IsPasswordDigest(bad)) << bad;
     EXPECT_FALSE(VerifyPassword(QStringLiteral("a"), bad)) << bad;
   }

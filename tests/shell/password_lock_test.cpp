@@ -8,17 +8,17 @@
 
 #include "shell_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 namespace {
 
-using platform::Dialog;
 using kvtest::ReadBytes;
 using kvtest::StrictScript;
 using kvtest::TakeMessages;
 using kvtest::TestDocWin;
+using platform::Dialog;
 
 const std::string kNotAuthorized = "?|sin autorizaci\xF3n";
 
@@ -40,7 +40,8 @@ class PasswordLock : public ::testing::Test {
       const bool on = std::find(boxes.begin(), boxes.end(), box) != boxes.end();
       step.SetCheck(box, on ? 1 : 0);
     }
-    if (author) step.SetText(213, "Ana").SetText(214, "2026").SetText(215, "ana@ejemplo.org").SetText(216, "ejemplo.org");
+    if (author)
+      step.SetText(213, "Ana").SetText(214, "2026").SetText(215, "ana@ejemplo.org").SetText(216, "ejemplo.org");
     step.Press(1);
     w.Command(kCmSetPassword);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|protegido"});
@@ -87,13 +88,15 @@ TEST_F(PasswordLock, SetDialogRefusals) {
     auto& step = script.Expect("SETPW").SetText(211, c.password).SetText(212, c.confirm);
     for (int box : {271, 272, 273, 274})
       step.SetCheck(box, std::find(c.boxes.begin(), c.boxes.end(), box) != c.boxes.end() ? 1 : 0);
-    step.Press(1).Do([&](Dialog& d) {
-      EXPECT_FALSE(d.HasEnded()) << "the dialog stays open";
-      if (c.message == "?|no concuerda") {
-        EXPECT_EQ(d.GetText(211), "");
-        EXPECT_EQ(d.GetText(212), "");
-      }
-    }).Press(2);
+    step.Press(1)
+        .Do([&](Dialog& d) {
+          EXPECT_FALSE(d.HasEnded()) << "the dialog stays open";
+          if (c.message == "?|no concuerda") {
+            EXPECT_EQ(d.GetText(211), "");
+            EXPECT_EQ(d.GetText(212), "");
+          }
+        })
+        .Press(2);
     w.Command(kCmSetPassword);
     const auto messages = TakeMessages();
     ASSERT_EQ(messages.size(), 2u);
@@ -106,12 +109,16 @@ TEST_F(PasswordLock, SetDialogRefusals) {
 TEST_F(PasswordLock, SetDialogOpensWithOnlySaveChecked) {
   win.AuthorName = "Ana";
   StrictScript script;
-  script.Expect("SETPW").ExpectText(211, "").ExpectText(213, "Ana").Do([](Dialog& d) {
-    EXPECT_EQ(d.GetCheck(271), 1);
-    EXPECT_EQ(d.GetCheck(272), 0);
-    EXPECT_EQ(d.GetCheck(273), 0);
-    EXPECT_EQ(d.GetCheck(274), 0);
-  }).Press(2);
+  script.Expect("SETPW")
+      .ExpectText(211, "")
+      .ExpectText(213, "Ana")
+      .Do([](Dialog& d) {
+        EXPECT_EQ(d.GetCheck(271), 1);
+        EXPECT_EQ(d.GetCheck(272), 0);
+        EXPECT_EQ(d.GetCheck(273), 0);
+        EXPECT_EQ(d.GetCheck(274), 0);
+      })
+      .Press(2);
   win.Command(kCmSetPassword);
 }
 
@@ -206,11 +213,24 @@ TEST_F(PasswordLock, EachProtectedOperationAsks) {
     std::function<bool()> run;
   };
   const std::vector<Case> cases{
-      {"save", [&] { doc->Modified = true; doc->Command(kCmSave); return doc->writes > 0; }},
-      {"save as", [&] { doc->Command(kCmSaveAs); return doc->writes > 0; }},
+      {"save",
+       [&] {
+         doc->Modified = true;
+         doc->Command(kCmSave);
+         return doc->writes > 0;
+       }},
+      {"save as",
+       [&] {
+         doc->Command(kCmSaveAs);
+         return doc->writes > 0;
+       }},
       {"inventory", [&] { return doc->CheckLock(kLockInventory); }},
       {"notebook", [&] { return doc->CheckLock(kLockNotebook); }},
-      {"set password", [&] { doc->Command(kCmSetPassword); return false; }},
+      {"set password",
+       [&] {
+         doc->Command(kCmSetPassword);
+         return false;
+       }},
   };
   for (const Case& c : cases) {
     StrictScript script;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/pdf_pages.h"
 #include "platform/Dc.h"
 #include "platform/MessageBox.h"
 #include "shell/TQUIWin.h"
 #include "shell_test_support.h"
-#include "../support/pdf_pages.h"
 
 namespace {
 

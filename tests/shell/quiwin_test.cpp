@@ -1,8 +1,8 @@
 // The base plot window: help texts, picture size, bitmap copy, key poll,
 // menu toggles and colour choice, opening a document, and the settings file.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontInfo>
-#include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -209,9 +209,9 @@ TEST_F(QuiWinTest, OpeningPutsAnOffScreenWindowNearTheTopLeft) {
 
 TEST_F(QuiWinTest, OpeningChecksStoredCoordinatesNearTheInt32LimitsWithoutOverflow) {
   win->FileName = "/tmp/plot.kv2";
-  for (const WinPlacementRec& stored : {WinPlacementRec{2147483000, 40, 1000, 200, 0},
-                                        WinPlacementRec{30, 2147483000, 300, 1000, 0},
-                                        WinPlacementRec{30, 40, 2147483647, 2147483647, 0}}) {
+  for (const WinPlacementRec& stored :
+       {WinPlacementRec{2147483000, 40, 1000, 200, 0}, WinPlacementRec{30, 2147483000, 300, 1000, 0},
+        WinPlacementRec{30, 40, 2147483647, 2147483647, 0}}) {
     win->readPlacement = stored;
     ASSERT_EQ(win->OpenDocument(), 0);
     EXPECT_LT(win->Placement.x, TQUIWin::kOpenSpreadX) << stored.x;
@@ -349,7 +349,7 @@ TEST_F(QuiWinTest, PrintPlacesThePictureByThePrintSpecAndRestoresTheWindow) {
   EXPECT_EQ(p.background, 1);  // printed on white
   EXPECT_EQ(p.left, win->PrinterDpiX - win->PrinterOffsetX);
   EXPECT_EQ(p.top, 2 * win->PrinterDpiY - win->PrinterOffsetY);
-  EXPECT_EQ(p.width, 3 * win->PrinterDpiX);  // the base view is three inches wide
+  EXPECT_EQ(p.width, 3 * win->PrinterDpiX);                  // the base view is three inches wide
   EXPECT_EQ(p.height, RoundToInt(win->PrinterDpiY * 1.5L));  // and keeps the client's proportions
   EXPECT_FALSE(win->Printing);
   EXPECT_EQ(win->ColorSlot[0], 19);

@@ -134,8 +134,8 @@ TEST_F(SettingsWindowTest, AnotherKindSharingTheNameStartsFromItsDefaults) {
 TEST_F(SettingsWindowTest, DamagedFilesAndChosenDefaultsLeaveTheDefaults) {
   const struct {
     const char* name;
-    bool damaged;       // the file cut short
-    bool readSettings;  // false: the user chose the defaults
+    bool damaged;               // the file cut short
+    bool readSettings;          // false: the user chose the defaults
     SettingsReadStatus status;  // NotFound also when nothing was read
   } cases[] = {
       {"damaged file", true, true, SettingsReadStatus::Unreadable},

@@ -8,15 +8,14 @@
 #include "platform/MessageBox.h"
 #include "shell/TFileMsgWin.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
 
 namespace kvtest {
 

@@ -51,21 +51,17 @@ TEST(TableText, HeaderNamesPerKindPaddedOrTabbed) {
     std::string expected;
   };
   const Case cases[] = {
-      {201, Fmt(2, 4), "   x   y\r\n"},
-      {211, Fmt(2, 4), "   x   y\r\n"},
-      {202, Fmt(2, 3), "  t  r  x  y\r\n"},
-      {212, Fmt(2, 3), "  n  x  y\r\n"},
-      {304, Fmt(2, 2), " t x y z\r\n"},
-      {312, Fmt(2, 2), " n x y z\r\n"},
-      {317, Fmt(2, 2), " x y z\r\n"},
-      {203, Fmt(5, 10, true), "    t\t    x\t    y\r\n"},
+      {201, Fmt(2, 4), "   x   y\r\n"},       {211, Fmt(2, 4), "   x   y\r\n"},
+      {202, Fmt(2, 3), "  t  r  x  y\r\n"},   {212, Fmt(2, 3), "  n  x  y\r\n"},
+      {304, Fmt(2, 2), " t x y z\r\n"},       {312, Fmt(2, 2), " n x y z\r\n"},
+      {317, Fmt(2, 2), " x y z\r\n"},         {203, Fmt(5, 10, true), "    t\t    x\t    y\r\n"},
       {210, Fmt(1, 10, true), "t\tx\ty\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(HeaderLine(c.kind, c.f), c.expected) << c.kind;
 }
 
 TEST(TableText, NumbersArePaddedOrCutToTheFieldWidth) {
-  EXPECT_EQ(ValueColumn(123.4L, Fmt(5, 7)), "123.400");      // "123.40000" cut to 7
+  EXPECT_EQ(ValueColumn(123.4L, Fmt(5, 7)), "123.400");  // "123.40000" cut to 7
   EXPECT_EQ(ValueColumn(1.5L, Fmt(2, 7)), "   1.50");
   EXPECT_EQ(ValueColumn(123.4L, Fmt(5, 7, true)), "\t123.40000");  // tabs never cut
   EXPECT_EQ(ValueColumn(kInf, Fmt(2, 6)), "  +INF");
@@ -236,11 +232,11 @@ TEST(TableText, BodiesTableListsEachBodyAndTheConstants) {
   ExmpRec ex;
   ex.Init(219, 1, 4);
   ex.points.assign(120, LdPoint3{});
-  ex.points[60] = {1, 2, 0};   // body 0 start position
-  ex.points[72] = {3, 4, 0};   // start velocity
-  ex.points[0] = {5, 6, 0};    // position
-  ex.points[12] = {7, 8, 0};   // velocity
-  ex.points[24] = {9, 0, 0};   // mass
+  ex.points[60] = {1, 2, 0};  // body 0 start position
+  ex.points[72] = {3, 4, 0};  // start velocity
+  ex.points[0] = {5, 6, 0};   // position
+  ex.points[12] = {7, 8, 0};  // velocity
+  ex.points[24] = {9, 0, 0};  // mass
   BodiesData data{1, 0.5L, 0.25L, 12.9L, -3.7L};
   TableBuffer out;
   BuildBodiesTable(out, ex, data, 5, 1);
@@ -251,8 +247,7 @@ TEST(TableText, BodiesTableListsEachBodyAndTheConstants) {
       "masa  9.0\r\n---------------------------\r\n";
   EXPECT_EQ(out.Text().substr(0, body0.size()), body0);
   EXPECT_NE(out.Text().find("centro de gravedad \r\n\r\nx0    0.0\r\n"), std::string::npos);
-  const std::string tail =
-      "constante gravitacional   0.5\r\nintervalo   0.2\r\npuntos 12\r\nc\xE1lculos -3\r\n";
+  const std::string tail = "constante gravitacional   0.5\r\nintervalo   0.2\r\npuntos 12\r\nc\xE1lculos -3\r\n";
   EXPECT_EQ(out.Text().substr(out.Length() - tail.size()), tail);
 
   data.count = 12;  // more bodies than the buffer's blocks hold

@@ -47,8 +47,8 @@ class TableHost : public TableTextHost {
     for (int i = 0; i < lines; ++i) {
       std::string n = std::to_string(i);
       out.Append("e" + std::to_string(index) + "s" + std::to_string(static_cast<int>(start.at.x)) +
-                 std::string(static_cast<std::size_t>(kLineLength - 4) - std::min<std::size_t>(n.size(), 6), ' ') +
-                 n + "\r\n");
+                 std::string(static_cast<std::size_t>(kLineLength - 4) - std::min<std::size_t>(n.size(), 6), ' ') + n +
+                 "\r\n");
     }
   }
   BodiesData Bodies(int) override { return {1, 1.0L, 0.1L, 10.0L, 20.0L}; }
@@ -113,8 +113,8 @@ TEST_F(TableWindowTest, StartsWithTheNumberFormatOfThePlotWindow) {
 
 TEST_F(TableWindowTest, ChoosesTheTableByKindAndDimension) {
   host.Compile(host.Add(201, "x^2"), TreeY, "x^2");
-  host.Add(204);                                      // no table in a 2D window
-  host.Add(211);                                      // no start point yet
+  host.Add(204);  // no table in a 2D window
+  host.Add(211);  // no start point yet
   ExmpRec& cobweb = host.Add(201);
   cobweb.flags[11] = 1;
   cobweb.aux[5] = 1;
@@ -255,8 +255,14 @@ TEST_F(TableWindowTest, ParamsSetIntervalAndStepsFromFormulas) {
   Open(0);
   EXPECT_TRUE(table->IsCommandEnabled(kCmTableParams));
   StrictScript script;
-  script.Expect("TABLELOHI").ExpectText(211, "-5.00").ExpectText(212, "5.00").ExpectText(213, "4")
-      .SetText(211, "0").SetText(212, "2/2").SetText(213, "8").Press(1);
+  script.Expect("TABLELOHI")
+      .ExpectText(211, "-5.00")
+      .ExpectText(212, "5.00")
+      .ExpectText(213, "4")
+      .SetText(211, "0")
+      .SetText(212, "2/2")
+      .SetText(213, "8")
+      .Press(1);
   table->Command(kCmTableParams);
   EXPECT_EQ(ex.tableLow, 0.0L);
   EXPECT_EQ(ex.tableHigh, 1.0L);
@@ -279,14 +285,10 @@ TEST_F(TableWindowTest, BadParamsShowAMessageAndChangeNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {"1", "0", "8", "?|datos inconsistentes"},
-      {"0", "0", "8", "?|datos inconsistentes"},
-      {"0", "1", "0", "?|datos inconsistentes"},
-      {"0", "1", "-2", "?|datos inconsistentes"},
-      {"0", "1", "40000", "?|datos inconsistentes"},
-      {"0", "1", "2.5", "?|datos inconsistentes"},
-      {"0", "1", "", "?|datos inconsistentes"},
-      {"0", "(1", "8", "?|falta par\xE9ntesis"},
+      {"1", "0", "8", "?|datos inconsistentes"},     {"0", "0", "8", "?|datos inconsistentes"},
+      {"0", "1", "0", "?|datos inconsistentes"},     {"0", "1", "-2", "?|datos inconsistentes"},
+      {"0", "1", "40000", "?|datos inconsistentes"}, {"0", "1", "2.5", "?|datos inconsistentes"},
+      {"0", "1", "", "?|datos inconsistentes"},      {"0", "(1", "8", "?|falta par\xE9ntesis"},
   };
   for (const Case& c : cases) {
     StrictScript script;

@@ -1,8 +1,8 @@
 // The text window: opening, searching and saving ".txt" files (Windows-1252,
 // CR LF, one zero byte after the text), its length limit, files that are not
 // text, the questions before unsaved edits go, the minus sign and the printout.
-#include <QPrinterInfo>
 #include <gtest/gtest.h>
+#include <QPrinterInfo>
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -101,7 +101,7 @@ TEST_F(TextWindowTest, SearchesFollowTheSelectionAndWrapToTheStart) {
   EXPECT_EQ(win->Editor()->textCursor().selectionStart(), 4);
   EXPECT_FALSE(win->FindText("dos"));  // the only match is behind the selection
   EXPECT_EQ(win->Editor()->textCursor().position(), 0);
-  EXPECT_TRUE(win->FindText("dos"));   // from the start again
+  EXPECT_TRUE(win->FindText("dos"));  // from the start again
   EXPECT_FALSE(win->FindText(""));
 
   // Right after the text was shown a match at the caret counts.
@@ -233,7 +233,10 @@ TEST_F(TextWindowTest, MinusSignReplacesDashesOrSaysItDoesNotUnderstand) {
     script.Expect("ONEINPUT").ExpectText(211, "150").Press(1);
     win->Command(kCmTextMinusSign);
   }
-  EXPECT_EQ(win->TextBuf, "\x96" "31\x96" "2");
+  EXPECT_EQ(win->TextBuf,
+            "\x96"
+            "31\x96"
+            "2");
   EXPECT_TRUE(win->IsModified());
   for (const char* bad : {"1", "256", "abc", ""}) {
     StrictScript script;
@@ -241,7 +244,10 @@ TEST_F(TextWindowTest, MinusSignReplacesDashesOrSaysItDoesNotUnderstand) {
     win->Command(kCmTextMinusSign);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no entiendo"}) << bad;
   }
-  EXPECT_EQ(win->TextBuf, "\x96" "31\x96" "2");
+  EXPECT_EQ(win->TextBuf,
+            "\x96"
+            "31\x96"
+            "2");
 }
 
 TEST_F(TextWindowTest, SearchHelpIsOneMessage) {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "math/ExprNode.h"
 #include "math/VarTable.h"
 
 namespace kvtest {

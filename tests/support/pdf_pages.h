@@ -20,8 +20,8 @@ inline std::vector<QImage> RasterizePdf(const std::string& ghostscript, const st
   const QString pattern = QString::fromStdString(pdf) + QStringLiteral("-page-%d.png");
   QProcess gs;
   gs.start(QString::fromStdString(ghostscript),
-           {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", QStringLiteral("-r%1").arg(dpi), "-o",
-            pattern, QString::fromStdString(pdf)});
+           {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", QStringLiteral("-r%1").arg(dpi), "-o", pattern,
+            QString::fromStdString(pdf)});
   std::vector<QImage> pages;
   if (!gs.waitForFinished(30000) || gs.exitCode() != 0) return pages;
   for (int i = 1;; ++i) {
