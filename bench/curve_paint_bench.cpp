@@ -11,6 +11,7 @@
 #include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
+#include "support/QtBenchMain.h"
 
 namespace {
 
@@ -35,11 +36,4 @@ BENCHMARK(BM_PaintTenPlusPolarParametricImplicit)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithQt(argc, argv); }

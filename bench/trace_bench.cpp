@@ -13,6 +13,7 @@
 #include "platform/Bitmap.h"
 #include "platform/MessageBox.h"
 #include "plot/TPlot1Win.h"
+#include "support/QtBenchMain.h"
 
 namespace {
 
@@ -70,11 +71,4 @@ BENCHMARK(BM_TraceSinSin)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithQt(argc, argv); }

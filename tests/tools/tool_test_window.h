@@ -8,14 +8,15 @@
 #include <initializer_list>
 #include <string>
 
+#include "../support/example_helpers.h"
 #include "platform/MessageBox.h"
 #include "tools/TPlotAWin.h"
 
 namespace kvtest {
 
-class ToolWin : public TPlotAWin {
+class ToolWin : public WithExamples<TPlotAWin> {
  public:
-  ToolWin() : TPlotAWin(nullptr, "sinnombre1.kv2") {
+  ToolWin() : WithExamples(nullptr, "sinnombre1.kv2") {
     SetDeleteOnClose(false);
     ReadSettingsFlag = false;
     SaveSettingsFlag = false;
@@ -24,16 +25,12 @@ class ToolWin : public TPlotAWin {
   }
   ~ToolWin() override { platform::ResetTestMode(); }
 
-  // Appends an example of `kind` with the texts and compiles it.
+  // Appends an example of `kind` with the texts, compiles it and describes it.
   std::int16_t Add(std::uint16_t kind, std::initializer_list<std::string> texts, long double low = -5,
                    long double high = 5) {
-    std::string s[5];
-    int k = 0;
-    for (const auto& t : texts) s[k++] = t;
-    EXPECT_TRUE(AddItem(kind, low, high, s[0], s[1], s[2], s[3], s[4]));
-    CompileExample(LastUsed);
-    MakeDescription(LastUsed);
-    return LastUsed;
+    const int i = WithExamples::Add(kind, texts, low, high);
+    MakeDescription(i);
+    return static_cast<std::int16_t>(i);
   }
 };
 

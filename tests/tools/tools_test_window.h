@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/example_helpers.h"
 #include "platform/MessageBox.h"
 #include "tools/TPlot111Win.h"
 
@@ -33,9 +34,9 @@ class StandInTimeWindow : public TPlot1Win {
   int mode;
 };
 
-class DocWin : public TPlot111Win {
+class DocWin : public WithExamples<TPlot111Win> {
  public:
-  explicit DocWin(std::uint16_t dimension = 2) : TPlot111Win(nullptr, "doc") {
+  explicit DocWin(std::uint16_t dimension = 2) : WithExamples(nullptr, "doc") {
     SetDeleteOnClose(false);
     SaveSettingsFlag = false;
     ReadSettingsFlag = false;
@@ -59,16 +60,12 @@ class DocWin : public TPlot111Win {
   void OpenIvp11Dialog() override { opened.push_back(11); }
   void OpenIvp12Dialog() override { opened.push_back(12); }
 
-  // Appends an example and compiles it.
+  // Appends an example, compiles it and describes it.
   int Add(std::uint16_t kind, std::initializer_list<std::string> texts = {}, long double low = -5,
           long double high = 5) {
-    std::string s[5];
-    int k = 0;
-    for (const auto& t : texts) s[k++] = t;
-    EXPECT_TRUE(AddItem(kind, low, high, s[0], s[1], s[2], s[3], s[4]));
-    CompileExample(LastUsed);
-    MakeDescription(LastUsed);
-    return LastUsed;
+    const int i = WithExamples::Add(kind, texts, low, high);
+    MakeDescription(i);
+    return i;
   }
 
   std::array<int, static_cast<std::size_t>(ToolDialogSlot::Count)> made{};
