@@ -92,6 +92,7 @@ class TPlotCWin : public TPlotBWin {
   void CloseToolDialogs(bool force);
   // The choices of the tool dialogs follow examples that moved or went.
   void RemapToolChoices(const std::vector<std::int16_t>& map);
+  void RemapItemReferences(const ItemMap& map) override;
   // The "RIEM" dialog's state as documents store it: its record, its
   // second record in mode 2, and its mode plus 4 when shown; (-1, -1, 0)
   // without the dialog.

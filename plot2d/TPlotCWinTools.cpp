@@ -133,6 +133,11 @@ void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
   if (ExtremesDialog) ExtremesDialog->RemapChoices(map);
 }
 
+void TPlotCWin::RemapItemReferences(const ItemMap& map) {
+  TPlotBWin::RemapItemReferences(map);
+  RemapToolChoices(map);
+}
+
 std::array<std::int16_t, 3> TPlotCWin::GetRiemannDialogState() const {
   // The "RIEM" dialog comes with the integration tools; until then there is none.
   return {-1, -1, 0};

@@ -17,15 +17,10 @@ namespace {
 
 using kvtest::Plot2DWin;
 
-// Deletes example `gone` the way the inventory does: the others move up
-// and the window hears of the renumbering, then of the change.
+// Deletes example `gone` through the inventory's own operation, which
+// renumbers every reference; then the window hears of the change.
 void DeleteExample(Plot2DWin& w, int gone) {
-  std::vector<std::int16_t> map;
-  for (int k = 0, to = 0; k <= w.LastUsed; ++k) map.push_back(static_cast<std::int16_t>(k == gone ? -1 : to++));
-  w.Examples.erase(w.Examples.begin() + gone);
-  w.Examples.emplace_back();
-  --w.LastUsed;
-  w.RemapToolChoices(map);
+  w.DeleteItems({static_cast<std::int16_t>(gone)});
   w.RefreshToolDialogs(false);
 }
 
