@@ -45,7 +45,7 @@ void TPlotCWin::ClearDocument() {
   SelectedDyDx = -1;
   SelectedSequence = -1;
   MouseDataRecord = -1;
-  CloseToolDialogs();
+  CloseToolDialogs(true);
   View().Reset();
   SetupView();
   Modified = false;
@@ -146,7 +146,7 @@ void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
 void TPlotCWin::StoreViewSettings() {
   for (int k = 0; k <= std::min<int>(LastUsed, kCurveColorCount - 1); ++k)
     CurveColor[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Example(k).pen.a);
-  CloseToolDialogs();
+  CloseToolDialogs(true);
   StoreViewBlock(CollectViewSettings(), Ini);
 }
 

@@ -86,7 +86,7 @@ class TPlotCWin : public TPlotBWin {
   // and the initial-value records become the first of their kinds.
   void RefreshToolDialogs(bool selectNew) override;
   // Closes every tool dialog (a new or read document).
-  void CloseToolDialogs() override { CloseToolDialogs(true); }
+  void CloseToolDialogs() override { CloseToolDialogs(false); }
   // Closes the dialogs of the groups whose kinds the inventory no longer
   // holds, or all of them with force.
   void CloseToolDialogs(bool force);

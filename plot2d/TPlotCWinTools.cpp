@@ -120,7 +120,7 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
 }
 
 void TPlotCWin::CloseToolDialogs(bool force) {
-  TPlotBWin::CloseToolDialogs();
+  TPlotBWin::CloseToolDialogs(force);
   if (IntersectionDialog) IntersectionDialog->ClearPending();
   if (force || !HasKind(*this, kExplicitKinds)) CloseDialog(ZeroDialog);
   if (force || !HasKind(*this, kCurveKinds)) CloseDialog(ExtremesDialog);

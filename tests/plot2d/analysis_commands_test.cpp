@@ -17,11 +17,11 @@ namespace {
 
 using kvtest::Plot2DWin;
 
-// Deletes example `gone` through the inventory's own operation, which
-// renumbers every reference; then the window hears of the change.
+// Deletes example `gone` as the inventory dialog does: the delete, which
+// renumbers every reference, then the refresh after a removal.
 void DeleteExample(Plot2DWin& w, int gone) {
   w.DeleteItems({static_cast<std::int16_t>(gone)});
-  w.RefreshToolDialogs(false);
+  w.RemoveItemSymbols();
 }
 
 TEST(AnalysisCommands, ToolsAreGrayWithoutTheKindsTheyNeed) {
@@ -106,7 +106,7 @@ TEST(AnalysisCommands, DialogsCloseWhenTheirKindsAreGone) {
   ASSERT_TRUE(w.ExtremesDialog);
   EXPECT_EQ(w.ExtremesDialog->ChosenKind, kind::Parametric);
   EXPECT_TRUE(w.IntersectionDialog);
-  w.CloseToolDialogs();
+  w.CloseToolDialogs(true);  // a new document
   EXPECT_FALSE(w.ExtremesDialog);
   EXPECT_FALSE(w.IntersectionDialog);
 }
