@@ -34,6 +34,21 @@ TEST(ParameterMenu, EveryParameterCommandIsOfferedAndOpensItsSlider) {
   EXPECT_TRUE(menu->IsItemChecked(831));
 }
 
+TEST(OptionsMenu, TheOptionsAndMouseModesAreOfferedAndChecked) {
+  Plot2DWin win;
+  platform::MenuBar* menu = win.Menu();
+  ASSERT_NE(menu, nullptr);
+  win.UpdateCommandStates();
+  for (int id : {628, 627, 727, 734, 796, 891, 505, 506, 120, 121, 125, 127}) {
+    ASSERT_NE(menu->Action(id), nullptr) << id;
+    EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
+  }
+  menu->Action(121)->trigger();  // box zoom
+  win.UpdateCommandStates();
+  EXPECT_TRUE(menu->IsItemChecked(121));
+  EXPECT_FALSE(menu->IsItemChecked(125));
+}
+
 TEST(ParameterMenu, MovingASliderMovesTheCurveOnTheScreen) {
   Plot2DWin win;
   win.Add(kind::Explicit, {"", "Cx"});
