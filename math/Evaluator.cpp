@@ -198,6 +198,27 @@ template <int N>
   return RealIntPower(N, x, out);
 }
 
+// x^n for 0 <= n <= kSmallPowerLimit, each exponent its own unrolled product.
+constexpr int kSmallPowerLimit = 12;
+static_assert(RealStep::PowWholeLimit <= kSmallPowerLimit);
+[[gnu::always_inline]] inline bool SmallWholePower(int n, long double x, long double& out) {
+  switch (n) {
+    case 0: return WholePower<0>(x, out);
+    case 1: return WholePower<1>(x, out);
+    case 2: return WholePower<2>(x, out);
+    case 3: return WholePower<3>(x, out);
+    case 4: return WholePower<4>(x, out);
+    case 5: return WholePower<5>(x, out);
+    case 6: return WholePower<6>(x, out);
+    case 7: return WholePower<7>(x, out);
+    case 8: return WholePower<8>(x, out);
+    case 9: return WholePower<9>(x, out);
+    case 10: return WholePower<10>(x, out);
+    case 11: return WholePower<11>(x, out);
+    default: return WholePower<kSmallPowerLimit>(x, out);
+  }
+}
+
 }  // namespace
 
 bool TInterpreter::RealInputsClear(const RealProgram& program) const {
@@ -256,18 +277,7 @@ void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::i
       case RealStep::PowWhole:
       case RealStep::PowerWhole:
         if (*s.b == s.k) {
-          const long double x = *s.a;
-          switch (s.n) {
-            case 0: ok = WholePower<0>(x, v); break;
-            case 1: ok = WholePower<1>(x, v); break;
-            case 2: ok = WholePower<2>(x, v); break;
-            case 3: ok = WholePower<3>(x, v); break;
-            case 4: ok = WholePower<4>(x, v); break;
-            case 5: ok = WholePower<5>(x, v); break;
-            case 6: ok = WholePower<6>(x, v); break;
-            case 7: ok = WholePower<7>(x, v); break;
-            default: ok = WholePower<8>(x, v); break;
-          }
+          ok = SmallWholePower(s.n, *s.a, v);
           break;
         }
         if (s.op == RealStep::PowerWhole) {  // the constant has changed since
@@ -281,23 +291,9 @@ void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::i
         std::int32_t n;
         if (!IsNearInteger(y, 0.0L, n)) {
           ok = RPower(x, y, v);
-        } else if (n >= 0 && n <= 12) {
+        } else if (n >= 0 && n <= kSmallPowerLimit) {
           // Small exponents unrolled, as for constant ones (the index of a SUM).
-          switch (n) {
-            case 0: ok = WholePower<0>(x, v); break;
-            case 1: ok = WholePower<1>(x, v); break;
-            case 2: ok = WholePower<2>(x, v); break;
-            case 3: ok = WholePower<3>(x, v); break;
-            case 4: ok = WholePower<4>(x, v); break;
-            case 5: ok = WholePower<5>(x, v); break;
-            case 6: ok = WholePower<6>(x, v); break;
-            case 7: ok = WholePower<7>(x, v); break;
-            case 8: ok = WholePower<8>(x, v); break;
-            case 9: ok = WholePower<9>(x, v); break;
-            case 10: ok = WholePower<10>(x, v); break;
-            case 11: ok = WholePower<11>(x, v); break;
-            default: ok = WholePower<12>(x, v); break;
-          }
+          ok = SmallWholePower(n, x, v);
         } else if (n >= 0) {
           ok = RealIntPower(n, x, v);
         } else {
