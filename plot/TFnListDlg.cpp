@@ -132,7 +132,7 @@ bool TFnListDlg::AnySelected(bool (*accept)(std::uint16_t)) const {
 }
 
 bool TFnListDlg::IsBusy() {
-  if (!busy_) return false;
+  if (!busy_ && !equationEditing_) return false;
   win_.MessageById(kMsgBusy);
   return true;
 }

@@ -44,8 +44,12 @@ class TFnListDlg : public TDlg {
   void FillList(std::int16_t selectExample);
   // Takes the list's selection; a list of one row always has it selected.
   void ReadSelection();
-  // True (and "se está editando") while an action runs.
+  // True (and "se está editando") while an action runs or an equation
+  // dialog of the window is open.
   bool IsBusy();
+  // Set while the window's equation dialog for a new example is open.
+  void SetEquationEditing(bool on) { equationEditing_ = on; }
+  bool EquationEditing() const { return equationEditing_; }
   // The enabler of a button: whether it acts on the present selection.
   bool CanPress(int id) const;
   // The selected examples, in row order.
@@ -78,6 +82,7 @@ class TFnListDlg : public TDlg {
 
   TPlot1Win& win_;
   bool busy_ = false;
+  bool equationEditing_ = false;
   bool mapApplied_ = false;
   bool is3D_ = false;
   std::vector<std::int16_t> rowMap_;

@@ -30,7 +30,8 @@ class TPlot0Win : public TPlotWin {
   static constexpr std::int16_t kMaxInventoryIndex = 32000;
   void UpdateMenuChecks(bool redraw) override;
   // out[1..n]: example i's second tree iterated n times (n its step count)
-  // from its start value; false when an evaluation failed.
+  // from its start value; false when an evaluation failed, out then holding
+  // only the terms before the failure.
   bool EvalExampleAtVar(std::int16_t i, std::vector<long double>& out);
   // The picture's overlays: pictures, notes, evaluated texts, captions and
   // freehand paths.

@@ -259,7 +259,11 @@ bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) 
   out[0] = v;
   for (int k = 1; k <= n; ++k) {
     SetVariable(VarTable::SlotX, v);
-    if (f == nullptr || !Evaluate(f)) return false;
+    if (f == nullptr || !Evaluate(f)) {
+      // Only the terms that exist stay: a table shows the rest as undefined.
+      out.resize(static_cast<std::size_t>(k));
+      return false;
+    }
     v = f->value.re;
     out[static_cast<std::size_t>(k)] = v;
   }

@@ -6,6 +6,7 @@
 #include "plot/TEditExmpDlg.h"
 #include "plot/TFnListDlg.h"
 #include "plot/TSlideDlg.h"
+#include "shell/TTableWin.h"
 #include "shell/TTextWin.h"
 
 namespace {
@@ -23,13 +24,17 @@ KV_DEFINE_COMMANDS(TPlot1Win) = {
     {kCmShowEquations, &TPlot1Win::CmShowEquations},
     {kCmShowInventory, &TPlot1Win::ShowInventoryDialog, &TPlot1Win::CeShowInventory},
     {kCmClearDrawing, &TPlot1Win::CmClearDrawing, &TPlot1Win::CeClearDrawing},
+    {kCmTables, &TPlot1Win::CmTables, &TPlot1Win::CeTables},
 };
 
 TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {
   ReadSettingsFlag = !DefaultValues;
 }
 
-TPlot1Win::~TPlot1Win() = default;
+TPlot1Win::~TPlot1Win() {
+  // The table window reads this window until it goes: it goes first.
+  delete tableWin_.Get();
+}
 
 void TPlot1Win::SetupWindow() { TPlot0Win::SetupWindow(); }
 
@@ -82,11 +87,18 @@ std::int16_t TPlot1Win::AppendNewEquation(std::uint16_t kind, long double low, l
 bool TPlot1Win::RunEquationDialog(std::int16_t i) {
   std::uint32_t mask = 0;
   TEditExmpDlg dialog(*this, i, &mask);
-  if (dialog.Execute() != platform::Dialog::kIdOk) {
+  MarkEquationEdit(false);
+  const int result = dialog.Execute();
+  MarkEquationEdit(true);
+  if (result != platform::Dialog::kIdOk) {
     DropLastExample();
     return false;
   }
   return true;
+}
+
+void TPlot1Win::MarkEquationEdit(bool done) {
+  if (inventoryDialog_) inventoryDialog_->SetEquationEditing(!done);
 }
 
 bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1,

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "plot/PlotTableHost.h"
 #include "plot/TPlot0Win.h"
 
 class TSlideDlg;
+class TTableWin;
 
 inline constexpr int kCmInventory = 762;
 inline constexpr int kCmDefaultValues = 49;
@@ -26,6 +28,7 @@ inline constexpr int kCmShowPoints = 820;
 inline constexpr int kCmShowEquations = 821;
 inline constexpr int kCmShowInventory = 504;
 inline constexpr int kCmClearDrawing = 52;
+inline constexpr int kCmTables = 757;
 
 class TFnListDlg;
 
@@ -57,8 +60,11 @@ class TPlot1Win : public TPlot0Win {
                                  const std::string& s2 = {}, const std::string& s3 = {}, const std::string& s4 = {},
                                  const std::string& s5 = {});
   // The equation dialog on the new last example i: true on OK; otherwise
-  // the example is dropped again.
+  // the example is dropped again. The inventory dialog waits meanwhile.
   bool RunEquationDialog(std::int16_t i);
+  // Blocks (done false) or frees (done true) the inventory dialog around
+  // the equation dialog of a new example.
+  virtual void MarkEquationEdit(bool done);
   // The descriptions of the listed examples, one a line.
   std::string InventoryText();
 
@@ -115,7 +121,19 @@ class TPlot1Win : public TPlot0Win {
   // The family dialog on example i; true on OK.
   virtual bool CmFamily(std::int16_t i);
   virtual void CmCobweb(std::int16_t /*i*/) {}
-  virtual void OpenTable(std::int16_t /*i*/) {}
+  // ---- the window's one table of values (TPlot1WinTable.cpp), made on
+  // first use and kept: example i from its first start point, or from
+  // start point `startPoint` of its list.
+  virtual void OpenTable(std::int16_t i);
+  void OpenIvpTable(std::int16_t i, int startPoint);
+  // The same for a start point of example i's list given by address (none
+  // of the list: the table has no start point).
+  void OpenIvpTable(std::int16_t i, const DefRec* start);
+  TTableWin* TableWindow() const { return tableWin_.Get(); }
+  // What the table and data windows see of this window.
+  PlotTableHost& TableHost() { return tableHost_; }
+  // The state of a system of bodies (kind 219) for its table.
+  virtual BodiesData TableBodies(std::int16_t /*i*/) { return {}; }
   // Example i's first two (three in 3D) trees at the current variables.
   bool EvalPointOfExample(std::int16_t i, LdPoint3& p);
   // The letter slot (1..23) a copy freezes: the combined slider's while it
@@ -180,7 +198,14 @@ class TPlot1Win : public TPlot0Win {
   void CeShowInventory(platform::CommandEnabler& ce);
   void CmClearDrawing();
   void CeClearDrawing(platform::CommandEnabler& ce);
+  void CmTables() { OpenTable(0); }
+  void CeTables(platform::CommandEnabler& ce);
 
  private:
+  // The table follows its example when examples move or go.
+  void RemapTable(const ItemMap& map);
+
   std::unique_ptr<TFnListDlg> inventoryDialog_;
+  PlotTableHost tableHost_{*this};
+  platform::WindowRef<TTableWin> tableWin_;
 };

@@ -36,6 +36,7 @@ bool TPlot1Win::MoveItem(std::int16_t a, std::int16_t b) {
 void TPlot1Win::RemapItemReferences(const ItemMap& map) {
   const bool mappingGone = MappingIndex >= 0 && itemmap::Through(map, MappingIndex) < 0;
   TPlot0Win::RemapItemReferences(map);
+  RemapTable(map);
   if (mappingGone) SetCurrentItem(-1);
 }
 

@@ -17,7 +17,11 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
     {kCmImplicitAutoRecompute, &TPlotCWin::CmToggleImplicitRedraw},
 };
 
-TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {}
+TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {
+  // The colour window's titles of the trace tools' slots.
+  ColorSlotIdB[kTangentSlot] = kStrTangent;
+  ColorSlotIdB[kSecantSlot] = kStrSecants;
+}
 
 TPlotCWin::~TPlotCWin() = default;
 
@@ -69,79 +73,6 @@ void TPlotCWin::RecomputeDependents(std::int16_t i) {
 }
 
 // ------------------------------------------------------------ view settings
-
-ViewSettings TPlotCWin::CollectViewSettings() {
-  using S = ViewSettings;
-  ViewSettings v = HeldView;
-  v[S::AxesPrintWidth] = AxesPrintWidth;
-  v[S::MarkerStep] = MarkerStep;
-  v[S::TraceSteps] = TracingDelay;
-  v[S::Decimals] = Decimals;
-  v[S::MinusSignOn] = MinusSignOn;
-  v[S::MinusChar] = MinusChar;
-  v[S::RiemannOverlay] = Integration.riemannOptions;
-  v[S::IntersectionDegrees] = IntersectionDegrees ? 1 : 0;
-  v[S::LineStyleMark] = NewExampleOption;
-  v[S::AxisNames] = AxisNamesShown;
-  v[S::BlackGraph] = SingleColor;
-  v[S::FieldWidth] = FieldWidth;
-  v[S::TickDigitsX] = LabelDecimals[0];
-  v[S::TickDigitsY] = LabelDecimals[1];
-  v[S::GridStyle] = GridStyle;
-  v[S::AxesPlacement] = ScaleBits;
-  v[S::GridSubdivX] = LabelEvery[0];
-  v[S::GridSubdivY] = LabelEvery[1];
-  v[S::StepsPerUnit] = DivisionCount3;
-  v[S::GridPenWidth] = GridPenWidth;
-  v[S::GridPrintWidth] = GridPrintWidth;
-  v[S::AbruptAngleStop] = AbruptAngleStop;
-  v[S::AxesPenWidth] = AxesPenWidth;
-  v[S::PolynomialCoordinates] = PolynomialCoordinates;
-  v[S::PiChar] = PiChar;
-  v[S::SolidArrows] = SolidArrows;
-  v[S::MaxResolution] = MaxResolution;
-  v.Value(S::AnimationReal) = AnimationSpeed;
-  v.Value(S::ZoomFactor) = ZoomFactor;
-  v.Value(S::ScrollStep) = ScrollStep;
-  return v;
-}
-
-void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
-  using S = ViewSettings;
-  auto i16 = [&](S::Slot s) { return static_cast<std::int16_t>(v[s]); };
-  HeldView = v;
-  AxesPrintWidth = i16(S::AxesPrintWidth);
-  MarkerStep = i16(S::MarkerStep);
-  TracingDelay = v[S::TraceSteps];
-  Decimals = i16(S::Decimals);
-  MinusSignOn = v.Flag(S::MinusSignOn);
-  MinusChar = i16(S::MinusChar);
-  Integration.riemannOptions = static_cast<std::uint16_t>(v[S::RiemannOverlay]);
-  IntersectionDegrees = v[S::IntersectionDegrees] != 0;
-  NewExampleOption = static_cast<std::int16_t>(v.NewExampleOption());
-  AxisNamesShown = v.Flag(S::AxisNames);
-  SingleColor = v.Flag(S::BlackGraph);
-  FieldWidth = i16(S::FieldWidth);
-  LabelDecimals[0] = i16(S::TickDigitsX);
-  LabelDecimals[1] = i16(S::TickDigitsY);
-  GridStyle = i16(S::GridStyle);
-  ScaleBits = i16(S::AxesPlacement);
-  LabelEvery[0] = i16(S::GridSubdivX);
-  LabelEvery[1] = i16(S::GridSubdivY);
-  DivisionCount3 = v[S::StepsPerUnit];
-  DivisionStep3 = 1.0L / DivisionCount3;
-  GridPenWidth = i16(S::GridPenWidth);
-  GridPrintWidth = i16(S::GridPrintWidth);
-  AbruptAngleStop = v.Flag(S::AbruptAngleStop);
-  AxesPenWidth = i16(S::AxesPenWidth);
-  PolynomialCoordinates = v.Flag(S::PolynomialCoordinates);
-  PiChar = i16(S::PiChar);
-  SolidArrows = v.Flag(S::SolidArrows);
-  MaxResolution = v.Flag(S::MaxResolution);
-  AnimationSpeed = v.Value(S::AnimationReal);
-  ZoomFactor = v.Value(S::ZoomFactor);
-  ScrollStep = v.Value(S::ScrollStep);
-}
 
 void TPlotCWin::StoreViewSettings() {
   for (int k = 0; k <= std::min<int>(LastUsed, kCurveColorCount - 1); ++k)

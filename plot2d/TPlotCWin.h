@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ class TPlotCWin : public TPlotBWin {
   KV_DECLARE_COMMANDS(TPlotCWin, TPlotAWin);
 
  public:
+  static constexpr std::size_t kTangentSlot = 4;
+  static constexpr std::size_t kSecantSlot = 5;
+  static constexpr std::int32_t kStrTangent = 329;  // "tangente"
+  static constexpr std::int32_t kStrSecants = 332;  // "secantes"
   static constexpr std::uint16_t kMouseCoordinates = 125;
   static constexpr std::size_t kPolynomialPoints = 9;
 
@@ -166,7 +171,12 @@ class TPlotCWin : public TPlotBWin {
   void CeInventoryNotEmpty(platform::CommandEnabler& ce);
 
  private:
-  // The view settings of the window's fields, and back.
+  // The view settings of the window's fields, and back, through one table
+  // of slots and fields (TPlotCWinViewSettings.cpp).
   ViewSettings CollectViewSettings();
   void ApplyViewSettings(const ViewSettings& v);
+  struct ViewField;
+  static std::span<const ViewField> ViewFields();
+  // Slot 2: the first colour-slot word of each time window, packed.
+  std::int32_t PackedLinkedColours() const;
 };

@@ -8,7 +8,14 @@ namespace {
 constexpr int kFirstSlotTable = 0;
 }  // namespace
 
-void TPlotCWin::CmNewCurve(int id) { NewCurve(id); }
+void TPlotCWin::CmNewCurve(int id) {
+  // The point commands go through the point dialog of the document level.
+  if (id == kCmPointXY || id == kCmPointRT) {
+    EnterPoint(id == kCmPointXY ? 0 : 1);
+    return;
+  }
+  NewCurve(id);
+}
 
 bool TPlotCWin::NewCurve(int command) {
   const NewCurveKind* k = FindNewCurveKind(command);
@@ -40,10 +47,13 @@ bool TPlotCWin::NewCurve(int command) {
   if (r.kind == kind::SlopeField) SelectedDyDx = i;
   if (r.kind == kind::Recursion) SelectedSequence = i;
   // A new recursion waits for the next repaint.
-  if (r.kind != kind::Recursion) {
+  const std::uint16_t newKind = r.kind;
+  if (newKind != kind::Recursion) {
     Modified = true;
     EvRepaint(1);
   }
+  // A segment with its end-point byte gets its two end points.
+  if (newKind == kind::Segment) RebuildItem(i);
   RefreshToolDialogs(true);
   Activate();
   return true;

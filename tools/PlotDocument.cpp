@@ -15,8 +15,6 @@ constexpr int kGridFieldFlag = 1;  // the 16-bit field at offset 26
 constexpr int kDegreeField = 4;    // the 16-bit field at offset 32
 constexpr int kMaxDegree = 8;
 constexpr std::uint16_t kMarkedColour = 1000;
-constexpr std::uint16_t kFreehandLastKind = 2;
-constexpr std::size_t kFreehandKindOffset = 20;
 constexpr int kSegmentEndCode = 125;  // its second parent word is no example
 
 constexpr std::size_t kGridOffset = 111;
@@ -114,22 +112,6 @@ bool ReadUserFunctionList(ByteReader& in, std::vector<UserFnRec>& out) {
   return true;
 }
 
-bool ReadFreehand(ByteReader& in, std::vector<std::uint8_t>& out) {
-  const std::uint32_t count = in.U32();
-  if (!in.Ok() || count > in.Remaining() / kFreehandRecSize) return false;
-  ByteWriter piece;
-  piece.U32(count);
-  for (std::uint32_t k = 0; k < count; ++k) {
-    std::vector<std::uint8_t> rec = in.Bytes(kFreehandRecSize);
-    const std::uint16_t kind = static_cast<std::uint16_t>(rec[kFreehandKindOffset] | rec[kFreehandKindOffset + 1] << 8);
-    if (kind > kFreehandLastKind) return false;
-    std::fill(rec.end() - 4, rec.end(), 0);
-    piece.Bytes(rec);
-  }
-  out = piece.Data();
-  return in.Ok();
-}
-
 }  // namespace
 
 PlotDocument::PlotDocument() {
@@ -189,10 +171,7 @@ void WriteBody(ByteWriter& out, const PlotDocument& doc) {
   WritePicturePiece(out, doc.pictures);
   WriteNotePiece(out, doc.captions);
   WriteShadePiece(out, doc.shading);
-  if (doc.freehand.empty())
-    out.U32(0);
-  else
-    out.Bytes(doc.freehand);
+  WriteFreehandPiece(out, doc.freehand);
   if (doc.HasNotebook()) out.String(doc.notebook);
   if (doc.HasBitmap()) out.FixedString(doc.bitmapName, kBitmapNameSize);
 }
@@ -237,7 +216,7 @@ std::uint16_t ReadBody(ByteReader& in, std::int32_t version, PlotDocument& out) 
   if (!ReadPicturePiece(in, count, doc.pictures)) return Fail(in);
   if (!ReadNotePiece(in, true, count, doc.captions)) return Fail(in);
   if (!ReadShadePiece(in, doc.shading, version, count)) return Fail(in);
-  if (version > 23 && !ReadFreehand(in, doc.freehand)) return Fail(in);
+  if (version > 23 && !ReadFreehandPiece(in, doc.freehand)) return Fail(in);
   if (doc.HasNotebook()) {
     doc.notebook = in.String(kNotebookLimit);
     if (!in.Ok()) return RecordReadError;

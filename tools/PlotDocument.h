@@ -5,9 +5,6 @@
 // paths, notebook, background bitmap). Reading fills a fresh PlotDocument
 // and checks every count, length, index and kind against its limit and the
 // bytes left, so a window adopts a document only once all of it was read.
-//
-// The freehand piece is carried as its stored bytes (checked) until its list
-// is held here.
 #pragma once
 
 #include <array>
@@ -22,6 +19,7 @@
 #include "math/ExmpRec.h"
 #include "math/UserFnRec.h"
 #include "math/VarTable.h"
+#include "plot/FreehandPath.h"
 #include "plot/ShadeRec.h"
 #include "shell/LockPiece.h"
 
@@ -39,7 +37,6 @@ inline constexpr std::size_t kBitmapNameSize = 256;
 inline constexpr std::size_t kEvalStringSize = 256;
 inline constexpr std::size_t kTextDlgRecSize = 81;
 inline constexpr int kMaxEvalTexts = 51;
-inline constexpr std::size_t kFreehandRecSize = 26;
 inline constexpr std::size_t kNotebookLimit = 64000;
 // The examples a document may hold: the inventory's limit less the ten free
 // records the reader adds.
@@ -111,9 +108,9 @@ struct PlotDocument {
   PictureList pictures;
   TextList captions;
   ShadeList shading;
-  std::vector<std::uint8_t> freehand;  // u32 count, then 26-byte records
-  std::string notebook;                // present when flag byte 17 is 0
-  std::string bitmapName;              // present when settings word 29 is 137
+  FreehandList freehand;
+  std::string notebook;    // present when flag byte 17 is 0
+  std::string bitmapName;  // present when settings word 29 is 137
 
   PlotDocument();
   bool ComplexMode() const { return flags[FlagRealMode] == 0; }

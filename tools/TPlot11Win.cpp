@@ -2,6 +2,7 @@
 
 #include "platform/Resources.h"
 #include "plot/TFnListDlg.h"
+#include "shell/TDataWin.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ KV_DEFINE_COMMANDS(TPlot11Win) = {
     {kCmIvp12, &TPlot11Win::CmIvp12},
     {kCmLineIntegral, &TPlot11Win::CmLineIntegral, &TPlot11Win::CeLineIntegral},
     {kCmDistance, &TPlot11Win::CmDistance, &TPlot11Win::CeDistance},
+    {kCmExamine, &TPlot11Win::CmExamine, &TPlot11Win::CeHasExamples},
+    {kCmPenWidth, &TPlot11Win::CmFreehandPenWidth},
     {platform::CommandRange{kCmTimeWindowFirst, kCmTimeWindowLast}, &TPlot11Win::CmTimeWindow},
 };
 
@@ -41,7 +44,10 @@ TPlot11Win::TPlot11Win(platform::Window* parent, const std::string& title) : TPl
   CarriedNumbers = blank.numbers;
 }
 
-TPlot11Win::~TPlot11Win() = default;
+TPlot11Win::~TPlot11Win() {
+  // The data window reads this window until it goes: it goes first.
+  delete dataWin_.Get();
+}
 
 void TPlot11Win::SetupWindow() { TPlot1Win::SetupWindow(); }
 
@@ -72,10 +78,11 @@ void TPlot11Win::ClearDocument() {
   FreePictures();
   ClearUserFunctions();
   Shades.clear();
-  CarriedFreehand.clear();
+  ClearFreehandPaths();
   BitmapFileName.clear();
   RecomputeUsedSymbols();
   CloseToolDialogs(false);
+  RefreshDataWindow();
 }
 
 void TPlot11Win::NewFile() {
@@ -100,7 +107,10 @@ bool TPlot11Win::CheckNotEditing() {
   return false;
 }
 
-void TPlot11Win::MarkEquationEdit(bool done) { EditingEquation = !done; }
+void TPlot11Win::MarkEquationEdit(bool done) {
+  TPlot1Win::MarkEquationEdit(done);
+  EditingEquation = !done;
+}
 
 void TPlot11Win::ShowInventory() {
   if (!CheckLock(kLockInventory)) return;

@@ -53,6 +53,8 @@ enum class ToolDialogSlot : int {
   Count
 };
 
+class TDataWin;
+
 class TPlot11Win : public TPlot1Win {
   KV_DECLARE_COMMANDS(TPlot11Win, TPlot1Win);
 
@@ -99,7 +101,11 @@ class TPlot11Win : public TPlot1Win {
   // Refills the inventory dialog's list (-1: all lines).
   virtual void FillInventoryList(std::int16_t /*select*/) {}
   // Loads the document's background bitmap; false when it cannot be had.
-  virtual bool OpenBitmapFile(const std::string& /*path*/) { return false; }
+  virtual bool OpenBitmapFile(const std::string& path);
+  // The name a document gives the held background bitmap: the file it came
+  // from, or for a pasted one the document's name numbered ("plot1.bmp");
+  // empty when the window holds none.
+  std::string HeldBitmapName() const;
 
   // ---- the document (TPlot11WinDocument.cpp)
   // The whole file through the leading area and PlotDocument. Reading
@@ -122,8 +128,17 @@ class TPlot11Win : public TPlot1Win {
   void ShowInventory();
   // False (and "se está editando") while an equation dialog is open.
   bool CheckNotEditing();
-  void MarkEquationEdit(bool done);
+  void MarkEquationEdit(bool done) override;
+  // A point example (kind 209, 309 in 3D) through the dialog "EQUA309":
+  // mode 0 (x, y), 1 and 2 polar, 4 one complex number. True on OK.
+  bool EnterPoint(int mode);
   void OpenTimeWindow(int mode);
+  // ---- the data window (TPlot11WinData.cpp), made on first use and kept:
+  // the points the tools found, per example.
+  void OpenDataWindow();
+  // Lists the points again when the data window exists.
+  void RefreshDataWindow();
+  TDataWin* DataWindow() const { return dataWin_.Get(); }
   void ReopenLinks(int mask);
   // Closes the tool dialogs whose kinds are gone; all of them with force.
   virtual void CloseToolDialogs(bool force);
@@ -146,6 +161,10 @@ class TPlot11Win : public TPlot1Win {
   bool ResizeInventory(std::int16_t lastIndex, bool keep) override;
   // The open time windows draw again.
   void RepaintLinked() override;
+  void PointAdded() override { RefreshDataWindow(); }
+  // A font change (7) refills the inventory dialog's lines.
+  void Repaint(int code) override;
+  void RemapItemReferences(const ItemMap& map) override;
 
   // ---- state
   std::string InventoryTemplate = "INVENT";
@@ -162,12 +181,11 @@ class TPlot11Win : public TPlot1Win {
   // An equation dialog of this window is open.
   bool EditingEquation = false;
   // The three blocks as last read or made (the fields of this window are
-  // written over them when saving), and the pieces carried as stored bytes.
+  // written over them when saving).
   std::array<std::int16_t, plotdoc::kSettingsWords> CarriedSettings;
   std::array<std::uint8_t, plotdoc::kFlagBytes> CarriedFlags;
   std::array<long double, plotdoc::kNumberSlots> CarriedNumbers;
-  std::vector<std::uint8_t> CarriedFreehand;
-  // The background bitmap's file, empty when there is none.
+  // The background bitmap a document named, empty when there is none.
   std::string BitmapFileName;
 
  protected:
@@ -185,6 +203,9 @@ class TPlot11Win : public TPlot1Win {
   void CmLineIntegral() { OpenLineIntegral(); }
   void CmDistance();
   void CmTimeWindow(int id);
+  void CmExamine() { OpenDataWindow(); }
+  // Asks the pen width of new freehand paths.
+  void CmFreehandPenWidth();
   void CeHasExamples(platform::CommandEnabler& ce);
   void CeCurveTools(platform::CommandEnabler& ce);
   void CeCombination(platform::CommandEnabler& ce);
@@ -205,4 +226,5 @@ class TPlot11Win : public TPlot1Win {
  private:
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(ToolDialogSlot::Count)> toolDialogs_;
   std::array<platform::WindowRef<TPlot1Win>, kTimeWindowCount> timeWindows_{};
+  platform::WindowRef<TDataWin> dataWin_;
 };

@@ -69,7 +69,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   s[WordLevel2] = LevelSetting2;
   s[24] = 0;
   s[28] = Clip16(TexStyle);
-  s[WordBitmap] = BitmapFileName.empty() ? 0 : kBitmapMark;
+  s[WordBitmap] = HeldBitmapName().empty() ? 0 : kBitmapMark;
   for (int w = 30; w <= 36; ++w) s[w] = 0;
   s[38] = AxesPenWidth;
   s[39] = PiChar;
@@ -284,7 +284,7 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   doc.pictures = Pictures;
   doc.captions = Captions;
   doc.shading = Shades;
-  doc.freehand = CarriedFreehand;
+  doc.freehand = FreehandPaths;
   TNoteWin* notebook = Notebook();
   doc.notebook.clear();
   if (notebook != nullptr) {
@@ -292,7 +292,19 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
     doc.notebook = notebook->TextBuf;
   }
   doc.flags[FlagNoNotebook] = doc.notebook.empty() ? 1 : 0;
-  doc.bitmapName = BitmapFileName;
+  doc.bitmapName = HeldBitmapName();
+}
+
+std::string TPlot11Win::HeldBitmapName() const {
+  if (!HeldBitmap) return {};
+  if (HeldFromFile) return BitmapFileData.fileName;
+  std::string name;
+  return NumberedFileName(name, FileName) ? name : std::string();
+}
+
+bool TPlot11Win::OpenBitmapFile(const std::string& path) {
+  BitmapFileData.fileName = path;
+  return TPreWin::OpenBitmapFile() == 0;
 }
 
 void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
@@ -345,7 +357,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   Pictures = std::move(doc.pictures);
   Captions = std::move(doc.captions);
   Shades = std::move(doc.shading);
-  CarriedFreehand = std::move(doc.freehand);
+  FreehandPaths = std::move(doc.freehand);
   if (doc.HasNotebook())
     AdoptNotebook(doc.notebook);
   else

@@ -91,6 +91,25 @@ TEST(CurveWindow, ANewExplicitCurveIsCompiledCaptionedAndDrawn) {
   EXPECT_NE(win.ScreenImage(), empty);
 }
 
+TEST(CurveWindow, ASegmentWithPointsGetsItsTwoEndPoints) {
+  for (bool points : {false, true}) {
+    Plot2DWin win;
+    auto script = Script();
+    script.Expect("EQUA205").SetCheck(275, points ? 1 : 0).Press(1);
+    ASSERT_TRUE(win.Command(kCmSegmentXY));
+    ASSERT_EQ(win.LastUsed, points ? 2 : 0) << points;
+    if (!points) continue;
+    for (int k = 1; k <= 2; ++k) {
+      const ExmpRec& end = win.Example(k);
+      EXPECT_EQ(end.kind, kind::Point) << k;
+      EXPECT_EQ(end.parentA, 0) << k;
+    }
+    // The end points are where the segment's default texts put its ends.
+    EXPECT_NEAR(win.At(1, 0, 0), -1.5L, 1e-15L);
+    EXPECT_NEAR(win.At(2, 1, 0), 1.0L, 1e-15L);
+  }
+}
+
 TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
   Plot2DWin win;
   auto ok = Script();

@@ -112,4 +112,48 @@ TEST_F(ViewSettingsFile, WithoutASettingsFileTheWindowKeepsItsDefaults) {
   EXPECT_EQ(win->Mode, TPlotCWin::kMouseCoordinates);
 }
 
+TEST_F(ViewSettingsFile, TheFreehandPenWidthComesBackWithinItsRange) {
+  for (auto [stored, restored] : {std::pair{4, 4}, std::pair{6, 6}, std::pair{7, 1}, std::pair{0, 1}}) {
+    auto first = Open();
+    first->DefaultPenWidth = static_cast<std::int16_t>(stored);
+    first->DestroyWindow();
+    auto second = Open();
+    second->SaveSettingsFlag = false;
+    EXPECT_EQ(second->DefaultPenWidth, restored) << stored;
+  }
+}
+
+// A 2D window whose time windows are bare plot windows.
+class LinkedWin : public kvtest::Plot2DWin {
+ public:
+  LinkedWin() : Plot2DWin(false) {}
+  TPlot1Win* MakeTimeWindow(int /*mode*/) override {
+    auto* w = new TPlot1Win(this, "tiempo");
+    w->SaveSettingsFlag = false;
+    w->ReadSettingsFlag = false;
+    return w->Create() ? w : nullptr;
+  }
+};
+
+TEST(ViewSettingsBlock, SlotTwoPacksTheTimeWindowsFirstColourSlots) {
+  LinkedWin win;
+  win.SaveSettingsFlag = false;
+  ASSERT_TRUE(win.Create());
+  auto slotTwo = [&win] {
+    win.StoreViewSettings();
+    return win.Ini.ints[0][kIniArrayLength - 1];
+  };
+  EXPECT_EQ(slotTwo(), 0);  // no time window
+  win.OpenTimeWindow(0);
+  win.OpenTimeWindow(2);
+  ASSERT_NE(win.TimeWindow(0), nullptr);
+  ASSERT_NE(win.TimeWindow(2), nullptr);
+  win.TimeWindow(0)->ColorSlot[0] = 12;
+  win.TimeWindow(2)->ColorSlot[0] = 7;
+  EXPECT_EQ(slotTwo(), 12 + 7 * 10000);  // the missing y(t) and xyz(t) count 0
+  // Read back, the slot leaves the window as it was.
+  const ViewSettings v = RestoreViewBlock(win.Ini);
+  EXPECT_EQ(v[ViewSettings::LinkedColours], 0);
+}
+
 }  // namespace

@@ -114,15 +114,8 @@ class DocumentFile : public testing::Test {
     shade.right = 1;
     shade.colour = 5;
     win.Shades.push_back(shade);
-    ByteWriter path;
-    path.U32(2);
-    for (std::uint16_t kind : {0, 2}) {
-      path.Ld(0.5L);
-      path.Ld(0.25L);
-      path.U16(kind);
-      path.U32(0);
-    }
-    win.CarriedFreehand = path.Data();
+    win.FreehandPaths = {FreehandPtRec::Pen(0x00ff8040u, 3, 2), FreehandPtRec::Point({0.5L, 0.25L}, false),
+                         FreehandPtRec::Point({-1.5L, 2.0L}, true)};
     win.SetVariable(1, 2.5L);  // A
     win.upperBounds[1] = {10, 0};
     win.AxisNames[0] = "tiempo";
@@ -165,7 +158,7 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.Shades[0].second, ShadeRec::Below);
   EXPECT_EQ(second.Shades[0].right, 1);
   EXPECT_EQ(second.Shades[0].colour, 5);
-  EXPECT_EQ(second.CarriedFreehand, first.CarriedFreehand);
+  EXPECT_EQ(second.FreehandPaths, first.FreehandPaths);
   EXPECT_EQ(second.vars[1].re, 2.5L);
   EXPECT_EQ(second.upperBounds[1].re, 10);
   EXPECT_EQ(second.AxisNames[0], "tiempo");
@@ -318,7 +311,7 @@ TEST_F(DocumentFile, OlderVersionsAreConvertedBlockByBlock) {
        }},
       {21, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[50], 0); }},
       {22, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[50], 2); }},
-      {23, nullptr, nullptr, [](DocWin& w) { EXPECT_TRUE(w.CarriedFreehand.empty()); }},
+      {23, nullptr, nullptr, [](DocWin& w) { EXPECT_TRUE(w.FreehandPaths.empty()); }},
       {24, nullptr,
        [](Bytes& b) {
          PutWord(b, 53, 1);
@@ -570,12 +563,8 @@ TEST(DocumentModel, ListsBeyondTheirTablesAreRefused) {
        }},
       {"a freehand point of an unknown kind",
        [](plotdoc::PlotDocument& d) {
-         ByteWriter w;
-         w.U32(1);
-         w.Zeros(20);
-         w.U16(7);
-         w.U32(0);
-         d.freehand = w.Data();
+         d.freehand = {FreehandPtRec::Point({1, 1}, true)};
+         d.freehand[0].kind = 7;
        }},
       {"a bitmap name without its end",
        [](plotdoc::PlotDocument& d) {
@@ -612,6 +601,62 @@ TEST(DocumentModel, ANegativeLockWordWritesNoBlockTheReaderWouldSkip) {
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(read.axisNames[2], "altura");
   EXPECT_EQ(read.lock, LockBlock{});
+}
+
+// ---------------------------------------------------------------- background bitmap
+
+TEST_F(DocumentFile, TheBitmapNameIsTheOneOfTheBitmapTheWindowHolds) {
+  const std::string picture = Path("fondo.bmp");
+  platform::Bitmap image(8, 6);
+  image.Fill(platform::Rgb(10, 200, 30));
+  ASSERT_TRUE(image.SaveBmp(picture));
+
+  struct Case {
+    const char* what;
+    bool held;
+    bool fromFile;
+    std::string name;  // empty: no bitmap block
+  };
+  const Case cases[] = {
+      {"no bitmap", false, false, ""},
+      {"a bitmap opened from a file", true, true, picture},
+      {"a pasted bitmap, named after the document", true, false, Path("plano1.bmp")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    win.FileName = Path("plano.kv2");
+    if (c.held && c.fromFile) {
+      ASSERT_TRUE(win.OpenBitmapFile(picture));
+    }
+    if (c.held && !c.fromFile) {
+      win.HeldBitmap = std::make_unique<platform::Bitmap>(image);
+      win.HeldFromFile = false;
+    }
+    plotdoc::PlotDocument doc;
+    win.CaptureDocument(doc);
+    EXPECT_EQ(doc.HasBitmap(), !c.name.empty());
+    EXPECT_EQ(doc.bitmapName, c.name);
+  }
+}
+
+TEST_F(DocumentFile, ABitmapOpenedFromAFileComesBackWithTheDocument) {
+  const std::string picture = Path("fondo.bmp");
+  platform::Bitmap image(8, 6);
+  ASSERT_TRUE(image.SaveBmp(picture));
+  DocWin first;
+  ASSERT_TRUE(first.Create());
+  first.Add(201, {"", "x"});
+  ASSERT_TRUE(first.OpenBitmapFile(picture));
+  Save(first, "con_fondo.kv2");
+
+  DocWin second;
+  ASSERT_TRUE(second.Create());
+  ASSERT_EQ(Open(second, "con_fondo.kv2"), 0);
+  ASSERT_NE(second.HeldBitmap, nullptr);
+  EXPECT_EQ(second.HeldBitmap->Width(), 8);
+  EXPECT_EQ(second.HeldBitmapName(), picture);
 }
 
 // ---------------------------------------------------------------- failures

@@ -1,6 +1,7 @@
 // The document level's dialog slots, linked windows and new documents.
 #include <gtest/gtest.h>
 
+#include "platform/DialogScript.h"
 #include "tools_test_window.h"
 
 namespace {
@@ -132,6 +133,35 @@ TEST(NewDocument, IsRefusedWhileAnEquationIsEdited) {
   win.MarkEquationEdit(true);
   win.NewFile();
   EXPECT_EQ(win.ExampleCount(), 0);
+}
+
+TEST(FreehandPenWidth, TheCommandAsksTheWidthOfNewPaths) {
+  struct Case {
+    const char* typed;  // null: cancelled
+    std::int16_t width;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"3", 3, true},
+      {"0", 1, true},  // a path needs a pen that shows
+      {"-2", 1, false},
+      {nullptr, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed != nullptr ? c.typed : "cancel");
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    win.DefaultPenWidth = c.typed != nullptr && std::string(c.typed) == "0" ? 2 : 1;
+    win.Modified = false;
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    if (c.typed != nullptr)
+      script.Expect("ONEINPUT").SetText(211, c.typed).Press(1);
+    else
+      script.Expect("ONEINPUT").Press(2);
+    ASSERT_TRUE(win.Command(kCmPenWidth));
+    EXPECT_EQ(win.DefaultPenWidth, c.width);
+    EXPECT_EQ(win.Modified, c.modified);
+  }
 }
 
 }  // namespace

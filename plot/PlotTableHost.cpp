@@ -1,0 +1,38 @@
+#include "plot/PlotTableHost.h"
+
+#include <string>
+
+#include "plot/TPlot1Win.h"
+
+TFileMsgWin& PlotTableHost::HostFrame() { return window_; }
+
+int PlotTableHost::ExampleCount() const { return window_.ExampleCount(); }
+
+ExmpRec* PlotTableHost::Example(int index) { return window_.IsValidIndex(index) ? &window_.Example(index) : nullptr; }
+
+int PlotTableHost::Dimension() const { return window_.Dimension; }
+
+TInterpreter& PlotTableHost::Interpreter() { return window_; }
+
+void PlotTableHost::SetDefaultSteps(int steps) { window_.NewExampleOption = static_cast<std::int16_t>(steps); }
+
+bool PlotTableHost::IterationTerms(int index, std::vector<long double>& terms) {
+  // The terms set X: the table leaves the variables as it found them.
+  window_.SaveVariables();
+  window_.EvalExampleAtVar(static_cast<std::int16_t>(index), terms);
+  window_.RestoreVariables();
+  return !terms.empty();
+}
+
+void PlotTableHost::WriteTrajectory(TableBuffer& out, int index, const DefRec& start, int width, int decimals) {
+  // The rows are limited by the length of the whole table, header included.
+  std::string text = out.Text();
+  const std::size_t head = text.size();
+  DefRec d = start;
+  window_.SaveVariables();
+  window_.DrawTracesToDC(text, static_cast<std::int16_t>(index), d, width, decimals);
+  window_.RestoreVariables();
+  if (text.size() > head) out.Append(std::string_view(text).substr(head));
+}
+
+BodiesData PlotTableHost::Bodies(int index) { return window_.TableBodies(static_cast<std::int16_t>(index)); }

@@ -1,0 +1,63 @@
+// A point example entered through its equation dialog (the point commands
+// of the 2D, 3D and mapping windows), the freehand pen width, and what a
+// font change redoes.
+#include "plot/ExmpKind.h"
+#include "plot/TFnListDlg.h"
+#include "tools/TPlot11Win.h"
+
+namespace {
+
+constexpr int kModePolarFirst = 1;
+constexpr int kModePolarLast = 2;
+constexpr int kModeComplex = 4;
+
+}  // namespace
+
+bool TPlot11Win::EnterPoint(int mode) {
+  const std::uint16_t pointKind = Is3D() ? kind::Point3 : kind::Point;
+  const std::int16_t i =
+      AppendNewEquation(pointKind, 0.0L, 1.0L, mode == kModeComplex ? "2.0+1.6i" : "2.54", "pi/3", "pi/4", "", "");
+  if (i < 0) return false;
+  ExmpRec& r = Example(i);
+  r.pen.b = static_cast<std::uint16_t>(StroboPointSize);
+  if (mode >= kModePolarFirst && mode <= kModePolarLast) exmp::ArrowPolarByte(r) = 1;
+  if (mode < kModePolarFirst || Is3D()) exmp::WebPolarByte(r) = 1;
+  exmp::PolynomialByte(r) = 0;
+  if (mode == kModeComplex) r.flags[6] = 1;  // one complex number for x and y
+  r.aux[4] = static_cast<std::int16_t>(mode);
+  if (!RunEquationDialog(i)) return false;
+
+  ++CurrentLine;  // a cancelled point gives the next example the same colour
+  if (Is3D() && i == 0) AxesShown = true;
+  CompileExample(i);
+  AddEquationCaption(i);
+  Modified = true;
+  if (Is3D())
+    ShowAnimationFrame(i, false);
+  else
+    AnimateFrame(i);
+  RefreshToolDialogs(true);
+  RefreshInventoryDialog(i);
+  Activate();
+  return true;
+}
+
+void TPlot11Win::CmFreehandPenWidth() {
+  constexpr int kStrScreenWidthPrompt = 16;  // "ancho on screen"
+  if (!AskPenWidth(DefaultPenWidth, kStrScreenWidthPrompt)) return;
+  // A path needs a pen that shows.
+  if (DefaultPenWidth < 1) DefaultPenWidth = 1;
+  Modified = true;
+}
+
+void TPlot11Win::Repaint(int code) {
+  constexpr int kInventoryFont = 7;
+  if (code != kInventoryFont) {
+    TPlot1Win::Repaint(code);
+    return;
+  }
+  TFnListDlg* inventory = InventoryDialog();
+  if (inventory == nullptr || !inventory->IsCreated()) return;
+  const std::vector<std::int16_t> chosen = inventory->SelectedExamples();
+  inventory->FillList(chosen.empty() ? -1 : chosen.front());
+}
