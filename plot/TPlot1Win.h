@@ -130,6 +130,8 @@ class TPlot1Win : public TPlot0Win {
   // of the list: the table has no start point).
   void OpenIvpTable(std::int16_t i, const DefRec* start);
   TTableWin* TableWindow() const { return tableWin_.Get(); }
+  // Builds the shown table again after the document changed under it.
+  void RefreshTable();
   // What the table and data windows see of this window.
   PlotTableHost& TableHost() { return tableHost_; }
   // The state of a system of bodies (kind 219) for its table.

@@ -39,6 +39,11 @@ void TPlot1Win::OpenIvpTable(std::int16_t i, int startPoint) {
   table->Show();
 }
 
+void TPlot1Win::RefreshTable() {
+  TTableWin* table = tableWin_.Get();
+  if (table != nullptr && !table->IsDestroyed() && !table->Hidden) table->Rebuild();
+}
+
 void TPlot1Win::CeTables(platform::CommandEnabler& ce) { ce.Enable(ExampleCount() > 0); }
 
 void TPlot1Win::RemapTable(const ItemMap& map) {

@@ -82,6 +82,7 @@ void TPlot11Win::ClearDocument() {
   BitmapFileName.clear();
   RecomputeUsedSymbols();
   CloseToolDialogs(false);
+  RefreshTable();
   RefreshDataWindow();
 }
 

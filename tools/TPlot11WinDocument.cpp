@@ -407,6 +407,8 @@ void TPlot11Win::BringUpToDate() {
   ReopenLinks(s[WordLinkMask]);
   RestoreRiemannDialog(s[WordRiemann1], s[WordRiemann1 + 1], s[WordRiemann3]);
   ToolDialogsPending = true;
+  RefreshTable();
+  RefreshDataWindow();
   SetCaption(false);
 }
 

@@ -17,6 +17,8 @@
 #include "platform/EmfRecorder.h"
 #include "shell/FileHeader.h"
 #include "shell/PasswordDigest.h"
+#include "shell/TDataWin.h"
+#include "shell/TTableWin.h"
 #include "tools/PlotDocument.h"
 #include "tools_test_window.h"
 
@@ -657,6 +659,34 @@ TEST_F(DocumentFile, ABitmapOpenedFromAFileComesBackWithTheDocument) {
   ASSERT_NE(second.HeldBitmap, nullptr);
   EXPECT_EQ(second.HeldBitmap->Width(), 8);
   EXPECT_EQ(second.HeldBitmapName(), picture);
+}
+
+// ---------------------------------------------------------------- text windows
+
+TEST_F(DocumentFile, OpenTableAndPointListShowTheDocumentOpenedUnderThem) {
+  DocWin first;
+  ASSERT_TRUE(first.Create());
+  first.Add(203, {"2*t", "t^2"}, 0, 1);
+  ASSERT_TRUE(first.AddPointOnce(0, 10, {1, 0, 0, 0}, 1, "a"));
+  Save(first, "tabla.kv2");
+
+  DocWin second;
+  ASSERT_TRUE(second.Create());
+  second.Add(203, {"5*t", "t"}, 0, 1);
+  second.OpenTable(0);
+  second.OpenDataWindow();
+  ASSERT_NE(second.TableWindow(), nullptr);
+  ASSERT_NE(second.DataWindow(), nullptr);
+  EXPECT_EQ(second.DataWindow()->PointCount, 0);
+
+  ASSERT_EQ(Open(second, "tabla.kv2"), 0);
+  EXPECT_NE(second.TableWindow()->Title().find("[2*t]"), std::string::npos) << second.TableWindow()->Title();
+  EXPECT_EQ(second.DataWindow()->PointCount, 1);
+
+  // A new document leaves neither a table nor points to show.
+  second.ClearDocument();
+  EXPECT_NE(second.TableWindow()->TableText().find("no hay tabla"), std::string::npos);
+  EXPECT_EQ(second.DataWindow()->PointCount, 0);
 }
 
 // ---------------------------------------------------------------- failures
