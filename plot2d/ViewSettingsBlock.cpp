@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,30 @@ constexpr std::initializer_list<S> kFlagSlots{S::TickPlaceX,
                                               S::FillInequalities};
 constexpr std::initializer_list<int> kZeroSlots{28, 29, 30, 31, 42};
 
+// The check of a restored slot: taken as a 16-bit word first when narrow,
+// then a value outside lo..hi becomes the fallback.
+struct SlotCheck {
+  S slot;
+  bool narrow;
+  std::int32_t lo;
+  std::int32_t hi;
+  std::int32_t fallback;
+};
+constexpr std::int32_t kAny = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min();
+constexpr SlotCheck kSlotChecks[] = {
+    {S::FreehandPen, false, 1, 6, 1},       {S::AxesPrintWidth, true, 1, kAny, 2},
+    {S::MarkerStep, false, 1, 64, 3},       {S::TraceSteps, false, 1, kAny, 400},
+    {S::Decimals, false, 0, 19, 5},         {S::MinusChar, false, 33, 255, 150},
+    {S::RiemannOverlay, false, 0, kAny, 0}, {S::GridDialogNumber, false, 1, 100, 10},
+    {S::TickDigitsX, true, kNone, kAny, 0}, {S::TickDigitsY, true, kNone, kAny, 0},
+    {S::GridStyle, false, 0, kAny, 15},     {S::AxesPlacement, false, 0, 7, 0},
+    {S::GridSubdivX, true, 1, 20, 1},       {S::GridSubdivY, true, 1, 20, 1},
+    {S::StepsPerUnit, false, 1, 512, 12},   {S::GridPenWidth, true, 1, kAny, 1},
+    {S::GridPrintWidth, true, 1, kAny, 2},  {S::AxesPenWidth, true, 1, kAny, 1},
+    {S::PiChar, false, 33, 255, 227},
+};
+
 std::int32_t& Entry(SettingsBlock& block, int slot) {
   if (slot <= kFirstArraySlots)
     return block.ints[0][static_cast<std::size_t>(kIniArrayLength - kFirstArraySlots + slot - 1)];
@@ -49,8 +74,6 @@ bool IsFlag(int slot) {
 std::int32_t InRangeOr(std::int32_t v, std::int32_t lo, std::int32_t hi, std::int32_t fallback) {
   return v < lo || v > hi ? fallback : v;
 }
-
-std::int32_t AtLeastOr(std::int32_t v, std::int32_t lo, std::int32_t fallback) { return v < lo ? fallback : v; }
 
 }  // namespace
 
@@ -82,29 +105,16 @@ ViewSettings RestoreViewBlock(const SettingsBlock& block) {
   }
   for (int k : kZeroSlots) v.values[static_cast<std::size_t>(k)] = 0;
   v[S::LinkedColours] = 0;  // not restored
-  v[S::FreehandPen] = InRangeOr(v[S::FreehandPen], 1, 6, 1);
-  v[S::AxesPrintWidth] = AtLeastOr(static_cast<std::int16_t>(v[S::AxesPrintWidth]), 1, 2);
-  v[S::MarkerStep] = InRangeOr(v[S::MarkerStep], 1, 64, 3);
-  v[S::TraceSteps] = AtLeastOr(v[S::TraceSteps], 1, 400);
-  v[S::Decimals] = InRangeOr(v[S::Decimals], 0, 19, 5);
-  v[S::MinusChar] = InRangeOr(v[S::MinusChar], 33, 255, 150);
-  v[S::RiemannOverlay] = AtLeastOr(v[S::RiemannOverlay], 0, 0);
+  for (const SlotCheck& c : kSlotChecks) {
+    std::int32_t& x = v[c.slot];
+    if (c.narrow) x = static_cast<std::int16_t>(x);
+    if (x < c.lo || x > c.hi) x = c.fallback;
+  }
   v.gridDialogFlagRead = Entry(block, S::LineStyleMark) == ViewSettings::kLineStyleMark;
   if (!v.gridDialogFlagRead) v[S::GridDialogFlag] = 0;
-  v[S::GridDialogNumber] = InRangeOr(v[S::GridDialogNumber], 1, 100, 10);
+  // The field width must hold the decimals as checked above.
   const std::int32_t minWidth = v[S::Decimals] + 2;
   v[S::FieldWidth] = InRangeOr(v[S::FieldWidth], minWidth, 100, minWidth);
-  v[S::TickDigitsX] = static_cast<std::int16_t>(v[S::TickDigitsX]);
-  v[S::TickDigitsY] = static_cast<std::int16_t>(v[S::TickDigitsY]);
-  v[S::GridStyle] = AtLeastOr(v[S::GridStyle], 0, 15);
-  v[S::AxesPlacement] = InRangeOr(v[S::AxesPlacement], 0, 7, 0);
-  v[S::GridSubdivX] = InRangeOr(static_cast<std::int16_t>(v[S::GridSubdivX]), 1, 20, 1);
-  v[S::GridSubdivY] = InRangeOr(static_cast<std::int16_t>(v[S::GridSubdivY]), 1, 20, 1);
-  v[S::StepsPerUnit] = InRangeOr(v[S::StepsPerUnit], 1, 512, 12);
-  v[S::GridPenWidth] = AtLeastOr(static_cast<std::int16_t>(v[S::GridPenWidth]), 1, 1);
-  v[S::GridPrintWidth] = AtLeastOr(static_cast<std::int16_t>(v[S::GridPrintWidth]), 1, 2);
-  v[S::AxesPenWidth] = AtLeastOr(static_cast<std::int16_t>(v[S::AxesPenWidth]), 1, 1);
-  v[S::PiChar] = InRangeOr(v[S::PiChar], 33, 255, 227);
 
   for (int r = 0; r < ViewSettings::RealCount; ++r) {
     const long double x = block.lds[1][static_cast<std::size_t>(kRealEntries[static_cast<std::size_t>(r)])];
