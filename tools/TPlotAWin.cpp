@@ -221,6 +221,8 @@ void TPlotAWin::AddMarkedPoint(long double x, long double y) {
   ExmpRec& r = Example(i);
   r.SetText(TextX, FormatLd(x, kPointWidth, kPointDecimals));
   r.SetText(TextY, FormatLd(y, kPointWidth, kPointDecimals));
+  // Marked points look like the window's other point markers.
+  r.pen.c = static_cast<std::uint16_t>(CurrentMarker);
   CompileExample(i);
   MakeDescription(i);
   FinishAppended(i);

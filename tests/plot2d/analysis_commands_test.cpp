@@ -77,6 +77,17 @@ TEST(AnalysisCommands, AMarkedPointLeavesTheDialogsWhereTheyWere) {
   EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(-1.0L));  // not searched again
 }
 
+TEST(AnalysisCommands, AMarkedPointTakesTheWindowsMarkerStyle) {
+  for (std::int16_t style : {0, 1}) {
+    Plot2DWin w;
+    w.CurrentMarker = style;
+    w.AddMarkedPoint(0.5L, 2.0L);
+    const ExmpRec& p = w.Example(w.LastUsed);
+    EXPECT_EQ(p.kind, kind::Point);
+    EXPECT_EQ(p.pen.c, style);  // a positive style draws a hollow marker
+  }
+}
+
 TEST(AnalysisCommands, AfterAMarkedPointADialogStillFollowsADelete) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x+3"});
