@@ -6,6 +6,10 @@
 #include "platform/FrameWindow.h"
 #include "plot2d/DependentWalk.h"
 #include "plot2d/NewCurveKinds.h"
+#include "tools/TIntervalDlgs.h"
+#include "tools/TLineDlg.h"
+#include "tools/TSectionDlg.h"
+#include "tools/TSurfDlg.h"
 
 KV_DEFINE_COMMANDS(TPlotCWin) = {
     {platform::CommandRange{kCmExplicit, kCmSegmentRT}, &TPlotCWin::CmNewCurve, &TPlotCWin::CeNewCurve},
@@ -15,6 +19,15 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
     {kCmFillWindow, &TPlotCWin::CmFillWindow},
     {kCmRedraw, &TPlotCWin::CmRedraw, &TPlotCWin::CeInventoryNotEmpty},
     {kCmImplicitAutoRecompute, &TPlotCWin::CmToggleImplicitRedraw},
+    {kCmIntegral, &TPlotCWin::CmIntegral, &TPlotCWin::CeExplicitCurve},
+    {kCmDifferenceIntegral, &TPlotCWin::CmDifferenceIntegral, &TPlotCWin::CeExplicitCurve},
+    {kCmSectionSolid, &TPlotCWin::CmSectionSolid, &TPlotCWin::CeExplicitCurve},
+    {kCmTwoCurveVolume, &TPlotCWin::CmTwoCurveVolume, &TPlotCWin::CeExplicitCurve},
+    {kCmSectorArea, &TPlotCWin::CmSectorArea, &TPlotCWin::CeCurve},
+    {kCmRevolutionVolume, &TPlotCWin::CmRevolutionVolume, &TPlotCWin::CeCurve},
+    {kCmRevolutionArea, &TPlotCWin::CmRevolutionArea, &TPlotCWin::CeCurve},
+    {kCmSurfaceOfRevolution, &TPlotCWin::CmSurfaceOfRevolution, &TPlotCWin::CeSurfaceCurve},
+    {kCmMouseData, &TPlotCWin::CmMouseData, &TPlotCWin::CeInventoryNotEmpty},
 };
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class TReflDlg;
 class TRotaDlg;
 class TTranDlg;
 class T2VolDlg;
+class TLineDlg;
 class TPlotCWin;
 
 inline constexpr int kCmMouseData = 735;
@@ -36,6 +38,14 @@ inline constexpr int kCmExtremes = 709;
 inline constexpr int kCmIntersection = 710;
 inline constexpr int kCmFillWindow = 765;
 inline constexpr int kCmRedraw = 809;
+inline constexpr int kCmIntegral = 721;
+inline constexpr int kCmDifferenceIntegral = 722;
+inline constexpr int kCmSectorArea = 716;
+inline constexpr int kCmRevolutionVolume = 746;
+inline constexpr int kCmRevolutionArea = 784;
+inline constexpr int kCmSurfaceOfRevolution = 747;
+inline constexpr int kCmSectionSolid = 786;
+inline constexpr int kCmTwoCurveVolume = 812;
 
 // The recomputer of a derivation code: brings record i up to date from its
 // parents; false when it cannot.
@@ -102,8 +112,14 @@ class TPlotCWin : public TPlotBWin {
   // second record in mode 2, and its mode plus 4 when shown; (-1, -1, 0)
   // without the dialog.
   std::array<std::int16_t, 3> GetRiemannDialogState() const;
+  void GetRiemannDialogState(std::array<std::int16_t, 3>& words) override { words = GetRiemannDialogState(); }
   // Opens the "RIEM" dialog again as a document stored it (state above 0).
-  void RestoreRiemannDialog(std::int16_t record1, std::int16_t record2, std::int16_t state);
+  void RestoreRiemannDialog(std::int16_t record1, std::int16_t record2, std::int16_t state) override;
+  // The integration dialogs' part of the three above (TPlotCWinIntegrals.cpp).
+  void RefreshIntegralDialogs();
+  void CloseIntegralDialogs(bool force);
+  void RemapIntegralChoices(const std::vector<std::int16_t>& map);
+  void OpenLineIntegral() override;
   // The implicit curves are traced again at the next drawing.
   void RecomputeImplicitCurves();
   // Fill window: the view that shows every visible curve, segment and point.
@@ -124,17 +140,27 @@ class TPlotCWin : public TPlotBWin {
   bool IntersectionDegrees = false;
 
   // ---- state
-  platform::WindowRef<TRiemDlg> RiemannDialog;
   platform::WindowRef<TRoulDlg> RouletteDialog;
   platform::WindowRef<TEvolDlg> EvoluteDialog;
-  platform::WindowRef<TRevDlg> RevolveDialog;
-  platform::WindowRef<TSectorDlg> SectorDialog;
-  platform::WindowRef<TSectionDlg> SectionDialog;
-  platform::WindowRef<TSurfDlg> SurfaceDialog;
   platform::WindowRef<TReflDlg> ReflectDialog;
   platform::WindowRef<TRotaDlg> RotateDialog;
   platform::WindowRef<TTranDlg> TranslateDialog;
-  platform::WindowRef<T2VolDlg> TwoVolumeDialog;
+  // The integration dialogs, one of each, and where each was last.
+  std::unique_ptr<TRiemDlg> RiemannDialog;
+  std::unique_ptr<TRevDlg> RevolveDialog;
+  std::unique_ptr<TSectorDlg> SectorDialog;
+  std::unique_ptr<TSectionDlg> SectionDialog;
+  std::unique_ptr<TSurfDlg> SurfaceDialog;
+  std::unique_ptr<T2VolDlg> TwoVolumeDialog;
+  std::unique_ptr<TLineDlg> LineDialog;
+  DlgPosition RiemannPosition;
+  DlgPosition RevolvePosition;
+  DlgPosition SectorPosition;
+  DlgPosition SectionPosition;
+  DlgPosition SurfacePosition;
+  DlgPosition TwoVolumePosition;
+  DlgPosition LinePosition;
+  DlgPosition MouseDataPosition;
   bool PolynomialCoordinates = false;
   bool ImplicitAutoRecompute = false;
   std::string SavedTitle;
@@ -164,6 +190,18 @@ class TPlotCWin : public TPlotBWin {
   void CmFillWindow() { ComputeCurvesExtent(); }
   void CmRedraw();
   void CmToggleImplicitRedraw();
+  void CmIntegral();
+  void CmDifferenceIntegral();
+  void CmSectorArea();
+  void CmRevolutionVolume();
+  void CmRevolutionArea();
+  void CmSurfaceOfRevolution();
+  void CmSectionSolid();
+  void CmTwoCurveVolume();
+  void CmMouseData();
+  void CeSurfaceCurve(platform::CommandEnabler& ce);
+  // The "RIEM" dialog in mode 1 or 2, made on first use.
+  void OpenRiemannDialog(int mode);
   void CeNewCurve(platform::CommandEnabler& ce);
   void CeExplicitCurve(platform::CommandEnabler& ce);
   void CeCurve(platform::CommandEnabler& ce);

@@ -5,6 +5,7 @@
 
 #include "plot/ExmpKind.h"
 #include "plot2d/TPlotCWin.h"
+#include "plot2d/ToolDialogs.h"
 #include "tools/CurvesExtent.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
@@ -34,28 +35,8 @@ std::int16_t FindItemOfKind(const TPlotWin& w, Kinds kinds) {
 
 bool HasKind(const TPlotWin& w, Kinds kinds) { return FindItemOfKind(w, kinds) >= 0; }
 
-// Closes a dialog for good; the window makes a new one on the next command.
-template <class D>
-void CloseDialog(std::unique_ptr<D>& dialog) {
-  if (!dialog) return;
-  if (dialog->IsCreated()) dialog->DestroyWindow();
-  dialog.reset();
-}
-
-// Makes the dialog on first use; otherwise runs `again` on it. Then shows it.
-template <class D, class Make, class Again>
-void OpenToolDialog(std::unique_ptr<D>& dialog, Make make, Again again) {
-  if (!dialog) {
-    dialog = make();
-    if (!dialog->Create()) {
-      dialog.reset();
-      return;
-    }
-  } else {
-    again(*dialog);
-  }
-  dialog->ShowDialog();
-}
+using tooldlg::CloseDialog;
+using tooldlg::OpenToolDialog;
 
 }  // namespace
 
@@ -114,6 +95,7 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   if (ZeroDialog) ZeroDialog->RefillCombo();
   if (IntersectionDialog) IntersectionDialog->RefillCombo();
   if (ExtremesDialog) ExtremesDialog->RefillCombo();
+  RefreshIntegralDialogs();
   SelectedDyDt = FindItemOfKind(*this, {kind::Trajectory});
   SelectedDyDx = FindItemOfKind(*this, {kind::SlopeField});
   SelectedSequence = FindItemOfKind(*this, {kind::Recursion});
@@ -125,25 +107,20 @@ void TPlotCWin::CloseToolDialogs(bool force) {
   if (force || !HasKind(*this, kExplicitKinds)) CloseDialog(ZeroDialog);
   if (force || !HasKind(*this, kCurveKinds)) CloseDialog(ExtremesDialog);
   if (force || !HasKind(*this, kIntersectionKinds)) CloseDialog(IntersectionDialog);
+  CloseIntegralDialogs(force);
 }
 
 void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
   if (ZeroDialog) ZeroDialog->RemapChoices(map);
   if (IntersectionDialog) IntersectionDialog->RemapChoices(map);
   if (ExtremesDialog) ExtremesDialog->RemapChoices(map);
+  RemapIntegralChoices(map);
 }
 
 void TPlotCWin::RemapItemReferences(const ItemMap& map) {
   TPlotBWin::RemapItemReferences(map);
   RemapToolChoices(map);
 }
-
-std::array<std::int16_t, 3> TPlotCWin::GetRiemannDialogState() const {
-  // The "RIEM" dialog comes with the integration tools; until then there is none.
-  return {-1, -1, 0};
-}
-
-void TPlotCWin::RestoreRiemannDialog(std::int16_t, std::int16_t, std::int16_t) {}
 
 // ------------------------------------------------------------ view
 

@@ -29,6 +29,14 @@ IntegrationOutcome NoRecord() {
 
 }  // namespace
 
+std::uint16_t OutcomeCode(const IntegrationOutcome& o) {
+  constexpr std::uint16_t kCodeOutOfRange = 17;  // "fuera de límites"
+  if (o.error != 0) return o.error;
+  if (o.key != 0) return IntegrationOutcome::kStopKey;
+  if (o.skipped != 0) return kCodeOutOfRange;
+  return 0;
+}
+
 Integrator EngineOf(TPlotWin& w) {
   return Integrator(w, [&w] { return w.KeyPressed(); });
 }

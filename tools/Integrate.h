@@ -14,6 +14,12 @@ class TPlotWin;
 
 namespace integrate {
 
+// The message code of a run: 0 only for a value that may be shown; 83 for a
+// stop with 'S' (a quiet cancel); 17 ("fuera de límites") when the
+// integrand had no value somewhere; else the code of an integrand that was
+// not built.
+std::uint16_t OutcomeCode(const IntegrationOutcome& outcome);
+
 // The engine bound to the window's interpreter and key poll.
 Integrator EngineOf(TPlotWin& w);
 

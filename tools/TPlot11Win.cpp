@@ -3,6 +3,7 @@
 #include "platform/Resources.h"
 #include "plot/TFnListDlg.h"
 #include "shell/TDataWin.h"
+#include "tools/TIntervalDlgs.h"
 
 namespace {
 
@@ -119,7 +120,12 @@ void TPlot11Win::ShowInventory() {
   ShowInventoryDialog();
 }
 
-std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot /*slot*/, const KindList& /*kinds*/) { return nullptr; }
+std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
+  // The arc length is the same dialog in every plot window.
+  if (slot == ToolDialogSlot::ArcLength)
+    return std::make_unique<TArcLenDlg>(*this, "ARCLEN", &ArcLengthPosition, kinds);
+  return nullptr;
+}
 
 TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {
   std::unique_ptr<TDlg>& dialog = toolDialogs_[SlotIndex(slot)];

@@ -187,6 +187,7 @@ class TPlot11Win : public TPlot1Win {
   std::array<long double, plotdoc::kNumberSlots> CarriedNumbers;
   // The background bitmap a document named, empty when there is none.
   std::string BitmapFileName;
+  DlgPosition ArcLengthPosition;
 
  protected:
   void SetupWindow() override;

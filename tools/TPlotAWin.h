@@ -5,6 +5,7 @@
 // search dialogs add, and the Riemann overlay and sums.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -71,6 +72,45 @@ class TPlotAWin : public TPlot111Win {
   // Draws the strips of the first chosen rule between g (or the x axis)
   // and f; returns the last key polled.
   std::uint16_t RiemannOverlay(platform::Dc& dc, std::int16_t f, std::int16_t g);
+
+  // ---- solids and surfaces from a curve (TPlotAWinSolids.cpp)
+  // Each integrates over the Riemann interval and count and leaves its
+  // value in Integration.sums[RuleSimpson]; 0, or the code to show (83 for
+  // a stop with 'S', which shows nothing).
+  // Revolution of record i about the line a x + b y = c.
+  std::uint16_t RevolutionVolume(std::int16_t i, const std::array<long double, 3>& axis);
+  std::uint16_t RevolutionSurface(std::int16_t i, const std::array<long double, 3>& axis);
+  // The area swept by the ray from the origin along record i.
+  std::uint16_t ComputeSectorArea(std::int16_t i);
+  // The solid swept by the region between explicit curves f and g turning
+  // about the line y = k, or x = k when verticalAxis; the window's interval
+  // stays as typed.
+  std::uint16_t TwoCurveVolume(std::int16_t f, std::int16_t g, bool verticalAxis, long double k);
+  // The solid of known cross-section between f (above) and g: the section
+  // fields hold its interval, the count is the Riemann count. The value
+  // goes to SectionVolume and a point of kind 57 to both records.
+  std::uint16_t ComputeSectionVolume(std::int16_t f, std::int16_t g, int shape, const std::string& height,
+                                     bool twoSided);
+  // The dependent 3D windows: 0, 4 (no window or no room) or 1.
+  std::uint16_t ShowSurfaceOfRevolution(std::int16_t i);
+  std::uint16_t ShowSectionSolid(std::int16_t f, std::int16_t g, int shape, const std::string& height, bool twoSided,
+                                 LdPoint2 grid);
+
+  // The surface-of-revolution settings the "SURFREV" dialog keeps: arc,
+  // angle range, their parameter links (0 none) and the axis a x + b y = c.
+  struct SurfaceSettings {
+    long double arcStart = 0.0L;
+    long double arcEnd = 1.0L;
+    long double angleLow = 0.0L;
+    long double angleHigh = 6.283185307179586476925L;
+    std::array<std::int32_t, 4> links{};
+    std::array<long double, 3> axis{0.0L, 1.0L, 0.0L};
+  } Surface;
+  // The interval of the known-section solid and its parameter links
+  // (1..23 for A..W, 0 none), and the last volume.
+  LdPoint2 SectionInterval{-5.0L, 5.0L};
+  std::array<std::int32_t, 2> SectionLinks{};
+  long double SectionVolume = 0.0L;
 
   // ---- trajectories of dy/dx = F(x, y) (TPlotAWinTrajectory.cpp)
   using TPlotWin::DrawFromStart;

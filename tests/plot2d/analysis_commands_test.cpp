@@ -29,7 +29,6 @@ TEST(AnalysisCommands, ToolsAreGrayWithoutTheKindsTheyNeed) {
   const int tools[] = {kCmZeros, kCmExtremes, kCmIntersection, kCmRedraw};
   for (int id : tools) EXPECT_FALSE(w.IsCommandEnabled(id)) << id;
   EXPECT_TRUE(w.IsCommandEnabled(kCmFillWindow));
-  EXPECT_FALSE(w.IsCommandEnabled(721));  // its dialog is not there yet
 
   w.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
   EXPECT_FALSE(w.IsCommandEnabled(kCmZeros));

@@ -1,0 +1,182 @@
+// The integration commands of the 2D curve window: Riemann sums and the
+// integral of f or f - g, sector area, volume and area of revolution, the
+// surface of revolution, the known-section solid, the volume between two
+// curves, the line integral and the left-button data choice. The window
+// keeps one dialog of each; documents store the Riemann dialog's state.
+#include <initializer_list>
+
+#include "plot/ExmpKind.h"
+#include "plot2d/TPlotCWin.h"
+#include "plot2d/ToolDialogs.h"
+#include "tools/TIntervalDlgs.h"
+#include "tools/TLineDlg.h"
+#include "tools/TSectionDlg.h"
+#include "tools/TSurfDlg.h"
+
+namespace {
+
+using tooldlg::CloseDialog;
+using tooldlg::OpenToolDialog;
+
+const TComboDlg::KindList kExplicitList{kind::Explicit, -1};
+const TComboDlg::KindList kCurveList{kind::Explicit, kind::Polar, kind::Parametric, -1};
+const TComboDlg::KindList kSurfaceList{kind::Explicit, kind::Polar, kind::Parametric, kind::Segment, -1};
+const TComboDlg::KindList kFieldList{kind::Trajectory, -1};
+const TComboDlg::KindList kPathList{kind::Parametric, -1};
+
+template <class D>
+void Refill(const std::unique_ptr<D>& dialog) {
+  if (dialog) dialog->RefillCombo();
+}
+
+template <class D>
+void Remap(const std::unique_ptr<D>& dialog, const std::vector<std::int16_t>& map) {
+  if (dialog) dialog->RemapChoices(map);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ commands
+
+void TPlotCWin::OpenRiemannDialog(int mode) {
+  OpenToolDialog(
+      RiemannDialog,
+      [&] {
+        auto d = std::make_unique<TRiemDlg>(*this, "RIEM", &RiemannPosition, kExplicitList);
+        d->SetMode(mode);
+        return d;
+      },
+      [&](TRiemDlg& d) { d.SetMode(mode); });
+}
+
+void TPlotCWin::CmIntegral() { OpenRiemannDialog(1); }
+
+void TPlotCWin::CmDifferenceIntegral() { OpenRiemannDialog(2); }
+
+void TPlotCWin::CmSectorArea() {
+  OpenToolDialog(
+      SectorDialog, [this] { return std::make_unique<TSectorDlg>(*this, "AREA", &SectorPosition, kCurveList); },
+      [](TSectorDlg&) {});
+}
+
+void TPlotCWin::CmRevolutionVolume() {
+  OpenToolDialog(
+      RevolveDialog,
+      [this] {
+        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &RevolvePosition, kCurveList);
+        d->SetMode(TRevDlg::VolumeMode);
+        return d;
+      },
+      [](TRevDlg& d) { d.SetMode(TRevDlg::VolumeMode); });
+}
+
+void TPlotCWin::CmRevolutionArea() {
+  OpenToolDialog(
+      RevolveDialog,
+      [this] {
+        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &RevolvePosition, kCurveList);
+        d->SetMode(TRevDlg::SurfaceMode);
+        return d;
+      },
+      [](TRevDlg& d) { d.SetMode(TRevDlg::SurfaceMode); });
+}
+
+void TPlotCWin::CmSurfaceOfRevolution() {
+  OpenToolDialog(
+      SurfaceDialog, [this] { return std::make_unique<TSurfDlg>(*this, "SURFREV", &SurfacePosition, kSurfaceList); },
+      [](TSurfDlg&) {});
+}
+
+void TPlotCWin::CmSectionSolid() {
+  OpenToolDialog(
+      SectionDialog,
+      [this] { return std::make_unique<TSectionDlg>(*this, "SECTION", &SectionPosition, kExplicitList); },
+      [](TSectionDlg&) {});
+}
+
+void TPlotCWin::CmTwoCurveVolume() {
+  OpenToolDialog(
+      TwoVolumeDialog,
+      [this] { return std::make_unique<T2VolDlg>(*this, "VOLTWO", &TwoVolumePosition, kExplicitList); },
+      [](T2VolDlg&) {});
+}
+
+void TPlotCWin::OpenLineIntegral() {
+  OpenToolDialog(
+      LineDialog, [this] { return std::make_unique<TLineDlg>(*this, "RIEM4", &LinePosition, kFieldList, kPathList); },
+      [](TLineDlg&) {});
+}
+
+void TPlotCWin::CmMouseData() {
+  TLBDatDlg dialog(*this, "LBDATA", &MouseDataPosition, MouseDataRecord);
+  dialog.Execute();
+  UpdateMenuChecks(false);
+}
+
+void TPlotCWin::CeSurfaceCurve(platform::CommandEnabler& ce) {
+  ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::Segment}));
+}
+
+// ------------------------------------------------------------ following the inventory
+
+void TPlotCWin::RefreshIntegralDialogs() {
+  Refill(RiemannDialog);
+  Refill(RevolveDialog);
+  Refill(SectorDialog);
+  Refill(SectionDialog);
+  Refill(SurfaceDialog);
+  Refill(TwoVolumeDialog);
+  Refill(LineDialog);
+  if (auto* arc = dynamic_cast<TComboDlg*>(ToolDialog(ToolDialogSlot::ArcLength))) arc->RefillCombo();
+  if (MouseDataRecord > LastUsed) MouseDataRecord = -1;
+}
+
+void TPlotCWin::CloseIntegralDialogs(bool force) {
+  const bool explicitCurves = HasItemOfKind({kind::Explicit});
+  const bool curves = HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric});
+  if (force || !explicitCurves) {
+    CloseDialog(RiemannDialog);
+    CloseDialog(SectionDialog);
+    CloseDialog(TwoVolumeDialog);
+  }
+  if (force || !curves) {
+    CloseDialog(SurfaceDialog);
+    CloseDialog(RevolveDialog);
+    CloseDialog(SectorDialog);
+  }
+  if (force || !HasItemOfKind({kind::Trajectory}) || !HasItemOfKind({kind::Parametric})) CloseDialog(LineDialog);
+}
+
+void TPlotCWin::RemapIntegralChoices(const std::vector<std::int16_t>& map) {
+  Remap(RiemannDialog, map);
+  Remap(RevolveDialog, map);
+  Remap(SectorDialog, map);
+  Remap(SectionDialog, map);
+  Remap(SurfaceDialog, map);
+  Remap(TwoVolumeDialog, map);
+  Remap(LineDialog, map);
+  if (auto* arc = dynamic_cast<TComboDlg*>(ToolDialog(ToolDialogSlot::ArcLength))) arc->RemapChoices(map);
+  if (MouseDataRecord >= 0)
+    MouseDataRecord = static_cast<std::size_t>(MouseDataRecord) < map.size() ? map[MouseDataRecord] : -1;
+}
+
+// ------------------------------------------------------------ documents
+
+std::array<std::int16_t, 3> TPlotCWin::GetRiemannDialogState() const {
+  if (!RiemannDialog || !RiemannDialog->IsCreated()) return {-1, -1, 0};
+  const TRiemDlg& d = *RiemannDialog;
+  const int mode = d.Mode();
+  const int state = mode + (d.IsVisible() ? 4 : 0);
+  return {d.ChosenRecord, mode == 2 ? d.ChosenRecord2 : static_cast<std::int16_t>(-1),
+          static_cast<std::int16_t>(state)};
+}
+
+void TPlotCWin::RestoreRiemannDialog(std::int16_t record1, std::int16_t record2, std::int16_t state) {
+  if (state <= 0) return;
+  const int mode = state % 4 == 2 ? 2 : 1;
+  if (!HasItemOfKind({kind::Explicit})) return;
+  OpenRiemannDialog(mode);
+  if (!RiemannDialog) return;
+  RiemannDialog->SelectRecords(record1, record2);
+  if (state <= 3) RiemannDialog->HideDialog();
+}
