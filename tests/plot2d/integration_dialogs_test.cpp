@@ -445,6 +445,39 @@ TEST(LineIntegralDialog, OnceRoundTheUnitCircle) {
   EXPECT_EQ(w.Integration.lineCount, 100);
 }
 
+TEST(LineIntegralDialog, TheFluxReadsBothRangesBeforeStoringAny) {
+  Plot2DWin w;
+  TFluxDlg d(w, "RIEM4", nullptr, {kind::Trajectory3, -1}, {kind::ParamSurface, -1});
+  ASSERT_TRUE(d.Create());
+  EXPECT_EQ(d.Caption(), "integral de superficie");
+  EXPECT_TRUE(d.IsControlVisible(214));
+  EXPECT_EQ(d.GetText(216), "100");
+  d.SetText(212, "1");
+  d.SetText(215, "-1");
+  ASSERT_TRUE(d.Press(TLineDlg::kCmValue));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"datos inconsistentes"});
+  EXPECT_EQ(w.Integration.fluxIntervalT.y, 5);
+  d.SetText(215, "2");
+  d.SetText(216, "7");
+  ASSERT_TRUE(d.Press(TLineDlg::kCmValue));
+  // Stored, but there is no field and no surface to integrate.
+  EXPECT_EQ(Messages(), std::vector<std::string>{"seleccione algo"});
+  EXPECT_EQ(w.Integration.fluxIntervalT.y, 1);
+  EXPECT_EQ(w.Integration.fluxIntervalU.y, 2);
+  EXPECT_EQ(w.Integration.fluxCountU, 7);
+  d.DestroyWindow();
+}
+
+TEST(RiemannDialog, ItsColourWindowClosesWithIt) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x"});
+  ASSERT_TRUE(w.Command(kCmIntegral));
+  ASSERT_TRUE(w.RiemannDialog->Press(TRiemDlg::kCmColour));
+  EXPECT_TRUE(w.ColorWindowOpen());
+  ASSERT_TRUE(w.RiemannDialog->Press(2));
+  EXPECT_FALSE(w.ColorWindowOpen());
+}
+
 TEST(MouseDataDialog, ChoosesTheRecordOrNone) {
   Plot2DWin w;
   for (const char* f : {"x", "x^2", "x^3"}) w.Add(kind::Explicit, {"", f});
