@@ -524,15 +524,18 @@ TEST(IntegrationDialogs, ChoicesFollowADeleteAndCloseWithTheirKinds) {
   TRiemDlg& d = *w.RiemannDialog;
   d.UserSelect(295, {1});
   ASSERT_EQ(d.ChosenRecord, f);
+  w.MouseDataRecord = static_cast<std::int16_t>(f);
   w.DeleteItems({0});
   w.RemoveItemSymbols();
   ASSERT_TRUE(w.RiemannDialog);
   EXPECT_EQ(d.ChosenRecord, f - 1);
+  EXPECT_EQ(w.MouseDataRecord, f - 1);
   EXPECT_EQ(d.ComboSelIndex(295), 1);
   EXPECT_TRUE(w.SectorDialog);  // explicit curves are still there
   w.DeleteItems({0, 1});
   w.RemoveItemSymbols();
   EXPECT_FALSE(w.RiemannDialog);
+  EXPECT_EQ(w.MouseDataRecord, -1);
   EXPECT_FALSE(w.SectorDialog);
 }
 
@@ -567,6 +570,14 @@ TEST(IntegrationDialogs, DocumentsKeepTheRiemannDialog) {
   EXPECT_FALSE(w.RiemannDialog->IsVisible());
   EXPECT_EQ(w.RiemannDialog->ChosenRecord, 2);
   EXPECT_EQ(w.GetRiemannDialogState(), (std::array<std::int16_t, 3>{2, -1, 1}));
+
+  // Records a file names wrongly leave the dialog on its own choice.
+  w.RestoreRiemannDialog(40, -7, 6);
+  EXPECT_EQ(w.RiemannDialog->ChosenRecord, 2);
+  EXPECT_TRUE(w.RiemannDialog->IsVisible());
+  Plot2DWin empty;
+  empty.RestoreRiemannDialog(0, 1, 6);
+  EXPECT_FALSE(empty.RiemannDialog);
 }
 
 }  // namespace
