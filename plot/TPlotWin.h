@@ -252,6 +252,8 @@ class TPlotWin : public TFuncWin {
   std::uint16_t Dimension = 2;
   std::int16_t CurrentLine = 0;
   std::int16_t DefaultPenWidth = 1;
+  // The pen of freehand paths; new examples keep DefaultPenWidth.
+  std::int16_t ThinPenWidth = 1;
   std::int16_t NewExampleOption = 50;
   std::int32_t LineHeight = 16;
   bool NoDerivatives = false;

@@ -16,7 +16,7 @@ constexpr int kComposite = 0;
 
 void TPlotWin::RecordFreehandPath(platform::Point& p) {
   const FreehandPtRec pen = FreehandPtRec::Pen(GetColor(LineStyle(CurrentLine)),
-                                               static_cast<std::uint16_t>(std::max<int>(1, DefaultPenWidth)), 0);
+                                               static_cast<std::uint16_t>(std::max<int>(1, ThinPenWidth)), 0);
   auto append = [this](const FreehandPtRec& r) {
     FreehandPaths.push_back(r);
     AddMarker(r);

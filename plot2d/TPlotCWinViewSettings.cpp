@@ -40,7 +40,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
         [](TPlotCWin& w, std::int32_t v) { w.field = FromSlot<std::remove_cvref_t<decltype(w.field)>>(v); } \
   }
   static const ViewField fields[] = {
-      KV_VIEW_FIELD(S::FreehandPen, DefaultPenWidth),
+      KV_VIEW_FIELD(S::FreehandPen, ThinPenWidth),
       KV_VIEW_FIELD(S::AxesPrintWidth, AxesPrintWidth),
       KV_VIEW_FIELD(S::MarkerStep, MarkerStep),
       KV_VIEW_FIELD(S::TraceSteps, TracingDelay),

@@ -44,9 +44,9 @@ bool TPlot11Win::EnterPoint(int mode) {
 
 void TPlot11Win::CmFreehandPenWidth() {
   constexpr int kStrScreenWidthPrompt = 16;  // "ancho on screen"
-  if (!AskPenWidth(DefaultPenWidth, kStrScreenWidthPrompt)) return;
+  if (!AskPenWidth(ThinPenWidth, kStrScreenWidthPrompt)) return;
   // A path needs a pen that shows.
-  if (DefaultPenWidth < 1) DefaultPenWidth = 1;
+  if (ThinPenWidth < 1) ThinPenWidth = 1;
   Modified = true;
 }
 

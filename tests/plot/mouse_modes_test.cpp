@@ -103,13 +103,15 @@ TEST_F(MouseModesTest, TheTextModeDragsANote) {
 
 TEST_F(MouseModesTest, AFreehandPathIsRecordedInWorldPoints) {
   win.SetMode(kModeFreehand);
+  win.ThinPenWidth = 3;
+  win.DefaultPenWidth = 2;  // the width of new examples, not of paths
   Drag({100, 100}, {{140, 100}, {160, 110}});
   Drag({10, 10}, {{30, 30}, {40, 40}});
   const FreehandList& f = win.FreehandPaths;
   ASSERT_EQ(f.size(), 8u);
   const std::uint16_t kinds[] = {0, 1, 1, 2, 0, 1, 1, 2};
   for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(f[k].kind, kinds[k]) << k;
-  EXPECT_EQ(f[0].width, 1);
+  EXPECT_EQ(f[0].width, 3);
   EXPECT_EQ(f[1].x, win.PixelToWorldX(100));
   EXPECT_EQ(f[2].x, win.PixelToWorldX(160));
   EXPECT_EQ(f[3].y, win.PixelToWorldY(110));

@@ -115,11 +115,11 @@ TEST_F(ViewSettingsFile, WithoutASettingsFileTheWindowKeepsItsDefaults) {
 TEST_F(ViewSettingsFile, TheFreehandPenWidthComesBackWithinItsRange) {
   for (auto [stored, restored] : {std::pair{4, 4}, std::pair{6, 6}, std::pair{7, 1}, std::pair{0, 1}}) {
     auto first = Open();
-    first->DefaultPenWidth = static_cast<std::int16_t>(stored);
+    first->ThinPenWidth = static_cast<std::int16_t>(stored);
     first->DestroyWindow();
     auto second = Open();
     second->SaveSettingsFlag = false;
-    EXPECT_EQ(second->DefaultPenWidth, restored) << stored;
+    EXPECT_EQ(second->ThinPenWidth, restored) << stored;
   }
 }
 
