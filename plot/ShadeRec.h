@@ -17,6 +17,9 @@ struct ShadeRec {
   static constexpr int RightParamFactor = 225;
   // Letter slots 1..23 ('A'..'W') may tie an interval end.
   static constexpr int MaxParam = 23;
+  // Dot phases of the nine patterns within each 3 x 3 cell.
+  static constexpr int PhaseX[PatternCount] = {0, 2, 0, 1, 2, 0, 2, 1, 1};
+  static constexpr int PhaseY[PatternCount] = {0, 1, 2, 0, 2, 1, 0, 2, 1};
 
   std::uint16_t first = 0;
   std::uint16_t second = Above;

@@ -126,6 +126,9 @@ class TPlot0Win : public TPlotWin {
   bool ThrowDartsNow(LdPoint3& centroid, std::int16_t k, bool show);
   bool DartHits(LdPoint3 p, std::int16_t k);
   std::int32_t DartCount = 1000;
+  // How the regions of implicit inequalities show: 0 or below their
+  // intersection dotted, 2 each region dotted apart, 1 and 3 none.
+  std::int32_t RegionDisplayMode = 0;
   LdPoint3 DartBoxLow{};
   LdPoint3 DartBoxHigh{};
 

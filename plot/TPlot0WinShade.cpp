@@ -13,8 +13,8 @@
 namespace {
 
 // Dot phases of the nine patterns within each k x k cell.
-constexpr int kPhaseX[ShadeRec::PatternCount] = {0, 2, 0, 1, 2, 0, 2, 1, 1};
-constexpr int kPhaseY[ShadeRec::PatternCount] = {0, 1, 2, 0, 2, 1, 0, 2, 1};
+constexpr const int* kPhaseX = ShadeRec::PhaseX;
+constexpr const int* kPhaseY = ShadeRec::PhaseY;
 constexpr int kIntersectionPhase = 1;
 constexpr long double kMinRange = 1e-13L;
 constexpr std::uint16_t kEmpty = 6;  // "datos inconsistentes"

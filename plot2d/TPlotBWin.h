@@ -28,5 +28,6 @@ class TPlotBWin : public TPlotAWin {
   DlgPosition ZeroPosition;
   DlgPosition IntersectionPosition;
   DlgPosition ExtremesPosition;
-  platform::WindowRef<TShadeDlg> ShadeDialog;
+  std::unique_ptr<TShadeDlg> ShadeDialog;
+  DlgPosition ShadePosition;
 };

@@ -8,8 +8,10 @@
 #include "plot2d/NewCurveKinds.h"
 #include "tools/TIntervalDlgs.h"
 #include "tools/TLineDlg.h"
+#include "tools/TRoulDlg.h"
 #include "tools/TSectionDlg.h"
 #include "tools/TSurfDlg.h"
+#include "tools/TTransformDlg.h"
 
 KV_DEFINE_COMMANDS(TPlotCWin) = {
     {platform::CommandRange{kCmExplicit, kCmSegmentRT}, &TPlotCWin::CmNewCurve, &TPlotCWin::CeNewCurve},
@@ -28,6 +30,12 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
     {kCmRevolutionArea, &TPlotCWin::CmRevolutionArea, &TPlotCWin::CeCurve},
     {kCmSurfaceOfRevolution, &TPlotCWin::CmSurfaceOfRevolution, &TPlotCWin::CeSurfaceCurve},
     {kCmMouseData, &TPlotCWin::CmMouseData, &TPlotCWin::CeInventoryNotEmpty},
+    {kCmReflect, &TPlotCWin::CmReflect, &TPlotCWin::CeTransform},
+    {kCmRotate, &TPlotCWin::CmRotate, &TPlotCWin::CeTransform},
+    {kCmTranslate, &TPlotCWin::CmTranslate, &TPlotCWin::CeTranslate},
+    {kCmCycloids, &TPlotCWin::CmCycloids, &TPlotCWin::CeCurve},
+    {kCmEvolute, &TPlotCWin::CmEvolute, &TPlotCWin::CeCurve},
+    {kCmShade, &TPlotCWin::CmShade, &TPlotCWin::CeExplicitCurve},
 };
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {

@@ -46,6 +46,13 @@ inline constexpr int kCmRevolutionArea = 784;
 inline constexpr int kCmSurfaceOfRevolution = 747;
 inline constexpr int kCmSectionSolid = 786;
 inline constexpr int kCmTwoCurveVolume = 812;
+// The construction tools: transformed copies, roulettes, evolutes, shading.
+inline constexpr int kCmReflect = 704;
+inline constexpr int kCmRotate = 705;
+inline constexpr int kCmTranslate = 706;
+inline constexpr int kCmCycloids = 789;
+inline constexpr int kCmEvolute = 792;
+inline constexpr int kCmShade = 713;
 
 // The recomputer of a derivation code: brings record i up to date from its
 // parents; false when it cannot.
@@ -139,12 +146,27 @@ class TPlotCWin : public TPlotBWin {
   // Angles of intersections shown in degrees ("grados").
   bool IntersectionDegrees = false;
 
+  // ---- region layers under the axes (TPlotCWinRegions.cpp)
+  // The shade list by the fill mode, or the intersection of its regions.
+  void DrawShades(platform::Dc& dc);
+  // The dotted regions of implicit inequalities by the region-display mode.
+  void DrawRegionDots(platform::Dc& dc);
+  // Dots the region of record index in the phase of `ordinal`.
+  void DotRegion(platform::Dc& dc, std::int16_t index, int ordinal);
+  // Dots where every region holds, in a random phase.
+  void DotRegionIntersection(platform::Dc& dc);
+
   // ---- state
-  platform::WindowRef<TRoulDlg> RouletteDialog;
-  platform::WindowRef<TEvolDlg> EvoluteDialog;
-  platform::WindowRef<TReflDlg> ReflectDialog;
-  platform::WindowRef<TRotaDlg> RotateDialog;
-  platform::WindowRef<TTranDlg> TranslateDialog;
+  std::unique_ptr<TRoulDlg> RouletteDialog;
+  std::unique_ptr<TEvolDlg> EvoluteDialog;
+  std::unique_ptr<TReflDlg> ReflectDialog;
+  std::unique_ptr<TRotaDlg> RotateDialog;
+  std::unique_ptr<TTranDlg> TranslateDialog;
+  DlgPosition RoulettePosition;
+  DlgPosition EvolutePosition;
+  DlgPosition ReflectPosition;
+  DlgPosition RotatePosition;
+  DlgPosition TranslatePosition;
   // The integration dialogs, one of each, and where each was last.
   std::unique_ptr<TRiemDlg> RiemannDialog;
   std::unique_ptr<TRevDlg> RevolveDialog;
@@ -202,6 +224,19 @@ class TPlotCWin : public TPlotBWin {
   void CeSurfaceCurve(platform::CommandEnabler& ce);
   // The "RIEM" dialog in mode 1 or 2, made on first use.
   void OpenRiemannDialog(int mode);
+  // The construction tools (TPlotCWinConstruct.cpp).
+  void CmReflect();
+  void CmRotate();
+  void CmTranslate();
+  void CmCycloids();
+  void CmEvolute();
+  void CmShade();
+  void CeTransform(platform::CommandEnabler& ce);
+  void CeTranslate(platform::CommandEnabler& ce);
+  // Refills, closes and renumbers the construction tools' dialogs.
+  void RefreshConstructDialogs();
+  void CloseConstructDialogs(bool force);
+  void RemapConstructChoices(const std::vector<std::int16_t>& map);
   void CeNewCurve(platform::CommandEnabler& ce);
   void CeExplicitCurve(platform::CommandEnabler& ce);
   void CeCurve(platform::CommandEnabler& ce);

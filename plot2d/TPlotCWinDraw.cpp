@@ -10,6 +10,10 @@ Draw2dFlags TPlotCWin::RenderFlags() {
   flags.connectPoints = !DotsOnly;
   flags.animating = FastRedraw;
   flags.mouseMode = Mode;
+  flags.drawRegions = [this](platform::Dc& dc) {
+    DrawShades(dc);
+    DrawRegionDots(dc);
+  };
   // An animated family shows each member on the screen as it is drawn.
   flags.showFrame = [this](platform::Dc& dc, int delay) {
     {

@@ -96,6 +96,7 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   if (IntersectionDialog) IntersectionDialog->RefillCombo();
   if (ExtremesDialog) ExtremesDialog->RefillCombo();
   RefreshIntegralDialogs();
+  RefreshConstructDialogs();
   SelectedDyDt = FindItemOfKind(*this, {kind::Trajectory});
   SelectedDyDx = FindItemOfKind(*this, {kind::SlopeField});
   SelectedSequence = FindItemOfKind(*this, {kind::Recursion});
@@ -108,6 +109,7 @@ void TPlotCWin::CloseToolDialogs(bool force) {
   if (force || !HasKind(*this, kCurveKinds)) CloseDialog(ExtremesDialog);
   if (force || !HasKind(*this, kIntersectionKinds)) CloseDialog(IntersectionDialog);
   CloseIntegralDialogs(force);
+  CloseConstructDialogs(force);
 }
 
 void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
@@ -115,6 +117,7 @@ void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
   if (IntersectionDialog) IntersectionDialog->RemapChoices(map);
   if (ExtremesDialog) ExtremesDialog->RemapChoices(map);
   RemapIntegralChoices(map);
+  RemapConstructChoices(map);
 }
 
 void TPlotCWin::RemapItemReferences(const ItemMap& map) {

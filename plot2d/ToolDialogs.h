@@ -29,4 +29,10 @@ void OpenToolDialog(std::unique_ptr<D>& dialog, Make make, Again again) {
   dialog->ShowDialog();
 }
 
+// The same when a second use only shows the dialog again.
+template <class D, class Make>
+void OpenToolDialog(std::unique_ptr<D>& dialog, Make make) {
+  OpenToolDialog(dialog, make, [](D&) {});
+}
+
 }  // namespace tooldlg

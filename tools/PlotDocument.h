@@ -72,6 +72,7 @@ enum FlagByte : int {
   FlagNoNotebook = 17,
   FlagSliderFirst = 22,
   FlagNotebookHidden = 47,
+  FlagShadeIntersection = 49,
 };
 
 // An evaluated text: its note and its dialog entries.

@@ -3,6 +3,7 @@
 #include "platform/Resources.h"
 #include "plot/TFnListDlg.h"
 #include "shell/TDataWin.h"
+#include "tools/TCombineDlg.h"
 #include "tools/TIntervalDlgs.h"
 
 namespace {
@@ -124,6 +125,8 @@ std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot slot, const Kind
   // The arc length is the same dialog in every plot window.
   if (slot == ToolDialogSlot::ArcLength)
     return std::make_unique<TArcLenDlg>(*this, "ARCLEN", &ArcLengthPosition, kinds);
+  if (slot == ToolDialogSlot::Combination)
+    return std::make_unique<TCombineDlg>(*this, "COMBOS", &CombinationPosition, kinds);
   return nullptr;
 }
 

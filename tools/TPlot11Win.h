@@ -185,6 +185,7 @@ class TPlot11Win : public TPlot1Win {
   std::array<std::int16_t, plotdoc::kSettingsWords> CarriedSettings;
   std::array<std::uint8_t, plotdoc::kFlagBytes> CarriedFlags;
   std::array<long double, plotdoc::kNumberSlots> CarriedNumbers;
+  DlgPosition CombinationPosition;
   // The background bitmap a document named, empty when there is none.
   std::string BitmapFileName;
   DlgPosition ArcLengthPosition;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "math/Integration.h"
 #include "tools/TPlot111Win.h"
@@ -64,6 +65,50 @@ class TPlotAWin : public TPlot111Win {
   // A point record at (x, y) in the window's point marker; nothing (and "no
   // hay espacio") when the inventory is full.
   void AddMarkedPoint(long double x, long double y);
+
+  // ---- transformed copies (TPlotAWinTransform.cpp)
+  // Reflections 101..104 (the x-axis, the y-axis, x = y, ax + by = c), the
+  // half-turn 105 and the rotation 106 about a centre, the translation 110;
+  // 100 is the mirror line drawn with a reflection.
+  static constexpr std::uint16_t kCodeMirrorLine = 100;
+  static constexpr std::uint16_t kCodeReflectX = 101;
+  static constexpr std::uint16_t kCodeReflectY = 102;
+  static constexpr std::uint16_t kCodeReflectDiagonal = 103;
+  static constexpr std::uint16_t kCodeReflectLine = 104;
+  static constexpr std::uint16_t kCodeHalfTurn = 105;
+  static constexpr std::uint16_t kCodeRotate = 106;
+  static constexpr std::uint16_t kCodeTranslate = 110;
+  static constexpr std::uint16_t kCodeRoulette = 82;
+  static constexpr std::uint16_t kCodeEvolute = 83;
+  // A kind the transform cannot carry over (message 400 + code).
+  static constexpr std::uint16_t kCannotTransform = 69;
+  // Transforms every listed record (a list may end with 0xFFFF); a negative
+  // reflection code also draws the mirror line after the last copy. The
+  // first error stops the loop and is shown; the copies made stay.
+  void ApplyTransform(const std::vector<std::int16_t>& list, int code, const std::string& s1, const std::string& s2,
+                      const std::string& s3);
+  // A reflected (rotation false) or rotated copy of source; 0, 1, 4 or
+  // kCannotTransform.
+  std::uint16_t AddTransformRecords(bool rotation, std::int16_t source, std::uint16_t code, const std::string& s1,
+                                    const std::string& s2, const std::string& s3, bool showLine);
+  // The copy of source moved by (a, b); 0, a compile error, 1 for an amount
+  // that uses x or y, 4 or kCannotTransform.
+  std::uint16_t AddTransformedCopy(std::int16_t source, const std::string& a, const std::string& b,
+                                   const std::string& c);
+  bool RecomputeTransformLine(std::int16_t i);
+  bool RecomputeReflection(std::int16_t i);
+  bool RecomputeRotation(std::int16_t i);
+  bool RecomputeTransformedCopy(std::int16_t i);
+  static bool CanReflect(std::uint16_t kind);
+  static bool CanTranslate(std::uint16_t kind);
+
+  // ---- roulettes and evolutes (TPlotAWinRoulette.cpp)
+  // 0, 1 when the recomputation failed, 4 when the inventory is full.
+  std::uint16_t AddRouletteRecord(std::int16_t source, bool left, long double min, long double start, long double max,
+                                  long double radius, long double arm);
+  std::uint16_t AddEvoluteRecord(std::int16_t source);
+  bool RecomputeRoulette(std::int16_t i);
+  bool RecomputeEvolute(std::int16_t i);
 
   // ---- Riemann sums
   // The six sums of f - g (f alone when g is -1) over the Riemann interval

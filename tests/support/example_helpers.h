@@ -38,6 +38,18 @@ class WithExamples : public Win {
         << "slot " << slot << " at " << static_cast<double>(v);
     return out;
   }
+
+  // Tree `slot` of example i at the point (x, y), with T = x as well.
+  long double AtPoint(int i, int slot, long double x, long double y = 0) {
+    ExprNode* t = this->Example(i).tree[static_cast<std::size_t>(slot)].get();
+    EXPECT_NE(t, nullptr) << "example " << i << " slot " << slot;
+    if (t == nullptr) return 0;
+    this->SetVariable(VarTable::SlotX, x);
+    this->SetVariable(VarTable::SlotY, y);
+    this->SetVariable(VarTable::SlotT, x);
+    EXPECT_TRUE(this->Evaluate(t));
+    return t->value.re;
+  }
 };
 
 }  // namespace kvtest

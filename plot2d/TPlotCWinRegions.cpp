@@ -1,0 +1,116 @@
+// The region layers of the 2D curve window, painted before the axes: the
+// shaded regions of the shade list, and the dot pattern over the regions
+// of implicit inequalities (each region in its own phase, or where all of
+// them hold in a phase that moves from one repaint to the next).
+#include "canvas/ExportWriter.h"
+#include "math/Random.h"
+#include "plot/ExmpKind.h"
+#include "plot2d/TPlotCWin.h"
+#include "tools/PlotDocument.h"
+
+namespace {
+
+constexpr int kDotStep = 3;
+constexpr int kRegionColourSlot = 11;
+constexpr int kIntersectionPhases = 5;
+constexpr std::uint16_t kFillOpaque = 891;
+constexpr std::uint16_t kFillNotXor = 892;
+constexpr std::uint16_t kFillXor = 893;
+
+bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && exmp::RelationWord(r) != 0; }
+
+platform::Rop2 FillRop(std::uint16_t mode) {
+  switch (mode) {
+    case kFillNotXor: return platform::Rop2::NotXorPen;
+    case kFillXor: return platform::Rop2::XorPen;
+    case kFillOpaque:
+    default: return platform::Rop2::CopyPen;
+  }
+}
+
+}  // namespace
+
+void TPlotCWin::DrawShades(platform::Dc& dc) {
+  if (Shades.empty()) return;
+  // Interval ends tied to parameters take the parameters' current values.
+  for (ShadeRec& s : Shades) {
+    if (s.limited == 0 || s.style <= ShadeRec::PatternCount - 1) continue;
+    const int left = s.LeftParam();
+    const int right = s.RightParam();
+    if (left >= 1 && left <= ShadeRec::MaxParam) s.left = GetVariable(left);
+    if (right >= 1 && right <= ShadeRec::MaxParam) s.right = GetVariable(right);
+  }
+  const bool intersection = CarriedFlags[plotdoc::FlagShadeIntersection] != 0;
+  if (!intersection) {
+    const platform::Rop2 old = FillInequalities ? dc.SetRop2(FillRop(DrawingMode)) : dc.GetRop2();
+    for (const ShadeRec& s : Shades) PaintShade(dc, s);
+    if (FillInequalities) dc.SetRop2(old);
+  } else if (FillInequalities) {
+    PaintShadeBetween(dc);
+  } else {
+    PaintShadeInequality(dc);
+  }
+}
+
+void TPlotCWin::DrawRegionDots(platform::Dc& dc) {
+  if (RegionDisplayMode < 1) {
+    DotRegionIntersection(dc);
+    return;
+  }
+  if (RegionDisplayMode != 2) return;
+  int ordinal = 0;
+  for (std::int16_t i = 0; i <= LastUsed; ++i)
+    if (IsRegion(Example(i))) DotRegion(dc, i, ordinal++);
+}
+
+namespace {
+
+// Dots every s-th pixel of the plot area from phase (dx, dy) where `hits`
+// holds; the vector exports get the dots too.
+template <class Hits>
+void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef colour, Hits hits) {
+  int step = kDotStep;
+  if (w.Printing) step *= std::max<int>(1, w.PrinterFactor);
+  const int left = w.Printing ? w.TargetLeft : 0;
+  const int top = w.Printing ? w.TargetTop : 0;
+  ExportWriter* x = w.Exporter();
+  const bool twin = x != nullptr && x->Kind() != ExportWriter::Format::PicTeX;
+  std::vector<LdPoint2> dots;
+  const bool thick = w.Printing && w.PrintedThickness > 0;
+  for (int c = left + dx; c < left + w.TargetWidth; c += step) {
+    const long double wx = w.PixelToWorldX(c);
+    for (int row = top + dy; row < top + w.TargetHeight; row += step) {
+      const long double wy = w.PixelToWorldY(row);
+      if (!hits(LdPoint3{wx, wy, 0.0L})) continue;
+      dc.SetPixel(c, row, colour);
+      if (thick) dc.SetPixel(c + 1, row + 1, colour);
+      if (twin) dots.push_back({wx, wy});
+    }
+  }
+  if (twin && !dots.empty()) x->Dots(dots, 1, colour);
+}
+
+}  // namespace
+
+void TPlotCWin::DotRegion(platform::Dc& dc, std::int16_t index, int ordinal) {
+  if (!IsValidIndex(index) || !IsRegion(Example(index))) return;
+  SaveVariables();
+  const std::int16_t colourIndex = ValidColorIndex(exmp::DartColour(Example(index)));
+  const platform::ColorRef colour = ResolveColor(colourIndex, true);
+  const int phase = ordinal % ShadeRec::PatternCount;
+  DotGrid(*this, dc, ShadeRec::PhaseX[phase], ShadeRec::PhaseY[phase], colour,
+          [this, index](LdPoint3 p) { return DartHits(p, index); });
+  RestoreVariables();
+}
+
+void TPlotCWin::DotRegionIntersection(platform::Dc& dc) {
+  const int dx = ShadeRec::PhaseX[NextRandom() % kIntersectionPhases];
+  const int dy = ShadeRec::PhaseY[NextRandom() % kIntersectionPhases];
+  bool any = false;
+  for (std::int16_t i = 0; i <= LastUsed && !any; ++i) any = IsRegion(Example(i));
+  if (!any) return;
+  SaveVariables();
+  const platform::ColorRef colour = ResolveColor(ValidColorIndex(ColorSlot[kRegionColourSlot]), true);
+  DotGrid(*this, dc, dx, dy, colour, [this](LdPoint3 p) { return DartHits(p, -1); });
+  RestoreVariables();
+}
