@@ -1,5 +1,7 @@
 #include "tools/TRoulDlg.h"
 
+#include <cmath>
+
 #include "tools/TPlotAWin.h"
 
 namespace {
@@ -29,7 +31,9 @@ std::uint16_t TRoulDlg::ReadFields(Fields& out) {
   auto read = [this](int id, long double& v) {
     std::string text = GetText(id);
     if (text.size() > kTextLimit) text.resize(kTextLimit);
-    return Plot.EvalConstant(text, v);
+    const std::uint16_t code = Plot.EvalConstant(text, v);
+    // An infinite or undefined value orders with nothing.
+    return code == 0 && !std::isfinite(v) ? kInconsistent : code;
   };
   Fields f;
   if (std::uint16_t e = read(kEditMin, f.min)) return e;

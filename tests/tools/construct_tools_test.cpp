@@ -465,8 +465,9 @@ TEST(RouletteDialog, RefusesBoundsOutOfOrderAndARadiusThatIsNotPositive) {
     std::uint16_t expected;
   };
   const Case cases[] = {
-      {"0", "0", "0", "1", 6}, {"0", "0", "1", "1", 0},  {"0", "-1", "1", "1", 6}, {"0", "2", "1", "1", 6},
-      {"0", "0", "1", "0", 6}, {"0", "0", "1", "-2", 6}, {"0", "0", "1", "1+", 1},
+      {"0", "0", "0", "1", 6},  {"0", "0", "1", "1", 0},    {"0", "-1", "1", "1", 6},
+      {"0", "2", "1", "1", 6},  {"0", "0", "1", "0", 6},    {"0", "0", "1", "-2", 6},
+      {"0", "0", "1", "1+", 1}, {"-1/0", "0", "1", "1", 1}, {"0", "0", "1/0", "1", 1},
   };
   kvtest::ToolWin w;
   w.Add(kind::Explicit, {"", "x"});
@@ -487,6 +488,7 @@ TEST(RouletteDialog, RefusesBoundsOutOfOrderAndARadiusThatIsNotPositive) {
     if (c.expected == 6) EXPECT_EQ(code, 6);
   }
   const auto before = w.LastUsed;
+  d.SetText(TRoulDlg::kEditMax, "1");
   d.SetText(TRoulDlg::kEditRadius, "0");
   platform::MessageLog::Clear();
   ASSERT_TRUE(d.Press(TRoulDlg::kCmDraw));
