@@ -46,6 +46,7 @@ CompilePlan PlanOf(const ExmpRec& r) {
     case Surface:
     case CylSurface: return {false, false, true, false};
     case Parametric:
+    case Cycloid:
     case Recursion:
     case Series:
     case PlaneMap: return {true, true, false, false};
@@ -195,6 +196,7 @@ void TPlotWin::BuildDerivatives(std::int16_t i) {
       break;
     case kind::Polar:
     case kind::Parametric:
+    case kind::Cycloid:
     case kind::SpaceCurve:
       t[T5] = Derivative(t[T1].get(), OpVarT);
       t[T6] = Derivative(t[T2].get(), OpVarT);

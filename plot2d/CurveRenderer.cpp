@@ -13,6 +13,7 @@
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/EndMarkers.h"
+#include "plot2d/Stroke.h"
 
 namespace plot2d {
 
@@ -28,71 +29,6 @@ constexpr std::int64_t kMaxIntervals = 50'000'000;
 bool MappingActive(const TPlotWin& win) {
   return win.MappingOn && win.MappingIndex >= 0 && win.IsValidIndex(win.MappingIndex);
 }
-
-// One member's stroke: screen lines from sample to sample, the points of
-// the EPS and SVG path, and the PicTeX plot lists.
-class Stroke {
- public:
-  Stroke(TPlotWin& win, platform::Dc& dc, std::int16_t colour, std::int16_t width, bool connect)
-      : win_(win), dc_(dc), colour_(colour), width_(width), connect_(connect), picTeX_(win.ExportPicTeX) {
-    penCode_ = TPlotWin::PenCode(colour, width);
-    win.BeginExportPath(TPlotWin::kExportPathCapacity);
-  }
-
-  void Lift() {
-    if (!down_) return;
-    down_ = false;
-    ClosePicTeX();
-    win_.MarkExportBreak();
-  }
-
-  void Add(LdPoint2 p) {
-    if (picTeX_) {
-      list_.push_back(p);
-      down_ = true;
-      return;
-    }
-    platform::Point px{};
-    win_.WorldToPixelPoint(p, px);
-    if (!connect_)
-      win_.PlotPixel(dc_, p, colour_, 0);
-    else if (down_) {
-      dc_.MoveTo(px.x, px.y);
-      dc_.LineTo(last_.x, last_.y);
-    }
-    last_ = px;
-    down_ = true;
-    win_.AddExportPoint(p, penCode_, width_);
-  }
-
-  void Finish() {
-    win_.FlushExportPathColored(colour_, width_);
-    ClosePicTeX();
-  }
-
- private:
-  void ClosePicTeX() {
-    ExportWriter* x = win_.Exporter();
-    if (list_.size() >= 2 && x != nullptr) {
-      const std::vector<std::uint8_t> solid(list_.size(), 1);
-      ExportPen pen;
-      if (TPlotWin::ExportPenOfPen(dc_.GetPen(), pen))
-        x->Polyline(list_.data(), solid.data(), static_cast<int>(list_.size()) - 1, 0, pen);
-    }
-    list_.clear();
-  }
-
-  TPlotWin& win_;
-  platform::Dc& dc_;
-  std::int16_t colour_;
-  std::int16_t width_;
-  std::int32_t penCode_ = 0;
-  bool connect_;
-  bool picTeX_;
-  bool down_ = false;
-  platform::Point last_{};
-  std::vector<LdPoint2> list_;
-};
 
 // The direction arrow of a parametric curve at its arrow parameter.
 void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, std::int16_t colour) {

@@ -66,9 +66,7 @@ void TPlotCWin::ClearDocument() {
   ClearEquationCaptions();
   ClearUserFunctions();
   LastUsed = -1;
-  SelectedDyDt = -1;
-  SelectedDyDx = -1;
-  SelectedSequence = -1;
+  CurrentIvpRecord = {-1, -1, -1};
   MouseDataRecord = -1;
   CloseToolDialogs(true);
   View().Reset();

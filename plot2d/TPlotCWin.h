@@ -28,6 +28,7 @@ class TTranDlg;
 class T2VolDlg;
 class TLineDlg;
 class TPlotCWin;
+class TIvpDlg;
 
 inline constexpr int kCmMouseData = 735;
 inline constexpr int kCmPolynomialCoordinates = 824;
@@ -101,6 +102,41 @@ class TPlotCWin : public TPlotBWin {
   std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override;
   // The window's settings as the renderers take them.
   Draw2dFlags RenderFlags();
+  // The kinds drawn by integrating or rolling (TPlotCWinOde.cpp): the
+  // differential equation dy/dx with its solutions and slope field, the
+  // field alone (also under a system x', y'), one mark of it, the
+  // indefinite integral and the cycloid.
+  std::uint16_t DrawOdeDyDx(platform::Dc& dc, std::int16_t i);
+  virtual std::uint16_t DrawSlopeField(platform::Dc& dc, std::int16_t i);
+  virtual void DrawSlopeMark(platform::Dc& dc, std::int16_t i, long double x, long double y, std::int32_t penCode,
+                             std::int16_t style);
+  std::uint16_t DrawIndefiniteIntegral(platform::Dc& dc, std::int16_t i);
+  std::uint16_t DrawCycloid(platform::Dc& dc, std::int16_t i);
+  // The point the rolling circle of cycloid i carries at the current T.
+  std::uint16_t CycloidPoint(std::int16_t i, long double& arc, LdPoint2 previousBase, LdPoint2& base, LdPoint2& traced,
+                             bool backward);
+  // ---- initial values and the mouse buttons (TPlotCWinIvp.cpp)
+  // The initial-value dialogs: opening one hides the other two and puts
+  // the mouse in the trajectory mode.
+  std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) override;
+  void OpenIvp10Dialog() override;
+  void OpenIvp11Dialog() override;
+  void OpenIvp12Dialog() override;
+  void RetitleIvpDialogs() override;
+  void RefreshIvpDialogs() override;
+  // 0 systems, 1 dy/dx, 2 sequences; null when not made.
+  TIvpDlg* IvpDialog(int which) const;
+  // The record of the first initial-value dialog shown, -1 when none.
+  std::int16_t GetIvpDialogRecord();
+  // A solution from the clicked pixel through the dialog shown: 0, 9 when
+  // none is, or the code of the field that failed (shown to the user).
+  std::uint16_t StartTrajectory(platform::Point pixel, bool left);
+  // The coordinates mode's click adds a "cursor" point to the mouse-data record.
+  void AddMouseDataPoint(platform::Point pixel);
+  void EvLButtonDown(platform::Point p) override;
+  void EvRButtonDown(platform::Point p) override;
+  // A system x', y' draws its field before its trajectories.
+  std::uint16_t DrawPointRecord(platform::Dc& dc, std::int16_t i) override;
 
   // ---- the analysis commands and their dialogs (TPlotCWinTools.cpp)
   // After the inventory changed: the tool dialogs whose kinds are gone
@@ -189,10 +225,8 @@ class TPlotCWin : public TPlotBWin {
   std::int16_t EditedPolynomial = -1;
   // The record that collects clicked points in the coordinates mode, -1 none.
   std::int16_t MouseDataRecord = -1;
-  // The records the initial-value dialogs work on, -1 none.
-  std::int16_t SelectedDyDt = -1;
-  std::int16_t SelectedDyDx = -1;
-  std::int16_t SelectedSequence = -1;
+  // 1 while a trajectory started with the left button is computed.
+  std::uint8_t TrajectoryDirection = 0;
   std::int16_t PolynomialCounter = 0;
   // View settings whose owning layer keeps them elsewhere or not yet; they
   // pass through the settings file unchanged.
@@ -244,6 +278,8 @@ class TPlotCWin : public TPlotBWin {
   void CeInventoryNotEmpty(platform::CommandEnabler& ce);
 
  private:
+  void OpenIvpDialog(int which);
+
   // The view settings of the window's fields, and back, through one table
   // of slots and fields (TPlotCWinViewSettings.cpp).
   ViewSettings CollectViewSettings();

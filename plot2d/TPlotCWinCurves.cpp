@@ -43,9 +43,9 @@ bool TPlotCWin::NewCurve(int command) {
   }
   AddEquationCaption(i);
   RefreshToolDialogs(true);
-  if (r.kind == kind::Trajectory) SelectedDyDt = i;
-  if (r.kind == kind::SlopeField) SelectedDyDx = i;
-  if (r.kind == kind::Recursion) SelectedSequence = i;
+  if (r.kind == kind::Trajectory) CurrentIvpRecord[0] = i;
+  if (r.kind == kind::SlopeField) CurrentIvpRecord[1] = i;
+  if (r.kind == kind::Recursion) CurrentIvpRecord[2] = i;
   // A new recursion waits for the next repaint.
   const std::uint16_t newKind = r.kind;
   if (newKind != kind::Recursion) {

@@ -22,6 +22,9 @@ Draw2dFlags TPlotCWin::RenderFlags() {
     }
     BusyDelay(delay);
   };
+  flags.drawIntegral = [this](platform::Dc& dc, std::int16_t i) { return DrawIndefiniteIntegral(dc, i); };
+  flags.drawCycloid = [this](platform::Dc& dc, std::int16_t i) { return DrawCycloid(dc, i); };
+  flags.drawSlopeField = [this](platform::Dc& dc, std::int16_t i) { return DrawOdeDyDx(dc, i); };
   return flags;
 }
 

@@ -9,6 +9,7 @@
 #include "tools/CurvesExtent.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
+#include "tools/TIvpDlg.h"
 #include "tools/TZeroDlg.h"
 
 namespace {
@@ -97,9 +98,14 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   if (ExtremesDialog) ExtremesDialog->RefillCombo();
   RefreshIntegralDialogs();
   RefreshConstructDialogs();
-  SelectedDyDt = FindItemOfKind(*this, {kind::Trajectory});
-  SelectedDyDx = FindItemOfKind(*this, {kind::SlopeField});
-  SelectedSequence = FindItemOfKind(*this, {kind::Recursion});
+  CurrentIvpRecord = {FindItemOfKind(*this, {kind::Trajectory}), FindItemOfKind(*this, {kind::SlopeField}),
+                      FindItemOfKind(*this, {kind::Recursion})};
+  // The initial-value dialogs follow their records.
+  for (int k = 0; k < 3; ++k)
+    if (TIvpDlg* d = IvpDialog(k)) {
+      d->RefillCombo();
+      d->RefillPointList();
+    }
 }
 
 void TPlotCWin::CloseToolDialogs(bool force) {
@@ -118,6 +124,11 @@ void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
   if (ExtremesDialog) ExtremesDialog->RemapChoices(map);
   RemapIntegralChoices(map);
   RemapConstructChoices(map);
+  for (int k = 0; k < 3; ++k)
+    if (TIvpDlg* d = IvpDialog(k)) d->RemapChoices(map);
+  for (std::int16_t& r : CurrentIvpRecord)
+    r = r >= 0 && static_cast<std::size_t>(r) < map.size() ? map[static_cast<std::size_t>(r)]
+                                                           : static_cast<std::int16_t>(-1);
 }
 
 void TPlotCWin::RemapItemReferences(const ItemMap& map) {

@@ -5,6 +5,7 @@
 #include "shell/TDataWin.h"
 #include "tools/TCombineDlg.h"
 #include "tools/TIntervalDlgs.h"
+#include "tools/TTimeWin.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ void TPlot11Win::CloseToolDialogs(bool force) {
   };
   closeUnless(ToolDialogSlot::Ivp10, HasItemOfKind({210, 310}));
   closeUnless(ToolDialogSlot::Ivp12, HasItemOfKind({212, 312}));
+  closeUnless(ToolDialogSlot::Ivp11, HasItemOfKind({211}));
   closeUnless(ToolDialogSlot::Inequalities, HasItemOfKind({204}));
   closeUnless(ToolDialogSlot::ArcLength, HasItemOfKind({201, 202, 203, 304}));
   bool keepCombination = false;
@@ -185,7 +187,20 @@ void TPlot11Win::CloseToolDialogs(bool force) {
 
 // ------------------------------------------------------------ time windows
 
-TPlot1Win* TPlot11Win::MakeTimeWindow(int /*mode*/) { return nullptr; }
+TPlot1Win* TPlot11Win::MakeTimeWindow(int mode) {
+  auto* w = new TTimeWin(this, *this, mode);
+  if (!w->Create()) {
+    delete w;
+    return nullptr;
+  }
+  return w;
+}
+
+void TPlot11Win::TraceStepHook(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) {
+  for (int k = 0; k < kTimeWindowCount; ++k)
+    if (auto* w = dynamic_cast<TTimeWin*>(TimeWindow(k)); w != nullptr && !w->Hidden)
+      w->DrawSegment(t0, t1, p0, p1, pen);
+}
 
 TPlot1Win* TPlot11Win::TimeWindow(int mode) const {
   if (mode < 0 || mode >= kTimeWindowCount) return nullptr;
@@ -216,6 +231,7 @@ int TPlot11Win::LinkMask() {
     if (w != nullptr && !w->Hidden) mask |= 1 << k;
   }
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp10))) mask |= kLinkIvp10;
+  if (IsShown(ToolDialog(ToolDialogSlot::Ivp11))) mask |= kLinkIvp11;
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp12))) mask |= kLinkIvp12;
   return mask;
 }

@@ -50,6 +50,7 @@ enum class ToolDialogSlot : int {
   Ivp10,            // "IVP10", dy/dt trajectories
   Ivp12,            // "IVP12", sequences
   TraceTrajectory,  // "TRACETRAJ" (the trajectory level below)
+  Ivp11,            // "IVP11", dy/dx solutions (2D windows)
   Count
 };
 
@@ -165,6 +166,8 @@ class TPlot11Win : public TPlot1Win {
   // A font change (7) refills the inventory dialog's lines.
   void Repaint(int code) override;
   void RemapItemReferences(const ItemMap& map) override;
+  // Every new step of a traced trajectory goes to the open time windows.
+  void TraceStepHook(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) override;
 
   // ---- state
   std::string InventoryTemplate = "INVENT";

@@ -1,0 +1,149 @@
+// The initial-value dialogs of the 2D curve window and the mouse buttons
+// of its modes: a click in the trajectory mode starts a solution at the
+// clicked point through the dialog that is open.
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot/PlotOptionCommands.h"
+#include "plot2d/TPlotCWin.h"
+#include "tools/TIvpDlg.h"
+
+namespace {
+
+constexpr int kStrCursor = 192;  // "cursor"
+constexpr std::uint16_t kCursorPointKind = 40;
+constexpr std::uint16_t kNoIvpDialog = 9;
+
+const TComboDlg::KindList kSystemKinds{kind::Trajectory, -1};
+const TComboDlg::KindList kSlopeKinds{kind::SlopeField, -1};
+const TComboDlg::KindList kSequenceKinds{kind::Recursion, -1};
+
+}  // namespace
+
+std::unique_ptr<TDlg> TPlotCWin::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
+  switch (slot) {
+    case ToolDialogSlot::Ivp10: return std::make_unique<TIvp10Dlg>(*this, kSystemKinds);
+    case ToolDialogSlot::Ivp11: return std::make_unique<TIvp11Dlg>(*this, kSlopeKinds);
+    case ToolDialogSlot::Ivp12: return std::make_unique<TIvp12Dlg>(*this, kSequenceKinds);
+    default: return TPlotBWin::MakeToolDialog(slot, kinds);
+  }
+}
+
+TIvpDlg* TPlotCWin::IvpDialog(int which) const {
+  static constexpr ToolDialogSlot kSlots[3] = {ToolDialogSlot::Ivp10, ToolDialogSlot::Ivp11, ToolDialogSlot::Ivp12};
+  if (which < 0 || which > 2) return nullptr;
+  return dynamic_cast<TIvpDlg*>(ToolDialog(kSlots[which]));
+}
+
+void TPlotCWin::OpenIvpDialog(int which) {
+  static constexpr ToolDialogSlot kSlots[3] = {ToolDialogSlot::Ivp10, ToolDialogSlot::Ivp11, ToolDialogSlot::Ivp12};
+  // One initial-value dialog at a time answers the clicks.
+  for (int k = 0; k < 3; ++k)
+    if (k != which)
+      if (TIvpDlg* other = IvpDialog(k); IsShown(other)) other->HideDialog();
+  TDlg* d = OpenToolSlot(kSlots[which], {});
+  if (auto* ivp = dynamic_cast<TIvpDlg*>(d)) {
+    ivp->Hidden = false;
+    ivp->RefillCombo();
+  }
+  SetMode(kModeTrajectories);
+}
+
+void TPlotCWin::OpenIvp10Dialog() { OpenIvpDialog(0); }
+void TPlotCWin::OpenIvp11Dialog() { OpenIvpDialog(1); }
+void TPlotCWin::OpenIvp12Dialog() { OpenIvpDialog(2); }
+
+void TPlotCWin::RetitleIvpDialogs() {
+  for (int k = 0; k < 3; ++k)
+    if (TIvpDlg* d = IvpDialog(k)) d->SetTitle();
+}
+
+void TPlotCWin::RefreshIvpDialogs() {
+  for (int k = 0; k < 3; ++k)
+    if (TIvpDlg* d = IvpDialog(k)) d->RefillPointList();
+}
+
+std::int16_t TPlotCWin::GetIvpDialogRecord() {
+  for (int k = 0; k < 3; ++k)
+    if (IsShown(IvpDialog(k))) return CurrentIvpRecord[static_cast<std::size_t>(k)];
+  return -1;
+}
+
+std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
+  const std::int16_t r = GetIvpDialogRecord();
+  if (r < 0 || !IsValidIndex(r)) return kNoIvpDialog;
+  LdPoint2 p{};
+  PixelToWorldPoint(pixel, p);
+  TrajectoryDirection = left ? 1 : 0;
+  std::uint16_t result = 0;
+  auto finish = [&](TIvpDlg& d) {
+    d.RefillPointList();
+    TrajectoryDirection = 0;
+  };
+  if (TIvpDlg* d = IvpDialog(0); IsShown(d) && r == CurrentIvpRecord[0]) {
+    auto& dialog = static_cast<TIvp10Dlg&>(*d);
+    if (left) dialog.ReadPositiveInt();
+    const std::int16_t width = dialog.ReadSmallInt();
+    AnimateTrajectory(r, {p.x, p.y, 0}, 0, dialog.GetDirection(), 0, width, -1);
+    finish(dialog);
+  } else if (TIvpDlg* d11 = IvpDialog(1); IsShown(d11) && r == CurrentIvpRecord[1]) {
+    auto& dialog = static_cast<TIvp11Dlg&>(*d11);
+    long double h = 0;
+    result = dialog.ReadNonzeroNumber(h);
+    if (result != 0) {
+      // The click ends, but not in silence.
+      MessageById(result);
+      TrajectoryDirection = 0;
+      return result;
+    }
+    if (left) dialog.ReadPositiveInt();
+    const ShortTriple pen{static_cast<std::uint16_t>(ColorSlot[TIvpDlg::kIvpColourSlot]),
+                          static_cast<std::uint16_t>(dialog.ReadSmallInt()), 0};
+    long double steps = TIvpDlg::kDefaultSteps;
+    if (const DefRec* shown = dialog.CurrentPoint()) steps = shown->tTo;
+    DrawNewTrajectory(r, p, h, steps, dialog.GetMethod(), pen);
+    finish(dialog);
+  } else if (TIvpDlg* d12 = IvpDialog(2); IsShown(d12) && r == CurrentIvpRecord[2]) {
+    auto& dialog = static_cast<TIvp12Dlg&>(*d12);
+    const std::int32_t terms = dialog.ReadTermCount();
+    if (terms < 0) {
+      MessageById(static_cast<int>(-terms));
+      TrajectoryDirection = 0;
+      return static_cast<std::uint16_t>(-terms);
+    }
+    if (left) dialog.ReadPositiveInt();
+    AnimateSequence(r, {p.x, p.y, 0}, dialog.ReadSmallInt(), terms - 1);
+    finish(dialog);
+  }
+  TrajectoryDirection = 0;
+  return result;
+}
+
+void TPlotCWin::AddMouseDataPoint(platform::Point pixel) {
+  if (MouseDataRecord < 0 || !IsValidIndex(MouseDataRecord)) return;
+  const long double x = PixelToWorldX(pixel.x);
+  const long double y = PixelToWorldY(pixel.y);
+  if (AddPointOnce(MouseDataRecord, kCursorPointKind, {x, y, 0, 0}, 2, platform::LoadString(kStrCursor))) {
+    Modified = true;
+    Invalidate();
+  }
+}
+
+void TPlotCWin::EvLButtonDown(platform::Point p) {
+  switch (Mode) {
+    case kModeTrajectories: StartTrajectory(p, true); break;
+    case kModeCoordinates:
+      TPlotBWin::EvLButtonDown(p);
+      AddMouseDataPoint(p);
+      break;
+    default: TPlotBWin::EvLButtonDown(p); break;
+  }
+}
+
+void TPlotCWin::EvRButtonDown(platform::Point p) {
+  switch (Mode) {
+    case kModeZoom: ZoomAtPoint(p, ZoomFactor); break;
+    case kModeTrajectories: StartTrajectory(p, false); break;
+    case kModeCoordinates: ZoomAtPoint(p, 1.0L); break;
+    default: TPlotBWin::EvRButtonDown(p); break;
+  }
+}

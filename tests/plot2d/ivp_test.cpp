@@ -1,0 +1,261 @@
+// The initial-value dialogs, clicks in the trajectory mode and the time
+// windows that follow a traced trajectory.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <cmath>
+
+#include "platform/Bitmap.h"
+#include "platform/Dc.h"
+#include "platform/MessageBox.h"
+#include "plot/ExmpKind.h"
+#include "plot/PlotOptionCommands.h"
+#include "plot2d_test_window.h"
+#include "tools/TIvpDlg.h"
+#include "tools/TTimeWin.h"
+
+namespace {
+
+using kvtest::Plot2DWin;
+
+// A left or right click at a client pixel, as the window receives it.
+void Click(Plot2DWin& win, platform::Point p, Qt::MouseButton button = Qt::LeftButton) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(p.x, p.y), QPointF(p.x, p.y), button, button, Qt::NoModifier);
+  QApplication::sendEvent(win.Client(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p.x, p.y), QPointF(p.x, p.y), button, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(win.Client(), &release);
+}
+
+std::vector<std::string> Messages() {
+  std::vector<std::string> out;
+  for (const auto& m : platform::MessageLog::Take()) out.push_back(m.text);
+  return out;
+}
+
+platform::Point PixelOf(const Plot2DWin& win, long double x, long double y) {
+  platform::Point p{};
+  win.WorldToPixelPoint({x, y}, p);
+  return p;
+}
+
+TEST(TrajectoryClick, WithTheDyDxDialogAddsAndDrawsAStart) {
+  Plot2DWin win;
+  const int i = win.Add(kind::SlopeField, {"", "", "x"});
+  win.OpenIvp11Dialog();
+  EXPECT_EQ(win.Mode, kModeTrajectories);
+  ASSERT_EQ(win.GetIvpDialogRecord(), i);
+  win.EvRepaint(1);  // a kept picture to draw on
+  const platform::Point at = PixelOf(win, 1, 2);
+  Click(win, at);
+  const ExmpRec& r = win.Example(i);
+  ASSERT_EQ(r.defList.size(), 1u);
+  EXPECT_NEAR(r.defList[0].at.x, 1, 0.05);
+  EXPECT_NEAR(r.defList[0].at.y, 2, 0.05);
+  EXPECT_EQ(r.defList[0].step, 0.1L);
+  EXPECT_EQ(win.TrajectoryDirection, 0);
+  // The dialog lists the new start.
+  EXPECT_EQ(win.IvpDialog(1)->ListCount(TIvpDlg::kPointList), 1);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST(TrajectoryClick, WithoutADialogNothingHappens) {
+  Plot2DWin win;
+  const int i = win.Add(kind::SlopeField, {"", "", "x"});
+  win.SetMode(kModeTrajectories);
+  EXPECT_EQ(win.StartTrajectory(PixelOf(win, 1, 1), true), 9);
+  EXPECT_TRUE(win.Example(i).defList.empty());
+}
+
+TEST(TrajectoryClick, AFieldThatFailsIsReportedAndDrawsNothing) {
+  const struct {
+    int dialog;
+    int field;
+    const char* text;
+    std::uint16_t code;
+    const char* message;
+  } cases[] = {{1, TIvpDlg::kEditStep, "0", 6, "datos inconsistentes"},
+               {1, TIvpDlg::kEditStep, "10^(-17)", 6, "datos inconsistentes"},
+               {2, TIvpDlg::kEditTerms, "0", 17, "fuera de l\xEDmites"}};
+  for (const auto& c : cases) {
+    Plot2DWin win;
+    const int i = c.dialog == 1 ? win.Add(kind::SlopeField, {"", "", "x"}) : win.Add(kind::Recursion, {"x/2", "y/2"});
+    if (c.dialog == 1)
+      win.OpenIvp11Dialog();
+    else
+      win.OpenIvp12Dialog();
+    win.IvpDialog(c.dialog)->SetText(c.field, c.text);
+    platform::MessageLog::Clear();
+    EXPECT_EQ(win.StartTrajectory(PixelOf(win, 1, 1), true), c.code) << c.text;
+    EXPECT_TRUE(win.Example(i).defList.empty()) << c.text;
+    const auto shown = Messages();
+    ASSERT_EQ(shown.size(), 1u) << c.text;
+    EXPECT_EQ(shown[0], c.message);
+  }
+}
+
+TEST(TrajectoryClick, TheSystemsDialogComesFirst) {
+  Plot2DWin win;
+  const int system = win.Add(kind::Trajectory, {"y", "-x"});
+  const int slope = win.Add(kind::SlopeField, {"", "", "x"});
+  win.OpenIvp11Dialog();
+  win.OpenIvp10Dialog();
+  win.IvpDialog(1)->ShowDialog();  // both shown
+  EXPECT_EQ(win.GetIvpDialogRecord(), system);
+  Click(win, PixelOf(win, 1, 0));
+  EXPECT_FALSE(win.Example(system).defList.empty());
+  EXPECT_TRUE(win.Example(slope).defList.empty());
+}
+
+TEST(TrajectoryClick, SequenceTermsComeFromTheDialog) {
+  Plot2DWin win;
+  const int i = win.Add(kind::Recursion, {"x/2", "y/2"});
+  win.OpenIvp12Dialog();
+  win.IvpDialog(2)->SetText(TIvpDlg::kEditTerms, "7");
+  Click(win, PixelOf(win, 2, 2), Qt::RightButton);
+  ASSERT_EQ(win.Example(i).defList.size(), 1u);
+  EXPECT_EQ(win.Example(i).defList[0].tTo, 6);
+}
+
+TEST(IvpDialog, FieldReaders) {
+  Plot2DWin win;
+  win.Add(kind::Trajectory, {"y", "-x"});
+  win.OpenIvp10Dialog();
+  TIvpDlg& d = *win.IvpDialog(0);
+  const struct {
+    const char* text;
+    std::int16_t width;
+  } widths[] = {{"3", 3}, {"25", 25}, {"26", 1}, {"0", 1}, {"2.5", 1}, {"abc", 1}};
+  for (const auto& w : widths) {
+    d.SetText(TIvpDlg::kEditWidth, w.text);
+    EXPECT_EQ(d.ReadSmallInt(), w.width) << w.text;
+  }
+  const struct {
+    const char* text;
+    std::uint16_t code;
+    std::int32_t delay;
+  } delays[] = {{"250", 0, 250}, {"0", 14, 250}, {"x+", 14, 250}};
+  for (const auto& c : delays) {
+    d.SetText(TIvpDlg::kEditDelay, c.text);
+    EXPECT_EQ(d.ReadPositiveInt(), c.code) << c.text;
+    EXPECT_EQ(win.TracingDelay, c.delay) << c.text;
+  }
+  LdPoint3 p{};
+  d.SetText(TIvpDlg::kEditX, "9");
+  d.SetText(TIvpDlg::kEditY, "0");
+  EXPECT_EQ(d.ReadStartPoint(p), 17);  // outside the view
+  d.SetText(TIvpDlg::kEditX, "sqrt(4)");
+  EXPECT_EQ(d.ReadStartPoint(p), 0);
+  EXPECT_EQ(p.x, 2);
+}
+
+TEST(IvpDialog, EmptyListGraysThePointCommands) {
+  Plot2DWin win;
+  const int i = win.Add(kind::Trajectory, {"y", "-x"});
+  win.OpenIvp10Dialog();
+  TIvpDlg& d = *win.IvpDialog(0);
+  for (int id : {TIvpDlg::kCmErase, TIvpDlg::kCmEraseAll, TIvpDlg::kCmTable, TIvpDlg::kCmEndPoint})
+    EXPECT_FALSE(d.IsControlEnabled(id)) << id;
+  d.SetText(TIvpDlg::kEditX, "1");
+  d.SetText(TIvpDlg::kEditY, "0");
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+  EXPECT_EQ(win.Example(i).defList.size(), 2u);  // forward and backward
+  for (int id : {TIvpDlg::kCmErase, TIvpDlg::kCmEraseAll, TIvpDlg::kCmTable, TIvpDlg::kCmEndPoint})
+    EXPECT_TRUE(d.IsControlEnabled(id)) << id;
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmErase));
+  EXPECT_EQ(win.Example(i).defList.size(), 1u);
+}
+
+TEST(IvpDialog, ADelayOfZeroBlocksWatchingButNotDrawing) {
+  Plot2DWin win;
+  const int i = win.Add(kind::SlopeField, {"", "", "x"});
+  win.OpenIvp11Dialog();
+  TIvpDlg& d = *win.IvpDialog(1);
+  d.SetText(TIvpDlg::kEditX, "0");
+  d.SetText(TIvpDlg::kEditY, "1");
+  d.SetText(TIvpDlg::kEditDelay, "0");
+  platform::MessageLog::Clear();
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmWatch));
+  EXPECT_TRUE(win.Example(i).defList.empty());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"valor positivo?"});
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+  EXPECT_EQ(win.Example(i).defList.size(), 1u);
+}
+
+TEST(IvpDialog, APointKeptAsTextFollowsItsParameter) {
+  Plot2DWin win;
+  const int i = win.Add(kind::Trajectory, {"y", "-x"});
+  win.SetVariable(1, 1);  // A
+  win.OpenIvp10Dialog();
+  TIvpDlg& d = *win.IvpDialog(0);
+  d.SetText(TIvpDlg::kEditX, "A");
+  d.SetText(TIvpDlg::kEditY, "0");
+  d.SetCheck(TIvpDlg::kKeepText, 1);
+  d.SetCheck(TIvpDlg::kRadio1, 1);
+  d.SetCheck(TIvpDlg::kRadio3, 0);
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+  ASSERT_EQ(win.Example(i).defList.size(), 1u);
+  DefRec& kept = win.Example(i).defList[0];
+  EXPECT_GE(kept.kind, DefRec::FormulaKindOffset);
+  win.SetVariable(1, 2);
+  win.EvalDefRecFormulas(kept);
+  EXPECT_EQ(kept.at.x, 2);
+}
+
+TEST(TimeWindow, ViewsTakeTheMainWindowsRanges) {
+  Plot2DWin win;
+  win.SetViewLimits(1, -2, 4, 3, true);  // x in [-3, 5], y in [-5, 1]
+  const struct {
+    int mode;
+    long double low, high;
+  } cases[] = {{0, -3, 5}, {1, -5, 1}, {2, -5, 5}};
+  for (const auto& c : cases) {
+    const LdRect v = TTimeWin::TimeView(win, c.mode);
+    EXPECT_EQ(v.xmin, -11.5L) << c.mode;
+    EXPECT_EQ(v.xmax, 11.5L) << c.mode;
+    EXPECT_NEAR(v.ymin, c.low, 1e-12) << c.mode;
+    EXPECT_NEAR(v.ymax, c.high, 1e-12) << c.mode;
+  }
+}
+
+TEST(TimeWindow, GrowsWhileATrajectoryIsTraced) {
+  Plot2DWin win;
+  const int i = win.Add(kind::Trajectory, {"y", "-x"});
+  win.OpenTimeWindow(0);
+  win.OpenTimeWindow(1);
+  auto* x = dynamic_cast<TTimeWin*>(win.TimeWindow(0));
+  auto* y = dynamic_cast<TTimeWin*>(win.TimeWindow(1));
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(x->View().Limits().xmin, -11.5L);
+  EXPECT_EQ(x->View().Limits().xmax, 11.5L);
+  win.ShowTracing = true;
+  win.TracingDelay = 0;
+  win.AnimateTrajectory(i, {1, 0, 0}, 0, 1, 0, 1, 2);
+  EXPECT_GT(x->SegmentsDrawn, 10);
+  EXPECT_EQ(y->SegmentsDrawn, x->SegmentsDrawn);
+}
+
+TEST(TimeWindow, RedrawsFromTheMainWindowsCurrentInventory) {
+  Plot2DWin win;
+  const int i = win.Add(kind::Trajectory, {"y", "-x"});
+  win.AnimateTrajectory(i, {1, 0, 0}, 0, 1, 0, 1, 2);
+  win.OpenTimeWindow(2);
+  auto* t = dynamic_cast<TTimeWin*>(win.TimeWindow(2));
+  ASSERT_NE(t, nullptr);
+  // The main window's inventory moves; the time window must not hold on to the old one.
+  ASSERT_TRUE(win.ResizeInventory(400, true));
+  QImage image(200, 100, platform::Bitmap::kFormat);
+  platform::Dc dc(image);
+  t->DrawAll(dc);
+  EXPECT_EQ(t->LastUsed, win.LastUsed);
+  t->Command(TTimeWin::kCmClose);
+  EXPECT_TRUE(t->Hidden);
+  EXPECT_EQ(win.LastUsed, i);
+  EXPECT_EQ(win.Example(i).kind, kind::Trajectory);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "tools/TTimeWin.h"
+
+#include <algorithm>
+
+#include "platform/Application.h"
+#include "platform/Dc.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "tools/TPlot11Win.h"
+
+namespace {
+
+constexpr int kStrTimeWindow = 162;    // "ventana tiempo"
+constexpr int kStrWindowSuffix = 163;  // "-ventana"
+constexpr int kStrHelpTopic = 264;     // "ventana de tiempo"
+constexpr int kStrFilter = 267;
+constexpr int kPromptStop = 1;  // "presione S para salir"
+constexpr char kMenuName[] = "TXMENU";
+constexpr char kHelpResource[] = "PROGHELP";
+constexpr int kCascade = 20;
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TTimeWin) = {
+    {TTimeWin::kCmHelp, &TTimeWin::CmHelp},
+    {TTimeWin::kCmClose, &TTimeWin::CmClose},
+};
+
+TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
+    : TPlot1Win(parent, "t"), main_(main), mode_(std::clamp(mode, 0, 3)) {
+  Dimension = main.Dimension;
+  KindId = 9 + mode_;
+  ProjectionCode = static_cast<std::int16_t>(9 + mode_);
+  TimeWindow = true;
+  OwnsInventory = false;
+  AxesShown = true;
+  ScaleBits = 3;
+  const bool is3D = Dimension > 2;
+  static const char* const kNames[4] = {"x", "y", "z", ""};
+  std::string label = kNames[mode_];
+  if (mode_ == 2 && !is3D) label.clear();
+  AxisNames[0] = "t";
+  AxisNames[1] = label;
+  std::string title =
+      label.empty() ? platform::LoadString(kStrTimeWindow) : label + platform::LoadString(kStrWindowSuffix);
+  title += " [" + main.FileNamePart() + "]";
+  SetTitle(title);
+  AssignMenu(kMenuName);
+  LoadAccelerators(kMenuName);
+  SettingsFileName = "time" + std::to_string(mode_) + ".ini";
+  FileData.filter = platform::LoadString(kStrFilter);
+  FileData.defaultExtension = "kv2";
+  FileData.fileName = title;
+  const LdRect v = TimeView(main, mode_);
+  SetViewLimits(0, (v.ymin + v.ymax) / 2, kTimeHalfWidth, (v.ymax - v.ymin) / 2, true);
+  if (is3D) {
+    BoxLow = main.BoxLow;
+    BoxHigh = main.BoxHigh;
+  }
+}
+
+LdRect TTimeWin::TimeView(const TPlot11Win& main, int mode) {
+  const LdRect& m = main.View().Limits();
+  LdRect v{-kTimeHalfWidth, kTimeHalfWidth, m.xmin, m.xmax};
+  const bool is3D = main.Dimension > 2;
+  switch (mode) {
+    case 0: v.ymin = m.xmin, v.ymax = m.xmax; break;
+    case 1: v.ymin = m.ymin, v.ymax = m.ymax; break;
+    case 2:
+      if (is3D) {
+        v.ymin = main.BoxLow.z, v.ymax = main.BoxHigh.z;
+      } else {
+        v.ymin = std::min(m.xmin, m.ymin), v.ymax = std::max(m.xmax, m.ymax);
+      }
+      break;
+    default:
+      v.ymin = std::min({main.BoxLow.x, main.BoxLow.y, main.BoxLow.z});
+      v.ymax = std::max({main.BoxHigh.x, main.BoxHigh.y, main.BoxHigh.z});
+      break;
+  }
+  return v;
+}
+
+bool TTimeWin::ShowsX() const { return mode_ == 0 || mode_ == Dimension; }
+bool TTimeWin::ShowsY() const { return mode_ == 1 || mode_ == Dimension; }
+bool TTimeWin::ShowsZ() const { return Dimension == 3 && (mode_ == 2 || mode_ == 3); }
+
+void TTimeWin::SetupWindow() {
+  TPlot1Win::SetupWindow();
+  // The four modes cascade by 20 pixels.
+  const int w = platform::Application::ScreenWidth();
+  const int h = platform::Application::ScreenHeight();
+  const int shift = kCascade * (mode_ + 1);
+  SetPlacement(shift + w / 7, shift + 2 * h / 7, 4 * w / 7, 2 * h / 7, false);
+  UpdateMenuChecks(false);
+}
+
+void TTimeWin::TakeMainInventory() {
+  // A copy for this redraw: nothing of the main window is kept between
+  // redraws, so a reallocated inventory never leaves this window behind.
+  Examples = main_.Examples;
+  LastUsed = std::min<std::int16_t>(main_.LastUsed, static_cast<std::int16_t>(Examples.size()) - 1);
+  vars = main_.vars;
+  complexMode = main_.complexMode;
+}
+
+std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
+  TakeMainInventory();
+  PaintGridAndAxes(dc);
+  if (LastUsed < 0) return 0;
+  SetFocus();
+  ShowAnimationPrompt(kPromptStop);
+  SaveVariables();
+  std::uint16_t key = 0;
+  for (std::int16_t i = 0; i <= LastUsed && key == 0; ++i) {
+    const ExmpRec& r = Example(i);
+    if (r.visible == 0) continue;
+    if (r.kind == kind::Trajectory || r.kind == kind::Trajectory3)
+      key = TraceCurvesOfList(dc, i);
+    else if (r.kind == kind::Recursion || r.kind == kind::Recursion3)
+      key = TraceSequenceOver(dc, i);
+  }
+  DrawOverlays(dc);
+  SetCaption(false);
+  RestoreVariables();
+  return key;
+}
+
+void TTimeWin::DrawSegment(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) {
+  if (!IsCreated() || Hidden) return;
+  ++SegmentsDrawn;
+  platform::ClientDc client(*this);
+  const platform::Pen old = client->SelectPen(
+      MakePen(PenCode(ValidColorIndex(static_cast<std::int16_t>(pen.a)), static_cast<std::int16_t>(pen.b)), 0));
+  if (ShowsX()) DrawWorldLine(*client, {t0, p0.x}, {t1, p1.x}, true);
+  if (ShowsY()) DrawWorldLine(*client, {t0, p0.y}, {t1, p1.y}, true);
+  if (ShowsZ()) DrawWorldLine(*client, {t0, p0.z}, {t1, p1.z}, true);
+  client->SelectPen(old);
+}
+
+void TTimeWin::CmHelp() { ShowHelpResource(kHelpResource, platform::LoadString(kStrHelpTopic)); }
+
+void TTimeWin::CmClose() {
+  if (ColorWindowOpen()) HideColorWindow();
+  Hidden = true;
+  Hide();
+}
