@@ -10,6 +10,7 @@
 #include "plot/FamilySweep.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
+#include "plot2d/SelectedPen.h"
 
 namespace plot2d {
 
@@ -18,36 +19,6 @@ namespace {
 bool MappingActive(const TPlotWin& win) {
   return win.MappingOn && win.MappingIndex >= 0 && win.IsValidIndex(win.MappingIndex);
 }
-
-// Selects the record's pen (and a brush of its colour) for one call.
-class RecordPen {
- public:
-  RecordPen(TPlotWin& win, platform::Dc& dc, const ExmpRec& r) : dc_(dc) {
-    colour = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
-    width = static_cast<std::int16_t>(r.pen.b);
-    style = static_cast<std::int16_t>(r.pen.c);
-    code = TPlotWin::PenCode(colour, width);
-    const platform::Pen pen = win.MakePen(code, style);
-    oldPen_ = dc.SelectPen(pen);
-    oldBrush_ = dc.SelectBrush(platform::Brush::Solid(pen.color));
-  }
-  ~RecordPen() {
-    dc_.SelectPen(oldPen_);
-    dc_.SelectBrush(oldBrush_);
-  }
-  RecordPen(const RecordPen&) = delete;
-  RecordPen& operator=(const RecordPen&) = delete;
-
-  std::int16_t colour = 0;
-  std::int16_t width = 1;
-  std::int16_t style = 0;
-  std::int32_t code = 0;
-
- private:
-  platform::Dc& dc_;
-  platform::Pen oldPen_;
-  platform::Brush oldBrush_;
-};
 
 void SetBounds(ExmpRec& r, LdPoint2 a, LdPoint2 b) {
   r.domainLow = {std::min(a.x, b.x), std::min(a.y, b.y)};
@@ -81,7 +52,8 @@ void DrawWorldSegment(TPlotWin& win, platform::Dc& dc, LdPoint2 a, LdPoint2 b) {
 std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
-  RecordPen pen(win, dc, r);
+  SelectedPen pen(win, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
+                  static_cast<std::int16_t>(r.pen.c));
   const LdRect& view = win.View().Limits();
   FamilySweep family(win, r);
   for (int k = 0; k <= family.Last(); ++k) {
@@ -116,7 +88,8 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
 std::uint16_t DrawLine(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
-  RecordPen pen(win, dc, r);
+  SelectedPen pen(win, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
+                  static_cast<std::int16_t>(r.pen.c));
   const LdRect& view = win.View().Limits();
   const LdPoint2 upp = win.View().UnitsPerPixel();
   const long double m = std::fabs(view.xmin) + std::fabs(view.xmax) + std::fabs(view.ymax) + std::fabs(view.ymin);

@@ -14,6 +14,7 @@
 #include "plot2d/CurveFields.h"
 #include "plot2d/EndMarkers.h"
 #include "plot2d/LineRenderers.h"
+#include "plot2d/SelectedPen.h"
 #include "plot2d/Stroke.h"
 
 namespace plot2d {
@@ -35,39 +36,6 @@ bool MappingActive(const TPlotWin& win) {
 }
 
 bool MayPoll(const Draw2dFlags& flags) { return !flags.animating && !flags.noPolling && !flags.noInterrupt; }
-
-// The record's pen and a brush of its colour, selected for one call.
-class SelectedPen {
- public:
-  SelectedPen(TPlotWin& win, platform::Dc& dc, std::int16_t colourIndex, std::int16_t width, std::int16_t style)
-      : dc_(dc) {
-    colour = win.ValidColorIndex(colourIndex);
-    this->width = width;
-    this->style = style;
-    code = TPlotWin::PenCode(colour, width);
-    const platform::Pen pen = win.MakePen(code, style);
-    brush = platform::Brush::Solid(pen.color);
-    oldPen_ = dc.SelectPen(pen);
-    oldBrush_ = dc.SelectBrush(brush);
-  }
-  ~SelectedPen() {
-    dc_.SelectPen(oldPen_);
-    dc_.SelectBrush(oldBrush_);
-  }
-  SelectedPen(const SelectedPen&) = delete;
-  SelectedPen& operator=(const SelectedPen&) = delete;
-
-  std::int16_t colour = 0;
-  std::int16_t width = 1;
-  std::int16_t style = 0;
-  std::int32_t code = 0;
-  platform::Brush brush;
-
- private:
-  platform::Dc& dc_;
-  platform::Pen oldPen_;
-  platform::Brush oldBrush_;
-};
 
 // After a family member: its animation frame, then the key that may end
 // the family.

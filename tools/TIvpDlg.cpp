@@ -177,6 +177,10 @@ void TIvpDlg::CmErase() {
   ExmpRec* r = Record();
   if (r == nullptr || CurrentPoint() == nullptr) return;
   r->defList.erase(r->defList.begin() + CurrentIndex);
+  AfterErase();
+}
+
+void TIvpDlg::AfterErase() {
   RefillPointList();
   Plot.RepaintLinked();
   Plot.RefreshIvpDialogs();
@@ -190,13 +194,7 @@ void TIvpDlg::CmEraseAll() {
   if (r == nullptr || CurrentPoint() == nullptr) return;
   if (Plot.MessageDialog(platform::LoadString(kStrCareful), platform::LoadString(kStrEraseAll), 1) != kYes) return;
   r->FreeDefList();
-  CurrentIndex = 0;  // for the shared tail
-  RefillPointList();
-  Plot.RepaintLinked();
-  Plot.RefreshIvpDialogs();
-  Plot.BaseValid = false;
-  Plot.Invalidate();
-  Plot.Modified = true;
+  AfterErase();
 }
 
 void TIvpDlg::CmColour() {

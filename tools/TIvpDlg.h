@@ -83,6 +83,8 @@ class TIvpDlg : public TComboDlg {
 
   void CmErase();
   void CmEraseAll();
+  // The list, the linked windows and the picture after points went.
+  void AfterErase();
   void CmColour();
   void UpdateButtons();
   // Shows message 400 + code; true when there was none.
