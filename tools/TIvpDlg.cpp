@@ -171,7 +171,9 @@ void TIvpDlg::RequestRedraw() {
   TComboDlg::RequestRedraw();
 }
 
-void TIvpDlg::OpenTable() {}
+void TIvpDlg::OpenTable() {
+  if (Record() != nullptr) Plot.OpenIvpTable(ChosenRecord, CurrentIndex);
+}
 
 void TIvpDlg::CmErase() {
   ExmpRec* r = Record();

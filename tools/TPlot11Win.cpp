@@ -1,6 +1,7 @@
 #include "tools/TPlot11Win.h"
 
 #include "platform/Resources.h"
+#include "plot/ExmpKind.h"
 #include "plot/TFnListDlg.h"
 #include "shell/TDataWin.h"
 #include "tools/TCombineDlg.h"
@@ -259,7 +260,10 @@ void TPlot11Win::ClearModified() {
 
 void TPlot11Win::SetModified() {
   RegisterXYZNames();
-  for (int i = 0; i <= LastUsed; ++i) CompileExample(static_cast<std::int16_t>(i));
+  // A derived example's trees come from its parents, not from its texts:
+  // its recomputer keeps them, compiling would drop them.
+  for (int i = 0; i <= LastUsed; ++i)
+    if (!exmp::IsDerivedRecord(Example(i))) CompileExample(static_cast<std::int16_t>(i));
   TPlot1Win::SetModified();
   Repaint(1);
 }

@@ -205,6 +205,35 @@ TEST(IvpDialog, APointKeptAsTextFollowsItsParameter) {
   EXPECT_EQ(kept.at.x, 2);
 }
 
+TEST(IvpDialog, TableOfTheSelectedStart) {
+  Plot2DWin win;
+  const int i = win.Add(kind::SlopeField, {"", "", "x"});
+  win.OpenIvp11Dialog();
+  TIvpDlg& d = *win.IvpDialog(1);
+  d.SetText(TIvpDlg::kEditX, "0");
+  d.SetText(TIvpDlg::kEditY, "1");
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+  d.SetText(TIvpDlg::kEditCount, "0");
+  platform::MessageLog::Clear();
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmTable));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"valor positivo?"});
+  EXPECT_EQ(win.TableWindow(), nullptr);
+  d.SetText(TIvpDlg::kEditCount, "5");
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmTable));
+  EXPECT_EQ(win.Example(i).defList[0].tTo, 5);
+  EXPECT_NE(win.TableWindow(), nullptr);
+}
+
+TEST(IvpDialog, TracingKeepsTheTreesOfDerivedExamples) {
+  Plot2DWin win;
+  const int f = win.Add(kind::Explicit, {"", "cos(x)"});
+  ASSERT_EQ(win.AddDifferenceRecord(static_cast<std::int16_t>(f), -1, 0), 0);
+  const int integral = win.LastUsed;
+  const int s = win.Add(kind::Trajectory, {"y", "-x"});
+  win.AnimateTrajectory(static_cast<std::int16_t>(s), {1, 0, 0}, 0, 1, 0, 1, 1);  // marks the document changed
+  EXPECT_NE(win.Example(integral).tree[TreeY], nullptr);
+}
+
 TEST(TimeWindow, ViewsTakeTheMainWindowsRanges) {
   Plot2DWin win;
   win.SetViewLimits(1, -2, 4, 3, true);  // x in [-3, 5], y in [-5, 1]
