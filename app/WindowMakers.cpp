@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "plot2d/TPlot2Win.h"
+#include "plot2d/TPlotGWin.h"
 #include "shell/TPlotFrame.h"
 #include "tools/TPlot111Win.h"
 
@@ -27,7 +28,6 @@ constexpr char kFilterMapping[] = "Archivos Mapping (*.MA2;*.MAZ)|*.ma2;*.maz";
 
 constexpr StandInKind kStandInPlanets{842, "kv2.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandIn3D{961, "kv3.ini", kFilter3D, "kv3"};
-constexpr StandInKind kStandInGuess{0, "guess.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandInDomain{0, "dom2.ini", kFilterMapping, "ma2"};
 constexpr StandInKind kStandInRange{0, "ran2.ini", kFilterMapping, "ma2"};
 
@@ -78,7 +78,9 @@ void RegisterWindowMakers() {
   });
   Application::RegisterMaker(kKindPlot3D, StandIn(kStandIn3D));
   Application::RegisterMaker(kKindPlanets, StandIn(kStandInPlanets));
-  Application::RegisterMaker(kKindGuess, StandIn(kStandInGuess));
+  Application::RegisterMaker(kKindGuess, [](platform::Window* parent, const std::string& title) -> platform::Window* {
+    return new TPlotGWin(parent, title);
+  });
   Application::RegisterMaker(kKindDomain, StandIn(kStandInDomain));
   Application::RegisterMaker(kKindRange, StandIn(kStandInRange));
 }

@@ -179,6 +179,14 @@ class TPlotCWin : public TPlotBWin {
   // view's x-range.
   void SetupView() override;
 
+  // ---- the extras of point examples (TPlotCWinPoints.cpp)
+  // The segments from point p of example i to the two axes.
+  virtual void DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p);
+  // The radius and the arc of angle t of a point given as (r, t).
+  virtual void DrawPolarArc(platform::Dc& dc, std::int16_t i);
+  // A mapping range window draws no components.
+  virtual bool IsMappingRange() const { return false; }
+
   // Angles of intersections shown in degrees ("grados").
   bool IntersectionDegrees = false;
 

@@ -25,6 +25,8 @@ Draw2dFlags TPlotCWin::RenderFlags() {
   flags.drawIntegral = [this](platform::Dc& dc, std::int16_t i) { return DrawIndefiniteIntegral(dc, i); };
   flags.drawCycloid = [this](platform::Dc& dc, std::int16_t i) { return DrawCycloid(dc, i); };
   flags.drawSlopeField = [this](platform::Dc& dc, std::int16_t i) { return DrawOdeDyDx(dc, i); };
+  flags.extraPointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3 p) { DrawPointComponents(dc, i, p); };
+  flags.pointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3) { DrawPolarArc(dc, i); };
   return flags;
 }
 

@@ -1,0 +1,296 @@
+#include "plot2d/TPlotGWin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "math/Random.h"
+#include "platform/Dc.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "shell/TInpDlg.h"
+
+namespace {
+
+constexpr int kStrTitle = 205;   // "adivinar mi ecuación"
+constexpr int kStrAnswer = 213;  // "respuesta"
+constexpr int kStrGuessColour = 214;
+constexpr int kStrAsymptoteColour = 215;
+constexpr int kStrPerfect = 542;   // "perfecto!"
+constexpr int kStrTryAgain = 543;  // "trate otra vez?"
+constexpr int kErrorStringBase = 400;
+constexpr std::uint16_t kMsgOutOfLimits = 17;
+constexpr std::uint16_t kMsgNeedOne = 25;
+constexpr std::int16_t kExampleOption = 50;
+constexpr std::int16_t kGuessColour = 4;
+constexpr std::int16_t kAsymptoteColour = 6;
+constexpr int kGuessBuffer = 256;
+constexpr long double kAxisGap = 0.001L;
+constexpr std::uint16_t kKeyStop = 83;
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TPlotGWin) = {
+    {kCmNewGraph, &TPlotGWin::CmNewGraph},   {kCmGuess, &TPlotGWin::CmGuess},
+    {kCmAnswer, &TPlotGWin::CmAnswer},       {kCmSelectFamilies, &TPlotGWin::CmSelectFamilies},
+    {kCmSelectAll, &TPlotGWin::CmSelectAll}, {kCmRestart, &TPlotGWin::CmRestart},
+};
+
+TPlotGWin::TPlotGWin(platform::Window* parent, const std::string& documentPath) : TPlotCWin(parent, documentPath) {
+  AssignMenu(kGuessMenu);
+  LoadAccelerators(kGuessMenu);
+  SettingsFileName = kGuessSettingsFile;
+  NoDerivatives = true;
+  Game.flags[1] = true;
+  ColorSlot[kGuessSlot] = kGuessColour;
+  ColorSlot[kAsymptoteSlot] = kAsymptoteColour;
+  ColorSlotIdA[kHiddenSlot] = kRepaintHidden;
+  ColorSlotIdA[kGuessSlot] = kRepaintGuess;
+  ColorSlotIdA[kAsymptoteSlot] = kRepaintAsymptotes;
+  ColorSlotIdB[kGuessSlot] = kStrGuessColour;
+  ColorSlotIdB[kAsymptoteSlot] = kStrAsymptoteColour;
+  FileName = platform::LoadString(kStrTitle);
+}
+
+TPlotGWin::~TPlotGWin() = default;
+
+// ------------------------------------------------------------ settings
+
+void TPlotGWin::StoreGameSettings() {
+  const std::string text = guess::FlagsToText(Game.flags);
+  auto& bytes = Ini.bytes[kFlagsByteArray];
+  for (std::size_t k = 0; k < text.size() && k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(text[k]);
+  Ini.ints[0][kMinDegreeEntry] = Game.minDegree;
+  Ini.ints[0][kMaxDegreeEntry] = Game.maxDegree;
+}
+
+void TPlotGWin::RestoreGameSettings() {
+  const auto& bytes = Ini.bytes[kFlagsByteArray];
+  std::string text;
+  for (std::size_t k = 0; k < Game.flags.size(); ++k) text += static_cast<char>(bytes[k]);
+  Game.flags = guess::FlagsFromText(text);
+  Game.minDegree = Ini.ints[0][kMinDegreeEntry];
+  Game.maxDegree = Ini.ints[0][kMaxDegreeEntry];
+  guess::RepairDegrees(Game.minDegree, Game.maxDegree);
+}
+
+void TPlotGWin::SetupWindow() {
+  TPlotCWin::SetupWindow();
+  RestoreViewSettings();
+  if (SettingsRead) RestoreGameSettings();
+  InitRecord(0, kHiddenSlot);
+  InitRecord(1, kGuessSlot);
+  LastUsed = 0;
+  NewGraph();
+  HelpName = "KVGHELP";
+  UpdateMenuChecks(false);
+  if (NewGraph()) Invalidate();
+}
+
+void TPlotGWin::Destroy() {
+  StoreViewSettings();
+  StoreGameSettings();
+  TPlotCWin::Destroy();
+}
+
+void TPlotGWin::InitRecord(std::int16_t i, int slot) {
+  ExmpRec& r = Examples[static_cast<std::size_t>(i)];
+  r.Init(kind::Explicit, static_cast<std::int16_t>(ColorSlot[static_cast<std::size_t>(slot)]), kExampleOption);
+  r.visible = 1;
+}
+
+void TPlotGWin::EvRepaint(int code) {
+  switch (code) {
+    case kRepaintHidden: Example(0).pen.a = static_cast<std::uint16_t>(ColorSlot[kHiddenSlot]); break;
+    case kRepaintGuess: Examples[1].pen.a = static_cast<std::uint16_t>(ColorSlot[kGuessSlot]); break;
+    case kRepaintAsymptotes: break;
+    default: TPlotCWin::EvRepaint(code); return;
+  }
+  Invalidate();
+}
+
+// ------------------------------------------------------------ the game
+
+bool TPlotGWin::NewGraph() {
+  guess::Env env;
+  env.rand = [] { return NextRandom(); };
+  env.stop = [this] { return KeyPressed() == kKeyStop; };
+  env.width = AreaWidth > 0 ? AreaWidth : View().AreaWidth();
+  env.height = AreaHeight > 0 ? AreaHeight : View().AreaHeight();
+  guess::Generator generator(Game, env);
+  const int family = generator.ChooseFamily();
+  VerticalAsymptotes.clear();
+  HorizontalAsymptotes.clear();
+  const guess::Result made = generator.Make(family);
+  ExmpRec& r = Examples[0];
+  if (r.kind != kind::Explicit) InitRecord(0, kHiddenSlot);
+  r.SetText(TextY, made.text);
+  r.aux[2] = 3;
+  if (made.viewSet) {
+    const guess::View& v = made.view;
+    const long double square = generator.SquareHalfHeight(v.halfWidth);
+    if (v.minHalfHeight > square)
+      View().SetCorners({v.centre.x - v.halfWidth, v.centre.x + v.halfWidth, v.centre.y - v.minHalfHeight,
+                         v.centre.y + v.minHalfHeight});
+    else
+      View().SetCentre(v.centre, v.halfWidth);
+  }
+  VerticalAsymptotes = made.vertical;
+  HorizontalAsymptotes = made.horizontal;
+  LastUsed = 0;
+  SetupView();
+  CompileExample(0);
+  Answer.clear();
+  FileName = platform::LoadString(kStrTitle);
+  SetCaption(false);
+  BaseValid = false;
+  return true;
+}
+
+bool TPlotGWin::JudgeGuess(ExprNode* guessTree) {
+  ExprNode* hidden = Example(0).tree[TreeY].get();
+  if (hidden == nullptr || guessTree == nullptr) return false;
+  const LdRect& view = View().Limits();
+  const auto at = [this](ExprNode* tree) {
+    return [this, tree](long double x) {
+      SetVariable(VarTable::SlotX, x);
+      guess::Sample s;
+      s.defined = Evaluate(tree);
+      s.value = tree->value.re;
+      return s;
+    };
+  };
+  SaveVariables();
+  const bool right =
+      guess::Judge([&view] { return view.xmin + (view.xmax - view.xmin) * RandomLd(0, 1); }, at(hidden), at(guessTree));
+  RestoreVariables();
+  return right;
+}
+
+void TPlotGWin::ShowAnswer(const std::string& text) {
+  Answer = text;
+  FileName = text;
+  SetCaption(false);
+}
+
+void TPlotGWin::TakeGuess(const std::string& text) {
+  ExmpRec& g = Examples[1];
+  for (auto& t : g.tree) t.reset();
+  LastUsed = 0;
+  const std::uint16_t code = Compile(text);
+  if (code > 0 || !currentTree) {
+    ShowAnswer(platform::LoadString(kErrorStringBase + (code > 0 ? code : 1)));
+    BaseValid = false;
+    Invalidate();
+    return;
+  }
+  ExprPtr tree = std::move(currentTree);
+  if (JudgeGuess(tree.get())) {
+    ShowAnswer(platform::LoadString(kStrPerfect));
+  } else {
+    if (g.kind != kind::Explicit) InitRecord(1, kGuessSlot);
+    g.SetText(TextY, text);
+    g.visible = 1;
+    LastUsed = 1;
+    CompileExample(1);
+    ShowAnswer(platform::LoadString(kStrTryAgain));
+  }
+  BaseValid = false;
+  Invalidate();
+}
+
+void TPlotGWin::CmNewGraph() {
+  if (NewGraph()) Invalidate();
+}
+
+void TPlotGWin::CmGuess() {
+  std::string buffer = LastUsed >= 1 ? Examples[1].text[TextY] : std::string();
+  TInpDlg dlg(this, platform::LoadString(kStrTitle), "y =", buffer, kGuessBuffer);
+  if (dlg.Execute() != platform::Dialog::kIdOk) return;
+  TakeGuess(buffer);
+}
+
+void TPlotGWin::CmAnswer() { MessageDialog(platform::LoadString(kStrAnswer), "y = " + Example(0).text[TextY], 0); }
+
+void TPlotGWin::CmSelectFamilies() {
+  TSwitchDlg dlg(*this);
+  dlg.Execute();
+  bool any = false;
+  for (int k = 1; k <= guess::kFamilyCount; ++k) any = any || Game.flags[static_cast<std::size_t>(k)];
+  if (!any) {
+    Game.flags[3] = true;
+    MessageById(kMsgNeedOne);
+  }
+}
+
+void TPlotGWin::CmSelectAll() {
+  Game.flags.fill(true);
+  Game.minDegree = guess::kMinDegree;
+  Game.maxDegree = guess::kMaxDegree;
+}
+
+void TPlotGWin::CmRestart() {
+  Game.flags.fill(false);
+  Game.flags[3] = true;
+  Game.minDegree = Game.maxDegree = 2;
+}
+
+// ------------------------------------------------------------ drawing
+
+void TPlotGWin::DrawAsymptotes(platform::Dc& dc, int vertical) {
+  const platform::Pen old = dc.SelectPen(MakePenRGB(static_cast<std::int16_t>(ColorSlot[kAsymptoteSlot]), 1, 1));
+  const LdRect& v = View().Limits();
+  const bool skipAxis = AxesShown && AxesKind % 2 == 1;
+  for (const long double c : vertical != 0 ? VerticalAsymptotes : HorizontalAsymptotes) {
+    if (skipAxis && std::fabs(c) <= kAxisGap) continue;
+    if (vertical != 0)
+      DrawWorldLine(dc, {c, v.ymin + kAxisGap}, {c, v.ymax - kAxisGap}, true);
+    else
+      DrawWorldLine(dc, {v.xmin + kAxisGap, c}, {v.xmax - kAxisGap, c}, true);
+  }
+  dc.SelectPen(old);
+}
+
+std::uint16_t TPlotGWin::DrawAll(platform::Dc& dc) {
+  PaintGridAndAxes(dc);
+  DrawAsymptotes(dc, 1);
+  DrawAsymptotes(dc, 0);
+  for (int i = 0; i <= LastUsed; ++i) DrawExample(dc, static_cast<std::int16_t>(i));
+  return 0;
+}
+
+// ------------------------------------------------------------ SWITCH
+
+TSwitchDlg::TSwitchDlg(TPlotGWin& window) : TDlg(&window, "SWITCH"), win_(window) {}
+
+void TSwitchDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  for (int k = 0; k <= guess::kFamilyCount; ++k)
+    SetCheck(kFirstCheck + k, win_.Game.flags[static_cast<std::size_t>(k)] ? 1 : 0);
+  SetTextLimit(kIdMinDegree, kFieldLimit);
+  SetTextLimit(kIdMaxDegree, kFieldLimit);
+  SetText(kIdMinDegree, std::to_string(win_.Game.minDegree));
+  SetText(kIdMaxDegree, std::to_string(win_.Game.maxDegree));
+}
+
+bool TSwitchDlg::CanClose() {
+  for (int k = 0; k <= guess::kFamilyCount; ++k)
+    win_.Game.flags[static_cast<std::size_t>(k)] = GetCheck(kFirstCheck + k) != 0;
+  const auto read = [this](int id, int& out) {
+    std::string text = GetText(id).substr(0, kFieldLimit);
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str()) return false;
+    out = static_cast<int>(std::clamp<long>(v, -1000, 1000));
+    return true;
+  };
+  int lo = 0, hi = 0;
+  if (!read(kIdMinDegree, lo) || !read(kIdMaxDegree, hi) || !(guess::kMinDegree <= lo && lo <= hi) ||
+      hi > guess::kMaxDegree) {
+    win_.MessageById(kMsgOutOfLimits);
+    return false;
+  }
+  win_.Game.minDegree = lo;
+  win_.Game.maxDegree = hi;
+  return true;
+}

@@ -1,0 +1,101 @@
+// The guess-my-equation window: it draws the graph of a hidden random
+// equation y = f(x) with its asymptotes, and the user types guesses until
+// one matches. Record 0 is the hidden curve, record 1 the last wrong guess.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plot2d/GuessGenerators.h"
+#include "plot2d/TPlotCWin.h"
+#include "shell/TDlg.h"
+
+inline constexpr char kGuessMenu[] = "GUESSMENU";
+inline constexpr char kGuessSettingsFile[] = "guess.ini";
+inline constexpr int kCmNewGraph = 791;
+inline constexpr int kCmGuess = 404;
+inline constexpr int kCmAnswer = 806;
+inline constexpr int kCmSelectFamilies = 870;
+inline constexpr int kCmSelectAll = 119;
+inline constexpr int kCmRestart = 871;
+
+class TPlotGWin : public TPlotCWin {
+  KV_DECLARE_COMMANDS(TPlotGWin, TPlotCWin);
+
+ public:
+  // Colour slots and the repaint codes their changes report.
+  static constexpr int kHiddenSlot = 8;
+  static constexpr int kAsymptoteSlot = 11;
+  static constexpr int kGuessSlot = 13;
+  static constexpr int kRepaintHidden = 20;
+  static constexpr int kRepaintGuess = 21;
+  static constexpr int kRepaintAsymptotes = 22;
+
+  TPlotGWin(platform::Window* parent, const std::string& documentPath);
+  ~TPlotGWin() override;
+
+  // A new hidden equation of a family that is on; true when made.
+  bool NewGraph();
+  // Judges text as a guess and shows the answer in the caption, as the
+  // guess command does after its input dialog.
+  void TakeGuess(const std::string& text);
+  // Whether the compiled guess tree matches the hidden equation.
+  bool JudgeGuess(ExprNode* guess);
+  // The vertical (1) or horizontal (0) asymptotes.
+  void DrawAsymptotes(platform::Dc& dc, int vertical);
+
+  std::uint16_t DrawAll(platform::Dc& dc) override;
+  bool CanClose() override { return true; }
+  void EvRepaint(int code) override;
+
+  // ---- state
+  guess::Settings Game;
+  std::vector<long double> VerticalAsymptotes;
+  std::vector<long double> HorizontalAsymptotes;
+  // What the caption shows after a guess.
+  std::string Answer;
+  // The plot area for the generators; 0: the window's own.
+  std::int32_t AreaWidth = 0;
+  std::int32_t AreaHeight = 0;
+
+  // guess.ini: the flags text in bytes 0..14 of the first byte array, the
+  // degrees in entries 12 and 13 of the first int array.
+  static constexpr std::size_t kFlagsByteArray = 0;
+  static constexpr std::size_t kMinDegreeEntry = 12;
+  static constexpr std::size_t kMaxDegreeEntry = 13;
+  void StoreGameSettings();
+  void RestoreGameSettings();
+
+ protected:
+  void SetupWindow() override;
+  void Destroy() override;
+
+  void CmNewGraph();
+  void CmGuess();
+  void CmAnswer();
+  void CmSelectFamilies();
+  void CmSelectAll();
+  void CmRestart();
+
+ private:
+  void InitRecord(std::int16_t i, int slot);
+  void ShowAnswer(const std::string& text);
+};
+
+// "SWITCH": which families may come up, and the degree range.
+class TSwitchDlg : public TDlg {
+ public:
+  static constexpr int kFirstCheck = 270;
+  static constexpr int kIdMinDegree = 211;
+  static constexpr int kIdMaxDegree = 212;
+  static constexpr int kFieldLimit = 8;
+
+  TSwitchDlg(TPlotGWin& window);
+
+ protected:
+  void SetupWindow() override;
+  bool CanClose() override;
+
+ private:
+  TPlotGWin& win_;
+};
