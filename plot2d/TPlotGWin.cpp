@@ -31,7 +31,7 @@ constexpr std::uint16_t kKeyStop = 83;
 }  // namespace
 
 KV_DEFINE_COMMANDS(TPlotGWin) = {
-    {kCmNewGraph, &TPlotGWin::CmNewGraph},   {kCmGuess, &TPlotGWin::CmGuess},
+    {kCmNewGraph, &TPlotGWin::CmNewGraph},   {kCmTakeGuess, &TPlotGWin::CmGuess},
     {kCmAnswer, &TPlotGWin::CmAnswer},       {kCmSelectFamilies, &TPlotGWin::CmSelectFamilies},
     {kCmSelectAll, &TPlotGWin::CmSelectAll}, {kCmRestart, &TPlotGWin::CmRestart},
 };

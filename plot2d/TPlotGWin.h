@@ -13,7 +13,7 @@
 inline constexpr char kGuessMenu[] = "GUESSMENU";
 inline constexpr char kGuessSettingsFile[] = "guess.ini";
 inline constexpr int kCmNewGraph = 791;
-inline constexpr int kCmGuess = 404;
+inline constexpr int kCmTakeGuess = 404;  // the launcher uses 404 too, for opening this window
 inline constexpr int kCmAnswer = 806;
 inline constexpr int kCmSelectFamilies = 870;
 inline constexpr int kCmSelectAll = 119;
