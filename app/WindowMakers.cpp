@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "plot2d/TPlot2Win.h"
 #include "plot2d/TPlotGWin.h"
+#include "plot2d/TPlotXWin.h"
 #include "shell/TPlotFrame.h"
 #include "tools/TPlot111Win.h"
 
@@ -26,7 +27,6 @@ constexpr char kFilter2D[] = "Archivos 2-dim (*.KV2)|*.kv2";
 constexpr char kFilter3D[] = "Archivos 3-dim (*.KV3)|*.kv3";
 constexpr char kFilterMapping[] = "Archivos Mapping (*.MA2;*.MAZ)|*.ma2;*.maz";
 
-constexpr StandInKind kStandInPlanets{842, "kv2.ini", kFilter2D, "kv2"};
 constexpr StandInKind kStandIn3D{961, "kv3.ini", kFilter3D, "kv3"};
 constexpr StandInKind kStandInDomain{0, "dom2.ini", kFilterMapping, "ma2"};
 constexpr StandInKind kStandInRange{0, "ran2.ini", kFilterMapping, "ma2"};
@@ -77,7 +77,9 @@ void RegisterWindowMakers() {
     return new TPlot2Win(parent, title);
   });
   Application::RegisterMaker(kKindPlot3D, StandIn(kStandIn3D));
-  Application::RegisterMaker(kKindPlanets, StandIn(kStandInPlanets));
+  Application::RegisterMaker(kKindPlanets, [](platform::Window* parent, const std::string& title) -> platform::Window* {
+    return new TPlotXWin(parent, title);
+  });
   Application::RegisterMaker(kKindGuess, [](platform::Window* parent, const std::string& title) -> platform::Window* {
     return new TPlotGWin(parent, title);
   });

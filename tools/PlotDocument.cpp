@@ -11,6 +11,9 @@ namespace {
 bool IsImplicitKind(std::uint16_t kind) { return kind == 204 || kind == 305; }
 
 constexpr std::uint16_t kRevolutionKind = 307;
+constexpr std::uint16_t kOrbitalKind = 219;
+constexpr int kFewestBodies = 2;
+constexpr int kMostBodies = 11;    // the tables hold 12 entries: bodies and the centre
 constexpr int kGridFieldFlag = 1;  // the 16-bit field at offset 26
 constexpr int kDegreeField = 4;    // the 16-bit field at offset 32
 constexpr int kMaxDegree = 8;
@@ -71,6 +74,13 @@ bool ParentsFit(const ExmpRec& r, int count) {
   return true;
 }
 
+// An orbital system's body count, origin and body list fit its tables.
+bool OrbitalSystemFits(const ExmpRec& r) {
+  const int n = r.aux[0];
+  return n >= kFewestBodies && n <= kMostBodies && r.aux[1] >= 0 && r.aux[1] <= n &&
+         r.defList.size() == static_cast<std::size_t>(n + 1);
+}
+
 std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameBytes, StoredExample& e) {
   if (ExmpRec::ReadFrom(in, e.record) != 0) return Fail(in);
   ExmpRec& r = e.record;
@@ -80,6 +90,7 @@ std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameByte
   if (version < 11 && IsImplicitKind(r.kind)) r.flags[1] = 0;
   if (r.IsLagrange() && (r.aux[kDegreeField] < 1 || r.aux[kDegreeField] > kMaxDegree)) return Fail(in);
   if (!ReadDefRecPiece(in, r.defList) || !ReadPointListPiece(in, r.pointList)) return Fail(in);
+  if (r.kind == kOrbitalKind && !OrbitalSystemFits(r)) return Fail(in);
   for (std::string& t : r.text) t = in.String(ExmpRec::MaxText);
   if (nameBytes > 0) e.name = in.FixedString(static_cast<std::size_t>(nameBytes));
   return in.Ok() ? 0 : RecordReadError;

@@ -1,0 +1,177 @@
+// The planets window: its default system, drawing while it integrates,
+// 'S' with an exact replay, the orbital-system dialog and refused exports.
+#include <gtest/gtest.h>
+
+#include "math/Random.h"
+#include "platform/DialogScript.h"
+#include "platform/KeyPoll.h"
+#include "platform/MessageBox.h"
+#include "plot2d/OrbitSystem.h"
+#include "plot2d/TPlotXWin.h"
+#include "render_window.h"
+#include "tools/PlotDocument.h"
+
+namespace {
+
+class PlanetsWin : public TPlotXWin {
+ public:
+  PlanetsWin() : TPlotXWin(nullptr, "planetas1.kv2") {
+    SetDeleteOnClose(false);
+    ReadSettingsFlag = false;
+    SaveSettingsFlag = false;
+    platform::SetTestMode(true);
+    platform::MessageLog::Clear();
+    Create();
+    SetClientSize(400, 300);
+  }
+  ~PlanetsWin() override { platform::ResetTestMode(); }
+  ExmpRec& System() { return Example(0); }
+  kvtest::Recording Draw() {
+    QImage image(400, 300, platform::Bitmap::kFormat);
+    platform::Dc dc(image);
+    kvtest::Recording rec;
+    dc.SetRecorder(&rec);
+    DrawAll(dc);
+    dc.SetRecorder(nullptr);
+    return rec;
+  }
+  void PressS() { InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 'S')); }
+};
+
+platform::DialogScript Script() {
+  return platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; });
+}
+
+TEST(PlanetsWindow, StartsWithThreeBodiesAndDrawsTheirOrbits) {
+  SeedRandom(1);
+  PlanetsWin win;
+  EXPECT_EQ(win.KindId, 842);
+  EXPECT_EQ(win.SettingsFileName, "kvp.ini");
+  ASSERT_EQ(win.LastUsed, 0);
+  ExmpRec& r = win.System();
+  ASSERT_EQ(r.kind, orbit::kKind);
+  EXPECT_EQ(orbit::BodyCount(r), 3);
+  orbit::Positions(r) = 40;
+  const kvtest::Recording rec = win.Draw();
+  EXPECT_EQ(orbit::Positions(r), 40);
+  // each body leaves a trail of segments in its own colour
+  for (int b = 0; b < 3; ++b) {
+    const platform::ColorRef ink = win.GetColor(win.ValidColorIndex(static_cast<std::int16_t>(4 + b)));
+    EXPECT_GE(rec.LinesOf(ink).size(), 30u) << b;
+  }
+  EXPECT_EQ(rec.discs.size(), 6u);  // start and end of each body
+}
+
+TEST(PlanetsWindow, StopWithSKeepsTheStepsAndRepaintsTheSame) {
+  SeedRandom(3);
+  PlanetsWin win;
+  ExmpRec& r = win.System();
+  orbit::WindowLimit(r) = 0;
+  orbit::Positions(r) = orbit::kManySteps;
+  win.PressS();
+  const kvtest::Recording first = win.Draw();
+  const long double steps = orbit::Positions(r);
+  EXPECT_GE(steps, 1);
+  EXPECT_LT(steps, 100);
+  const kvtest::Recording again = win.Draw();
+  EXPECT_EQ(orbit::Positions(r), steps);
+  ASSERT_EQ(again.lines.size(), first.lines.size());
+  for (std::size_t k = 0; k < first.lines.size(); ++k) {
+    EXPECT_EQ(again.lines[k].a.x, first.lines[k].a.x);
+    EXPECT_EQ(again.lines[k].b.y, first.lines[k].b.y);
+  }
+}
+
+TEST(PlanetsWindow, DialogAddsAndDeletesBodiesAndCancelRestores) {
+  SeedRandom(5);
+  PlanetsWin win;
+  ExmpRec& r = win.System();
+  const LdPoint3 body2 = orbit::Entry(r, orbit::kStartPos + 2);
+  {
+    auto script = Script();
+    script.Expect("EQUA219").Press(791).Select(295, {1}).Press(52).Press(1);
+    EXPECT_TRUE(win.EditOrbitalSystem(0));
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(orbit::BodyCount(r), 3);
+  EXPECT_EQ(r.defList[1].text[3], "cuerpo 2");
+  EXPECT_EQ(orbit::Entry(r, orbit::kStartPos + 1).x, body2.x);
+  EXPECT_EQ(r.defList.back().text[3], "centro de gravedad");
+  const std::string before = r.defList[0].text[3];
+  {
+    auto script = Script();
+    script.Expect("EQUA219").SetText(222, "sol").Press(791).Press(791).Press(2);
+    EXPECT_FALSE(win.EditOrbitalSystem(0));
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(orbit::BodyCount(r), 3);
+  EXPECT_EQ(r.defList[0].text[3], before);
+}
+
+TEST(PlanetsWindow, DialogRefusesAnEmptyIntervalAndKeepsZFlat) {
+  PlanetsWin win;
+  auto script = Script();
+  script.Expect("EQUA219")
+      .Do([](platform::Dialog& d) { EXPECT_FALSE(d.IsControlVisible(213)); })
+      .SetText(219, "0")
+      .Press(1)
+      .SetText(219, "0.01")
+      .SetText(224, "0")
+      .Press(1)
+      .SetText(224, "10")
+      .Press(1);
+  EXPECT_TRUE(win.EditOrbitalSystem(0));
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(orbit::Interval(win.System()), 0.01L);
+  EXPECT_NEAR(orbit::Step(win.System()), 0.001L, 1e-18L);
+}
+
+TEST(PlanetsWindow, DeleteIsOfferedOnlyForBodiesOfALargerSystem) {
+  PlanetsWin win;
+  auto script = Script();
+  script.Expect("EQUA219")
+      .Do([](platform::Dialog& d) { EXPECT_TRUE(d.IsControlEnabled(52)); })
+      .Select(295, {3})
+      .Do([](platform::Dialog& d) { EXPECT_FALSE(d.IsControlEnabled(52)); })
+      .Select(295, {0})
+      .Press(52)
+      .Do([](platform::Dialog& d) { EXPECT_FALSE(d.IsControlEnabled(52)); })
+      .Press(880)
+      .ExpectText(295, "cuerpo 1 *")
+      .Press(2);
+  EXPECT_FALSE(win.EditOrbitalSystem(0));
+  EXPECT_TRUE(script.Done());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlanetsDocument, ImpossibleSystemsAreNotRead) {
+  PlanetsWin win;
+  plotdoc::PlotDocument doc;
+  win.CaptureDocument(doc);
+  const auto read = [](const plotdoc::PlotDocument& d) {
+    ByteWriter out;
+    plotdoc::WriteBody(out, d);
+    ByteReader in(out.Data());
+    plotdoc::PlotDocument back;
+    return plotdoc::ReadBody(in, d.version, back);
+  };
+  EXPECT_EQ(read(doc), 0);
+  const struct {
+    std::int16_t count, origin;
+    int extraEntries;
+  } cases[] = {{12, 3, 9}, {1, 1, -2}, {3, 9, 0}, {3, 3, 2}, {-1, 0, -4}};
+  for (const auto& c : cases) {
+    plotdoc::PlotDocument bad = doc;
+    ExmpRec& r = bad.examples[0].record;
+    r.aux[0] = c.count;
+    r.aux[1] = c.origin;
+    if (c.extraEntries > 0) r.defList.insert(r.defList.end(), static_cast<std::size_t>(c.extraEntries), r.defList[0]);
+    if (c.extraEntries < 0) r.defList.resize(r.defList.size() - static_cast<std::size_t>(-c.extraEntries));
+    EXPECT_NE(read(bad), 0) << c.count << " " << c.origin;
+  }
+}
+
+}  // namespace
