@@ -106,13 +106,7 @@ TEST(GuessWindow, AsymptoteOnTheAxisIsLeftOut) {
   win.AxesShown = true;
   win.AxesKind = 3;
   const auto count = [&win] {
-    QImage image(400, 300, platform::Bitmap::kFormat);
-    platform::Dc dc(image);
-    kvtest::Recording rec;
-    dc.SetRecorder(&rec);
-    win.DrawAsymptotes(dc, 1);
-    dc.SetRecorder(nullptr);
-    return rec.lines.size();
+    return kvtest::RecordDrawing([&win](platform::Dc& dc) { win.DrawAsymptotes(dc, 1); }).lines.size();
   };
   EXPECT_EQ(count(), 1u);
   win.AxesShown = false;

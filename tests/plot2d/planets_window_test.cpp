@@ -27,13 +27,7 @@ class PlanetsWin : public TPlotXWin {
   ~PlanetsWin() override { platform::ResetTestMode(); }
   ExmpRec& System() { return Example(0); }
   kvtest::Recording Draw() {
-    QImage image(400, 300, platform::Bitmap::kFormat);
-    platform::Dc dc(image);
-    kvtest::Recording rec;
-    dc.SetRecorder(&rec);
-    DrawAll(dc);
-    dc.SetRecorder(nullptr);
-    return rec;
+    return kvtest::RecordDrawing([this](platform::Dc& dc) { DrawAll(dc); });
   }
   void PressS() { InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 'S')); }
 };

@@ -11,13 +11,7 @@
 namespace {
 
 kvtest::Recording DrawAllOf(kvtest::Plot2DWin& win) {
-  QImage image(400, 300, platform::Bitmap::kFormat);
-  platform::Dc dc(image);
-  kvtest::Recording rec;
-  dc.SetRecorder(&rec);
-  win.DrawAll(dc);
-  dc.SetRecorder(nullptr);
-  return rec;
+  return kvtest::RecordDrawing([&win](platform::Dc& dc) { win.DrawAll(dc); });
 }
 
 platform::Point Px(const TPlotCWin& win, long double x, long double y) {

@@ -65,6 +65,18 @@ struct Recording : platform::DcRecorder {
   }
 };
 
+// What draw(dc) puts into an image of width x height pixels.
+template <class Draw>
+Recording RecordDrawing(Draw&& draw, int width = 400, int height = 300) {
+  QImage image(width, height, platform::Bitmap::kFormat);
+  platform::Dc dc(image);
+  Recording rec;
+  dc.SetRecorder(&rec);
+  draw(dc);
+  dc.SetRecorder(nullptr);
+  return rec;
+}
+
 inline platform::Point DiscCentre(const Recording::Shape& s) {
   return {(s.points[0].x + s.points[1].x - 1) / 2, (s.points[0].y + s.points[1].y - 1) / 2};
 }
