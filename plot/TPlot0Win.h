@@ -114,6 +114,8 @@ class TPlot0Win : public TPlotWin {
   bool WriteShadeList();
   bool ReadShadeList(std::int32_t version);
   ShadeList Shades;  // newest first
+  // The parameters the shadings' interval ends follow.
+  std::vector<int> FollowedLetters() const override;
   bool FillInequalities = false;
   std::int16_t ShadeDotSpacing = 3;
 

@@ -441,3 +441,13 @@ bool TPlot0Win::ReadShadeList(std::int32_t version) {
   Shades = std::move(list);
   return true;
 }
+
+std::vector<int> TPlot0Win::FollowedLetters() const {
+  std::vector<int> letters;
+  for (const ShadeRec& s : Shades) {
+    if (s.limited == 0) continue;
+    for (int p : {s.LeftParam(), s.RightParam()})
+      if (p >= 1 && p <= ShadeRec::MaxParam) letters.push_back(p);
+  }
+  return letters;
+}

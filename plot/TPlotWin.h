@@ -193,6 +193,9 @@ class TPlotWin : public TFuncWin {
   // Store ids of the evaluated-text notes, in list order; the note level
   // supplies them (empty until notes exist).
   virtual std::vector<std::int16_t> EvaluatedNoteIds() const { return {}; }
+  // Parameter letters (1 'A' .. 26 'Z') the window's own settings follow,
+  // counted as used beside the examples' formulas.
+  virtual std::vector<int> FollowedLetters() const { return {}; }
 
   // ---- descriptions (TPlotWinDescribe.cpp)
   void MakeDescription(std::int16_t i);

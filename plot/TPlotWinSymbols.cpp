@@ -77,6 +77,9 @@ void TPlotWin::RecomputeUsedSymbols() {
       if (e.flags[static_cast<std::size_t>(k)] != 0)
         EvaluateTextPieces(e.strings[static_cast<std::size_t>(k)], true, kRecomputeDecimals);
   }
+  for (int letter : FollowedLetters())
+    if (letter > 0 && kLetterBase + letter < kSymbolCount)
+      UsedSymbolTable[static_cast<std::size_t>(kLetterBase + letter)] = 1;
 }
 
 void TPlotWin::MarkDefRecSymbols() {

@@ -140,7 +140,6 @@ void TShadeDlg::CmShade() {
   RightLink = rightLink;
   Plot.Shades.insert(Plot.Shades.begin(), s);
   Changed();
-  Plot.RecomputeUsedSymbols();
   PatternCounter = (PatternCounter + 1) % ShadeRec::PatternCount;
 }
 
@@ -166,6 +165,7 @@ void TShadeDlg::Changed() {
   Plot.BaseValid = false;
   Plot.Modified = true;
   Plot.Invalidate();
+  Plot.RecomputeUsedSymbols();  // the parameters the interval ends follow
   FillRegionList();
 }
 

@@ -571,11 +571,16 @@ TEST(ShadeDialog, ABoundTiedToAParameterSetsItAndShowsTheLetter) {
   EXPECT_EQ(f.w.Shades[0].RightParam(), 0);
   EXPECT_EQ(f.w.Shades[0].limited, 1);
   EXPECT_EQ(f.w.GetVariable(2), 1);
+  EXPECT_TRUE(f.w.UsesLetter(2));  // a slider on B redraws the shading
+  EXPECT_FALSE(f.w.UsesLetter(3));
   f.d.SetText(TShadeDlg::kEditLeft, "");
   f.d.ShowRegion();
   EXPECT_EQ(f.d.GetText(TShadeDlg::kEditLeft), f.w.FormatNumber(1) + "@B");
   EXPECT_EQ(f.d.GetText(TShadeDlg::kEditRight), f.w.FormatNumber(3));
 
+  ASSERT_TRUE(f.d.Press(TShadeDlg::kCmEraseAll));
+  EXPECT_FALSE(f.w.UsesLetter(2));
+  f.Shade(0, TShadeDlg::kRadioAbove);
   f.d.SetText(TShadeDlg::kEditLeft, "1+");
   platform::MessageLog::Clear();
   f.Shade(0, TShadeDlg::kRadioAbove);
