@@ -20,7 +20,6 @@ class TPlotBWin : public TPlotAWin {
   ~TPlotBWin() override;
 
   platform::WindowRef<TIvp11Dlg> Ivp11Dialog;
-  platform::WindowRef<TTraceDlg> TraceDialog;
   // The window owns its search dialogs; each remembers where it was.
   std::unique_ptr<TZeroDlg> ZeroDialog;
   std::unique_ptr<TInterCCDlg> IntersectionDialog;
@@ -30,4 +29,6 @@ class TPlotBWin : public TPlotAWin {
   DlgPosition ExtremesPosition;
   std::unique_ptr<TShadeDlg> ShadeDialog;
   DlgPosition ShadePosition;
+  std::unique_ptr<TTraceDlg> TraceDialog;
+  DlgPosition TracePosition;
 };

@@ -18,6 +18,7 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
     {kCmZeros, &TPlotCWin::CmZeros, &TPlotCWin::CeExplicitCurve},
     {kCmExtremes, &TPlotCWin::CmExtremes, &TPlotCWin::CeCurve},
     {kCmIntersection, &TPlotCWin::CmIntersection, &TPlotCWin::CeIntersection},
+    {kCmTrace, &TPlotCWin::CmTrace, &TPlotCWin::CeCurve},
     {kCmFillWindow, &TPlotCWin::CmFillWindow},
     {kCmRedraw, &TPlotCWin::CmRedraw, &TPlotCWin::CeInventoryNotEmpty},
     {kCmImplicitAutoRecompute, &TPlotCWin::CmToggleImplicitRedraw},

@@ -37,6 +37,7 @@ inline constexpr int kCmImplicitAutoRecompute = 810;
 inline constexpr int kCmZeros = 707;
 inline constexpr int kCmExtremes = 709;
 inline constexpr int kCmIntersection = 710;
+inline constexpr int kCmTrace = 708;
 inline constexpr int kCmFillWindow = 765;
 inline constexpr int kCmRedraw = 809;
 inline constexpr int kCmIntegral = 721;
@@ -251,6 +252,10 @@ class TPlotCWin : public TPlotBWin {
   void CmZeros();
   void CmExtremes();
   void CmIntersection();
+  void CmTrace();
+  // The moving point of the trace dialog and its lines (TPlotCWinTrace.cpp).
+  std::uint16_t DrawOverlays(platform::Dc& dc) override;
+  void DrawTraceMarks(platform::Dc& dc);
   void CmFillWindow() { ComputeCurvesExtent(); }
   void CmRedraw();
   void CmToggleImplicitRedraw();

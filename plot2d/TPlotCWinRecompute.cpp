@@ -31,6 +31,13 @@ const RecomputerEntry kRecomputers[] = {
      [](TPlotCWin& w, std::int16_t i) { return TCombineDlg::RecomputeCombination(w, i); }},
     {TCombineDlg::kCodeNode175, [](TPlotCWin& w, std::int16_t i) { return TCombineDlg::RecomputeCombination(w, i); }},
     {TCombineDlg::kCodeCompose, [](TPlotCWin& w, std::int16_t i) { return TCombineDlg::RecomputeCombination(w, i); }},
+    {TPlot11Win::kCodeTaylor, [](TPlotCWin& w, std::int16_t i) { return w.RecomputeTaylor(i); }},
+    {TPlot11Win::kCodeTangentLine, [](TPlotCWin& w, std::int16_t i) { return w.RecomputeTangentLine(i); }},
+    {TPlot11Win::kCodeTrajPoint, [](TPlotCWin& w, std::int16_t i) { return w.RecomputeTrajPoint(i); }},
+    {TPlot11Win::kCodeTrajVector, [](TPlotCWin& w, std::int16_t i) { return w.RecomputeTrajVector(i); }},
+    {TPlot11Win::kCodeTrajLine, [](TPlotCWin& w, std::int16_t i) { return w.RecomputeTrajVector(i); }},
+    {TPlot11Win::kCodePointList, [](TPlotCWin& w, std::int16_t i) { return w.DrawPointList(i); }},
+    {TPlot11Win::kCodeMarkedPoint, [](TPlotCWin& w, std::int16_t i) { return w.RecomputeMarkedPoint(i); }},
 };
 
 }  // namespace

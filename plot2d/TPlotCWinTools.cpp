@@ -10,6 +10,7 @@
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
 #include "tools/TIvpDlg.h"
+#include "tools/TTraceDlg.h"
 #include "tools/TZeroDlg.h"
 
 namespace {
@@ -65,6 +66,12 @@ void TPlotCWin::CmIntersection() {
       [](TInterCCDlg& d) { d.FindIntersections(); });
 }
 
+void TPlotCWin::CmTrace() {
+  OpenToolDialog(
+      TraceDialog, [this] { return std::make_unique<TTraceDlg>(*this, "TRACE", &TracePosition, kCurveList); },
+      [](TTraceDlg&) {});
+}
+
 void TPlotCWin::CmRedraw() {
   if (ImplicitAutoRecompute) RecomputeImplicitCurves();
   EvRepaint(1);
@@ -98,6 +105,7 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   if (ExtremesDialog) ExtremesDialog->RefillCombo();
   RefreshIntegralDialogs();
   RefreshConstructDialogs();
+  if (TraceDialog) TraceDialog->RefillCombo();
   CurrentIvpRecord = {FindItemOfKind(*this, {kind::Trajectory}), FindItemOfKind(*this, {kind::SlopeField}),
                       FindItemOfKind(*this, {kind::Recursion})};
   // The initial-value dialogs follow their records.
@@ -113,6 +121,7 @@ void TPlotCWin::CloseToolDialogs(bool force) {
   if (IntersectionDialog) IntersectionDialog->ClearPending();
   if (force || !HasKind(*this, kExplicitKinds)) CloseDialog(ZeroDialog);
   if (force || !HasKind(*this, kCurveKinds)) CloseDialog(ExtremesDialog);
+  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(TraceDialog);
   if (force || !HasKind(*this, kIntersectionKinds)) CloseDialog(IntersectionDialog);
   CloseIntegralDialogs(force);
   CloseConstructDialogs(force);
@@ -129,6 +138,7 @@ void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
   for (std::int16_t& r : CurrentIvpRecord)
     r = r >= 0 && static_cast<std::size_t>(r) < map.size() ? map[static_cast<std::size_t>(r)]
                                                            : static_cast<std::int16_t>(-1);
+  if (TraceDialog) TraceDialog->RemapChoices(map);
 }
 
 void TPlotCWin::RemapItemReferences(const ItemMap& map) {

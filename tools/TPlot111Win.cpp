@@ -1,5 +1,13 @@
 #include "tools/TPlot111Win.h"
 
+#include "tools/TComboDlg.h"
+
+namespace {
+// The slots whose dialogs list inventory records.
+constexpr ToolDialogSlot kListingSlots[] = {ToolDialogSlot::PointList, ToolDialogSlot::Distance,
+                                            ToolDialogSlot::TraceTrajectory};
+}  // namespace
+
 KV_DEFINE_COMMANDS(TPlot111Win) = {
     {kCmTraceTrajectory, &TPlot111Win::CmTraceTrajectory, &TPlot111Win::CeTraceTrajectory},
 };
@@ -15,8 +23,19 @@ void TPlot111Win::Destroy() {
 
 void TPlot111Win::RefreshToolDialogs(bool flag) {
   TPlot11Win::RefreshToolDialogs(flag);
-  TDlg* trace = ToolDialog(ToolDialogSlot::TraceTrajectory);
-  if (IsShown(trace)) RefillToolDialog(*trace);
+  // Shown or hidden, each keeps its lists current and its choice by record.
+  for (ToolDialogSlot slot : kListingSlots)
+    if (TDlg* dialog = ToolDialog(slot)) RefillToolDialog(*dialog);
+}
+
+void TPlot111Win::RefillToolDialog(TDlg& dialog) {
+  if (auto* combo = dynamic_cast<TComboDlg*>(&dialog)) combo->RefillCombo();
+}
+
+void TPlot111Win::RemapItemReferences(const ItemMap& map) {
+  TPlot11Win::RemapItemReferences(map);
+  for (ToolDialogSlot slot : kListingSlots)
+    if (auto* combo = dynamic_cast<TComboDlg*>(ToolDialog(slot))) combo->RemapChoices(map);
 }
 
 void TPlot111Win::CmTraceTrajectory() {

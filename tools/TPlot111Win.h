@@ -13,10 +13,12 @@ class TPlot111Win : public TPlot11Win {
   TPlot111Win(platform::Window* parent, const std::string& title);
   ~TPlot111Win() override;
 
-  // Refills the trace dialog's list when it is open and shown.
+  // Refills the lists of the point-list, distance and trajectory-trace dialogs.
   void RefreshToolDialogs(bool flag) override;
-  // Refills one tool dialog's lists (the dialogs' own level fills this in).
-  virtual void RefillToolDialog(TDlg& /*dialog*/) {}
+  // Refills one tool dialog's lists, keeping its choice by record.
+  virtual void RefillToolDialog(TDlg& dialog);
+  // The chosen records of those dialogs follow their examples.
+  void RemapItemReferences(const ItemMap& map) override;
 
  protected:
   void Destroy() override;

@@ -129,7 +129,7 @@ std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot slot, const Kind
     return std::make_unique<TArcLenDlg>(*this, "ARCLEN", &ArcLengthPosition, kinds);
   if (slot == ToolDialogSlot::Combination)
     return std::make_unique<TCombineDlg>(*this, "COMBOS", &CombinationPosition, kinds);
-  return nullptr;
+  return MakePointToolDialog(slot, kinds);
 }
 
 TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {

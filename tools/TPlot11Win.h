@@ -95,6 +95,9 @@ class TPlot11Win : public TPlot1Win {
   virtual void StoreBodies(std::int16_t /*i*/) {}
   // Makes the dialog of a slot (null when the window has none of it).
   virtual std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds);
+  // The dialogs of the point tools: point list, many points, distance and
+  // trajectory trace (TPlot11WinDerived.cpp); null for another slot.
+  std::unique_ptr<TDlg> MakePointToolDialog(ToolDialogSlot slot, const KindList& kinds);
   // Makes time window `mode` as a child of this window (null: none).
   virtual TPlot1Win* MakeTimeWindow(int mode);
   // Re-titles the initial-value dialogs after a save.
@@ -154,6 +157,52 @@ class TPlot11Win : public TPlot1Win {
   bool HasItemOfKind(std::initializer_list<std::uint16_t> kinds) const { return FirstItemOfKind(kinds) >= 0; }
   // Whether a dialog exists and is not hidden.
   static bool IsShown(const TDlg* dialog) { return dialog != nullptr && dialog->IsVisible(); }
+
+  // ---- records the trace and slice tools derive from a curve, a surface
+  // or a trajectory (TPlot11WinDerived.cpp). Each adder appends the record
+  // and computes it; a record that cannot be computed is dropped again.
+  static constexpr std::uint16_t kCodeTaylor = 65;
+  static constexpr std::uint16_t kCodeTangentLine = 76;
+  static constexpr std::uint16_t kCodeTangentPlane = 77;
+  static constexpr std::uint16_t kCodeTrajPoint = 78;
+  static constexpr std::uint16_t kCodeTrajVector = 79;
+  static constexpr std::uint16_t kCodeTrajLine = 80;
+  static constexpr std::uint16_t kCodePointList = 99;
+  static constexpr std::uint16_t kCodeMarkedPoint = 109;
+  static constexpr int kMaxTaylorDegree = 9;
+  // The Taylor polynomial of degree `degree` of explicit curve `parent` at
+  // the value of text `a`; a parametric or polar curve gets its tangent line.
+  // Only entered curves and their combinations can be approximated.
+  void AddTaylorRecord(std::int16_t parent, int degree, const std::string& a);
+  bool RecomputeTaylor(std::int16_t i);
+  void AddTangentLineRecord(std::int16_t parent, const std::string& a);
+  bool RecomputeTangentLine(std::int16_t i);
+  // The tangent plane of surface `parent` at (k, m), or at the values of
+  // parameter slots slot1 and slot2 when they are above 0.
+  void AddTangentPlaneRecord(std::int16_t parent, long double k, long double m, std::int16_t slot1, std::int16_t slot2);
+  bool RecomputeTangentPlane(std::int16_t i);
+  void AddMarkedPointRecord(std::int16_t parent, const std::string& a);
+  bool RecomputeMarkedPoint(std::int16_t i);
+  // The point, velocity vector (code 79) or tangent line (code 80) of
+  // trajectory `parent` from start record `start` at time t.
+  void AddTrajPointRecord(std::int16_t parent, const DefRec& start, long double t);
+  bool RecomputeTrajPoint(std::int16_t i);
+  void AddTrajVectorRecord(std::int16_t parent, const DefRec& start, long double t, long double length,
+                           long double speed, std::uint16_t code);
+  bool RecomputeTrajVector(std::int16_t i);
+  // The start record's coordinates (or formulas), the parent and the times
+  // into record r.
+  void CopyTraceFields(const DefRec& start, ExmpRec& r, std::int16_t parent, long double t) const;
+  // The point list of record i: its numbers from its list text, the
+  // parent's domain and trees.
+  bool DrawPointList(std::int16_t i);
+  // Recomputes record i by its derivation code; false when the code is not
+  // one of these tools' or the record cannot be rebuilt.
+  bool RecomputeToolRecord(std::int16_t i);
+  // Set while a trace dialog adds a marked point.
+  bool PointAddedFlag = false;
+  // "ancho vectores" / "tangente espesa", shared by the trace dialogs.
+  bool ThickVectors = false;
 
   // ---- overrides of the lower levels
   void ClearModified() override;

@@ -1,0 +1,629 @@
+// The records the trace, trajectory-trace, slice and point-list tools derive
+// from another example. Each keeps its parent's index and the text of the
+// value it was taken at, so that it can be rebuilt whenever the parent or a
+// parameter in that text changes.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "math/VarTable.h"
+#include "plot/ExmpKind.h"
+#include "tools/TDistDlg.h"
+#include "tools/TManyPtDlg.h"
+#include "tools/TPlot11Win.h"
+#include "tools/TPtListDlg.h"
+#include "tools/TTraceTrajDlg.h"
+
+namespace {
+
+constexpr std::uint16_t kMsgNotUnderstood = 1;  // "no entiendo"
+constexpr std::uint16_t kMsgCannotApproximate = 106;
+constexpr long double kTinySpeed = 1e-13L;
+constexpr long double kTinyLength = 1e-16L;
+// A vector of a trajectory spans this share of the view's diagonal.
+constexpr long double kLineShare = 0.35L;
+constexpr std::uint16_t OpVarR = OpVarA + 17;
+
+// Where a trajectory record keeps its start record and times.
+LdPoint3& StartPoint(ExmpRec& r) { return r.extra[4]; }
+long double& TargetTime(ExmpRec& r) { return r.extra[2].x; }
+long double& StartTime(ExmpRec& r) { return r.extra[2].y; }
+std::uint16_t& StartKind(ExmpRec& r) { return r.divisions[0]; }
+std::uint16_t& StartMethod(ExmpRec& r) { return r.divisions[1]; }
+std::uint16_t& StartParameter(ExmpRec& r) { return r.divisions[2]; }
+// The value text a tool record was taken at.
+std::string& ValueText(ExmpRec& r) { return r.text[TextFourth]; }
+// The degree of a Taylor polynomial.
+std::uint16_t& Degree(ExmpRec& r) { return r.misc1; }
+// The point list's numbers, parameter slot and its parent's kind and domain.
+std::int16_t& ListParentKind(ExmpRec& r) { return r.aux[0]; }
+std::uint16_t& ListSlot(ExmpRec& r) { return r.misc3; }
+LdPoint3& ListDomain(ExmpRec& r) { return r.extra[1]; }
+
+bool IsCombinationCode(std::uint16_t code) {
+  switch (code) {
+    case 0:
+    case 42:
+    case 43:
+    case 45:
+    case 47:
+    case 94:
+    case 177: return true;
+    default: return false;
+  }
+}
+
+ExprPtr Node(std::uint16_t code, ExprPtr a, ExprPtr b) { return ExprNode::MakeNode(code, std::move(a), std::move(b)); }
+ExprPtr Fn(std::uint16_t code, ExprPtr arg) { return ExprNode::MakeNode(code, nullptr, std::move(arg)); }
+ExprPtr Copy(const ExprNode* t) { return ExprNode::Clone(t); }
+ExprPtr Leaf(std::uint16_t code) { return ExprNode::MakeLeaf(code); }
+ExprPtr Const(long double x) { return ExprNode::MakeConstant(x); }
+
+// A number as text that the evaluator reads back to the same value, in at
+// most 40 characters whatever its size: plain decimals where they need no
+// exponent, else a whole number times a power of two (both exact).
+std::string ExactNumberText(long double x) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.21Lg", x);
+  if (std::strchr(buffer, 'e') == nullptr && std::isfinite(x)) return buffer;
+  if (!std::isfinite(x)) return "0";
+  int exponent = 0;
+  long double mantissa = std::ldexp(std::frexp(x, &exponent), 64);  // a whole number below 2^64
+  exponent -= 64;
+  while (mantissa != 0 && std::fmod(mantissa, 2.0L) == 0) {
+    mantissa /= 2;
+    ++exponent;
+  }
+  std::snprintf(buffer, sizeof buffer, "%.0Lf%s2^%d", mantissa, exponent < 0 ? "/" : "*", std::abs(exponent));
+  return buffer;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ common tail
+
+namespace {
+
+// The new last record, initialised for `kind`; -1 when there is no room.
+std::int16_t AppendBlank(TPlot11Win& w, std::uint16_t kind) {
+  if (w.LastUsed >= w.LastSlot) return -1;
+  const std::int16_t i = ++w.LastUsed;
+  const auto k = static_cast<std::size_t>(i);
+  w.Examples[k] = ExmpRec{};
+  w.Examples[k].Init(kind, 0, 50);
+  w.Names[k].clear();
+  w.ItemFlags[k] = 0;
+  w.RayTrees[k].reset();
+  return i;
+}
+
+// The new last record of `kind` with the parent's settings and texts, taken
+// at text a; with `ownShape` the parent's restriction and kind words go.
+std::int16_t AppendFromParent(TPlot11Win& w, std::uint16_t kind, std::int16_t parent, std::uint16_t code,
+                              const std::string& a, bool ownShape) {
+  const std::int16_t i = AppendBlank(w, kind);
+  if (i < 0) return -1;
+  ExmpRec& r = w.Example(i);
+  r.CopyFrom(w.Example(parent), false);
+  r.ClearMarks();
+  if (ownShape) {
+    r.flags[1] = 0;
+    r.flags[2] = 0;
+    r.aux.fill(0);
+  }
+  r.SetText(TextFourth, a);
+  r.parentA = parent;
+  r.parentB = -1;
+  r.derivation = code;
+  return i;
+}
+
+// The parent of tool record i and its value text compiled; null when the
+// parent does not stand before it or the text does not compile.
+ExprPtr ParentAndValue(TPlot11Win& w, std::int16_t i, const ExmpRec*& parent) {
+  if (!w.IsValidIndex(i)) return nullptr;
+  ExmpRec& r = w.Example(i);
+  if (r.parentA < 0 || r.parentA >= i) return nullptr;
+  parent = &w.Example(r.parentA);
+  return w.CompileOrNull(ValueText(r));
+}
+
+}  // namespace
+
+// Runs the record's recompute; drops the record when it fails, else shows it.
+static bool FinishToolRecord(TPlot11Win& w, std::int16_t i, bool (TPlot11Win::*recompute)(std::int16_t)) {
+  w.Names[static_cast<std::size_t>(i)].clear();
+  w.ItemFlags[static_cast<std::size_t>(i)] = 0;
+  if (!(w.*recompute)(i)) {
+    w.DropLastExample();
+    return false;
+  }
+  w.AddEquationCaption(i);
+  w.MarkUsedSymbols(i);
+  w.Modified = true;
+  if (w.Dimension == 3)
+    w.ShowAnimationFrame(i, w.Example(i).kind == kind::Plane);
+  else
+    w.AnimateFrame(i);
+  w.RefreshToolDialogs(true);
+  w.Activate();
+  return true;
+}
+
+// ------------------------------------------------------------ Taylor polynomial
+
+void TPlot11Win::AddTaylorRecord(std::int16_t parent, int degree, const std::string& a) {
+  if (!IsValidIndex(parent)) return;
+  const ExmpRec& p = Example(parent);
+  if (!IsCombinationCode(p.derivation)) {
+    MessageById(kMsgCannotApproximate);
+    return;
+  }
+  if (p.kind != kind::Explicit) {
+    AddTangentLineRecord(parent, a);
+    return;
+  }
+  const std::int16_t i = AppendFromParent(*this, kind::Explicit, parent, kCodeTaylor, a, false);
+  if (i < 0) return;
+  Degree(Example(i)) = static_cast<std::uint16_t>(std::clamp(degree, 0, kMaxTaylorDegree));
+  if (!FinishToolRecord(*this, i, &TPlot11Win::RecomputeTaylor)) MessageById(kMsgNotUnderstood);
+}
+
+bool TPlot11Win::RecomputeTaylor(std::int16_t i) {
+  const ExmpRec* parent = nullptr;
+  ExprPtr a = ParentAndValue(*this, i, parent);
+  if (a == nullptr || parent->tree[TreeY] == nullptr) return false;
+  ExmpRec& r = Example(i);
+  const ExprNode* f = parent->tree[TreeY].get();
+  const int n = std::min<int>(Degree(r), kMaxTaylorDegree);
+  // f(a), f'(a)/1!, ..., f^(n)(a)/n!: each derivative at a, a kept as a tree.
+  std::vector<ExprPtr> terms;
+  ExprPtr d = Copy(f);
+  long double c = 1.0L;
+  for (int k = 0;; ++k) {
+    terms.push_back(Node(OpMul, Const(c), ExprNode::CloneAndSubstitute(d.get(), OpVarX, a.get())));
+    if (k == n) break;
+    c /= static_cast<long double>(k + 1);
+    d = Derivative(d.get(), OpVarX);
+    if (d == nullptr) return false;
+  }
+  // Nested form: t0 + (X - a)(t1 + (X - a)(... + (X - a) tn)).
+  ExprPtr poly = std::move(terms.back());
+  for (int k = n - 1; k >= 0; --k) {
+    ExprPtr shift = Node(OpSub, Leaf(OpVarX), Copy(a.get()));
+    poly = Node(OpAdd, std::move(terms[static_cast<std::size_t>(k)]), Node(OpMul, std::move(shift), std::move(poly)));
+  }
+  r.tree[TreeX] = Leaf(OpVarX);
+  r.tree[TreeY] = std::move(poly);
+  Prepare(r.tree[TreeY].get());
+  if (Evaluate(a.get())) r.realParam = a->value.re;
+  BuildDerivatives(i);
+  BuildNormalTrees(i);
+  MakeDescription(i);
+  return true;
+}
+
+// ------------------------------------------------------------ tangent line
+
+void TPlot11Win::AddTangentLineRecord(std::int16_t parent, const std::string& a) {
+  if (!IsValidIndex(parent)) return;
+  const std::uint16_t lineKind = static_cast<std::uint16_t>(101 * Dimension + 1);
+  const std::int16_t i = AppendFromParent(*this, lineKind, parent, kCodeTangentLine, a, true);
+  if (i < 0) return;
+  ExmpRec& r = Example(i);
+  Degree(r) = 1;
+  const int d = Dimension;
+  r.domainLow.x = static_cast<long double>(4 * d - 13);
+  r.domainHigh.x = static_cast<long double>(13 - 4 * d);
+  r.lockInterval = 0;
+  FinishToolRecord(*this, i, &TPlot11Win::RecomputeTangentLine);
+}
+
+bool TPlot11Win::RecomputeTangentLine(std::int16_t i) {
+  const ExmpRec* parent = nullptr;
+  ExprPtr a = ParentAndValue(*this, i, parent);
+  if (a == nullptr) return false;
+  ExmpRec& r = Example(i);
+  const ExmpRec& p = *parent;
+  // An explicit curve y = f(x) is the curve (T, f(T)).
+  const bool explicitParent = p.kind == kind::Explicit;
+  const int n = Dimension == 3 ? 3 : 2;
+  std::array<ExprPtr, 3> line;
+  for (int c = 0; c < n; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    ExprPtr value;
+    ExprPtr slope;
+    if (explicitParent) {
+      const std::uint16_t letter = OpVarX;
+      if (c == 0) {
+        value = Copy(a.get());
+        slope = Const(1);
+      } else {
+        const ExprNode* f = p.tree[TreeY].get();
+        if (f == nullptr) return false;
+        ExprPtr df = Derivative(f, letter);
+        if (df == nullptr) return false;
+        value = ExprNode::CloneAndSubstitute(f, letter, a.get());
+        slope = ExprNode::CloneAndSubstitute(df.get(), letter, a.get());
+      }
+    } else {
+      const ExprNode* x = p.tree[k].get();
+      const ExprNode* dx = p.tree[TreeDx + k].get();
+      if (x == nullptr || dx == nullptr) return false;
+      value = ExprNode::CloneAndSubstitute(x, OpVarT, a.get());
+      slope = ExprNode::CloneAndSubstitute(dx, OpVarT, a.get());
+    }
+    line[k] = Node(OpAdd, Node(OpMul, std::move(slope), Leaf(OpVarT)), std::move(value));
+  }
+  for (int c = 0; c < 3; ++c) r.tree[static_cast<std::size_t>(c)] = std::move(line[static_cast<std::size_t>(c)]);
+  for (int c = 0; c < n; ++c) Prepare(r.tree[static_cast<std::size_t>(c)].get());
+  if (Evaluate(a.get())) r.realParam = a->value.re;
+  PrepareExample(i);
+  BuildDerivatives(i);
+  BuildNormalTrees(i);
+  MakeDescription(i);
+  return true;
+}
+
+// ------------------------------------------------------------ marked point
+
+void TPlot11Win::AddMarkedPointRecord(std::int16_t parent, const std::string& a) {
+  if (!IsValidIndex(parent)) return;
+  const auto pointKind = static_cast<std::uint16_t>(100 * Dimension + 9);
+  const std::int16_t i = AppendFromParent(*this, pointKind, parent, kCodeMarkedPoint, a, true);
+  if (i < 0) return;
+  ExmpRec& r = Example(i);
+  r.pen.b = static_cast<std::uint16_t>(DefaultPenWidth);
+  FinishToolRecord(*this, i, &TPlot11Win::RecomputeMarkedPoint);
+}
+
+bool TPlot11Win::RecomputeMarkedPoint(std::int16_t i) {
+  const ExmpRec* parent = nullptr;
+  ExprPtr a = ParentAndValue(*this, i, parent);
+  if (a == nullptr) return false;
+  ExmpRec& r = Example(i);
+  const ExmpRec& p = *parent;
+  const bool explicitParent = p.kind <= kind::Explicit;
+  const std::uint16_t letter = explicitParent ? OpVarX : OpVarT;
+  const int n = Dimension == 3 ? 3 : 2;
+  std::array<ExprPtr, 3> point;
+  for (int c = 0; c < n; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    const ExprNode* source = explicitParent && c == 0 ? nullptr : p.tree[k].get();
+    if (source == nullptr && !(explicitParent && c == 0)) return false;
+    point[k] = explicitParent && c == 0 ? Copy(a.get()) : ExprNode::CloneAndSubstitute(source, letter, a.get());
+    r.SetText(c, p.text[k]);
+  }
+  if (explicitParent) r.SetText(TextX, ValueText(r));
+  for (int c = 0; c < 3; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    r.tree[k] = std::move(point[k]);
+    Prepare(r.tree[k].get());
+  }
+  MakeDescription(i);
+  return true;
+}
+
+// ------------------------------------------------------------ trajectories
+
+void TPlot11Win::CopyTraceFields(const DefRec& start, ExmpRec& r, std::int16_t parent, long double t) const {
+  if (start.kind <= DefRec::FormulaKindOffset) {
+    const long double values[4] = {start.at.x, start.at.y, start.at.z, start.tFrom};
+    for (int k = 0; k < 4; ++k) r.SetText(k, ExactNumberText(values[k]));
+  } else {
+    for (int k = 0; k < 4; ++k) r.SetText(k, start.hasTexts ? start.text[static_cast<std::size_t>(k)] : "0");
+  }
+  r.parentA = parent;
+  r.parentB = -1;
+  StartPoint(r) = start.at;
+  TargetTime(r) = t;
+  StartTime(r) = start.tFrom;
+  StartKind(r) = start.kind;
+  StartMethod(r) = static_cast<std::uint16_t>(start.selector);
+  StartParameter(r) = static_cast<std::uint16_t>(start.paramSlot);
+}
+
+namespace {
+
+// The trajectory of record i traced from its stored start to its target
+// time; false when a formula start does not evaluate.
+bool TraceToTarget(TPlot11Win& w, ExmpRec& r, LdPoint3& p) {
+  LdPoint3 at = StartPoint(r);
+  long double t0 = StartTime(r);
+  if (StartKind(r) > DefRec::FormulaKindOffset) {
+    long double v[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+      if (k == 2 && w.Dimension != 3) continue;
+      if (w.EvalConstant(r.text[static_cast<std::size_t>(k)], v[k]) != 0) return false;
+    }
+    at = {v[0], v[1], v[2]};
+    t0 = v[3];
+  }
+  DefRec d;
+  d.Init(static_cast<std::uint16_t>(StartKind(r) > DefRec::FormulaKindOffset ? StartKind(r) - DefRec::FormulaKindOffset
+                                                                             : StartKind(r)),
+         0, 1, 2, static_cast<std::int16_t>(StartMethod(r)), 0, 0);
+  d.at = at;
+  d.tFrom = t0;
+  d.tTo = TargetTime(r);
+  w.SaveVariables();
+  w.TraceFromPoint(r.parentA, d, p);
+  w.RestoreVariables();
+  return true;
+}
+
+}  // namespace
+
+void TPlot11Win::AddTrajPointRecord(std::int16_t parent, const DefRec& start, long double t) {
+  if (!IsValidIndex(parent)) return;
+  const std::int16_t i = AppendBlank(*this, static_cast<std::uint16_t>(100 * Dimension + 9));
+  if (i < 0) return;
+  ExmpRec& r = Example(i);
+  CopyTraceFields(start, r, parent, t);
+  r.derivation = kCodeTrajPoint;
+  r.pen.b = static_cast<std::uint16_t>(DefaultPenWidth);
+  FinishToolRecord(*this, i, &TPlot11Win::RecomputeTrajPoint);
+}
+
+bool TPlot11Win::RecomputeTrajPoint(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  if (r.parentA < 0 || r.parentA >= i) return false;
+  LdPoint3 p{};
+  if (!TraceToTarget(*this, r, p)) return false;
+  r.tree[TreeX] = Const(p.x);
+  r.tree[TreeY] = Const(p.y);
+  r.tree[TreeZ] = Const(p.z);
+  MakeDescription(i);
+  return true;
+}
+
+void TPlot11Win::AddTrajVectorRecord(std::int16_t parent, const DefRec& start, long double t, long double length,
+                                     long double speed, std::uint16_t code) {
+  if (!IsValidIndex(parent)) return;
+  const std::int16_t i = AppendBlank(*this, static_cast<std::uint16_t>(101 * Dimension + 1));
+  if (i < 0) return;
+  ExmpRec& r = Example(i);
+  CopyTraceFields(start, r, parent, t);
+  r.derivation = code;
+  if (code == kCodeTrajVector) {
+    long double hi = 1.0L;
+    if (length > kTinyLength && speed > kTinySpeed) hi = length / speed;
+    r.domainLow.x = 0.0L;
+    r.domainHigh.x = hi;
+    r.tableHigh = hi;
+    r.aux[0] = 0;
+    // The vector ends in an arrowhead.
+    r.extra[1].y = 1;
+  } else {
+    long double hi = 2.0L;
+    if (speed > kTinySpeed) {
+      const LdRect& box = View().Limits();
+      LdPoint3 diagonal{box.xmax - box.xmin, box.ymax - box.ymin, 0.0L};
+      if (Dimension == 3) diagonal = {BoxHigh.x - BoxLow.x, BoxHigh.y - BoxLow.y, BoxHigh.z - BoxLow.z};
+      hi = kLineShare * std::sqrt(LdPoint3::Dot(diagonal, diagonal)) / speed;
+    }
+    r.domainLow.x = -hi;
+    r.domainHigh.x = hi;
+  }
+  FinishToolRecord(*this, i, &TPlot11Win::RecomputeTrajVector);
+}
+
+bool TPlot11Win::RecomputeTrajVector(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  if (r.parentA < 0 || r.parentA >= i) return false;
+  LdPoint3 p{};
+  if (!TraceToTarget(*this, r, p)) return false;
+  ExmpRec& parent = Example(r.parentA);
+  const int n = Dimension == 3 ? 3 : 2;
+  LdPoint3 f{};
+  SaveVariables();
+  SetPointVariables(p);
+  SetVariable(VarTable::SlotT, TargetTime(r));
+  bool ok = true;
+  long double* out[3] = {&f.x, &f.y, &f.z};
+  for (int c = 0; c < n && ok; ++c) {
+    ExprNode* tree = parent.tree[static_cast<std::size_t>(c)].get();
+    ok = tree != nullptr && Evaluate(tree);
+    if (ok) *out[c] = tree->value.re;
+  }
+  RestoreVariables();
+  if (!ok) return false;
+  const long double pc[3] = {p.x, p.y, p.z};
+  for (int c = 0; c < 3; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    r.tree[k] = c < n ? Node(OpAdd, Node(OpMul, Const(*out[c]), Leaf(OpVarT)), Const(pc[c])) : Const(0);
+    Prepare(r.tree[k].get());
+  }
+  BuildDerivatives(i);
+  BuildNormalTrees(i);
+  MakeDescription(i);
+  return true;
+}
+
+// ------------------------------------------------------------ tangent plane
+
+void TPlot11Win::AddTangentPlaneRecord(std::int16_t parent, long double k, long double m, std::int16_t slot1,
+                                       std::int16_t slot2) {
+  if (!IsValidIndex(parent)) return;
+  if (slot1 > 0) k = GetVariable(slot1);
+  if (slot2 > 0) m = GetVariable(slot2);
+  if (!AddItem(kind::Plane, -1.0L, 1.0L)) return;
+  const std::int16_t i = LastUsed;
+  ExmpRec& r = Example(i);
+  r.extra[0] = {k, m, 0.0L};
+  r.parentA = parent;
+  r.parentB = -1;
+  r.derivation = kCodeTangentPlane;
+  r.domainLow = {-1.0L, -1.0L};
+  r.domainHigh = {1.0L, 1.0L};
+  r.aux[2] = static_cast<std::int16_t>(slot1 + 64);
+  r.aux[3] = static_cast<std::int16_t>(slot2 + 64);
+  r.SetText(TextFifth, "2.0");
+  if (FinishToolRecord(*this, i, &TPlot11Win::RecomputeTangentPlane)) ++CurrentLine;
+}
+
+bool TPlot11Win::RecomputeTangentPlane(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  const std::int16_t parent = r.parentA;
+  if (parent < 0 || parent >= i) return false;
+  const ExmpRec& s = Example(parent);
+  std::array<ExprPtr, 3> normal;
+  std::array<ExprPtr, 3> point;
+  std::uint16_t u = OpVarT;
+  std::uint16_t v = OpVarU;
+  if (s.kind == kind::Surface) {
+    u = OpVarX;
+    v = OpVarY;
+    const ExprNode* f = s.tree[TreeZ].get();
+    if (f == nullptr) return false;
+    normal[0] = Derivative(f, OpVarX);
+    normal[1] = Derivative(f, OpVarY);
+    if (normal[0] == nullptr || normal[1] == nullptr) return false;
+    normal[2] = Const(-1);
+    point = {Leaf(OpVarX), Leaf(OpVarY), Copy(f)};
+  } else if (s.kind == kind::CylSurface) {
+    // The surface (R cos T, R sin T, f): its normal r_R x r_T is
+    // (sin T f_T - R cos T f_R, -(cos T f_T + R sin T f_R), R).
+    u = OpVarR;
+    v = OpVarT;
+    const ExprNode* f = s.tree[TreeZ].get();
+    if (f == nullptr) return false;
+    ExprPtr fr = Derivative(f, OpVarR);
+    ExprPtr ft = Derivative(f, OpVarT);
+    if (fr == nullptr || ft == nullptr) return false;
+    auto sinT = [] { return Fn(OpSin, Leaf(OpVarT)); };
+    auto cosT = [] { return Fn(OpCos, Leaf(OpVarT)); };
+    normal[0] = Node(OpSub, Node(OpMul, sinT(), Copy(ft.get())),
+                     Node(OpMul, cosT(), Node(OpMul, Copy(fr.get()), Leaf(OpVarR))));
+    normal[1] = Node(OpSub, Const(0),
+                     Node(OpAdd, Node(OpMul, cosT(), Copy(ft.get())),
+                          Node(OpMul, sinT(), Node(OpMul, Copy(fr.get()), Leaf(OpVarR)))));
+    normal[2] = Leaf(OpVarR);
+    point = {Node(OpMul, Leaf(OpVarR), cosT()), Node(OpMul, Leaf(OpVarR), sinT()), Copy(f)};
+  } else {
+    std::array<ExprPtr, 3> dt;
+    std::array<ExprPtr, 3> du;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const ExprNode* x = s.tree[c].get();
+      if (x == nullptr) return false;
+      dt[c] = Derivative(x, OpVarT);
+      du[c] = Derivative(x, OpVarU);
+      if (dt[c] == nullptr || du[c] == nullptr) return false;
+      point[c] = Copy(x);
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::size_t j = (c + 1) % 3;
+      const std::size_t k = (j + 1) % 3;
+      normal[c] = Node(OpSub, Node(OpMul, Copy(dt[j].get()), Copy(du[k].get())),
+                       Node(OpMul, Copy(dt[k].get()), Copy(du[j].get())));
+    }
+  }
+  const bool fixed = r.aux[2] < 65;
+  for (auto* trees : {&normal, &point}) {
+    for (ExprPtr& t : *trees) {
+      if (fixed) {
+        ExprNode::ReplaceCodeByConstant(t.get(), u, r.extra[0].x);
+        ExprNode::ReplaceCodeByConstant(t.get(), v, r.extra[0].y);
+        if (Evaluate(t.get())) Simplify(t.get());
+      } else {
+        // Both at once, so that a letter equal to the other variable is not renamed twice.
+        constexpr std::uint16_t kScratch = 0xFFF0;
+        ExprNode::ReplaceVariable(t.get(), u, kScratch);
+        ExprNode::ReplaceVariable(t.get(), v, static_cast<std::uint16_t>(r.aux[3]));
+        ExprNode::ReplaceVariable(t.get(), kScratch, static_cast<std::uint16_t>(r.aux[2]));
+      }
+      Prepare(t.get());
+    }
+  }
+  for (std::size_t c = 0; c < 3; ++c) {
+    r.tree[c] = std::move(normal[c]);
+    r.tree[TreeDx + c] = std::move(point[c]);
+  }
+  BuildKindTrees(i);
+  MakeDescription(i);
+  return true;
+}
+
+// ------------------------------------------------------------ point list
+
+namespace {
+
+// The numbers of a list text: a run of digits, '-' and '.' is a number when
+// it has at most one '.' and a '-' only in front; other runs are skipped.
+std::vector<long double> ScanNumberList(const std::string& text, std::size_t limit) {
+  std::vector<long double> out;
+  auto isPart = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+  std::size_t at = 0;
+  while (at < text.size() && out.size() < limit) {
+    if (!isPart(text[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && isPart(text[end])) ++end;
+    const std::string token = text.substr(at, end - at);
+    at = end;
+    const auto dots = std::count(token.begin(), token.end(), '.');
+    const bool minusInside = token.find('-', 1) != std::string::npos;
+    const bool hasDigit = token.find_first_of("0123456789") != std::string::npos;
+    if (dots > 1 || minusInside || !hasDigit) continue;
+    out.push_back(std::strtold(token.c_str(), nullptr));
+  }
+  return out;
+}
+
+}  // namespace
+
+bool TPlot11Win::DrawPointList(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  const std::int16_t parent = r.parentA;
+  if (parent < 0 || parent >= i) return false;
+  const ExmpRec& p = Example(parent);
+  // The record holds at most ListValues numbers; the rest of the text is ignored.
+  const std::vector<long double> numbers = ScanNumberList(r.text[TextFourth], ExmpRec::ListValues);
+  r.values.assign(ExmpRec::ListValues, 0.0L);
+  std::copy(numbers.begin(), numbers.end(), r.values.begin());
+  r.listCount = static_cast<std::uint16_t>(numbers.size());
+  ListDomain(r) = {p.domainLow.x, p.domainHigh.x, 0.0L};
+  ListParentKind(r) = static_cast<std::int16_t>(p.kind);
+  ListSlot(r) = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
+  r.flags[11] = p.flags[11];
+  for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
+  MakeDescription(i);
+  return true;
+}
+
+// ------------------------------------------------------------ dispatch
+
+bool TPlot11Win::RecomputeToolRecord(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  switch (Example(i).derivation) {
+    case kCodeTaylor: return RecomputeTaylor(i);
+    case kCodeTangentLine: return RecomputeTangentLine(i);
+    case kCodeTangentPlane: return RecomputeTangentPlane(i);
+    case kCodeTrajPoint: return RecomputeTrajPoint(i);
+    case kCodeTrajVector:
+    case kCodeTrajLine: return RecomputeTrajVector(i);
+    case kCodePointList: return DrawPointList(i);
+    case kCodeMarkedPoint: return RecomputeMarkedPoint(i);
+    default: return false;
+  }
+}
+
+// ------------------------------------------------------------ the dialogs
+
+std::unique_ptr<TDlg> TPlot11Win::MakePointToolDialog(ToolDialogSlot slot, const KindList& kinds) {
+  switch (slot) {
+    case ToolDialogSlot::PointList: return std::make_unique<TPtListDlg>(*this, "PTLIST", nullptr, kinds);
+    case ToolDialogSlot::ManyPoints: return std::make_unique<TManyPtDlg>(*this, nullptr);
+    case ToolDialogSlot::Distance: return std::make_unique<TDistDlg>(*this, "DIST", nullptr, kinds);
+    case ToolDialogSlot::TraceTrajectory: return std::make_unique<TTraceTrajDlg>(*this, "TRACETRAJ", nullptr, kinds);
+    default: return nullptr;
+  }
+}

@@ -1,0 +1,378 @@
+#include "tools/TTraceDlg.h"
+
+#include <cmath>
+
+#include "math/NumberFormat.h"
+#include "math/VarTable.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot/FillLetterCombo.h"
+#include "tools/TPlot11Win.h"
+
+namespace {
+
+constexpr int kStrUndefined = 85;
+constexpr int kStrSlope = 275;
+constexpr int kStrCurvature = 284;
+constexpr int kStrSpeed = 285;
+constexpr int kStrVelocity = 286;
+constexpr long double kTiny = 1e-16L;
+constexpr long double kTinySquare = 1e-13L;
+constexpr std::size_t kUndefinedLimit = 79;
+constexpr char kCrLf[] = "\r\n";
+
+bool EvalTree(TPlotWin& w, const ExprNode* tree, long double& out) {
+  if (tree == nullptr) return false;
+  auto* t = const_cast<ExprNode*>(tree);
+  if (!w.Evaluate(t)) return false;
+  out = t->value.re;
+  return true;
+}
+
+}  // namespace
+
+TTraceDlg::TTraceDlg(TPlot11Win& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
+    : TComboDlg(window, std::move(templateName), remembered, kinds), Plot(window) {
+  AcceptPolynomial = true;
+  AcceptDerived = true;
+  Undefined = platform::LoadString(kStrUndefined);
+  if (Undefined.size() > kUndefinedLimit) Undefined.resize(kUndefinedLimit);
+}
+
+TTraceDlg::~TTraceDlg() = default;
+
+bool TTraceDlg::IsSpace() const { return Plot.Dimension == 3; }
+
+bool TTraceDlg::IsExplicit() const { return ChosenKind == kind::Explicit; }
+
+bool TTraceDlg::SecantsChecked() const { return IsCreated() && GetCheck(kSecants) == 1; }
+
+bool TTraceDlg::TangentsChecked() const { return IsCreated() && GetCheck(kTangents) == 1; }
+
+bool TTraceDlg::FrenetChecked() const { return IsCreated() && IsSpace() && GetCheck(kFrenet) == 1; }
+
+std::string TTraceDlg::Num(long double x) const { return Plot.FormatNumber(x); }
+
+int TTraceDlg::Units() const { return Plot.SliderSteps > 0 ? Plot.SliderSteps : 1; }
+
+long double TTraceDlg::Low() const {
+  return Plot.IsValidIndex(ChosenRecord) ? Plot.Example(ChosenRecord).domainLow.x : 0.0L;
+}
+
+long double TTraceDlg::High() const {
+  return Plot.IsValidIndex(ChosenRecord) ? Plot.Example(ChosenRecord).domainHigh.x : 1.0L;
+}
+
+long double TTraceDlg::ScrollValue() const {
+  const long double lo = Low();
+  const long double hi = High();
+  const int position = IsCreated() ? ScrollPosition(kScrollBar) : Units() / 2;
+  // The ends are the domain's ends exactly.
+  if (position >= Units()) return hi;
+  return lo + ((hi - lo) / static_cast<long double>(Units())) * static_cast<long double>(position);
+}
+
+void TTraceDlg::SetThumbAt(long double value) {
+  const long double lo = Low();
+  const long double hi = High();
+  const long double span = hi - lo;
+  const long double fraction = span != 0 ? (value - lo) / span : 0.5L;
+  ScrollSetPosition(kScrollBar, RoundToInt(fraction * static_cast<long double>(Units())));
+}
+
+void TTraceDlg::SetupWindow() {
+  TComboDlg::SetupWindow();
+  SetTextLimit(kValueEdit, static_cast<int>(kValueLimit));
+  SetCheck(kSecants, 0);
+  SetCheck(kTangents, 0);
+  if (HasControl(kFrenet)) {
+    SetCheck(kFrenet, 0);
+    ShowControl(kFrenet, IsSpace());
+  }
+  SetCheck(kThick, Plot.ThickVectors ? 1 : 0);
+  FillComboWithChars(*this, kDegreeCombo, "0123456789");
+  ComboSetSelIndex(kDegreeCombo, 1);
+  Degree = 1;
+  if (IsSpace()) ShowControl(kDegreeCombo, false);
+  ScrollSetRange(kScrollBar, 0, Units());
+  ScrollSetSteps(kScrollBar, Plot.SliderPage, Plot.SliderPage);
+  ScrollSetPosition(kScrollBar, Units() / 2);
+  EvScroll();
+  UpdateButtons();
+}
+
+void TTraceDlg::RefillCombo() {
+  TComboDlg::RefillCombo();
+  if (IsCreated()) UpdateButtons();
+}
+
+void TTraceDlg::SelectionChanged() {
+  BaseEqualsPoint = true;
+  BasePending = true;
+  if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord)) return;
+  SetCheck(kSecants, 0);
+  SetText(kValueLabel, Plot.Dimension == 2 && IsExplicit() ? "x =" : "t =");
+  const ExmpRec& r = Plot.Example(ChosenRecord);
+  if (IsExplicit()) {
+    SecondA = ExprNode::MakeConstant(0);
+    SecondB = Plot.Derivative(r.tree[TreeDy].get(), OpVarX);
+  } else {
+    SecondA = Plot.Derivative(r.tree[TreeDx].get(), OpVarT);
+    SecondB = Plot.Derivative(r.tree[TreeDy].get(), OpVarT);
+  }
+  ComputePoint(ScrollValue());
+  ShowPointText(PointDefined);
+  ShowRateText();
+  UpdateButtons();
+}
+
+void TTraceDlg::Notify(int id, platform::ControlEvent event) {
+  switch (id) {
+    case kScrollBar: EvScroll(); return;
+    case kDegreeCombo:
+      if (event == platform::ControlEvent::SelectionChanged)
+        Degree = static_cast<std::int16_t>(std::max(0, ComboSelIndex(kDegreeCombo)));
+      return;
+    case kSecants:
+    case kTangents:
+    case kThick:
+    case kFrenet: CmOptions(); return;
+    default: TComboDlg::Notify(id, event);
+  }
+}
+
+void TTraceDlg::Command(int id) {
+  switch (id) {
+    case kCmTaylor: CmTaylor(); break;
+    case kCmMarkPoint: CmMarkPoint(); break;
+    case kCmBasePoint:
+      if (SecantsChecked()) {
+        SetBasePoint();
+        Plot.Invalidate();
+      }
+      break;
+    default: break;
+  }
+}
+
+void TTraceDlg::EvScroll() {
+  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  ComputePoint(ScrollValue());
+  ShowPointText(PointDefined);
+  ShowRateText();
+}
+
+std::uint16_t TTraceDlg::ReadValue(long double& value) {
+  const std::uint16_t code = Plot.EvalConstant(GetText(kValueEdit), value);
+  if (code != 0) Plot.MessageById(code);
+  return code;
+}
+
+void TTraceDlg::CmOk() {
+  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  long double value = 0;
+  if (ReadValue(value) != 0) return;
+  if (value < Low() || value > High()) {
+    Plot.MessageById(kMsgOutOfRange);
+    return;
+  }
+  const bool defined = ComputePoint(value);
+  SetThumbAt(value);
+  if (defined) ShowRateText();
+  ShowPointText(defined);
+}
+
+void TTraceDlg::SetScrollFromText() {
+  if (!IsCreated()) return;
+  long double value = 0;
+  long double fraction = 0.5L;
+  const long double lo = Low();
+  const long double hi = High();
+  if (Plot.EvalConstant(GetText(kValueEdit), value) == 0 && lo <= value && value <= hi && hi > lo)
+    fraction = (value - lo) / (hi - lo);
+  ScrollSetRange(kScrollBar, 0, Units());
+  ScrollSetSteps(kScrollBar, Plot.SliderPage, Plot.SliderPage);
+  ScrollSetPosition(kScrollBar, RoundToInt(fraction * static_cast<long double>(Units())));
+}
+
+void TTraceDlg::CmTaylor() {
+  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  long double value = 0;
+  if (ReadValue(value) != 0) return;
+  const std::string typed = GetText(kValueEdit);
+  ComputePoint(value);
+  SetThumbAt(value);
+  ShowPointText(PointDefined);
+  if (!Plot.HasRoom(true)) return;
+  Plot.AddTaylorRecord(ChosenRecord, Degree, typed);
+  UpdateButtons();
+}
+
+void TTraceDlg::CmMarkPoint() {
+  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  long double value = 0;
+  if (ReadValue(value) != 0) return;
+  const std::string typed = GetText(kValueEdit);
+  if (!ComputePoint(value)) return;
+  SetThumbAt(value);
+  ShowPointText(true);
+  if (!Plot.HasRoom(true)) return;
+  Plot.PointAddedFlag = true;
+  Plot.AddMarkedPointRecord(ChosenRecord, typed);
+  Plot.PointAddedFlag = false;
+  UpdateButtons();
+}
+
+void TTraceDlg::CmOptions() {
+  Plot.ThickVectors = GetCheck(kThick) == 1;
+  if (SecantsChecked()) {
+    if (BasePending) {
+      SetBasePoint();
+      BasePending = false;
+    }
+  } else {
+    BasePending = true;
+    BaseEqualsPoint = true;
+  }
+  ShowRateText();
+  Plot.Invalidate();
+}
+
+void TTraceDlg::SetBasePoint() {
+  B = P;
+  tB = t;
+  D = {};
+  BaseEqualsPoint = true;
+  BaseVelocityDefined = VelocityDefined;
+  BaseVelocity = V;
+}
+
+void TTraceDlg::UpdateButtons() {
+  // Room for one more record.
+  const bool room = Plot.LastUsed < Plot.LastSlot && ChosenPosition >= 0;
+  EnableControl(kCmTaylor, room);
+  EnableControl(kCmMarkPoint, room);
+}
+
+bool TTraceDlg::ComputePoint(long double value) {
+  if (!Plot.IsValidIndex(ChosenRecord)) return false;
+  ExmpRec& r = Plot.Example(ChosenRecord);
+  const bool space = IsSpace();
+  Plot.SaveVariables();
+  auto eval = [&](int slot, long double& out) {
+    return EvalTree(Plot, r.tree[static_cast<std::size_t>(slot)].get(), out);
+  };
+  bool defined = false;
+  if (IsExplicit()) {
+    P.x = value;
+    t = value;
+    Plot.SetVariable(VarTable::SlotX, value);
+    defined = eval(TreeY, P.y);
+  } else {
+    t = value;
+    Plot.SetVariable(VarTable::SlotT, value);
+    defined = eval(TreeX, P.x);
+    defined = eval(TreeY, P.y) && defined;
+    if (space || ChosenKind == kind::Polar) defined = eval(TreeZ, P.z) && defined;
+  }
+  PointDefined = defined;
+  VelocityDefined = false;
+  if (!defined) {
+    D = {};
+  } else {
+    // Velocity.
+    LdPoint3 v{};
+    bool ok = eval(TreeDx, v.x);
+    ok = eval(TreeDy, v.y) && ok;
+    if (space) ok = eval(TreeDz, v.z) && ok;
+    VelocityDefined = ok;
+    if (ok) {
+      if (!space) v.z = 0;
+      V = v;
+      Speed = std::sqrt(LdPoint3::Dot(V, V));
+    }
+    // Secant, or the average velocity along a parameter.
+    D = {P.x - B.x, P.y - B.y, space ? P.z - B.z : 0.0L};
+    if (SecantsChecked() && ChosenKind > kind::Explicit && std::fabs(t - tB) > kTiny) {
+      const long double k = 1.0L / (t - tB);
+      D = {D.x * k, D.y * k, D.z * k};
+    }
+    SecantLength = std::sqrt(LdPoint3::Dot(D, D));
+    // Acceleration.
+    long double a = 0;
+    long double b = 0;
+    Acceleration = EvalTree(Plot, SecondA.get(), a) && EvalTree(Plot, SecondB.get(), b) ? LdPoint2{a, b} : LdPoint2{};
+    // Curvature (and the principal normal in space).
+    CurvatureDefined = false;
+    const long double speed2 = LdPoint3::Dot(V, V);
+    if (VelocityDefined && !space) {
+      long double k = 0;
+      CurvatureDefined = eval(TreeCurvature, k) && speed2 > kTinySquare;
+      if (CurvatureDefined) Curvature = k;
+    } else if (VelocityDefined) {
+      const ExprNode* t4 = r.tree[TreeCurvature].get();
+      long double k = 0;
+      CurvatureDefined = EvalTree(Plot, TPlotWin::Curvature3Part(t4, 3), k);
+      Curvature = std::fabs(k);
+      CurvatureDefined = CurvatureDefined && speed2 > kTinySquare && Curvature > kTinySquare;
+      N = {};
+      if (CurvatureDefined) {
+        LdPoint3 acc{};
+        EvalTree(Plot, TPlotWin::Curvature3Part(t4, 0), acc.x);
+        EvalTree(Plot, TPlotWin::Curvature3Part(t4, 1), acc.z);
+        EvalTree(Plot, TPlotWin::Curvature3Part(t4, 2), acc.y);
+        const long double along = LdPoint3::Dot(acc, V) / speed2;
+        N = {acc.x - along * V.x, acc.y - along * V.y, acc.z - along * V.z};
+        N.Normalize();
+      }
+    }
+    if (std::fabs(D.x) + std::fabs(D.y) + std::fabs(D.z) > kTiny) BaseEqualsPoint = false;
+  }
+  Plot.RestoreVariables();
+  return defined;
+}
+
+void TTraceDlg::ShowPointText(bool defined) {
+  SetText(kValueEdit, Num(IsExplicit() ? P.x : t));
+  auto line = [&](const char* label, long double x) {
+    return std::string(label) + (defined ? Num(x) : Undefined) + kCrLf;
+  };
+  const std::string xLine = line("x = ", P.x);
+  const std::string yLine = line("y = ", P.y);
+  const std::string zLine = line(IsSpace() ? "z = " : "r = ", P.z);
+  std::string text;
+  if (IsExplicit())
+    text = yLine;
+  else if (ChosenKind == kind::Polar)
+    text = zLine + xLine + yLine;
+  else
+    text = xLine + yLine + (IsSpace() ? zLine : "");
+  SetText(kPointText, text);
+  Plot.Invalidate();
+}
+
+void TTraceDlg::ShowRateText() {
+  const std::string head = platform::LoadString(IsExplicit() ? kStrSlope : kStrVelocity) + ": ";
+  const bool space = IsSpace();
+  auto bracket = [&](const LdPoint3& v) {
+    return "[ " + Num(v.x) + " , " + Num(v.y) + (space ? " , " + Num(v.z) : std::string()) + " ]";
+  };
+  std::string text;
+  if (!SecantsChecked()) {
+    if (TangentsChecked() || FrenetChecked()) {
+      if (!VelocityDefined)
+        text = head + Undefined;
+      else if (IsExplicit())
+        text = head + (std::fabs(V.x) < kTiny ? Undefined : Num(V.y / V.x));
+      else
+        text = head + bracket(V) + kCrLf + platform::LoadString(kStrSpeed) + ": " + Num(Speed);
+      text += kCrLf + platform::LoadString(kStrCurvature) + ": " + (CurvatureDefined ? Num(Curvature) : Undefined);
+    }
+  } else if (IsExplicit()) {
+    text = head + (std::fabs(D.x) < kTiny ? Undefined : Num(D.y / D.x));
+  } else {
+    text = head + (BaseEqualsPoint ? Undefined : bracket(D)) + kCrLf + platform::LoadString(kStrSpeed) + ": " +
+           (BaseEqualsPoint ? Undefined : Num(SecantLength));
+  }
+  SetText(kRateText, text);
+}
