@@ -8,6 +8,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/FillLetterCombo.h"
 #include "tools/TPlot11Win.h"
+#include "tools/TraceScroll.h"
 
 namespace {
 
@@ -53,8 +54,6 @@ bool TTraceDlg::FrenetChecked() const { return IsCreated() && IsSpace() && GetCh
 
 std::string TTraceDlg::Num(long double x) const { return Plot.FormatNumber(x); }
 
-int TTraceDlg::Units() const { return Plot.SliderSteps > 0 ? Plot.SliderSteps : 1; }
-
 long double TTraceDlg::Low() const {
   return Plot.IsValidIndex(ChosenRecord) ? Plot.Example(ChosenRecord).domainLow.x : 0.0L;
 }
@@ -63,21 +62,10 @@ long double TTraceDlg::High() const {
   return Plot.IsValidIndex(ChosenRecord) ? Plot.Example(ChosenRecord).domainHigh.x : 1.0L;
 }
 
-long double TTraceDlg::ScrollValue() const {
-  const long double lo = Low();
-  const long double hi = High();
-  const int position = IsCreated() ? ScrollPosition(kScrollBar) : Units() / 2;
-  // The ends are the domain's ends exactly.
-  if (position >= Units()) return hi;
-  return lo + ((hi - lo) / static_cast<long double>(Units())) * static_cast<long double>(position);
-}
+long double TTraceDlg::ScrollValue() const { return tracescroll::ValueAt(*this, Plot, kScrollBar, Low(), High()); }
 
 void TTraceDlg::SetThumbAt(long double value) {
-  const long double lo = Low();
-  const long double hi = High();
-  const long double span = hi - lo;
-  const long double fraction = span != 0 ? (value - lo) / span : 0.5L;
-  ScrollSetPosition(kScrollBar, RoundToInt(fraction * static_cast<long double>(Units())));
+  tracescroll::PlaceThumb(*this, Plot, kScrollBar, Low(), High(), value);
 }
 
 void TTraceDlg::SetupWindow() {
@@ -94,9 +82,8 @@ void TTraceDlg::SetupWindow() {
   ComboSetSelIndex(kDegreeCombo, 1);
   Degree = 1;
   if (IsSpace()) ShowControl(kDegreeCombo, false);
-  ScrollSetRange(kScrollBar, 0, Units());
-  ScrollSetSteps(kScrollBar, Plot.SliderPage, Plot.SliderPage);
-  ScrollSetPosition(kScrollBar, Units() / 2);
+  tracescroll::Calibrate(*this, Plot, kScrollBar);
+  ScrollSetPosition(kScrollBar, tracescroll::Units(Plot) / 2);
   EvScroll();
   UpdateButtons();
 }
@@ -182,18 +169,7 @@ void TTraceDlg::CmOk() {
   ShowPointText(defined);
 }
 
-void TTraceDlg::SetScrollFromText() {
-  if (!IsCreated()) return;
-  long double value = 0;
-  long double fraction = 0.5L;
-  const long double lo = Low();
-  const long double hi = High();
-  if (Plot.EvalConstant(GetText(kValueEdit), value) == 0 && lo <= value && value <= hi && hi > lo)
-    fraction = (value - lo) / (hi - lo);
-  ScrollSetRange(kScrollBar, 0, Units());
-  ScrollSetSteps(kScrollBar, Plot.SliderPage, Plot.SliderPage);
-  ScrollSetPosition(kScrollBar, RoundToInt(fraction * static_cast<long double>(Units())));
-}
+void TTraceDlg::SetScrollFromText() { tracescroll::PlaceFromText(*this, Plot, kScrollBar, kValueEdit, Low(), High()); }
 
 void TTraceDlg::CmTaylor() {
   if (!Plot.IsValidIndex(ChosenRecord)) return;

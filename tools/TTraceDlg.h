@@ -94,7 +94,6 @@ class TTraceDlg : public TComboDlg {
   bool IsSpace() const;
   bool IsExplicit() const;
   std::string Num(long double x) const;
-  int Units() const;
 
   std::string Undefined;
   ExprPtr SecondA;

@@ -6,6 +6,7 @@
 #include "math/VarTable.h"
 #include "platform/Resources.h"
 #include "tools/TPlot11Win.h"
+#include "tools/TraceScroll.h"
 
 namespace {
 constexpr std::uint16_t kMsgInconsistent = 6;
@@ -24,8 +25,6 @@ TTraceTrajDlg::TTraceTrajDlg(TPlot11Win& window, std::string templateName, DlgPo
   AcceptDerived = true;
 }
 
-int TTraceTrajDlg::Units() const { return Plot.SliderSteps > 0 ? Plot.SliderSteps : 1; }
-
 const DefRec* TTraceTrajDlg::ChosenStart() const {
   if (ChosenSeq < 0 || ChosenPosition < 0 || !Plot.IsValidIndex(ChosenRecord)) return nullptr;
   for (const DefRec& d : Plot.Example(ChosenRecord).defList)
@@ -43,16 +42,10 @@ long double TTraceTrajDlg::High() const {
   return d != nullptr ? d->tTo : Plot.ToolRanges[0].y;
 }
 
-long double TTraceTrajDlg::ScrollValue() const {
-  const int position = IsCreated() ? ScrollPosition(kScrollBar) : Units() / 2;
-  if (position >= Units()) return High();
-  return Low() + ((High() - Low()) / static_cast<long double>(Units())) * static_cast<long double>(position);
-}
+long double TTraceTrajDlg::ScrollValue() const { return tracescroll::ValueAt(*this, Plot, kScrollBar, Low(), High()); }
 
 void TTraceTrajDlg::SetThumbAt(long double value) {
-  const long double span = High() - Low();
-  const long double fraction = span != 0 ? (value - Low()) / span : 0.5L;
-  ScrollSetPosition(kScrollBar, RoundToInt(fraction * static_cast<long double>(Units())));
+  tracescroll::PlaceThumb(*this, Plot, kScrollBar, Low(), High(), value);
 }
 
 void TTraceTrajDlg::SetupWindow() {
@@ -63,9 +56,8 @@ void TTraceTrajDlg::SetupWindow() {
   SetCheck(kLengths, 1);
   SetText(kLengthEdit, "1.0");
   SetCheck(kThick, Plot.ThickVectors ? 1 : 0);
-  ScrollSetRange(kScrollBar, 0, Units());
-  ScrollSetSteps(kScrollBar, Plot.SliderPage, Plot.SliderPage);
-  ScrollSetPosition(kScrollBar, Units() / 2);
+  tracescroll::Calibrate(*this, Plot, kScrollBar);
+  ScrollSetPosition(kScrollBar, tracescroll::Units(Plot) / 2);
   EvScroll();
   UpdateButtons();
 }
@@ -123,16 +115,7 @@ void TTraceTrajDlg::CmStartPoint() {
 }
 
 void TTraceTrajDlg::SetScrollFromText() {
-  if (!IsCreated()) return;
-  long double value = 0;
-  long double fraction = 0.5L;
-  const long double lo = Low();
-  const long double hi = High();
-  if (Plot.EvalConstant(GetText(kTimeEdit), value) == 0 && lo <= value && value <= hi && hi > lo)
-    fraction = (value - lo) / (hi - lo);
-  ScrollSetRange(kScrollBar, 0, Units());
-  ScrollSetSteps(kScrollBar, Plot.SliderPage, Plot.SliderPage);
-  ScrollSetPosition(kScrollBar, RoundToInt(fraction * static_cast<long double>(Units())));
+  tracescroll::PlaceFromText(*this, Plot, kScrollBar, kTimeEdit, Low(), High());
 }
 
 void TTraceTrajDlg::Notify(int id, platform::ControlEvent event) {

@@ -68,6 +68,5 @@ class TTraceTrajDlg : public TComboDlg {
   void UpdateButtons();
   long double Low() const;
   long double High() const;
-  int Units() const;
   void SetThumbAt(long double value);
 };
