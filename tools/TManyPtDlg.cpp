@@ -10,7 +10,6 @@
 
 namespace {
 constexpr std::uint16_t kMsgInconsistent = 6;
-constexpr int kStrPoints = 279;
 constexpr int kStrCartesian = 283;
 constexpr int kLetterEntries = 27;  // "A" to "Z" and "["
 constexpr int kDefaultLetter = 13;  // N

@@ -5,7 +5,6 @@
 #include "tools/TPlot11Win.h"
 
 namespace {
-constexpr int kStrPoints = 279;
 constexpr int kSizeLimit = 9;
 constexpr int kListLimit = 255;
 }  // namespace

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kStrUndefined = 85;
 constexpr int kStrSlope = 275;
 constexpr int kStrCurvature = 284;
 constexpr int kStrSpeed = 285;
