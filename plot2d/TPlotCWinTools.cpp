@@ -97,6 +97,8 @@ void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(La
 // ------------------------------------------------------------ tool dialogs
 
 void TPlotCWin::RefreshToolDialogs(bool selectNew) {
+  // The inventory list first, so that it never shows a record that is gone.
+  RefreshInventoryDialog(selectNew ? LastUsed : std::int16_t{-1});
   TPlotBWin::RefreshToolDialogs(selectNew);
   CloseToolDialogs(false);
   // Every open dialog refills its lists; each keeps its choice by record.

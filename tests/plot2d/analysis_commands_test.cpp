@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
+#include "plot/TFnListDlg.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d/TPlotCWin.h"
 #include "plot2d_test_window.h"
@@ -102,6 +104,36 @@ TEST(AnalysisCommands, AfterAMarkedPointADialogStillFollowsADelete) {
   EXPECT_EQ(d.LastEntry, 0);  // the point record is not listed
   ASSERT_TRUE(d.Press(TZeroDlg::kCmNext));
   EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(1.0L));
+}
+
+TEST(AnalysisCommands, AShownInventoryFollowsEveryChange) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x+3"});
+  w.ShowInventoryDialog();
+  TFnListDlg& inventory = *w.InventoryDialog();
+  auto rows = [&] { return inventory.ListCount(TFnListDlg::kList); };
+  ASSERT_EQ(rows(), 1);
+
+  // A new curve from the menu is listed and selected.
+  platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+  script.Expect("EQUA201").SetText(212, "x^2-1").Press(1);
+  ASSERT_TRUE(w.Command(kCmExplicit));
+  ASSERT_EQ(rows(), 2);
+  EXPECT_EQ(inventory.SelectedExamples(), std::vector<std::int16_t>{1});
+
+  // So is a point marked from a search dialog.
+  ASSERT_TRUE(w.Command(kCmZeros));
+  ASSERT_TRUE(w.ZeroDialog->UserSelect(TComboDlg::kComboId, {1}));
+  ASSERT_TRUE(w.ZeroDialog->Press(TZeroDlg::kCmPlotPoint));
+  ASSERT_EQ(w.LastUsed, 2);
+  ASSERT_EQ(rows(), 3);
+  EXPECT_EQ(inventory.SelectedExamples(), std::vector<std::int16_t>{2});
+
+  // A delete leaves no line of the record that is gone.
+  DeleteExample(w, 0);
+  ASSERT_EQ(rows(), 2);
+  EXPECT_EQ(inventory.LineOf(0), inventory.ListText(TFnListDlg::kList, 0));
+  EXPECT_NE(inventory.ListText(TFnListDlg::kList, 0).find("x^2-1"), std::string::npos);
 }
 
 TEST(AnalysisCommands, DialogsCloseWhenTheirKindsAreGone) {
