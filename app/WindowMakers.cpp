@@ -3,9 +3,11 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "plot2d/TDom2Win.h"
 #include "plot2d/TPlot2Win.h"
 #include "plot2d/TPlotGWin.h"
 #include "plot2d/TPlotXWin.h"
+#include "plot2d/TRan2Win.h"
 #include "shell/TPlotFrame.h"
 #include "tools/TPlot111Win.h"
 
@@ -25,11 +27,8 @@ struct StandInKind {
 
 constexpr char kFilter2D[] = "Archivos 2-dim (*.KV2)|*.kv2";
 constexpr char kFilter3D[] = "Archivos 3-dim (*.KV3)|*.kv3";
-constexpr char kFilterMapping[] = "Archivos Mapping (*.MA2;*.MAZ)|*.ma2;*.maz";
 
 constexpr StandInKind kStandIn3D{961, "kv3.ini", kFilter3D, "kv3"};
-constexpr StandInKind kStandInDomain{0, "dom2.ini", kFilterMapping, "ma2"};
-constexpr StandInKind kStandInRange{0, "ran2.ini", kFilterMapping, "ma2"};
 
 class StandInPlotWin : public TPlot111Win {
  public:
@@ -83,6 +82,16 @@ void RegisterWindowMakers() {
   Application::RegisterMaker(kKindGuess, [](platform::Window* parent, const std::string& title) -> platform::Window* {
     return new TPlotGWin(parent, title);
   });
-  Application::RegisterMaker(kKindDomain, StandIn(kStandInDomain));
-  Application::RegisterMaker(kKindRange, StandIn(kStandInRange));
+  Application::RegisterMaker(kKindDomain, [](platform::Window* parent, const std::string& title) -> platform::Window* {
+    return new TDom2Win(parent, title);
+  });
+  Application::RegisterMaker(kKindRange, [](platform::Window* parent, const std::string& title) -> platform::Window* {
+    return new TRan2Win(parent, title);
+  });
+  TPlotFrame::SetMappingHook([](platform::Window& domainWindow, platform::Window& rangeWindow, bool zPlane) {
+    auto* domain = dynamic_cast<TDom2Win*>(&domainWindow);
+    auto* range = dynamic_cast<TRan2Win*>(&rangeWindow);
+    if (domain == nullptr || range == nullptr) return;
+    PairMappingWindows(*domain, *range, zPlane);
+  });
 }

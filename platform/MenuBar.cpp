@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <iterator>
+
 #include "platform/Resources.h"
 #include "platform/Translations.h"
 
@@ -118,6 +120,23 @@ QMenu* MenuBar::Popup(int position) const {
 
 void MenuBar::EnablePopup(int position, bool on) {
   if (QMenu* popup = Popup(position)) popup->menuAction()->setEnabled(on);
+}
+
+void MenuBar::RemovePopup(int position) {
+  QMenu* popup = Popup(position);
+  if (popup == nullptr) return;
+  auto inside = [popup](const QObject* o) {
+    for (; o != nullptr; o = o->parent()) {
+      if (o == popup) return true;
+    }
+    return false;
+  };
+  for (auto it = actions_.begin(); it != actions_.end();) {
+    it = inside(it->second) ? actions_.erase(it) : std::next(it);
+  }
+  bar_.removeAction(popup->menuAction());
+  popups_.erase(popups_.begin() + position);
+  popup->deleteLater();
 }
 
 }  // namespace platform

@@ -43,6 +43,9 @@ class MenuBar {
   int PopupCount() const { return static_cast<int>(popups_.size()); }
   QMenu* Popup(int position) const;
   void EnablePopup(int position, bool on);
+  // Takes the popup at that position off the bar with every item in it; the
+  // popups after it move up one position.
+  void RemovePopup(int position);
 
  private:
   void AddItems(QMenu& menu, const std::vector<MenuItem>& items);

@@ -14,6 +14,8 @@ Draw2dFlags TPlotCWin::RenderFlags() {
     DrawShades(dc);
     DrawRegionDots(dc);
   };
+  flags.noPolling = NoKeyPolling;
+  flags.drawSeries = [this](platform::Dc& dc, std::int16_t i) { return DrawSeries(dc, i); };
   // An animated family shows each member on the screen as it is drawn.
   flags.showFrame = [this](platform::Dc& dc, int delay) {
     {

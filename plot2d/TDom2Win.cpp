@@ -1,0 +1,760 @@
+#include "plot2d/TDom2Win.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/MouseDrag.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot2d/MappingText.h"
+#include "plot2d/TMapGridDlg.h"
+#include "plot2d/TRan2Win.h"
+#include "shell/TTextWin.h"
+
+namespace {
+constexpr char kMenuName[] = "DOM2MENU";
+constexpr char kSettingsFile[] = "dom2.ini";
+constexpr char kCreator[] = "roduzavo";
+constexpr int kStrDomain = 156;         // "dominio"
+constexpr int kStrTableName = 266;      // "mappings"
+constexpr int kStrTable = 136;          // "tabla"
+constexpr int kStrMa2Filter = 268;      // "Archivos Map2 (*.MA2)|*.ma2"
+constexpr int kStrMazFilter = 273;      // "Archivos MapZ (*.MAZ)|*.maz"
+constexpr int kStrJacobianTitle = 327;  // "Datos Jacobianos"
+constexpr char kJacobianFile[] = "jacobdata.txt";
+constexpr char kJacobianText[] = "data";
+constexpr std::uint16_t kMsgNoRoom = 4;
+constexpr std::uint16_t kModeCoordinates = 125;
+constexpr std::uint16_t kModeFirstStart = 121;
+constexpr std::uint16_t kModeLastStart = 126;
+constexpr int kSlotFirstFamily = 4;
+constexpr int kSlotSecondFamily = 5;
+constexpr int kGridSlotT = 27;  // private variables of the grid: its t and k
+constexpr int kGridSlotK = 28;
+constexpr std::uint16_t kOpVarK = OpVarA + ('K' - 'A');
+constexpr long double kSmallest = 1e-13L;
+constexpr long double kMargin = 0.53L;
+constexpr std::int32_t kLabelsVersion = 21;
+constexpr std::int32_t kRangeViewVersion = 19;
+constexpr std::int32_t kMarkersVersion = 24;
+constexpr std::size_t kLabelLimit = 19;
+constexpr std::size_t kLabelsTextLimit = 20;
+constexpr std::size_t kLabelsSplitAbove = 7;
+
+// Places of the domain's own entries in the settings block: ints of the
+// first array after the curve colours, reals in the first long-double
+// array, the labels text in the third byte array.
+constexpr int kIniRangeBackground = kIniFirstKindEntry;  // 12
+constexpr int kIniDivX = kIniFirstKindEntry + 1;
+constexpr int kIniDivY = kIniFirstKindEntry + 2;
+constexpr int kIniRangeWidth = kIniFirstKindEntry + 3;
+constexpr int kIniRangeHeight = kIniFirstKindEntry + 4;
+constexpr int kIniXMin = 0, kIniXMax = 1, kIniYMin = 2, kIniYMax = 3;
+constexpr int kIniLabelsArray = 2;
+
+std::int32_t Clip(std::int32_t v) {
+  return v >= TDom2Win::kRangeSizeMin && v <= TDom2Win::kRangeSizeMax ? v : TDom2Win::kRangeSizeDefault;
+}
+
+// The five colours stand in the 20 stored bytes of extra[3].x and
+// extra[3].y (10 bytes each), four bytes a colour.
+constexpr std::size_t kStoredLd = 10;
+void PutColours(LdPoint3& e, const std::array<std::uint32_t, 5>& c) {
+  unsigned char bytes[2 * kStoredLd];
+  std::memcpy(bytes, c.data(), sizeof bytes);
+  e.x = 0;
+  e.y = 0;
+  std::memcpy(&e.x, bytes, kStoredLd);
+  std::memcpy(&e.y, bytes + kStoredLd, kStoredLd);
+}
+std::array<std::uint32_t, 5> GetColours(const LdPoint3& e) {
+  unsigned char bytes[2 * kStoredLd];
+  std::memcpy(bytes, &e.x, kStoredLd);
+  std::memcpy(bytes + kStoredLd, &e.y, kStoredLd);
+  std::array<std::uint32_t, 5> c{};
+  std::memcpy(c.data(), bytes, sizeof bytes);
+  return c;
+}
+constexpr int kRangeColourSlots[5] = {0, 1, 3, 10, 13};
+}  // namespace
+
+bool MappingGrid::IsValid() const {
+  return CountOk(divX) && CountOk(divY) && max.x >= min.x + kSmallest && max.y >= min.y + kSmallest;
+}
+
+KV_DEFINE_COMMANDS(TDom2Win) = {
+    {kCmNewMapping, &TDom2Win::CmNewMapping},
+    {kCmMappingGrid, &TDom2Win::CmGrid},
+    {kCmMappingTable, &TDom2Win::CmTable, &TDom2Win::CeTable},
+    {kCmPlaneXY, &TDom2Win::CmPlaneXY},
+    {kCmPlaneZ, &TDom2Win::CmPlaneZ},
+};
+
+TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : TMap2Win(parent, documentPath) {
+  AssignMenu(kMenuName);
+  LoadAccelerators(kMenuName);
+  SettingsFileName = kSettingsFile;
+  EpsCreator = std::string(kCreator) + " v." + std::to_string(TPlot11Win::kSupportedVersion);
+  Ma2FileData = FileData;
+  Ma2FileData.filter = platform::LoadString(kStrMa2Filter);
+  Ma2FileData.defaultExtension = "ma2";
+  Ma2FileData.fileName = documentPath;
+  MazFileData = Ma2FileData;
+  MazFileData.filter = platform::LoadString(kStrMazFilter);
+  MazFileData.defaultExtension = "maz";
+  SetDefaultGrid();
+}
+
+TDom2Win::~TDom2Win() = default;
+
+// ---------------------------------------------------------------- set-up
+
+void TDom2Win::SetupWindow() {
+  TMap2Win::SetupWindow();
+  Mode = kModeCursor;
+  if (OpenInitialDocument() == 0) {
+    SelectFileData();
+  } else {
+    ClearDocument();
+    RestoreViewSettings();
+    Mode = kModeCursor;
+    if (SettingsRead) {
+      std::string labels;
+      ReadDomainSettings(Ini, Grid, RangeIni, labels);
+      if (labels.size() > kLabelsSplitAbove) {
+        const auto four = mapping::SplitCommaList(labels, 4, kLabelLimit);
+        AxisNames[0] = four[0];
+        AxisNames[1] = four[1];
+        RangeLabels[0] = four[2];
+        RangeLabels[1] = four[3];
+      }
+    }
+    RangePlacement.width = RangeIni.width;
+    RangePlacement.height = RangeIni.height;
+    MakeDefaultDomain();
+    if (Mode < kModeFirstStart || Mode > kModeLastStart) Mode = kModeCoordinates;
+    MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  }
+  SelectFileData();
+  SetupView();
+  UpdateMenuChecks(true);
+  SetCaption(false);
+}
+
+void TDom2Win::Destroy() {
+  TRan2Win* rangeToClose = nullptr;
+  if (TRan2Win* range = RangeWindow) {
+    range->DetachDomain();
+    range->Hide();
+    rangeToClose = range;
+    RangeIni.background = range->ColorSlot[0];
+    const platform::WindowPlacement pl = range->GetPlacement();
+    if (pl.width > 0) RangeIni.width = Clip(pl.width);
+    if (pl.height > 0) RangeIni.height = Clip(pl.height);
+    RangeLabels[0] = range->AxisNames[0];
+    RangeLabels[1] = range->AxisNames[1];
+    Fonts[0] = range->Fonts[1];
+    Fonts[3] = range->Fonts[5];
+  }
+  StoreViewSettings();
+  std::string labels = AxisNames[0] + "," + AxisNames[1] + "," + RangeLabels[0] + "," + RangeLabels[1] + ",";
+  if (labels.size() > kLabelsTextLimit) labels = "x,y,x,y,";
+  MappingGrid g = Grid;
+  if (LastUsed >= 1) g = GridOfRecords();
+  WriteDomainSettings(Ini, g, RangeIni, labels);
+  RangeWindow = nullptr;
+  // The range window is never shown alone again: it goes with its domain.
+  if (rangeToClose != nullptr && !rangeToClose->IsDestroyed()) rangeToClose->DestroyWindow();
+  TMap2Win::Destroy();
+}
+
+void TDom2Win::WriteDomainSettings(SettingsBlock& block, const MappingGrid& g, const RangeSettings& r,
+                                   const std::string& labels) {
+  auto& ints = block.ints[0];
+  ints[kIniRangeBackground] = r.background;
+  ints[kIniDivX] = g.divX;
+  ints[kIniDivY] = g.divY;
+  ints[kIniRangeWidth] = r.width;
+  ints[kIniRangeHeight] = r.height;
+  auto& lds = block.lds[0];
+  lds[kIniXMin] = g.min.x;
+  lds[kIniXMax] = g.max.x;
+  lds[kIniYMin] = g.min.y;
+  lds[kIniYMax] = g.max.y;
+  auto& bytes = block.bytes[kIniLabelsArray];
+  bytes.fill(0);
+  std::memcpy(bytes.data(), labels.data(), std::min(labels.size(), kLabelsTextLimit));
+}
+
+void TDom2Win::ReadDomainSettings(const SettingsBlock& block, MappingGrid& g, RangeSettings& r, std::string& labels) {
+  const auto& ints = block.ints[0];
+  const auto& lds = block.lds[0];
+  MappingGrid read;
+  read.divX = static_cast<std::int16_t>(std::clamp(ints[kIniDivX], -1, 32767));
+  read.divY = static_cast<std::int16_t>(std::clamp(ints[kIniDivY], -1, 32767));
+  read.min = {lds[kIniXMin], lds[kIniYMin]};
+  read.max = {lds[kIniXMax], lds[kIniYMax]};
+  g = read.IsValid() && std::isfinite(read.min.x) && std::isfinite(read.min.y) && std::isfinite(read.max.x) &&
+              std::isfinite(read.max.y)
+          ? read
+          : MappingGrid{};
+  r.background = ints[kIniRangeBackground];
+  r.width = Clip(ints[kIniRangeWidth]);
+  r.height = Clip(ints[kIniRangeHeight]);
+  const auto& bytes = block.bytes[kIniLabelsArray];
+  labels.assign(reinterpret_cast<const char*>(bytes.data()),
+                std::find(bytes.begin(), bytes.begin() + kLabelsTextLimit, 0) - bytes.begin());
+}
+
+// ---------------------------------------------------------------- document
+
+void TDom2Win::SelectFileData() {
+  platform::FileDialogOptions& data = complexMode ? MazFileData : Ma2FileData;
+  data.fileName = FileName;
+  FileData = data;
+}
+
+void TDom2Win::BuildFileName() {
+  FileName = platform::LoadString(kStrDomain) + (complexMode ? ".maz" : ".ma2");
+  Named = false;
+  Ma2FileData.fileName = FileName;
+  MazFileData.fileName = FileName;
+  SelectFileData();
+}
+
+void TDom2Win::MakeGridRecords() {
+  for (int k = 0; k < 2; ++k) {
+    const std::int16_t i = AppendNewEquation(kind::Parametric, 0, 0, k == 0 ? "k" : "t", k == 0 ? "t" : "k");
+    if (i < 0) return;
+    ExmpRec& r = Example(i);
+    r.pen.c = 0;
+    r.aux[1] = kGridMarker;
+    r.aux[4] = kGridSlotT;
+    r.sweepOn = 1;
+    r.sweepSlot = kGridSlotK;
+    r.visible = 1;
+  }
+  SetGridRecords(Grid, true, true);
+}
+
+void TDom2Win::SetGridRecords(const MappingGrid& g, bool showX, bool showY) {
+  if (LastUsed < 1) return;
+  ExmpRec& r0 = Example(0);
+  ExmpRec& r1 = Example(1);
+  r0.sweepFrom = g.min.x;
+  r0.sweepTo = g.max.x;
+  r0.domainLow.x = g.min.y;
+  r0.domainHigh.x = g.max.y;
+  r0.sweepSteps = g.divX;
+  r0.pen.a = static_cast<std::uint16_t>(ColorSlot[kSlotFirstFamily]);
+  r0.visible = showX ? 1 : 0;
+  r1.sweepFrom = g.min.y;
+  r1.sweepTo = g.max.y;
+  r1.domainLow.x = g.min.x;
+  r1.domainHigh.x = g.max.x;
+  r1.sweepSteps = g.divY;
+  r1.pen.a = static_cast<std::uint16_t>(ColorSlot[kSlotSecondFamily]);
+  r1.visible = showY ? 1 : 0;
+  for (std::int16_t i = 0; i < 2; ++i) CompileGridRecord(i);
+}
+
+void TDom2Win::CompileGridRecord(std::int16_t i) {
+  CompileExample(i);
+  PrivatizeGridLetters(i);
+}
+
+void TDom2Win::PrivatizeGridLetters(std::int16_t i) {
+  // The user's own t and k never move the grid.
+  SubstituteInExample(i, OpVarT, kGridSlotT);
+  SubstituteInExample(i, kOpVarK, kGridSlotK);
+}
+
+MappingGrid TDom2Win::GridOfRecords() const {
+  MappingGrid g;
+  if (LastUsed < 1) return g;
+  const ExmpRec& r0 = Example(0);
+  const ExmpRec& r1 = Example(1);
+  g.min = {r1.domainLow.x, r0.domainLow.x};
+  g.max = {r1.domainHigh.x, r0.domainHigh.x};
+  g.divX = r0.sweepSteps;
+  g.divY = r1.sweepSteps;
+  return g;
+}
+
+void TDom2Win::MakeDefaultDomain() {
+  MakeGridRecords();
+  LdPoint2 size{Grid.max.x - Grid.min.x, Grid.max.y - Grid.min.y};
+  if (std::fabs(size.x) < kSmallest) size.x = 1;
+  if (std::fabs(size.y) < kSmallest) size.y = 1;
+  View().SetBox(ViewBox{
+      {(Grid.min.x + Grid.max.x) / 2, (Grid.min.y + Grid.max.y) / 2}, {kMargin * size.x, kMargin * size.y}, true});
+  SetupView();
+  for (std::int16_t i = 0; i <= std::min<std::int16_t>(LastUsed, 1); ++i) AddEquationCaption(i);
+}
+
+void TDom2Win::NewFile() {
+  ClearDocument();
+  MappingIndex = -1;
+  MappingSetting = 0;
+  MakeDefaultDomain();
+  BuildFileName();
+  UpdateMenuChecks(true);
+  if (TRan2Win* range = RangeWindow) {
+    range->AttachDomain(this);
+    range->MappingIndex = -1;
+  }
+  BaseValid = false;
+  Invalidate();
+  SetCaption(false);
+  if (TRan2Win* range = RangeWindow) {
+    range->ComputeImages();
+    range->SetRangeCaption();
+    range->FreehandPaths.clear();
+    range->RepaintImage(1);
+  }
+}
+
+void TDom2Win::SetPlane(bool z) {
+  if (!CanCloseDocument()) return;
+  if (complexMode != z) {
+    complexMode = z;
+    BuildNameTables();
+  }
+  SelectFileData();
+  NewFile();
+}
+
+void TDom2Win::CmPlaneXY() { SetPlane(false); }
+void TDom2Win::CmPlaneZ() { SetPlane(true); }
+
+bool TDom2Win::IsDerived(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  const ExmpRec& r = Example(i);
+  if (r.aux[1] < 0 && i < 2) return false;
+  return (r.kind >= 201 && r.kind <= 212) || r.kind == kind::Series || r.kind == kind::ComplexMap ||
+         r.kind == kind::PlaneMap;
+}
+
+bool TDom2Win::SaveDocument() {
+  const std::string keptX = AxisNames[0];
+  const std::string keptY = AxisNames[1];
+  std::optional<ExmpRec> kept0, kept1;
+  if (TRan2Win* range = RangeWindow) {
+    AxisNames[0] = mapping::JoinLabels(keptX, range->AxisNames[0], "x,x,");
+    AxisNames[1] = mapping::JoinLabels(keptY, range->AxisNames[1], "y,y,");
+    Fonts[0] = range->Fonts[1];
+    Fonts[3] = range->Fonts[5];
+    if (LastUsed >= 1) {
+      kept0 = Example(0);
+      kept1 = Example(1);
+    }
+    StoreRangeSettings();
+  }
+  const bool saved = TMap2Win::SaveDocument();
+  if (kept0) {
+    // The spare fields are the file's business only.
+    Example(0) = std::move(*kept0);
+    Example(1) = std::move(*kept1);
+    for (std::int16_t i = 0; i < 2; ++i) CompileGridRecord(i);
+  }
+  if (saved && RangeWindow != nullptr) RangeWindow->SetRangeCaption();
+  AxisNames[0] = keptX;
+  AxisNames[1] = keptY;
+  return saved;
+}
+
+std::uint16_t TDom2Win::OpenDocument() {
+  const std::uint16_t code = TMap2Win::OpenDocument();
+  if (code != 0) return code;
+  TRan2Win* range = RangeWindow;
+  if (range != nullptr) range->SetRangeCaption();
+  if (FileVersion >= kLabelsVersion) {
+    for (int a = 0; a < 2; ++a) {
+      const auto two = mapping::SplitCommaList(AxisNames[a], 2, kLabelLimit);
+      AxisNames[a] = two[0];
+      if (range != nullptr) range->AxisNames[a] = two[1];
+    }
+    if (range != nullptr) {
+      range->Fonts[1] = Fonts[0];
+      range->Fonts[5] = Fonts[3];
+      LoadRangeSettings();
+    }
+  }
+  if (FileVersion >= kMarkersVersion) CopyMarkersToRange();
+  SelectFileData();
+  if (range != nullptr) range->RepaintImage(1);
+  return 0;
+}
+
+void TDom2Win::AfterLoad() {
+  TMap2Win::AfterLoad();
+  if (complexMode) SelectFileData();
+  // A document's grid counts are checked as the settings file's are: a
+  // count of 0 would divide by zero when the range view is fitted.
+  for (std::int16_t i = 0; i < 2 && i <= LastUsed; ++i) {
+    ExmpRec& r = Example(i);
+    if (r.aux[1] >= 0) continue;
+    if (!MappingGrid::CountOk(std::abs(static_cast<int>(r.sweepSteps)))) r.sweepSteps = MappingGrid{}.divX;
+    PrivatizeGridLetters(i);
+  }
+  TRan2Win* range = RangeWindow;
+  if (range == nullptr) return;
+  range->AttachDomain(this);
+  range->MappingIndex = MappingIndex;
+  if (FileVersion >= kRangeViewVersion) {
+    range->View().SetCentre({MappingValues[0], MappingValues[1]}, MappingValues[2] > 0 ? MappingValues[2] : 5.0L);
+  }
+  if (FileVersion >= kLabelsVersion && LastUsed >= 0) {
+    RangePlacement.width = Clip(Example(0).misc1);
+    RangePlacement.height = Clip(Example(0).misc2);
+  }
+  if (range->IsCreated() && !range->IsDestroyed()) {
+    if (FileVersion >= kLabelsVersion) range->SetPlacement(RangePlacement.ToPlatform());
+    if (FileVersion < kRangeViewVersion)
+      range->ComputeImages();
+    else
+      range->SetupView();
+    range->RepaintImage(1);
+  }
+}
+
+void TDom2Win::StoreRangeSettings() {
+  TRan2Win* range = RangeWindow;
+  if (range == nullptr || LastUsed < 1) return;
+  ExmpRec& r0 = Example(0);
+  ExmpRec& r1 = Example(1);
+  const platform::WindowPlacement pl = range->GetPlacement();
+  r0.misc1 = static_cast<std::uint16_t>(Clip(pl.width > 0 ? pl.width : RangePlacement.width));
+  r0.misc2 = static_cast<std::uint16_t>(Clip(pl.height > 0 ? pl.height : RangePlacement.height));
+  r0.aux[0] = range->AxesKind;
+  r0.aux[2] = range->GridStyle;
+  r0.aux[3] = range->MaxTickCount;
+  r0.aux[5] = range->PiChar;
+  r0.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->AxesPenWidth, 0, 128));
+  r0.misc3 = static_cast<std::uint16_t>(range->AxesPrintWidth);
+  r0.flags[0] = range->AxesShown ? 1 : 0;
+  r0.flags[6] = range->TickMarks ? 1 : 0;
+  r0.flags[7] = range->AxisArrows ? 1 : 0;
+  r0.flags[8] = range->SolidArrows ? 1 : 0;
+  r0.flags[10] = range->AxisNamesShown ? 1 : 0;
+  r0.cuts[0] = static_cast<std::uint16_t>(range->ScaleBits);
+  r0.cuts[1] = 0;
+  r0.extra[0] = {range->View().Centre().x, range->View().Centre().y, range->View().HalfWidth().x};
+  r0.extra[1] = {range->TickInterval.x, range->TickInterval.y, range->ZoomFactor};
+  r0.extra[2].x = range->ScrollStep;
+  std::array<std::uint32_t, 5> colours{};
+  for (int k = 0; k < 5; ++k)
+    colours[static_cast<std::size_t>(k)] =
+        range->GetColor(range->ColorSlot[static_cast<std::size_t>(kRangeColourSlots[k])]);
+  PutColours(r0.extra[3], colours);
+  r1.aux[0] = range->LabelDecimals[0];
+  r1.aux[2] = range->LabelDecimals[1];
+  r1.aux[3] = range->MinusChar;
+  r1.aux[5] = range->LabelBoxSlot;
+  r1.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->GridPenWidth, 0, 128));
+  r1.misc3 = static_cast<std::uint16_t>(range->GridPrintWidth);
+  r1.flags[0] = range->OpaqueLabels ? 1 : 0;
+  r1.flags[6] = range->MinusSignOn ? 1 : 0;
+  r1.flags[7] = range->PiLabels[0] ? 1 : 0;
+  r1.flags[8] = range->PiLabels[1] ? 1 : 0;
+  r1.cuts[0] = static_cast<std::uint16_t>(range->MarkSize);
+  r1.cuts[1] = 0;
+}
+
+void TDom2Win::LoadRangeSettings() {
+  TRan2Win* range = RangeWindow;
+  if (range == nullptr || LastUsed < 1) return;
+  ExmpRec& r0 = Example(0);
+  ExmpRec& r1 = Example(1);
+  range->AxesKind = r0.aux[0];
+  range->GridStyle = r0.aux[2];
+  range->MaxTickCount = r0.aux[3] > 0 ? r0.aux[3] : range->MaxTickCount;
+  range->PiChar = r0.aux[5];
+  range->AxesPenWidth = static_cast<std::int16_t>(r0.listCount);
+  range->AxesPrintWidth = static_cast<std::int16_t>(r0.misc3);
+  range->AxesShown = r0.flags[0] != 0;
+  range->TickMarks = r0.flags[6] != 0;
+  range->AxisArrows = r0.flags[7] != 0;
+  range->SolidArrows = r0.flags[8] != 0;
+  range->AxisNamesShown = r0.flags[10] != 0;
+  range->ScaleBits = static_cast<std::int16_t>(r0.cuts[0]);
+  if (std::isfinite(r0.extra[1].x) && r0.extra[1].x > 0) range->TickInterval.x = r0.extra[1].x;
+  if (std::isfinite(r0.extra[1].y) && r0.extra[1].y > 0) range->TickInterval.y = r0.extra[1].y;
+  if (std::isfinite(r0.extra[1].z) && r0.extra[1].z > 0) range->ZoomFactor = r0.extra[1].z;
+  if (std::isfinite(r0.extra[2].x) && r0.extra[2].x > 0) range->ScrollStep = r0.extra[2].x;
+  const std::array<std::uint32_t, 5> colours = GetColours(r0.extra[3]);
+  for (int k = 0; k < 5; ++k) {
+    // A colour goes back to the first slot of the table that holds it.
+    for (int index = 0; index < kColorCount; ++index) {
+      if (range->GetColor(index) != colours[static_cast<std::size_t>(k)]) continue;
+      range->ColorSlot[static_cast<std::size_t>(kRangeColourSlots[k])] = static_cast<std::int16_t>(index);
+      break;
+    }
+  }
+  range->LabelDecimals[0] = r1.aux[0];
+  range->LabelDecimals[1] = r1.aux[2];
+  range->MinusChar = r1.aux[3];
+  range->LabelBoxSlot = r1.aux[5];
+  range->GridPenWidth = static_cast<std::int16_t>(r1.listCount);
+  range->GridPrintWidth = static_cast<std::int16_t>(r1.misc3);
+  range->OpaqueLabels = r1.flags[0] != 0;
+  range->MinusSignOn = r1.flags[6] != 0;
+  range->PiLabels[0] = r1.flags[7] != 0;
+  range->PiLabels[1] = r1.flags[8] != 0;
+  range->MarkSize = static_cast<std::int16_t>(r1.cuts[0]);
+  // The fields mean nothing to the grid records themselves.
+  for (ExmpRec* r : {&r0, &r1}) {
+    r->misc1 = r->misc2 = r->misc3 = r->listCount = 0;
+    r->aux[0] = r->aux[2] = r->aux[3] = r->aux[5] = 0;
+    r->flags[0] = r->flags[6] = r->flags[7] = r->flags[8] = r->flags[10] = 0;
+    r->cuts = {};
+    r->extra[0] = r->extra[1] = r->extra[2] = r->extra[3] = {};
+  }
+  range->SetupView();
+}
+
+// ---------------------------------------------------------------- the range follows
+
+void TDom2Win::RepaintRange() {
+  if (TRan2Win* range = RangeWindow; range != nullptr && !range->IsDestroyed()) range->RepaintImage(1);
+}
+
+void TDom2Win::SetCurrentItem(std::int16_t i) {
+  MappingIndex = i;
+  if (TRan2Win* range = RangeWindow) {
+    range->MappingIndex = i;
+    range->ComputeImages();
+    range->RepaintImage(1);
+  }
+}
+
+void TDom2Win::RepaintLinked() {
+  TMap2Win::RepaintLinked();
+  RepaintRange();
+}
+
+std::uint16_t TDom2Win::AnimateFrame(std::int16_t n) {
+  const std::uint16_t code = TMap2Win::AnimateFrame(n);
+  RepaintRange();
+  return code;
+}
+
+void TDom2Win::RemoveItemSymbols() {
+  TMap2Win::RemoveItemSymbols();
+  RepaintRange();
+}
+
+void TDom2Win::AddMarker(const FreehandPtRec& r) {
+  if (TRan2Win* range = RangeWindow) range->AppendImageMarker(r);
+}
+
+void TDom2Win::SyncMarkers() { CopyMarkersToRange(); }
+
+void TDom2Win::CopyMarkersToRange() {
+  TRan2Win* range = RangeWindow;
+  if (range == nullptr) return;
+  range->FreehandPaths.clear();
+  for (const FreehandPtRec& r : FreehandPaths) range->AppendImageMarker(r);
+  range->RepaintImage(0);
+}
+
+void TDom2Win::ClearFreehandAndRedraw() {
+  if (ClearFreehandPaths()) {
+    CompositeValid = false;
+    Invalidate();
+  }
+  if (TRan2Win* range = RangeWindow) {
+    range->FreehandPaths.clear();
+    range->RepaintImage(0);
+  }
+}
+
+// ---------------------------------------------------------------- new mapping, grid
+
+void TDom2Win::CmNewMapping() {
+  if (!HasRoom(true)) return;
+  const bool z = complexMode;
+  const std::int16_t i =
+      z ? AppendNewEquation(kind::ComplexMap, 0, 0, "zz") : AppendNewEquation(kind::PlaneMap, 0, 0, "2x-y", "x+y");
+  if (i < 0) return;
+  Example(i).pen.c = 0;
+  if (!RunEquationDialog(i)) return;
+  CompileExample(i);
+  AddEquationCaption(i);
+  MappingIndex = i;
+  if (TRan2Win* range = RangeWindow) range->MappingIndex = i;
+  RefreshToolDialogs(true);
+  Modified = true;
+  CopyMarkersToRange();
+  if (TRan2Win* range = RangeWindow) {
+    range->ComputeImages();
+    range->RepaintImage(1);
+  }
+}
+
+void TDom2Win::CmGrid() {
+  TMapGridDlg dialog(this, *this);
+  if (dialog.Execute() != platform::Dialog::kIdOk) return;
+  Modified = true;
+  RepaintImage(1);
+  RepaintRange();
+}
+
+// ---------------------------------------------------------------- readouts
+
+std::string TDom2Win::JacobianText(LdPoint2 p) {
+  if (!IsValidIndex(MappingIndex)) return {};
+  const ExmpRec& r = Example(MappingIndex);
+  const auto& t = r.tree;
+  auto value = [this](ExprNode* tree) -> std::optional<ComplexLd> {
+    if (tree == nullptr || !Evaluate(tree)) return std::nullopt;
+    return tree->value;
+  };
+  auto number = [this](const std::optional<long double>& v) {
+    return v ? FormatNumber(*v) : std::string(mapping::kUndefined);
+  };
+  std::string text;
+  SaveVariables();
+  if (r.kind == kind::PlaneMap) {
+    SetVariable(VarTable::SlotX, p.x);
+    SetVariable(VarTable::SlotY, p.y);
+    std::optional<long double> d[4];
+    for (int k = 0; k < 4; ++k) {
+      if (auto v = value(t[static_cast<std::size_t>(TreeCurvature + k)].get())) d[k] = v->re;
+    }
+    std::optional<long double> det;
+    if (d[0] && d[1] && d[2] && d[3]) det = *d[0] * *d[3] - *d[2] * *d[1];
+    text = "F(x,y) = " + r.text[TextX] + "\r\n" + "G(x,y) = " + r.text[TextY] + "\r\n\r\n" +
+           "x = " + FormatNumber(p.x) + "\r\n" + "y = " + FormatNumber(p.y) + "\r\n\r\n" + "DxF = " + number(d[0]) +
+           "\r\n" + "DyF = " + number(d[1]) + "\r\n" + "DxG = " + number(d[2]) + "\r\n" + "DyG = " + number(d[3]) +
+           "\r\n\r\n" + "det = " + number(det);
+  } else if (r.kind == kind::ComplexMap) {
+    VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
+    const auto f = value(t[TreeDx].get());
+    std::string derivative = mapping::kUndefined;
+    std::string modulus = mapping::kUndefined;
+    if (f) {
+      derivative = FormatCoordinates(f->re, f->im, 0, 0);
+      const long double m2 = f->re * f->re + f->im * f->im;
+      modulus = FormatNumber(m2 < 1e-16L ? 0.0L : std::sqrt(m2));
+    }
+    text = "F(z) = " + r.text[TextX] + "\r\n\r\n" + "z = " + FormatCoordinates(p.x, p.y, 0, 0) + "\r\n\r\n" +
+           "F'(z) = " + derivative + "\r\n\r\n" + "|F'(z)| = " + modulus;
+  }
+  RestoreVariables();
+  return text;
+}
+
+void TDom2Win::ShowJacobian(LdPoint2 p) {
+  const std::string text = JacobianText(p);
+  if (text.empty()) return;
+  const std::string title = platform::LoadString(kStrJacobianTitle) + " [" + FileNamePart() + "]";
+  if (!JacobianWindow) {
+    auto* w = new TTextWin(this, title, kJacobianFile, kJacobianText, TextWindowFontSlot);
+    w->SetDeleteOnClose(false);
+    w->Create();
+    JacobianWindow = w;
+  }
+  TTextWin* w = JacobianWindow.Get();
+  w->SetTitle(title);
+  w->SetText(text);
+  w->Show();
+  w->Hidden = false;
+}
+
+std::optional<std::string> TDom2Win::TableText() {
+  if (!IsValidIndex(MappingIndex) || LastUsed < 1) return std::nullopt;
+  const ExmpRec& r0 = Example(0);
+  const ExmpRec& r1 = Example(1);
+  const int nx = r0.sweepSteps;
+  const int ny = r1.sweepSteps;
+  if (!mapping::MappingTableFits(nx, ny, FieldWidth)) {
+    MessageById(kMsgNoRoom);
+    return std::nullopt;
+  }
+  const ExmpRec& m = Example(MappingIndex);
+  const LdRect box{r0.sweepFrom, r0.sweepTo, r1.sweepFrom, r1.sweepTo};
+  SaveVariables();
+  const std::string text = mapping::MappingTableText(
+      nx, ny, box, FieldWidth,
+      [&](long double x, long double y) -> std::optional<std::pair<long double, long double>> {
+        if (m.kind == kind::ComplexMap) {
+          VariableSlot(VarTable::SlotZ) = ComplexLd{x, y};
+          ExprNode* f = m.tree[TreeX].get();
+          if (f == nullptr || !Evaluate(f)) return std::nullopt;
+          return std::pair{f->value.re, f->value.im};
+        }
+        SetVariable(VarTable::SlotX, x);
+        SetVariable(VarTable::SlotY, y);
+        ExprNode* u = m.tree[TreeX].get();
+        ExprNode* v = m.tree[TreeY].get();
+        if (u == nullptr || v == nullptr || !Evaluate(u)) return std::nullopt;
+        const long double a = u->value.re;
+        if (!Evaluate(v)) return std::nullopt;
+        return std::pair{a, v->value.re};
+      },
+      [this](long double v) { return FormatNumber(v); });
+  RestoreVariables();
+  return text;
+}
+
+void TDom2Win::CeTable(platform::CommandEnabler& ce) { ce.Enable(IsValidIndex(MappingIndex)); }
+
+void TDom2Win::CmTable() {
+  const auto text = TableText();
+  if (!text) return;
+  const std::string name = platform::LoadString(kStrTableName);
+  const std::string title = name + " " + platform::LoadString(kStrTable);
+  if (!TableWindow) {
+    auto* w = new TTextWin(this, title, name + ".txt", std::string(), TextWindowFontSlot);
+    w->SetDeleteOnClose(false);
+    w->Create();
+    TableWindow = w;
+  }
+  TTextWin* w = TableWindow.Get();
+  w->SetText(*text);
+  w->Show();
+  w->Hidden = false;
+}
+
+// ---------------------------------------------------------------- mouse
+
+void TDom2Win::EvLButtonDown(platform::Point p) {
+  if (Mode == kModeCursor) {
+    TrackCursor(p);
+    return;
+  }
+  TMap2Win::EvLButtonDown(p);
+}
+
+void TDom2Win::EvRButtonDown(platform::Point p) {
+  if (Mode == kModeCursor) {
+    LdPoint2 w{};
+    PixelToWorldPoint(p, w);
+    ShowJacobian(w);
+    return;
+  }
+  TMap2Win::EvRButtonDown(p);
+}
+
+void TDom2Win::TrackCursor(platform::Point p) {
+  CursorShown = true;
+  auto show = [this](platform::Point q) {
+    PixelToWorldPoint(q, CursorPoint);
+    if (TRan2Win* range = RangeWindow) range->SetMarker(CursorPoint, CursorShown);
+    RepaintImage(0);
+  };
+  show(p);
+  const platform::Point end = platform::TrackLeftDrag(*this, p, show);
+  CursorShown = false;
+  show(end);
+}
+
+void PairMappingWindows(TDom2Win& domain, TRan2Win& range, bool zPlane) {
+  domain.complexMode = zPlane;
+  domain.BuildNameTables();
+  domain.RangeWindow = &range;
+  range.AttachDomain(&domain);
+  range.Placement = domain.RangePlacement;
+}

@@ -1,0 +1,75 @@
+// The common level of the two windows of a mapping: the domain window, where
+// the user draws a grid, curves, series and freehand paths, and the range
+// window, which draws all of it through the active mapping (kind 401,
+// z ==> F(z), or 402, (x,y) ==> (U,V)). This level holds what both share:
+// the image of a point, the range view fitted to the image of the grid,
+// series, the cursor image and the images of freehand paths.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "plot2d/TPlotEWin.h"
+#include "shell/WinPlacementRec.h"
+
+class TDom2Win;
+class TRan2Win;
+
+inline constexpr int kCmFillRange = 764;
+inline constexpr int kCmSeries = 918;
+inline constexpr std::uint16_t kModeCursor = 128;
+
+class TMap2Win : public TPlotEWin {
+  KV_DECLARE_COMMANDS(TMap2Win, TPlotEWin);
+
+ public:
+  TMap2Win(platform::Window* parent, const std::string& documentPath);
+  ~TMap2Win() override;
+
+  // An explicit view in either window of the pair: the fit of the range
+  // view then uses the domain's view instead of the grid.
+  void SetViewCentre(long double cx, long double cy, long double hx) override;
+  void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) override;
+  // In the range window the domain keeps the view for the document.
+  void SetupView() override;
+  std::uint16_t DrawSeries(platform::Dc& dc, std::int16_t i) override;
+  // The notes, captions and freehand paths, then the cursor image.
+  std::uint16_t DrawOverlays(platform::Dc& dc) override;
+
+  // ---- operations called on the range window
+  // Fits the view to the image of the domain's grid (or of the domain's
+  // view once one was set); false, view kept, when no grid point has an image.
+  bool ComputeImages();
+  // Caption "rango [file of the domain]".
+  void SetRangeCaption();
+  // A range window always shows its domain's document in its caption.
+  void SetCaption(bool busy, std::string_view extra = {}) override;
+  // The cursor image: p mapped becomes the marker (hidden when p has no image).
+  void SetMarker(LdPoint2 p, bool shown);
+  // Appends the image of a freehand record of the domain.
+  void AppendImageMarker(const FreehandPtRec& r);
+  // Redraws at once through the back buffer: layer 1 the curves, 0 only
+  // the overlays.
+  void RepaintImage(int layer);
+  // Gives back what a range window borrowed of its domain; nothing here.
+  virtual void DetachDomain() {}
+  // Runs `work` with the domain's examples and variables in this window:
+  // the range window borrows them for the time of the call.
+  virtual void WithDomainRecords(const std::function<void()>& work) { work(); }
+  // The domain window of the pair (this window for the domain itself).
+  virtual TDom2Win* Domain() { return DomainWindow; }
+
+  TDom2Win* DomainWindow = nullptr;
+  TRan2Win* RangeWindow = nullptr;
+  WinPlacementRec RangePlacement;
+  bool CursorShown = false;
+  LdPoint2 CursorPoint{};
+  // Set only in a range window.
+  bool IsRangeWindow = false;
+
+ protected:
+  void Destroy() override;
+  void CmFillRange();
+  void CmSeries();
+  void CeSeries(platform::CommandEnabler& ce);
+};

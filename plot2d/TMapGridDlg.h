@@ -1,0 +1,46 @@
+// The grid of a mapping document ("&Cuadrícula ..."): the rectangle the
+// domain window covers with lines x = const and y = const, the cells in
+// each direction, whether each family shows, and its colour. It reads the
+// domain's grid records and writes them back on OK.
+#pragma once
+
+#include <cstdint>
+
+#include "math/Geometry.h"
+#include "shell/TDlg.h"
+
+class TDom2Win;
+
+class TMapGridDlg : public TDlg {
+ public:
+  static constexpr int kIdXMin = 211;
+  static constexpr int kIdXMax = 212;
+  static constexpr int kIdXCells = 213;
+  static constexpr int kIdYMin = 214;
+  static constexpr int kIdYMax = 215;
+  static constexpr int kIdYCells = 216;
+  static constexpr int kIdShowX = 271;
+  static constexpr int kIdShowY = 272;
+  static constexpr int kIdColourX = 204;
+  static constexpr int kIdColourY = 205;
+  static constexpr std::size_t kNumberLength = 28;
+
+  TMapGridDlg(platform::Window* parent, TDom2Win& owner);
+
+  // Reads and checks the six edits: 0, or the code of the message to show.
+  std::uint16_t ReadEdits();
+
+  LdPoint2 GridMin{};
+  LdPoint2 GridMax{};
+  std::int16_t CellsX = 0;
+  std::int16_t CellsY = 0;
+  bool ColourChanged = false;
+
+ protected:
+  void SetupWindow() override;
+  bool CanClose() override;
+  void Command(int id) override;
+
+ private:
+  TDom2Win& owner_;
+};

@@ -1,0 +1,56 @@
+#include "plot2d/TPlotDWin.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/FrameWindow.h"
+#include "platform/MenuBar.h"
+
+namespace {
+constexpr std::uint16_t kFirstStartMode = 121;
+constexpr std::uint16_t kLastStartMode = 126;
+
+// Removes the popup with that title from the window's menu bar.
+void RemovePopup(platform::FrameWindow& window, const char* title) {
+  platform::MenuBar* menu = window.Menu();
+  if (menu == nullptr) return;
+  for (int i = 0; i < menu->PopupCount(); ++i) {
+    QMenu* popup = menu->Popup(i);
+    if (popup != nullptr && popup->title() == QString::fromUtf8(title)) {
+      menu->RemovePopup(i);
+      return;
+    }
+  }
+}
+}  // namespace
+
+void ClampStartMouseMode(TPlotCWin& window) {
+  if (window.Mode < kFirstStartMode || window.Mode > kLastStartMode) window.Mode = TPlotCWin::kMouseCoordinates;
+}
+
+TPlotDWin::TPlotDWin(platform::Window* owner, const std::string& documentPath, TPlotDWin** ownerLink)
+    : TPlotCWin(owner, documentPath), OwnerLink(ownerLink) {}
+
+TPlotDWin::~TPlotDWin() {
+  if (OwnerLink != nullptr && *OwnerLink == this) *OwnerLink = nullptr;
+}
+
+void TPlotDWin::SetupWindow() {
+  TPlotCWin::SetupWindow();
+  // No parameter controls here: they belong to the owner, which can also
+  // not be given a dependent window of its own from here.
+  RemovePopup(*this, kAnimPopupTitle);
+  ClearDocument();
+  RestoreViewSettings();
+  ClampStartMouseMode(*this);
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  SetupView();
+  UpdateMenuChecks(true);
+}
+
+void TPlotDWin::Destroy() {
+  if (OwnerLink != nullptr && *OwnerLink == this) *OwnerLink = nullptr;
+  OwnerLink = nullptr;
+  StoreViewSettings();
+  TPlotCWin::Destroy();
+}

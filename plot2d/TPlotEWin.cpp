@@ -1,0 +1,58 @@
+#include "plot2d/TPlotEWin.h"
+
+#include "platform/Resources.h"
+#include "plot2d/TPlotDWin.h"
+
+namespace {
+constexpr int kStrDependentName = 272;  // "animlink.kv2"
+constexpr char kDependentExtension[] = ".kv2";
+}  // namespace
+
+KV_DEFINE_COMMANDS(TPlotEWin) = {
+    {kCmDependentWindow, &TPlotEWin::CmDependentWindow},
+};
+
+TPlotEWin::TPlotEWin(platform::Window* parent, const std::string& documentPath) : TPlotCWin(parent, documentPath) {}
+
+TPlotEWin::~TPlotEWin() = default;
+
+void TPlotEWin::CmDependentWindow() {
+  if (DependentWindow != nullptr) {
+    // An open dependent window is only brought back from the task bar.
+    if (DependentWindow->IsMinimized()) DependentWindow->Restore();
+    return;
+  }
+  // The extension stands twice in the name, as documents of this window
+  // have always been named.
+  const std::string name = platform::LoadString(kStrDependentName) + kDependentExtension;
+  auto* dependent = new TPlotDWin(this, name, &DependentWindow);
+  DependentWindow = dependent;
+  dependent->OpenLast = false;
+  dependent->NotebookFlag = true;
+  dependent->ReadSettingsFlag = ReadSettingsFlag;  // off in "Valores predeterminados" mode
+  dependent->SaveSettingsFlag = SaveSettingsFlag;
+  dependent->InitialPath.clear();
+  dependent->Create();
+  dependent->vars = vars;
+  dependent->Version = Version;
+  dependent->Show();
+}
+
+void TPlotEWin::RedrawTraces(int letter) {
+  TPlotCWin::RedrawTraces(letter);
+  if (DependentWindow == nullptr || letter < 0 || letter >= VarSlotCount) return;
+  if (DependentWindow->IsMinimized()) DependentWindow->Restore();
+  DependentWindow->vars.entries[static_cast<std::size_t>(letter)] = vars.entries[static_cast<std::size_t>(letter)];
+  DependentWindow->RedrawTraces(letter);
+}
+
+void TPlotEWin::Destroy() {
+  // The dependent window goes first, while this window can still take its
+  // farewell; it must never write into an owner that is gone.
+  if (TPlotDWin* dependent = DependentWindow) {
+    DependentWindow = nullptr;
+    dependent->OwnerLink = nullptr;
+    if (!dependent->IsDestroyed()) dependent->DestroyWindow();
+  }
+  TPlotCWin::Destroy();
+}

@@ -1,0 +1,104 @@
+#include "plot2d/TRan2Win.h"
+
+#include <utility>
+
+#include "plot2d/TDom2Win.h"
+
+namespace {
+constexpr char kMenuName[] = "RAN2MENU";
+constexpr char kSettingsFile[] = "ran2.ini";
+constexpr std::uint16_t kRangeStartMode = 123;  // text
+constexpr long double kFirstDrawWidening = 1.02L;
+}  // namespace
+
+TRan2Win::TRan2Win(platform::Window* parent, const std::string& documentPath) : TMap2Win(parent, documentPath) {
+  SetStyle(Style::Tool);  // a caption and a border, no close box
+  AssignMenu(kMenuName);
+  LoadAccelerators(kMenuName);
+  SettingsFileName = kSettingsFile;
+  IsRangeWindow = true;
+  MappingOn = true;
+  NoKeyPolling = true;
+}
+
+TRan2Win::~TRan2Win() = default;
+
+void TRan2Win::AttachDomain(TDom2Win* domain) {
+  DomainWindow = domain;
+  complexMode = domain != nullptr && domain->complexMode;
+  BuildNameTables();
+}
+
+void TRan2Win::DetachDomain() {
+  DomainWindow = nullptr;
+  MappingIndex = -1;
+}
+
+void TRan2Win::SwapWithDomain() {
+  TDom2Win& d = *DomainWindow;
+  std::swap(Examples, d.Examples);
+  std::swap(Names, d.Names);
+  std::swap(ItemFlags, d.ItemFlags);
+  std::swap(RayTrees, d.RayTrees);
+  std::swap(LastUsed, d.LastUsed);
+  std::swap(LastSlot, d.LastSlot);
+  std::swap(UsedSymbolTable, d.UsedSymbolTable);
+  std::swap(vars, d.vars);
+  std::swap(overflow, d.overflow);
+  std::swap(lowerBounds, d.lowerBounds);
+  std::swap(upperBounds, d.upperBounds);
+}
+
+void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
+  if (DomainWindow == nullptr || DomainWindow->IsDestroyed()) {
+    work();
+    return;
+  }
+  // Nested calls share the one borrow.
+  if (borrowDepth_++ == 0) {
+    SwapWithDomain();
+    MappingIndex = DomainWindow->MappingIndex;
+    if (complexMode != DomainWindow->complexMode) {
+      complexMode = DomainWindow->complexMode;
+      BuildNameTables();
+    }
+  }
+  struct Giveback {
+    TRan2Win& w;
+    ~Giveback() {
+      if (--w.borrowDepth_ == 0) w.SwapWithDomain();
+    }
+  } giveback{*this};
+  work();
+}
+
+std::uint16_t TRan2Win::DrawAll(platform::Dc& dc) {
+  if (EnlargeOnFirstDraw) {
+    EnlargeOnFirstDraw = false;
+    const LdPoint2 h = View().HalfWidth();
+    View().SetBox(ViewBox{View().Centre(), {h.x * kFirstDrawWidening, h.y * kFirstDrawWidening}, true});
+    SetupView();
+  }
+  std::uint16_t code = 0;
+  WithDomainRecords([&] { code = TMap2Win::DrawAll(dc); });
+  return code;
+}
+
+void TRan2Win::SetupWindow() {
+  if (DomainWindow != nullptr) Placement = DomainWindow->RangePlacement;
+  TMap2Win::SetupWindow();
+  if (DomainWindow != nullptr) {
+    Fonts[1] = DomainWindow->Fonts[0];
+    Fonts[5] = DomainWindow->Fonts[3];
+  }
+  SetupView();
+  Mode = kRangeStartMode;
+  EnlargeOnFirstDraw = true;
+  UpdateMenuChecks(true);
+  if (DomainWindow != nullptr) SetRangeCaption();
+}
+
+void TRan2Win::Destroy() {
+  DetachDomain();
+  TMap2Win::Destroy();
+}

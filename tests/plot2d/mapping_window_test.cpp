@@ -1,0 +1,441 @@
+// The mapping windows: the default grid of a new document, a new mapping
+// and the range view fitted to its image, the Jacobian readout, the table,
+// series, the cursor image, the grid dialog, the settings file and the
+// document with the range window's settings.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "platform/DialogScript.h"
+#include "platform/MessageBox.h"
+#include "plot/ExmpKind.h"
+#include "plot2d/MappingText.h"
+#include "plot2d/TDom2Win.h"
+#include "plot2d/TMapGridDlg.h"
+#include "plot2d/TRan2Win.h"
+
+namespace {
+
+platform::DialogScript Script() {
+  return platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; });
+}
+
+// A domain and range pair as the launcher makes it, settings files neither
+// read nor written, messages going to the log.
+class MappingPair {
+ public:
+  explicit MappingPair(bool zPlane = false, const std::string& path = {}) {
+    platform::SetTestMode(true);
+    platform::MessageLog::Clear();
+    domain = new TDom2Win(nullptr, zPlane ? "dominio1.maz" : "dominio1.ma2");
+    range = new TRan2Win(nullptr, "rango");
+    for (TMap2Win* w : {static_cast<TMap2Win*>(domain), static_cast<TMap2Win*>(range)}) {
+      w->SetDeleteOnClose(false);
+      w->ReadSettingsFlag = false;
+      w->SaveSettingsFlag = false;
+    }
+    PairMappingWindows(*domain, *range, zPlane);
+    domain->InitialPath = path;
+    domain->Version = 25;
+    domain->Create();
+    domain->Show();
+    domain->SetClientSize(400, 300);
+    range->Create();
+    range->Show();
+    range->SetClientSize(400, 300);
+    domain->UpdateWindow();
+    range->UpdateWindow();
+  }
+  ~MappingPair() {
+    domain->DestroyWindow();
+    if (!range->IsDestroyed()) range->DestroyWindow();
+    delete range;
+    delete domain;
+    platform::ResetTestMode();
+  }
+  // "&Nuevo ..." of the "&Map" menu with the dialog's defaults.
+  void NewMapping() {
+    auto script = Script();
+    script.Expect(domain->complexMode ? "EQUA401" : "EQUA402").Press(1);
+    ASSERT_TRUE(domain->Command(kCmNewMapping));
+    ASSERT_TRUE(script.Done());
+  }
+
+  TDom2Win* domain;
+  TRan2Win* range;
+};
+
+TEST(MappingDocument, ANewXyDocumentHoldsTheDefaultGridShownUnchanged) {
+  MappingPair pair;
+  TDom2Win& d = *pair.domain;
+  ASSERT_EQ(d.LastUsed, 1);
+  const MappingGrid g = d.GridOfRecords();
+  EXPECT_EQ(g.min.x, -5.0L);
+  EXPECT_EQ(g.max.y, 5.0L);
+  EXPECT_EQ(g.divX, 10);
+  EXPECT_EQ(g.divY, 10);
+  for (int i = 0; i < 2; ++i) {
+    const ExmpRec& r = d.Example(i);
+    EXPECT_EQ(r.kind, kind::Parametric);
+    EXPECT_EQ(r.aux[1], TDom2Win::kGridMarker);
+    EXPECT_EQ(r.aux[4], 27);
+    EXPECT_EQ(r.sweepSlot, 28);
+    EXPECT_FALSE(d.IsDerived(static_cast<std::int16_t>(i)));
+  }
+  // The domain view frames the grid with 6 % to spare.
+  EXPECT_NEAR(static_cast<double>(d.View().HalfWidth().x), 5.3, 1e-12);
+  // Without a mapping the range shows the grid as it is.
+  EXPECT_EQ(pair.range->MappingIndex, -1);
+  LdPoint2 p{1.5L, -2.0L};
+  pair.range->WithDomainRecords([&] { EXPECT_TRUE(pair.range->EvalExample(p)); });
+  EXPECT_EQ(p.x, 1.5L);
+  EXPECT_EQ(p.y, -2.0L);
+  EXPECT_EQ(d.FileData.defaultExtension, "ma2");
+  EXPECT_EQ(pair.range->Title(), "rango [dominio1.ma2]");
+}
+
+TEST(MappingDocument, TheUsersTAndKDoNotMoveTheGrid) {
+  MappingPair pair;
+  TDom2Win& d = *pair.domain;
+  d.SetVariable(VarTable::SlotT, 100.0L);
+  d.SetVariable('K' - '@', 100.0L);
+  const ExmpRec& r = d.Example(0);
+  d.VariableSlot(27) = ComplexLd{2.0L, 0};
+  d.VariableSlot(28) = ComplexLd{3.0L, 0};
+  ASSERT_TRUE(d.Evaluate(r.tree[TreeX].get()));
+  ASSERT_TRUE(d.Evaluate(r.tree[TreeY].get()));
+  EXPECT_EQ(r.tree[TreeX]->value.re, 3.0L);  // x = k
+  EXPECT_EQ(r.tree[TreeY]->value.re, 2.0L);  // y = t
+}
+
+TEST(MappingImages, TheShearFitsTheRangeViewToTheImageOfTheGrid) {
+  MappingPair pair;
+  pair.NewMapping();
+  TDom2Win& d = *pair.domain;
+  ASSERT_EQ(d.LastUsed, 2);
+  EXPECT_EQ(d.Example(2).kind, kind::PlaneMap);
+  EXPECT_EQ(d.MappingIndex, 2);
+  EXPECT_EQ(pair.range->MappingIndex, 2);
+  const WorldView& v = pair.range->View();
+  EXPECT_NEAR(static_cast<double>(v.Centre().x), 0.0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(v.Centre().y), 0.0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9, 1e-9);
+  EXPECT_NEAR(static_cast<double>(v.HalfWidth().y), 10.6, 1e-9);
+  // The range window draws the domain's examples through the mapping.
+  LdPoint2 p{1.0L, 2.0L};
+  pair.range->WithDomainRecords([&] { EXPECT_TRUE(pair.range->EvalExample(p)); });
+  EXPECT_EQ(p.x, 0.0L);
+  EXPECT_EQ(p.y, 3.0L);
+  // The domain's own examples are back where they belong.
+  EXPECT_EQ(d.LastUsed, 2);
+  EXPECT_EQ(pair.range->LastUsed, -1);
+}
+
+TEST(MappingImages, GridFitCountsPointsAndGuardsDegenerateImages) {
+  const LdRect box{-5, 5, -5, 5};
+  auto identity = [](LdPoint2&) { return true; };
+  const auto fit = mapping::FitGridImage(box, 10, 10, identity);
+  ASSERT_TRUE(fit);
+  EXPECT_EQ(fit->mapped, 121);
+  // One image point: half-extents 0.53 around it.
+  const auto single = mapping::FitGridImage(box, 10, 10, [](LdPoint2& p) {
+    p = {2, 3};
+    return true;
+  });
+  ASSERT_TRUE(single);
+  EXPECT_NEAR(static_cast<double>(single->box.halfWidths.x), 0.53, 1e-15);
+  EXPECT_NEAR(static_cast<double>(single->box.centre.y), 3.0, 1e-15);
+  // No point with an image, or no cells: nothing to fit to.
+  EXPECT_FALSE(mapping::FitGridImage(box, 10, 10, [](LdPoint2&) { return false; }));
+  EXPECT_FALSE(mapping::FitGridImage(box, 0, 10, identity));
+}
+
+TEST(MappingImages, AMappingWithoutImagesKeepsThePreviousRangeView) {
+  MappingPair pair;
+  auto script = Script();
+  script.Expect("EQUA402").SetText(211, "sqrt(-1-x*x)").SetText(212, "y").Press(1);
+  const WorldView before = pair.range->View();
+  ASSERT_TRUE(pair.domain->Command(kCmNewMapping));
+  EXPECT_EQ(pair.range->View().Centre().x, before.Centre().x);
+  EXPECT_EQ(pair.range->View().HalfWidth().x, before.HalfWidth().x);
+  EXPECT_TRUE(std::isfinite(static_cast<double>(pair.range->View().HalfWidth().y)));
+}
+
+TEST(MappingImages, FillWindowUsesTheDomainViewOnceOneWasSet) {
+  MappingPair pair;
+  pair.NewMapping();
+  pair.domain->SetViewLimits(0, 0, 1, 1, true);
+  EXPECT_EQ(pair.domain->MappingSetting, 1);
+  ASSERT_TRUE(pair.range->ComputeImages());
+  EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().x), 0.53 * 6, 1e-9);
+  ASSERT_TRUE(pair.range->Command(kCmFillRange));
+  EXPECT_EQ(pair.domain->MappingSetting, 0);
+  EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().x), 15.9, 1e-9);
+}
+
+TEST(MappingReadouts, JacobianOfTheShearIsThreeEverywhere) {
+  MappingPair pair;
+  pair.NewMapping();
+  for (const LdPoint2 p : {LdPoint2{0, 0}, LdPoint2{1.25L, -3}, LdPoint2{-4, 4}}) {
+    const std::string text = pair.domain->JacobianText(p);
+    const auto at = text.rfind("det = ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NEAR(std::stod(text.substr(at + 6)), 3.0, 1e-12) << text;
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "F(x,y) = 2x-y");
+  }
+  // Lines end in CR LF, the last one without.
+  const std::string text = pair.domain->JacobianText({0, 0});
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11);
+  EXPECT_NE(text.back(), '\n');
+}
+
+TEST(MappingReadouts, JacobianOfZSquaredAtOnePlusI) {
+  MappingPair pair(true);
+  pair.NewMapping();
+  ASSERT_EQ(pair.domain->Example(2).kind, kind::ComplexMap);
+  pair.domain->Decimals = 7;
+  const std::string text = pair.domain->JacobianText({1, 1});
+  const auto at = text.rfind("|F'(z)| = ");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NEAR(std::stod(text.substr(at + 10)), 2.8284271, 1e-7) << text;
+}
+
+TEST(MappingReadouts, AFailedValueIsShownAsAQuestionMark) {
+  MappingPair pair;
+  auto script = Script();
+  script.Expect("EQUA402").SetText(211, "sqrt(x)").SetText(212, "y").Press(1);
+  ASSERT_TRUE(pair.domain->Command(kCmNewMapping));
+  const std::string text = pair.domain->JacobianText({-1, 0});
+  EXPECT_NE(text.find("DxF = ?"), std::string::npos) << text;
+  EXPECT_NE(text.find("det = ?"), std::string::npos) << text;
+}
+
+TEST(MappingReadouts, TheTableOfATenByTenGridHasElevenLinesOfElevenCells) {
+  MappingPair pair;
+  pair.NewMapping();
+  const auto text = pair.domain->TableText();
+  ASSERT_TRUE(text);
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < text->size();) {
+    const std::size_t end = text->find("\r\n", from);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(text->substr(from, end - from));
+    from = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_NE(lines[0].find("x \\ y"), std::string::npos);
+  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '('), 11);
+  // x = -5, y = -5: (2x - y, x + y) = (-5, -10).
+  EXPECT_NE(lines[1].find("-10"), std::string::npos) << lines[1];
+}
+
+TEST(MappingReadouts, TableSizeTestDoesNotWrapAndWideNumbersDoNotOverrun) {
+  EXPECT_TRUE(mapping::MappingTableFits(10, 10, 10));
+  EXPECT_FALSE(mapping::MappingTableFits(200, 200, 10));
+  EXPECT_FALSE(mapping::MappingTableFits(32767, 32767, 1000));
+  EXPECT_FALSE(mapping::MappingTableFits(0, 10, 10));
+  // Numbers wider than their field widen the text instead of overrunning it.
+  const std::string wide(300, '9');
+  const std::string text = mapping::MappingTableText(
+      1, 1, LdRect{0, 1, 0, 1}, 4,
+      [](long double, long double) {
+        return std::pair<long double, long double>{1, 2};
+      },
+      [&](long double) { return wide; });
+  EXPECT_GT(text.size(), 5 * wide.size());
+}
+
+TEST(MappingSeries, TheRootsOfUnitySumToZero) {
+  MappingPair pair(true);
+  auto script = Script();
+  script.Expect("EQUA218").Press(1);
+  ASSERT_TRUE(pair.domain->Command(kCmSeries));
+  ASSERT_TRUE(script.Done());
+  TDom2Win& d = *pair.domain;
+  const ExmpRec& r = d.Example(d.LastUsed);
+  ASSERT_EQ(r.kind, kind::Series);
+  EXPECT_EQ(r.text[TextX], "n");
+  EXPECT_EQ(r.text[TextY], "cis(2pi*n/17)");
+  ComplexLd sum{0, 0};
+  for (int n = 1; n <= 17; ++n) {
+    d.VariableSlot('N' - '@') = ComplexLd{static_cast<long double>(n), 0};
+    ASSERT_TRUE(d.Evaluate(r.tree[TreeY].get()));
+    sum = ComplexLd{sum.re + r.tree[TreeY]->value.re, sum.im + r.tree[TreeY]->value.im};
+  }
+  EXPECT_NEAR(static_cast<double>(sum.re), 0.0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(sum.im), 0.0, 1e-15);
+}
+
+TEST(MappingSeries, OnlyTheZPlaneOffersSeries) {
+  MappingPair xy;
+  EXPECT_FALSE(xy.domain->IsCommandEnabled(kCmSeries));
+  MappingPair z(true);
+  EXPECT_TRUE(z.domain->IsCommandEnabled(kCmSeries));
+}
+
+TEST(MappingCursor, TheCursorImageFollowsTheMapping) {
+  MappingPair pair;
+  pair.NewMapping();
+  pair.range->SetMarker({1, 2}, true);
+  EXPECT_TRUE(pair.range->CursorShown);
+  EXPECT_EQ(pair.range->CursorPoint.x, 0.0L);
+  EXPECT_EQ(pair.range->CursorPoint.y, 3.0L);
+  // A clean window starts in the coordinates mode; the cursor mode is a
+  // menu choice away.
+  EXPECT_EQ(pair.domain->Mode, 125);
+  ASSERT_TRUE(pair.domain->Command(kModeCursor));
+  EXPECT_EQ(pair.domain->Mode, kModeCursor);
+  pair.range->SetMarker({0, 0}, false);
+  EXPECT_FALSE(pair.range->CursorShown);
+}
+
+TEST(MappingGridDialog, CountsAreCheckedAndAReversedBoxRefused) {
+  struct Case {
+    const char* xCells;
+    const char* xMax;
+    std::uint16_t code;
+  };
+  for (const Case c : {Case{"1", "5", 0}, Case{"200", "pi", 0}, Case{"0", "5", 17}, Case{"201", "5", 17},
+                       Case{"10", "-6", 6}, Case{"0", "zz(", 17}}) {
+    MappingPair pair;
+    auto script = Script();
+    script.Expect("MAPGRID")
+        .Do([&](platform::Dialog& dialog) {
+          auto& grid = static_cast<TMapGridDlg&>(dialog);
+          grid.SetText(TMapGridDlg::kIdXCells, c.xCells);
+          grid.SetText(TMapGridDlg::kIdXMax, c.xMax);
+          EXPECT_EQ(grid.ReadEdits(), c.code) << c.xCells << " " << c.xMax;
+          if (c.code == 0 && std::string(c.xMax) == "pi") {
+            EXPECT_NEAR(static_cast<double>(grid.GridMax.x), M_PI, 1e-15);
+          }
+        })
+        .Press(2);
+    ASSERT_TRUE(pair.domain->Command(kCmMappingGrid));
+    EXPECT_TRUE(script.Done());
+  }
+}
+
+TEST(MappingGridDialog, OkWritesTheGridRecordsAndCancelKeepsThem) {
+  MappingPair pair;
+  {
+    auto script = Script();
+    script.Expect("MAPGRID").SetText(213, "4").SetText(212, "2").SetCheck(271, 0).Press(1);
+    ASSERT_TRUE(pair.domain->Command(kCmMappingGrid));
+  }
+  MappingGrid g = pair.domain->GridOfRecords();
+  EXPECT_EQ(g.divX, 4);
+  EXPECT_EQ(g.max.x, 2.0L);
+  EXPECT_EQ(pair.domain->Example(0).visible, 0);
+  EXPECT_EQ(pair.domain->Example(1).visible, 1);
+  {
+    auto script = Script();
+    script.Expect("MAPGRID").SetText(213, "7").Press(2);
+    ASSERT_TRUE(pair.domain->Command(kCmMappingGrid));
+  }
+  EXPECT_EQ(pair.domain->GridOfRecords().divX, 4);
+  // A refused entry keeps the dialog open with the message.
+  {
+    auto script = Script();
+    script.Expect("MAPGRID").SetText(216, "0").Press(1).Press(2);
+    ASSERT_TRUE(pair.domain->Command(kCmMappingGrid));
+  }
+  const auto log = platform::MessageLog::Take();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().text, "fuera de l\xEDmites");
+  EXPECT_EQ(pair.domain->GridOfRecords().divY, 10);
+}
+
+TEST(MappingLabels, JoinedLabelsSaveAndSplitBack) {
+  EXPECT_EQ(mapping::JoinLabels("x", "u", "x,x,"), "x,u,");
+  EXPECT_EQ(mapping::JoinLabels("abcdefghij", "klmnopqrst", "x,x,"), "x,x,");
+  const auto two = mapping::SplitCommaList("x,u,", 2, 19);
+  EXPECT_EQ(two[0], "x");
+  EXPECT_EQ(two[1], "u");
+  const auto four = mapping::SplitCommaList("x,y,x,y,", 4, 19);
+  EXPECT_EQ(four[3], "y");
+  const auto missing = mapping::SplitCommaList("a", 2, 19);
+  EXPECT_EQ(missing[0], "a");
+  EXPECT_EQ(missing[1], "");
+  EXPECT_EQ(mapping::SplitCommaList(std::string(40, 'q'), 1, 19)[0].size(), 19u);
+}
+
+TEST(MappingSettings, TheGridAndRangeSizeAreCheckedOnReading) {
+  struct Case {
+    std::int16_t divX;
+    long double xMax;
+    std::int32_t width;
+    bool gridKept;
+    std::int32_t widthRead;
+  };
+  for (const Case c : {Case{20, 3, 500, true, 500}, Case{0, 3, 500, false, 500}, Case{201, 3, 49, false, 300},
+                       Case{200, -6, 801, false, 300}, Case{1, 3, 50, true, 50}}) {
+    SettingsBlock block;
+    MappingGrid g;
+    g.divX = c.divX;
+    g.max.x = c.xMax;
+    TDom2Win::RangeSettings r;
+    r.width = c.width;
+    TDom2Win::WriteDomainSettings(block, g, r, "x,y,u,v,");
+    MappingGrid read;
+    read.divX = 77;
+    TDom2Win::RangeSettings rangeRead;
+    std::string labels;
+    TDom2Win::ReadDomainSettings(block, read, rangeRead, labels);
+    EXPECT_EQ(read.divX, c.gridKept ? c.divX : 10) << c.divX;
+    EXPECT_EQ(rangeRead.width, c.widthRead) << c.width;
+    EXPECT_EQ(labels, "x,y,u,v,");
+  }
+}
+
+class MappingFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kv-mapping-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
+  const std::string path = Path("shear.ma2");
+  {
+    MappingPair pair;
+    pair.NewMapping();
+    pair.domain->AxisNames[0] = "x";
+    pair.range->AxisNames[0] = "u";
+    pair.range->AxesShown = true;
+    pair.range->View().SetCentre({1.5L, -2.0L}, 7.0L);
+    pair.range->SetupView();
+    pair.domain->FileName = path;
+    pair.domain->Named = true;
+    ASSERT_TRUE(pair.domain->SaveDocument());
+    // The window's own state is as it was.
+    EXPECT_EQ(pair.domain->AxisNames[0], "x");
+    EXPECT_EQ(pair.domain->Example(0).flags[0], 0);
+  }
+  MappingPair opened(false, path);
+  TDom2Win& d = *opened.domain;
+  ASSERT_EQ(d.LastUsed, 2);
+  EXPECT_EQ(d.MappingIndex, 2);
+  EXPECT_EQ(d.AxisNames[0], "x");
+  EXPECT_EQ(opened.range->AxisNames[0], "u");
+  EXPECT_TRUE(opened.range->AxesShown);
+  EXPECT_EQ(opened.range->MappingIndex, 2);
+  EXPECT_NEAR(static_cast<double>(opened.range->View().Centre().x), 1.5, 1e-12);
+  EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 7.0 * 1.02, 1e-9);
+  // The grid records carry nothing of it once read.
+  EXPECT_EQ(d.Example(0).flags[0], 0);
+  EXPECT_EQ(d.GridOfRecords().divX, 10);
+  LdPoint2 p{1, 2};
+  opened.range->WithDomainRecords([&] { EXPECT_TRUE(opened.range->EvalExample(p)); });
+  EXPECT_EQ(p.y, 3.0L);
+}
+
+}  // namespace
