@@ -240,22 +240,18 @@ void TDom2Win::MakeGridRecords() {
 
 void TDom2Win::SetGridRecords(const MappingGrid& g, bool showX, bool showY) {
   if (LastUsed < 1) return;
-  ExmpRec& r0 = Example(0);
-  ExmpRec& r1 = Example(1);
-  r0.sweepFrom = g.min.x;
-  r0.sweepTo = g.max.x;
-  r0.domainLow.x = g.min.y;
-  r0.domainHigh.x = g.max.y;
-  r0.sweepSteps = g.divX;
-  r0.pen.a = static_cast<std::uint16_t>(ColorSlot[kSlotFirstFamily]);
-  r0.visible = showX ? 1 : 0;
-  r1.sweepFrom = g.min.y;
-  r1.sweepTo = g.max.y;
-  r1.domainLow.x = g.min.x;
-  r1.domainHigh.x = g.max.x;
-  r1.sweepSteps = g.divY;
-  r1.pen.a = static_cast<std::uint16_t>(ColorSlot[kSlotSecondFamily]);
-  r1.visible = showY ? 1 : 0;
+  // One family of lines: k runs over the family range, t over the curve range.
+  auto family = [this](ExmpRec& r, LdPoint2 k, LdPoint2 t, std::int16_t steps, int colourSlot, bool shown) {
+    r.sweepFrom = k.x;
+    r.sweepTo = k.y;
+    r.domainLow.x = t.x;
+    r.domainHigh.x = t.y;
+    r.sweepSteps = steps;
+    r.pen.a = static_cast<std::uint16_t>(ColorSlot[static_cast<std::size_t>(colourSlot)]);
+    r.visible = shown ? 1 : 0;
+  };
+  family(Example(0), {g.min.x, g.max.x}, {g.min.y, g.max.y}, g.divX, kSlotFirstFamily, showX);
+  family(Example(1), {g.min.y, g.max.y}, {g.min.x, g.max.x}, g.divY, kSlotSecondFamily, showY);
   for (std::int16_t i = 0; i < 2; ++i) CompileGridRecord(i);
 }
 

@@ -90,6 +90,14 @@ void TRan2Win::SetupWindow() {
   if (DomainWindow != nullptr) {
     Fonts[1] = DomainWindow->Fonts[0];
     Fonts[5] = DomainWindow->Fonts[3];
+    // What the domain's settings file kept of this window.
+    if (DomainWindow->SettingsRead) {
+      const std::int32_t background = DomainWindow->RangeIni.background;
+      if (background >= 0 && background < kColorCount) ColorSlot[0] = static_cast<std::int16_t>(background);
+      for (int a = 0; a < 2; ++a) {
+        if (!DomainWindow->RangeLabels[a].empty()) AxisNames[a] = DomainWindow->RangeLabels[a];
+      }
+    }
   }
   SetupView();
   Mode = kRangeStartMode;
@@ -99,6 +107,8 @@ void TRan2Win::SetupWindow() {
 }
 
 void TRan2Win::Destroy() {
+  // Going first (with the launcher), it leaves its domain no pointer to it.
+  if (DomainWindow != nullptr && DomainWindow->RangeWindow == this) DomainWindow->RangeWindow = nullptr;
   DetachDomain();
   TMap2Win::Destroy();
 }

@@ -292,6 +292,41 @@ TEST(MappingCursor, TheCursorImageFollowsTheMapping) {
   EXPECT_FALSE(pair.range->CursorShown);
 }
 
+TEST(MappingCursor, FreehandPointsAppearAsImagesWithBreaksWhereUndefined) {
+  MappingPair pair;
+  auto script = Script();
+  script.Expect("EQUA402").SetText(211, "sqrt(x)").SetText(212, "y").Press(1);
+  ASSERT_TRUE(pair.domain->Command(kCmNewMapping));
+  pair.domain->AddMarker(FreehandPtRec::Pen(0, 1, 0));
+  pair.domain->AddMarker(FreehandPtRec::Point({4, 1}, false));
+  pair.domain->AddMarker(FreehandPtRec::Point({-4, 1}, false));
+  const FreehandList& images = pair.range->FreehandPaths;
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(images[0].kind, FreehandPtRec::kPen);
+  EXPECT_EQ(images[1].kind, FreehandPtRec::kPoint);
+  EXPECT_EQ(images[1].x, 2.0L);
+  EXPECT_EQ(images[2].kind, FreehandPtRec::kLast);
+  // The domain keeps its own points; "&Borrar dibujo" clears both.
+  pair.domain->ClearFreehandAndRedraw();
+  EXPECT_TRUE(pair.range->FreehandPaths.empty());
+}
+
+TEST(MappingPairLife, EitherWindowMayGoFirst) {
+  {
+    MappingPair pair;
+    pair.range->DestroyWindow();
+    EXPECT_EQ(pair.domain->RangeWindow, nullptr);
+    pair.NewMapping();  // the domain works on alone
+    EXPECT_EQ(pair.domain->MappingIndex, 2);
+  }
+  {
+    MappingPair pair;
+    pair.domain->DestroyWindow();
+    EXPECT_TRUE(pair.range->IsDestroyed());
+    EXPECT_EQ(pair.range->DomainWindow, nullptr);
+  }
+}
+
 TEST(MappingGridDialog, CountsAreCheckedAndAReversedBoxRefused) {
   struct Case {
     const char* xCells;
