@@ -35,6 +35,7 @@ std::int16_t PointSize(const ExmpRec& r) { return r.aux[0]; }
 
 KV_DEFINE_COMMANDS(TMap2Win) = {
     {kCmFillRange, &TMap2Win::CmFillRange},
+    {kCmComplexPoint, &TMap2Win::CmPointZ},
     {kCmSeries, &TMap2Win::CmSeries, &TMap2Win::CeSeries},
 };
 
@@ -183,6 +184,11 @@ void TMap2Win::RepaintImage(int layer) {
 }
 
 // ---------------------------------------------------------------- series
+
+void TMap2Win::CmPointZ() {
+  constexpr int kComplexPoint = 4;  // one complex number for x and y
+  EnterPoint(kComplexPoint);
+}
 
 void TMap2Win::CeSeries(platform::CommandEnabler& ce) { ce.Enable(complexMode); }
 

@@ -16,6 +16,7 @@ class TDom2Win;
 class TRan2Win;
 
 inline constexpr int kCmFillRange = 764;
+inline constexpr int kCmComplexPoint = 917;
 inline constexpr int kCmSeries = 918;
 inline constexpr std::uint16_t kModeCursor = 128;
 
@@ -70,6 +71,7 @@ class TMap2Win : public TPlotEWin {
  protected:
   void Destroy() override;
   void CmFillRange();
+  void CmPointZ();
   void CmSeries();
   void CeSeries(platform::CommandEnabler& ce);
 };

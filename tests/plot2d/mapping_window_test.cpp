@@ -269,6 +269,17 @@ TEST(MappingSeries, TheRootsOfUnitySumToZero) {
   EXPECT_NEAR(static_cast<double>(sum.im), 0.0, 1e-15);
 }
 
+TEST(MappingSeries, AComplexPointIsOneNumberForXAndY) {
+  MappingPair pair(true);
+  auto script = Script();
+  script.Expect("EQUA309").Press(1);
+  ASSERT_TRUE(pair.domain->Command(kCmComplexPoint));
+  ASSERT_TRUE(script.Done());
+  const ExmpRec& r = pair.domain->Example(pair.domain->LastUsed);
+  EXPECT_EQ(r.kind, kind::Point);
+  EXPECT_EQ(r.flags[6], 1);
+}
+
 TEST(MappingSeries, OnlyTheZPlaneOffersSeries) {
   MappingPair xy;
   EXPECT_FALSE(xy.domain->IsCommandEnabled(kCmSeries));
