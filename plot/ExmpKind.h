@@ -93,12 +93,18 @@ inline long double& IntegralStart(ExmpRec& r) { return r.realParam; }      // [6
 inline std::int16_t& IntegralStartLetter(ExmpRec& r) { return r.aux[0]; }  // [24]
 inline std::int16_t& WebSteps(ExmpRec& r) { return r.aux[5]; }             // [34] 201 web
 inline long double& SeedValue(ExmpRec& r) { return r.extra[5].x; }         // [431] 201 web
-inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }          // [24] 307
-inline std::int16_t& AxisCode(ExmpRec& r) { return r.aux[1]; }             // [26] 307 bands
-inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }           // [32] 205, 308
-inline std::int16_t& LengthLetter(ExmpRec& r) { return r.aux[4]; }         // [32] 210, 211, 310
-inline long double& PeriodStart(ExmpRec& r) { return r.extra[2].x; }       // [341]
-inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; }      // [351]
+// The rest of a cobweb diagram: chevron size in pixels - 10, colour, arrows,
+// first step from the x axis.
+inline std::int16_t& WebArrowSetting(ExmpRec& r) { return r.aux[3]; }  // [30] 201 web
+inline std::uint16_t& WebColour(ExmpRec& r) { return r.colour1; }      // [20] 201 web
+inline std::uint8_t& WebArrows(ExmpRec& r) { return r.flags[6]; }      // [55] 201 web
+inline std::uint8_t& WebFromAxis(ExmpRec& r) { return r.flags[7]; }    // [56] 201 web
+inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }      // [24] 307
+inline std::int16_t& AxisCode(ExmpRec& r) { return r.aux[1]; }         // [26] 307 bands
+inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }       // [32] 205, 308
+inline std::int16_t& LengthLetter(ExmpRec& r) { return r.aux[4]; }     // [32] 210, 211, 310
+inline long double& PeriodStart(ExmpRec& r) { return r.extra[2].x; }   // [341]
+inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; }  // [351]
 // An implicit curve (204) bounding a region: non-zero makes it one, its sign
 // the side (F x sign >= 0 inside); and the region's dart colour.
 inline std::int16_t RelationWord(const ExmpRec& r) { return r.aux[0]; }     // [24] 204

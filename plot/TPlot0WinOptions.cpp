@@ -255,7 +255,8 @@ bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) 
   const std::int16_t start = r.aux[0];
   const int n = std::max<int>(0, r.aux[5]);
   out.assign(static_cast<std::size_t>(n) + 1, 0.0L);
-  long double v = start < 0 || start >= VarSlotCount ? exmp::SeedValue(r) : GetVariable(start);
+  // 0 names no letter: like a negative slot it starts at the stored value.
+  long double v = start <= 0 || start >= VarSlotCount ? exmp::SeedValue(r) : GetVariable(start);
   out[0] = v;
   for (int k = 1; k <= n; ++k) {
     SetVariable(VarTable::SlotX, v);

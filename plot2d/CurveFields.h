@@ -18,9 +18,15 @@ inline bool Cobweb(const ExmpRec& r) { return r.kind == kind::Explicit && r.flag
 inline std::int16_t Delay(const ExmpRec& r) { return r.aux[2]; }                               // [28]
 inline std::int16_t ArrowSetting(const ExmpRec& r) { return r.aux[3]; }                        // [30] pixels - 10
 inline std::int16_t ParameterSlot(const ExmpRec& r) { return r.aux[4]; }                       // [32] 203
-inline std::int16_t ArrowMode(const ExmpRec& r) { return r.aux[4]; }                           // [32] 205
-inline long double& ArrowParameter(ExmpRec& r) { return r.extra[3].x; }                        // [371]
-inline long double& ArrowSize(ExmpRec& r) { return r.extra[3].y; }                             // [381] world units
+// A polynomial through points: its degree, its serial number in the window,
+// and whether its points show outside the edit mode.
+inline std::int16_t& PolynomialDegree(ExmpRec& r) { return r.aux[4]; }           // [32]
+inline std::int16_t PolynomialDegree(const ExmpRec& r) { return r.aux[4]; }      // [32]
+inline std::uint16_t& PolynomialNumber(ExmpRec& r) { return r.listCount; }       // [36]
+inline bool PolynomialPointsShown(const ExmpRec& r) { return r.flags[6] != 0; }  // [55]
+inline std::int16_t ArrowMode(const ExmpRec& r) { return r.aux[4]; }             // [32] 205
+inline long double& ArrowParameter(ExmpRec& r) { return r.extra[3].x; }          // [371]
+inline long double& ArrowSize(ExmpRec& r) { return r.extra[3].y; }               // [381] world units
 // End marks: dots [431]/[441] and arrows [311]/[321], start then end.
 inline long double StartDot(const ExmpRec& r) { return r.extra[5].x; }
 inline long double EndDot(const ExmpRec& r) { return r.extra[5].y; }

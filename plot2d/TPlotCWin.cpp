@@ -6,6 +6,7 @@
 #include "platform/FrameWindow.h"
 #include "plot2d/DependentWalk.h"
 #include "plot2d/NewCurveKinds.h"
+#include "tools/PlotDocument.h"
 #include "tools/TIntervalDlgs.h"
 #include "tools/TLineDlg.h"
 #include "tools/TRoulDlg.h"
@@ -37,6 +38,11 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
     {kCmCycloids, &TPlotCWin::CmCycloids, &TPlotCWin::CeCurve},
     {kCmEvolute, &TPlotCWin::CmEvolute, &TPlotCWin::CeCurve},
     {kCmShade, &TPlotCWin::CmShade, &TPlotCWin::CeExplicitCurve},
+    {kCmEndPolynomial, &TPlotCWin::CmEndLagrangeMode, &TPlotCWin::CeEditingPolynomial},
+    {kCmPolynomialAttributes, &TPlotCWin::CmLagrangeAttributes, &TPlotCWin::CeEditingPolynomial},
+    {kCmPolynomialCoordinates, &TPlotCWin::CmLagrangeCoordinates},
+    {kCmPolynomialEquation, &TPlotCWin::CmViewLagrangeEquation, &TPlotCWin::CeEditingPolynomial},
+    {kCmInequalities, &TPlotCWin::CmInequalities, &TPlotCWin::CeImplicitCurve},
 };
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {
@@ -57,6 +63,10 @@ void TPlotCWin::UpdateMenuChecks(bool redraw) {
 
 void TPlotCWin::ClearDocument() {
   TPlotBWin::ClearDocument();
+  if (EditedPolynomial >= 0) {
+    Mode = kMouseCoordinates;
+    LeaveLagrangeMenu();
+  }
   DropHeldBitmap();
   for (int i = 0; i <= LastUsed; ++i) {
     Example(i).Free();
@@ -79,6 +89,12 @@ void TPlotCWin::ClearDocument() {
   ResetLock();
   vars[VarTable::SlotE] = {std::numbers::e_v<long double>, 0.0L};
   RecomputeUsedSymbols();
+}
+
+void TPlotCWin::AfterLoad() {
+  TPlotBWin::AfterLoad();
+  RegionDisplayMode = CarriedSettings[plotdoc::WordCentroidMode];
+  if (Mode == curve::kPolynomialEditMode && EditedPolynomial < 0) Mode = kMouseCoordinates;
 }
 
 // ------------------------------------------------------------ derived records

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot2d/Draw2dFlags.h"
+#include "plot2d/OverlayMarks.h"
 #include "plot2d/TPlotBWin.h"
 #include "plot2d/ViewSettingsBlock.h"
 
@@ -27,6 +28,7 @@ class TRotaDlg;
 class TTranDlg;
 class T2VolDlg;
 class TLineDlg;
+class TCentroidDlg;
 class TPlotCWin;
 class TIvpDlg;
 
@@ -55,6 +57,11 @@ inline constexpr int kCmTranslate = 706;
 inline constexpr int kCmCycloids = 789;
 inline constexpr int kCmEvolute = 792;
 inline constexpr int kCmShade = 713;
+inline constexpr int kCmInequalities = 769;
+// The polynomial edit mode's own menu.
+inline constexpr int kCmEndPolynomial = 822;
+inline constexpr int kCmPolynomialAttributes = 823;
+inline constexpr int kCmPolynomialEquation = 825;
 
 // The recomputer of a derivation code: brings record i up to date from its
 // parents; false when it cannot.
@@ -76,6 +83,7 @@ class TPlotCWin : public TPlotBWin {
   static constexpr std::int32_t kStrSecants = 332;  // "secantes"
   static constexpr std::uint16_t kMouseCoordinates = 125;
   static constexpr std::size_t kPolynomialPoints = 9;
+  using Matrix9 = std::array<std::array<long double, kPolynomialPoints>, kPolynomialPoints>;
 
   TPlotCWin(platform::Window* parent, const std::string& documentPath);
   ~TPlotCWin() override;
@@ -192,6 +200,74 @@ class TPlotCWin : public TPlotBWin {
   virtual void DrawPolarArc(platform::Dc& dc, std::int16_t i);
   // A mapping range window draws no components.
   virtual bool IsMappingRange() const { return false; }
+  // ---- the overlay layer (TPlotCWinOverlay.cpp)
+  std::uint16_t DrawOverlays(platform::Dc& dc) override;
+  // The definition points of polynomial i.
+  void DrawLagrangePoints(platform::Dc& dc, std::int16_t i);
+  // The trace's secant (tangent false) or tangent, with its osculating circle.
+  void DrawTraceLines(platform::Dc& dc, bool tangent, const TraceMarks& trace);
+  void DrawTrajectoryTracePoint(platform::Dc& dc, const TrajectoryMarks& state);
+  // n chords of the circle about c of radius r from angle a0 to a1.
+  void DrawCircleArc(platform::Dc& dc, LdPoint2 c, long double r, long double a0, long double a1, int n);
+  // The tool dialogs made in other files report their marks here.
+  OverlayHooks Overlay;
+  // The stretch of the surface-of-revolution arc drawn wider.
+  long double HighlightLow = 0.0L;
+  long double HighlightHigh = 0.0L;
+
+  // ---- the cobweb diagram (TPlotCWinCobweb.cpp)
+  // The diagonal y = x under a cobweb diagram.
+  void DrawDiagonal(platform::Dc& dc);
+  // The orbit of x(k+1) = f(x(k)) of record i as vertical and horizontal steps.
+  void DrawCobweb(platform::Dc& dc, std::int16_t index);
+  // One step; a: chevron half-size in pixels (0 none), size: the same in
+  // world units. False when the step lies outside the plot area.
+  bool DrawCobwebSegment(platform::Dc& dc, LdPoint2 p1, LdPoint2 p2, bool vertical, const ShortTriple& pen, int a,
+                         long double size);
+  // The cobweb dialog for record i (the inventory's "caja").
+  void CmCobweb(std::int16_t i) override;
+
+  // ---- polynomials through points (TPlotCWinPolynomial.cpp)
+  void EnterLagrangeMode(std::int16_t i) override;
+  void ComputePolynomialCoefficients() override { ComputePolynomialCoefficients(EditedPolynomial); }
+  virtual void ComputePolynomialCoefficients(std::int16_t i);
+  void LoadPolynomialPoints(std::int16_t i) override;
+  // After a document was read: the region-display mode it keeps; one saved
+  // in the polynomial edit mode opens outside it.
+  void AfterLoad() override;
+  void StorePolynomialPoints(std::int16_t i) override;
+  // The first definition point within 4 pixels (in x and in y) of (x, y), -1 none.
+  std::int16_t FindLagrangePoint(LdPoint2 p) const;
+  void DragLagrangePoint(platform::Point pixel);
+  void EditLagrangePoint(platform::Point pixel);
+  // Coefficients c0..c8 of the polynomial through points 0..d (least
+  // squares through the normal equations); false, table untouched, when
+  // the system is singular.
+  bool SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& points, int d,
+                       std::vector<long double>& coefficients);
+  // b = the inverse of the n x n matrix a by Gauss-Jordan elimination.
+  static bool InvertMatrix(const Matrix9& a, Matrix9& b, int n);
+  // Clears column c of w outside its pivot row, b following; false when no
+  // pivot above 1e-16 is left in the column.
+  static bool EliminateColumn(Matrix9& w, Matrix9& b, int n, int c);
+  void CmLagrangePoly();
+  void CmEndLagrangeMode();
+  void CmLagrangeAttributes();
+  void CmLagrangeCoordinates();
+  void CmViewLagrangeEquation();
+  // Mode 126: the left button drags a point, the right one sets or removes one.
+  void EvLButtonDown(platform::Point p) override;
+  void EvRButtonDown(platform::Point p) override;
+  // Whether the last solve succeeded (a failed one kept the coefficients).
+  bool PolynomialSolved = true;
+  // The colour the cobweb dialog's colour window chooses.
+  std::int16_t WebColourChoice = 0;
+
+  // ---- inequalities (TPlotCWinInequalities.cpp)
+  void CmInequalities();
+  // The open inequalities dialog, or null.
+  TCentroidDlg* CentroidDialog() const;
+  std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) override;
 
   // Angles of intersections shown in degrees ("grados").
   bool IntersectionDegrees = false;
@@ -246,7 +322,6 @@ class TPlotCWin : public TPlotBWin {
   // pass through the settings file unchanged.
   ViewSettings HeldView;
   // Work arrays of the polynomial fitting.
-  using Matrix9 = std::array<std::array<long double, kPolynomialPoints>, kPolynomialPoints>;
   Matrix9 FitMatrixA{};
   Matrix9 FitMatrixB{};
   std::array<LdPoint2, kPolynomialPoints> FitPoints{};
@@ -297,6 +372,23 @@ class TPlotCWin : public TPlotBWin {
 
  private:
   void OpenIvpDialog(int which);
+  // Overlay pens: base width, or on paper the printer's scaled width plus
+  // the extra printer width.
+  int OverlayPenWidth(int base) const;
+  bool ExportingVectors() const;
+  void DrawToolMarker(platform::Dc& dc, LdPoint2 p, int shape, int size, int exportSize);
+  void DrawOverlayLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, std::int16_t colourIndex, int width,
+                       std::int16_t style);
+  // A filled dot of half-size MarkerPixelSize(3), with its twins.
+  void DrawFilledDot(platform::Dc& dc, LdPoint2 p, std::int16_t colourIndex);
+  // The pixel-line twin of a cobweb stroke.
+  void CobwebStroke(platform::Dc& dc, platform::Point a, platform::Point b, const ShortTriple& pen);
+  // Back to "PLOT2MENU", the title and the inventory after the edit mode.
+  void LeaveLagrangeMenu();
+  // Recomputes and shows the edited polynomial after its points changed.
+  void PolynomialPointsChanged();
+  void CeEditingPolynomial(platform::CommandEnabler& ce);
+  void CeImplicitCurve(platform::CommandEnabler& ce);
 
   // The view settings of the window's fields, and back, through one table
   // of slots and fields (TPlotCWinViewSettings.cpp).

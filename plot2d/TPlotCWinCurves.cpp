@@ -14,6 +14,10 @@ void TPlotCWin::CmNewCurve(int id) {
     EnterPoint(id == kCmPointXY ? 0 : 1);
     return;
   }
+  if (id == kCmLagrangePoly) {
+    CmLagrangePoly();
+    return;
+  }
   NewCurve(id);
 }
 

@@ -16,6 +16,8 @@ Draw2dFlags TPlotCWin::RenderFlags() {
   };
   flags.noPolling = NoKeyPolling;
   flags.drawSeries = [this](platform::Dc& dc, std::int16_t i) { return DrawSeries(dc, i); };
+  flags.drawDiagonal = [this](platform::Dc& dc, std::int16_t) { DrawDiagonal(dc); };
+  flags.drawCobweb = [this](platform::Dc& dc, std::int16_t i) { DrawCobweb(dc, i); };
   // An animated family shows each member on the screen as it is drawn.
   flags.showFrame = [this](platform::Dc& dc, int delay) {
     {

@@ -7,6 +7,7 @@
 #include "plot2d/TPlotCWin.h"
 #include "plot2d/ToolDialogs.h"
 #include "tools/CurvesExtent.h"
+#include "tools/TCentroidDlg.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
 #include "tools/TIvpDlg.h"
@@ -116,6 +117,7 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
       d->RefillCombo();
       d->RefillPointList();
     }
+  if (TCentroidDlg* regions = CentroidDialog()) regions->RefillLists();
 }
 
 void TPlotCWin::CloseToolDialogs(bool force) {
@@ -146,6 +148,14 @@ void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
 void TPlotCWin::RemapItemReferences(const ItemMap& map) {
   TPlotBWin::RemapItemReferences(map);
   RemapToolChoices(map);
+  if (EditedPolynomial >= 0) {
+    EditedPolynomial = itemmap::Through(map, EditedPolynomial);
+    // The edited polynomial went: the mode has nothing left to edit.
+    if (EditedPolynomial < 0) {
+      Mode = kMouseCoordinates;
+      LeaveLagrangeMenu();
+    }
+  }
 }
 
 // ------------------------------------------------------------ view

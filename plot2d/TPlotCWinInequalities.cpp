@@ -1,0 +1,26 @@
+// "Desig&ualdades ...": the inequalities dialog, one per window, kept
+// hidden between uses while the window holds implicit curves.
+#include "plot/ExmpKind.h"
+#include "plot2d/TPlotCWin.h"
+#include "tools/TCentroidDlg.h"
+
+std::unique_ptr<TDlg> TPlotCWin::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
+  if (slot == ToolDialogSlot::Inequalities) return std::make_unique<TCentroidDlg>(*this);
+  return TPlotBWin::MakeToolDialog(slot, kinds);
+}
+
+TCentroidDlg* TPlotCWin::CentroidDialog() const {
+  TDlg* d = ToolDialog(ToolDialogSlot::Inequalities);
+  return d != nullptr && d->IsCreated() ? static_cast<TCentroidDlg*>(d) : nullptr;
+}
+
+void TPlotCWin::CmInequalities() {
+  if (TCentroidDlg* open = CentroidDialog()) {
+    open->RefillLists();
+    open->ShowDialog();
+    return;
+  }
+  OpenToolSlot(ToolDialogSlot::Inequalities, {kind::Implicit, -1});
+}
+
+void TPlotCWin::CeImplicitCurve(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({kind::Implicit})); }

@@ -1,0 +1,357 @@
+// Polynomials through points: command 913 makes one through three points
+// around the view centre and enters the edit mode (mouse mode 126, menu
+// "LAGMENU"), where the points are dragged with the left button and set,
+// typed or removed with the right one; every change solves for the
+// coefficients again. Ending the mode makes them the curve's formula.
+#include <cmath>
+#include <cstdio>
+
+#include "math/NumberFormat.h"
+#include "platform/FrameWindow.h"
+#include "platform/MouseDrag.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot/TEditCoorDlg.h"
+#include "plot/TEditExmpDlg.h"
+#include "plot2d/CurveFields.h"
+#include "plot2d/TPlotCWin.h"
+#include "shell/TTextWin.h"
+
+namespace {
+
+constexpr char kEditMenu[] = "LAGMENU";
+constexpr int kEditTitle = 203;         // "editar polinómica"
+constexpr int kListingTitle = 206;      // "coefficients"
+constexpr std::uint16_t kNoRoom = 4;    // "no hay espacio"
+constexpr std::uint16_t kNothing = 10;  // "nada que mostrar"
+constexpr std::uint16_t kTwoNeeded = 26;
+constexpr std::uint16_t kInconsistent = 6;  // "datos inconsistentes": the points fit no polynomial
+constexpr long double kPivot = 1e-16L;
+constexpr long double kHitPixels = 4.0L;
+constexpr int kMaxDegree = static_cast<int>(TPlotCWin::kPolynomialPoints) - 1;
+
+}  // namespace
+
+// ------------------------------------------------------------ the solver
+
+bool TPlotCWin::EliminateColumn(Matrix9& w, Matrix9& b, int n, int c) {
+  int r = c;
+  while (r < n && !(std::fabs(w[r][c]) > kPivot)) ++r;
+  if (r == n) return false;
+  if (r != c) {
+    std::swap(w[r], w[c]);
+    std::swap(b[r], b[c]);
+  }
+  const long double p = w[c][c];
+  for (int j = c + 1; j < n; ++j) w[c][j] /= p;
+  for (int j = 0; j < n; ++j) b[c][j] /= p;
+  w[c][c] = 1;
+  for (int i = 0; i < n; ++i) {
+    if (i == c) continue;
+    const long double f = w[i][c];
+    for (int j = c + 1; j < n; ++j) w[i][j] -= f * w[c][j];
+    for (int j = 0; j < n; ++j) b[i][j] -= f * b[c][j];
+    w[i][c] = 0;
+  }
+  return true;
+}
+
+bool TPlotCWin::InvertMatrix(const Matrix9& a, Matrix9& b, int n) {
+  Matrix9 w = a;
+  for (auto& row : b) row.fill(0.0L);
+  for (int i = 0; i < n; ++i) b[i][i] = 1;
+  for (int c = 0; c < n; ++c)
+    if (!EliminateColumn(w, b, n, c)) return false;
+  return true;
+}
+
+bool TPlotCWin::SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& points, int d,
+                                std::vector<long double>& coefficients) {
+  if (d < 1 || d > kMaxDegree) return false;
+  const int n = d + 1;
+  const int m = 2 * d + 1;
+  auto& P = FitAugmented;  // the power table, one row per point
+  for (int k = 0; k < n; ++k) {
+    P[k][0] = 1;
+    for (int j = 1; j < m; ++j) P[k][j] = P[k][j - 1] * points[static_cast<std::size_t>(k)].x;
+  }
+  std::array<long double, 2 * kPolynomialPoints> S{};
+  for (int j = 0; j < m; ++j)
+    for (int k = 0; k < n; ++k) S[static_cast<std::size_t>(j)] += P[k][j];
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) FitMatrixA[r][c] = S[static_cast<std::size_t>(r + c)];
+  if (!InvertMatrix(FitMatrixA, FitMatrixB, n)) return false;
+  for (int k = 0; k < n; ++k)
+    for (int c = 0; c < n; ++c) {
+      long double sum = 0;
+      for (int j = 0; j < n; ++j) sum += P[k][j] * FitMatrixB[c][j];
+      FitMatrixA[k][c] = sum;
+    }
+  coefficients.resize(kPolynomialPoints);
+  for (int c = 0; c < static_cast<int>(kPolynomialPoints); ++c) {
+    long double sum = 0;
+    if (c < n)
+      for (int k = 0; k < n; ++k) sum += FitMatrixA[k][c] * points[static_cast<std::size_t>(k)].y;
+    coefficients[static_cast<std::size_t>(c)] = sum;
+  }
+  return true;
+}
+
+void TPlotCWin::ComputePolynomialCoefficients(std::int16_t i) {
+  PolynomialSolved = false;
+  if (!IsValidIndex(i) || !exmp::IsPolynomial(Example(i))) return;
+  ExmpRec& r = Example(i);
+  const int d = curve::PolynomialDegree(r);
+  if (d < 1 || d > kMaxDegree || r.points.size() < static_cast<std::size_t>(d) + 1) return;
+  FitPoints.fill({});
+  for (int k = 0; k <= d; ++k) FitPoints[static_cast<std::size_t>(k)] = {r.points[k].x, r.points[k].y};
+  PolynomialSolved = SolvePolynomial(FitPoints, d, r.values);
+}
+
+// ------------------------------------------------------------ documents
+
+namespace {
+
+// The nine (x, y) pairs stand in the 180 bytes of the six extra points.
+long double& StoredCoordinate(ExmpRec& r, int k) {
+  LdPoint3& p = r.extra[static_cast<std::size_t>(k / 3)];
+  return k % 3 == 0 ? p.x : k % 3 == 1 ? p.y : p.z;
+}
+
+}  // namespace
+
+void TPlotCWin::StorePolynomialPoints(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  ExmpRec& r = Example(i);
+  for (int k = 0; k < static_cast<int>(kPolynomialPoints); ++k) {
+    const LdPoint3 p = k < static_cast<int>(r.points.size()) ? r.points[k] : LdPoint3{};
+    StoredCoordinate(r, 2 * k) = p.x;
+    StoredCoordinate(r, 2 * k + 1) = p.y;
+  }
+}
+
+void TPlotCWin::LoadPolynomialPoints(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  ExmpRec& r = Example(i);
+  r.points.resize(kPolynomialPoints);
+  for (int k = 0; k < static_cast<int>(kPolynomialPoints); ++k)
+    r.points[k] = {StoredCoordinate(r, 2 * k), StoredCoordinate(r, 2 * k + 1), 0.0L};
+  ComputePolynomialCoefficients(i);
+  SubstituteCoefficients(i, r.tree[TreeY].get());
+}
+
+// ------------------------------------------------------------ the mode
+
+void TPlotCWin::CmLagrangePoly() {
+  if (!HasRoom(true)) return;
+  const LdRect box = View().Limits();
+  if (!AddItem(kind::Lagrange, box.xmin, box.xmax, "", "", "", "", "")) return;
+  const auto i = static_cast<std::int16_t>(LastUsed);
+  ExmpRec& r = Example(i);
+  ++PolynomialCounter;
+  ++CurrentLine;
+  r.colour1 = r.pen.a;
+  exmp::SeedLetter(r) = -1;
+  curve::PolynomialDegree(r) = 2;
+  curve::PolynomialNumber(r) = static_cast<std::uint16_t>(PolynomialCounter);
+  r.rows = 2;
+  const long double cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
+  const long double hx = (box.xmax - box.xmin) / 2, hy = (box.ymax - box.ymin) / 2;
+  r.points.assign(kPolynomialPoints, LdPoint3{});
+  r.points[0] = {cx - 0.7L * hx, cy, 0.0L};
+  r.points[1] = {cx, cy - 0.6L * hy, 0.0L};
+  r.points[2] = {cx + 0.7L * hx, cy, 0.0L};
+  r.flags[6] = 1;
+  MakeDescription(i);
+  r.SetText(TextY, r.text[TextDescription]);
+  ComputePolynomialCoefficients(i);
+  CompileExample(i);
+  AddEquationCaption(i);
+  MarkEquationEdit(false);
+  EnterLagrangeMode(i);
+  AnimateFrame(i);
+  RefreshToolDialogs(true);
+  Modified = true;
+  Activate();
+}
+
+void TPlotCWin::EnterLagrangeMode(std::int16_t i) {
+  Mode = curve::kPolynomialEditMode;
+  EditedPolynomial = i;
+  MarkEquationEdit(false);
+  if (auto* frame = dynamic_cast<platform::FrameWindow*>(this)) {
+    frame->AssignMenu(kEditMenu);
+    LoadAccelerators(kEditMenu);
+  }
+  if (SavedTitle.empty()) SavedTitle = Title();
+  SetTitle(platform::LoadString(kEditTitle));
+  UpdateMenuChecks(true);
+  Invalidate(false);
+}
+
+void TPlotCWin::CmEndLagrangeMode() {
+  const std::int16_t i = EditedPolynomial;
+  Mode = kMouseCoordinates;
+  if (IsValidIndex(i)) {
+    ExmpRec& r = Example(i);
+    SubstituteCoefficients(i, r.tree[TreeY].get());
+    Simplify(r.tree[TreeY].get());
+    BuildDerivatives(i);
+    RecomputeDependents(i);
+  }
+  LeaveLagrangeMenu();
+  Repaint(1);
+  RefreshToolDialogs(true);
+  Activate();
+}
+
+void TPlotCWin::LeaveLagrangeMenu() {
+  EditedPolynomial = -1;
+  MarkEquationEdit(true);
+  if (auto* frame = dynamic_cast<platform::FrameWindow*>(this)) {
+    frame->AssignMenu(kMenuName);
+    LoadAccelerators(kMenuName);
+  }
+  if (!SavedTitle.empty()) SetTitle(SavedTitle);
+  SavedTitle.clear();
+  UpdateMenuChecks(true);
+}
+
+void TPlotCWin::CmLagrangeAttributes() {
+  if (!IsValidIndex(EditedPolynomial)) return;
+  std::uint32_t changed = 0;
+  const int result = TEditExmpDlg(*this, EditedPolynomial, &changed).Execute();
+  if (result != platform::Dialog::kIdOk || changed == 0) return;
+  ComputePolynomialCoefficients(EditedPolynomial);
+  Modified = true;
+  Repaint(1);
+}
+
+void TPlotCWin::CmLagrangeCoordinates() {
+  PolynomialCoordinates = !PolynomialCoordinates;
+  UpdateMenuChecks(false);
+}
+
+void TPlotCWin::CmViewLagrangeEquation() {
+  if (!IsValidIndex(EditedPolynomial)) return;
+  ExmpRec& r = Example(EditedPolynomial);
+  const int d = std::clamp<int>(curve::PolynomialDegree(r), 0, kMaxDegree);
+  std::string text;
+  for (int c = 0; c <= d; ++c) {
+    const long double v = c < static_cast<int>(r.values.size()) ? r.values[static_cast<std::size_t>(c)] : 0.0L;
+    text += "x^" + std::to_string(c) + " :  " + FormatLd(v, 18, 16) + "\r\n";
+  }
+  TTextWin* out = OutputWin();
+  if (out == nullptr) return;
+  out->SetText(text);
+  out->SetEditorModified(false);
+  out->FileName = "lagrange" + std::to_string(curve::PolynomialNumber(r)) + ".txt";
+  out->SetTitle(platform::LoadString(kListingTitle) + " [" + r.text[TextDescription] + "]");
+  out->Hidden = false;
+  out->Show();
+}
+
+void TPlotCWin::CeEditingPolynomial(platform::CommandEnabler& ce) { ce.Enable(EditedPolynomial >= 0); }
+
+// ------------------------------------------------------------ the mouse
+
+std::int16_t TPlotCWin::FindLagrangePoint(LdPoint2 p) const {
+  if (!IsValidIndex(EditedPolynomial)) return -1;
+  const ExmpRec& r = Example(EditedPolynomial);
+  const LdPoint2 upp = View().UnitsPerPixel();
+  const int d = std::min<int>(curve::PolynomialDegree(r), static_cast<int>(r.points.size()) - 1);
+  for (int k = 0; k <= d; ++k)
+    if (std::fabs(p.x - r.points[k].x) < kHitPixels * upp.x && std::fabs(p.y - r.points[k].y) < kHitPixels * upp.y)
+      return static_cast<std::int16_t>(k);
+  return -1;
+}
+
+void TPlotCWin::PolynomialPointsChanged() {
+  ComputePolynomialCoefficients(EditedPolynomial);
+  BaseValid = false;
+  platform::ClientDc client(*this);
+  BlitBackBuffer(*client);
+}
+
+void TPlotCWin::DragLagrangePoint(platform::Point pixel) {
+  LdPoint2 at;
+  PixelToWorldPoint(pixel, at);
+  const std::int16_t k = FindLagrangePoint(at);
+  if (k < 0) return;
+  const std::int16_t i = EditedPolynomial;
+  auto moveTo = [this, i, k](platform::Point q) {
+    if (!IsValidIndex(i)) return;
+    LdPoint2 w;
+    PixelToWorldPoint(q, w);
+    Example(i).points[static_cast<std::size_t>(k)] = {w.x, w.y, 0.0L};
+    PolynomialPointsChanged();
+  };
+  const platform::Point end = platform::TrackLeftDrag(*this, pixel, moveTo);
+  moveTo(end);
+  Modified = true;
+  if (!PolynomialSolved) MessageById(kInconsistent);
+}
+
+void TPlotCWin::EditLagrangePoint(platform::Point pixel) {
+  if (!IsValidIndex(EditedPolynomial)) return;
+  ExmpRec& r = Example(EditedPolynomial);
+  LdPoint2 p;
+  PixelToWorldPoint(pixel, p);
+  const std::int16_t k = FindLagrangePoint(p);
+  std::int16_t& d = curve::PolynomialDegree(r);
+  if (k < 0 && d >= kMaxDegree) {
+    MessageById(kNoRoom);
+    return;
+  }
+  if (r.points.size() < kPolynomialPoints) r.points.resize(kPolynomialPoints);
+  if (k >= 0) p = {r.points[k].x, r.points[k].y};
+
+  enum class Action { Set, Remove, Nothing };
+  Action action = k >= 0 ? Action::Remove : Action::Set;
+  if (PolynomialCoordinates) {
+    const int result = TEditCoorDlg(this, kCoordinateDialogTemplate, p, k >= 0, false).Execute();
+    action = result == platform::Dialog::kIdOk       ? Action::Set
+             : result == platform::Dialog::kIdCancel ? Action::Nothing
+                                                     : Action::Remove;
+  }
+  if (action == Action::Nothing) return;
+  if (action == Action::Set) {
+    if (k < 0) {
+      ++d;
+      r.points[static_cast<std::size_t>(d)] = {p.x, p.y, 0.0L};
+    } else {
+      r.points[static_cast<std::size_t>(k)] = {p.x, p.y, 0.0L};
+    }
+  } else {
+    if (k < 0) {
+      MessageById(kNothing);
+      return;
+    }
+    if (d < 2) {
+      MessageById(kTwoNeeded);
+      return;
+    }
+    for (int j = k; j < d; ++j) r.points[static_cast<std::size_t>(j)] = r.points[static_cast<std::size_t>(j) + 1];
+    --d;
+  }
+  // A set or removed point is a change of the document like a dragged one.
+  Modified = true;
+  PolynomialPointsChanged();
+  if (!PolynomialSolved) MessageById(kInconsistent);
+}
+
+void TPlotCWin::EvLButtonDown(platform::Point p) {
+  if (Mode == curve::kPolynomialEditMode) {
+    DragLagrangePoint(p);
+    return;
+  }
+  TPlotBWin::EvLButtonDown(p);
+}
+
+void TPlotCWin::EvRButtonDown(platform::Point p) {
+  if (Mode == curve::kPolynomialEditMode) {
+    EditLagrangePoint(p);
+    return;
+  }
+  TPlotBWin::EvRButtonDown(p);
+}

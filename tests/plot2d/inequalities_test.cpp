@@ -1,0 +1,134 @@
+// "Desig&ualdades ...": implicit curves become inequalities, the window
+// shades one of them or all together, and darts estimate their centroid.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/DialogScript.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot2d/TPlotCWin.h"
+#include "plot2d_test_window.h"
+#include "tools/PlotDocument.h"
+#include "tools/TCentroidDlg.h"
+
+namespace {
+
+using kvtest::Plot2DWin;
+using D = TCentroidDlg;
+
+struct Inequalities : ::testing::Test {
+  Inequalities() {
+    w.SetViewLimits(0, 0, 2, 2, true);
+    circle = w.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
+    w.Example(circle).SetText(TextDescription, "xx+yy=1");
+  }
+  D& Open() {
+    EXPECT_TRUE(w.Command(kCmInequalities));
+    D* d = w.CentroidDialog();
+    EXPECT_NE(d, nullptr);
+    return *d;
+  }
+  std::int16_t Sign(int i) { return w.Example(i).aux[0]; }
+  std::string LastMessage() {
+    const auto log = platform::MessageLog::Take();
+    return log.empty() ? std::string() : log.back().text;
+  }
+  Plot2DWin w;
+  int circle = 0;
+};
+
+TEST_F(Inequalities, TheCommandWaitsForAnImplicitCurve) {
+  Plot2DWin empty(false);
+  EXPECT_FALSE(empty.IsCommandEnabled(kCmInequalities));
+  EXPECT_TRUE(w.IsCommandEnabled(kCmInequalities));
+}
+
+TEST_F(Inequalities, ASingleCurveIsTakenWithoutASelection) {
+  D& d = Open();
+  w.Modified = false;
+  ASSERT_TRUE(d.Press(D::kCmToLess));
+  EXPECT_EQ(Sign(circle), 1);
+  EXPECT_EQ(w.Example(circle).aux[1], w.ColorSlot[D::kRegionColourSlot]);
+  ASSERT_EQ(d.ListCount(D::kInequalityList), 1);
+  EXPECT_EQ(d.ListText(D::kInequalityList, 0), "xx+yy<1");
+  ASSERT_TRUE(d.Press(D::kCmToGreater));
+  EXPECT_EQ(d.ListText(D::kInequalityList, 0), "xx+yy>1");
+  EXPECT_TRUE(w.Modified);
+}
+
+TEST_F(Inequalities, ChoosingAmongSeveralNeedsASelection) {
+  const int other = w.Add(kind::Implicit, {"", "", "x-y"});
+  w.Example(other).SetText(TextDescription, "x=y");
+  D& d = Open();
+  platform::MessageLog::Clear();
+  ASSERT_TRUE(d.Press(D::kCmErase));  // no inequality yet
+  EXPECT_EQ(LastMessage(), platform::LoadString(409));
+  ASSERT_TRUE(d.Press(D::kCmToLess));  // two curves, none selected
+  EXPECT_EQ(LastMessage(), platform::LoadString(415));
+  EXPECT_EQ(Sign(circle), 0);
+  ASSERT_TRUE(d.UserSelect(D::kCurveList, {1}));
+  ASSERT_TRUE(d.Press(D::kCmToLess));
+  EXPECT_EQ(Sign(other), 1);
+  EXPECT_EQ(Sign(circle), 0);
+  ASSERT_TRUE(d.Press(D::kCmErase));  // the only inequality
+  EXPECT_EQ(Sign(other), 0);
+}
+
+TEST_F(Inequalities, TheModeFollowsTheButtonsAndShowsTheCentroidControls) {
+  D& d = Open();
+  EXPECT_FALSE(d.IsControlVisible(D::kCmThrow));
+  w.Modified = false;
+  ASSERT_TRUE(d.UserSetCheck(D::kCentroidRadio, 1));
+  EXPECT_EQ(d.Mode(), 1);
+  EXPECT_TRUE(d.IsControlVisible(D::kCmThrow));
+  EXPECT_TRUE(d.IsControlVisible(D::kDartsEdit));
+  EXPECT_TRUE(d.IsControlVisible(D::kShowDartsBox));
+  EXPECT_TRUE(w.Modified);
+  ASSERT_TRUE(d.UserSetCheck(D::kIntersectionBox, 0));
+  EXPECT_EQ(d.Mode(), 3);
+  EXPECT_EQ(w.RegionDisplayMode, 3);
+  EXPECT_EQ(w.CarriedSettings[plotdoc::WordCentroidMode], 3);  // saved with the document
+  ASSERT_TRUE(d.UserSetCheck(D::kShadeRadio, 1));
+  EXPECT_EQ(d.Mode(), 2);
+  EXPECT_FALSE(d.IsControlVisible(D::kCmThrow));
+  // The same mode again changes nothing.
+  w.Modified = false;
+  ASSERT_TRUE(d.UserSetCheck(D::kShadeRadio, 1));
+  EXPECT_FALSE(w.Modified);
+}
+
+TEST_F(Inequalities, DartsFindTheCentroidAndRefuseACountBelowOne) {
+  D& d = Open();
+  ASSERT_TRUE(d.Press(D::kCmToLess));
+  ASSERT_TRUE(d.UserSetCheck(D::kCentroidRadio, 1));
+  const std::int32_t before = w.DartCount;
+  ASSERT_TRUE(d.UserSetText(D::kDartsEdit, "0"));
+  ASSERT_TRUE(d.Press(D::kCmThrow));
+  EXPECT_EQ(LastMessage(), platform::LoadString(414));
+  EXPECT_EQ(w.DartCount, before);
+  ASSERT_TRUE(d.UserSetText(D::kDartsEdit, "4000"));
+  ASSERT_TRUE(d.Press(D::kCmThrow));
+  EXPECT_EQ(w.DartCount, 4000);
+  const std::string result = d.GetText(D::kResultText);
+  EXPECT_EQ(result.rfind("x = ", 0), 0u) << result;
+  EXPECT_NE(result.find("\r\ny = "), std::string::npos);
+}
+
+TEST_F(Inequalities, EraseAllAsksFirst) {
+  D& d = Open();
+  ASSERT_TRUE(d.Press(D::kCmToLess));
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect("YNMBOX").Press(89);  // "no"
+    script.Expect("YNMBOX").Press(88);  // "si"
+    ASSERT_TRUE(d.Press(D::kCmEraseAll));
+    EXPECT_EQ(Sign(circle), 1);
+    ASSERT_TRUE(d.Press(D::kCmEraseAll));
+  }
+  EXPECT_EQ(Sign(circle), 0);
+  EXPECT_EQ(d.ListCount(D::kInequalityList), 0);
+}
+
+}  // namespace
