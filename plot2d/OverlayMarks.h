@@ -49,10 +49,6 @@ struct TrajectoryMarks {
 // The hooks the tool dialogs fill while they exist; each answers true when
 // its dialog is open and not hidden.
 struct OverlayHooks {
-  // Riemann sums: record, second record (-1 unless mode 2).
-  std::function<bool(std::int16_t& record, std::int16_t& second)> riemann;
-  // Surface of revolution: its record, when its bounds read back.
-  std::function<bool(std::int16_t& record)> revolution;
   std::function<bool(TraceMarks&)> trace;
   // The start points of the initial-value dialogs (system, dy/dx).
   std::function<bool(LdPoint2&)> ivpSystem;

@@ -211,9 +211,6 @@ class TPlotCWin : public TPlotBWin {
   void DrawCircleArc(platform::Dc& dc, LdPoint2 c, long double r, long double a0, long double a1, int n);
   // The tool dialogs made in other files report their marks here.
   OverlayHooks Overlay;
-  // The stretch of the surface-of-revolution arc drawn wider.
-  long double HighlightLow = 0.0L;
-  long double HighlightHigh = 0.0L;
 
   // ---- the cobweb diagram (TPlotCWinCobweb.cpp)
   // The diagonal y = x under a cobweb diagram.

@@ -14,6 +14,8 @@
 #include "tools/TCentroidDlg.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
+#include "tools/TPreRiemDlg.h"
+#include "tools/TSurfDlg.h"
 #include "tools/TZeroDlg.h"
 
 namespace {
@@ -98,20 +100,20 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   }
 
   // 4. Riemann strips.
-  std::int16_t record = -1, second = -1;
-  if (Integration.riemannOptions >= kRiemannOverlayBit && Overlay.riemann && Overlay.riemann(record, second) &&
-      IsValidIndex(record))
-    RiemannOverlay(dc, record, second);
+  if (TRiemDlg* riemann = RiemannDialog.get();
+      Shown(riemann) && Integration.riemannOptions >= kRiemannOverlayBit && IsValidIndex(riemann->ChosenRecord))
+    RiemannOverlay(dc, riemann->ChosenRecord, riemann->Mode() == 2 ? riemann->ChosenRecord2 : -1);
 
   // 5. The arc that generates a surface of revolution, in a wider pen.
-  if (Overlay.revolution && Overlay.revolution(record) && IsValidIndex(record)) {
-    ExmpRec& r = Example(record);
+  if (TSurfDlg* surface = SurfaceDialog.get();
+      Shown(surface) && IsValidIndex(surface->ChosenRecord) && surface->ReadBounds() == 0) {
+    ExmpRec& r = Example(surface->ChosenRecord);
     const LdPoint2 low = r.domainLow, high = r.domainHigh;
     const std::uint16_t width = r.pen.b;
-    r.domainLow.x = HighlightLow;
-    r.domainHigh.x = HighlightHigh;
+    r.domainLow.x = Surface.arcStart;
+    r.domainHigh.x = Surface.arcEnd;
     r.pen.b = static_cast<std::uint16_t>(width + 2);
-    plot2d::DrawFunctionCurve(*this, dc, record, RenderFlags());
+    plot2d::DrawFunctionCurve(*this, dc, surface->ChosenRecord, RenderFlags());
     r.domainLow = low;
     r.domainHigh = high;
     r.pen.b = width;

@@ -20,8 +20,11 @@
 #include "plot2d/TPlotCWin.h"
 #include "plot2d_test_window.h"
 #include "render_window.h"
+#include "tools/TCentroidDlg.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
+#include "tools/TPreRiemDlg.h"
+#include "tools/TSurfDlg.h"
 #include "tools/TZeroDlg.h"
 
 namespace {
@@ -194,6 +197,44 @@ TEST_F(OverlayLayer, TheInitialValueStartsAreMarked) {
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, {1, 2}, 8, 7));
   w.Overlay.ivpSystem = [](LdPoint2&) { return false; };
   EXPECT_TRUE(DrawOverlays(w).LinesOf(SlotInk(w, 1)).empty());
+}
+
+TEST_F(OverlayLayer, DartsAreThrownAgainOnlyOnPaper) {
+  const int circle = w.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
+  ASSERT_TRUE(w.Command(kCmInequalities));
+  TCentroidDlg& d = *w.CentroidDialog();
+  ASSERT_TRUE(d.Press(TCentroidDlg::kCmToLess));
+  ASSERT_EQ(w.Example(circle).aux[0], 1);
+  ASSERT_TRUE(d.UserSetCheck(TCentroidDlg::kCentroidRadio, 1));
+  ASSERT_TRUE(d.UserSetCheck(TCentroidDlg::kShowDartsBox, 1));
+  w.DartCount = 300;
+  EXPECT_TRUE(DrawOverlays(w).discs.empty());
+  w.Printing = true;
+  const std::size_t printed = DrawOverlays(w).discs.size();
+  w.Printing = false;
+  EXPECT_GT(printed, 0u);
+  EXPECT_LE(printed, 300u);
+}
+
+TEST_F(OverlayLayer, TheIntegrationDialogsShowTheirStripsAndArc) {
+  const int f = w.Add(kind::Explicit, {"", "x^2/4"}, -2, 2);
+  ASSERT_TRUE(w.Command(kCmIntegral));
+  ASSERT_TRUE(w.RiemannDialog);
+  const platform::ColorRef strips = SlotInk(w, 13);
+  w.Integration.riemannOptions = 1;
+  EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
+  w.Integration.riemannOptions = 1 + 64;
+  EXPECT_FALSE(DrawOverlays(w).LinesOf(strips).empty());
+  ASSERT_TRUE(w.RiemannDialog->Press(2));
+  EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
+
+  // The arc of a surface of revolution: the curve again, only while its dialog shows.
+  const platform::ColorRef ink = w.ResolveColor(w.ValidColorIndex(static_cast<std::int16_t>(w.Example(f).pen.a)), true);
+  EXPECT_TRUE(DrawOverlays(w).LinesOf(ink).empty());
+  ASSERT_TRUE(w.Command(kCmSurfaceOfRevolution));
+  ASSERT_TRUE(w.SurfaceDialog);
+  EXPECT_FALSE(DrawOverlays(w).LinesOf(ink).empty());
+  EXPECT_EQ(w.Example(f).domainLow.x, -2.0L);  // the range comes back
 }
 
 }  // namespace
