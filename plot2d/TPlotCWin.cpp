@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/FrameWindow.h"
+#include "plot2d/CurveFields.h"
 #include "plot2d/DependentWalk.h"
 #include "plot2d/NewCurveKinds.h"
 #include "tools/PlotDocument.h"
