@@ -252,9 +252,6 @@ class TPlotCWin : public TPlotBWin {
   void CmLagrangeAttributes();
   void CmLagrangeCoordinates();
   void CmViewLagrangeEquation();
-  // Mode 126: the left button drags a point, the right one sets or removes one.
-  void EvLButtonDown(platform::Point p) override;
-  void EvRButtonDown(platform::Point p) override;
   // Whether the last solve succeeded (a failed one kept the coefficients).
   bool PolynomialSolved = true;
   // The colour the cobweb dialog's colour window chooses.
@@ -264,7 +261,6 @@ class TPlotCWin : public TPlotBWin {
   void CmInequalities();
   // The open inequalities dialog, or null.
   TCentroidDlg* CentroidDialog() const;
-  std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) override;
 
   // Angles of intersections shown in degrees ("grados").
   bool IntersectionDegrees = false;

@@ -4,11 +4,6 @@
 #include "plot2d/TPlotCWin.h"
 #include "tools/TCentroidDlg.h"
 
-std::unique_ptr<TDlg> TPlotCWin::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
-  if (slot == ToolDialogSlot::Inequalities) return std::make_unique<TCentroidDlg>(*this);
-  return TPlotBWin::MakeToolDialog(slot, kinds);
-}
-
 TCentroidDlg* TPlotCWin::CentroidDialog() const {
   TDlg* d = ToolDialog(ToolDialogSlot::Inequalities);
   return d != nullptr && d->IsCreated() ? static_cast<TCentroidDlg*>(d) : nullptr;

@@ -4,7 +4,9 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot2d/CurveFields.h"
 #include "plot2d/TPlotCWin.h"
+#include "tools/TCentroidDlg.h"
 #include "tools/TIvpDlg.h"
 
 namespace {
@@ -24,6 +26,7 @@ std::unique_ptr<TDlg> TPlotCWin::MakeToolDialog(ToolDialogSlot slot, const KindL
     case ToolDialogSlot::Ivp10: return std::make_unique<TIvp10Dlg>(*this, kSystemKinds);
     case ToolDialogSlot::Ivp11: return std::make_unique<TIvp11Dlg>(*this, kSlopeKinds);
     case ToolDialogSlot::Ivp12: return std::make_unique<TIvp12Dlg>(*this, kSequenceKinds);
+    case ToolDialogSlot::Inequalities: return std::make_unique<TCentroidDlg>(*this);
     default: return TPlotBWin::MakeToolDialog(slot, kinds);
   }
 }
@@ -131,6 +134,7 @@ void TPlotCWin::AddMouseDataPoint(platform::Point pixel) {
 void TPlotCWin::EvLButtonDown(platform::Point p) {
   switch (Mode) {
     case kModeTrajectories: StartTrajectory(p, true); break;
+    case curve::kPolynomialEditMode: DragLagrangePoint(p); break;
     case kModeCoordinates:
       TPlotBWin::EvLButtonDown(p);
       AddMouseDataPoint(p);
@@ -143,6 +147,7 @@ void TPlotCWin::EvRButtonDown(platform::Point p) {
   switch (Mode) {
     case kModeZoom: ZoomAtPoint(p, ZoomFactor); break;
     case kModeTrajectories: StartTrajectory(p, false); break;
+    case curve::kPolynomialEditMode: EditLagrangePoint(p); break;
     case kModeCoordinates: ZoomAtPoint(p, 1.0L); break;
     default: TPlotBWin::EvRButtonDown(p); break;
   }

@@ -339,19 +339,3 @@ void TPlotCWin::EditLagrangePoint(platform::Point pixel) {
   PolynomialPointsChanged();
   if (!PolynomialSolved) MessageById(kInconsistent);
 }
-
-void TPlotCWin::EvLButtonDown(platform::Point p) {
-  if (Mode == curve::kPolynomialEditMode) {
-    DragLagrangePoint(p);
-    return;
-  }
-  TPlotBWin::EvLButtonDown(p);
-}
-
-void TPlotCWin::EvRButtonDown(platform::Point p) {
-  if (Mode == curve::kPolynomialEditMode) {
-    EditLagrangePoint(p);
-    return;
-  }
-  TPlotBWin::EvRButtonDown(p);
-}
