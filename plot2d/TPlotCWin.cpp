@@ -50,6 +50,7 @@ TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) 
   // The colour window's titles of the trace tools' slots.
   ColorSlotIdB[kTangentSlot] = kStrTangent;
   ColorSlotIdB[kSecantSlot] = kStrSecants;
+  Overlay.trace = [this](TraceMarks& marks) { return ReadTraceMarks(marks); };
 }
 
 TPlotCWin::~TPlotCWin() = default;

@@ -326,9 +326,9 @@ class TPlotCWin : public TPlotBWin {
   void CmExtremes();
   void CmIntersection();
   void CmTrace();
-  // The moving point of the trace dialog and its lines (TPlotCWinTrace.cpp).
-  std::uint16_t DrawOverlays(platform::Dc& dc) override;
-  void DrawTraceMarks(platform::Dc& dc);
+  // What the open trace dialog shows over the picture (TPlotCWinTrace.cpp);
+  // false without a shown dialog on a curve.
+  bool ReadTraceMarks(TraceMarks& marks);
   void CmFillWindow() { ComputeCurvesExtent(); }
   void CmRedraw();
   void CmToggleImplicitRedraw();
