@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/FrameWindow.h"
+#include "plot/PlotOptionCommands.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/DependentWalk.h"
 #include "plot2d/NewCurveKinds.h"
@@ -44,6 +45,10 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
     {kCmPolynomialCoordinates, &TPlotCWin::CmLagrangeCoordinates},
     {kCmPolynomialEquation, &TPlotCWin::CmViewLagrangeEquation, &TPlotCWin::CeEditingPolynomial},
     {kCmInequalities, &TPlotCWin::CmInequalities, &TPlotCWin::CeImplicitCurve},
+    {kCmIvp10, nullptr, &TPlotCWin::CeIvpRecord},
+    {kCmIvp11, nullptr, &TPlotCWin::CeIvpRecord},
+    {kCmIvp12, nullptr, &TPlotCWin::CeIvpRecord},
+    {kModeTrajectories, nullptr, &TPlotCWin::CeTrajectoryMode},
 };
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {

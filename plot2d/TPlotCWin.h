@@ -362,6 +362,10 @@ class TPlotCWin : public TPlotBWin {
   void CeCurve(platform::CommandEnabler& ce);
   void CeIntersection(platform::CommandEnabler& ce);
   void CeInventoryNotEmpty(platform::CommandEnabler& ce);
+  // 780-782: the initial-value dialog of a kind has a record to work on;
+  // mouse mode 122: some initial-value dialog has one.
+  void CeIvpRecord(platform::CommandEnabler& ce);
+  void CeTrajectoryMode(platform::CommandEnabler& ce);
 
  private:
   void OpenIvpDialog(int which);

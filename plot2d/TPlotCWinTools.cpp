@@ -95,6 +95,14 @@ void TPlotCWin::CeIntersection(platform::CommandEnabler& ce) { ce.Enable(HasKind
 
 void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
 
+void TPlotCWin::CeIvpRecord(platform::CommandEnabler& ce) {
+  const int k = ce.Id() - kCmIvp10;
+  ce.Enable(k >= 0 && k < static_cast<int>(CurrentIvpRecord.size()) &&
+            CurrentIvpRecord[static_cast<std::size_t>(k)] >= 0);
+}
+
+void TPlotCWin::CeTrajectoryMode(platform::CommandEnabler& ce) { ce.Enable(GetIvpDialogRecord() >= 0); }
+
 // ------------------------------------------------------------ tool dialogs
 
 void TPlotCWin::RefreshToolDialogs(bool selectNew) {

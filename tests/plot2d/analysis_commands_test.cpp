@@ -7,6 +7,7 @@
 
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
+#include "plot/PlotOptionCommands.h"
 #include "plot/TFnListDlg.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d/TPlotCWin.h"
@@ -47,6 +48,22 @@ TEST(AnalysisCommands, ToolsAreGrayWithoutTheKindsTheyNeed) {
   w.LastUsed = w.LastSlot;  // a full inventory: no new curves
   EXPECT_FALSE(w.IsCommandEnabled(kCmExplicit));
   w.LastUsed = 2;
+}
+
+TEST(AnalysisCommands, InitialValueCommandsNeedARecordOfTheirKind) {
+  Plot2DWin w;
+  const int ivp[] = {kCmIvp10, kCmIvp11, kCmIvp12};
+  for (int id : ivp) EXPECT_FALSE(w.IsCommandEnabled(id)) << id;
+  EXPECT_FALSE(w.IsCommandEnabled(kModeTrajectories));
+  w.Add(kind::Trajectory, {"y", "-x"});
+  w.RefreshToolDialogs(false);
+  EXPECT_TRUE(w.IsCommandEnabled(kCmIvp10));
+  EXPECT_FALSE(w.IsCommandEnabled(kCmIvp11));
+  EXPECT_FALSE(w.IsCommandEnabled(kCmIvp12));
+  // The trajectories mode wants a shown initial-value dialog with a record.
+  EXPECT_FALSE(w.IsCommandEnabled(kModeTrajectories));
+  ASSERT_TRUE(w.Command(kCmIvp10));
+  EXPECT_TRUE(w.IsCommandEnabled(kModeTrajectories));
 }
 
 TEST(AnalysisCommands, TheCommandAgainSearchesAgainInTheSameDialog) {

@@ -89,11 +89,11 @@ TEST(DerivedCopies, FollowAnEditOfTheirSource) {
   Plot2DWin w(false);
   const auto s = w.Add(kind::Explicit, {"", "x^2"});
   const auto g = w.Add(kind::Explicit, {"", "1"});
-  w.ApplyTransform({s, -1}, TPlotAWin::kCodeReflectX, "", "", "");
+  w.ApplyTransform({static_cast<std::int16_t>(s), -1}, TPlotAWin::kCodeReflectX, "", "", "");
   const auto reflected = w.LastUsed;
-  w.ApplyTransform({s, -1}, TPlotAWin::kCodeRotate, "pi/2", "0", "0");
+  w.ApplyTransform({static_cast<std::int16_t>(s), -1}, TPlotAWin::kCodeRotate, "pi/2", "0", "0");
   const auto rotated = w.LastUsed;
-  w.ApplyTransform({s, -1}, TPlotAWin::kCodeTranslate, "1", "0", "0");
+  w.ApplyTransform({static_cast<std::int16_t>(s), -1}, TPlotAWin::kCodeTranslate, "1", "0", "0");
   const auto moved = w.LastUsed;
   ASSERT_EQ(w.AddEvoluteRecord(s), 0);
   const auto evolute = w.LastUsed;
@@ -122,7 +122,7 @@ TEST(DerivedCopies, FollowAnEditOfTheirSource) {
 TEST(DerivedCopies, ADocumentRecordNamingItselfAsSourceIsLeftAlone) {
   Plot2DWin w(false);
   const auto s = w.Add(kind::Explicit, {"", "x^2"});
-  w.ApplyTransform({s, -1}, TPlotAWin::kCodeReflectX, "", "", "");
+  w.ApplyTransform({static_cast<std::int16_t>(s), -1}, TPlotAWin::kCodeReflectX, "", "", "");
   ASSERT_EQ(w.AddEvoluteRecord(s), 0);
   for (std::int16_t i : {static_cast<std::int16_t>(s + 1), static_cast<std::int16_t>(s + 2)}) {
     w.Example(i).parentA = i;

@@ -126,7 +126,9 @@ TEST(RiemannDialog, BadFieldsShowTheirMessageAndStoreNothing) {
     ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
     const std::vector<std::string> shown = Messages();
     ASSERT_EQ(shown.size(), 1u) << c.a << " " << c.b << " " << c.n;
-    if (c.message != nullptr) EXPECT_EQ(shown[0], c.message);
+    if (c.message != nullptr) {
+      EXPECT_EQ(shown[0], c.message);
+    }
     EXPECT_EQ(w.Integration.riemannInterval.x, 0);
     EXPECT_EQ(w.Integration.riemannInterval.y, 5);
     EXPECT_EQ(w.Integration.riemannCount, 1000);

@@ -210,7 +210,9 @@ TEST(SlopeField, RowsOfTheLattice) {
     const std::int16_t i = AddField(win, "0", c.rows);
     const auto lines = win.Draw().LinesOf(win.Ink(i));
     EXPECT_EQ(RowsOf(lines).size(), c.distinct) << c.rows;
-    if (c.rows == 20) EXPECT_EQ(win.Example(i).domainHigh.y - win.Example(i).domainLow.y, 10 - 2e-16L);
+    if (c.rows == 20) {
+      EXPECT_EQ(win.Example(i).domainHigh.y - win.Example(i).domainLow.y, 10 - 2e-16L);
+    }
   }
 }
 

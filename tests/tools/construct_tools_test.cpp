@@ -485,7 +485,9 @@ TEST(RouletteDialog, RefusesBoundsOutOfOrderAndARadiusThatIsNotPositive) {
       EXPECT_EQ(code, 0) << c.min << " " << c.start << " " << c.max << " " << c.radius;
     else
       EXPECT_NE(code, 0) << c.min << " " << c.start << " " << c.max << " " << c.radius;
-    if (c.expected == 6) EXPECT_EQ(code, 6);
+    if (c.expected == 6) {
+      EXPECT_EQ(code, 6);
+    }
   }
   const auto before = w.LastUsed;
   d.SetText(TRoulDlg::kEditMax, "1");
