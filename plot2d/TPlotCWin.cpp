@@ -56,6 +56,9 @@ TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) 
   ColorSlotIdB[kTangentSlot] = kStrTangent;
   ColorSlotIdB[kSecantSlot] = kStrSecants;
   Overlay.trace = [this](TraceMarks& marks) { return ReadTraceMarks(marks); };
+  Overlay.ivpSystem = [this](LdPoint2& start) { return ReadIvpStart(0, start); };
+  Overlay.ivpSlope = [this](LdPoint2& start) { return ReadIvpStart(1, start); };
+  Overlay.trajectoryTrace = [this](TrajectoryMarks& marks) { return ReadTrajectoryMarks(marks); };
 }
 
 TPlotCWin::~TPlotCWin() = default;

@@ -329,6 +329,10 @@ class TPlotCWin : public TPlotBWin {
   // What the open trace dialog shows over the picture (TPlotCWinTrace.cpp);
   // false without a shown dialog on a curve.
   bool ReadTraceMarks(TraceMarks& marks);
+  // The start point of a shown initial-value dialog (0 systems, 1 dy/dx)
+  // and the trajectory trace's point, for the same layer.
+  bool ReadIvpStart(int which, LdPoint2& start);
+  bool ReadTrajectoryMarks(TrajectoryMarks& marks);
   void CmFillWindow() { ComputeCurvesExtent(); }
   void CmRedraw();
   void CmToggleImplicitRedraw();

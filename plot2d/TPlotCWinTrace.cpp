@@ -2,7 +2,9 @@
 // the base point with its secant, and the tangent or velocity.
 #include "plot/ExmpKind.h"
 #include "plot2d/TPlotCWin.h"
+#include "tools/TIvpDlg.h"
 #include "tools/TTraceDlg.h"
+#include "tools/TTraceTrajDlg.h"
 
 bool TPlotCWin::ReadTraceMarks(TraceMarks& m) {
   const TTraceDlg* d = TraceDialog.get();
@@ -21,6 +23,27 @@ bool TPlotCWin::ReadTraceMarks(TraceMarks& m) {
   m.tangentValidWithSecants = d->BaseVelocityDefined;
   m.curvature = d->CurvatureDefined ? d->Curvature : 0.0L;
   m.normal = {d->N.x, d->N.y};
+  m.thickLines = ThickVectors;
+  return true;
+}
+
+bool TPlotCWin::ReadIvpStart(int which, LdPoint2& start) {
+  TIvpDlg* d = IvpDialog(which);
+  if (!IsShown(d)) return false;
+  const DefRec* p = d->CurrentPoint();
+  if (p == nullptr) return false;
+  start = {p->at.x, p->at.y};
+  return true;
+}
+
+bool TPlotCWin::ReadTrajectoryMarks(TrajectoryMarks& m) {
+  const auto* d = dynamic_cast<const TTraceTrajDlg*>(ToolDialog(ToolDialogSlot::TraceTrajectory));
+  if (!IsShown(d) || d->ChosenStart() == nullptr) return false;
+  const ExmpRec& r = Example(d->ChosenRecord);
+  m.colourSlot = static_cast<std::int16_t>(r.pen.a);
+  m.lineStyle = static_cast<std::int16_t>(r.pen.c);
+  m.point = {d->p.x, d->p.y};
+  m.velocity = {d->V.x, d->V.y};
   m.thickLines = ThickVectors;
   return true;
 }

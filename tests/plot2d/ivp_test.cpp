@@ -287,4 +287,23 @@ TEST(TimeWindow, RedrawsFromTheMainWindowsCurrentInventory) {
   EXPECT_EQ(win.Example(i).kind, kind::Trajectory);
 }
 
+TEST(IvpDialog, TheShownDialogsStartPointGoesToTheOverlay) {
+  Plot2DWin win;
+  win.Add(kind::Trajectory, {"y", "-x"});
+  LdPoint2 start{};
+  EXPECT_FALSE(win.Overlay.ivpSystem(start));
+  win.OpenIvp10Dialog();
+  TIvpDlg& d = *win.IvpDialog(0);
+  EXPECT_FALSE(win.Overlay.ivpSystem(start));  // no start point yet
+  d.SetText(TIvpDlg::kEditX, "1");
+  d.SetText(TIvpDlg::kEditY, "0.5");
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+  ASSERT_TRUE(win.Overlay.ivpSystem(start));
+  EXPECT_EQ(start.x, 1);
+  EXPECT_EQ(start.y, 0.5L);
+  EXPECT_FALSE(win.Overlay.ivpSlope(start));
+  d.HideDialog();
+  EXPECT_FALSE(win.Overlay.ivpSystem(start));
+}
+
 }  // namespace
