@@ -41,8 +41,6 @@ constexpr ToolMarker kTraceMarker{9, 7, 7};
 constexpr ToolMarker kIntersectionMarker{9, 7, 75};
 constexpr ToolMarker kIvpMarker{8, 7, 7};
 
-bool Shown(const TComboDlg* d) { return d != nullptr && d->IsCreated() && !d->IsHidden(); }
-
 }  // namespace
 
 int TPlotCWin::OverlayPenWidth(int base) const {
@@ -100,13 +98,14 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   }
 
   // 4. Riemann strips.
-  if (TRiemDlg* riemann = RiemannDialog.get();
-      Shown(riemann) && Integration.riemannOptions >= kRiemannOverlayBit && IsValidIndex(riemann->ChosenRecord))
+  if (TRiemDlg* riemann = RiemannDialog.get(); TComboDlg::IsOpen(riemann) &&
+                                               Integration.riemannOptions >= kRiemannOverlayBit &&
+                                               IsValidIndex(riemann->ChosenRecord))
     RiemannOverlay(dc, riemann->ChosenRecord, riemann->Mode() == 2 ? riemann->ChosenRecord2 : -1);
 
   // 5. The arc that generates a surface of revolution, in a wider pen.
   if (TSurfDlg* surface = SurfaceDialog.get();
-      Shown(surface) && IsValidIndex(surface->ChosenRecord) && surface->ReadBounds() == 0) {
+      TComboDlg::IsOpen(surface) && IsValidIndex(surface->ChosenRecord) && surface->ReadBounds() == 0) {
     ExmpRec& r = Example(surface->ChosenRecord);
     const LdPoint2 low = r.domainLow, high = r.domainHigh;
     const std::uint16_t width = r.pen.b;
@@ -122,16 +121,16 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   // 6. The tool markers, 7. the pen released.
   {
     const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kMarkerColourSlot], 1), 0));
-    if (Shown(ZeroDialog.get()) && ZeroDialog->ZeroValid)
+    if (TComboDlg::IsOpen(ZeroDialog.get()) && ZeroDialog->ZeroValid)
       DrawToolMarker(dc, {ZeroDialog->Search.x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
-    if (Shown(ExtremesDialog.get()) && ExtremesDialog->Found)
+    if (TComboDlg::IsOpen(ExtremesDialog.get()) && ExtremesDialog->Found)
       DrawToolMarker(dc, {ExtremesDialog->Search.x, ExtremesDialog->Search.y}, kExtremeMarker.shape,
                      kExtremeMarker.size, kExtremeMarker.exportSize);
     TraceMarks trace;
     const bool traceOpen = Overlay.trace && Overlay.trace(trace);
     if (traceOpen && trace.showPoint)
       DrawToolMarker(dc, trace.point, kTraceMarker.shape, kTraceMarker.size, kTraceMarker.exportSize);
-    if (Shown(IntersectionDialog.get()) && IntersectionDialog->Search.resultCode == 1)
+    if (TComboDlg::IsOpen(IntersectionDialog.get()) && IntersectionDialog->Search.resultCode == 1)
       DrawToolMarker(dc, {IntersectionDialog->Search.x, IntersectionDialog->Search.y}, kIntersectionMarker.shape,
                      kIntersectionMarker.size, kIntersectionMarker.exportSize);
     LdPoint2 start{};

@@ -8,7 +8,7 @@
 
 bool TPlotCWin::ReadTraceMarks(TraceMarks& m) {
   const TTraceDlg* d = TraceDialog.get();
-  if (d == nullptr || !d->IsCreated() || d->IsHidden() || !IsValidIndex(d->ChosenRecord)) return false;
+  if (!TComboDlg::IsOpen(d) || !IsValidIndex(d->ChosenRecord)) return false;
   m.showPoint = d->PointDefined;
   m.point = {d->P.x, d->P.y};
   m.kind = d->ChosenKind;
@@ -29,7 +29,7 @@ bool TPlotCWin::ReadTraceMarks(TraceMarks& m) {
 
 bool TPlotCWin::ReadIvpStart(int which, LdPoint2& start) {
   TIvpDlg* d = IvpDialog(which);
-  if (!IsShown(d)) return false;
+  if (!TComboDlg::IsOpen(d)) return false;
   const DefRec* p = d->CurrentPoint();
   if (p == nullptr) return false;
   start = {p->at.x, p->at.y};
@@ -38,7 +38,7 @@ bool TPlotCWin::ReadIvpStart(int which, LdPoint2& start) {
 
 bool TPlotCWin::ReadTrajectoryMarks(TrajectoryMarks& m) {
   const auto* d = dynamic_cast<const TTraceTrajDlg*>(ToolDialog(ToolDialogSlot::TraceTrajectory));
-  if (!IsShown(d) || d->ChosenStart() == nullptr) return false;
+  if (!TComboDlg::IsOpen(d) || d->ChosenStart() == nullptr) return false;
   const ExmpRec& r = Example(d->ChosenRecord);
   m.colourSlot = static_cast<std::int16_t>(r.pen.a);
   m.lineStyle = static_cast<std::int16_t>(r.pen.c);

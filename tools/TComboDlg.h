@@ -44,6 +44,8 @@ class TComboDlg : public TDlg {
   void ShowDialog();
   void HideDialog() override;
   bool IsHidden() const { return Hidden; }
+  // Made and not hidden: what the window draws the dialog's marks for.
+  static bool IsOpen(const TComboDlg* d) { return d != nullptr && d->IsCreated() && !d->Hidden; }
   // Whether the kind list accepts records of this kind.
   bool AcceptsKind(std::uint16_t kind) const { return kind < kKindMaskSize && KindMask1[kind] != 0; }
 

@@ -40,8 +40,6 @@ std::vector<Segment> Segments(const std::vector<Recording::Line>& lines) {
   return out;
 }
 
-bool operator==(platform::Point a, platform::Point b) { return a.x == b.x && a.y == b.y; }
-
 Recording DrawOverlays(Plot2DWin& w) {
   return kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawOverlays(dc); });
 }
