@@ -157,6 +157,8 @@ class TPlotCWin : public TPlotBWin {
   // close, every other open one refills its lists (keeping its choices),
   // and the initial-value records become the first of their kinds.
   void RefreshToolDialogs(bool selectNew) override;
+  void RefreshSliders() override;
+  void RedrawTraces(int letter) override;
   // Closes every tool dialog (a new or read document).
   void CloseToolDialogs() override { CloseToolDialogs(false); }
   // Closes the dialogs of the groups whose kinds the inventory no longer
@@ -333,6 +335,9 @@ class TPlotCWin : public TPlotBWin {
   // and the trajectory trace's point, for the same layer.
   bool ReadIvpStart(int which, LdPoint2& start);
   bool ReadTrajectoryMarks(TrajectoryMarks& marks);
+  // The open trace dialogs put their thumbs where their typed values lie
+  // again, after the calibration or a parameter changed.
+  void PlaceTraceThumbs();
   void CmFillWindow() { ComputeCurvesExtent(); }
   void CmRedraw();
   void CmToggleImplicitRedraw();

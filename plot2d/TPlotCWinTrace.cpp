@@ -22,8 +22,14 @@ bool TPlotCWin::ReadTraceMarks(TraceMarks& m) {
   m.tangentValid = d->PointDefined && d->VelocityDefined;
   m.tangentValidWithSecants = d->BaseVelocityDefined;
   m.curvature = d->CurvatureDefined ? d->Curvature : 0.0L;
-  m.normal = {d->N.x, d->N.y};
+  m.display = d->DisplaySelection();
+  // The plane's principal normal points where the acceleration bends the
+  // curve; its side is all the osculating circle needs.
+  m.normal = d->Acceleration;
   m.thickLines = ThickVectors;
+  m.clearText = [this] {
+    if (TraceDialog) TraceDialog->ClearRateText();
+  };
   return true;
 }
 
@@ -46,4 +52,22 @@ bool TPlotCWin::ReadTrajectoryMarks(TrajectoryMarks& m) {
   m.velocity = {d->V.x, d->V.y};
   m.thickLines = ThickVectors;
   return true;
+}
+
+void TPlotCWin::PlaceTraceThumbs() {
+  if (TTraceDlg* d = TraceDialog.get(); d != nullptr && d->IsCreated()) d->SetScrollFromText();
+  if (auto* d = dynamic_cast<TTraceTrajDlg*>(ToolDialog(ToolDialogSlot::TraceTrajectory));
+      d != nullptr && d->IsCreated())
+    d->SetScrollFromText();
+}
+
+void TPlotCWin::RefreshSliders() {
+  TPlotBWin::RefreshSliders();
+  PlaceTraceThumbs();
+}
+
+void TPlotCWin::RedrawTraces(int letter) {
+  TPlotBWin::RedrawTraces(letter);
+  // A domain may hang on the parameter that moved.
+  PlaceTraceThumbs();
 }

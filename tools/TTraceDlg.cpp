@@ -51,6 +51,15 @@ bool TTraceDlg::TangentsChecked() const { return IsCreated() && GetCheck(kTangen
 
 bool TTraceDlg::FrenetChecked() const { return IsCreated() && IsSpace() && GetCheck(kFrenet) == 1; }
 
+int TTraceDlg::DisplaySelection() const {
+  if (!TangentsChecked() && !FrenetChecked()) return 0;
+  return SecantsChecked() ? 1 : 2;
+}
+
+void TTraceDlg::ClearRateText() {
+  if (IsCreated() && !SecantsChecked() && !TangentsChecked() && !FrenetChecked()) SetText(kRateText, "");
+}
+
 std::string TTraceDlg::Num(long double x) const { return Plot.FormatNumber(x); }
 
 long double TTraceDlg::Low() const {

@@ -44,6 +44,13 @@ class TTraceDlg : public TComboDlg {
   bool SecantsChecked() const;
   bool TangentsChecked() const;
   bool FrenetChecked() const;
+  // What the rate readout shows of the tangent: 0 nothing, 1 the tangent
+  // beside the secant, 2 the tangent and the curvature (the paint then
+  // draws the osculating circle).
+  int DisplaySelection() const;
+  // The paint empties the rate readout while neither secants nor tangents
+  // are shown.
+  void ClearRateText();
 
   // The point's computation; true when the point is defined.
   bool ComputePoint(long double value);

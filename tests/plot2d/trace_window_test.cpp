@@ -10,6 +10,7 @@
 #include "plot/ExmpKind.h"
 #include "plot2d/TPlotCWin.h"
 #include "plot2d_test_window.h"
+#include "render_window.h"
 #include "tools/TDistDlg.h"
 #include "tools/TPtListDlg.h"
 #include "tools/TTraceDlg.h"
@@ -150,6 +151,100 @@ TEST(TraceDialogs, TheMovingPointIsDrawnOverThePicture) {
   const QImage without = grab();
   EXPECT_NE(with, without);
   EXPECT_EQ(without, before);
+}
+
+// The osculating circle drawn with the trace's tangent: its chords' ends lie
+// one radius 1/|k| from the centre of curvature, on the side the curve bends.
+TEST(TraceDialogs, TheOsculatingCircleTouchesTheCurveWhereItBends) {
+  struct Case {
+    std::uint16_t kind;
+    const char* x;
+    const char* y;
+    const char* at;
+    LdPoint2 centre;
+    long double radius;
+  };
+  const Case cases[] = {
+      {kind::Explicit, "", "x^2", "0", {0, 0.5L}, 0.5L},
+      {kind::Explicit, "", "-x^2", "0", {0, -0.5L}, 0.5L},
+      {kind::Parametric, "cos(t)", "sin(t)", "0", {0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    Plot2DWin w;
+    w.SetViewLimits(0, 0, 2, 2, true);
+    w.Add(c.kind, {c.x, c.y});
+    ASSERT_TRUE(w.Command(kCmTrace));
+    TTraceDlg* trace = w.TraceDialog.get();
+    ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, c.at));
+    ASSERT_TRUE(trace->Press(platform::Dialog::kIdOk));
+    ASSERT_TRUE(trace->UserSetCheck(TTraceDlg::kTangents, 1));
+    const platform::ColorRef ink = w.ResolveColor(w.ColorSlot[4], true);
+    const auto lines = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawOverlays(dc); }).LinesOf(ink);
+    // The tangent (a vector with its head on a parametric curve), then the
+    // 50 chords of the circle.
+    ASSERT_GE(lines.size(), 51u);
+    const long double tolerance = 1.5L * w.View().UnitsPerPixel().x;
+    for (std::size_t k = lines.size() - 50; k < lines.size(); ++k) {
+      LdPoint2 end{};
+      w.PixelToWorldPoint(lines[k].b, end);
+      EXPECT_NEAR(std::hypot(end.x - c.centre.x, end.y - c.centre.y), c.radius, tolerance) << "chord " << k;
+    }
+
+    // With secants the readout shows no curvature, and there is no circle.
+    ASSERT_TRUE(trace->UserSetCheck(TTraceDlg::kSecants, 1));
+    EXPECT_LT(kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawOverlays(dc); }).LinesOf(ink).size(), 50u);
+  }
+}
+
+TEST(TraceDialogs, ThumbsFollowTheCalibrationAndTheParameters) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "A*x^2"});
+  w.SetVariable(1, 1);
+  ASSERT_TRUE(w.Command(kCmTrace));
+  TTraceDlg* trace = w.TraceDialog.get();
+  const long double lo = w.Example(0).domainLow.x;
+  const long double hi = w.Example(0).domainHigh.x;
+  auto thumbFor = [&](long double value, int units) {
+    return static_cast<int>(std::lround((value - lo) / (hi - lo) * units));
+  };
+  // A value typed but not entered: a new calibration places the thumb on it.
+  const long double typed = lo + 0.25L * (hi - lo);
+  ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, w.FormatNumber(typed)));
+  w.SliderSteps = 400;
+  w.RefreshSliders();
+  EXPECT_EQ(trace->ScrollMax(TTraceDlg::kScrollBar), 400);
+  EXPECT_EQ(trace->ScrollPosition(TTraceDlg::kScrollBar), thumbFor(typed, 400));
+
+  // The typed value names the parameter that a slider then moves.
+  ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, "A"));
+  const long double moved = lo + 0.75L * (hi - lo);
+  w.SetVariable(1, moved);
+  w.RedrawTraces(1);
+  EXPECT_EQ(trace->ScrollPosition(TTraceDlg::kScrollBar), thumbFor(moved, 400));
+
+  // Text outside the domain: the middle.
+  ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, w.FormatNumber(hi + 1)));
+  w.RefreshSliders();
+  EXPECT_EQ(trace->ScrollPosition(TTraceDlg::kScrollBar), 200);
+}
+
+TEST(TraceDialogs, TheTrajectoryThumbFollowsTheCalibration) {
+  Plot2DWin w;
+  const auto a = w.Add(kind::Trajectory, {"1", "0"});
+  w.NewStartRecord(static_cast<std::int16_t>(a), {0, 0, 0}, 0, 0, 1, 0, 1, 5);
+  ASSERT_TRUE(w.Command(kCmTraceTrajectory));
+  auto* traj = dynamic_cast<TTraceTrajDlg*>(w.ToolDialog(ToolDialogSlot::TraceTrajectory));
+  ASSERT_NE(traj, nullptr);
+  ASSERT_NE(traj->ChosenStart(), nullptr);
+  const long double lo = traj->ChosenStart()->tFrom;
+  const long double hi = traj->ChosenStart()->tTo;
+  const long double typed = lo + 0.1L * (hi - lo);
+  ASSERT_TRUE(traj->UserSetText(TTraceTrajDlg::kTimeEdit, w.FormatNumber(typed)));
+  w.SliderSteps = 1000;
+  w.RefreshSliders();
+  EXPECT_EQ(traj->ScrollMax(TTraceTrajDlg::kScrollBar), 1000);
+  EXPECT_EQ(traj->ScrollPosition(TTraceTrajDlg::kScrollBar), std::lround((typed - lo) / (hi - lo) * 1000));
 }
 
 }  // namespace
