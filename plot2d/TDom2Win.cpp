@@ -7,14 +7,16 @@
 #include "platform/MouseDrag.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/TFnListDlg.h"
 #include "plot2d/MappingText.h"
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
 #include "shell/TTextWin.h"
 
 namespace {
-constexpr char kMenuName[] = "DOM2MENU";
-constexpr char kSettingsFile[] = "dom2.ini";
+// Named apart from the 2D level's own kMenuName, which member functions would see first.
+constexpr char kDomainMenu[] = "DOM2MENU";
+constexpr char kDomainSettings[] = "dom2.ini";
 constexpr char kCreator[] = "roduzavo";
 constexpr int kStrDomain = 156;         // "dominio"
 constexpr int kStrTableName = 266;      // "mappings"
@@ -34,9 +36,13 @@ constexpr int kGridSlotT = 27;  // private variables of the grid: its t and k
 constexpr int kGridSlotK = 28;
 constexpr std::uint16_t kOpVarK = OpVarA + ('K' - 'A');
 constexpr long double kSmallest = 1e-13L;
+// The help entries of the "&Btns" and "&Map" menus (commands 333 and 339).
+constexpr int kCmButtonsHelp = 333;
+constexpr int kCmMapHelp = 339;
+constexpr char kButtonsHelp[] = "KVMBTNSH";
+constexpr char kMapHelp[] = "KV2MAPH";
 constexpr long double kMargin = 0.53L;
 constexpr std::int32_t kLabelsVersion = 21;
-constexpr std::int32_t kRangeViewVersion = 19;
 constexpr std::int32_t kMarkersVersion = 24;
 constexpr std::size_t kLabelLimit = 19;
 constexpr std::size_t kLabelsTextLimit = 20;
@@ -92,9 +98,9 @@ KV_DEFINE_COMMANDS(TDom2Win) = {
 };
 
 TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : TMap2Win(parent, documentPath) {
-  AssignMenu(kMenuName);
-  LoadAccelerators(kMenuName);
-  SettingsFileName = kSettingsFile;
+  AssignMenu(kDomainMenu);
+  LoadAccelerators(kDomainMenu);
+  SettingsFileName = kDomainSettings;
   EpsCreator = std::string(kCreator) + " v." + std::to_string(TPlot11Win::kSupportedVersion);
   Ma2FileData = FileData;
   Ma2FileData.filter = platform::LoadString(kStrMa2Filter);
@@ -113,6 +119,8 @@ TDom2Win::~TDom2Win() = default;
 void TDom2Win::SetupWindow() {
   TMap2Win::SetupWindow();
   Mode = kModeCursor;
+  HelpNames[kCmButtonsHelp - kCmHelpFirst] = kButtonsHelp;
+  HelpNames[kCmMapHelp - kCmHelpFirst] = kMapHelp;
   if (OpenInitialDocument() == 0) {
     SelectFileData();
   } else {
@@ -309,6 +317,7 @@ void TDom2Win::NewFile() {
     range->FreehandPaths.clear();
     range->RepaintImage(1);
   }
+  if (TDlg* inventory = InventoryDialog(); inventory != nullptr && inventory->IsVisible()) inventory->HideDialog();
 }
 
 void TDom2Win::SetPlane(bool z) {

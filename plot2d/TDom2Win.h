@@ -39,6 +39,8 @@ class TDom2Win : public TMap2Win {
   static constexpr int kRangeSizeMin = 50;
   static constexpr int kRangeSizeMax = 800;
   static constexpr int kRangeSizeDefault = 300;
+  // The first format version that stores the range view in the document.
+  static constexpr std::int32_t kRangeViewVersion = 19;
 
   TDom2Win(platform::Window* parent, const std::string& documentPath);
   ~TDom2Win() override;

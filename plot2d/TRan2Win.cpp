@@ -5,17 +5,18 @@
 #include "plot2d/TDom2Win.h"
 
 namespace {
-constexpr char kMenuName[] = "RAN2MENU";
-constexpr char kSettingsFile[] = "ran2.ini";
+// Named apart from the 2D level's own kMenuName, which member functions would see first.
+constexpr char kRangeMenu[] = "RAN2MENU";
+constexpr char kRangeSettings[] = "ran2.ini";
 constexpr std::uint16_t kRangeStartMode = 123;  // text
 constexpr long double kFirstDrawWidening = 1.02L;
 }  // namespace
 
 TRan2Win::TRan2Win(platform::Window* parent, const std::string& documentPath) : TMap2Win(parent, documentPath) {
   SetStyle(Style::Tool);  // a caption and a border, no close box
-  AssignMenu(kMenuName);
-  LoadAccelerators(kMenuName);
-  SettingsFileName = kSettingsFile;
+  AssignMenu(kRangeMenu);
+  LoadAccelerators(kRangeMenu);
+  SettingsFileName = kRangeSettings;
   IsRangeWindow = true;
   MappingOn = true;
   NoKeyPolling = true;
@@ -103,7 +104,11 @@ void TRan2Win::SetupWindow() {
   Mode = kRangeStartMode;
   EnlargeOnFirstDraw = true;
   UpdateMenuChecks(true);
-  if (DomainWindow != nullptr) SetRangeCaption();
+  if (DomainWindow != nullptr) {
+    SetRangeCaption();
+    // Documents before the range view was stored get it fitted to the grid.
+    if (DomainWindow->FileVersion < TDom2Win::kRangeViewVersion && DomainWindow->MappingIndex >= 0) ComputeImages();
+  }
 }
 
 void TRan2Win::Destroy() {

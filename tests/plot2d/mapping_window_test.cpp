@@ -5,17 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "platform/DialogScript.h"
+#include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
+#include "plot/TFnListDlg.h"
 #include "plot2d/MappingText.h"
 #include "plot2d/TDom2Win.h"
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
+#include "shell/TTextWin.h"
 
 namespace {
 
@@ -109,6 +116,62 @@ TEST(MappingDocument, TheUsersTAndKDoNotMoveTheGrid) {
   ASSERT_TRUE(d.Evaluate(r.tree[TreeY].get()));
   EXPECT_EQ(r.tree[TreeX]->value.re, 3.0L);  // x = k
   EXPECT_EQ(r.tree[TreeY]->value.re, 2.0L);  // y = t
+}
+
+TEST(MappingDocument, ANewDocumentStartsOverInBothWindows) {
+  MappingPair pair;
+  pair.NewMapping();
+  TDom2Win& d = *pair.domain;
+  d.ShowInventoryDialog();
+  ASSERT_NE(d.InventoryDialog(), nullptr);
+  ASSERT_TRUE(d.InventoryDialog()->IsVisible());
+  pair.range->AppendImageMarker(FreehandPtRec::Point({1, 1}, false));
+  auto script = Script();
+  script.Expect("YNCMBOX").Press(89);  // not saved
+  ASSERT_TRUE(d.Command(kCmPlaneZ));
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(d.complexMode);
+  EXPECT_EQ(d.LastUsed, 1);
+  EXPECT_EQ(d.MappingIndex, -1);
+  EXPECT_EQ(pair.range->MappingIndex, -1);
+  EXPECT_FALSE(d.InventoryDialog()->IsVisible());
+  EXPECT_TRUE(pair.range->FreehandPaths.empty());
+  EXPECT_EQ(d.FileData.defaultExtension, "maz");
+  EXPECT_EQ(pair.range->Title(), "rango [dominio.maz]");
+}
+
+TEST(MappingDocument, EachWindowHasItsOwnMenuAndSettingsFile) {
+  MappingPair pair;
+  struct Case {
+    TMap2Win* window;
+    const char* popups;
+    const char* settings;
+  };
+  for (const Case c :
+       {Case{pair.domain, "&Archivo|&Editar|&Ver|&Ecua|&Map|E&jes|&Btns|&Misc|A&nim|A&yuda|", "dom2.ini"},
+        Case{pair.range, "&Archivo|&Ver|E&jes|&Btns|&Misc|", "ran2.ini"}}) {
+    platform::MenuBar* menu = c.window->Menu();
+    ASSERT_NE(menu, nullptr);
+    std::string popups;
+    for (int i = 0; i < menu->PopupCount(); ++i) popups += menu->Popup(i)->title().toStdString() + "|";
+    EXPECT_EQ(popups, c.popups);
+    EXPECT_EQ(c.window->SettingsFileName, c.settings);
+  }
+}
+
+TEST(MappingDocument, TheButtonsAndMapMenusHaveTheirHelpTexts) {
+  struct Case {
+    int command;
+    const char* firstLine;
+  };
+  for (const Case c : {Case{333, "Botones del rat\xF3n en la ventana de dominio"}, Case{339, "Men\xFA Map"}}) {
+    MappingPair pair;
+    ASSERT_TRUE(pair.domain->Command(c.command));
+    const TTextWin* help = pair.domain->HelpWin();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->TextBuf.substr(0, help->TextBuf.find('\n')), c.firstLine);
+    EXPECT_TRUE(platform::MessageLog::Take().empty());
+  }
 }
 
 TEST(MappingImages, TheShearFitsTheRangeViewToTheImageOfTheGrid) {
@@ -303,6 +366,99 @@ TEST(MappingCursor, TheCursorImageFollowsTheMapping) {
   EXPECT_FALSE(pair.range->CursorShown);
 }
 
+// Pixels of the cursor colour within `r` of `at` in what the window shows.
+int CursorPixelsNear(TMap2Win& w, LdPoint2 at, int r) {
+  w.UpdateWindow();
+  const QImage& screen = w.ScreenImage();
+  const QColor cursor = platform::ToQColor(w.ResolveColor(w.ColorSlot[1], false));
+  platform::Point centre;
+  w.WorldToPixelPoint(at, centre);
+  int found = 0;
+  for (int y = centre.y - r; y <= centre.y + r; ++y)
+    for (int x = centre.x - r; x <= centre.x + r; ++x)
+      if (screen.valid(x, y) && screen.pixelColor(x, y) == cursor) ++found;
+  return found;
+}
+
+TEST(MappingCursor, TheRangeWindowShowsTheCursorImageWhereItBelongs) {
+  MappingPair pair;
+  pair.NewMapping();
+  pair.range->ColorSlot[1] = 4;
+  pair.range->SetMarker({1, 2}, true);
+  // The image of (1, 2) under the shear is (0, 3); the cross is 15 pixels wide.
+  const LdPoint2 image{0, 3};
+  EXPECT_GE(CursorPixelsNear(*pair.range, image, 8), 10);
+  pair.range->SetMarker({1, 2}, false);
+  EXPECT_EQ(CursorPixelsNear(*pair.range, image, 8), 0);
+}
+
+// A button pressed at client pixel `from`, the mouse moved to `to` and
+// released there, as the window receives it: the moves and the release are
+// held for the handler's drag loop.
+void Drag(TMap2Win& w, platform::Point from, platform::Point to, Qt::MouseButton button = Qt::LeftButton) {
+  using K = platform::MouseEvent::Kind;
+  const platform::MouseButton which =
+      button == Qt::LeftButton ? platform::MouseButton::Left : platform::MouseButton::Right;
+  w.InjectMouse({K::Move, platform::MouseButton::None, to.x, to.y, Qt::NoModifier, button});
+  w.InjectMouse({K::Up, which, to.x, to.y, Qt::NoModifier, Qt::NoButton});
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(from.x, from.y), QPointF(from.x, from.y), button, button,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w.Client(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to.x, to.y), QPointF(to.x, to.y), button, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w.Client(), &release);
+}
+
+platform::Point PixelOf(const TMap2Win& w, LdPoint2 p) {
+  platform::Point pixel;
+  w.WorldToPixelPoint(p, pixel);
+  return pixel;
+}
+
+TEST(MappingCursor, TheCursorModeMovesTheImageAndTheRightButtonReadsTheJacobian) {
+  MappingPair pair;
+  pair.NewMapping();
+  TDom2Win& d = *pair.domain;
+  ASSERT_TRUE(d.Command(kModeCursor));
+  Drag(d, PixelOf(d, {-1, -1}), PixelOf(d, {1, 2}));
+  // The cursor went where the mouse went, and its image with it.
+  const long double pixel = 2 * d.View().HalfWidth().x / 400;
+  EXPECT_NEAR(static_cast<double>(d.CursorPoint.x), 1.0, 2 * pixel);
+  EXPECT_NEAR(static_cast<double>(d.CursorPoint.y), 2.0, 2 * pixel);
+  EXPECT_NEAR(static_cast<double>(pair.range->CursorPoint.x), 2 * d.CursorPoint.x - d.CursorPoint.y, 1e-12);
+  EXPECT_NEAR(static_cast<double>(pair.range->CursorPoint.y), d.CursorPoint.x + d.CursorPoint.y, 1e-12);
+  // Released, the marker is gone.
+  EXPECT_FALSE(d.CursorShown);
+  EXPECT_FALSE(pair.range->CursorShown);
+
+  Drag(d, PixelOf(d, {2, 1}), PixelOf(d, {2, 1}), Qt::RightButton);
+  ASSERT_TRUE(d.JacobianWindow);
+  const std::string text = d.JacobianWindow->TextBuf;
+  const auto at = text.rfind("det = ");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_NEAR(std::stod(text.substr(at + 6)), 3.0, 1e-12) << text;
+}
+
+TEST(MappingCursor, ACoordinatesClickAddsACursorPointToTheChosenRecord) {
+  MappingPair pair;
+  pair.NewMapping();
+  TDom2Win& d = *pair.domain;
+  ASSERT_EQ(d.Mode, 125);
+  d.MouseDataRecord = 2;
+  Drag(d, PixelOf(d, {1.5L, -2}), PixelOf(d, {1.5L, -2}));
+  const ExmpRec& r = d.Example(2);
+  ASSERT_EQ(r.pointList.size(), 1u);
+  EXPECT_EQ(r.pointList[0].kind, 40);
+  EXPECT_EQ(r.pointList[0].label, "cursor");
+  const long double pixel = 2 * d.View().HalfWidth().x / 400;
+  EXPECT_NEAR(static_cast<double>(r.pointList[0].coord[0]), 1.5, 2 * pixel);
+  EXPECT_NEAR(static_cast<double>(r.pointList[0].coord[1]), -2.0, 2 * pixel);
+  // Without a chosen record the click adds nothing.
+  d.MouseDataRecord = -1;
+  Drag(d, PixelOf(d, {3, 3}), PixelOf(d, {3, 3}));
+  EXPECT_EQ(d.Example(2).pointList.size(), 1u);
+}
+
 TEST(MappingCursor, FreehandPointsAppearAsImagesWithBreaksWhereUndefined) {
   MappingPair pair;
   auto script = Script();
@@ -482,6 +638,36 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
   LdPoint2 p{1, 2};
   opened.range->WithDomainRecords([&] { EXPECT_TRUE(opened.range->EvalExample(p)); });
   EXPECT_EQ(p.y, 3.0L);
+}
+
+TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
+  const std::string path = Path("old.ma2");
+  for (const std::int32_t version : {18, 19}) {
+    SCOPED_TRACE(testing::Message() << "version " << version);
+    {
+      MappingPair pair;
+      pair.NewMapping();
+      pair.range->View().SetCentre({1.5L, -2.0L}, 7.0L);
+      pair.range->SetupView();
+      pair.domain->Version = version;
+      pair.domain->FileName = path;
+      pair.domain->Named = true;
+      ASSERT_TRUE(pair.domain->SaveDocument());
+    }
+    MappingPair opened(false, path);
+    ASSERT_EQ(opened.domain->FileVersion, version);
+    ASSERT_EQ(opened.range->MappingIndex, 2);
+    const WorldView& v = opened.range->View();
+    // Widened by 2 % at the first drawing either way.
+    if (version < TDom2Win::kRangeViewVersion) {
+      EXPECT_NEAR(static_cast<double>(v.Centre().x), 0.0, 1e-9);
+      EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9 * 1.02, 1e-9);
+      EXPECT_NEAR(static_cast<double>(v.HalfWidth().y), 10.6 * 1.02, 1e-9);
+    } else {
+      EXPECT_NEAR(static_cast<double>(v.Centre().x), 1.5, 1e-9);
+      EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 7.0 * 1.02, 1e-9);
+    }
+  }
 }
 
 }  // namespace
