@@ -68,6 +68,10 @@ void TPlotCWin::RefreshSliders() {
 
 void TPlotCWin::RedrawTraces(int letter) {
   TPlotBWin::RedrawTraces(letter);
-  // A domain may hang on the parameter that moved.
+  if (!UsesLetter(letter)) return;
+  // A domain may hang on the parameter that moved, and the traced points
+  // move with their curves.
   PlaceTraceThumbs();
+  if (TTraceDlg* d = TraceDialog.get()) d->FollowParameters();
+  if (auto* d = dynamic_cast<TTraceTrajDlg*>(ToolDialog(ToolDialogSlot::TraceTrajectory))) d->FollowParameters();
 }

@@ -179,6 +179,15 @@ void TTraceDlg::CmOk() {
 
 void TTraceDlg::SetScrollFromText() { tracescroll::PlaceFromText(*this, Plot, kScrollBar, kValueEdit, Low(), High()); }
 
+void TTraceDlg::FollowParameters() {
+  if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord)) return;
+  long double value = 0;
+  if (Plot.EvalConstant(GetText(kValueEdit), value) != 0 || value < Low() || value > High()) value = ScrollValue();
+  ComputePoint(value);
+  ShowPointText(PointDefined);
+  ShowRateText();
+}
+
 void TTraceDlg::CmTaylor() {
   if (!Plot.IsValidIndex(ChosenRecord)) return;
   long double value = 0;

@@ -38,6 +38,9 @@ class TTraceDlg : public TComboDlg {
   // evaluate or lies outside the domain) after the window's calibration
   // changed; nothing is recomputed.
   void SetScrollFromText();
+  // After a parameter moved the curve: the point and its readouts again, at
+  // the typed value while it lies in the domain, else at the thumb.
+  void FollowParameters();
   void RefillCombo() override;
 
   // What the window's paint asks.

@@ -143,6 +143,14 @@ void TTraceTrajDlg::Command(int id) {
   }
 }
 
+void TTraceTrajDlg::FollowParameters() {
+  if (!IsCreated() || ChosenStart() == nullptr) return;
+  long double value = 0;
+  if (Plot.EvalConstant(GetText(kTimeEdit), value) != 0 || value < Low() || value > High()) value = ScrollValue();
+  t = value;
+  if (ComputeAt(t)) ShowPointText();
+}
+
 void TTraceTrajDlg::EvScroll() {
   t = ScrollValue();
   if (ComputeAt(t)) ShowPointText();

@@ -33,6 +33,9 @@ class TTraceTrajDlg : public TComboDlg {
   // start point stay chosen while they exist.
   void RefillCombo() override;
   void SetScrollFromText();
+  // After a parameter moved the field: the point reached and its vector
+  // again, at the typed time while it lies in the range, else at the thumb.
+  void FollowParameters();
   // The point and field at time t; false without a start point.
   bool ComputeAt(long double t);
   // -1 with "longitudes" off, 0 with a valid length, else the code.

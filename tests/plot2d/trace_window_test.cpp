@@ -247,4 +247,35 @@ TEST(TraceDialogs, TheTrajectoryThumbFollowsTheCalibration) {
   EXPECT_EQ(traj->ScrollPosition(TTraceTrajDlg::kScrollBar), std::lround((typed - lo) / (hi - lo) * 1000));
 }
 
+TEST(TraceDialogs, TracedPointsMoveWithAParameter) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "A*x"});
+  const auto field = w.Add(kind::Trajectory, {"A", "0"});
+  w.NewStartRecord(static_cast<std::int16_t>(field), {0, 0, 0}, 0, 0, 1, 0, 1, 5);
+  w.SetVariable(1, 1);
+  ASSERT_TRUE(w.Command(kCmTrace));
+  TTraceDlg* trace = w.TraceDialog.get();
+  ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, "2"));
+  ASSERT_TRUE(trace->Press(platform::Dialog::kIdOk));
+  ASSERT_TRUE(w.Command(kCmTraceTrajectory));
+  auto* traj = dynamic_cast<TTraceTrajDlg*>(w.ToolDialog(ToolDialogSlot::TraceTrajectory));
+  ASSERT_NE(traj, nullptr);
+  ASSERT_NE(traj->ChosenStart(), nullptr);
+  // Inside the view whatever the parameter does below.
+  const long double time = 1;
+  ASSERT_LE(traj->ChosenStart()->tFrom, time);
+  ASSERT_GE(traj->ChosenStart()->tTo, time);
+  ASSERT_TRUE(traj->UserSetText(TTraceTrajDlg::kTimeEdit, "1"));
+  ASSERT_TRUE(traj->Press(platform::Dialog::kIdOk));
+  ASSERT_NEAR(static_cast<double>(traj->p.x), static_cast<double>(time), 1e-9);
+
+  w.SetVariable(1, 3);
+  w.RedrawTraces(1);
+  EXPECT_EQ(trace->P.x, 2);
+  EXPECT_NEAR(static_cast<double>(trace->P.y), 6, 1e-15);
+  EXPECT_EQ(trace->GetText(TTraceDlg::kPointText), "y = " + w.FormatNumber(6) + "\r\n");
+  EXPECT_NEAR(static_cast<double>(traj->p.x), static_cast<double>(3 * time), 1e-9);
+  EXPECT_NEAR(static_cast<double>(traj->F.x), 3, 1e-15);
+}
+
 }  // namespace
