@@ -6,12 +6,15 @@
 #include "math/NumberFormat.h"
 #include "plot/TPlot1Win.h"
 #include "plot2d/OrbitSystem.h"
+#include "shell/TColWin.h"
 
 namespace {
 
 constexpr long double kSmallest = 1e-16L;
 constexpr char kManyText[] = "2147483647";
 constexpr char kOriginMark[] = " *";
+// The chosen colour shows when the entry is read, not at once.
+constexpr int kRepaintNothing = -1;
 
 long double ReadNumber(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
 
@@ -30,9 +33,6 @@ void TBodyDlg::SetupWindow() {
   SetCheck(kIdCurrent, 0);
   if (win_.Dimension < 3)
     for (int id : {kIdX + 2, kIdVx + 2, kIdZLabel, kIdVzLabel}) ShowControl(id, false);
-  // The colour of a body follows its index; the colour-table window works
-  // on the window's colour slots.
-  EnableControl(kIdColour, false);
   SetText(kIdGravity, win_.FormatNumber(orbit::Gravity(r)));
   SetText(kIdInterval, win_.FormatNumber(orbit::Interval(r)));
   SetText(kIdPositions, std::to_string(RoundToInt(orbit::Positions(r))));
@@ -57,6 +57,7 @@ void TBodyDlg::FillCombo() {
 
 void TBodyDlg::Select(int i) {
   selected_ = i;
+  colour_ = static_cast<std::int16_t>(Record().defList[static_cast<std::size_t>(i)].pen.a);
   ComboSetSelIndex(kIdBodies, i);
   UpdateButtons();
 }
@@ -84,6 +85,8 @@ void TBodyDlg::ShowBody() {
   const DefRec& d = r.defList[static_cast<std::size_t>(i)];
   SetText(kIdPenWidth, std::to_string(static_cast<std::int16_t>(d.pen.b)));
   SetText(kIdName, d.text[3]);
+  // An open colour window follows the shown entry.
+  if (win_.ColorWindowOpen()) ShowColorWindow();
 }
 
 void TBodyDlg::ReadBody() {
@@ -98,6 +101,7 @@ void TBodyDlg::ReadBody() {
   }
   DefRec& d = r.defList[static_cast<std::size_t>(i)];
   d.text[3] = GetText(kIdName).substr(0, DefRec::MaxText);
+  if (ColorTable::IsValidIndex(colour_)) d.pen.a = static_cast<std::uint16_t>(colour_);
   const long double mass = ReadNumber(GetText(kIdMass));
   if (mass > kSmallest) orbit::Entry(r, orbit::kMass + i).x = mass;
   const long width = std::strtol(GetText(kIdPenWidth).c_str(), nullptr, 10);
@@ -122,6 +126,19 @@ bool TBodyDlg::CanClose() {
   orbit::Markers(r) = GetCheck(kIdMarkers) != 0 ? 1 : 0;
   orbit::WindowLimit(r) = GetCheck(kIdWindowLimit) != 0 ? 1 : 0;
   return true;
+}
+
+void TBodyDlg::ShowColorWindow() {
+  if (TColWin* colours = win_.ColorWin()) colours->Open(-1, &colour_, kRepaintNothing, GetText(kIdName));
+}
+
+void TBodyDlg::Destroy() {
+  // The colour window must not write into this dialog once it is gone.
+  if (TColWin* colours = win_.ColorWin()) {
+    colours->ForgetSelection(&colour_);
+    if (colourUsed_) win_.HideColorWindow();
+  }
+  TDlg::Destroy();
 }
 
 void TBodyDlg::Notify(int id, platform::ControlEvent event) {
@@ -159,12 +176,12 @@ void TBodyDlg::Command(int id) {
       orbit::Relative(r) = 1;
       orbit::OriginIndex(r) = static_cast<std::int16_t>(selected_);
       FillCombo();
-      Select(selected_);
+      ComboSetSelIndex(kIdBodies, selected_);
       break;
     case kIdAbsolute:
       orbit::Relative(r) = 0;
       FillCombo();
-      Select(selected_);
+      ComboSetSelIndex(kIdBodies, selected_);
       break;
     case kIdMany: SetText(kIdPositions, kManyText); break;
     case kIdClear:
@@ -176,6 +193,10 @@ void TBodyDlg::Command(int id) {
     case kIdInitial:
     case kIdCurrent: ShowBody(); break;
     case kIdHelp: win_.ShowHelpResource(win_.HelpName, ""); break;
+    case kIdColour:
+      colourUsed_ = true;
+      ShowColorWindow();
+      break;
     default: break;
   }
 }

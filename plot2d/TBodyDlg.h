@@ -43,12 +43,16 @@ class TBodyDlg : public TDlg {
   TBodyDlg(TPlot1Win& window, std::int16_t index);
 
   int Selected() const { return selected_; }
+  // The colour the colour-table window chooses for the selected entry; it
+  // goes into the entry's pen as the entry is read.
+  std::int16_t Colour() const { return colour_; }
 
  protected:
   void SetupWindow() override;
   bool CanClose() override;
   void Command(int id) override;
   void Notify(int id, platform::ControlEvent event) override;
+  void Destroy() override;
 
  private:
   ExmpRec& Record();
@@ -57,8 +61,12 @@ class TBodyDlg : public TDlg {
   void ShowBody();
   void ReadBody();
   void UpdateButtons();
+  // Opens the colour-table window on the selected entry's colour.
+  void ShowColorWindow();
 
   TPlot1Win& win_;
   std::int16_t index_;
   int selected_ = 0;
+  std::int16_t colour_ = 0;
+  bool colourUsed_ = false;
 };

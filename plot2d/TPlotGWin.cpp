@@ -1,6 +1,7 @@
 #include "plot2d/TPlotGWin.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "math/Random.h"
@@ -27,6 +28,11 @@ constexpr std::int16_t kAsymptoteColour = 6;
 constexpr int kGuessBuffer = 256;
 constexpr long double kAxisGap = 0.001L;
 constexpr std::uint16_t kKeyStop = 83;
+constexpr char kHelp[] = "KVGHELP";
+constexpr int kComposite = 0;
+constexpr int kBase = 1;
+// The help pages of the menus, in menu order.
+constexpr std::array<const char*, 5> kHelpTopics = {"KVGFILEH", "KVGEQUAH", "KVGVIEWH", "KVGBTNSH", "KVGMISCH"};
 
 }  // namespace
 
@@ -82,7 +88,9 @@ void TPlotGWin::SetupWindow() {
   InitRecord(1, kGuessSlot);
   LastUsed = 0;
   NewGraph();
-  HelpName = "KVGHELP";
+  HelpName = kHelp;
+  HelpNames.fill(std::string());
+  for (std::size_t k = 0; k < kHelpTopics.size(); ++k) HelpNames[k] = kHelpTopics[k];
   UpdateMenuChecks(false);
   if (NewGraph()) Invalidate();
 }
@@ -257,6 +265,37 @@ std::uint16_t TPlotGWin::DrawAll(platform::Dc& dc) {
   DrawAsymptotes(dc, 0);
   for (int i = 0; i <= LastUsed; ++i) DrawExample(dc, static_cast<std::int16_t>(i));
   return 0;
+}
+
+void TPlotGWin::PaintWindow(platform::Dc& dc, bool erase) {
+  PaintingNow = true;
+  if (erase) PaintBackground(dc);
+  dc.SetBkColor(DeviceColor(ColorSlot[0]));
+  if (DrawAll(dc) == 0) DrawOverlays(dc);
+  PaintingNow = false;
+}
+
+void TPlotGWin::PaintClient(platform::Dc& dc) {
+  if (ClientSizeChanged() || BackingBitmap(kComposite) == nullptr) {
+    const LdPoint2 oldHalf = View().HalfWidth();
+    SetupView();
+    SaveOrRestoreView(0);
+    RescaleNotes(View().HalfWidth(), oldHalf);
+    CreateBackingBitmaps(kBase);
+  }
+  if (BackingBitmap(kComposite) == nullptr) {
+    PaintWindow(dc, true);
+    return;
+  }
+  // The picture is drawn whole into the composite, which the text drags
+  // restore the screen from; the base layer is not kept apart.
+  platform::Dc picture(*BackingBitmap(kComposite));
+  PaintWindow(picture, true);
+  BaseValid = false;
+  CompositeValid = true;
+  dc.BitBlt(0, 0, TargetWidth, TargetHeight, picture, 0, 0);
+  PaintBuffered(dc);
+  UpdateMenuChecks(false);
 }
 
 // ------------------------------------------------------------ SWITCH

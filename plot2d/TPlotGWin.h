@@ -45,6 +45,13 @@ class TPlotGWin : public TPlotCWin {
   void DrawAsymptotes(platform::Dc& dc, int vertical);
 
   std::uint16_t DrawAll(platform::Dc& dc) override;
+  // The whole picture in one pass: background when asked, grid, axes,
+  // asymptotes and curves, then the texts over them unless the drawing was
+  // stopped. The picture is small, so the screen gets it straight.
+  virtual void PaintWindow(platform::Dc& dc, bool erase);
+  void PaintClient(platform::Dc& dc) override;
+  // True while PaintWindow draws.
+  bool PaintingNow = false;
   bool CanClose() override { return true; }
   void EvRepaint(int code) override;
 

@@ -20,7 +20,7 @@ constexpr char kHelp[] = "KVXHELP";
 
 }  // namespace
 
-TPlotXWin::TPlotXWin(platform::Window* parent, const std::string& documentPath) : TPlotCWin(parent, documentPath) {
+TPlotXWin::TPlotXWin(platform::Window* parent, const std::string& documentPath) : TPlotEWin(parent, documentPath) {
   KindId = kPlanetsKindId;
   SettingsFileName = kPlanetsSettingsFile;
 }
@@ -28,7 +28,7 @@ TPlotXWin::TPlotXWin(platform::Window* parent, const std::string& documentPath) 
 TPlotXWin::~TPlotXWin() = default;
 
 void TPlotXWin::SetupWindow() {
-  TPlotCWin::SetupWindow();
+  TPlotEWin::SetupWindow();
   RestoreViewSettings();
   AxesShown = false;
   ZoomFactor = kZoomFactor;
@@ -43,16 +43,21 @@ void TPlotXWin::SetupWindow() {
     ClearDocument();
     Mode = kMouseCoordinates;
     AppendSystem();
+    MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
   }
   HelpName = kHelp;
   SetupView();
-  SetCaption(false);
+  if (LastUsed >= 0) UpdateEquationCaption(LastUsed);
+  BaseValid = false;
   UpdateMenuChecks(true);
+  SetCaption(false);
+  RefreshToolDialogs(true);
+  Raise();
 }
 
 void TPlotXWin::Destroy() {
   StoreViewSettings();
-  TPlotCWin::Destroy();
+  TPlotEWin::Destroy();
 }
 
 std::int16_t TPlotXWin::AppendSystem() {
@@ -64,10 +69,12 @@ std::int16_t TPlotXWin::AppendSystem() {
 }
 
 void TPlotXWin::NewFile() {
-  ClearDocument();
+  if (!CheckNotEditing()) return;
+  // The base clears the document, names it and hides the inventory dialog;
+  // a planets document is never empty, so a fresh system follows.
+  TPlotEWin::NewFile();
   AppendSystem();
   ClearModified();
-  FileName.clear();
   BaseValid = false;
   Invalidate();
 }
@@ -94,7 +101,7 @@ void TPlotXWin::StoreBodies(std::int16_t i) {
 // ------------------------------------------------------------ drawing
 
 std::uint16_t TPlotXWin::DrawExample(platform::Dc& dc, std::int16_t i) {
-  if (!IsValidIndex(i) || Example(i).kind != orbit::kKind) return TPlotCWin::DrawExample(dc, i);
+  if (!IsValidIndex(i) || Example(i).kind != orbit::kKind) return TPlotEWin::DrawExample(dc, i);
   if (Example(i).visible == 0 || !orbit::IsValid(Example(i))) return 0;
   SaveVariables();
   const std::uint16_t code = Exporter() != nullptr ? ExportOrbits(dc, i) : DrawOrbitsStill(dc, i);
@@ -232,7 +239,10 @@ bool TPlotXWin::EditOrbitalSystem(std::int16_t i) {
   saved.InitCopy(Example(i), true);
   saved.kind = Example(i).kind;
   TBodyDlg dlg(*this, i);
+  // The inventory list waits while the system is edited.
+  MarkEquationEdit(false);
   const bool ok = dlg.Execute() == platform::Dialog::kIdOk;
+  MarkEquationEdit(true);
   ExmpRec& r = Example(i);
   if (ok) {
     orbit::ComputeMassFractions(r);

@@ -1,18 +1,19 @@
 // The planets window: a 2D window whose orbital-system example (kind 219)
 // is integrated while it is drawn, so every repaint computes the orbits
 // again from the stored start values. 'S' stops a run; the number of steps
-// done is kept, so the next repaint draws the same orbits.
+// done is kept, so the next repaint draws the same orbits. Like the plain
+// 2D window it can own a dependent window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "plot2d/TPlotCWin.h"
+#include "plot2d/TPlotEWin.h"
 
 inline constexpr char kPlanetsSettingsFile[] = "kvp.ini";
 
-class TPlotXWin : public TPlotCWin {
+class TPlotXWin : public TPlotEWin {
  public:
   static constexpr std::int32_t kPlanetsKindId = 842;
   // Drawing code of an orbital system that could not be exported.

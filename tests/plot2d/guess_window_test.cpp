@@ -5,9 +5,11 @@
 #include <regex>
 
 #include "math/Random.h"
+#include "platform/Bitmap.h"
 #include "platform/MessageBox.h"
 #include "plot2d/TPlotGWin.h"
 #include "render_window.h"
+#include "shell/TTextWin.h"
 
 namespace {
 
@@ -111,6 +113,60 @@ TEST(GuessWindow, AsymptoteOnTheAxisIsLeftOut) {
   EXPECT_EQ(count(), 1u);
   win.AxesShown = false;
   EXPECT_EQ(count(), 2u);
+}
+
+TEST(GuessWindow, HelpPagesOfTheMenus) {
+  GuessWin win;
+  platform::MessageLog::Clear();
+  win.Command(kCmHelp);
+  EXPECT_EQ(win.HelpWin()->TextBuf.rfind("Adivinar mi ecuaci", 0), 0u);
+  const char* menus[] = {"Archivo", "Ecua", "Ver", "Btns", "Misc"};
+  for (int k = 0; k < 5; ++k) {
+    win.Command(kCmHelpFirst + k);
+    const std::string& text = win.HelpWin()->TextBuf;
+    EXPECT_NE(text.find(std::string("men\xfa ") + menus[k]), std::string::npos) << k;
+  }
+  EXPECT_TRUE(platform::MessageLog::Take().empty());
+  // the 2D window's further pages are not this window's
+  win.Command(kCmHelpFirst + 5);
+  EXPECT_EQ(platform::MessageLog::Take().size(), 1u);
+}
+
+TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
+  SeedRandom(6);
+  GuessWin win;
+  win.Hide("x^2/4-1");
+  win.VerticalAsymptotes = {1.5L};
+  win.HorizontalAsymptotes = {};
+  win.AxesShown = false;
+  // the hidden curve's slot starts on the background colour: it shows in
+  // the contrasting one
+  const platform::ColorRef hidden = win.ResolveColor(win.ColorSlot[TPlotGWin::kHiddenSlot], true);
+  const platform::ColorRef guess = win.ResolveColor(win.ColorSlot[TPlotGWin::kGuessSlot], true);
+  const platform::ColorRef asymptote = win.GetColor(win.ColorSlot[TPlotGWin::kAsymptoteSlot]);
+  const auto paint = [&win] { return kvtest::RecordDrawing([&win](platform::Dc& dc) { win.PaintWindow(dc, true); }); };
+  const struct {
+    const char* text;
+    bool guessShown;
+  } cases[] = {{"x/2", true}, {"(x-2)(x+2)/4", false}};
+  for (const auto& c : cases) {
+    win.TakeGuess(c.text);
+    const kvtest::Recording rec = paint();
+    EXPECT_FALSE(rec.LinesOf(hidden).empty()) << c.text;
+    EXPECT_EQ(rec.LinesOf(asymptote).size(), 1u) << c.text;
+    EXPECT_EQ(rec.LinesOf(guess).empty(), !c.guessShown) << c.text;
+  }
+  EXPECT_FALSE(win.PaintingNow);
+  // The screen gets the same picture, and the composite the text drags
+  // restore from holds it too.
+  win.TakeGuess("x/2");
+  win.Invalidate();
+  win.UpdateWindow();
+  const QImage& composite = win.BackingBitmap(0)->Image();
+  bool guessSeen = false;
+  for (int y = 0; y < composite.height() && !guessSeen; ++y)
+    for (int x = 0; x < composite.width() && !guessSeen; ++x) guessSeen = win.BackingBitmap(0)->GetPixel(x, y) == guess;
+  EXPECT_TRUE(guessSeen);
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include "math/Random.h"
 #include "platform/DialogScript.h"
 #include "platform/KeyPoll.h"
+#include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
+#include "plot/TFnListDlg.h"
 #include "plot2d/OrbitSystem.h"
+#include "plot2d/TPlotDWin.h"
 #include "plot2d/TPlotXWin.h"
 #include "render_window.h"
+#include "shell/TColWin.h"
 #include "tools/PlotDocument.h"
 
 namespace {
@@ -135,6 +139,68 @@ TEST(PlanetsWindow, DeleteIsOfferedOnlyForBodiesOfALargerSystem) {
       .Press(2);
   EXPECT_FALSE(win.EditOrbitalSystem(0));
   EXPECT_TRUE(script.Done());
+}
+
+TEST(PlanetsWindow, ColourButtonChoosesTheSelectedBodysColour) {
+  SeedRandom(7);
+  PlanetsWin win;
+  ExmpRec& r = win.System();
+  ASSERT_NE(win.ColorWin(), nullptr);
+  const auto choose = [&win](int index) {
+    return [&win, index](platform::Dialog&) { win.ColorWin()->SelectIndex(index); };
+  };
+  {
+    // chosen, then the choice goes with body 1 through a change of selection
+    auto script = Script();
+    script.Expect("EQUA219").Select(295, {1}).Press(208).Do(choose(9)).Select(295, {0}).Press(1);
+    EXPECT_TRUE(win.EditOrbitalSystem(0));
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(r.defList[1].pen.a, 9);
+  EXPECT_EQ(r.defList[0].pen.a, 4);
+  // the colour window no longer writes into the dialog that is gone
+  EXPECT_EQ(win.ColorWin()->SelectedIndex(), TColWin::kNoSelection);
+  orbit::Positions(r) = 20;
+  EXPECT_GE(win.Draw().LinesOf(win.GetColor(9)).size(), 10u);
+  {
+    auto script = Script();
+    script.Expect("EQUA219").Press(208).Do(choose(12)).Press(2);
+    EXPECT_FALSE(win.EditOrbitalSystem(0));
+    EXPECT_TRUE(script.Done());
+  }
+  EXPECT_EQ(r.defList[0].pen.a, 4);
+}
+
+TEST(PlanetsWindow, OwnsADependentWindowLikeThePlain2DWindow) {
+  PlanetsWin win;
+  win.SetVariable(1, 1.5L);
+  ASSERT_TRUE(win.Command(kCmDependentWindow));
+  TPlotDWin* dependent = win.DependentWindow;
+  ASSERT_NE(dependent, nullptr);
+  EXPECT_EQ(dependent->vars.entries[1].re, 1.5L);
+  win.SetVariable(1, -2.0L);
+  win.RedrawTraces(1);
+  EXPECT_EQ(dependent->vars.entries[1].re, -2.0L);
+}
+
+TEST(PlanetsWindow, NewDocumentHidesTheInventoryAndStartsAFreshSystem) {
+  SeedRandom(9);
+  PlanetsWin win;
+  orbit::Positions(win.System()) = 5;
+  // the system is edited from the inventory, which the menu opens
+  ASSERT_NE(win.Menu(), nullptr);
+  ASSERT_NE(win.Menu()->Action(kCmShowInventory), nullptr);
+  ASSERT_TRUE(win.Command(kCmShowInventory));
+  ASSERT_NE(win.InventoryDialog(), nullptr);
+  ASSERT_TRUE(win.InventoryDialog()->IsVisible());
+  win.NewFile();
+  EXPECT_FALSE(win.InventoryDialog()->IsVisible());
+  ASSERT_EQ(win.LastUsed, 0);
+  ExmpRec& r = win.System();
+  EXPECT_EQ(r.kind, orbit::kKind);
+  EXPECT_EQ(orbit::BodyCount(r), 3);
+  EXPECT_EQ(orbit::Positions(r), orbit::kManySteps);
+  EXPECT_FALSE(win.IsModified());
 }
 
 }  // namespace
