@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -672,6 +673,14 @@ void Window::Show() {
   if (!created_ && !Create()) return;
   if (destroyed_) return;
   host_->show();
+  // A window shown while a modal dialog runs was asked for by that dialog
+  // (the colour table, the help): as the dialog's transient child it takes
+  // input while the dialog is open.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->window() != host_) {
+    QWindow* own = host_->windowHandle();
+    QWindow* dialog = modal->window()->windowHandle();
+    if (own != nullptr && dialog != nullptr && own != dialog) own->setTransientParent(dialog);
+  }
   Invalidate(true);
 }
 
