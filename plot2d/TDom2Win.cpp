@@ -448,6 +448,9 @@ void TDom2Win::StoreRangeSettings() {
   r0.extra[0] = {range->View().Centre().x, range->View().Centre().y, range->View().HalfWidth().x};
   r0.extra[1] = {range->TickInterval.x, range->TickInterval.y, range->ZoomFactor};
   r0.extra[2].x = range->ScrollStep;
+  // The view's height beside its centre and width, so that a fitted view,
+  // whose proportions are those of the grid's image, comes back as it was.
+  r0.extra[2].y = range->View().HalfWidth().y;
   std::array<std::uint32_t, 5> colours{};
   for (int k = 0; k < 5; ++k)
     colours[static_cast<std::size_t>(k)] =
@@ -488,6 +491,9 @@ void TDom2Win::LoadRangeSettings() {
   if (std::isfinite(r0.extra[1].y) && r0.extra[1].y > 0) range->TickInterval.y = r0.extra[1].y;
   if (std::isfinite(r0.extra[1].z) && r0.extra[1].z > 0) range->ZoomFactor = r0.extra[1].z;
   if (std::isfinite(r0.extra[2].x) && r0.extra[2].x > 0) range->ScrollStep = r0.extra[2].x;
+  // Files without the height (it is zero there) keep the view's own aspect.
+  if (const long double hy = r0.extra[2].y; std::isfinite(hy) && hy > 0)
+    range->View().SetBox({range->View().Centre(), {range->View().HalfWidth().x, hy}, true});
   const std::array<std::uint32_t, 5> colours = GetColours(r0.extra[3]);
   for (int k = 0; k < 5; ++k) {
     // A colour goes back to the first slot of the table that holds it.

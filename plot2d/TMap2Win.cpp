@@ -14,6 +14,8 @@ constexpr std::int16_t kBackgroundColour = 18;
 constexpr std::int16_t kFirstFamilyColour = 16;
 constexpr std::int16_t kSecondFamilyColour = 5;
 constexpr std::int16_t kFreehandColour = 0;
+// Red: the cursor cross must stand out on the light background and the grid.
+constexpr std::int16_t kCursorColour = 4;
 constexpr int kSlotBackground = 0;
 constexpr int kSlotCursor = 1;
 constexpr int kSlotFirstFamily = 4;
@@ -44,6 +46,7 @@ TMap2Win::TMap2Win(platform::Window* parent, const std::string& documentPath) : 
   ColorSlot[kSlotFirstFamily] = kFirstFamilyColour;
   ColorSlot[kSlotSecondFamily] = kSecondFamilyColour;
   ColorSlot[kSlotFreehand] = kFreehandColour;
+  ColorSlot[kSlotCursor] = kCursorColour;
   MaxTickCount = kTickLimit;
   AxesShown = false;
   // The domain window stands on the left, its range window beside it.

@@ -106,8 +106,9 @@ void TRan2Win::SetupWindow() {
   UpdateMenuChecks(true);
   if (DomainWindow != nullptr) {
     SetRangeCaption();
-    // Documents before the range view was stored get it fitted to the grid.
-    if (DomainWindow->FileVersion < TDom2Win::kRangeViewVersion && DomainWindow->MappingIndex >= 0) ComputeImages();
+    // Without a stored range view (a fresh document, or one older than the
+    // view in the file) the view frames the image of the grid.
+    if (DomainWindow->FileVersion < TDom2Win::kRangeViewVersion) ComputeImages();
   }
 }
 

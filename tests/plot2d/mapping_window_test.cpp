@@ -22,6 +22,7 @@
 #include "plot2d/TDom2Win.h"
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
+#include "shell/ColorTable.h"
 #include "shell/TTextWin.h"
 
 namespace {
@@ -94,8 +95,11 @@ TEST(MappingDocument, ANewXyDocumentHoldsTheDefaultGridShownUnchanged) {
   }
   // The domain view frames the grid with 6 % to spare.
   EXPECT_NEAR(static_cast<double>(d.View().HalfWidth().x), 5.3, 1e-12);
-  // Without a mapping the range shows the grid as it is.
+  // Without a mapping the range shows the grid as it is, framed as in the
+  // domain and widened by 2 % at its first drawing.
   EXPECT_EQ(pair.range->MappingIndex, -1);
+  EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().x), 5.3 * 1.02, 1e-12);
+  EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().y), 5.3 * 1.02, 1e-12);
   LdPoint2 p{1.5L, -2.0L};
   pair.range->WithDomainRecords([&] { EXPECT_TRUE(pair.range->EvalExample(p)); });
   EXPECT_EQ(p.x, 1.5L);
@@ -383,7 +387,10 @@ int CursorPixelsNear(TMap2Win& w, LdPoint2 at, int r) {
 TEST(MappingCursor, TheRangeWindowShowsTheCursorImageWhereItBelongs) {
   MappingPair pair;
   pair.NewMapping();
-  pair.range->ColorSlot[1] = 4;
+  // The cross stands out on the background.
+  const platform::ColorRef cursor = pair.range->ResolveColor(pair.range->ColorSlot[1], false);
+  const platform::ColorRef background = pair.range->ResolveColor(pair.range->ColorSlot[0], false);
+  EXPECT_GT(std::abs(static_cast<double>(Luminance(cursor) - Luminance(background))), 64.0);
   pair.range->SetMarker({1, 2}, true);
   // The image of (1, 2) under the shear is (0, 3); the cross is 15 pixels wide.
   const LdPoint2 image{0, 3};
@@ -607,6 +614,7 @@ class MappingFiles : public ::testing::Test {
 
 TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
   const std::string path = Path("shear.ma2");
+  long double savedHalfHeight = 0;
   {
     MappingPair pair;
     pair.NewMapping();
@@ -615,6 +623,7 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
     pair.range->AxesShown = true;
     pair.range->View().SetCentre({1.5L, -2.0L}, 7.0L);
     pair.range->SetupView();
+    savedHalfHeight = pair.range->View().HalfWidth().y;
     pair.domain->FileName = path;
     pair.domain->Named = true;
     ASSERT_TRUE(pair.domain->SaveDocument());
@@ -632,12 +641,29 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
   EXPECT_EQ(opened.range->MappingIndex, 2);
   EXPECT_NEAR(static_cast<double>(opened.range->View().Centre().x), 1.5, 1e-12);
   EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 7.0 * 1.02, 1e-9);
+  EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().y), static_cast<double>(savedHalfHeight) * 1.02,
+              1e-9);
   // The grid records carry nothing of it once read.
   EXPECT_EQ(d.Example(0).flags[0], 0);
   EXPECT_EQ(d.GridOfRecords().divX, 10);
   LdPoint2 p{1, 2};
   opened.range->WithDomainRecords([&] { EXPECT_TRUE(opened.range->EvalExample(p)); });
   EXPECT_EQ(p.y, 3.0L);
+}
+
+TEST_F(MappingFiles, AFittedRangeViewComesBackWithItsProportions) {
+  const std::string path = Path("fitted.ma2");
+  {
+    MappingPair pair;
+    pair.NewMapping();
+    pair.domain->FileName = path;
+    pair.domain->Named = true;
+    ASSERT_TRUE(pair.domain->SaveDocument());
+  }
+  MappingPair opened(false, path);
+  const WorldView& v = opened.range->View();
+  EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9 * 1.02, 1e-9);
+  EXPECT_NEAR(static_cast<double>(v.HalfWidth().y), 10.6 * 1.02, 1e-9);
 }
 
 TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
