@@ -199,6 +199,9 @@ void TPlotGWin::TakeGuess(const std::string& text) {
     if (g.kind != kind::Explicit) InitRecord(1, kGuessSlot);
     g.SetText(TextY, text);
     g.visible = 1;
+    // Drawn over the view's whole width, as the hidden curve is.
+    g.domainLow.x = View().Limits().xmin;
+    g.domainHigh.x = View().Limits().xmax;
     LastUsed = 1;
     CompileExample(1);
     ShowAnswer(platform::LoadString(kStrTryAgain));

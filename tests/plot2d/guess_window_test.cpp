@@ -2,6 +2,7 @@
 // the selection leaves, the asymptotes it draws and its settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "math/Random.h"
@@ -135,7 +136,7 @@ TEST(GuessWindow, HelpPagesOfTheMenus) {
 TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
   SeedRandom(6);
   GuessWin win;
-  win.Hide("x^2/4-1");
+  win.Hide("x/3+1");
   win.VerticalAsymptotes = {1.5L};
   win.HorizontalAsymptotes = {};
   win.AxesShown = false;
@@ -148,13 +149,25 @@ TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
   const struct {
     const char* text;
     bool guessShown;
-  } cases[] = {{"x/2", true}, {"(x-2)(x+2)/4", false}};
+  } cases[] = {{"x/2", true}, {"(x+3)/3", false}};
   for (const auto& c : cases) {
     win.TakeGuess(c.text);
     const kvtest::Recording rec = paint();
     EXPECT_FALSE(rec.LinesOf(hidden).empty()) << c.text;
     EXPECT_EQ(rec.LinesOf(asymptote).size(), 1u) << c.text;
     EXPECT_EQ(rec.LinesOf(guess).empty(), !c.guessShown) << c.text;
+    // the guess is drawn across the whole view, as the hidden curve is
+    for (const platform::ColorRef colour : {hidden, guess}) {
+      const auto lines = rec.LinesOf(colour);
+      if (lines.empty()) continue;
+      int left = win.TargetWidth, right = 0;
+      for (const auto& l : lines) {
+        left = std::min({left, l.a.x, l.b.x});
+        right = std::max({right, l.a.x, l.b.x});
+      }
+      EXPECT_LT(left, win.TargetWidth / 10) << c.text;
+      EXPECT_GT(right, win.TargetWidth * 9 / 10) << c.text;
+    }
   }
   EXPECT_FALSE(win.PaintingNow);
   // The screen gets the same picture, and the composite the text drags
