@@ -23,6 +23,7 @@ std::optional<ColorRef> ColorDialog::Run(QWidget* parent, ColorRef initial, cons
     return answer(initial);
   }
   if (DialogScript* script = DialogScript::Active()) {
+    if (script->AnswersEveryDialog()) return std::nullopt;
     script->Fail("unexpected colour dialog \"" + title + "\"");
     return std::nullopt;
   }

@@ -107,6 +107,8 @@ void DialogScript::ExpectSaveFile(std::optional<std::string> path) {
   step.path = std::move(path);
 }
 
+void DialogScript::AnswerEveryDialog(int button) { answerButton_ = button; }
+
 void DialogScript::Fail(const std::string& message) {
   const std::string text = "dialog script: " + message;
   failures_.push_back(text);
@@ -117,6 +119,11 @@ void DialogScript::Fail(const std::string& message) {
 void DialogScript::RunModal(Dialog& dialog) {
   const std::string name = NormalizeResourceName(dialog.TemplateName());
   opened_.push_back(name);
+  if (steps_.empty() && answerButton_) {
+    dialog.Press(*answerButton_);
+    if (!dialog.HasEnded()) dialog.EndDialog(Dialog::kIdCancel);
+    return;
+  }
   if (steps_.empty() || steps_.front().kind != Step::Kind::Dialog || steps_.front().templateName != name) {
     const std::string expected = steps_.empty()                              ? std::string("nothing")
                                  : steps_.front().kind == Step::Kind::Dialog ? "dialog " + steps_.front().templateName
@@ -155,6 +162,7 @@ std::optional<std::string> DialogScript::AnswerFile(bool save, const FileDialogO
   lastFileTitle_ = options.title;
   lastFileFilter_ = options.filter;
   const Step::Kind wanted = save ? Step::Kind::SaveFile : Step::Kind::OpenFile;
+  if (steps_.empty() && answerButton_) return std::nullopt;
   if (steps_.empty() || steps_.front().kind != wanted) {
     Fail(std::string("unexpected ") + (save ? "save" : "open") + " file dialog \"" + options.title + "\"");
     return std::nullopt;

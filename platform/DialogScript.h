@@ -62,6 +62,13 @@ class DialogScript {
   void ExpectOpenFile(std::optional<std::string> path);
   void ExpectSaveFile(std::optional<std::string> path);
 
+  // Sweep mode, for tests that send every command of a window: once the
+  // queue is empty, every modal dialog is answered by pressing `button`
+  // (ended with cancel if it stays open), and every file, colour and font
+  // dialog is cancelled, instead of failing. Layer errors still fail.
+  void AnswerEveryDialog(int button);
+  bool AnswersEveryDialog() const { return answerButton_.has_value(); }
+
   bool Done() const { return steps_.empty(); }
   std::size_t Remaining() const { return steps_.size(); }
   const std::vector<std::string>& Failures() const { return failures_; }
@@ -86,6 +93,7 @@ class DialogScript {
   std::optional<std::string> lastFileTitle_;
   std::optional<std::string> lastFileFilter_;
   DialogScript* previous_ = nullptr;
+  std::optional<int> answerButton_;
 };
 
 }  // namespace platform

@@ -79,6 +79,7 @@ std::optional<FontChoice> FontDialog::Run(QWidget* parent, const std::string& ti
     return answer(initial);
   }
   if (DialogScript* script = DialogScript::Active()) {
+    if (script->AnswersEveryDialog()) return std::nullopt;
     script->Fail("unexpected font dialog \"" + title + "\"");
     return std::nullopt;
   }

@@ -51,6 +51,8 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
   FileData.filter = platform::LoadString(kStrFilter);
   FileData.defaultExtension = "kv2";
   FileData.fileName = title;
+  // The caption is put back from the name after each redraw's stop prompt.
+  FileName = title;
   const LdRect v = TimeView(main, mode_);
   SetViewLimits(0, (v.ymin + v.ymax) / 2, kTimeHalfWidth, (v.ymax - v.ymin) / 2, true);
   if (is3D) {

@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 #include "platform/Codepage.h"
 #include "platform/DialogScript.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include "dialog_test_support.h"
@@ -183,6 +184,28 @@ TEST_F(DialogTest, UnusedStepsAreAFailure) {
   }
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_NE(failures[0].find("not used"), std::string::npos);
+}
+
+TEST_F(DialogTest, AnsweringEveryDialogPressesOneButtonAfterTheQueuedSteps) {
+  kvtest::StrictScript script;
+  script.Expect("YNMBOX").Press(89);
+  script.AnswerEveryDialog(88);
+  EXPECT_EQ(MsgDlg("YNMBOX", "x").Execute(), Dialog::kIdNo);  // the queue first
+  EXPECT_EQ(MsgDlg("YNMBOX", "x").Execute(), Dialog::kIdYes);
+  // A dialog without that button, or refusing it, ends with cancel.
+  EXPECT_EQ(MsgDlg("OKMBOX", "x").Execute(), Dialog::kIdCancel);
+  std::string buffer = "keep";
+  InputDlg refusing(buffer, 50);
+  refusing.refuseEmpty = true;
+  script.AnswerEveryDialog(Dialog::kIdOk);
+  buffer.clear();
+  EXPECT_EQ(refusing.Execute(), Dialog::kIdCancel);
+  MessageLog::Clear();
+  platform::FileDialogOptions options;
+  options.title = "abrir";
+  EXPECT_EQ(platform::GetOpenFileName(nullptr, options), std::nullopt);
+  EXPECT_EQ(platform::GetSaveFileName(nullptr, options), std::nullopt);
+  EXPECT_TRUE(script.Failures().empty());
 }
 
 TEST_F(DialogTest, MissingTemplateIsAnErrorNotACrash) {

@@ -268,6 +268,24 @@ TEST(TimeWindow, GrowsWhileATrajectoryIsTraced) {
   EXPECT_EQ(y->SegmentsDrawn, x->SegmentsDrawn);
 }
 
+TEST(TimeWindow, KeepsItsTitleAcrossRedraws) {
+  Plot2DWin win;
+  win.Add(kind::Trajectory, {"y", "-x"});
+  const struct {
+    int mode;
+    const char* title;
+  } cases[] = {{0, "x-ventana [sinnombre1.kv2]"}, {1, "y-ventana [sinnombre1.kv2]"}};
+  for (const auto& c : cases) {
+    win.OpenTimeWindow(c.mode);
+    auto* t = dynamic_cast<TTimeWin*>(win.TimeWindow(c.mode));
+    ASSERT_NE(t, nullptr);
+    QImage image(200, 100, platform::Bitmap::kFormat);
+    platform::Dc dc(image);
+    t->DrawAll(dc);  // shows the stop prompt in the caption, then puts the title back
+    EXPECT_EQ(t->Title(), c.title) << c.mode;
+  }
+}
+
 TEST(TimeWindow, RedrawsFromTheMainWindowsCurrentInventory) {
   Plot2DWin win;
   const int i = win.Add(kind::Trajectory, {"y", "-x"});

@@ -1,0 +1,302 @@
+// Sends a window every command its tables know and its enablers allow, as a
+// user going through every menu would: modal dialogs are cancelled, long runs
+// are stopped with 'S' as a user stops them, the event loop runs between
+// commands. Failures: a handler or a paint that throws, a layer error, a
+// hang (the watchdog aborts naming the command), a view command that
+// changes the inventory, a window that no longer paints. The windows the
+// commands open are swept in turn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTimer>
+#include <QtGlobal>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/DialogScript.h"
+#include "platform/FrameWindow.h"
+#include "platform/KeyPoll.h"
+#include "platform/MenuBar.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "plot/TPlotWin.h"
+
+namespace kvtest {
+
+// Aborts the test program when one command runs longer than a user would
+// wait for a stop key to take effect; names the command first.
+class SweepWatchdog {
+ public:
+  static constexpr std::chrono::seconds kLimit{30};
+
+  SweepWatchdog() : thread_([this] { Watch(); }) {}
+  ~SweepWatchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  void Begin(std::string what) {
+    std::lock_guard lock(mutex_);
+    what_ = std::move(what);
+    ++serial_;
+    running_ = true;
+    cv_.notify_all();
+  }
+  void End() {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    cv_.notify_all();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (!running_) {
+        cv_.wait(lock);
+        continue;
+      }
+      const long serial = serial_;
+      if (!cv_.wait_for(lock, kLimit, [&] { return quit_ || !running_ || serial_ != serial; })) {
+        std::fprintf(stderr, "command sweep: %s did not end within %lld s\n", what_.c_str(),
+                     static_cast<long long>(kLimit.count()));
+        std::fflush(stderr);
+        std::abort();
+      }
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::string what_;
+  long serial_ = 0;
+  bool running_ = false;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+// Collects the warnings of paints and enablers that threw (they are only
+// logged, never shown).
+class HandlerFailureLog {
+ public:
+  HandlerFailureLog() : previous_(qInstallMessageHandler(&HandlerFailureLog::Handle)) { Current() = this; }
+  ~HandlerFailureLog() {
+    qInstallMessageHandler(previous_);
+    Current() = nullptr;
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(lines_);
+    return out;
+  }
+
+ private:
+  static HandlerFailureLog*& Current() {
+    static HandlerFailureLog* current = nullptr;
+    return current;
+  }
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    HandlerFailureLog* log = Current();
+    if (log != nullptr && text.contains(QLatin1String("handler failed"))) log->lines_.push_back(text.toStdString());
+    if (log != nullptr && log->previous_ != nullptr) log->previous_(type, context, text);
+  }
+
+  QtMessageHandler previous_;
+  std::vector<std::string> lines_;
+};
+
+struct SweepOptions {
+  // Sent after every other command, in this order (new document, close).
+  std::vector<int> last;
+  // Never sent (commands that end the program).
+  std::set<int> skip;
+  // How deep the windows the commands open are swept in turn.
+  int childDepth = 1;
+};
+
+class CommandSweep {
+ public:
+  static constexpr int kMaxCommandId = 0xFFFF;
+
+  explicit CommandSweep(SweepOptions options = {}) : options_(std::move(options)) {}
+
+  // Every id some command table of the window handles.
+  static std::vector<int> CommandIds(platform::Window& w) {
+    std::vector<int> ids;
+    for (int id = 1; id <= kMaxCommandId; ++id) {
+      if (w.HasCommand(id)) ids.push_back(id);
+    }
+    return ids;
+  }
+
+  // The ids of the items under the top-level popup of that title, submenus included.
+  static std::set<int> PopupIds(platform::Window& w, const QString& title) {
+    std::set<int> ids;
+    auto* frame = dynamic_cast<platform::FrameWindow*>(&w);
+    if (frame == nullptr || frame->Menu() == nullptr) return ids;
+    platform::MenuBar& menu = *frame->Menu();
+    std::function<void(QMenu&)> walk = [&](QMenu& m) {
+      for (QAction* a : m.actions()) {
+        if (a->menu() != nullptr) walk(*a->menu());
+        bool ok = false;
+        const int id = a->data().toInt(&ok);
+        if (ok && id != 0) ids.insert(id);
+      }
+    };
+    for (int p = 0; p < menu.PopupCount(); ++p) {
+      QMenu* popup = menu.Popup(p);
+      if (popup != nullptr && popup->title() == title) walk(*popup);
+    }
+    return ids;
+  }
+
+  // Runs every item of the "&Ecua" popup with its dialog's OK pressed: one
+  // default example of each kind the window offers.
+  static void AddOneExampleOfEachKind(platform::Window& w) {
+    for (int id : PopupIds(w, QStringLiteral("&Ecua"))) {
+      if (w.IsDestroyed()) return;
+      if (!w.IsCommandEnabled(id)) continue;
+      platform::DialogScript script([id](const std::string& m) { ADD_FAILURE() << "seeding " << id << ": " << m; });
+      script.AnswerEveryDialog(platform::Dialog::kIdOk);
+      w.Command(id);
+      w.PumpEvents();
+    }
+    platform::MessageLog::Clear();
+  }
+
+  // Sweeps `w` and, to childDepth, the windows its commands open.
+  void Run(platform::Window& w, const std::string& name) { Sweep(w, name, 0); }
+
+  // The commands that were greyed, per window, as printed.
+  const std::vector<std::string>& DisabledReport() const { return disabled_; }
+
+ private:
+  // The count of the inventory the window owns; a window showing another's
+  // (a copy taken at each redraw) has none.
+  static int InventoryCount(platform::Window& w) {
+    auto* plot = dynamic_cast<TPlotWin*>(&w);
+    return plot == nullptr || !plot->OwnsInventory ? -1 : plot->ExampleCount();
+  }
+
+  void CheckPaints(platform::Window& w, const std::string& what) {
+    if (w.IsDestroyed() || !w.IsVisible()) return;
+    w.Invalidate();
+    w.UpdateWindow();
+    const QImage& image = w.ScreenImage();
+    EXPECT_FALSE(image.isNull()) << what;
+    for (const std::string& line : failures_.Take()) ADD_FAILURE() << what << ": " << line;
+  }
+
+  void Send(platform::Window& w, int id, const std::string& name, const std::set<int>& viewIds) {
+    const std::string what = name + " command " + std::to_string(id);
+    if (!w.IsCommandEnabled(id)) {
+      disabledHere_.push_back(id);
+      return;
+    }
+    const int before = InventoryCount(w);
+    // A user stops a long run with 'S': one is waiting before the command
+    // starts, and more arrive while it runs.
+    const platform::KeyEvent stop = platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 'S');
+    const platform::WindowRef<platform::Window> ref(&w);
+    QTimer presser;
+    presser.setInterval(20);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      if (ref && !ref->IsDestroyed()) ref->InjectKey(stop);
+    });
+    w.InjectKey(stop);
+    presser.start();
+    watchdog_.Begin(what);
+    {
+      platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << what << ": " << m; });
+      script.AnswerEveryDialog(platform::Dialog::kIdCancel);
+      w.Command(id);
+      if (ref) ref->PumpEvents();
+    }
+    watchdog_.End();
+    presser.stop();
+    if (!ref || ref->IsDestroyed()) return;
+    if (viewIds.count(id) != 0) {
+      EXPECT_EQ(InventoryCount(w), before) << what << " changed the inventory";
+    }
+    for (const std::string& line : failures_.Take()) ADD_FAILURE() << what << ": " << line;
+    platform::MessageLog::Clear();
+  }
+
+  void Sweep(platform::Window& w, const std::string& name, int depth) {
+    const std::vector<platform::Window*> childrenBefore = w.Children();
+    std::set<int> viewIds = PopupIds(w, QStringLiteral("&Ver"));
+    for (int id : PopupIds(w, QStringLiteral("E&jes"))) viewIds.insert(id);
+    const platform::WindowRef<platform::Window> ref(&w);
+    disabledHere_.clear();
+    std::vector<int> ids;
+    for (int id : CommandIds(w)) {
+      if (options_.skip.count(id) != 0) continue;
+      bool deferred = false;
+      for (int l : options_.last) deferred = deferred || l == id;
+      if (!deferred) ids.push_back(id);
+    }
+    for (int id : ids) {
+      if (!ref || ref->IsDestroyed()) break;
+      Send(w, id, name, viewIds);
+    }
+    if (ref && !ref->IsDestroyed()) CheckPaints(w, name + " after the sweep");
+
+    // The windows the commands opened, while their owner still stands.
+    if (ref && depth < options_.childDepth) {
+      std::vector<platform::Window*> opened;
+      for (platform::Window* c : w.Children()) {
+        bool known = false;
+        for (platform::Window* b : childrenBefore) known = known || b == c;
+        if (!known) opened.push_back(c);
+      }
+      std::vector<platform::WindowRef<platform::Window>> refs(opened.begin(), opened.end());
+      int k = 0;
+      for (auto& c : refs) {
+        ++k;
+        if (!c || c->IsDestroyed()) continue;
+        const std::vector<int> saved = disabledHere_;
+        Sweep(*c.Get(), name + " > window " + std::to_string(k) + " \"" + c->Title() + "\"", depth + 1);
+        disabledHere_ = saved;
+      }
+    }
+    if (ref && !ref->IsDestroyed()) {
+      for (int id : options_.last) {
+        if (!ref || ref->IsDestroyed()) break;
+        if (options_.skip.count(id) == 0 && ref->HasCommand(id)) Send(w, id, name, viewIds);
+      }
+    }
+    std::ostringstream line;
+    line << name << ": disabled";
+    for (int id : disabledHere_) line << ' ' << id;
+    if (disabledHere_.empty()) line << " none";
+    disabled_.push_back(line.str());
+    std::printf("%s\n", line.str().c_str());
+  }
+
+  SweepOptions options_;
+  SweepWatchdog watchdog_;
+  HandlerFailureLog failures_;
+  std::vector<int> disabledHere_;
+  std::vector<std::string> disabled_;
+};
+
+}  // namespace kvtest
