@@ -21,7 +21,8 @@ using D = TCentroidDlg;
 struct Inequalities : ::testing::Test {
   Inequalities() {
     w.SetViewLimits(0, 0, 2, 2, true);
-    circle = w.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
+    // The field as the equation dialog writes "xx+yy=1": right side minus left.
+    circle = w.Add(kind::Implicit, {"", "", "1-(x^2+y^2)"});
     w.Example(circle).SetText(TextDescription, "xx+yy=1");
   }
   D& Open() {
@@ -114,6 +115,30 @@ TEST_F(Inequalities, DartsFindTheCentroidAndRefuseACountBelowOne) {
   const std::string result = d.GetText(D::kResultText);
   EXPECT_EQ(result.rfind("x = ", 0), 0u) << result;
   EXPECT_NE(result.find("\r\ny = "), std::string::npos);
+}
+
+// The darts land on the side the inequality names: in [0, 2]² the quarter
+// disc x² + y² < 1 has its centroid at 4/(3π) ≈ 0.424 on both axes, the rest
+// of the square at (4 − 1/3)/(4 − π/4) ≈ 1.141.
+TEST_F(Inequalities, DartsLandOnTheChosenSide) {
+  w.SetViewLimits(1, 1, 1, 1, true);
+  D& d = Open();
+  ASSERT_TRUE(d.UserSetCheck(D::kCentroidRadio, 1));
+  ASSERT_TRUE(d.UserSetText(D::kDartsEdit, "4000"));
+  const struct {
+    int button;
+    long double centroid;
+  } cases[] = {{D::kCmToLess, 4 / (3 * 3.14159265358979L)},
+               {D::kCmToGreater, (4 - 1.0L / 3) / (4 - 3.14159265358979L / 4)}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(d.Press(c.button));
+    ASSERT_TRUE(d.Press(D::kCmThrow));
+    const std::string result = d.GetText(D::kResultText);
+    const std::size_t y = result.find("\r\ny = ");
+    ASSERT_TRUE(result.rfind("x = ", 0) == 0 && y != std::string::npos) << result;
+    EXPECT_NEAR(std::stold(result.substr(4, y - 4)), c.centroid, 0.05L) << result;
+    EXPECT_NEAR(std::stold(result.substr(y + 6)), c.centroid, 0.05L) << result;
+  }
 }
 
 TEST_F(Inequalities, EraseAllAsksFirst) {
