@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <unordered_set>
@@ -579,7 +580,10 @@ void Window::UpdateWindow() {
 
 void Window::RunPaint() {
   paintPending_ = false;
-  QImage& image = ScreenImage();
+  // The picture is painted on a copy: a long paint that shows its progress
+  // on a ClientDc meanwhile draws on the screen image itself, which a second
+  // painter could not open while the paint's own held it.
+  QImage image = ScreenImage().copy();
   if (eraseRequested_) {
     image.fill(ToQColor(background_));
     eraseRequested_ = false;
@@ -589,6 +593,12 @@ void Window::RunPaint() {
     Dc dc(image);
     GuardedQuiet([&] { Paint(dc); });
   }
+  // Copied in place: a ClientDc open around this paint keeps drawing on the
+  // screen image it holds.
+  if (screen_.size() == image.size() && screen_.format() == image.format())
+    std::memcpy(screen_.bits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
+  else
+    screen_ = std::move(image);
   ShowScreen();
 }
 

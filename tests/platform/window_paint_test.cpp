@@ -14,6 +14,7 @@ constexpr int kWidth = 120;
 constexpr int kHeight = 80;
 constexpr platform::ColorRef kBackground = platform::Rgb(64, 128, 128);
 constexpr platform::ColorRef kRed = platform::Rgb(255, 0, 0);
+constexpr platform::ColorRef kBlue = platform::Rgb(0, 0, 255);
 
 platform::ColorRef PixelOf(const QImage& image, int x, int y) {
   const QRgb p = image.pixel(x, y);
@@ -86,6 +87,30 @@ TEST(WindowPaint, XorDrawingOnAClientDcUndoesItself) {
     }
   }
   EXPECT_EQ(win.ScreenImage(), before);
+}
+
+// A long paint shows its progress on a ClientDc while it runs; the picture
+// it paints is what stays.
+class ProgressWin : public PaintWin {
+ public:
+  platform::ColorRef seenDuringPaint = 0;
+  void Paint(platform::Dc& dc) override {
+    PaintWin::Paint(dc);
+    {
+      platform::ClientDc live(*this);
+      live->FillRect(platform::Rect{40, 40, 50, 50}, platform::Brush::Solid(kBlue));
+    }
+    seenDuringPaint = PixelOf(ScreenImage(), 45, 45);
+  }
+};
+
+TEST(WindowPaint, ClientDcDrawingShowsWhilePaintRuns) {
+  ProgressWin win;
+  win.Invalidate();
+  win.UpdateWindow();
+  EXPECT_EQ(win.seenDuringPaint, kBlue);
+  EXPECT_EQ(PixelOf(win.ScreenImage(), 15, 15), kRed);
+  EXPECT_EQ(PixelOf(win.ScreenImage(), 45, 45), kBackground);
 }
 
 class SizeWin : public platform::Window {
