@@ -686,11 +686,14 @@ void Window::Show() {
   // A window shown while a modal dialog runs was asked for by that dialog
   // (the colour table, the help): as the dialog's transient child it takes
   // input while the dialog is open.
-  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->window() != host_) {
-    QWindow* own = host_->windowHandle();
-    QWindow* dialog = modal->window()->windowHandle();
-    if (own != nullptr && dialog != nullptr && own != dialog) own->setTransientParent(dialog);
-  }
+  // Shown again later, it stands by its owner as before.
+  QWindow* own = host_->windowHandle();
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* owner = host_->parentWidget();
+  QWindow* above = modal != nullptr && modal->window() != host_ ? modal->window()->windowHandle()
+                   : owner != nullptr                           ? owner->window()->windowHandle()
+                                                                : nullptr;
+  if (own != nullptr && above != nullptr && above != own) own->setTransientParent(above);
   Invalidate(true);
 }
 

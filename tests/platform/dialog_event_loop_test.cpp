@@ -2,6 +2,7 @@
 // on the clicks, keys and close requests a user makes.
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 
 #include "dialog_test_support.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -93,6 +95,33 @@ TEST_F(RealLoop, EscapeAndCloseBoxEndWithTwo) {
     CountingDlg dlg("YNMBOX");
     EXPECT_EQ(RunWithUser(dlg, [](QDialog* w) { w->close(); }), Dialog::kIdCancel);
   }
+}
+
+// A window the dialog shows (a colour table, a help text) is the dialog's
+// transient child while it runs, so the dialog's modality lets it take
+// input; shown again afterwards it stands by its owner.
+TEST_F(RealLoop, AWindowTheDialogShowsTakesInputWhileItRuns) {
+  platform::Window owner;
+  owner.SetDeleteOnClose(false);
+  owner.Show();
+  platform::Window palette(&owner);
+  palette.SetDeleteOnClose(false);
+  palette.SetStyle(platform::Window::Style::Tool);
+  palette.Create();
+  CountingDlg dlg("ONEINPUT");
+  QWindow* seenParent = nullptr;
+  QWindow* dialogWindow = nullptr;
+  RunWithUser(dlg, [&](QDialog* w) {
+    palette.Show();
+    dialogWindow = w->windowHandle();
+    seenParent = palette.Widget()->windowHandle()->transientParent();
+    ButtonLabelled(w, "cancelar")->click();
+  });
+  ASSERT_NE(dialogWindow, nullptr);
+  EXPECT_EQ(seenParent, dialogWindow);
+  palette.Hide();
+  palette.Show();
+  EXPECT_EQ(palette.Widget()->windowHandle()->transientParent(), owner.Widget()->windowHandle());
 }
 
 TEST_F(RealLoop, OtherButtonsReachCommand) {
