@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "plot/ExmpKind.h"
+#include "plot/FamilySweep.h"
 #include "plot/TPlotWin.h"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr long double kSamplesPerPixel = 0.2L;
 constexpr long double kEmptyBox = 1e-13L;
 constexpr long double kSinglePointHalfWidth = 5.0L;
 constexpr long double kMargin = 1.03L;
+constexpr int kLastParameterSlot = 32;  // the overflow table included
 
 struct Box {
   LdRect r{0, 0, 0, 0};
@@ -49,14 +51,20 @@ void SampleCurve(TPlotWin& w, ExmpRec& r, Box& box) {
   const long double step = (hi - lo) / (n * (w.View().AreaWidth() + 1) * kSamplesPerPixel);
   if (!(step > 0) || !std::isfinite(step)) return;
   const bool graph = r.kind == kind::Explicit;
-  const int slot = graph ? VarTable::SlotX : VarTable::SlotT;
-  for (long double v = lo + kStartOffset; v < hi; v += step) {
-    if (v + step == v) break;  // a step below the precision of v would never end
-    w.SetVariable(slot, v);
-    LdPoint2 p{v, 0.0L};
-    if (graph ? ValueOf(w, r.tree[TreeY].get(), p.y)
-              : ValueOf(w, r.tree[TreeX].get(), p.x) && ValueOf(w, r.tree[TreeY].get(), p.y))
-      box.Include(p, true);
+  int slot = graph ? VarTable::SlotX : VarTable::SlotT;
+  // A parametric curve may run over a variable of its own (the mapping grid
+  // uses a private one), as it does when it is drawn.
+  if (r.kind == kind::Parametric && r.aux[4] > 0 && r.aux[4] <= kLastParameterSlot) slot = r.aux[4];
+  FamilySweep family(w, r);
+  for (int member = 0; member <= family.Last(); ++member, family.Next()) {
+    for (long double v = lo + kStartOffset; v < hi; v += step) {
+      if (v + step == v) break;  // a step below the precision of v would never end
+      w.SetVariable(slot, v);
+      LdPoint2 p{v, 0.0L};
+      if (graph ? ValueOf(w, r.tree[TreeY].get(), p.y)
+                : ValueOf(w, r.tree[TreeX].get(), p.x) && ValueOf(w, r.tree[TreeY].get(), p.y))
+        box.Include(p, true);
+    }
   }
 }
 

@@ -322,6 +322,12 @@ TEST(MappingSeries, TheRootsOfUnitySumToZero) {
   ASSERT_TRUE(pair.domain->Command(kCmSeries));
   ASSERT_TRUE(script.Done());
   TDom2Win& d = *pair.domain;
+  // The view fitted to all curves frames the grid with the new series.
+  const LdRect& view = d.View().Limits();
+  EXPECT_LE(view.xmin, -5.0L);
+  EXPECT_GE(view.xmax, 5.0L);
+  EXPECT_LE(view.ymin, -5.0L);
+  EXPECT_GE(view.ymax, 5.0L);
   const ExmpRec& r = d.Example(d.LastUsed);
   ASSERT_EQ(r.kind, kind::Series);
   EXPECT_EQ(r.text[TextX], "n");

@@ -53,4 +53,24 @@ TEST(CurvesExtent, ADensityOfZeroStillEnds) {
   EXPECT_NEAR(D(box->halfWidths.x), 1.03, 1e-3);
 }
 
+TEST(CurvesExtent, AFamilyCountsEveryMemberOverItsOwnParameter) {
+  kvtest::PlotWin w;
+  // Lines x = k for k = -3..3 with y = s over [0, 2], s a private variable.
+  const int i = w.Add(kind::Parametric, {"k", "t"}, 0, 2);
+  ExmpRec& r = w.Example(i);
+  r.aux[4] = 27;
+  r.sweepOn = 1;
+  r.sweepSlot = 'K' - '@';
+  r.sweepFrom = -3;
+  r.sweepTo = 3;
+  r.sweepSteps = 6;
+  w.SubstituteInExample(static_cast<std::int16_t>(i), OpVarT, 27);
+  const auto box = ComputeCurvesBox(w);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_NEAR(D(box->centre.x), 0, 1e-12);
+  EXPECT_NEAR(D(box->halfWidths.x), 3 * 1.03, 1e-12);
+  EXPECT_NEAR(D(box->centre.y), 1, 0.01);
+  EXPECT_NEAR(D(box->halfWidths.y), 1.03, 0.01);
+}
+
 }  // namespace
