@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/DialogScript.h"
@@ -23,7 +25,9 @@
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
 #include "shell/ColorTable.h"
+#include "shell/FileHeader.h"
 #include "shell/TTextWin.h"
+#include "tools/PlotDocument.h"
 
 namespace {
 
@@ -670,6 +674,39 @@ TEST_F(MappingFiles, AFittedRangeViewComesBackWithItsProportions) {
   const WorldView& v = opened.range->View();
   EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9 * 1.02, 1e-9);
   EXPECT_NEAR(static_cast<double>(v.HalfWidth().y), 10.6 * 1.02, 1e-9);
+}
+
+TEST_F(MappingFiles, ACountOrRangeSizeOutOfBoundsInADocumentFallsBack) {
+  const std::string path = Path("bad.ma2");
+  {
+    MappingPair pair;
+    pair.NewMapping();
+    pair.domain->FileName = path;
+    pair.domain->Named = true;
+    ASSERT_TRUE(pair.domain->SaveDocument());
+  }
+  // Record 0 as written: the family step count at offset 42, the range
+  // window's width and height at 8 and 10.
+  std::vector<char> bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t record =
+      kLeadingAreaSize + 2 * plotdoc::kSettingsWords + plotdoc::kFlagBytes + 10 * plotdoc::kNumberSlots;
+  ASSERT_GT(bytes.size(), record + 44);
+  for (const std::size_t at : {record + 42, record + 43, record + 8, record + 9, record + 10, record + 11})
+    bytes[at] = 0;
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  MappingPair opened(false, path);
+  EXPECT_EQ(opened.domain->GridOfRecords().divX, 10);
+  EXPECT_EQ(opened.domain->RangePlacement.width, TDom2Win::kRangeSizeDefault);
+  EXPECT_EQ(opened.domain->RangePlacement.height, TDom2Win::kRangeSizeDefault);
+  ASSERT_TRUE(opened.range->Command(kCmFillRange));
+  EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 15.9, 1e-9);
 }
 
 TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
