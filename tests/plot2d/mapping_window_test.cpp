@@ -76,6 +76,13 @@ class MappingPair {
     ASSERT_TRUE(script.Done());
   }
 
+  // Saves the domain's document under `path`.
+  bool SaveAs(const std::string& path) {
+    domain->FileName = path;
+    domain->Named = true;
+    return domain->SaveDocument();
+  }
+
   TDom2Win* domain;
   TRan2Win* range;
 };
@@ -619,6 +626,14 @@ class MappingFiles : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }
+  // A document with the default shear, saved under `name`.
+  std::string SavedShear(const char* name) const {
+    const std::string path = Path(name);
+    MappingPair pair;
+    pair.NewMapping();
+    EXPECT_TRUE(pair.SaveAs(path));
+    return path;
+  }
   std::filesystem::path dir_;
 };
 
@@ -634,9 +649,7 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
     pair.range->View().SetCentre({1.5L, -2.0L}, 7.0L);
     pair.range->SetupView();
     savedHalfHeight = pair.range->View().HalfWidth().y;
-    pair.domain->FileName = path;
-    pair.domain->Named = true;
-    ASSERT_TRUE(pair.domain->SaveDocument());
+    ASSERT_TRUE(pair.SaveAs(path));
     // The window's own state is as it was.
     EXPECT_EQ(pair.domain->AxisNames[0], "x");
     EXPECT_EQ(pair.domain->Example(0).flags[0], 0);
@@ -662,14 +675,7 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
 }
 
 TEST_F(MappingFiles, AFittedRangeViewComesBackWithItsProportions) {
-  const std::string path = Path("fitted.ma2");
-  {
-    MappingPair pair;
-    pair.NewMapping();
-    pair.domain->FileName = path;
-    pair.domain->Named = true;
-    ASSERT_TRUE(pair.domain->SaveDocument());
-  }
+  const std::string path = SavedShear("fitted.ma2");
   MappingPair opened(false, path);
   const WorldView& v = opened.range->View();
   EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9 * 1.02, 1e-9);
@@ -677,14 +683,7 @@ TEST_F(MappingFiles, AFittedRangeViewComesBackWithItsProportions) {
 }
 
 TEST_F(MappingFiles, ACountOrRangeSizeOutOfBoundsInADocumentFallsBack) {
-  const std::string path = Path("bad.ma2");
-  {
-    MappingPair pair;
-    pair.NewMapping();
-    pair.domain->FileName = path;
-    pair.domain->Named = true;
-    ASSERT_TRUE(pair.domain->SaveDocument());
-  }
+  const std::string path = SavedShear("bad.ma2");
   // Record 0 as written: the family step count at offset 42, the range
   // window's width and height at 8 and 10.
   std::vector<char> bytes;
@@ -719,9 +718,7 @@ TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
       pair.range->View().SetCentre({1.5L, -2.0L}, 7.0L);
       pair.range->SetupView();
       pair.domain->Version = version;
-      pair.domain->FileName = path;
-      pair.domain->Named = true;
-      ASSERT_TRUE(pair.domain->SaveDocument());
+      ASSERT_TRUE(pair.SaveAs(path));
     }
     MappingPair opened(false, path);
     ASSERT_EQ(opened.domain->FileVersion, version);
