@@ -26,6 +26,8 @@ constexpr int kStrMazFilter = 273;      // "Archivos MapZ (*.MAZ)|*.maz"
 constexpr int kStrJacobianTitle = 327;  // "Datos Jacobianos"
 constexpr char kJacobianFile[] = "jacobdata.txt";
 constexpr char kJacobianText[] = "data";
+// The readouts line numbers up in columns: the fixed-pitch font slot.
+constexpr int kReadoutFontSlot = 6;
 constexpr std::uint16_t kMsgNoRoom = 4;
 constexpr std::uint16_t kModeCoordinates = 125;
 constexpr std::uint16_t kModeFirstStart = 121;
@@ -662,7 +664,7 @@ void TDom2Win::ShowJacobian(LdPoint2 p) {
   if (text.empty()) return;
   const std::string title = platform::LoadString(kStrJacobianTitle) + " [" + FileNamePart() + "]";
   if (!JacobianWindow) {
-    auto* w = new TTextWin(this, title, kJacobianFile, kJacobianText, TextWindowFontSlot);
+    auto* w = new TTextWin(this, title, kJacobianFile, kJacobianText, kReadoutFontSlot);
     w->SetDeleteOnClose(false);
     w->Create();
     JacobianWindow = w;
@@ -718,7 +720,7 @@ void TDom2Win::CmTable() {
   const std::string name = platform::LoadString(kStrTableName);
   const std::string title = name + " " + platform::LoadString(kStrTable);
   if (!TableWindow) {
-    auto* w = new TTextWin(this, title, name + ".txt", std::string(), TextWindowFontSlot);
+    auto* w = new TTextWin(this, title, name + ".txt", std::string(), kReadoutFontSlot);
     w->SetDeleteOnClose(false);
     w->Create();
     TableWindow = w;

@@ -308,6 +308,11 @@ TEST(MappingReadouts, TheTableOfATenByTenGridHasElevenLinesOfElevenCells) {
   for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '('), 11);
   // x = -5, y = -5: (2x - y, x + y) = (-5, -10).
   EXPECT_NE(lines[1].find("-10"), std::string::npos) << lines[1];
+  // The command shows it in columns of a fixed-pitch font.
+  ASSERT_TRUE(pair.domain->Command(kCmMappingTable));
+  ASSERT_TRUE(pair.domain->TableWindow);
+  EXPECT_EQ(pair.domain->TableWindow->TextBuf, *text);
+  EXPECT_EQ(pair.domain->TableWindow->FontSlotIndex, 6);
 }
 
 TEST(MappingReadouts, TableSizeTestDoesNotWrapAndWideNumbersDoNotOverrun) {
@@ -457,6 +462,7 @@ TEST(MappingCursor, TheCursorModeMovesTheImageAndTheRightButtonReadsTheJacobian)
 
   Drag(d, PixelOf(d, {2, 1}), PixelOf(d, {2, 1}), Qt::RightButton);
   ASSERT_TRUE(d.JacobianWindow);
+  EXPECT_EQ(d.JacobianWindow->FontSlotIndex, 6);  // fixed pitch
   const std::string text = d.JacobianWindow->TextBuf;
   const auto at = text.rfind("det = ");
   ASSERT_NE(at, std::string::npos) << text;
