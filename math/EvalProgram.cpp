@@ -181,11 +181,24 @@ class RealBuilder {
     for (std::size_t i = before; i < p_.steps.size(); ++i) bodyCost += p_.steps[i].cost;
     RealStep& s = p_.steps[index];
     s.a = body;
+    // SUM((a^index)/index), a a leaf: the loop can run it without the slot.
+    ExprNode* ratio = binder->left.get();
+    const std::uint16_t indexCode = binder->right->code;
+    if (n.code == OpSum && ratio->code == OpDiv && IsBinary(ratio) && ratio->right->code == indexCode &&
+        ratio->left->code == OpPow && IsBinary(ratio->left.get()) && ratio->left->right->code == indexCode &&
+        IsPlainLeaf(ratio->left->left.get()) && p_.steps.size() == before + 2) {
+      s.powerRatio = true;
+      s.ratioNode = ratio;
+      s.powerBase = ratio->left->left->code == indexCode ? nullptr : p_.steps[before].a;
+    }
     s.end = static_cast<std::int32_t>(p_.steps.size());
     s.bodyCost = p_.hasLoop ? -1 : static_cast<std::int32_t>(bodyCost);
     p_.hasLoop = hadLoop;
     return out;
   }
+
+  static bool IsPlainLeaf(const ExprNode* n) { return n != nullptr && (n->code == OpConst || IsLetterCode(n->code)); }
+  static bool IsBinary(const ExprNode* n) { return n->left && n->right && !n->third; }
 
   static constexpr long double Zero = 0.0L;
   RealProgram& p_;

@@ -68,10 +68,15 @@ struct RealStep {
   static constexpr std::int32_t PowWholeLimit = 8;
   std::uint8_t op = Add;
   std::uint16_t cost = 1;
-  std::int32_t start = 0;          // first step of this node's operands; a failure from there on fails it
-  std::int32_t end = 0;            // SUM/PROD: one past the last step of the body
-  std::int32_t n = 0;              // PowWhole, PowerWhole: the exponent; SUM/PROD: the index slot
-  std::int32_t bodyCost = -1;      // SUM/PROD: the work of one pass of a body without loops, else -1
+  std::int32_t start = 0;      // first step of this node's operands; a failure from there on fails it
+  std::int32_t end = 0;        // SUM/PROD: one past the last step of the body
+  std::int32_t n = 0;          // PowWhole, PowerWhole: the exponent; SUM/PROD: the index slot
+  std::int32_t bodyCost = -1;  // SUM/PROD: the work of one pass of a body without loops, else -1
+  // SUM of (a^index)/index, a a leaf: a (null when a is the index) and the
+  // quotient's node, for a loop that runs those two steps without the slot.
+  const long double* powerBase = nullptr;
+  ExprNode* ratioNode = nullptr;
+  bool powerRatio = false;
   const OpRow* row = nullptr;      // Rule: the operator's row
   const long double* a = nullptr;  // SUM/PROD: the body's value (the bounds are the step before)
   const long double* b = nullptr;

@@ -219,6 +219,20 @@ static_assert(RealStep::PowWholeLimit <= kSmallPowerLimit);
   }
 }
 
+// x^y as the walk's real shortcut takes it.
+[[gnu::always_inline]] inline bool RealPowValue(long double x, long double y, long double& v) {
+  std::int32_t n;
+  if (!IsNearInteger(y, 0.0L, n)) return RPower(x, y, v);
+  // Small exponents unrolled, as for constant ones (the index of a SUM).
+  if (n >= 0 && n <= kSmallPowerLimit) return SmallWholePower(n, x, v);
+  if (n >= 0) return RealIntPower(n, x, v);
+  // Negative whole exponents divide first, as a complex quotient.
+  ComplexLd out{};
+  const bool ok = CPower(false, {x, 0.0L}, {y, 0.0L}, out);
+  v = out.re;
+  return ok;
+}
+
 }  // namespace
 
 bool TInterpreter::RealInputsClear(const RealProgram& program) const {
@@ -285,25 +299,7 @@ void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::i
           break;
         }
         [[fallthrough]];
-      case RealStep::Pow: {
-        const long double x = *s.a;
-        const long double y = *s.b;
-        std::int32_t n;
-        if (!IsNearInteger(y, 0.0L, n)) {
-          ok = RPower(x, y, v);
-        } else if (n >= 0 && n <= kSmallPowerLimit) {
-          // Small exponents unrolled, as for constant ones (the index of a SUM).
-          ok = SmallWholePower(n, x, v);
-        } else if (n >= 0) {
-          ok = RealIntPower(n, x, v);
-        } else {
-          // Negative whole exponents divide first, as a complex quotient.
-          ComplexLd out{};
-          ok = CPower(false, {x, 0.0L}, {y, 0.0L}, out);
-          v = out.re;
-        }
-        break;
-      }
+      case RealStep::Pow: ok = RealPowValue(*s.a, *s.b, v); break;
       case RealStep::Power: ok = RealPower(*s.a, *s.b, v); break;
       case RealStep::Sin: ok = RSin(*s.b, v); break;
       case RealStep::Cos: ok = RCos(*s.b, v); break;
@@ -363,6 +359,29 @@ bool TInterpreter::RunRealLoop(RealProgram& program, std::int32_t i, std::int32_
     return false;
   }
   if (!ChargeWork(terms)) return false;
+  if (s.powerRatio && s.bodyCost >= 0 && terms * s.bodyCost < nextWorkCheck_ - evalWork_) {
+    // (a^index)/index: the body's two steps on the index itself, the slot
+    // left alone (nothing else reads it), each pass's work counted as it runs.
+    ExprNode& ratio = *s.ratioNode;
+    long double acc = 0.0L;
+    bool ok = true;
+    for (long long k = lo; k <= hi; ++k) {
+      const long double index = static_cast<long double>(k);
+      long double power, quotient = 0.0L;
+      ok = RealPowValue(s.powerBase != nullptr ? *s.powerBase : index, index, power);
+      if (ok) {
+        std::int32_t branch = ratio.aux;
+        ok = CDivide(power, index, quotient, branch);
+        RecordBranch(ratio, branch, fabsl(index) < DivisionJumpBound);
+      }
+      evalWork_ += s.bodyCost;
+      if (!ok) break;
+      acc += quotient;
+    }
+    v = acc;
+    if (ok) jumpFlag = false;
+    return ok;
+  }
   ComplexLd& slot = vars[s.n];
   const ComplexLd saved = slot;
   const bool product = s.op == RealStep::Prod;

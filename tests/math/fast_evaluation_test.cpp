@@ -51,6 +51,11 @@ class FormulaMaker {
         return Pick({"IFPOS(", "JOINX(", "JOINY("}) + Make(depth - 1) + "|" + Make(depth - 1) + "," + Make(depth - 1) +
                ")";
       case 10:
+        // Powers over the index, the shape the loop runs without the slot;
+        // an index of 0 divides by zero.
+        if (Below(3) == 0)
+          return "SUM(" + Pick({"X", "N", "Y", "A", "(-2)", "1E300", "0.5", "(1E-300*X)"}) + "^N/N,N," +
+                 Pick({"-3", "0", "1", "X"}) + "," + Pick({"2", "10", "15", "Y"}) + ")";
         // Some terms fail (LN of N - 2 at N = 1, 2), some bounds are not whole.
         return Pick({"SUM(", "PROD("}) + Pick({"", "LN(N-2)*", "N*", "1/(N-1)+"}) + Make(depth - 1) + ",N," +
                Pick({"0", "1", "2", "0.5", "X"}) + "," + Pick({"0", "3", "4", "12", "Y"}) + ")";
@@ -224,6 +229,10 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "FACT(X)",
       "GAMMA(X)",
       "SUM(X^N/N,N,1,10)",
+      "SUM(N^N/N,N,-3,14)",
+      "SUM(X^N/N,N,0,3)",
+      "SUM(1E1000^N/N,N,1,6)",
+      "X+SUM((-2)^N/N,N,-14,-10)",
       "SUM(LN(N-2),N,1,5)",
       "SUM(1/(N-X),N,0,4)",
       "PROD(N+X,N,1,4)",
