@@ -162,15 +162,19 @@ inline bool RMultiply(long double x, long double y, long double& out) {
   return true;
 }
 
-inline bool RealIntPower(int32_t n, long double x, long double& out) {
-  // Moderate bases and small exponents keep every partial product far from
-  // the clamping bounds: the same squarings without the guards.
-  constexpr int32_t PlainExponentLimit = 64;
-  // A power of two, so the test loads no 80-bit constant; 2^(100*64) is far
-  // inside the clamping bounds.
-  constexpr long double PlainBaseLimit = 0x1p100;
+// Moderate bases and small exponents keep every partial product of
+// RealIntPower far from the clamping bounds: it squares without the guards.
+inline constexpr int32_t PlainPowerExponentLimit = 64;
+// A power of two, so the test loads no 80-bit constant; 2^(100*64) is far
+// inside the clamping bounds.
+inline constexpr long double PlainPowerBaseLimit = 0x1p100;
+inline bool IsPlainPowerBase(long double x) {
   const long double ax = x < 0 ? -x : x;
-  if (n >= 0 && n <= PlainExponentLimit && ax <= PlainBaseLimit && (ax >= 1 / PlainBaseLimit || ax == 0)) {
+  return ax <= PlainPowerBaseLimit && (ax >= 1 / PlainPowerBaseLimit || ax == 0);
+}
+
+inline bool RealIntPower(int32_t n, long double x, long double& out) {
+  if (n >= 0 && n <= PlainPowerExponentLimit && IsPlainPowerBase(x)) {
     long double r = 1.0L;
     for (int32_t m = n; m >= 1; m /= 2) {
       if (m & 1) r = x * r;

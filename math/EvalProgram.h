@@ -85,6 +85,31 @@ struct RealStep {
   long double k = 0.0L;  // PowWhole, PowerWhole: the exponent constant's value when built
 };
 
+// What one real run carries besides the values: failures so far, and
+// where branch numbers tell of jumps.
+struct RealRun {
+  std::uint32_t failures = 0;
+  bool detection = true;
+  bool* jumpFlag = nullptr;
+  void Record(ExprNode& node, std::int32_t branch, bool jumps) const {
+    if (branch != node.aux && jumps && detection) *jumpFlag = true;
+    node.aux = branch;
+  }
+};
+
+// A loop-free real form as nested calls: each node computes its step from
+// its operand nodes' returned values (or reads them in place) and returns
+// its own, so that values pass in registers rather than through memory.
+// A failure counts in the run; a node whose operands added to the count
+// gives 0 without its rule, as the walk's node does.
+struct RealNode {
+  using Fn = long double (*)(const RealNode&, RealRun&);
+  Fn fn = nullptr;
+  const RealStep* step = nullptr;
+  const RealNode* left = nullptr;  // the node that computes the step's a; null: a is read in place
+  const RealNode* right = nullptr;
+};
+
 struct RealProgram {
   const void* owner = nullptr;  // the interpreter whose variable slots the steps read
   std::vector<RealStep> steps;
@@ -94,6 +119,7 @@ struct RealProgram {
   std::vector<const long double*> imaginary;
   long long cost = 0;  // the work of one run when it holds no loop
   bool hasLoop = false;
+  std::vector<RealNode> nodes;  // without loops: one per step (TInterpreter::Prepare)
 };
 
 class EvalProgram {

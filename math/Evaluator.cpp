@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "math/ComplexFunctions.h"
 #include "math/Constants.h"
@@ -23,6 +24,8 @@ constexpr int NoShortcut = -1;
 
 constexpr bool IsVariableLeaf(std::uint16_t code) { return code >= OpVarAt && code <= OpVarZ; }
 constexpr bool IsOverflowLeaf(std::uint16_t code) { return code >= OpOverflowVar && code <= OpOverflowVarLast; }
+
+void BuildRealNodes(RealProgram& p);
 
 }  // namespace
 
@@ -166,7 +169,9 @@ std::uint16_t TInterpreter::EvalShortInRange(std::string_view text, std::int16_t
 }
 
 void TInterpreter::Prepare(ExprNode* tree) {
-  if (tree != nullptr) tree->program = EvalProgram::Build(tree, complexMode, EvalDepthLimit, vars.entries.data(), this);
+  if (tree == nullptr) return;
+  tree->program = EvalProgram::Build(tree, complexMode, EvalDepthLimit, vars.entries.data(), this);
+  if (tree->program != nullptr && tree->program->real != nullptr) BuildRealNodes(*tree->program->real);
 }
 
 // ---- the real form ----------------------------------------------------------------
@@ -192,9 +197,21 @@ inline bool RealPower(long double n, long double x, long double& out) {
   return RealIntPower(whole, x, out);
 }
 
-// x^n for the whole exponents of x^2, x^3...: RealIntPower with n known.
+// x^n for the whole exponents of x^2, x^3...: RealIntPower with n known,
+// its unguarded squarings unrolled in place.
 template <int N>
 [[gnu::always_inline]] inline bool WholePower(long double x, long double& out) {
+  static_assert(N >= 0 && N <= PlainPowerExponentLimit);
+  if (IsPlainPowerBase(x)) [[likely]] {
+    long double r = 1.0L;
+    long double b = x;
+    for (int m = N; m >= 1; m /= 2) {
+      if (m & 1) r = b * r;
+      if (m >= 2) b = b * b;
+    }
+    out = r;
+    return true;
+  }
   return RealIntPower(N, x, out);
 }
 
@@ -219,10 +236,8 @@ static_assert(RealStep::PowWholeLimit <= kSmallPowerLimit);
   }
 }
 
-// x^y as the walk's real shortcut takes it.
-[[gnu::always_inline]] inline bool RealPowValue(long double x, long double y, long double& v) {
-  std::int32_t n;
-  if (!IsNearInteger(y, 0.0L, n)) return RPower(x, y, v);
+// x^n, n whole, y = n as read.
+[[gnu::always_inline]] inline bool RealPowWhole(long double x, std::int32_t n, long double y, long double& v) {
   // Small exponents unrolled, as for constant ones (the index of a SUM).
   if (n >= 0 && n <= kSmallPowerLimit) return SmallWholePower(n, x, v);
   if (n >= 0) return RealIntPower(n, x, v);
@@ -231,6 +246,200 @@ static_assert(RealStep::PowWholeLimit <= kSmallPowerLimit);
   const bool ok = CPower(false, {x, 0.0L}, {y, 0.0L}, out);
   v = out.re;
   return ok;
+}
+
+// x^y as the walk's real shortcut takes it.
+[[gnu::always_inline]] inline bool RealPowValue(long double x, long double y, long double& v) {
+  std::int32_t n;
+  if (!IsNearInteger(y, 0.0L, n)) return RPower(x, y, v);
+  return RealPowWhole(x, n, y, v);
+}
+
+// The rule of a real step on its operands' values a and b: v its value
+// (also on failure), false when it fails.
+template <int Op>
+[[gnu::always_inline]] inline bool RealKernel(const RealStep& s, long double a, long double b, long double& v,
+                                              const RealRun& run) {
+  if constexpr (Op == RealStep::Add) {
+    v = a + b;
+    return true;
+  } else if constexpr (Op == RealStep::Sub) {
+    v = a - b;
+    return true;
+  } else if constexpr (Op == RealStep::Bounds) {
+    v = 0.0L;
+    return true;
+  } else if constexpr (Op == RealStep::Mul) {
+    return RMultiply(a, b, v);
+  } else if constexpr (Op == RealStep::Square) {
+    return RMultiply(b, b, v);
+  } else if constexpr (Op == RealStep::Div) {
+    ExprNode& node = *s.node;
+    std::int32_t branch = node.aux;
+    const bool ok = CDivide(a, b, v, branch);
+    run.Record(node, branch, fabsl(b) < DivisionJumpBound);
+    return ok;
+  } else if constexpr (Op == RealStep::PowWhole || Op == RealStep::PowerWhole) {
+    if (b == s.k) [[likely]]
+      return SmallWholePower(s.n, a, v);
+    // The constant has changed since.
+    return Op == RealStep::PowerWhole ? RealPower(b, a, v) : RealPowValue(a, b, v);
+  } else if constexpr (Op == RealStep::Pow) {
+    return RealPowValue(a, b, v);
+  } else if constexpr (Op == RealStep::Power) {
+    return RealPower(a, b, v);
+  } else if constexpr (Op == RealStep::Sin) {
+    return RSin(b, v);
+  } else if constexpr (Op == RealStep::Cos) {
+    return RCos(b, v);
+  } else if constexpr (Op == RealStep::Exp) {
+    return RExp(b, v);
+  } else if constexpr (Op == RealStep::Ln) {
+    return RLn(b, 0.0L, v);
+  } else if constexpr (Op == RealStep::Sqrt) {
+    if (b >= 0) {
+      v = sqrtl(b);
+      return true;
+    }
+    ComplexLd out{};
+    const bool ok = RSqrt(b, out);
+    v = out.re;
+    return ok;
+  } else if constexpr (Op == RealStep::Arctan) {
+    v = atanl(b);
+    return true;
+  } else if constexpr (Op == RealStep::Abs) {
+    v = b * b < TinyEps ? 0.0L : fabsl(b);
+    return true;
+  } else {
+    static_assert(Op == RealStep::Rule);
+    ExprNode& node = *s.node;
+    const OpRow& row = *s.row;
+    const ComplexLd L{a, 0.0L};
+    const ComplexLd R{b, 0.0L};
+    ComplexLd out{};
+    std::int32_t branch = node.aux;
+    const bool ok = row.rule({node, false, L, R, out, branch});
+    if (row.jump != OpJump::None) run.Record(node, branch, BranchJumps(row, false, branch, R));
+    v = out.re;
+    return ok;
+  }
+}
+
+// A node of the nested form: operand nodes first (the walk's order), then
+// the operands read in place, then the rule.
+template <int Op, bool NodeA, bool NodeB>
+long double RunNode(const RealNode& n, RealRun& run) {
+  const RealStep& s = *n.step;
+  const std::uint32_t before = run.failures;
+  long double a = 0.0L, b = 0.0L;
+  if constexpr (NodeA) a = n.left->fn(*n.left, run);
+  if constexpr (NodeB) b = n.right->fn(*n.right, run);
+  if constexpr (NodeA || NodeB) {
+    if (run.failures != before) return 0.0L;
+  }
+  if constexpr (!NodeA) a = *s.a;
+  if constexpr (!NodeB) b = *s.b;
+  long double v;
+  if (!RealKernel<Op>(s, a, b, v, run)) ++run.failures;
+  return v;
+}
+
+// x^n and POWER(n, x) for a constant n, unrolled; the exponent is read in
+// place.
+template <int N, bool NodeA>
+long double RunWholePower(const RealNode& n, RealRun& run) {
+  const RealStep& s = *n.step;
+  const std::uint32_t before = run.failures;
+  long double a = 0.0L;
+  if constexpr (NodeA) {
+    a = n.left->fn(*n.left, run);
+    if (run.failures != before) return 0.0L;
+  } else {
+    a = *s.a;
+  }
+  const long double b = *s.b;
+  long double v;
+  bool ok;
+  if (b == s.k) [[likely]]
+    ok = WholePower<N>(a, v);
+  else
+    ok = s.op == RealStep::PowerWhole ? RealPower(b, a, v) : RealPowValue(a, b, v);
+  if (!ok) ++run.failures;
+  return v;
+}
+
+template <int Op>
+RealNode::Fn NodeFn(bool nodeA, bool nodeB) {
+  if (nodeA) return nodeB ? &RunNode<Op, true, true> : &RunNode<Op, true, false>;
+  return nodeB ? &RunNode<Op, false, true> : &RunNode<Op, false, false>;
+}
+
+template <int N>
+RealNode::Fn PowerFn(bool nodeA) {
+  return nodeA ? &RunWholePower<N, true> : &RunWholePower<N, false>;
+}
+
+// Null for the steps the nested form does not hold (loops).
+RealNode::Fn FnFor(const RealStep& s, bool nodeA, bool nodeB) {
+  switch (s.op) {
+    case RealStep::Add: return NodeFn<RealStep::Add>(nodeA, nodeB);
+    case RealStep::Sub: return NodeFn<RealStep::Sub>(nodeA, nodeB);
+    case RealStep::Mul: return NodeFn<RealStep::Mul>(nodeA, nodeB);
+    case RealStep::Div: return NodeFn<RealStep::Div>(nodeA, nodeB);
+    case RealStep::Square: return NodeFn<RealStep::Square>(nodeA, nodeB);
+    case RealStep::PowWhole:
+    case RealStep::PowerWhole:
+      if (nodeB) return nullptr;  // the exponent is a constant
+      switch (s.n) {
+        case 0: return PowerFn<0>(nodeA);
+        case 1: return PowerFn<1>(nodeA);
+        case 2: return PowerFn<2>(nodeA);
+        case 3: return PowerFn<3>(nodeA);
+        case 4: return PowerFn<4>(nodeA);
+        case 5: return PowerFn<5>(nodeA);
+        case 6: return PowerFn<6>(nodeA);
+        case 7: return PowerFn<7>(nodeA);
+        case 8: return PowerFn<8>(nodeA);
+        default: return nullptr;
+      }
+    case RealStep::Pow: return NodeFn<RealStep::Pow>(nodeA, nodeB);
+    case RealStep::Power: return NodeFn<RealStep::Power>(nodeA, nodeB);
+    case RealStep::Sin: return NodeFn<RealStep::Sin>(nodeA, nodeB);
+    case RealStep::Cos: return NodeFn<RealStep::Cos>(nodeA, nodeB);
+    case RealStep::Exp: return NodeFn<RealStep::Exp>(nodeA, nodeB);
+    case RealStep::Ln: return NodeFn<RealStep::Ln>(nodeA, nodeB);
+    case RealStep::Sqrt: return NodeFn<RealStep::Sqrt>(nodeA, nodeB);
+    case RealStep::Arctan: return NodeFn<RealStep::Arctan>(nodeA, nodeB);
+    case RealStep::Abs: return NodeFn<RealStep::Abs>(nodeA, nodeB);
+    case RealStep::Rule: return NodeFn<RealStep::Rule>(nodeA, nodeB);
+    default: return nullptr;
+  }
+}
+
+// The nested form of a loop-free real program: a step's operand that is an
+// earlier step's value becomes a call of that step's node.
+void BuildRealNodes(RealProgram& p) {
+  if (p.hasLoop) return;
+  const std::size_t count = p.steps.size();
+  std::vector<RealNode> nodes(count);
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(p.values.data());
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(p.values.data() + p.values.size());
+  auto producer = [&](const long double* x) -> const RealNode* {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(x);
+    if (at < first || at >= last) return nullptr;
+    return &nodes[(at - first) / sizeof(long double)];
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    const RealStep& s = p.steps[i];
+    RealNode& n = nodes[i];
+    n.step = &s;
+    n.left = producer(s.a);
+    n.right = producer(s.b);
+    n.fn = FnFor(s, n.left != nullptr, n.right != nullptr);
+    if (n.fn == nullptr) return;
+  }
+  p.nodes = std::move(nodes);
 }
 
 }  // namespace
@@ -248,6 +457,13 @@ bool TInterpreter::RunReal(RealProgram& program, ExprNode& root) {
   // counted at once.
   if (!program.hasLoop && evalWork_ + program.cost < nextWorkCheck_) {
     evalWork_ += program.cost;
+    if (!program.nodes.empty()) {
+      RealRun run{0, jumpDetection, &jumpFlag};
+      const RealNode& top = program.nodes[static_cast<std::size_t>(program.root)];
+      root.value.re = top.fn(top, run);
+      root.value.im = 0.0L;
+      return run.failures == 0;
+    }
     RunRealSteps<false>(program, 0, count, lastFail);
   } else {
     RunRealSteps<true>(program, 0, count, lastFail);
@@ -264,6 +480,7 @@ bool TInterpreter::RunReal(RealProgram& program, ExprNode& root) {
 template <bool Checked>
 void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::int32_t end, std::int32_t& lastFail) {
   const RealStep* const steps = program.steps.data();
+  const RealRun run{0, jumpDetection, &jumpFlag};
   for (std::int32_t i = begin; i < end; ++i) {
     const RealStep& s = steps[i];
     long double& v = *s.out;
@@ -275,65 +492,24 @@ void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::i
     }
     bool ok = true;
     switch (s.op) {
-      case RealStep::Add: v = *s.a + *s.b; continue;
-      case RealStep::Sub: v = *s.a - *s.b; continue;
-      case RealStep::Bounds: v = 0.0L; continue;
-      case RealStep::Mul: ok = RMultiply(*s.a, *s.b, v); break;
-      case RealStep::Square: ok = RMultiply(*s.b, *s.b, v); break;
-      case RealStep::Div: {
-        ExprNode& node = *s.node;
-        const long double divisor = *s.b;
-        std::int32_t branch = node.aux;
-        ok = CDivide(*s.a, divisor, v, branch);
-        RecordBranch(node, branch, fabsl(divisor) < DivisionJumpBound);
-        break;
-      }
-      case RealStep::PowWhole:
-      case RealStep::PowerWhole:
-        if (*s.b == s.k) {
-          ok = SmallWholePower(s.n, *s.a, v);
-          break;
-        }
-        if (s.op == RealStep::PowerWhole) {  // the constant has changed since
-          ok = RealPower(*s.b, *s.a, v);
-          break;
-        }
-        [[fallthrough]];
-      case RealStep::Pow: ok = RealPowValue(*s.a, *s.b, v); break;
-      case RealStep::Power: ok = RealPower(*s.a, *s.b, v); break;
-      case RealStep::Sin: ok = RSin(*s.b, v); break;
-      case RealStep::Cos: ok = RCos(*s.b, v); break;
-      case RealStep::Exp: ok = RExp(*s.b, v); break;
-      case RealStep::Ln: ok = RLn(*s.b, 0.0L, v); break;
-      case RealStep::Sqrt: {
-        const long double x = *s.b;
-        if (x >= 0) {
-          v = sqrtl(x);
-        } else {
-          ComplexLd out{};
-          ok = RSqrt(x, out);
-          v = out.re;
-        }
-        break;
-      }
-      case RealStep::Arctan: v = atanl(*s.b); continue;
-      case RealStep::Abs: {
-        const long double x = *s.b;
-        v = x * x < TinyEps ? 0.0L : fabsl(x);
-        continue;
-      }
-      case RealStep::Rule: {
-        ExprNode& node = *s.node;
-        const OpRow& row = *s.row;
-        const ComplexLd L{*s.a, 0.0L};
-        const ComplexLd R{*s.b, 0.0L};
-        ComplexLd out{};
-        std::int32_t branch = node.aux;
-        ok = row.rule({node, false, L, R, out, branch});
-        if (row.jump != OpJump::None) RecordBranch(node, branch, BranchJumps(row, false, branch, R));
-        v = out.re;
-        break;
-      }
+      case RealStep::Add: ok = RealKernel<RealStep::Add>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Sub: ok = RealKernel<RealStep::Sub>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Bounds: ok = RealKernel<RealStep::Bounds>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Mul: ok = RealKernel<RealStep::Mul>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Square: ok = RealKernel<RealStep::Square>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Div: ok = RealKernel<RealStep::Div>(s, *s.a, *s.b, v, run); break;
+      case RealStep::PowWhole: ok = RealKernel<RealStep::PowWhole>(s, *s.a, *s.b, v, run); break;
+      case RealStep::PowerWhole: ok = RealKernel<RealStep::PowerWhole>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Pow: ok = RealKernel<RealStep::Pow>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Power: ok = RealKernel<RealStep::Power>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Sin: ok = RealKernel<RealStep::Sin>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Cos: ok = RealKernel<RealStep::Cos>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Exp: ok = RealKernel<RealStep::Exp>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Ln: ok = RealKernel<RealStep::Ln>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Sqrt: ok = RealKernel<RealStep::Sqrt>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Arctan: ok = RealKernel<RealStep::Arctan>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Abs: ok = RealKernel<RealStep::Abs>(s, *s.a, *s.b, v, run); break;
+      case RealStep::Rule: ok = RealKernel<RealStep::Rule>(s, *s.a, *s.b, v, run); break;
       case RealStep::Sum:
       case RealStep::Prod:
         ok = RunRealLoop(program, i, lastFail);
@@ -368,7 +544,12 @@ bool TInterpreter::RunRealLoop(RealProgram& program, std::int32_t i, std::int32_
     for (long long k = lo; k <= hi; ++k) {
       const long double index = static_cast<long double>(k);
       long double power, quotient = 0.0L;
-      ok = RealPowValue(s.powerBase != nullptr ? *s.powerBase : index, index, power);
+      const long double base = s.powerBase != nullptr ? *s.powerBase : index;
+      // A whole index within the 32 bits is its own exponent (IsNearInteger's answer).
+      if (k > std::numeric_limits<std::int32_t>::min())
+        ok = RealPowWhole(base, static_cast<std::int32_t>(k), index, power);
+      else
+        ok = RPower(base, index, power);
       if (ok) {
         std::int32_t branch = ratio.aux;
         ok = CDivide(power, index, quotient, branch);

@@ -241,6 +241,12 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "SUM(N,N,X,3)",
       "SUM(N,N,1,1E9)",
       "X*SUM(N,N,0.5,3)",
+      "3*X^3-2*X^2+X-5",
+      "(X^2+1)/(X^2-4)",
+      "ABS(X-1)+ABS(X+1)",
+      "LN(X)*LN(-X)+1/X",
+      "SQRT(X)-FACT(X)/(X*X)",
+      "(1E2000*X)^7*(1E-2000*X)^5",
   };
   TInterpreter in;
   in.simplifyFlag = false;
