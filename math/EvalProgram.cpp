@@ -33,10 +33,7 @@ class RealBuilder {
   const long double* Operand(ExprNode* n, int depth) {
     if (n == nullptr) return nullptr;
     const std::uint16_t code = n->code;
-    if (code == OpConst) {
-      p_.imaginary.push_back(&n->value.im);
-      return &n->value.re;
-    }
+    if (code == OpConst) return &n->value.re;
     if (IsLetterCode(code)) {
       const int slot = code - OpVarAt;
       if ((listed_ & (1u << slot)) == 0) p_.imaginary.push_back(&vars_[slot].im);
@@ -217,6 +214,9 @@ std::unique_ptr<RealProgram> BuildReal(ExprNode* tree, const ComplexLd* vars, co
   if (root == nullptr || program->steps.empty()) return nullptr;
   program->root = static_cast<std::int32_t>((root - program->values.data()));
   for (const RealStep& s : program->steps) program->cost += s.cost;
+  const std::vector<RealStep>& steps = program->steps;
+  program->sumAtRoot = steps.size() == 4 && program->root == 1 && steps[0].op == RealStep::Bounds &&
+                       steps[1].op == RealStep::Sum && steps[1].powerRatio;
   return program;
 }
 
@@ -300,29 +300,12 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, bool complexMode
   // those with children parents first, then the leaves, whose children
   // nothing reads.
   for (ExprNode* n : ExprNode::PreOrder(tree)) {
-    if (IsLeafCode(n->code))
+    if (n->code == OpConst && program->real)
+      program->realConstants.push_back(n);
+    else if (IsLeafCode(n->code))
       program->leaves.push_back({n, n->code});
     else
       program->links.push_back({n, n->code, n->left.get(), n->right.get(), n->third.get()});
   }
   return program;
-}
-
-bool EvalProgram::Matches(const ExprNode* tree, bool mode) const {
-  if (tree != root || mode != complexMode) return false;
-  // Parents first: every node read here is a child the tree still holds.
-  for (const Link& l : links) {
-    const ExprNode& n = *l.node;
-    // One test per node: this runs before every evaluation.
-    const std::uintptr_t changed =
-        static_cast<std::uintptr_t>(n.code ^ l.code) |
-        (reinterpret_cast<std::uintptr_t>(n.left.get()) ^ reinterpret_cast<std::uintptr_t>(l.left)) |
-        (reinterpret_cast<std::uintptr_t>(n.right.get()) ^ reinterpret_cast<std::uintptr_t>(l.right)) |
-        (reinterpret_cast<std::uintptr_t>(n.third.get()) ^ reinterpret_cast<std::uintptr_t>(l.third));
-    if (changed != 0) return false;
-  }
-  // Every parent has been checked: the leaves are still in the tree.
-  std::uint16_t changed = 0;
-  for (const Leaf& l : leaves) changed |= static_cast<std::uint16_t>(l.node->code ^ l.code);
-  return changed == 0;
 }

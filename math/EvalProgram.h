@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -115,10 +116,14 @@ struct RealProgram {
   std::vector<RealStep> steps;
   std::int32_t root = 0;            // the root's step
   std::vector<long double> values;  // one per step
-  // The imaginary parts that must be +0 for the steps to be those of the walk.
+  // The imaginary parts of variables that must be +0 for the steps to be
+  // those of the walk (the constants' are checked with the tree's shape).
   std::vector<const long double*> imaginary;
   long long cost = 0;  // the work of one run when it holds no loop
   bool hasLoop = false;
+  // The whole formula is SUM((a^index)/index) with leaf bounds: the steps
+  // are the bounds, the loop, the power and the quotient.
+  bool sumAtRoot = false;
   std::vector<RealNode> nodes;  // without loops: one per step (TInterpreter::Prepare)
 };
 
@@ -128,7 +133,8 @@ class EvalProgram {
   // owner: the interpreter whose variable slots a real-mode form reads.
   static std::unique_ptr<EvalProgram> Build(ExprNode* tree, bool complexMode, int depthLimit, const ComplexLd* vars,
                                             const void* owner);
-  // True when the tree still has the shape, codes and links it was built from.
+  // True when the tree still has the shape, codes and links it was built
+  // from, and, with a real form, its constants are still real.
   bool Matches(const ExprNode* tree, bool complexMode) const;
 
   const ExprNode* root = nullptr;
@@ -149,6 +155,38 @@ class EvalProgram {
     std::uint16_t code;
   };
   std::vector<Leaf> leaves;
+  // With a real form, the constants: their imaginary parts must stay +0 too.
+  std::vector<const ExprNode*> realConstants;
   // Real mode, when every node of the tree has a real step.
   std::unique_ptr<RealProgram> real;
 };
+
+// Runs before every evaluation of a prepared tree: inline, one test per node.
+inline bool EvalProgram::Matches(const ExprNode* tree, bool mode) const {
+  if (tree != root || mode != complexMode) return false;
+  // Parents first: every node read here is a child the tree still holds.
+  for (const Link& l : links) {
+    const ExprNode& n = *l.node;
+    const std::uintptr_t changed =
+        static_cast<std::uintptr_t>(n.code ^ l.code) |
+        (reinterpret_cast<std::uintptr_t>(n.left.get()) ^ reinterpret_cast<std::uintptr_t>(l.left)) |
+        (reinterpret_cast<std::uintptr_t>(n.right.get()) ^ reinterpret_cast<std::uintptr_t>(l.right)) |
+        (reinterpret_cast<std::uintptr_t>(n.third.get()) ^ reinterpret_cast<std::uintptr_t>(l.third));
+    if (changed != 0) return false;
+  }
+  // Every parent has been checked: the leaves are still in the tree.
+  std::uint16_t changed = 0;
+  for (const Leaf& l : leaves) changed |= static_cast<std::uint16_t>(l.node->code ^ l.code);
+  // A real form's constants: still constants, with all ten bytes of the
+  // imaginary part zero (+0).
+  std::uint64_t imaginary = 0;
+  for (const ExprNode* c : realConstants) {
+    changed |= static_cast<std::uint16_t>(c->code ^ OpConst);
+    std::uint64_t mantissa;
+    std::uint16_t exponent;
+    std::memcpy(&mantissa, &c->value.im, sizeof mantissa);
+    std::memcpy(&exponent, reinterpret_cast<const char*>(&c->value.im) + sizeof mantissa, sizeof exponent);
+    imaginary |= mantissa | exponent;
+  }
+  return changed == 0 && imaginary == 0;
+}

@@ -95,8 +95,9 @@ bool TInterpreter::EvaluateWithin(ExprNode* tree, long long limit, bool everyNod
   EvalProgram* program = tree->program.get();
   if (everyNode || !fastEvaluation || program == nullptr || !program->Matches(tree, complexMode))
     ok = EvalChild(*tree);
-  else if (program->real && program->real->owner == this && RealInputsClear(*program->real))
-    ok = RunReal(*program->real, *tree);
+  else if (RealProgram* real = program->real.get(); real != nullptr && real->owner == this && RealInputsClear(*real))
+    ok = !real->nodes.empty() && real->cost < nextWorkCheck_ - evalWork_ ? RunNested(*real, *tree)
+                                                                         : RunReal(*real, *tree);
   else
     ok = RunProgram(*program);
   if (!ok && evalError == 0) evalError = EvalNotUnderstood;
@@ -442,6 +443,56 @@ void BuildRealNodes(RealProgram& p) {
   p.nodes = std::move(nodes);
 }
 
+// The passes of SUM((a^k)/k) for k = lo..hi: power(k, index, out) the
+// body's power, then its quotient by the index, as they run in the walk.
+template <class Power>
+[[gnu::always_inline]] inline bool SumRatioPasses(Power power, long long lo, long long hi, ExprNode& ratio,
+                                                  const RealRun& run, long double& sum, long long& passes) {
+  long double acc = 0.0L;
+  long double index = static_cast<long double>(lo);
+  bool ok = true;
+  for (long long k = lo; k <= hi; ++k, index += 1.0L) {
+    ++passes;
+    long double p, quotient = 0.0L;
+    ok = power(k, index, p);
+    if (ok) {
+      std::int32_t branch = ratio.aux;
+      ok = CDivide(p, index, quotient, branch);
+      run.Record(ratio, branch, k == 0);  // |k| < DivisionJumpBound
+    }
+    if (!ok) break;
+    acc += quotient;
+  }
+  sum = acc;
+  return ok;
+}
+
+// SUM((a^k)/k) for k = lo..hi, lo above the least 32-bit number, a read
+// at base (null: a is k), with no slot written. passes: those that ran.
+[[gnu::noinline]] bool SumPowerRatio(const long double* base, long long lo, long long hi, ExprNode& ratio,
+                                     const RealRun& run, long double& sum, long long& passes) {
+  if (base != nullptr && lo >= 0 && hi <= kSmallPowerLimit && IsPlainPowerBase(*base)) {
+    // RealIntPower's unguarded squarings, its test made once for all passes.
+    const long double x = *base;
+    auto plain = [x](long long k, long double, long double& out) {
+      long double r = 1.0L;
+      long double b = x;
+      for (long long m = k; m >= 1; m /= 2) {
+        if (m & 1) r = b * r;
+        if (m >= 2) b = b * b;
+      }
+      out = r;
+      return true;
+    };
+    return SumRatioPasses(plain, lo, hi, ratio, run, sum, passes);
+  }
+  // A whole index is its own exponent (as IsNearInteger finds).
+  auto whole = [base](long long k, long double index, long double& out) {
+    return RealPowWhole(base != nullptr ? *base : index, static_cast<std::int32_t>(k), index, out);
+  };
+  return SumRatioPasses(whole, lo, hi, ratio, run, sum, passes);
+}
+
 }  // namespace
 
 bool TInterpreter::RealInputsClear(const RealProgram& program) const {
@@ -450,20 +501,47 @@ bool TInterpreter::RealInputsClear(const RealProgram& program) const {
   return true;
 }
 
+// The nested form, its work known and counted at once: no check falls inside it.
+inline bool TInterpreter::RunNested(RealProgram& program, ExprNode& root) {
+  evalWork_ += program.cost;
+  RealRun run{0, jumpDetection, &jumpFlag};
+  const RealNode& top = program.nodes[static_cast<std::size_t>(program.root)];
+  root.value.re = top.fn(top, run);
+  root.value.im = 0.0L;
+  return run.failures == 0;
+}
+
 bool TInterpreter::RunReal(RealProgram& program, ExprNode& root) {
+  if (program.sumAtRoot) {
+    // A series alone: when its whole work stays below the next check, no
+    // check can fall inside it and it is counted at once, around the loop.
+    const RealStep& bounds = program.steps[0];
+    const RealStep& s = program.steps[1];
+    std::int32_t lo, hi;
+    if (IsNearInteger(*bounds.a, 0.0L, lo) && IsNearInteger(*bounds.b, 0.0L, hi) && hi >= lo &&
+        lo > std::numeric_limits<std::int32_t>::min()) {
+      const long long terms = static_cast<long long>(hi) - lo + 1;
+      const long long fixed = static_cast<long long>(bounds.cost) + s.cost + terms;
+      if (terms * s.bodyCost < nextWorkCheck_ - evalWork_ - fixed) {
+        evalWork_ += fixed;
+        const RealRun run{0, jumpDetection, &jumpFlag};
+        long long passes = 0;
+        long double sum;
+        const bool ok = SumPowerRatio(s.powerBase, lo, hi, *s.ratioNode, run, sum, passes);
+        evalWork_ += passes * s.bodyCost;
+        if (ok) jumpFlag = false;
+        root.value.re = sum;
+        root.value.im = 0.0L;
+        return ok;
+      }
+    }
+  }
   std::int32_t lastFail = -1;
   const std::int32_t count = static_cast<std::int32_t>(program.steps.size());
   // Without loops the work is known: when no check falls inside it, it is
   // counted at once.
   if (!program.hasLoop && evalWork_ + program.cost < nextWorkCheck_) {
     evalWork_ += program.cost;
-    if (!program.nodes.empty()) {
-      RealRun run{0, jumpDetection, &jumpFlag};
-      const RealNode& top = program.nodes[static_cast<std::size_t>(program.root)];
-      root.value.re = top.fn(top, run);
-      root.value.im = 0.0L;
-      return run.failures == 0;
-    }
     RunRealSteps<false>(program, 0, count, lastFail);
   } else {
     RunRealSteps<true>(program, 0, count, lastFail);
@@ -535,31 +613,12 @@ bool TInterpreter::RunRealLoop(RealProgram& program, std::int32_t i, std::int32_
     return false;
   }
   if (!ChargeWork(terms)) return false;
-  if (s.powerRatio && s.bodyCost >= 0 && terms * s.bodyCost < nextWorkCheck_ - evalWork_) {
-    // (a^index)/index: the body's two steps on the index itself, the slot
-    // left alone (nothing else reads it), each pass's work counted as it runs.
-    ExprNode& ratio = *s.ratioNode;
-    long double acc = 0.0L;
-    bool ok = true;
-    for (long long k = lo; k <= hi; ++k) {
-      const long double index = static_cast<long double>(k);
-      long double power, quotient = 0.0L;
-      const long double base = s.powerBase != nullptr ? *s.powerBase : index;
-      // A whole index within the 32 bits is its own exponent (IsNearInteger's answer).
-      if (k > std::numeric_limits<std::int32_t>::min())
-        ok = RealPowWhole(base, static_cast<std::int32_t>(k), index, power);
-      else
-        ok = RPower(base, index, power);
-      if (ok) {
-        std::int32_t branch = ratio.aux;
-        ok = CDivide(power, index, quotient, branch);
-        RecordBranch(ratio, branch, fabsl(index) < DivisionJumpBound);
-      }
-      evalWork_ += s.bodyCost;
-      if (!ok) break;
-      acc += quotient;
-    }
-    v = acc;
+  if (s.powerRatio && s.bodyCost >= 0 && terms * s.bodyCost < nextWorkCheck_ - evalWork_ &&
+      lo > std::numeric_limits<std::int32_t>::min()) {
+    const RealRun run{0, jumpDetection, &jumpFlag};
+    long long passes = 0;
+    const bool ok = SumPowerRatio(s.powerBase, lo, hi, *s.ratioNode, run, v, passes);
+    evalWork_ += passes * s.bodyCost;
     if (ok) jumpFlag = false;
     return ok;
   }

@@ -267,6 +267,7 @@ class TInterpreter {
   bool RunProgram(EvalProgram& program);
   bool RealInputsClear(const RealProgram& program) const;
   bool RunReal(RealProgram& program, ExprNode& root);
+  bool RunNested(RealProgram& program, ExprNode& root);
   template <bool Checked>
   void RunRealSteps(RealProgram& program, std::int32_t begin, std::int32_t end, std::int32_t& lastFail);
   bool RunRealLoop(RealProgram& program, std::int32_t i, std::int32_t& lastFail);

@@ -23,7 +23,7 @@ class FormulaMaker {
   explicit FormulaMaker(unsigned seed) : rng_(seed) {}
 
   std::string Make(int depth) {
-    const int pick = Below(depth <= 0 ? 3 : 12);
+    const int pick = Below(depth <= 0 ? 3 : 13);
     switch (pick) {
       case 0: return Leaf();
       case 1:
@@ -59,6 +59,7 @@ class FormulaMaker {
         // Some terms fail (LN of N - 2 at N = 1, 2), some bounds are not whole.
         return Pick({"SUM(", "PROD("}) + Pick({"", "LN(N-2)*", "N*", "1/(N-1)+"}) + Make(depth - 1) + ",N," +
                Pick({"0", "1", "2", "0.5", "X"}) + "," + Pick({"0", "3", "4", "12", "Y"}) + ")";
+      case 11: return Polynomial();
       default: return "ITER(" + std::to_string(1 + Below(4)) + "," + Make(depth - 1) + ")";
     }
   }
@@ -67,6 +68,23 @@ class FormulaMaker {
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   std::string Pick(std::initializer_list<const char*> items) {
     return *(items.begin() + Below(static_cast<int>(items.size())));
+  }
+  // Sums of multiples of whole powers, ABS of a shifted leaf and quotients
+  // by a nearly vanishing difference, with constants at the edges.
+  std::string Polynomial() {
+    std::string text;
+    for (int i = 0, terms = 1 + Below(4); i < terms; ++i) {
+      if (i > 0) text += Pick({"+", "-"});
+      const std::string leaf = Pick({"X", "X", "Y", "A", "(-X)"});
+      switch (Below(4)) {
+        case 0: text += Pick({"ABS(", "1/("}) + leaf + Pick({"-", "+"}) + Pick({"1", "0.0001", "1E-10"}) + ")"; break;
+        case 1: text += leaf; break;
+        default:
+          text += Pick({"", "3*", "-2*", "1E300*", "1E-300*", "0.5*", "4*2*"}) + leaf + "^" +
+                  Pick({"0", "1", "2", "3", "4", "5", "7", "8", "9"});
+      }
+    }
+    return "(" + text + ")";
   }
   std::string Leaf() { return Pick({"X", "X", "Y", "Z", "A", "N", "I"}); }
   std::string Constant() { return Pick({"0", "1", "2", "0.5", "3", "0.0001", "1E300", "PI", "1/3"}); }
@@ -281,6 +299,11 @@ TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
   // The exponent 3 becomes 2.5 behind the form's back.
   tree->right->right->value.re = 2.5L;
   EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  // A constant with an imaginary part, even -0: the tree is walked.
+  tree->right->right->value.im = -0.0L;
+  EXPECT_FALSE(tree->program->Matches(tree, in.complexMode));
+  EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  tree->right->right->value.im = 0.0L;
   in.vars[VarTable::SlotX] = {4, 0};
   ASSERT_TRUE(in.Evaluate(tree));
   EXPECT_EQ(tree->value.re, logl(5.0L) + 32);
