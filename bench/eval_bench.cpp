@@ -4,7 +4,10 @@
 // precision) when available; then a 200 x 200 grid of an implicit function.
 // After the runs it prints the time per evaluation and the ratios
 // ours/direct and ours/muparser per formula and as geometric means.
-// Typical run: eval_bench --benchmark_repetitions=3 --benchmark_min_time=0.2
+// Typical run on a shared machine (repetitions taken in turn with the other
+// rows', so a burst of load does not fall on one side only):
+// eval_bench --benchmark_repetitions=25 --benchmark_min_time=0.02
+//            --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
