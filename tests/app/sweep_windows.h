@@ -45,6 +45,8 @@ class ScratchSettings {
 };
 
 inline void ShowForSweep(platform::Window& w) {
+  // With its notebook, as the launcher's default choices give it.
+  if (auto* plot = dynamic_cast<TQUIWin*>(&w); plot != nullptr && !w.IsCreated()) plot->NotebookFlag = true;
   w.Create();
   w.Show();
   w.SetClientSize(400, 300);

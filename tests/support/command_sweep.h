@@ -95,7 +95,7 @@ class SweepWatchdog {
 };
 
 // Collects the warnings of paints and enablers that threw (they are only
-// logged, never shown).
+// logged, never shown) and of painters that could not draw.
 class HandlerFailureLog {
  public:
   HandlerFailureLog() : previous_(qInstallMessageHandler(&HandlerFailureLog::Handle)) { Current() = this; }
@@ -116,7 +116,10 @@ class HandlerFailureLog {
   }
   static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     HandlerFailureLog* log = Current();
-    if (log != nullptr && text.contains(QLatin1String("handler failed"))) log->lines_.push_back(text.toStdString());
+    // A painter that could not begin drew nothing: a picture was lost.
+    if (log != nullptr &&
+        (text.contains(QLatin1String("handler failed")) || text.startsWith(QLatin1String("QPainter::"))))
+      log->lines_.push_back(text.toStdString());
     if (log != nullptr && log->previous_ != nullptr) log->previous_(type, context, text);
   }
 
@@ -230,7 +233,9 @@ class CommandSweep {
       script.AnswerEveryDialog(platform::Dialog::kIdCancel);
       w.Command(id);
       if (ref) ref->PumpEvents();
+      for (const std::string& d : script.Opened()) dialogsHere_.insert(d);
     }
+    ++sentHere_;
     watchdog_.End();
     presser.stop();
     if (!ref || ref->IsDestroyed()) return;
@@ -247,6 +252,8 @@ class CommandSweep {
     for (int id : PopupIds(w, QStringLiteral("E&jes"))) viewIds.insert(id);
     const platform::WindowRef<platform::Window> ref(&w);
     disabledHere_.clear();
+    dialogsHere_.clear();
+    sentHere_ = 0;
     std::vector<int> ids;
     for (int id : CommandIds(w)) {
       if (options_.skip.count(id) != 0) continue;
@@ -262,11 +269,13 @@ class CommandSweep {
 
     // The windows the commands opened, while their owner still stands.
     if (ref && depth < options_.childDepth) {
+      // New windows, and those made hidden beforehand that a command showed
+      // (the colour window, the notebook).
       std::vector<platform::Window*> opened;
       for (platform::Window* c : w.Children()) {
         bool known = false;
         for (platform::Window* b : childrenBefore) known = known || b == c;
-        if (!known) opened.push_back(c);
+        if (!known || (!c->IsDestroyed() && c->IsVisible())) opened.push_back(c);
       }
       std::vector<platform::WindowRef<platform::Window>> refs(opened.begin(), opened.end());
       int k = 0;
@@ -274,8 +283,12 @@ class CommandSweep {
         ++k;
         if (!c || c->IsDestroyed()) continue;
         const std::vector<int> saved = disabledHere_;
+        const std::set<std::string> savedDialogs = dialogsHere_;
+        const int savedSent = sentHere_;
         Sweep(*c.Get(), name + " > window " + std::to_string(k) + " \"" + c->Title() + "\"", depth + 1);
         disabledHere_ = saved;
+        dialogsHere_ = savedDialogs;
+        sentHere_ = savedSent;
       }
     }
     if (ref && !ref->IsDestroyed()) {
@@ -285,9 +298,11 @@ class CommandSweep {
       }
     }
     std::ostringstream line;
-    line << name << ": disabled";
+    line << name << ": " << sentHere_ << " commands sent; disabled";
     for (int id : disabledHere_) line << ' ' << id;
     if (disabledHere_.empty()) line << " none";
+    line << "; dialogs cancelled:";
+    for (const std::string& d : dialogsHere_) line << ' ' << d;
     disabled_.push_back(line.str());
     std::printf("%s\n", line.str().c_str());
   }
@@ -296,6 +311,8 @@ class CommandSweep {
   SweepWatchdog watchdog_;
   HandlerFailureLog failures_;
   std::vector<int> disabledHere_;
+  std::set<std::string> dialogsHere_;
+  int sentHere_ = 0;
   std::vector<std::string> disabled_;
 };
 
