@@ -77,10 +77,19 @@ int IntersectionSearch::ClassifyPair(const TPlotWin& w, std::int16_t a, std::int
 void IntersectionSearch::SelectBranch(TPlotWin& w, std::int16_t b) {
   branch_ = -1;
   if (!w.IsValidIndex(b) || w.Example(b).kind != kind::Implicit || w.Example(b).defList.empty()) return;
-  branch_ = 0;
-  const DefRec& d = w.Example(b).defList.front();
+  StartBranch(w, b, 0);
+}
+
+void IntersectionSearch::StartBranch(TPlotWin& w, std::int16_t b, int index) {
+  branch_ = index;
+  DefRec d = w.Example(b).defList[static_cast<std::size_t>(index)];
+  // A seeded branch is stored open-ended and drawn until it closes or
+  // leaves the view: its steps divide the piece the tracer really draws,
+  // not the stored bound, which would go round a closed curve many times.
+  TPlotWin::TraceSummary end;
+  w.TraceOnce(b, d, end, d.tFrom, true);
   lo = d.tFrom;
-  hi = d.tTo;
+  hi = std::isfinite(end.time) && end.time != d.tFrom ? end.time : d.tTo;
   step = (hi - lo) * search::kStepFactor;
   traceState = d.at;
 }
@@ -282,10 +291,9 @@ int IntersectionSearch::FindOnBranches(TPlotWin& w, std::int16_t a, std::int16_t
     stepIndex = static_cast<std::int16_t>(stepIndex + 1);
     if (stepIndex >= search::kSteps) {
       stepIndex = 0;
-      branch_ = (branch_ + 1) % count;
-      const DefRec& d = branches[static_cast<std::size_t>(branch_)];
-      step = (d.tTo - d.tFrom) * search::kStepFactor;
-      traceState = d.at;
+      StartBranch(w, b, (branch_ + 1) % count);
+      work = branches[static_cast<std::size_t>(branch_)];
+      work.tFrom = 0.0L;
     }
   }
   return found ? search::kFound : search::kNotFound;
@@ -331,7 +339,10 @@ std::int16_t IntersectImplicitStep(TPlotWin& w, std::int16_t r, DefRec& s, std::
     s.at = q;
     return finish(0);
   }
-  if ((f1 > 0) == positive) return finish(startOn ? kStartOnCurve : kNoCrossing);
+  // A start on g was the crossing of the step before: F leaving 0 is no
+  // new sign change, whichever side the step ends on.
+  if (startOn) return finish(kStartOnCurve);
+  if ((f1 > 0) == positive) return finish(kNoCrossing);
 
   const long double savedTo = s.tTo;
   long double length = s.tTo - s.tFrom;

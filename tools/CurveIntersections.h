@@ -66,6 +66,8 @@ class IntersectionSearch {
   ExprPtr BuildDifference(const Pair& p) const;
   bool Refine(TPlotWin& w, const Pair& p, long double at);
   int FindOnBranches(TPlotWin& w, std::int16_t a, std::int16_t b);
+  // Branch `index` of b becomes current, from its start point.
+  void StartBranch(TPlotWin& w, std::int16_t b, int index);
 
   // Index of the current branch in b's start-point list, -1 none.
   int branch_ = -1;
@@ -74,6 +76,7 @@ class IntersectionSearch {
 // One step of the crossing search of a traced curve with an implicit curve:
 // traces record r one step (s.tTo) from s, and when g's F changes sign over
 // the step, halves it until F vanishes there; s then holds the crossing.
-// 0 found, 104 no sign change, -1 the start is on g and F keeps its sign,
-// 1 an evaluation failed. s's step is given back; q is the step's end.
+// 0 found, 104 no sign change, -1 the start is on g (found by the step
+// before, so not again), 1 an evaluation failed. s's step is given back;
+// q is the step's end.
 std::int16_t IntersectImplicitStep(TPlotWin& w, std::int16_t r, DefRec& s, std::int16_t g, LdPoint3& q);
