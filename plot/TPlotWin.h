@@ -422,6 +422,10 @@ class TPlotWin : public TFuncWin {
   long double ClosedCurveTolerance = 0.0L;
   long double MinClosedArc = 0.0L;
   bool ShowTracing = false;
+  // A trajectory started by a click or an initial-value dialog is drawn
+  // again as a frame of its record, so that windows mirroring this one
+  // (the range of a mapping) follow it.
+  bool RedrawTrajectoryFrame = false;
   std::int32_t TracingDelay = 400;
   bool QuickTrace = false;
   bool TimeWindow = false;

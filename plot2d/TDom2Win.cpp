@@ -112,6 +112,7 @@ TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : 
   MazFileData.filter = platform::LoadString(kStrMazFilter);
   MazFileData.defaultExtension = "maz";
   SetDefaultGrid();
+  RedrawTrajectoryFrame = true;  // the range window follows a clicked trajectory
 }
 
 TDom2Win::~TDom2Win() = default;

@@ -133,6 +133,8 @@ class TPlotCWin : public TPlotBWin {
   void OpenIvp12Dialog() override;
   void RetitleIvpDialogs() override;
   void RefreshIvpDialogs() override;
+  // The document's link mask with the dy/dx dialog's bit.
+  int LinkMask() override;
   // 0 systems, 1 dy/dx, 2 sequences; null when not made.
   TIvpDlg* IvpDialog(int which) const;
   // The record of the first initial-value dialog shown, -1 when none.

@@ -65,6 +65,8 @@ void TPlotCWin::RefreshIvpDialogs() {
     if (TIvpDlg* d = IvpDialog(k)) d->RefillPointList();
 }
 
+int TPlotCWin::LinkMask() { return TPlot11Win::LinkMask() | (IsShown(IvpDialog(1)) ? kLinkIvp11 : 0); }
+
 std::int16_t TPlotCWin::GetIvpDialogRecord() {
   for (int k = 0; k < 3; ++k)
     if (IsShown(IvpDialog(k))) return CurrentIvpRecord[static_cast<std::size_t>(k)];
@@ -118,6 +120,7 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     finish(dialog);
   }
   TrajectoryDirection = 0;
+  if (RedrawTrajectoryFrame) AnimateFrame(r);
   return result;
 }
 

@@ -265,6 +265,7 @@ void TIvp10Dlg::Draw(bool watch) {
   const int direction = GetDirection();
   const std::int16_t record = ChosenRecord;
   Plot.AnimateTrajectory(record, p, t0, direction, 0, ReadSmallInt(), limit);
+  if (Plot.RedrawTrajectoryFrame) Plot.AnimateFrame(record);
   if (GetCheck(kKeepText) != 0 && Plot.IsValidIndex(record)) {
     DefList& list = Plot.Example(record).defList;
     if (!list.empty()) KeepAsText(list[0]);

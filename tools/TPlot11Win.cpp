@@ -232,7 +232,6 @@ int TPlot11Win::LinkMask() {
     if (w != nullptr && !w->Hidden) mask |= 1 << k;
   }
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp10))) mask |= kLinkIvp10;
-  if (IsShown(ToolDialog(ToolDialogSlot::Ivp11))) mask |= kLinkIvp11;
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp12))) mask |= kLinkIvp12;
   return mask;
 }

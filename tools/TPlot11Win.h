@@ -84,7 +84,8 @@ class TPlot11Win : public TPlot1Win {
   virtual void OpenIvp10Dialog() {}
   virtual void OpenIvp11Dialog() {}
   virtual void OpenIvp12Dialog() {}
-  // Which linked windows are open (settings word 53).
+  // Which linked windows are open (settings word 53). The dy/dx dialog is
+  // the 2D window's own and adds its bit there.
   virtual int LinkMask();
   // The Riemann dialog's state (settings words 54 to 56).
   virtual void RestoreRiemannDialog(std::int16_t /*a*/, std::int16_t /*b*/, std::int16_t /*c*/) {}

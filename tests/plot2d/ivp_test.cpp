@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
@@ -322,6 +323,92 @@ TEST(IvpDialog, TheShownDialogsStartPointGoesToTheOverlay) {
   EXPECT_FALSE(win.Overlay.ivpSlope(start));
   d.HideDialog();
   EXPECT_FALSE(win.Overlay.ivpSystem(start));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LinkedWindows, TheMaskNamesTheShownTimeWindowsAndInitialValueDialogs) {
+  // Opening one initial-value dialog hides the others: a table of which
+  // dialog is opened last and which time windows show.
+  const struct {
+    std::vector<int> timeWindows;
+    int dialog;  // -1 none
+    int mask;
+  } cases[] = {
+      {{}, -1, 0},
+      {{0, 1, 2, 3}, -1, 1 + 2 + 4 + 8},
+      {{}, 0, TPlot11Win::kLinkIvp10},
+      {{1}, 1, 2 + TPlot11Win::kLinkIvp11},
+      {{3}, 2, 8 + TPlot11Win::kLinkIvp12},
+  };
+  for (const auto& c : cases) {
+    Plot2DWin win;
+    win.Add(kind::Trajectory, {"y", "-x"});
+    win.Add(kind::SlopeField, {"", "", "x"});
+    win.Add(kind::Recursion, {"x/2", "y/2"});
+    win.RefreshToolDialogs(false);
+    for (int k : c.timeWindows) win.OpenTimeWindow(k);
+    for (int k = 0; k < 3; ++k)
+      if (k != c.dialog) {
+        // Each dialog once opened, then left hidden by the next one.
+        if (k == 0) win.OpenIvp10Dialog();
+        if (k == 1) win.OpenIvp11Dialog();
+        if (k == 2) win.OpenIvp12Dialog();
+      }
+    if (c.dialog == 0) win.OpenIvp10Dialog();
+    if (c.dialog == 1) win.OpenIvp11Dialog();
+    if (c.dialog == 2) win.OpenIvp12Dialog();
+    if (c.dialog < 0)
+      for (int k = 0; k < 3; ++k) win.IvpDialog(k)->HideDialog();
+    EXPECT_EQ(win.LinkMask(), c.mask) << "dialog " << c.dialog;
+  }
+}
+
+TEST(LinkedWindows, AHiddenTimeWindowIsNotNamed) {
+  Plot2DWin win;
+  win.Add(kind::SlopeField, {"", "", "x"});
+  win.OpenTimeWindow(0);
+  win.OpenTimeWindow(2);
+  win.OpenIvp11Dialog();
+  win.TimeWindow(2)->HideWindow();
+  EXPECT_EQ(win.LinkMask(), 1 + TPlot11Win::kLinkIvp11);
+  win.IvpDialog(1)->HideDialog();
+  EXPECT_EQ(win.LinkMask(), 1);
+}
+
+// A window that notes which records are drawn again as a frame.
+class FrameWin : public Plot2DWin {
+ public:
+  std::vector<std::int16_t> frames;
+  std::uint16_t AnimateFrame(std::int16_t n) override {
+    frames.push_back(n);
+    return Plot2DWin::AnimateFrame(n);
+  }
+};
+
+TEST(TrajectoryClick, AWindowThatAsksForItRedrawsTheRecordAsAFrame) {
+  for (bool redraw : {false, true}) {
+    FrameWin win;
+    win.RedrawTrajectoryFrame = redraw;
+    const int system = win.Add(kind::Trajectory, {"y", "-x"});
+    win.OpenIvp10Dialog();
+    win.EvRepaint(1);
+    win.frames.clear();
+    Click(win, PixelOf(win, 1, 0));
+    ASSERT_FALSE(win.Example(system).defList.empty());
+    EXPECT_EQ(win.frames,
+              redraw ? std::vector<std::int16_t>{static_cast<std::int16_t>(system)} : std::vector<std::int16_t>{});
+    // "dibujar" of the systems dialog does the same.
+    win.frames.clear();
+    TIvpDlg& d = *win.IvpDialog(0);
+    d.SetText(TIvpDlg::kEditX, "0.5");
+    d.SetText(TIvpDlg::kEditY, "0.5");
+    ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+    EXPECT_EQ(win.frames,
+              redraw ? std::vector<std::int16_t>{static_cast<std::int16_t>(system)} : std::vector<std::int16_t>{});
+  }
 }
 
 }  // namespace

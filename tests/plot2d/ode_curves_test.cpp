@@ -3,12 +3,15 @@
 // from holding the window.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "math/VarTable.h"
 #include "plot2d/OdeCurves.h"
+#include "plot2d_test_window.h"
 #include "render_window.h"
 
 namespace {
@@ -298,6 +301,36 @@ TEST(SlopeField, SystemVectorsKeepToTheirRestriction) {
   }
   ASSERT_FALSE(rec.lines.empty());
   for (const auto& l : rec.lines) EXPECT_GT(std::min(l.a.x, l.b.x), win.Pixel(0, 0).x) << l.a.x;
+}
+
+TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("marks.kv2").toStdString();
+  kvtest::Plot2DWin w;
+  const int f = w.Add(kind::Explicit, {"", "x"});
+  ASSERT_EQ(w.AddDifferenceRecord(static_cast<std::int16_t>(f), -1, 0), 0);
+  const std::int16_t integral = w.LastUsed;
+  w.Example(integral).lockInterval = 1;
+  w.Example(integral).extra[5] = {3, 3, 0};
+  const int field = w.Add(kind::SlopeField, {"", "", "x"});
+  w.Example(field).fieldMode = 1;
+  w.Example(field).arrowLength = 15;
+  QImage image(400, 300, platform::Bitmap::kFormat);
+  platform::Dc dc(image);
+  w.DrawExample(dc, static_cast<std::int16_t>(field));  // the field stores its mark length as it is drawn
+  const long double length = plot2d::SlopeMarkLength(w.Example(field));
+  ASSERT_GT(length, 0);
+  w.FileName = path;
+  ASSERT_TRUE(w.WriteDocument());
+
+  kvtest::Plot2DWin back(false);
+  back.FileName = path;
+  ASSERT_EQ(back.ReadDocument(), 0);
+  ASSERT_EQ(back.LastUsed, field);
+  EXPECT_EQ(back.Example(integral).lockInterval, 1);
+  EXPECT_EQ(back.Example(integral).extra[5].x, 3);
+  EXPECT_EQ(back.Example(integral).extra[5].y, 3);
+  EXPECT_EQ(plot2d::SlopeMarkLength(back.Example(field)), length);
 }
 
 }  // namespace

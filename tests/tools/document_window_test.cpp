@@ -90,6 +90,8 @@ TEST(LinkedWindows, TheMaskNamesTheShownTimeWindowsAndDialogs) {
   ASSERT_NE(win.TimeWindow(1), nullptr);
   win.TimeWindow(1)->HideWindow();  // a hidden one counts as closed
   win.OpenToolSlot(ToolDialogSlot::Ivp12, {-1});
+  // The dy/dx dialog's bit is the 2D window's to add, not the document's.
+  win.OpenToolSlot(ToolDialogSlot::Ivp11, {-1});
   EXPECT_EQ(win.LinkMask(), 1 + 8 + TPlot11Win::kLinkIvp12);
 }
 
