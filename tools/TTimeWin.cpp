@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Codepage.h"
 #include "platform/Dc.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
@@ -51,8 +52,8 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
   FileData.filter = platform::LoadString(kStrFilter);
   FileData.defaultExtension = "kv2";
   FileData.fileName = title;
-  // The caption is put back from the name after each redraw's stop prompt.
-  FileName = title;
+  // The caption a redraw puts back is the file name: the title.
+  FileName = platform::Cp1252ToUtf8(title);
   const LdRect v = TimeView(main, mode_);
   SetViewLimits(0, (v.ymin + v.ymax) / 2, kTimeHalfWidth, (v.ymax - v.ymin) / 2, true);
   if (is3D) {
