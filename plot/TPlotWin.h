@@ -449,7 +449,8 @@ class TPlotWin : public TFuncWin {
   // keepStart, up to startValue instead of the record's end.
   std::uint16_t TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summaryOut, long double startValue, bool keepStart);
   // Traces forward (direction >= 0) and backward (<= 0) from p; the new
-  // start records stay in the list.
+  // start records stay in the list. A negative duration sets no time limit.
+  static constexpr long double kOpenDuration = 1e9L;
   std::uint16_t TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,
                               std::int16_t parameterIndex, std::int16_t width, long double duration);
   std::uint16_t TraceSequenceOver(platform::Dc& dc, std::int16_t i);

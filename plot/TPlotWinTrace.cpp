@@ -273,6 +273,9 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   }
   EvalDefRecFormulas(d);
   TraceStart = d.at;
+  // The closing test keeps its own copy: a repaint while the key poll
+  // runs traces again and moves the window's TraceStart.
+  const LdPoint3 traceStart = d.at;
   LdPoint3 p = d.at;
   SetVariable(VarTable::SlotT, d.tFrom);
   endTime = d.tFrom;
@@ -415,9 +418,9 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
     if (!FastRedraw) key = static_cast<std::uint16_t>(KeyPressed());
     if (QuickTrace && platform::Clock::Hundredths() - started > 10) key = kStopKey;
     if (ShowTracing) std::this_thread::sleep_for(std::chrono::microseconds(TracingDelay * 5));
-    if (arc > MinClosedArc) closed = zeroFlag && LdPoint3::TaxicabDistance(p, TraceStart) < ClosedCurveTolerance;
+    if (arc > MinClosedArc) closed = zeroFlag && LdPoint3::TaxicabDistance(p, traceStart) < ClosedCurveTolerance;
     if (closed && visible && !TimeWindow) {
-      LdPoint3 start = TraceStart;
+      LdPoint3 start = traceStart;
       EvalExampleAt(start);
       if (table != nullptr) {
         writeRow(start);

@@ -273,13 +273,18 @@ std::uint16_t TPlotWin::TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3
   std::uint16_t second = 0;
   bool closed = false;
   long double end = 0;
+  // No time limit (a negative duration): the trace runs until it leaves
+  // the view, closes or stops, and its record keeps the time it reached.
+  const bool open = duration < 0;
+  const std::uint8_t keepEnd = open ? 1 : 0;
+  if (open) duration = kOpenDuration;
   if (direction >= 0) {
-    NewStartRecord(i, p, t0, 0, +1, parameterIndex, width, duration);
+    NewStartRecord(i, p, t0, keepEnd, +1, parameterIndex, width, duration);
     DefRec& d = Example(i).defList.front();
     first = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
   }
   if (direction <= 0 && first != kStopKey && !closed) {
-    NewStartRecord(i, p, t0, 0, -1, parameterIndex, width, duration);
+    NewStartRecord(i, p, t0, keepEnd, -1, parameterIndex, width, duration);
     DefRec& d = Example(i).defList.front();
     second = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
   }

@@ -95,7 +95,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
       LdPoint3 seed{};
       if (win.FindSeedPoint(r.tree[traced].get(), low, size, seed) &&
           !(pixelTest && win.IsPixelOfColor(dc, seed, &colour)) && (is2D || AcceptSeed3(win, r, seed)))
-        key = win.TraceBothWays(dc, i, seed, 0, 0, 0, static_cast<std::int16_t>(r.pen.b), 1e9L);
+        key = win.TraceBothWays(dc, i, seed, 0, 0, 0, static_cast<std::int16_t>(r.pen.b), TPlotWin::kOpenDuration);
       if (poll && key != kStop) key = static_cast<std::uint16_t>(win.KeyPressed());
     }
     family.Next();

@@ -155,7 +155,7 @@ TEST(IvpDialog, FieldReaders) {
 
 TEST(IvpDialog, EmptyListGraysThePointCommands) {
   Plot2DWin win;
-  const int i = win.Add(kind::Trajectory, {"y", "-x"});
+  const int i = win.Add(kind::Trajectory, {"1", "0"});  // leaves the view both ways
   win.OpenIvp10Dialog();
   TIvpDlg& d = *win.IvpDialog(0);
   for (int id : {TIvpDlg::kCmErase, TIvpDlg::kCmEraseAll, TIvpDlg::kCmTable, TIvpDlg::kCmEndPoint})
@@ -325,10 +325,6 @@ TEST(IvpDialog, TheShownDialogsStartPointGoesToTheOverlay) {
   EXPECT_FALSE(win.Overlay.ivpSystem(start));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(LinkedWindows, TheMaskNamesTheShownTimeWindowsAndInitialValueDialogs) {
   // Opening one initial-value dialog hides the others: a table of which
   // dialog is opened last and which time windows show.
@@ -408,6 +404,45 @@ TEST(TrajectoryClick, AWindowThatAsksForItRedrawsTheRecordAsAFrame) {
     ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
     EXPECT_EQ(win.frames,
               redraw ? std::vector<std::int16_t>{static_cast<std::int16_t>(system)} : std::vector<std::int16_t>{});
+  }
+}
+
+TEST(TrajectoryClick, WithoutATimeLimitASystemRunsUntilItsOrbitCloses) {
+  // x' = y, y' = -x: the circle through (1, 0) closes after a time of 2 pi.
+  // A time limit ends both directions there instead.
+  const struct {
+    bool click;
+    const char* limit;  // null: "duración límite" unchecked
+    std::vector<long double> ends;
+  } cases[] = {
+      {true, nullptr, {2 * 3.14159265358979L}},
+      {false, nullptr, {2 * 3.14159265358979L}},
+      {false, "1", {-1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.click ? "click" : "dibujar") << " limit " << (c.limit ? c.limit : "-"));
+    Plot2DWin win;
+    const int i = win.Add(kind::Trajectory, {"y", "-x"});
+    win.OpenIvp10Dialog();
+    win.EvRepaint(1);
+    TIvpDlg& d = *win.IvpDialog(0);
+    if (c.click) {
+      Click(win, PixelOf(win, 1, 0));
+    } else {
+      d.SetText(TIvpDlg::kEditX, "1");
+      d.SetText(TIvpDlg::kEditY, "0");
+      if (c.limit != nullptr) {
+        d.SetCheck(TIvpDlg::kTimeLimit, 1);
+        d.SetText(TIvpDlg::kEditCount, c.limit);
+      }
+      ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+    }
+    const DefList& starts = win.Example(i).defList;
+    ASSERT_EQ(starts.size(), c.ends.size());
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      EXPECT_EQ(starts[k].tFrom, 0);
+      EXPECT_NEAR(static_cast<double>(starts[k].tTo), static_cast<double>(c.ends[k]), 0.05);
+    }
   }
 }
 
