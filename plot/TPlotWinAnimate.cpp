@@ -315,14 +315,18 @@ std::uint16_t TPlotWin::AnimateTrace(std::int16_t i, DefRec& start) {
 
 std::uint16_t TPlotWin::AnimateTrajectory(std::int16_t i, LdPoint3 p, long double t0, int direction,
                                           std::int16_t parameterIndex, std::int16_t width, long double duration) {
-  return TraceIntoBackBuffer(
+  const std::uint16_t result = TraceIntoBackBuffer(
       *this, [&](platform::Dc& dc) { return TraceBothWays(dc, i, p, t0, direction, parameterIndex, width, duration); });
+  RepaintLinked();  // the time windows show the new trajectory
+  return result;
 }
 
 std::uint16_t TPlotWin::AnimateSequence(std::int16_t i, LdPoint3 p, std::int16_t width, std::int32_t terms) {
   if (!IsValidIndex(i)) return 0;
-  return TraceIntoBackBuffer(*this, [&](platform::Dc& dc) {
+  const std::uint16_t result = TraceIntoBackBuffer(*this, [&](platform::Dc& dc) {
     DefRec& d = NewSequenceStart(i, p, CurrentMarker, width, terms);
     return TraceSequence(dc, i, d, nullptr, 8, 4);
   });
+  RepaintLinked();
+  return result;
 }

@@ -246,8 +246,12 @@ void TPlot11Win::ReopenLinks(int mask) {
 }
 
 void TPlot11Win::RepaintLinked() {
+  // Their pictures are drawn again from the inventory, not only shown.
   for (int k = 0; k < kTimeWindowCount; ++k)
-    if (TPlot1Win* w = TimeWindow(k)) w->Invalidate();
+    if (TPlot1Win* w = TimeWindow(k)) {
+      w->BaseValid = false;
+      w->Invalidate();
+    }
 }
 
 // ------------------------------------------------------------ overrides

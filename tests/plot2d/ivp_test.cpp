@@ -446,4 +446,23 @@ TEST(TrajectoryClick, WithoutATimeLimitASystemRunsUntilItsOrbitCloses) {
   }
 }
 
+TEST(TimeWindow, AClickedTrajectoryIsDrawnThereAfterwards) {
+  Plot2DWin win;
+  const int i = win.Add(kind::Trajectory, {"y", "-x"});
+  win.OpenTimeWindow(0);
+  auto* t = dynamic_cast<TTimeWin*>(win.TimeWindow(0));
+  ASSERT_NE(t, nullptr);
+  QImage image(200, 100, platform::Bitmap::kFormat);
+  {
+    platform::Dc dc(image);
+    t->DrawAll(dc);
+  }
+  t->BaseValid = true;  // the picture as it was shown
+  win.OpenIvp10Dialog();
+  win.EvRepaint(1);
+  Click(win, PixelOf(win, 1, 0));
+  ASSERT_FALSE(win.Example(i).defList.empty());
+  EXPECT_FALSE(t->BaseValid);  // its next paint draws the inventory again
+}
+
 }  // namespace
