@@ -24,19 +24,23 @@ void TPlot0Win::Paint(platform::Dc& dc) {
 
 void TPlot0Win::PaintClient(platform::Dc& dc) {
   if (ClientSizeChanged() || BackingBitmap(kComposite) == nullptr) {
-    const LdPoint2 oldHalf = View().HalfWidth();
-    SetupView();
-    SaveOrRestoreView(0);
-    RescaleNotes(View().HalfWidth(), oldHalf);
+    FollowClientSize();
     dc.SelectPen(MakePen(PenCode(kAxesColour, 1), 0));
-    // The back buffers follow the client size; what they held is gone.
-    CreateBackingBitmaps(kBase);
+    // What the back buffers held is gone.
     BaseValid = false;
     CompositeValid = false;
   }
   BlitBackBuffer(dc);
   PaintBuffered(dc);
   UpdateMenuChecks(false);
+}
+
+void TPlot0Win::FollowClientSize() {
+  const LdPoint2 oldHalf = View().HalfWidth();
+  SetupView();
+  SaveOrRestoreView(0);
+  RescaleNotes(View().HalfWidth(), oldHalf);
+  CreateBackingBitmaps(kBase);
 }
 
 void TPlot0Win::ResetClientFrame() {

@@ -23,6 +23,9 @@ class TPlot0Win : public TPlotWin {
   // ---- operations of this level
   // Client-size check, then the back buffer onto the device.
   virtual void PaintClient(platform::Dc& dc);
+  // After a change of client size: the view takes the new size, notes keep
+  // their place, and the back buffers are made again at the new size.
+  void FollowClientSize();
   // Asks the point size; true when it changed.
   virtual bool CmPointSize() { return false; }
 

@@ -279,13 +279,7 @@ void TPlotGWin::PaintWindow(platform::Dc& dc, bool erase) {
 }
 
 void TPlotGWin::PaintClient(platform::Dc& dc) {
-  if (ClientSizeChanged() || BackingBitmap(kComposite) == nullptr) {
-    const LdPoint2 oldHalf = View().HalfWidth();
-    SetupView();
-    SaveOrRestoreView(0);
-    RescaleNotes(View().HalfWidth(), oldHalf);
-    CreateBackingBitmaps(kBase);
-  }
+  if (ClientSizeChanged() || BackingBitmap(kComposite) == nullptr) FollowClientSize();
   if (BackingBitmap(kComposite) == nullptr) {
     PaintWindow(dc, true);
     return;
