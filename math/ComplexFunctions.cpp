@@ -42,21 +42,6 @@ bool BoundComplexResult(ComplexLd& out) {
   return true;
 }
 
-bool RealAngleOk(long double x) { return fabsl(x) <= Tmax; }
-
-// Real tan, sec, csc and cot: numerator / denominator of the angle's sine and
-// cosine. Angles beyond the limit fail untouched; the branch number is the
-// denominator's sign; a denominator below the zero threshold fails with the
-// denominator left in `out`.
-bool RealTrigQuotient(long double x, long double numerator, long double denominator, ComplexLd& out, int32_t& sign) {
-  if (!RealAngleOk(x)) return false;
-  out.re = denominator;
-  sign = denominator >= 0 ? 1 : -1;
-  if (fabsl(denominator) < Eps) return false;
-  out.re = numerator / denominator;
-  return true;
-}
-
 // pi and pi/2 to the full 64-bit mantissa: the inverse functions give
 // their values to the last bit, unlike the angle constants above.
 constexpr long double FullPi = 3.141592653589793238462643383279502884L;
@@ -234,31 +219,99 @@ long double PolarAngle(long double x, long double y) { return LdPoint2::Angle(x,
 
 // ---- real paths --------------------------------------------------------
 
-bool RSin(long double x, long double& out) {
-  if (!RealAngleOk(x)) return false;
-  out = sinl(x);
+bool RLog(long double x, long double& out) {
+  if (!RLn(x, 0.0L, out)) return false;
+  out /= Ln10;
   return true;
 }
 
-bool RCos(long double x, long double& out) {
-  if (!RealAngleOk(x)) return false;
-  out = cosl(x);
+bool RSec(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, cosl(x), out, sign); }
+
+bool RCsc(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, sinl(x), out, sign); }
+
+bool RCot(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, cosl(x), sinl(x), out, sign); }
+
+bool RArcsin(long double x, long double& out) {
+  if (!(fabsl(x) <= 1)) return false;
+  out = asinl(x);
   return true;
 }
 
-bool RExp(long double x, long double& out) {
-  out = 0.0L;
-  if (fabsl(x) < Xmax) {
-    out = expl(x);
+bool RArccos(long double x, long double& out) {
+  if (!(fabsl(x) <= 1)) return false;
+  out = acosl(x);
+  return true;
+}
+
+bool RArccot(long double x, long double& out) {
+  out = x > 0 ? atanl(1.0L / x) : FullHalfPi - atanl(x);
+  return true;
+}
+
+bool RSech(long double x, long double& out) {
+  if (std::isnan(x)) return false;
+  out = fabsl(x) < Xmax ? 1.0L / coshl(x) : 0.0L;
+  return true;
+}
+
+bool RCoth(long double x, long double& out, int32_t& sign) {
+  if (std::isnan(x)) return false;
+  const long double s0 = x >= 0 ? 1.0L : -1.0L;
+  if (!(fabsl(x) < Xmax)) {
+    out = s0;
     return true;
   }
-  return x <= -Xmax;
+  const long double t = tanhl(x);
+  sign = t >= 0 ? 1 : -1;
+  if (fabsl(t) <= Eps) {
+    out = s0 / Eps;
+    return false;
+  }
+  out = 1.0L / t;
+  return true;
 }
 
-bool RLn(long double x, long double im, long double& out) {
-  out = 0.0L;
-  if (fabsl(im) > 0 || !(x >= Eps)) return false;
-  out = logl(x);
+bool RCsch(long double x, long double& out, int32_t& sign) {
+  if (std::isnan(x)) return false;
+  const long double s0 = x < 0 ? -1.0L : 1.0L;
+  if (!(fabsl(x) < Xmax)) {
+    out = 0.0L;
+    return true;
+  }
+  const long double s = sinhl(x);
+  sign = s >= 0 ? 1 : -1;
+  if (fabsl(s) <= Eps) {
+    out = s0 / Eps;
+    return false;
+  }
+  out = 1.0L / s;
+  return true;
+}
+
+bool RArgsinh(long double x, long double& out) {
+  if (std::isnan(x)) return false;
+  out = asinhl(x);
+  return true;
+}
+
+bool RArgcosh(long double x, long double& out) {
+  if (!(x >= 1)) return false;
+  out = acoshl(x);
+  return true;
+}
+
+bool RArgtanh(long double x, long double& out) {
+  if (!(fabsl(x) + Eps <= 1)) return false;
+  out = atanhl(x);
+  return true;
+}
+
+bool RArgcoth(long double x, long double& out) {
+  if (!(fabsl(x) >= 1 + Eps)) return false;
+  // ln((x + 1)/(x - 1)) / 2 = log1p(2/(|x| - 1)) / 2 with the sign of x;
+  // |x| - 1 is exact next to 1.
+  const long double v = 0.5L * log1pl(2.0L / (fabsl(x) - 1.0L));
+  out = x < 0 ? -v : v;
   return true;
 }
 
@@ -442,7 +495,7 @@ bool CSin(bool complexMode, ComplexLd z, ComplexLd& out) {
 }
 
 bool CTan(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
-  if (!complexMode) return RealTrigQuotient(z.re, sinl(z.re), cosl(z.re), out, sign);
+  if (!complexMode) return RTan(z.re, out.re, sign);
   ComplexLd t;
   if (!CTanh(true, TimesI(z), t)) return false;
   out = TimesMinusI(t);
@@ -450,7 +503,7 @@ bool CTan(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
 }
 
 bool CSec(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
-  if (!complexMode) return RealTrigQuotient(z.re, 1.0L, cosl(z.re), out, sign);
+  if (!complexMode) return RSec(z.re, out.re, sign);
   ComplexLd r;
   if (!CSech(true, TimesI(z), r)) return false;
   out = r;
@@ -458,7 +511,7 @@ bool CSec(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
 }
 
 bool CCsc(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
-  if (!complexMode) return RealTrigQuotient(z.re, 1.0L, sinl(z.re), out, sign);
+  if (!complexMode) return RCsc(z.re, out.re, sign);
   // csc z = i csch(iz)
   ComplexLd r;
   int32_t unused;
@@ -468,7 +521,7 @@ bool CCsc(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
 }
 
 bool CCot(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
-  if (!complexMode) return RealTrigQuotient(z.re, cosl(z.re), sinl(z.re), out, sign);
+  if (!complexMode) return RCot(z.re, out.re, sign);
   // cot z = i coth(iz)
   ComplexLd r;
   int32_t unused;
@@ -478,22 +531,14 @@ bool CCot(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
 }
 
 bool CArcsin(bool complexMode, ComplexLd z, ComplexLd& out) {
-  if (!complexMode) {
-    if (z.im != 0 || !(fabsl(z.re) <= 1)) return false;
-    out.re = asinl(z.re);
-    return true;
-  }
+  if (!complexMode) return z.im == 0 && RArcsin(z.re, out.re);
   if (!(Abs1(z) <= Cmax)) return false;
   out = AsinOf(PartsOf(z));
   return true;
 }
 
 bool CArccos(bool complexMode, ComplexLd z, ComplexLd& out) {
-  if (!complexMode) {
-    if (z.im != 0 || !(fabsl(z.re) <= 1)) return false;
-    out.re = acosl(z.re);
-    return true;
-  }
+  if (!complexMode) return z.im == 0 && RArccos(z.re, out.re);
   if (!(Abs1(z) <= Cmax)) return false;
   out = AcosOf(PartsOf(z));
   return true;
@@ -514,10 +559,7 @@ bool CArctan(bool complexMode, ComplexLd z, ComplexLd& out) {
 // pi/2 - arctan z, range (0, pi) on the real line. Where arctan z nears
 // pi/2 (Re z > 0) the difference is taken as arctan(1/z) = i arcoth(iz).
 bool CArccot(bool complexMode, ComplexLd z, ComplexLd& out) {
-  if (!complexMode) {
-    out.re = z.re > 0 ? atanl(1.0L / z.re) : FullHalfPi - atanl(z.re);
-    return true;
-  }
+  if (!complexMode) return RArccot(z.re, out.re);
   if (!(Abs1(z) <= Cmax)) return false;
   ComplexLd a;
   if (z.re > 0) {
@@ -533,39 +575,17 @@ bool CArccot(bool complexMode, ComplexLd z, ComplexLd& out) {
 // ---- hyperbolic functions --------------------------------------------------
 
 bool CCosh(bool complexMode, ComplexLd z, ComplexLd& out) {
-  if (!complexMode) {
-    if (!(fabsl(z.re) < Xmax)) {
-      out.re = -Cmax;
-      return false;
-    }
-    out.re = coshl(z.re);
-    return true;
-  }
+  if (!complexMode) return RCosh(z.re, out.re);
   return Abs1(z) <= Cmax && BoundDirect(RawCosh(z), out);
 }
 
 bool CSinh(bool complexMode, ComplexLd z, ComplexLd& out) {
-  if (!complexMode) {
-    if (!(fabsl(z.re) < Xmax)) {
-      out.re = z.re > 0 ? Cmax : -Cmax;
-      return false;
-    }
-    out.re = sinhl(z.re);
-    return true;
-  }
+  if (!complexMode) return RSinh(z.re, out.re);
   return Abs1(z) <= Cmax && BoundDirect(RawSinh(z), out);
 }
 
 bool CTanh(bool complexMode, ComplexLd z, ComplexLd& out) {
-  if (!complexMode) {
-    if (std::isnan(z.re)) return false;
-    if (!(fabsl(z.re) < Xmax)) {
-      out.re = z.re >= 0 ? 1.0L : -1.0L;
-      return true;
-    }
-    out.re = tanhl(z.re);
-    return true;
-  }
+  if (!complexMode) return RTanh(z.re, out.re);
   if (!(Abs1(z) <= Cmax)) return false;
   ComplexLd t = RawTanh(z);
   if (!BoundComplexResult(t)) return false;
@@ -574,54 +594,18 @@ bool CTanh(bool complexMode, ComplexLd z, ComplexLd& out) {
 }
 
 bool CSech(bool complexMode, ComplexLd z, ComplexLd& out) {
-  if (!complexMode) {
-    if (std::isnan(z.re)) return false;
-    out.re = fabsl(z.re) < Xmax ? 1.0L / coshl(z.re) : 0.0L;
-    return true;
-  }
+  if (!complexMode) return RSech(z.re, out.re);
   return GrowingReciprocal(z, RawCosh, out);
 }
 
 bool CCoth(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
-  if (!complexMode) {
-    const long double x = z.re;
-    if (std::isnan(x)) return false;
-    const long double s0 = x >= 0 ? 1.0L : -1.0L;
-    if (!(fabsl(x) < Xmax)) {
-      out.re = s0;
-      return true;
-    }
-    const long double t = tanhl(x);
-    sign = t >= 0 ? 1 : -1;
-    if (fabsl(t) <= Eps) {
-      out.re = s0 / Eps;
-      return false;
-    }
-    out.re = 1.0L / t;
-    return true;
-  }
+  if (!complexMode) return RCoth(z.re, out.re, sign);
   if (!(Abs1(z) <= Cmax)) return false;
   return Reciprocal(RawTanh(z), out);
 }
 
 bool CCsch(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
-  if (!complexMode) {
-    const long double x = z.re;
-    if (std::isnan(x)) return false;
-    const long double s0 = x < 0 ? -1.0L : 1.0L;
-    if (!(fabsl(x) < Xmax)) {
-      out.re = 0.0L;
-      return true;
-    }
-    const long double s = sinhl(x);
-    sign = s >= 0 ? 1 : -1;
-    if (fabsl(s) <= Eps) {
-      out.re = s0 / Eps;
-      return false;
-    }
-    out.re = 1.0L / s;
-    return true;
-  }
+  if (!complexMode) return RCsch(z.re, out.re, sign);
   return GrowingReciprocal(z, RawSinh, out);
 }
 
@@ -629,8 +613,8 @@ bool CCsch(bool complexMode, ComplexLd z, ComplexLd& out, int32_t& sign) {
 // principal values through the cancellation-free forms above.
 bool CArgsinh(bool complexMode, ComplexLd z, ComplexLd& out) {
   if (!complexMode) {
-    if (z.im != 0 || std::isnan(z.re)) return false;
-    out = {asinhl(z.re), 0.0L};
+    if (z.im != 0 || !RArgsinh(z.re, out.re)) return false;
+    out.im = 0.0L;
     return true;
   }
   // arsinh z = -i arcsin(iz)
@@ -641,8 +625,8 @@ bool CArgsinh(bool complexMode, ComplexLd z, ComplexLd& out) {
 
 bool CArgcosh(bool complexMode, ComplexLd z, ComplexLd& out) {
   if (!complexMode) {
-    if (z.im != 0 || !(z.re >= 1)) return false;
-    out = {acoshl(z.re), 0.0L};
+    if (z.im != 0 || !RArgcosh(z.re, out.re)) return false;
+    out.im = 0.0L;
     return true;
   }
   if (!(Abs1(z) <= Cmax)) return false;
@@ -652,8 +636,8 @@ bool CArgcosh(bool complexMode, ComplexLd z, ComplexLd& out) {
 
 bool CArgtanh(bool complexMode, ComplexLd z, ComplexLd& out) {
   if (!complexMode) {
-    if (z.im != 0 || !(fabsl(z.re) + Eps <= 1)) return false;
-    out = {atanhl(z.re), 0.0L};
+    if (z.im != 0 || !RArgtanh(z.re, out.re)) return false;
+    out.im = 0.0L;
     return true;
   }
   return Abs1(z) <= Cmax && AtanhOf(z.re, z.im, out);
@@ -661,11 +645,8 @@ bool CArgtanh(bool complexMode, ComplexLd z, ComplexLd& out) {
 
 bool CArgcoth(bool complexMode, ComplexLd z, ComplexLd& out) {
   if (!complexMode) {
-    if (z.im != 0 || !(fabsl(z.re) >= 1 + Eps)) return false;
-    // ln((x + 1)/(x - 1)) / 2 = log1p(2/(|x| - 1)) / 2 with the sign of x;
-    // |x| - 1 is exact next to 1.
-    const long double v = 0.5L * log1pl(2.0L / (fabsl(z.re) - 1.0L));
-    out = {z.re < 0 ? -v : v, 0.0L};
+    if (z.im != 0 || !RArgcoth(z.re, out.re)) return false;
+    out.im = 0.0L;
     return true;
   }
   return Abs1(z) <= Cmax && AcothOf(z.re, z.im, out);

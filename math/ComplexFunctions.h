@@ -2,6 +2,8 @@
 
 #include <stdint.h>
 
+#include <cmath>
+
 #include "math/ComplexLd.h"
 #include "math/Constants.h"
 
@@ -28,11 +30,33 @@ long double PolarAngle(long double x, long double y);
 
 // Real paths of the elementary functions, on scalars (the evaluator's real
 // mode calls them directly). RSqrt writes (-BigValue, 0) on a negative argument.
-bool RSin(long double x, long double& out);
-bool RCos(long double x, long double& out);
-bool RExp(long double x, long double& out);
-bool RLn(long double x, long double im, long double& out);
+inline bool RSin(long double x, long double& out);
+inline bool RCos(long double x, long double& out);
+inline bool RExp(long double x, long double& out);
+inline bool RLn(long double x, long double im, long double& out);
 bool RSqrt(long double x, ComplexLd& out);
+// The real paths of the other functions, each one the real mode of its C
+// form below: out is written as there (left alone where that leaves out.re
+// alone); the quotients write the denominator's sign through `sign`.
+// RLog is LOG's: RLn over ln 10.
+bool RLog(long double x, long double& out);
+inline bool RTan(long double x, long double& out, int32_t& sign);
+bool RSec(long double x, long double& out, int32_t& sign);
+bool RCsc(long double x, long double& out, int32_t& sign);
+bool RCot(long double x, long double& out, int32_t& sign);
+bool RArcsin(long double x, long double& out);
+bool RArccos(long double x, long double& out);
+bool RArccot(long double x, long double& out);
+inline bool RSinh(long double x, long double& out);
+inline bool RCosh(long double x, long double& out);
+inline bool RTanh(long double x, long double& out);
+bool RSech(long double x, long double& out);
+bool RCoth(long double x, long double& out, int32_t& sign);
+bool RCsch(long double x, long double& out, int32_t& sign);
+bool RArgsinh(long double x, long double& out);
+bool RArgcosh(long double x, long double& out);
+bool RArgtanh(long double x, long double& out);
+bool RArgcoth(long double x, long double& out);
 
 // Guarded arithmetic.
 // Real quotient: fails (out = 1) when |x| > HugeValue or |y| < TinyValue;
@@ -100,6 +124,82 @@ inline long double Max(long double x, long double y) { return y > x ? y : x; }
 inline long double Min(long double x, long double y) { return y <= x ? y : x; }
 
 // ---- inline bodies of the hottest real routines ------------------------------
+
+inline bool RealAngleOk(long double x) { return __builtin_fabsl(x) <= AngleLimit; }
+
+// Real tan, sec, csc and cot: numerator / denominator of the angle's sine and
+// cosine. Angles beyond the limit fail untouched; the branch number is the
+// denominator's sign; a denominator below the zero threshold fails with the
+// denominator left in `out`.
+inline bool RealTrigQuotient(long double x, long double numerator, long double denominator, long double& out,
+                             int32_t& sign) {
+  if (!RealAngleOk(x)) return false;
+  out = denominator;
+  sign = denominator >= 0 ? 1 : -1;
+  if (__builtin_fabsl(denominator) < TinyEps) return false;
+  out = numerator / denominator;
+  return true;
+}
+
+inline bool RSin(long double x, long double& out) {
+  if (!RealAngleOk(x)) return false;
+  out = sinl(x);
+  return true;
+}
+
+inline bool RCos(long double x, long double& out) {
+  if (!RealAngleOk(x)) return false;
+  out = cosl(x);
+  return true;
+}
+
+inline bool RExp(long double x, long double& out) {
+  out = 0.0L;
+  if (__builtin_fabsl(x) < ExpLimit) {
+    out = expl(x);
+    return true;
+  }
+  return x <= -ExpLimit;
+}
+
+inline bool RLn(long double x, long double im, long double& out) {
+  out = 0.0L;
+  if (__builtin_fabsl(im) > 0 || !(x >= TinyEps)) return false;
+  out = logl(x);
+  return true;
+}
+
+inline bool RCosh(long double x, long double& out) {
+  if (!(__builtin_fabsl(x) < ExpLimit)) {
+    out = -BigValue;
+    return false;
+  }
+  out = coshl(x);
+  return true;
+}
+
+inline bool RSinh(long double x, long double& out) {
+  if (!(__builtin_fabsl(x) < ExpLimit)) {
+    out = x > 0 ? BigValue : -BigValue;
+    return false;
+  }
+  out = sinhl(x);
+  return true;
+}
+
+inline bool RTanh(long double x, long double& out) {
+  if (std::isnan(x)) return false;
+  if (!(__builtin_fabsl(x) < ExpLimit)) {
+    out = x >= 0 ? 1.0L : -1.0L;
+    return true;
+  }
+  out = tanhl(x);
+  return true;
+}
+
+inline bool RTan(long double x, long double& out, int32_t& sign) {
+  return RealTrigQuotient(x, sinl(x), cosl(x), out, sign);
+}
 
 inline bool CDivide(long double x, long double y, long double& out, int32_t& sign) {
   constexpr long double Rmax = HugeValue;

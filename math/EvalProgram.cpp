@@ -81,23 +81,32 @@ class RealBuilder {
       case OpSqrt: step.op = RealStep::Sqrt; break;
       case OpArctan: step.op = RealStep::Arctan; break;
       case OpAbs: step.op = RealStep::Abs; break;
+      case OpTan: step.op = RealStep::Tan; break;
+      case OpSec: step.op = RealStep::Sec; break;
+      case OpCsc: step.op = RealStep::Csc; break;
+      case OpCot: step.op = RealStep::Cot; break;
+      case OpCoth: step.op = RealStep::Coth; break;
+      case OpCsch: step.op = RealStep::Csch; break;
+      case OpLog: step.op = RealStep::Log; break;
+      case OpArccot: step.op = RealStep::Arccot; break;
+      case OpSinh: step.op = RealStep::Sinh; break;
+      case OpCosh: step.op = RealStep::Cosh; break;
+      case OpTanh: step.op = RealStep::Tanh; break;
+      case OpSech: step.op = RealStep::Sech; break;
+      case OpArgsinh: step.op = RealStep::Argsinh; break;
+      case OpArgtanh: step.op = RealStep::Argtanh; break;
+      case OpArgcoth: step.op = RealStep::Argcoth; break;
+      // Of 1/x these rules read x's node, whose value the real form does
+      // not write.
+      case OpArcsin:
+      case OpArccos:
+      case OpArgcosh:
+        if (const ExprNode* q = n.right.get(); q != nullptr && q->code == OpDiv && q->left && q->left->code == OpConst)
+          return nullptr;
+        step.op = code == OpArcsin ? RealStep::Arcsin : code == OpArccos ? RealStep::Arccos : RealStep::Argcosh;
+        break;
       // Rules whose real path writes only the real part and reads no node
       // but its own.
-      case OpTan:
-      case OpSec:
-      case OpCsc:
-      case OpCot:
-      case OpSinh:
-      case OpCosh:
-      case OpTanh:
-      case OpSech:
-      case OpCoth:
-      case OpCsch:
-      case OpLog:
-      case OpArccot:
-      case OpArgsinh:
-      case OpArgtanh:
-      case OpArgcoth:
       case OpMax:
       case OpMin:
       case OpInt:

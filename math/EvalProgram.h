@@ -61,11 +61,32 @@ struct RealStep {
     Sqrt,
     Arctan,
     Abs,
+    // Functions of b through their real paths (ComplexFunctions.h), as
+    // their rules run in real mode; the first six record a branch number.
+    Tan,
+    Sec,
+    Csc,
+    Cot,
+    Coth,
+    Csch,
+    Log,
+    Arcsin,
+    Arccos,
+    Arccot,
+    Sinh,
+    Cosh,
+    Tanh,
+    Sech,
+    Argsinh,
+    Argcosh,
+    Argtanh,
+    Argcoth,
     Rule,    // the row's rule on (a, 0) and (b, 0)
     Bounds,  // the (low, high) pair of SUM/PROD: no value of its own
     Sum,
     Prod,
   };
+  static constexpr Op FirstSigned = Tan, LastSigned = Csch, FirstFunction = Tan, LastFunction = Argcoth;
   static constexpr std::int32_t PowWholeLimit = 8;
   std::uint8_t op = Add;
   std::uint16_t cost = 1;
@@ -85,6 +106,14 @@ struct RealStep {
   ExprNode* node = nullptr;
   long double k = 0.0L;  // PowWhole, PowerWhole: the exponent constant's value when built
 };
+
+// The function steps, for the evaluator's dispatch.
+// clang-format off
+#define KV_REAL_FUNCTIONS(X) \
+  X(Tan) X(Sec) X(Csc) X(Cot) X(Coth) X(Csch) \
+  X(Log) X(Arcsin) X(Arccos) X(Arccot) X(Sinh) X(Cosh) X(Tanh) X(Sech) \
+  X(Argsinh) X(Argcosh) X(Argtanh) X(Argcoth)
+// clang-format on
 
 // What one real run carries besides the values: failures so far, and
 // where branch numbers tell of jumps.

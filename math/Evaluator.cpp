@@ -256,6 +256,49 @@ static_assert(RealStep::PowWholeLimit <= kSmallPowerLimit);
   return RealPowWhole(x, n, y, v);
 }
 
+// The real path of a function step.
+template <int Op>
+constexpr auto RealFunctionOf() {
+  if constexpr (Op == RealStep::Tan)
+    return &RTan;
+  else if constexpr (Op == RealStep::Sec)
+    return &RSec;
+  else if constexpr (Op == RealStep::Csc)
+    return &RCsc;
+  else if constexpr (Op == RealStep::Cot)
+    return &RCot;
+  else if constexpr (Op == RealStep::Coth)
+    return &RCoth;
+  else if constexpr (Op == RealStep::Csch)
+    return &RCsch;
+  else if constexpr (Op == RealStep::Log)
+    return &RLog;
+  else if constexpr (Op == RealStep::Arcsin)
+    return &RArcsin;
+  else if constexpr (Op == RealStep::Arccos)
+    return &RArccos;
+  else if constexpr (Op == RealStep::Arccot)
+    return &RArccot;
+  else if constexpr (Op == RealStep::Sinh)
+    return &RSinh;
+  else if constexpr (Op == RealStep::Cosh)
+    return &RCosh;
+  else if constexpr (Op == RealStep::Tanh)
+    return &RTanh;
+  else if constexpr (Op == RealStep::Sech)
+    return &RSech;
+  else if constexpr (Op == RealStep::Argsinh)
+    return &RArgsinh;
+  else if constexpr (Op == RealStep::Argcosh)
+    return &RArgcosh;
+  else if constexpr (Op == RealStep::Argtanh)
+    return &RArgtanh;
+  else {
+    static_assert(Op == RealStep::Argcoth);
+    return &RArgcoth;
+  }
+}
+
 // The rule of a real step on its operands' values a and b: v its value
 // (also on failure), false when it fails.
 template <int Op>
@@ -290,8 +333,10 @@ template <int Op>
   } else if constexpr (Op == RealStep::Power) {
     return RealPower(a, b, v);
   } else if constexpr (Op == RealStep::Sin) {
+    v = 0.0L;  // the rule's start, kept by an angle out of range
     return RSin(b, v);
   } else if constexpr (Op == RealStep::Cos) {
+    v = 0.0L;
     return RCos(b, v);
   } else if constexpr (Op == RealStep::Exp) {
     return RExp(b, v);
@@ -312,6 +357,17 @@ template <int Op>
   } else if constexpr (Op == RealStep::Abs) {
     v = b * b < TinyEps ? 0.0L : fabsl(b);
     return true;
+  } else if constexpr (Op >= RealStep::FirstSigned && Op <= RealStep::LastSigned) {
+    // The rule's (0, 0) start; a changed sign is a jump in real mode.
+    ExprNode& node = *s.node;
+    std::int32_t branch = node.aux;
+    v = 0.0L;
+    const bool ok = RealFunctionOf<Op>()(b, v, branch);
+    run.Record(node, branch, true);
+    return ok;
+  } else if constexpr (Op >= RealStep::FirstFunction && Op <= RealStep::LastFunction) {
+    v = 0.0L;
+    return RealFunctionOf<Op>()(b, v);
   } else {
     static_assert(Op == RealStep::Rule);
     ExprNode& node = *s.node;
@@ -413,6 +469,10 @@ RealNode::Fn FnFor(const RealStep& s, bool nodeA, bool nodeB) {
     case RealStep::Sqrt: return NodeFn<RealStep::Sqrt>(nodeA, nodeB);
     case RealStep::Arctan: return NodeFn<RealStep::Arctan>(nodeA, nodeB);
     case RealStep::Abs: return NodeFn<RealStep::Abs>(nodeA, nodeB);
+#define KV_REAL_FUNCTION(name) \
+  case RealStep::name: return NodeFn<RealStep::name>(nodeA, nodeB);
+      KV_REAL_FUNCTIONS(KV_REAL_FUNCTION)
+#undef KV_REAL_FUNCTION
     case RealStep::Rule: return NodeFn<RealStep::Rule>(nodeA, nodeB);
     default: return nullptr;
   }
@@ -587,6 +647,10 @@ void TInterpreter::RunRealSteps(RealProgram& program, std::int32_t begin, std::i
       case RealStep::Sqrt: ok = RealKernel<RealStep::Sqrt>(s, *s.a, *s.b, v, run); break;
       case RealStep::Arctan: ok = RealKernel<RealStep::Arctan>(s, *s.a, *s.b, v, run); break;
       case RealStep::Abs: ok = RealKernel<RealStep::Abs>(s, *s.a, *s.b, v, run); break;
+#define KV_REAL_FUNCTION(name) \
+  case RealStep::name: ok = RealKernel<RealStep::name>(s, *s.a, *s.b, v, run); break;
+        KV_REAL_FUNCTIONS(KV_REAL_FUNCTION)
+#undef KV_REAL_FUNCTION
       case RealStep::Rule: ok = RealKernel<RealStep::Rule>(s, *s.a, *s.b, v, run); break;
       case RealStep::Sum:
       case RealStep::Prod:
@@ -764,8 +828,9 @@ inline bool TInterpreter::EvalChild(ExprNode& node) {
       return RealIntPower(n, R.re, v);
     }
     case OpSquare: return RMultiply(R.re, R.re, v);
-    case OpSin: return RSin(R.re, v);
-    case OpCos: return RCos(R.re, v);
+    // An angle out of range fails with the rule's value 0, not the last one.
+    case OpSin: v = 0.0L; return RSin(R.re, v);
+    case OpCos: v = 0.0L; return RCos(R.re, v);
     case OpExp: return RExp(R.re, v);
     case OpLn: return RLn(R.re, R.im, v);
     case OpSqrt: return RSqrt(R.re, node.value);

@@ -265,6 +265,26 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "LN(X)*LN(-X)+1/X",
       "SQRT(X)-FACT(X)/(X*X)",
       "(1E2000*X)^7*(1E-2000*X)^5",
+      // Functions with poles (branch numbers), saturation and domains;
+      // angles beyond the limit fail with the value 0.
+      "SIN(X)",
+      "COS(X)",
+      "TAN(X)+TAN(1E4000*X)",
+      "CSC(X)*COT(X-2)",
+      "SEC(X-PI/2)",
+      "COTH(X)+CSCH(X)",
+      "COTH(1E5*X)-CSCH(1E5*X)",
+      "SINH(1E4*X)+COSH(X)",
+      "COSH(1E4*X)",
+      "TANH(1E4*X)*SECH(1E4*X)+SECH(X)",
+      "LOG(X)+LOG(-X)",
+      "ARCSIN(X)+ARCCOS(X/3)",
+      "ARCSIN(X/3)*ARCCOS(X)",
+      "ARCCOT(X)+ARCCOT(-X)",
+      "ARGSINH(X)+ARGCOSH(X)",
+      "ARGTANH(X)-ARGTANH(X/3)",
+      "ARGCOTH(X)+ARGCOTH(X/3)",
+      "COSH(X)*LN(1+X^2)",
   };
   TInterpreter in;
   in.simplifyFlag = false;
@@ -273,7 +293,9 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
     ExprNode* tree = in.currentTree.get();
     ASSERT_NE(tree->program, nullptr) << f;
     EXPECT_NE(tree->program->real, nullptr) << f;
-    EXPECT_EQ(CompareAlongX(in, tree, {2, 3, -0.5L, 0, 1, 1.0001L, -1e-5L, 1e-5L, 1.5707L, 1.5709L, -3, 1e10L, 2.5L}),
+    EXPECT_EQ(CompareAlongX(in, tree,
+                            {2, 3, -0.5L, 0, 1, 1.0001L, -1e-5L, 1e-5L, 1.5707L, 1.5709L, 1.5707963267948966L, -3,
+                             1e10L, 2.5L, 1e30L}),
               "")
         << f;
   }
@@ -307,6 +329,32 @@ TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
   in.vars[VarTable::SlotX] = {4, 0};
   ASSERT_TRUE(in.Evaluate(tree));
   EXPECT_EQ(tree->value.re, logl(5.0L) + 32);
+  // Of 1/x, ARCCOS and its kin take x from its own node, which the real
+  // steps never write.
+  for (const char* f : {"ARCSEC(X)+ARCCSC(X)+ARGSECH(X)", "ARCCOS(1/X)*ARGCOSH(1/X)+ARCSIN(1/X)"}) {
+    ASSERT_EQ(in.Compile(f), 0) << f;
+    EXPECT_EQ(CompareAlongX(in, in.currentTree.get(), {2, -3, 1.0000000001L, 1, 0.5L, 4}), "") << f;
+  }
+}
+
+// An angle beyond the limit fails with the value 0 in every form, never
+// with the value of the point before.
+TEST(FastEvaluation, AnAngleOutOfRangeFailsWithZero) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  for (const char* f : {"SIN(X)", "COS(X)", "TAN(X)", "SIN(X)*1"}) {
+    ASSERT_EQ(in.Compile(f), 0) << f;
+    ExprNode* tree = in.currentTree.get();
+    for (bool fast : {false, true}) {
+      in.fastEvaluation = fast;
+      in.vars[VarTable::SlotX] = {2, 0};
+      ASSERT_TRUE(in.Evaluate(tree)) << f;
+      in.vars[VarTable::SlotX] = {1e30L, 0};
+      EXPECT_FALSE(in.Evaluate(tree)) << f;
+      EXPECT_EQ(tree->value.re, 0.0L) << f << (fast ? " flat" : " walked");
+    }
+  }
+  in.fastEvaluation = true;
 }
 
 TEST(FastEvaluation, AChangedTreeIsWalkedAndAPreparedOneRunsFlat) {
