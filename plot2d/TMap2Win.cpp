@@ -128,14 +128,18 @@ void TMap2Win::SetRangeCaption() {
 
 // ---------------------------------------------------------------- markers
 
-void TMap2Win::SetMarker(LdPoint2 p, bool shown) {
+bool TMap2Win::MapPoint(LdPoint2& p) {
   bool defined = false;
   WithDomainRecords([&] {
     SaveVariables();
     defined = EvalExample(p);
     RestoreVariables();
   });
-  if (defined) {
+  return defined;
+}
+
+void TMap2Win::SetMarker(LdPoint2 p, bool shown) {
+  if (MapPoint(p)) {
     CursorPoint = p;
     CursorShown = shown;
   } else {
@@ -148,13 +152,7 @@ void TMap2Win::AppendImageMarker(const FreehandPtRec& r) {
   FreehandPtRec copy = r;
   if (r.kind == FreehandPtRec::kPoint) {
     LdPoint2 p{r.x, r.y};
-    bool defined = false;
-    WithDomainRecords([&] {
-      SaveVariables();
-      defined = EvalExample(p);
-      RestoreVariables();
-    });
-    if (defined) {
+    if (MapPoint(p)) {
       copy.x = p.x;
       copy.y = p.y;
     } else {

@@ -57,6 +57,9 @@ class TMap2Win : public TPlotEWin {
   // Runs `work` with the domain's examples and variables in this window:
   // the range window borrows them for the time of the call.
   virtual void WithDomainRecords(const std::function<void()>& work) { work(); }
+  // The image of p through the mapping, with the domain's records and the
+  // variables left as they were; false where the mapping is undefined.
+  bool MapPoint(LdPoint2& p);
   // The domain window of the pair (this window for the domain itself).
   virtual TDom2Win* Domain() { return DomainWindow; }
 
