@@ -136,10 +136,9 @@ void TPlot0Win::CmPointSizeCommand() {
 }
 
 void TPlot0Win::CmLineOfSight() {
-  std::int32_t n = DivisionCount3;
+  std::int32_t n = View3().SightChecks();
   if (!AskInteger(kStrChecksPerPoint, kStrLineOfSight, 1, kMsgPositive, n)) return;
-  DivisionCount3 = n;
-  DivisionStep3 = 1.0L / static_cast<long double>(n);
+  View3().SetSightChecks(n);
 }
 
 void TPlot0Win::CmPrintedThickness() {

@@ -19,6 +19,7 @@
 #include "plot/FreehandPath.h"
 #include "plot/ItemMap.h"
 #include "plot/TFuncWin.h"
+#include "plot/View3D.h"
 #include "shell/TDlg.h"
 
 class TPlotWin : public TFuncWin {
@@ -69,7 +70,8 @@ class TPlotWin : public TFuncWin {
   virtual void SyncMarkers() {}
   // Draws example i's own picture before its traces; non-zero to stop.
   virtual std::uint16_t DrawPointRecord(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
-  virtual void Rescale() {}
+  // The 3D view set up again (with recompute) and the picture drawn anew.
+  virtual void Rescale(bool /*recompute*/) {}
   virtual void PointAdded() {}
   // Redraws at once after the parameter of letter number k (0 '@', 1..26
   // 'A'..'Z') changed, when a compiled formula uses it.
@@ -277,16 +279,7 @@ class TPlotWin : public TFuncWin {
   bool AbruptAngleStop = true;
   bool SecondIntegrator = true;
   long double StroboInterval = 2.0L * 3.14159265358979323846264338327950288L;
-  long double ViewAngle3 = 3.14159265358979323846264338327950288L / 30.0L;
   std::int32_t Planarity = 100;
-  std::int32_t DivisionCount3 = 12;
-  long double DivisionStep3 = 1.0L / 12.0L;
-  LdPoint3 EyePoint{60.0L, 80.0L, 60.0L};
-  LdPoint3 EyePointSaved{60.0L, 80.0L, 60.0L};
-  LdPoint3 ScaleTriple{2.0L, 2.0L, 2.0L};
-  LdPoint3 ScaleTripleSaved{2.0L, 2.0L, 2.0L};
-  LdPoint3 UnitTriple{1.0L, 1.0L, 1.0L};
-  LdPoint3 UnitTripleSaved{1.0L, 1.0L, 1.0L};
   std::array<LdPoint2, 7> ToolRanges{
       {{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1}, {0, 2.0L * 3.14159265358979323846264338327950288L}}};
   // Intervals, step counts and the last sums of the integration tools.
@@ -324,15 +317,17 @@ class TPlotWin : public TFuncWin {
   std::int32_t ExportPathCount() const { return exportPath_.current + 1; }
 
   // ---- projection and visibility (TPlotWinProject.cpp)
+  // The 3D view: observer, target, box, the projection's quantities and the
+  // view's settings, kept consistent by the value object itself.
+  const View3D& View3() const { return view3_; }
+  View3D& View3() { return view3_; }
   // Projection codes: 3 (x, y), 5 (z, x), 6 (y, z), 7 the 3D view, 9 to 12
   // time plots; others leave the output as it was.
   static constexpr std::int16_t kProjectXY = 3;
   static constexpr std::int16_t kProject3D = 7;
   static constexpr std::int16_t kProjectTimeX = 9;
-  void NormalizeToBox(LdPoint3& p) const;
-  void ComputeBoxScale();
-  void TransformPoint3(LdPoint3 p, LdPoint2& out) const;
-  void SetViewVector();
+  // The perspective image of p (the 3D view's projection).
+  void TransformPoint3(LdPoint3 p, LdPoint2& out) const { out = view3_.Project(p); }
   bool ProjectToPixel(LdPoint3 p, platform::Point& out) const;
   void ProjectPoint(LdPoint3 p, LdPoint2& out, long double t) const;
   bool IsProjectedPointInView(LdPoint3 p) const;
@@ -344,21 +339,7 @@ class TPlotWin : public TFuncWin {
   std::int16_t ClipSegmentToCircle(LdPoint2 centre, long double r, LdPoint2& a, LdPoint2& b, bool whole) const;
   void ZoomAtPixel(platform::Point pixel, long double factor);
 
-  LdPoint3 BoxLow{-1.0L, -1.0L, -1.0L};
-  LdPoint3 BoxHigh{1.0L, 1.0L, 1.0L};
-  LdPoint3 BoxOrigin{-1.0L, -1.0L, -1.0L};
-  LdPoint3 BoxScale{0.5L, 0.5L, 0.5L};
-  bool BoxMode = false;
-  LdPoint3 BoxEyePoint{60.0L, 80.0L, 60.0L};
-  LdPoint3 ViewDir{0.6L, 0.8L, 0.0L};
-  LdPoint3 RightVector{-0.8L, 0.6L, 0.0L};
-  long double ViewDistance = 1.0L;
-  long double ScreenScaleX = 1.0L;
-  long double ScreenScaleY = 1.0L;
   std::int16_t ProjectionCode = kProjectXY;
-  bool HiddenSurfaces = false;
-  long double OcclusionOffset = 0.1L;
-  bool OcclusionTimesTen = false;
 
   // ---- start-point and tool-point lists (TPlotWinStartLists.cpp)
   // The pieces on the open document file; false when there is no file or
@@ -460,8 +441,7 @@ class TPlotWin : public TFuncWin {
   void RandomPointInBox(LdPoint3 low, LdPoint3 size, LdPoint3& out);
   bool FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoint3& out);
   bool IsPixelOfColor(platform::Dc& dc, LdPoint3 p, const platform::ColorRef* colour);
-  bool IsInBoxXY(LdPoint3 p) const;
-  bool IsFarOutside(LdPoint3 p) const;
+  bool IsInBoxXY(LdPoint3 p) const { return view3_.IsInBoxXY(p); }
   DefRec& NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
                          std::int16_t parameterIndex, std::int16_t width, long double duration);
   DefRec& NewOdeStart(std::int16_t i, LdPoint3 p, long double step, long double count, std::int16_t method,
@@ -482,7 +462,6 @@ class TPlotWin : public TFuncWin {
     long double tolerance = 0.0L;
   } TraceFilter;
   bool DrawOnScreenToo = false;
-  LdPoint3 ReferencePoint{};
   std::int16_t CurrentMarker = 0;
   std::int16_t LevelVariable = 0;
 
@@ -540,6 +519,7 @@ class TPlotWin : public TFuncWin {
   bool ExportPathActive() const;
 
   ExportPath exportPath_;
+  View3D view3_;
 
   ExprPtr CurvatureNumerator(const ExmpRec& r);
   // Marks the letter words of example i's kind.

@@ -8,42 +8,6 @@ namespace {
 constexpr long double kTiny = 1e-16L;
 }
 
-void TPlotWin::NormalizeToBox(LdPoint3& p) const {
-  p.x = (p.x - BoxOrigin.x) * BoxScale.x;
-  p.y = (p.y - BoxOrigin.y) * BoxScale.y;
-  p.z = (p.z - BoxOrigin.z) * BoxScale.z;
-}
-
-void TPlotWin::ComputeBoxScale() {
-  auto inverse = [](long double lo, long double hi) {
-    const long double d = hi - lo;
-    return std::fabs(d) < kTiny ? 1.0L / kTiny : 1.0L / d;
-  };
-  BoxScale = {inverse(BoxLow.x, BoxHigh.x), inverse(BoxLow.y, BoxHigh.y), inverse(BoxLow.z, BoxHigh.z)};
-}
-
-void TPlotWin::TransformPoint3(LdPoint3 p, LdPoint2& out) const {
-  LdPoint3 e = EyePoint;
-  if (BoxMode) {
-    NormalizeToBox(p);
-    e = BoxEyePoint;
-  }
-  const long double dx = e.x - p.x;
-  const long double dy = e.y - p.y;
-  const long double dz = e.z - p.z;
-  const LdPoint3& v = ViewDir;
-  const long double s = v.x * dx + v.y * dy + v.z * dz;
-  // A point level with the eye would divide by zero.
-  const long double k = std::fabs(s) >= kTiny ? 1.0L / s : 1.0L / kTiny;
-  out.x = k * ScreenScaleX * (dx * v.y - dy * v.x);
-  out.y = k * ScreenScaleY * (v.x * (dx * v.z - dz * v.x) + v.y * (dy * v.z - dz * v.y));
-}
-
-void TPlotWin::SetViewVector() {
-  const long double d = std::fabs(ViewDistance) < kTiny ? kTiny : ViewDistance;
-  RightVector = {-ViewDir.y / d, ViewDir.x / d, 0.0L};
-}
-
 bool TPlotWin::ProjectToPixel(LdPoint3 p, platform::Point& out) const {
   LdPoint2 q{};
   TransformPoint3(p, q);
@@ -70,10 +34,7 @@ bool TPlotWin::IsProjectedPointInView(LdPoint3 p) const {
   return PointInView(q);
 }
 
-bool TPlotWin::IsInBox3(LdPoint3 p) const {
-  return BoxLow.x <= p.x && p.x <= BoxHigh.x && BoxLow.y <= p.y && p.y <= BoxHigh.y && BoxLow.z <= p.z &&
-         p.z <= BoxHigh.z;
-}
+bool TPlotWin::IsInBox3(LdPoint3 p) const { return view3_.IsInBox(p); }
 
 bool TPlotWin::IsPointVisible(LdPoint3 p) {
   if (Dimension == 2) {
@@ -84,13 +45,10 @@ bool TPlotWin::IsPointVisible(LdPoint3 p) {
 }
 
 bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
-  if (!HiddenSurfaces) return false;
+  if (!view3_.Is(View3D::Flag::OcclusionEnabled)) return false;
   // Test a point a little towards the eye, so that a surface does not hide
   // its own points.
-  LdPoint3 toEye{EyePoint.x - p.x, EyePoint.y - p.y, EyePoint.z - p.z};
-  const long double offset = OcclusionTimesTen ? 10.0L * OcclusionOffset : OcclusionOffset;
-  LdPoint3 q = p;
-  if (toEye.SetLength(offset)) q = {p.x + toEye.x, p.y + toEye.y, p.z + toEye.z};
+  const LdPoint3 q = view3_.SightPoint(p);
   for (int k = 0; k <= LastUsed; ++k) {
     const ExmpRec& r = Example(k);
     if (r.visible == 0 || !r.Is3DSurface(false)) continue;

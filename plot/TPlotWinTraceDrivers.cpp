@@ -393,14 +393,6 @@ bool TPlotWin::IsPixelOfColor(platform::Dc& dc, LdPoint3 p, const platform::Colo
   return false;
 }
 
-bool TPlotWin::IsInBoxXY(LdPoint3 p) const {
-  return BoxLow.x <= p.x && p.x <= BoxHigh.x && BoxLow.y <= p.y && p.y <= BoxHigh.y;
-}
-
-bool TPlotWin::IsFarOutside(LdPoint3 p) const {
-  return LdPoint3::TaxicabDistance(p, ReferencePoint) > 10000.0L * LdPoint3::TaxicabDistance(BoxLow, BoxHigh);
-}
-
 void TPlotWin::SetStartMarkers(std::int16_t i, std::int16_t code) {
   if (!IsValidIndex(i)) return;
   for (DefRec& d : Example(i).defList) d.pen.a = static_cast<std::uint16_t>(code);

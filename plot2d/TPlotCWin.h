@@ -404,6 +404,4 @@ class TPlotCWin : public TPlotBWin {
   void ApplyViewSettings(const ViewSettings& v);
   struct ViewField;
   static std::span<const ViewField> ViewFields();
-  // Slot 2: the first colour-slot word of each time window, packed.
-  std::int32_t PackedLinkedColours() const;
 };

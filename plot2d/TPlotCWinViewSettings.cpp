@@ -58,7 +58,6 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_FIELD(S::AxesPlacement, ScaleBits),
       KV_VIEW_FIELD(S::GridSubdivX, LabelEvery[0]),
       KV_VIEW_FIELD(S::GridSubdivY, LabelEvery[1]),
-      KV_VIEW_FIELD(S::StepsPerUnit, DivisionCount3),
       KV_VIEW_FIELD(S::GridPenWidth, GridPenWidth),
       KV_VIEW_FIELD(S::GridPrintWidth, GridPrintWidth),
       KV_VIEW_FIELD(S::AbruptAngleStop, AbruptAngleStop),
@@ -72,23 +71,13 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
   return fields;
 }
 
-std::int32_t TPlotCWin::PackedLinkedColours() const {
-  std::int64_t packed = 0;
-  std::int64_t place = 1;
-  for (int mode = 0; mode < kTimeWindowCount; ++mode) {
-    // A missing window counts 0.
-    if (const TPlot1Win* w = TimeWindow(mode)) packed += place * w->ColorSlot[0];
-    place *= 100;
-  }
-  return static_cast<std::int32_t>(packed);
-}
-
 ViewSettings TPlotCWin::CollectViewSettings() {
   using S = ViewSettings;
   // Slots without a field here come back as they were read.
   ViewSettings v = HeldView;
   for (const ViewField& f : ViewFields()) v[f.slot] = f.get(*this);
   v[S::LinkedColours] = PackedLinkedColours();
+  v[S::StepsPerUnit] = View3().SightChecks();
   v[S::LineStyleMark] = NewExampleOption;
   v.Value(S::AnimationReal) = AnimationSpeed;
   v.Value(S::ZoomFactor) = ZoomFactor;
@@ -101,7 +90,7 @@ void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
   HeldView = v;
   for (const ViewField& f : ViewFields()) f.set(*this, v[f.slot]);
   NewExampleOption = static_cast<std::int16_t>(v.NewExampleOption());
-  DivisionStep3 = 1.0L / DivisionCount3;
+  View3().SetSightChecks(v[S::StepsPerUnit]);
   AnimationSpeed = v.Value(S::AnimationReal);
   ZoomFactor = v.Value(S::ZoomFactor);
   ScrollStep = v.Value(S::ScrollStep);

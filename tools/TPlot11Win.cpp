@@ -203,6 +203,16 @@ void TPlot11Win::TraceStepHook(long double t0, long double t1, LdPoint3 p0, LdPo
       w->DrawSegment(t0, t1, p0, p1, pen);
 }
 
+std::int32_t TPlot11Win::PackedLinkedColours() const {
+  std::int64_t packed = 0;
+  std::int64_t place = 1;
+  for (int mode = 0; mode < kTimeWindowCount; ++mode) {
+    if (const TPlot1Win* w = TimeWindow(mode)) packed += place * w->ColorSlot[0];
+    place *= 100;
+  }
+  return static_cast<std::int32_t>(packed);
+}
+
 TPlot1Win* TPlot11Win::TimeWindow(int mode) const {
   if (mode < 0 || mode >= kTimeWindowCount) return nullptr;
   TPlot1Win* w = timeWindows_[static_cast<std::size_t>(mode)].Get();

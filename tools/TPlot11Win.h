@@ -153,6 +153,10 @@ class TPlot11Win : public TPlot1Win {
   TDlg* ToolDialog(ToolDialogSlot slot) const { return toolDialogs_[static_cast<std::size_t>(slot)].get(); }
   void CloseToolDialog(ToolDialogSlot slot);
   TPlot1Win* TimeWindow(int mode) const;
+  // The first colour-slot word of each time window, packed in the settings
+  // files' linked-window code: x(t) times 1, y(t) times 100, then 10000 and
+  // 1000000; a missing window counts 0.
+  std::int32_t PackedLinkedColours() const;
   // The first example of one of the kinds, -1 when none.
   std::int16_t FirstItemOfKind(std::initializer_list<std::uint16_t> kinds) const;
   bool HasItemOfKind(std::initializer_list<std::uint16_t> kinds) const { return FirstItemOfKind(kinds) >= 0; }
@@ -273,6 +277,9 @@ class TPlot11Win : public TPlot1Win {
   void ConvertOlderBlocks(plotdoc::PlotDocument& doc);
   static void ClampBlocks(plotdoc::PlotDocument& doc);
   void AdoptBlocks(const plotdoc::PlotDocument& doc);
+  // The 3D view's share of the blocks.
+  void CaptureView3(plotdoc::PlotDocument& doc) const;
+  void AdoptView3(const plotdoc::PlotDocument& doc);
 
   // The kinds of the combination dialog in this window.
   KindList CombinationKinds() const;

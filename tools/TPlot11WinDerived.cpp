@@ -402,7 +402,11 @@ void TPlot11Win::AddTrajVectorRecord(std::int16_t parent, const DefRec& start, l
     if (speed > kTinySpeed) {
       const LdRect& box = View().Limits();
       LdPoint3 diagonal{box.xmax - box.xmin, box.ymax - box.ymin, 0.0L};
-      if (Dimension == 3) diagonal = {BoxHigh.x - BoxLow.x, BoxHigh.y - BoxLow.y, BoxHigh.z - BoxLow.z};
+      if (Dimension == 3) {
+        const LdPoint3& low = View3().BoxMin();
+        const LdPoint3& high = View3().BoxMax();
+        diagonal = {high.x - low.x, high.y - low.y, high.z - low.z};
+      }
       hi = kLineShare * std::sqrt(LdPoint3::Dot(diagonal, diagonal)) / speed;
     }
     r.domainLow.x = -hi;

@@ -28,6 +28,28 @@ std::int16_t Word(bool on) { return on ? 1 : 0; }
 std::int16_t Clip16(long v) { return static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767)); }
 std::int32_t CountOf(long double v) { return RoundToInt(v); }
 
+// The 3D view's places in the three blocks.
+constexpr int WordHideSegments = 2;
+constexpr int WordSightChecks = 18;
+constexpr int WordSpinFrames = 19;
+constexpr int WordCubicBox = 37;
+constexpr std::int16_t kCubicBoxMark = 137;
+constexpr int FlagShowBox = 2;
+constexpr int FlagShowCoords = 13;
+constexpr int FlagDottedBox = 18;
+constexpr int SlotObserver = 11;
+constexpr int SlotStepAngle = 24;
+constexpr int SlotBoxMin = 53;
+constexpr int SlotBoxMax = 56;
+
+void PutPoint(std::array<long double, kNumberSlots>& n, int slot, LdPoint3 p) {
+  n[slot] = p.x;
+  n[slot + 1] = p.y;
+  n[slot + 2] = p.z;
+}
+
+LdPoint3 GetPoint(const std::array<long double, kNumberSlots>& n, int slot) { return {n[slot], n[slot + 1], n[slot + 2]}; }
+
 // A parameter range of the integrals: an empty range becomes one unit long,
 // a count below 2 its default.
 void FixRange(std::array<long double, kNumberSlots>& n, int slot, long double defaultCount) {
@@ -63,7 +85,6 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   s[14] = GridStyle;
   s[15] = Word(OpaqueLabels);
   s[16] = ScaleBits;
-  s[18] = Clip16(DivisionCount3);
   s[21] = LabelDecimals[0];
   s[22] = LabelDecimals[1];
   s[WordLevel2] = LevelSetting2;
@@ -85,6 +106,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   GetRiemannDialogState(riemann);
   for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
   for (int w = 57; w < kSettingsWords; ++w) s[w] = 0;
+  CaptureView3(doc);
 
   const TDlg* inventory = InventoryDialog();
   f[FlagInventoryShown] = IsShown(inventory) ? 1 : 0;
@@ -118,9 +140,6 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   n[8] = TickInterval.x;
   n[9] = TickInterval.y;
   n[10] = 0;
-  n[11] = EyePoint.x;
-  n[12] = EyePoint.y;
-  n[13] = EyePoint.z;
   n[20] = ClosedCurvePixels;
   n[21] = ZeroVectorPixels;
   n[25] = ZoomFactor;
@@ -128,14 +147,45 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   n[39] = AnimationDelay;
   n[40] = 0;
   n[41] = view.Aspect();
-  n[53] = BoxLow.x;
-  n[54] = BoxLow.y;
-  n[55] = BoxLow.z;
-  n[56] = BoxHigh.x;
-  n[57] = BoxHigh.y;
-  n[58] = BoxHigh.z;
   for (int k = 0; k < 3; ++k) n[59 + k] = MappingValues[static_cast<std::size_t>(k)];
   for (int k = 62; k < kNumberSlots; ++k) n[k] = 0;
+}
+
+void TPlot11Win::CaptureView3(PlotDocument& doc) const {
+  const View3D& v = View3();
+  auto& s = doc.settings;
+  auto& f = doc.flags;
+  auto& n = doc.numbers;
+  s[WordHideSegments] = Word(v.Is(View3D::Flag::HideSegments));
+  s[WordSightChecks] = Clip16(v.SightChecks());
+  s[WordSpinFrames] = v.SpinFrames();
+  s[WordCubicBox] = v.CubicBox() ? kCubicBoxMark : 0;
+  f[FlagShowBox] = v.Is(View3D::Flag::ShowBox) ? 1 : 0;
+  f[FlagShowCoords] = v.Is(View3D::Flag::ShowCoords) ? 1 : 0;
+  f[FlagDottedBox] = v.Is(View3D::Flag::DottedMode) ? 1 : 0;
+  PutPoint(n, SlotObserver, v.Observer());
+  n[SlotStepAngle] = v.StepAngle();
+  PutPoint(n, SlotBoxMin, v.BoxMin());
+  PutPoint(n, SlotBoxMax, v.BoxMax());
+}
+
+void TPlot11Win::AdoptView3(const PlotDocument& doc) {
+  View3D& v = View3();
+  const auto& s = doc.settings;
+  const auto& f = doc.flags;
+  const auto& n = doc.numbers;
+  // A value the view cannot take leaves the window's own.
+  v.Set(View3D::Flag::HideSegments, s[WordHideSegments] != 0);
+  v.SetSightChecks(s[WordSightChecks]);
+  v.SetSpinFrames(s[WordSpinFrames]);
+  v.SetCubicBox(s[WordCubicBox] == kCubicBoxMark);
+  v.Set(View3D::Flag::ShowBox, f[FlagShowBox] != 0);
+  v.Set(View3D::Flag::ShowCoords, f[FlagShowCoords] != 0);
+  v.Set(View3D::Flag::DottedMode, f[FlagDottedBox] != 0);
+  v.SetStepAngle(n[SlotStepAngle]);
+  // The box first: the observer is judged against the target it gives.
+  v.SetBox(GetPoint(n, SlotBoxMin), GetPoint(n, SlotBoxMax));
+  v.SetObserver(GetPoint(n, SlotObserver));
 }
 
 void TPlot11Win::ConvertOlderBlocks(PlotDocument& doc) {
@@ -209,10 +259,6 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   GridStyle = s[14];
   OpaqueLabels = s[15] != 0;
   ScaleBits = s[16];
-  if (s[18] > 0) {
-    DivisionCount3 = s[18];
-    DivisionStep3 = 1.0L / s[18];
-  }
   LabelDecimals[0] = s[21];
   LabelDecimals[1] = s[22];
   LevelSetting2 = s[WordLevel2];
@@ -237,14 +283,12 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
 
   AnimationSpeed = n[7];
   TickInterval = {n[8], n[9]};
-  EyePoint = {n[11], n[12], n[13]};
   ClosedCurvePixels = n[20];
   ZeroVectorPixels = n[21];
   ZoomFactor = n[25];
   AnimationDelay = static_cast<std::int32_t>(n[39]);
-  BoxLow = {n[53], n[54], n[55]};
-  BoxHigh = {n[56], n[57], n[58]};
   for (int k = 0; k < 3; ++k) MappingValues[static_cast<std::size_t>(k)] = n[59 + k];
+  AdoptView3(doc);
   // A view the plot area cannot show keeps the window's current one.
   if (f[0] != 0)
     View().SetCentre({n[0], n[1]}, n[2], n[41]);

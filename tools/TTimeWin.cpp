@@ -57,8 +57,7 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
   const LdRect v = TimeView(main, mode_);
   SetViewLimits(0, (v.ymin + v.ymax) / 2, kTimeHalfWidth, (v.ymax - v.ymin) / 2, true);
   if (is3D) {
-    BoxLow = main.BoxLow;
-    BoxHigh = main.BoxHigh;
+    View3().SetBox(main.View3().BoxMin(), main.View3().BoxMax());
   }
 }
 
@@ -71,15 +70,18 @@ LdRect TTimeWin::TimeView(const TPlot11Win& main, int mode) {
     case 1: v.ymin = m.ymin, v.ymax = m.ymax; break;
     case 2:
       if (is3D) {
-        v.ymin = main.BoxLow.z, v.ymax = main.BoxHigh.z;
+        v.ymin = main.View3().BoxMin().z, v.ymax = main.View3().BoxMax().z;
       } else {
         v.ymin = std::min(m.xmin, m.ymin), v.ymax = std::max(m.xmax, m.ymax);
       }
       break;
-    default:
-      v.ymin = std::min({main.BoxLow.x, main.BoxLow.y, main.BoxLow.z});
-      v.ymax = std::max({main.BoxHigh.x, main.BoxHigh.y, main.BoxHigh.z});
+    default: {
+      const LdPoint3& low = main.View3().BoxMin();
+      const LdPoint3& high = main.View3().BoxMax();
+      v.ymin = std::min({low.x, low.y, low.z});
+      v.ymax = std::max({high.x, high.y, high.z});
       break;
+    }
   }
   return v;
 }

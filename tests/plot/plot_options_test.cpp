@@ -84,8 +84,8 @@ TEST_F(PlotOptionsTest, IntegerCommandsStoreTheirDerivedValues) {
   Answer(kCmLineOfSight, "0");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"valor positivo?"});
   Answer(kCmLineOfSight, "8");
-  EXPECT_EQ(win.DivisionCount3, 8);
-  EXPECT_EQ(win.DivisionStep3, 0.125L);
+  EXPECT_EQ(win.View3().SightChecks(), 8);
+  EXPECT_EQ(win.View3().SightStep(), 0.125L);
   Answer(kCmPrintedThickness, "-1");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"valor positivo?"});
   Answer(kCmPrintedThickness, "0");

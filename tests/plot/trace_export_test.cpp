@@ -152,8 +152,7 @@ TEST_F(TraceExport, SequencePointsGoToTheScreenTooWhenAsked) {
 
 TEST_F(TraceExport, A3DTraceKeepsToItsExampleBoxOutsideTheLevelWindow) {
   win.Dimension = 3;
-  win.BoxLow = {-5, -5, -5};
-  win.BoxHigh = {5, 5, 5};
+  win.View3().SetBox({-5, -5, -5}, {5, 5, 5});
   const int i = win.Add(kind::Trajectory3, {"1", "0", "0"});
   ExmpRec& r = win.Example(i);
   r.flags[3] = 0;  // no view test: only the box decides

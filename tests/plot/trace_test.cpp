@@ -190,8 +190,7 @@ TEST_F(Tracing, AddPointOnceKeepsOnePointPerKindWithinTolerance) {
 // ---------------------------------------------------------- projection
 
 TEST_F(Tracing, BoxIsInclusiveWhileThe2DViewIsStrict) {
-  win.BoxLow = {-1, -1, -1};
-  win.BoxHigh = {1, 1, 1};
+  win.View3().SetBox({-1, -1, -1}, {1, 1, 1});
   EXPECT_TRUE(win.IsInBox3({1, -1, 0}));
   EXPECT_FALSE(win.IsInBox3({1.0001L, 0, 0}));
   const LdRect v = win.View().Limits();
@@ -219,8 +218,9 @@ TEST_F(Tracing, ProjectionCodesPickTheirCoordinates) {
 }
 
 TEST_F(Tracing, PointLevelWithTheEyeProjectsWithoutDividingByZero) {
-  win.EyePoint = {10, 0, 0};
-  win.ViewDir = {1, 0, 0};
+  // The view vector (1, 0, 0): the observer one unit from the target.
+  win.View3().SetBox({9, 0, 0}, {9, 0, 0});
+  ASSERT_TRUE(win.View3().SetObserver({10, 0, 0}));
   LdPoint2 out{};
   win.TransformPoint3({10, 5, 0}, out);  // V . (E - p) = 0
   EXPECT_TRUE(std::isfinite(out.x));
@@ -254,8 +254,8 @@ class SurfaceWin : public TraceWin {
 TEST(Projection, APointOnASurfaceIsNotHiddenByIt) {
   SurfaceWin win;
   win.Dimension = 3;
-  win.HiddenSurfaces = true;
-  win.EyePoint = {0, 0, 10};
+  win.View3().Set(View3D::Flag::OcclusionEnabled, true);
+  ASSERT_TRUE(win.View3().SetObserver({0, 0.001L, 10}));
   win.Add(kind::Surface, {"", "", "0"});
   EXPECT_FALSE(win.IsHiddenBySurfaces({0, 0, 0}));
   EXPECT_TRUE(win.IsHiddenBySurfaces({0, 0, -1}));

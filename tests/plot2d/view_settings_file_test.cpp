@@ -43,7 +43,7 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   first->PiChar = 112;
   first->MinusSignOn = true;
   first->GridStyle = 80;
-  first->DivisionCount3 = 24;
+  first->View3().SetSightChecks(24);
   first->PolynomialCoordinates = true;
   first->Integration.riemannOptions = 66;
   first->ZoomFactor = 1.2L;
@@ -63,8 +63,8 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   EXPECT_EQ(second->PiChar, 112);
   EXPECT_TRUE(second->MinusSignOn);
   EXPECT_EQ(second->GridStyle, 80);
-  EXPECT_EQ(second->DivisionCount3, 24);
-  EXPECT_EQ(second->DivisionStep3, 1.0L / 24);
+  EXPECT_EQ(second->View3().SightChecks(), 24);
+  EXPECT_EQ(second->View3().SightStep(), 1.0L / 24);
   EXPECT_TRUE(second->PolynomialCoordinates);
   EXPECT_EQ(second->Integration.riemannOptions, 66);
   EXPECT_NEAR(second->ZoomFactor, 1.2L, 1e-18L);
