@@ -113,6 +113,19 @@ bool MenuBar::IsItemChecked(int id) const {
   return a && a->property(kCheckedProperty).toBool();
 }
 
+void MenuBar::InsertCommand(int position, int id, const QString& text) {
+  MenuItem item;
+  item.kind = MenuItem::Kind::Command;
+  item.id = id;
+  item.text = text;
+  QAction* action = MakeCommandAction(bar_, item);
+  const QList<QAction*> entries = bar_.actions();
+  if (position >= 0 && position < entries.size())
+    bar_.insertAction(entries[position], action);
+  else
+    bar_.addAction(action);
+}
+
 QMenu* MenuBar::Popup(int position) const {
   if (position < 0 || position >= PopupCount()) return nullptr;
   return popups_[static_cast<size_t>(position)];

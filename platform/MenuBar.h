@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QString;
 class QWidget;
 
 namespace platform {
@@ -46,6 +47,9 @@ class MenuBar {
   // Takes the popup at that position off the bar with every item in it; the
   // popups after it move up one position.
   void RemovePopup(int position);
+  // Puts a command item on the bar itself, at that position among the bar's
+  // entries (after the last when there are fewer).
+  void InsertCommand(int position, int id, const QString& text);
 
  private:
   void AddItems(QMenu& menu, const std::vector<MenuItem>& items);

@@ -204,7 +204,7 @@ class Window::Host : public QMainWindow {
   void closeEvent(QCloseEvent* e) override {
     // Closing is always ours to do: CanClose, Destroy, then hide.
     e->ignore();
-    owner_.Close();
+    owner_.CloseRequested();
   }
   bool event(QEvent* e) override {
     const bool handled = QMainWindow::event(e);

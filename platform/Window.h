@@ -95,6 +95,9 @@ class Window {
   virtual void Timer(int /*id*/) {}
   virtual void SizeChanged(int /*clientWidth*/, int /*clientHeight*/) {}
   virtual void FilesDropped(const std::vector<std::string>& /*paths*/) {}  // native (UTF-8) paths
+  // The user asked to close the frame (its close box, the window manager):
+  // Close() unless the window does otherwise, as one that hides instead.
+  virtual void CloseRequested() { Close(); }
 
   // ---- commands
   // Runs the handler of `id` from the command tables, most-derived first.
