@@ -300,6 +300,11 @@ bool ExmpRec::IsStorableKind(std::uint16_t k) {
   return (k >= 201 && k <= 219 && k != KindLagrange) || (k >= 301 && k <= 317) || k == 401 || k == 402;
 }
 
+bool ExmpRec::GridFits(std::int32_t m, std::int32_t n) {
+  return m >= 1 && n >= 1 &&
+         static_cast<std::int64_t>(m + 1) * static_cast<std::int64_t>(n + 1) <= static_cast<std::int64_t>(SurfaceBuffer);
+}
+
 void ExmpRec::WriteTo(ByteWriter& out) const {
   // Values the reader would refuse are written at their nearest valid value.
   out.U16(kind);

@@ -149,6 +149,9 @@ struct ExmpRec {
 
   // Kinds a document may hold.
   static bool IsStorableKind(std::uint16_t kind);
+  // Grid counts a surface's buffers hold: at least one step each way and
+  // (m + 1) x (n + 1) vertices at most SurfaceBuffer.
+  static bool GridFits(std::int32_t m, std::int32_t n);
 
   // The 547 stored bytes (pointer slots as zeros).
   void WriteTo(ByteWriter& out) const;

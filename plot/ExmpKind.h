@@ -109,5 +109,18 @@ inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; }  // [351]
 // the side (F x sign >= 0 inside); and the region's dart colour.
 inline std::int16_t RelationWord(const ExmpRec& r) { return r.aux[0]; }     // [24] 204
 inline std::int16_t DartColour(const ExmpRec& r) { return r.aux[1]; }       // [26] 204
+// A surface of revolution whose arc and angle bounds come from its links.
 inline bool RevolutionParams(const ExmpRec& r) { return r.flags[7] != 0; }  // [56] 307
+inline std::uint8_t& RevolutionParams(ExmpRec& r) { return r.flags[7]; }
+
+// 3D records. The grid of a surface has (GridM + 1) x (GridN + 1) vertices,
+// row i of the first parameter times (GridN + 1) plus column j.
+inline std::int16_t GridM(const ExmpRec& r) { return static_cast<std::int16_t>(r.divisions[0]); }  // [111]
+inline std::int16_t GridN(const ExmpRec& r) { return static_cast<std::int16_t>(r.divisions[1]); }  // [113]
+// Set: the record's extents follow its own points; clear: they are given
+// and its points are held inside them ("fijar posición" clears it).
+inline std::uint8_t& ExtentsFromPoints(ExmpRec& r) { return r.flags[5]; }  // [54]
+inline bool ExtentsFromPoints(const ExmpRec& r) { return r.flags[5] != 0; }
+// A 3D point given as 0 (x, y, z), 1 (r, theta, z) or 2 (rho, theta, phi).
+inline std::int16_t PointMode(const ExmpRec& r) { return r.aux[4]; }  // [32] 309
 }  // namespace exmp

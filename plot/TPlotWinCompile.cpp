@@ -7,6 +7,7 @@
 #include "math/TextHelpers.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/SurfaceLinks.h"
 #include "plot/TPlotWin.h"
 
 namespace {
@@ -438,13 +439,14 @@ void TPlotWin::BuildRevolutionTrees(std::int16_t i) {
   ExprPtr angle;
   if (exmp::RevolutionParams(r)) {
     // Bounds given by parameter letters, or by the stored values.
-    const auto p = static_cast<long>(r.extra[1].x);
-    const auto q = static_cast<long>(r.extra[1].y);
-    auto bound = [](long letter, long double value) {
+    const SurfaceLinks links = ReadSurfaceLinks(r);
+    const LinkSlots p = SplitLinkCode(links.code1);
+    const LinkSlots q = SplitLinkCode(links.code2);
+    auto bound = [](std::int32_t letter, long double value) {
       return letter > 0 && letter <= 26 ? Leaf(static_cast<std::uint16_t>(OpVarAt + letter)) : Const(value);
     };
-    ExprPtr lowT = bound(p % 100, exmp::PeriodStart(r)), highT = bound(p / 100, exmp::PeriodLength(r));
-    ExprPtr lowU = bound(q % 100, r.extra[3].x), highU = bound(q / 100, r.extra[3].y);
+    ExprPtr lowT = bound(p.lo, links.first.x), highT = bound(p.hi, links.first.y);
+    ExprPtr lowU = bound(q.lo, links.second.x), highU = bound(q.hi, links.second.y);
     ExprPtr alongT = ExprNode::MakeSum(OpVarT, lowT.get(), highT.get());
     x = ExprNode::CloneAndSubstitute(x.get(), OpVarT, alongT.get());
     y = ExprNode::CloneAndSubstitute(y.get(), OpVarT, alongT.get());

@@ -99,6 +99,9 @@ class TPlotCWin : public TPlotBWin {
   // them before the file is written and restore them after it was read.
   void StoreViewSettings();
   void RestoreViewSettings();
+  // An empty document with the stored view, a start mouse mode and the
+  // stored placement.
+  void StartClean() override;
 
   // The road of an "&Ecua" command: a new example of the command's kind with
   // its default texts, the equation dialog, and on OK the example compiled,

@@ -28,6 +28,13 @@ void ClampStartMouseMode(TPlotCWin& window) {
   if (window.Mode < kFirstStartMode || window.Mode > kLastStartMode) window.Mode = TPlotCWin::kMouseCoordinates;
 }
 
+void TPlotCWin::StartClean() {
+  ClearDocument();
+  RestoreViewSettings();
+  ClampStartMouseMode(*this);
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+}
+
 TPlotDWin::TPlotDWin(platform::Window* owner, const std::string& documentPath, TPlotDWin** ownerLink)
     : TPlotCWin(owner, documentPath), OwnerLink(ownerLink) {}
 
@@ -40,10 +47,7 @@ void TPlotDWin::SetupWindow() {
   // No parameter controls here: they belong to the owner, which can also
   // not be given a dependent window of its own from here.
   RemovePopup(*this, kAnimPopupTitle);
-  ClearDocument();
-  RestoreViewSettings();
-  ClampStartMouseMode(*this);
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  StartClean();
   SetupView();
   UpdateMenuChecks(true);
 }

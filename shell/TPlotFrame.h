@@ -42,6 +42,8 @@ inline constexpr char kKindGuess[] = "TPlotGWin";
 inline constexpr char kKindPlanets[] = "TPlotXWin";
 inline constexpr char kKindDomain[] = "TDom2Win";
 inline constexpr char kKindRange[] = "TRan2Win";
+// The dependent 3D window the 2D window's solid and surface tools open.
+inline constexpr char kKindDependent3D[] = "TPlotSWin";
 
 // What the launcher hands a window it opens, before creating it.
 struct LaunchChoices {

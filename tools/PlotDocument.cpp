@@ -87,6 +87,10 @@ std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameByte
   e.marked = r.pen.a >= kMarkedColour;
   r.pen.a = static_cast<std::uint16_t>(r.pen.a % kMarkedColour);
   r.divisions[0] = GridFromStored(r);
+  // A surface's grid must fit its vertex buffers.
+  if (r.Is3DSurface(true) && !ExmpRec::GridFits(static_cast<std::int16_t>(r.divisions[0]),
+                                                static_cast<std::int16_t>(r.divisions[1])))
+    return Fail(in);
   if (version < 11 && IsImplicitKind(r.kind)) r.flags[1] = 0;
   if (r.IsLagrange() && (r.aux[kDegreeField] < 1 || r.aux[kDegreeField] > kMaxDegree)) return Fail(in);
   if (!ReadDefRecPiece(in, r.defList) || !ReadPointListPiece(in, r.pointList)) return Fail(in);

@@ -1,5 +1,7 @@
 #include "tools/TPlot111Win.h"
 
+#include "platform/Resources.h"
+#include "shell/TPlotFrame.h"
 #include "tools/TComboDlg.h"
 
 namespace {
@@ -15,6 +17,29 @@ KV_DEFINE_COMMANDS(TPlot111Win) = {
 TPlot111Win::TPlot111Win(platform::Window* parent, const std::string& title) : TPlot11Win(parent, title) {}
 
 TPlot111Win::~TPlot111Win() = default;
+
+void TPlot111Win::TakeIdentity(const KindIdentity& kind, const std::string& documentPath) {
+  KindId = kind.kindId;
+  AssignMenu(kind.menu);
+  LoadAccelerators(kind.menu);
+  SetTitle(std::string(kind.title) + " v." + std::to_string(TPlotFrame::kFormatVersion));
+  SettingsFileName = kind.settingsFile;
+  FileName = documentPath;
+  FileData.filter = platform::LoadString(kind.filterString);
+  FileData.directory.clear();
+  FileData.defaultExtension = kind.extension;
+  FileData.fileName = documentPath;
+}
+
+void TPlot111Win::OpenHandedOverDocument() {
+  const std::uint16_t code = OpenInitialDocument();
+  if (code != 0) StartClean();
+  SetupView();
+  UpdateMenuChecks(true);
+  SetCaption(false);
+  Raise();
+  if (code != 0 && !InitialPath.empty()) MessageById(code);
+}
 
 void TPlot111Win::Destroy() {
   CloseToolDialog(ToolDialogSlot::TraceTrajectory);

@@ -84,6 +84,14 @@ class TPlot11Win : public TPlot1Win {
   virtual void OpenIvp10Dialog() {}
   virtual void OpenIvp11Dialog() {}
   virtual void OpenIvp12Dialog() {}
+  // A dependent 3D window takes a parametric surface (kind 303) of formula
+  // texts in (t, u) over the ranges, its grid counts packed as m + 65536 n;
+  // the new index, or -1 when the window takes none.
+  virtual std::int16_t AddParametricSurface(const std::string& /*x*/, const std::string& /*y*/,
+                                            const std::string& /*z*/, LdPoint2 /*t*/, LdPoint2 /*u*/,
+                                            std::int32_t /*grid*/) {
+    return -1;
+  }
   // Which linked windows are open (settings word 53). The dy/dx dialog is
   // the 2D window's own and adds its bit there.
   virtual int LinkMask();

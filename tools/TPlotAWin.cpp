@@ -24,19 +24,10 @@ KV_DEFINE_COMMANDS(TPlotAWin) = {
 
 TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
   ParentWin = parent;
-  KindId = kKindId;
   ScaleBits = 3;  // numbers on both axes
   Dimension = 2;
   AxesShown = true;
-  AssignMenu(kMenuName);
-  LoadAccelerators(kMenuName);
-  SetTitle(std::string(kTitle) + " v." + std::to_string(TPlotFrame::kFormatVersion));
-  SettingsFileName = kSettingsFile;
-  FileName = documentPath;
-  FileData.filter = platform::LoadString(kFilterString);
-  FileData.directory.clear();
-  FileData.defaultExtension = kExtension;
-  FileData.fileName = documentPath;
+  TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);
 }
 
 TPlotAWin::~TPlotAWin() = default;

@@ -23,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "plot/TPlot1Win.h"
 #include "plot2d/TPlotCWin.h"
+#include "plot3d/TPlot3Win.h"
 #include "shell/TColWin.h"
 #include "shell/TPlotFrame.h"
 
@@ -82,6 +83,25 @@ TEST_F(PlotWindows, TwoDimOpensThe2DCurveWindow) {
   ASSERT_NE(curves->Menu(), nullptr);
   curves->UpdateCommandStates();
   EXPECT_TRUE(curves->Menu()->IsItemEnabled(901));  // "&1. Explícita ..."
+}
+
+TEST_F(PlotWindows, ThreeDimOpensThe3DWindow) {
+  std::unique_ptr<platform::Window> made(platform::Application::Make(kKindPlot3D, nullptr, "sinnombre1.kv3"));
+  auto* space = dynamic_cast<TPlot3Win*>(made.get());
+  ASSERT_NE(space, nullptr);
+  space->SetDeleteOnClose(false);
+  space->ReadSettingsFlag = false;
+  space->SaveSettingsFlag = false;
+  space->Create();
+  EXPECT_EQ(space->KindId, 961);
+  EXPECT_EQ(space->SettingsFileName, "kv3.ini");
+  EXPECT_EQ(space->FileName, "sinnombre1.kv3");
+  ASSERT_NE(space->Menu(), nullptr);
+  space->UpdateCommandStates();
+  EXPECT_TRUE(space->Menu()->IsItemEnabled(874));  // "&Ventana dependiente ..."
+  // Its dependent window comes through the same maker table as the 2D
+  // tools' surface windows.
+  EXPECT_TRUE(platform::Application::HasMaker(kKindDependent3D));
 }
 
 TEST_F(PlotWindows, ViewDialogReadsNumbersAsExpressions) {

@@ -1,0 +1,105 @@
+#include "plot3d/TPlotQWin.h"
+
+#include <algorithm>
+
+
+TPlotQWin::TPlotQWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
+  ParentWin = parent;
+  Dimension = 3;
+  ProjectionCode = kProject3D;
+  View3().Set(View3D::Flag::OcclusionEnabled, true);
+  HelpName = kHelp;
+  TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);
+}
+
+TPlotQWin::~TPlotQWin() = default;
+
+// ------------------------------------------------------------ settings file
+
+Settings3D TPlotQWin::CollectSettings3D() {
+  const View3D& v = View3();
+  Settings3D s;
+  s.helpId = kHelpId;
+  s.linkedColours = PackedLinkedColours();
+  s.mode = Mode;
+  s.showLabels = v.Is(View3D::Flag::ShowLabels);
+  s.markerStep = MarkerStep;
+  s.spinFrames = v.SpinFrames();
+  s.stereogram = Stereogram;
+  s.fieldWidth = FieldWidth;
+  s.minusSignOn = MinusSignOn;
+  s.minusChar = static_cast<std::uint8_t>(MinusChar);
+  s.traceSteps = TracingDelay;
+  s.sightChecks = static_cast<std::int16_t>(std::min<std::int32_t>(v.SightChecks(), INT16_MAX));
+  s.decimals = Decimals;
+  s.abruptAngleStop = AbruptAngleStop;
+  s.piChar = PiChar;
+  s.spinDelay = v.SpinDelay();
+  s.axisOption = v.Is(View3D::Flag::AxisOption);
+  s.solidArrows = SolidArrows;
+  s.metafileResolution = MaxResolution;
+  s.observer = v.Observer();
+  s.animationSpeed = AnimationSpeed;
+  s.stepAngle = v.StepAngle();
+  return s;
+}
+
+void TPlotQWin::ApplySettings3D(const Settings3D& s) {
+  View3D& v = View3();
+  Mode = static_cast<std::uint16_t>(s.mode);
+  v.Set(View3D::Flag::ShowLabels, s.showLabels);
+  MarkerStep = s.markerStep;
+  v.SetSpinFrames(s.spinFrames);
+  Stereogram = s.stereogram;
+  FieldWidth = s.fieldWidth;
+  MinusSignOn = s.minusSignOn;
+  MinusChar = s.minusChar;
+  TracingDelay = s.traceSteps;
+  v.SetSightChecks(s.sightChecks);
+  Decimals = s.decimals;
+  AbruptAngleStop = s.abruptAngleStop;
+  PiChar = static_cast<std::int16_t>(s.piChar);
+  v.SetSpinDelay(s.spinDelay);
+  v.Set(View3D::Flag::AxisOption, s.axisOption);
+  SolidArrows = s.solidArrows;
+  MaxResolution = s.metafileResolution;
+  // An observer straight above or below the target cannot look at it: the
+  // window keeps its own.
+  v.SetObserver(s.observer);
+  AnimationSpeed = s.animationSpeed;
+  v.SetStepAngle(s.stepAngle);
+}
+
+void TPlotQWin::ApplyIniDefaults() {
+  if (!SettingsRead) return;
+  ApplySettings3D(RestoreSettings3D(Ini, CollectSettings3D()));
+}
+
+void TPlotQWin::StoreIniDefaults() { StoreSettings3D(CollectSettings3D(), Ini); }
+
+void TPlotQWin::ClampStartMouseMode() {
+  if (Mode < kFirstStartMode || Mode > kLastStartMode) Mode = kFirstStartMode;
+}
+
+void TPlotQWin::StartClean() {
+  ClearDocument();
+  ApplyIniDefaults();
+  ClampStartMouseMode();
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+}
+
+// ------------------------------------------------------------ document
+
+void TPlotQWin::ClearDocument() {
+  TPlot111Win::ClearDocument();
+  View().Reset();
+  SetupView();
+  UpdateMenuChecks(true);
+  vars[VarTable::SlotE] = {1.0L, 0.0L};
+  FileVersion = Version;
+}
+
+void TPlotQWin::RedrawNow() {
+  platform::ClientDc client(*this);
+  PaintBuffered(*client);
+}

@@ -1,0 +1,234 @@
+#include "plot3d/TPlotRWin.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "plot/ExmpKind.h"
+#include "plot3d/Plot3Commands.h"
+#include "tools/TComboDlg.h"
+
+namespace {
+
+constexpr int kStrTangent = 329;   // "tangente"
+constexpr int kStrSecants = 332;   // "secantes"
+constexpr int kStrFrenet = 353;    // "Frenet"
+constexpr int kFrenetOption = 1;   // the colour window's option word of the Frenet choice
+constexpr int kLabelFontSlot = 5;  // axis names
+constexpr int kPromptStop = 1;     // "presione S para salir"
+constexpr std::uint16_t kPointListKind = 215;
+
+// Which records keep a tool dialog open: one of `any` and, when `also`
+// names any, one of `also` (lists end at the first 0). A dialog without a
+// rule closes only with all.
+using KindSet = std::array<std::uint16_t, 6>;
+struct KeepRule {
+  Tool3 slot;
+  KindSet any;
+  KindSet also;
+};
+
+bool HasKindOf(const TPlotWin& w, const KindSet& kinds) {
+  for (std::uint16_t k : kinds)
+    if (k != 0 && w.CountExamplesOfKind(k) > 0) return true;
+  return false;
+}
+const KeepRule kKeepRules[] = {
+    {Tool3::Slicer, {301, 302, 303, 306, 315, 316}, {}},
+    {Tool3::Stereogram, {301, 302}, {}},
+    {Tool3::TraceCurves, {304}, {}},
+    {Tool3::DoubleIntegral, {301}, {}},
+    {Tool3::SurfaceArea, {303}, {}},
+    {Tool3::CurveSurface, {301, 305}, {304}},
+    {Tool3::LineIntegral, {310, 304}, {}},
+    {Tool3::Flux, {310, 303}, {}},
+};
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TPlotRWin) = {
+    {cm3::kTrajectoryMode, nullptr, &TPlotRWin::CeRule},
+    {kCmIvp10, nullptr, &TPlotRWin::CeRule},
+    {kCmIvp12, nullptr, &TPlotRWin::CeRule},
+    {platform::CommandRange{cm3::kNewExplicit, cm3::kNewSpherical}, nullptr, &TPlotRWin::CeRule},
+    {cm3::kCurveSurface, nullptr, &TPlotRWin::CeRule},
+    {cm3::kStereogram, nullptr, &TPlotRWin::CeRule},
+    {cm3::kIntegrate, nullptr, &TPlotRWin::CeRule},
+    {cm3::kSurfaceArea, nullptr, &TPlotRWin::CeRule},
+    {cm3::kSlicer, nullptr, &TPlotRWin::CeRule},
+    {cm3::kSurfaceSurface, nullptr, &TPlotRWin::CeRule},
+    {cm3::kTraceCurves, nullptr, &TPlotRWin::CeRule},
+    {cm3::kSpin, nullptr, &TPlotRWin::CeRule},
+    {cm3::kDrawAllFast, nullptr, &TPlotRWin::CeRule},
+    {cm3::kDrawAllSlow, nullptr, &TPlotRWin::CeRule},
+};
+
+TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) : TPlotQWin(parent, documentPath) {
+  ColorSlotIdB[kTangentChoice] = kStrTangent;
+  ColorSlotIdB[kSecantChoice] = kStrSecants;
+  ColorSlotIdB[kFrenetChoice] = kStrFrenet;
+  ColorSlotIdA[kFrenetChoice] = kFrenetOption;
+}
+
+TPlotRWin::~TPlotRWin() = default;
+
+void TPlotRWin::SetupWindow() { TPlotQWin::SetupWindow(); }
+
+void TPlotRWin::Destroy() {
+  CloseToolDialogs(true);
+  for (platform::WindowRef<TPlotQWin>* child : {&LevelWindow, &TraceWindow, &StereogramWindow}) {
+    if (TPlotQWin* w = child->Get(); w != nullptr && !w->IsDestroyed()) w->DestroyWindow();
+    *child = {};
+  }
+  TPlotQWin::Destroy();
+}
+
+// ------------------------------------------------------------ document
+
+void TPlotRWin::ClearDocument() {
+  // The view, the box and the saved settings stay; the axes and the cube
+  // go before the view is set up again.
+  AxesShown = false;
+  View3().SetCubicBox(false);
+  CloseToolDialogs(true);
+  TPlotQWin::ClearDocument();
+  Modified = false;
+  ResetLock();
+}
+
+void TPlotRWin::AfterLoad() {
+  TPlotQWin::AfterLoad();
+  RecomputeRecord();
+  // Older documents kept no box of their own; later ones keep the box read.
+  constexpr std::int32_t kFirstVersionWithBox = 12;
+  if (FileVersion < kFirstVersionWithBox) ComputeExtents();
+  SetupView();
+}
+
+// ------------------------------------------------------------ tool dialogs
+
+void TPlotRWin::ChooseColor(int slot) {
+  const bool keep = KeepChoice6;
+  KeepChoice6 = false;
+  TPlotQWin::ChooseColor(slot == kStandInChoice && !keep ? kFrenetChoice : slot);
+}
+
+void TPlotRWin::RefreshToolDialogs(bool keepSelection) {
+  // The inventory list first, so that it never shows a record that is gone.
+  RefreshInventoryDialog(keepSelection ? LastUsed : std::int16_t{-1});
+  TPlotQWin::RefreshToolDialogs(keepSelection);
+  CloseToolDialogs(false);
+  // Every open dialog refills its lists; each keeps its choice by record.
+  for (ToolDialogSlot slot : {ToolDialogSlot::Ivp10, ToolDialogSlot::Ivp12, ToolDialogSlot::Combination})
+    if (TDlg* dialog = ToolDialog(slot)) RefillToolDialog(*dialog);
+  for (const std::unique_ptr<TDlg>& dialog : tools3_)
+    if (dialog) RefillToolDialog(*dialog);
+  CurrentIvpRecord = {FirstItemOfKind({kind::Trajectory3}), -1, FirstItemOfKind({kind::Recursion3})};
+}
+
+TDlg* TPlotRWin::OpenTool3Dialog(Tool3 slot) {
+  std::unique_ptr<TDlg>& dialog = tools3_[static_cast<std::size_t>(slot)];
+  if (dialog == nullptr) {
+    std::unique_ptr<TDlg> made = MakeTool3Dialog(slot);
+    if (made == nullptr || !made->Create()) return nullptr;
+    dialog = std::move(made);
+  }
+  dialog->Show();
+  dialog->BringToFront();
+  return dialog.get();
+}
+
+void TPlotRWin::CloseTool3Dialog(Tool3 slot) {
+  std::unique_ptr<TDlg>& dialog = tools3_[static_cast<std::size_t>(slot)];
+  if (dialog == nullptr) return;
+  if (dialog->IsCreated()) dialog->DestroyWindow();
+  dialog.reset();
+}
+
+void TPlotRWin::CloseToolDialogs(bool all) {
+  TPlotQWin::CloseToolDialogs(all);
+  if (all) {
+    for (int k = 0; k < static_cast<int>(Tool3::Count); ++k) CloseTool3Dialog(static_cast<Tool3>(k));
+    return;
+  }
+  for (const KeepRule& rule : kKeepRules) {
+    const bool keep = HasKindOf(*this, rule.any) && (rule.also[0] == 0 || HasKindOf(*this, rule.also));
+    if (!keep) CloseTool3Dialog(rule.slot);
+  }
+}
+
+bool TPlotRWin::IsDerived(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  const ExmpRec& r = Example(i);
+  return r.kind == kPointListKind || (r.kind >= 301 && r.kind <= 398 && exmp::ToolListing(r) >= 0);
+}
+
+bool TPlotRWin::ResizeInventory(std::int16_t lastIndex, bool keep) {
+  if (!TPlotQWin::ResizeInventory(lastIndex, keep)) return false;
+  for (const platform::WindowRef<TPlotQWin>* child : {&LevelWindow, &TraceWindow, &StereogramWindow})
+    if (TPlotQWin* w = child->Get()) w->ParentChanged();
+  return true;
+}
+
+// ------------------------------------------------------------ drawing
+
+void TPlotRWin::ShowAnimationFrame(std::int16_t i, bool recompute) {
+  ShowAnimationPrompt(kPromptStop);
+  if (recompute) RecomputeItem(i);
+  SetFocus();
+  BaseValid = false;
+  {
+    platform::ClientDc client(*this);
+    BlitBackBuffer(*client);
+  }
+  Modified = true;
+  SetCaption(false);
+}
+
+void TPlotRWin::RecomputeRecord() {
+  for (int k = 0; k <= LastUsed; ++k) {
+    const auto i = static_cast<std::int16_t>(k);
+    if (Example(i).Is3DSurface(true))
+      ComputeRecordGrid(i);
+    else
+      ComputeRecordPoints(i);
+  }
+}
+
+void TPlotRWin::Paint(platform::Dc& dc) {
+  // Half the height of a capital in world units: the size of the axis
+  // names' arrowheads and of their offsets.
+  const platform::LogFont old = dc.SelectFont(Fonts[kLabelFontSlot].font);
+  const platform::Size letter = dc.GetTextExtent("A");
+  dc.SelectFont(old);
+  View3().SetLabelHalfHeight(View().UnitsPerPixel().x * static_cast<long double>(letter.cy) * 0.5L);
+  TPlotQWin::Paint(dc);
+}
+
+// ------------------------------------------------------------ menu
+
+void TPlotRWin::UpdateMenuChecks(bool redraw) {
+  auto* frame = dynamic_cast<platform::FrameWindow*>(this);
+  const View3D& v = View3();
+  using F = View3D::Flag;
+  const std::pair<int, bool> checks[] = {
+      {cm3::kBox, v.Is(F::ShowBox)},
+      {cm3::kDotted, v.Is(F::DottedMode)},
+      {cm3::kShowLabels, v.Is(F::ShowLabels)},
+      {cm3::kCoords, v.Is(F::ShowCoords)},
+      {cm3::kHideSegments, v.Is(F::HideSegments)},
+      {cm3::kAvoidParametrics, v.Is(F::AvoidParametrics)},
+      {cm3::kCube, v.CubicBox()},
+      {cm3::kAxisOption, v.Is(F::AxisOption)},
+      {cm3::kRotationMode, !v.Is(F::RotationMode)},
+  };
+  for (const auto& [id, on] : checks) CheckMenuCommand(frame, id, on);
+  TPlotQWin::UpdateMenuChecks(redraw);
+}
+
+void TPlotRWin::CeRule(platform::CommandEnabler& ce) {
+  const int id = ce.Id();
+  // The lower levels run these the 2D way: the item waits for the 3D
+  // window's own dialog and picking.
+  const bool lowerLevelsOnly = id == cm3::kTrajectoryMode || id == kCmIvp10 || id == kCmIvp12;
+  ce.Enable(Plot3CommandAllowed(*this, id) && HasCommand(id) && !lowerLevelsOnly);
+}

@@ -1,0 +1,128 @@
+// The 3D plot window proper: the perspective view of its box from the
+// observer, the surface grids and extents of its records, the "PLOT3MENU"
+// command rules, and the 3D tool dialogs and child windows it owns.
+//
+// Each record is evaluated once into stored geometry (a vertex grid for a
+// surface, extents for every record); the window's box is the union of the
+// visible records' extents, and the view is fitted around the projected box.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "plot3d/TPlotQWin.h"
+
+// The 3D tool dialogs a window owns, one slot each.
+enum class Tool3 : int {
+  Slicer,              // "SLICER"
+  Stereogram,          // "RDS", the records of a stereogram
+  TraceCurves,         // "TRACE3"
+  DoubleIntegral,      // "RIEM3", f(x, y) dx dy
+  SurfaceArea,         // "RIEM3", area of a parametric surface
+  CurveSurface,        // "INTER"
+  LineIntegral,        // "RIEM4"
+  Flux,                // "RIEM4"
+  Levels,              // "LEVELS"
+  IntersectionCurves,  // "INTERC"
+  Count
+};
+
+class TPlotRWin : public TPlotQWin {
+  KV_DECLARE_COMMANDS(TPlotRWin, TPlotQWin);
+
+ public:
+  // The largest ratio of one axis of a record's extents to the sum of the
+  // other two.
+  static constexpr long double kExtentAspectLimit = 3.0L;
+  // Colour choices the overlays use, and the colour window's titles of them.
+  static constexpr int kTangentChoice = 4;
+  static constexpr int kSecantChoice = 5;
+  static constexpr int kFrenetChoice = 9;
+  static constexpr int kStandInChoice = 6;  // taken as kFrenetChoice
+
+  TPlotRWin(platform::Window* parent, const std::string& documentPath);
+  ~TPlotRWin() override;
+
+  // ---- the window chain
+  void ClearDocument() override;
+  // Colour choice 6 stands for 9 unless KeepChoice6 asks otherwise, once.
+  void ChooseColor(int slot) override;
+  // The inventory list, the open tool dialogs (each keeps its choice by
+  // record) and the first ODE (310) and recursion (312) records.
+  void RefreshToolDialogs(bool keepSelection) override;
+  // Listed by the inventory: kind 215, or a 3D kind whose tool-listing word
+  // is not negative.
+  bool IsDerived(std::int16_t i) override;
+  // The child windows that share the records follow a resized inventory.
+  bool ResizeInventory(std::int16_t lastIndex, bool keep) override;
+  // The 3D tool dialogs close with `all`, or when no record they need is left.
+  void CloseToolDialogs(bool all) override;
+  using TPlot11Win::CloseToolDialogs;
+  // Record i computed again (with recompute) and the picture drawn at once.
+  void ShowAnimationFrame(std::int16_t i, bool recompute) override;
+  // Every record's geometry again, after a parameter changed.
+  void RecomputeRecord() override;
+  void AfterLoad() override;
+  void UpdateMenuChecks(bool redraw) override;
+  void Paint(platform::Dc& dc) override;
+
+  // ---- the view (TPlotRWinView.cpp)
+  // Fits the canvas view around the eight projected corners of the box
+  // (widened by the axes when they are shown), keeping the box's whole
+  // height in the window.
+  void SetupView() override;
+  // With recompute the view is set up again; the picture is drawn anew.
+  void Rescale(bool recompute) override;
+  // The 3D point at picture-plane offset (s, t) from the target.
+  LdPoint3 PlaneOffsetPoint(long double s, long double t) const { return View3().PlaneOffsetPoint(s, t); }
+
+  // ---- grids and extents (TPlotRWinGrid.cpp)
+  // Evaluates surface record i onto its grid and, when its extents follow
+  // its points, sets them; a point that cannot be evaluated is (u, v, 0).
+  // False, record unchanged, for grid counts the buffers cannot hold.
+  bool ComputeRecordGrid(std::int16_t i);
+  // The extents of a point (309), curve (304) or segment (308) record
+  // whose extents follow its points; other records are left alone.
+  void ComputeRecordPoints(std::int16_t i);
+  // Cuts the one axis of record i's extents that is more than the aspect
+  // limit times the sum of the others (z, then y, then x); false when cut.
+  bool LimitExtents(std::int16_t i);
+  // Record i computed again, then the window's box and view.
+  void RecomputeItem(std::int16_t i);
+  // The window's box from the visible records' extents, the target its
+  // centre; false when nothing changed or nothing is visible (the box is
+  // then kept).
+  bool ComputeExtents();
+
+  // ---- tool dialogs
+  TDlg* Tool3Dialog(Tool3 slot) const { return tools3_[static_cast<std::size_t>(slot)].get(); }
+  // The dialog of a slot: made on first use, then shown.
+  TDlg* OpenTool3Dialog(Tool3 slot);
+  void CloseTool3Dialog(Tool3 slot);
+
+  // Set for one call of ChooseColor: choice 6 is then itself.
+  bool KeepChoice6 = false;
+
+ protected:
+  void SetupWindow() override;
+  void Destroy() override;
+
+  // Makes the dialog of a slot (null while the window has none of it).
+  virtual std::unique_ptr<TDlg> MakeTool3Dialog(Tool3 /*slot*/) { return nullptr; }
+  // Enables an item by its rule and by whether the window can run it.
+  void CeRule(platform::CommandEnabler& ce);
+
+  // The child windows that show this window's records.
+  platform::WindowRef<TPlotQWin> LevelWindow;
+  platform::WindowRef<TPlotQWin> TraceWindow;
+  platform::WindowRef<TPlotQWin> StereogramWindow;
+
+ private:
+  // Evaluates record i at every grid point into its vertices (a point that
+  // cannot be evaluated becomes (u, v, 0)); the variables are kept.
+  void EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n);
+
+  std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(Tool3::Count)> tools3_;
+};

@@ -1,0 +1,200 @@
+// Grids and extents of 3D records: each record is evaluated once into stored
+// geometry, which drawing, occlusion and picking then read; the window's box
+// is the union of its visible records' extents.
+#include <cmath>
+
+#include "plot/ExmpKind.h"
+#include "plot3d/Extents.h"
+#include "plot3d/TPlotRWin.h"
+#include "tools/RecordDrawing.h"
+
+namespace {
+
+constexpr std::uint16_t kPointKind = 309;
+constexpr std::uint16_t kCurveKind = 304;
+constexpr std::uint16_t kSegmentKind = 308;
+constexpr int kCurveSamples = 100;
+constexpr int kSegmentSamples = 1;
+constexpr long double kFlatGrid = 1e-5L;   // a flat grid axis gets this each way
+constexpr long double kFlatCurve = 0.5L;   // a flat curve or segment axis
+constexpr long double kPointReach = 0.25L;  // a point's extents each way
+constexpr long double kFlatBox = 1.0L;     // a flat axis of the window's box
+constexpr long double kHeldOutside = 1e-13L;
+
+constexpr LdPoint3 kEmptyLow{BigValue, BigValue, BigValue};
+constexpr LdPoint3 kEmptyHigh{-BigValue, -BigValue, -BigValue};
+
+long double& Axis(LdPoint3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; }
+long double Axis(const LdPoint3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; }
+
+// A coordinate outside [lo, hi] goes just beyond the bound it crossed.
+void HoldOutside(long double& v, long double lo, long double hi) {
+  if (v < lo) v = lo - kHeldOutside;
+  if (v > hi) v = hi + kHeldOutside;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ grids
+
+void TPlotRWin::EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n) {
+  ExmpRec& r = Example(i);
+  const long double du = (r.domainHigh.x - r.domainLow.x) / m;
+  const long double dv = (r.domainHigh.y - r.domainLow.y) / n;
+  for (int a = 0; a <= m; ++a) {
+    const long double u = r.domainLow.x + du * a;
+    for (int b = 0; b <= n; ++b) {
+      const long double v = r.domainLow.y + dv * b;
+      LdPoint3& p = r.points[static_cast<std::size_t>(a * (n + 1) + b)];
+      if (!records::EvalRecord(*this, i, p, u, v)) p = {u, v, 0.0L};
+    }
+  }
+}
+
+bool TPlotRWin::ComputeRecordGrid(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  const std::int16_t m = exmp::GridM(r);
+  const std::int16_t n = exmp::GridN(r);
+  const auto vertices = static_cast<std::size_t>(m + 1) * static_cast<std::size_t>(n + 1);
+  if (!ExmpRec::GridFits(m, n) || r.points.size() < vertices) return false;
+  SaveVariables();
+  EvaluateGrid(i, m, n);
+  RestoreVariables();
+  const bool fromPoints = exmp::ExtentsFromPoints(r);
+  if (fromPoints) {
+    r.boxLow = kEmptyLow;
+    r.boxHigh = kEmptyHigh;
+  }
+  for (std::size_t k = 0; k < vertices; ++k) {
+    LdPoint3& p = r.points[k];
+    if (fromPoints) {
+      LdPoint3::IncludeInBox(r.boxLow, p, r.boxHigh);
+    } else {
+      HoldOutside(p.x, r.boxLow.x, r.boxHigh.x);
+      HoldOutside(p.y, r.boxLow.y, r.boxHigh.y);
+      HoldOutside(p.z, r.boxLow.z, r.boxHigh.z);
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    long double& lo = Axis(r.boxLow, k);
+    long double& hi = Axis(r.boxHigh, k);
+    if (hi < lo + EqualEps) {
+      hi += kFlatGrid;
+      lo -= kFlatGrid;
+    }
+  }
+  return true;
+}
+
+// ------------------------------------------------------------ points, curves, segments
+
+void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  ExmpRec& r = Example(i);
+  if (!exmp::ExtentsFromPoints(r)) return;
+  if (r.kind == kPointKind) {
+    LdPoint3 p{};
+    SaveVariables();
+    const bool defined = EvalPointOfExample(i, p);
+    RestoreVariables();
+    if (!defined) return;
+    if (exmp::PointMode(r) == 1) p.FromCylindricalSelf();
+    if (exmp::PointMode(r) == 2) p.FromSphericalSelf();
+    r.boxLow = {p.x - kPointReach, p.y - kPointReach, p.z - kPointReach};
+    r.boxHigh = {p.x + kPointReach, p.y + kPointReach, p.z + kPointReach};
+    return;
+  }
+  if (r.kind != kCurveKind && r.kind != kSegmentKind) return;
+  const int steps = r.kind == kCurveKind ? kCurveSamples : kSegmentSamples;
+  LdPoint3 lo = kEmptyLow;
+  LdPoint3 hi = kEmptyHigh;
+  const long double dt = (r.domainHigh.x - r.domainLow.x) / steps;
+  SaveVariables();
+  for (int k = 0; k <= steps; ++k) {
+    SetVariable(VarTable::SlotT, r.domainLow.x + dt * k);
+    LdPoint3 p{};
+    for (int c = 0; c < 3; ++c) {
+      ExprNode* tree = r.tree[static_cast<std::size_t>(c)].get();
+      // A coordinate that fails takes the middle of the extents so far.
+      Axis(p, c) = tree != nullptr && Evaluate(tree) ? tree->value.re : (Axis(lo, c) + Axis(hi, c)) / 2;
+    }
+    LdPoint3::IncludeInBox(lo, p, hi);
+  }
+  RestoreVariables();
+  WidenRange(lo.x, hi.x, kFlatCurve);
+  WidenRange(lo.y, hi.y, kFlatCurve);
+  WidenRange(lo.z, hi.z, kFlatCurve);
+  TenthStep(lo, hi);
+  r.boxLow = lo;
+  r.boxHigh = hi;
+}
+
+// ------------------------------------------------------------ extents
+
+bool TPlotRWin::LimitExtents(std::int16_t i) {
+  if (!IsValidIndex(i)) return true;
+  ExmpRec& r = Example(i);
+  // A family's members each have their own extents.
+  if (r.sweepOn != 0) return true;
+  const LdPoint3 size{r.boxHigh.x - r.boxLow.x, r.boxHigh.y - r.boxLow.y, r.boxHigh.z - r.boxLow.z};
+  const LdPoint3 others{size.y + size.z, size.x + size.z, size.x + size.y};
+  // At most one axis is cut: z first, then y, then x.
+  for (int k : {2, 1, 0}) {
+    const long double allowed = Axis(others, k) * kExtentAspectLimit;
+    if (!(allowed < Axis(size, k))) continue;
+    long double& lo = Axis(r.boxLow, k);
+    long double& hi = Axis(r.boxHigh, k);
+    const long double mid = (lo + hi) / 2;
+    lo = mid - allowed / 2;
+    hi = mid + allowed / 2;
+    return false;
+  }
+  return true;
+}
+
+void TPlotRWin::RecomputeItem(std::int16_t i) {
+  if (!IsValidIndex(i)) return;
+  ExmpRec& r = Example(i);
+  auto compute = [&] {
+    if (r.Is3DSurface(true))
+      ComputeRecordGrid(i);
+    else
+      ComputeRecordPoints(i);
+  };
+  compute();
+  if (exmp::ExtentsFromPoints(r)) {
+    TenthStep(r.boxLow, r.boxHigh);
+    if (!LimitExtents(i)) {
+      // Cut for good: the grid again with its points held inside the cut.
+      exmp::ExtentsFromPoints(r) = 0;
+      compute();
+    }
+  }
+  if (AxesShown) LdPoint3::IncludeInBox(r.boxLow, ZeroPoint3, r.boxHigh);
+  ComputeExtents();
+  SetupView();
+}
+
+bool TPlotRWin::ComputeExtents() {
+  View3D& v = View3();
+  LdPoint3 lo = kEmptyLow;
+  LdPoint3 hi = kEmptyHigh;
+  int visible = 0;
+  for (int k = 0; k <= LastUsed; ++k) {
+    const ExmpRec& r = Example(k);
+    if (r.visible == 0) continue;
+    LdPoint3::IncludeInBox(lo, r.boxLow, hi);
+    LdPoint3::IncludeInBox(lo, r.boxHigh, hi);
+    ++visible;
+  }
+  // Nothing to show: the box stays as it was, not a box of infinite size.
+  if (visible < 1) return false;
+  if (LdPoint3::TaxicabDistance(lo, v.BoxMin()) < EqualEps && LdPoint3::TaxicabDistance(hi, v.BoxMax()) < EqualEps)
+    return false;
+  for (int k = 0; k < 3; ++k)
+    if (Axis(hi, k) < Axis(lo, k) + EqualEps) Axis(hi, k) = Axis(lo, k) + kFlatBox;
+  if (!v.SetBox(lo, hi)) return false;
+  v.KeepObserverInRange();
+  return true;
+}

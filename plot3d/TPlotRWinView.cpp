@@ -1,0 +1,23 @@
+// The view of a 3D window: the canvas view fitted around the projected box.
+#include "plot3d/TPlotRWin.h"
+
+void TPlotRWin::SetupView() {
+  View3D& v = View3();
+  if (AxesShown && !v.FixedAxisLength()) v.ComputeAxisLengths();
+  const LdPoint2 oldHalf = View().HalfWidth();
+  const ViewBox fitted = v.FitPicture(AxesShown);
+  // The canvas keeps its scales equal: it widens x until the box's whole
+  // height fits. A view it cannot draw leaves the old one.
+  UpdateClientSize();
+  View().SetArea(TargetWidth, TargetHeight);
+  View().FitBox(fitted.centre, fitted.halfWidths);
+  TPlotQWin::SetupView();
+  RescaleNotes(View().HalfWidth(), oldHalf);
+}
+
+void TPlotRWin::Rescale(bool recompute) {
+  if (recompute) SetupView();
+  BaseValid = false;
+  platform::ClientDc client(*this);
+  BlitBackBuffer(*client);
+}
