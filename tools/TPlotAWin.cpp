@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int kPromptStop = 1;              // "presione S para salir"
-constexpr std::int16_t kTopParameter = 23;  // W
 }  // namespace
 
 KV_DEFINE_COMMANDS(TPlotAWin) = {

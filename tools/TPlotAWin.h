@@ -38,6 +38,8 @@ class TPlotAWin : public TPlot111Win {
   static constexpr std::uint16_t kNoRoom = 4;  // "no hay espacio"
   static constexpr int kRiemannColourSlot = 13;
   static constexpr int kRiemannVariable = VarTable::SlotX;
+  // The last parameter a slider, a link or a bound can name: W.
+  static constexpr std::int16_t kTopParameter = 23;
   // The Riemann overlay strips are at least this many pixels wide.
   static constexpr int kMinStripPixels = 4;
   // Decimals of the coordinates a marked point stores.
@@ -136,7 +138,8 @@ class TPlotAWin : public TPlot111Win {
   // goes to SectionVolume and a point of kind 57 to both records.
   std::uint16_t ComputeSectionVolume(std::int16_t f, std::int16_t g, int shape, const std::string& height,
                                      bool twoSided);
-  // The dependent 3D windows: 0, 4 (no window or no room) or 1.
+  // The dependent 3D windows: 0, 4 (no window or no room) or 1 (a formula
+  // of the curve does not compile).
   std::uint16_t ShowSurfaceOfRevolution(std::int16_t i);
   std::uint16_t ShowSectionSolid(std::int16_t f, std::int16_t g, int shape, const std::string& height, bool twoSided,
                                  LdPoint2 grid);
@@ -182,6 +185,10 @@ class TPlotAWin : public TPlot111Win {
   // Appends a deep copy of record `source` as the new last record; -1 when
   // there is no room.
   std::int16_t AppendCopy(std::int16_t source);
+  // The dependent 3D window of `slot`, made through the window makers on
+  // first use (titled by string `titleId`) and shown; null when the program
+  // has no such window.
+  TPlot11Win* DependentSurfaceWindow(platform::WindowRef<platform::Window>& slot, int titleId);
   // The tail of every adder: name and flag cleared, caption, tool dialogs
   // refreshed, the record drawn.
   void FinishAppended(std::int16_t i);

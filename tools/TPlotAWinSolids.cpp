@@ -3,8 +3,12 @@
 // a line, and the solid of known cross-section.
 #include <cmath>
 
+#include "math/NumberFormat.h"
+#include "platform/Application.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/SurfaceLinks.h"
+#include "shell/TPlotFrame.h"
 #include "tools/Integrate.h"
 #include "tools/SectionSolid.h"
 #include "tools/TPlotAWin.h"
@@ -16,6 +20,10 @@ constexpr std::uint16_t kCodeTooLarge = 20;  // "demasiado grande"
 constexpr std::uint16_t kCodeInconsistent = 6;
 constexpr std::uint16_t kSectionPointKind = 57;
 constexpr int kStrSectionLabel = 178;  // "(mínimo,máximo,volumen,subint)"
+constexpr int kStrSectionTitle = 179;  // "secciones.kv3"
+constexpr int kStrSurfaceTitle = 271;  // "surfrev.kv3"
+constexpr std::uint16_t kCompileFailed = 1;
+constexpr std::int32_t kGridHalf = 65536;
 
 ExprPtr Bin(std::uint16_t op, ExprPtr a, ExprPtr b) { return ExprNode::MakeNode(op, std::move(a), std::move(b)); }
 ExprPtr Unary(std::uint16_t op, ExprPtr a) { return ExprNode::MakeNode(op, nullptr, std::move(a)); }
@@ -188,21 +196,98 @@ std::uint16_t TPlotAWin::ComputeSectionVolume(std::int16_t f, std::int16_t g, in
   return 0;
 }
 
+TPlot11Win* TPlotAWin::DependentSurfaceWindow(platform::WindowRef<platform::Window>& slot, int titleId) {
+  platform::Window* w = slot.Get();
+  auto* plot = dynamic_cast<TPlot11Win*>(w);
+  if (w == nullptr || w->IsDestroyed() || plot == nullptr) {
+    w = platform::Application::Make(kKindDependent3D, this, platform::LoadString(titleId));
+    plot = dynamic_cast<TPlot11Win*>(w);
+    if (plot == nullptr) {
+      delete w;  // made but never created: nothing else refers to it
+      slot = {};
+      return nullptr;
+    }
+    plot->Named = false;
+    plot->Version = Version;
+    plot->ReadSettingsFlag = ReadSettingsFlag;
+    plot->SaveSettingsFlag = SaveSettingsFlag;
+    plot->Create();
+    slot = w;
+  }
+  plot->Hidden = false;
+  plot->Show();
+  return plot;
+}
+
 std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   if (!IsValidIndex(i)) return Integrator::kNoIntegrand;
-  // The surface is drawn in a dependent 3D window; this program has none
-  // to open yet.
-  return kNoRoom;
+  TPlot11Win* w = DependentSurfaceWindow(SurfaceWindow, kStrSurfaceTitle);
+  if (w == nullptr || !w->HasRoom(false)) return kNoRoom;
+  const ExmpRec& curve = Example(i);
+  // The curve's formulas must compile; the parameters they use go along.
+  std::array<std::uint8_t, kSymbolCount> used{};
+  for (int k = 0; k < 3; ++k) {
+    const std::string& text = curve.text[static_cast<std::size_t>(k)];
+    if (text.empty()) continue;
+    ExprPtr tree = CompileOrNull(text);
+    if (tree == nullptr) return kCompileFailed;
+    MarkTreeSymbols(tree.get(), used);
+  }
+  for (int letter = 1; letter <= kTopParameter; ++letter)
+    if (used[static_cast<std::size_t>(kLetterBase + letter)] != 0) w->vars[letter] = vars[letter];
+  if (!w->AddItem(kind::Revolution, 0.0L, 1.0L, curve.text[TextX], curve.text[TextY], curve.text[TextZ],
+                  curve.text[TextFourth]))
+    return kNoRoom;
+  const std::int16_t j = w->LastUsed;
+  ExmpRec& r = w->Example(j);
+  exmp::ProfileKind(r) = static_cast<std::int16_t>(curve.kind);
+  exmp::RevolutionParams(r) = 1;
+  const SurfaceSettings& s = Surface;
+  SurfaceLinks links;
+  links.code1 = PackLinkCode(s.links[0], s.links[1]);
+  links.code2 = PackLinkCode(s.links[2], s.links[3]);
+  links.first = {s.arcStart, s.arcEnd};
+  links.second = {s.angleLow, s.angleHigh};
+  WriteSurfaceLinks(r, links);
+  if (curve.kind == kind::Parametric || curve.kind == kind::Segment) exmp::ArrowPolarByte(r) = exmp::IsPolar(curve) ? 1 : 0;
+  r.SetText(TextSixth, curve.text[TextDescription]);
+  r.extra[0] = {s.axis[0], s.axis[1], s.axis[2]};
+  r.domainLow = {0.0L, 0.0L};
+  r.domainHigh = {1.0L, 1.0L};
+  exmp::RestrictionByte(r) = 1;
+  r.pen.c = curve.pen.c;
+  w->LinkSurface(j);
+  w->MakeDescription(j);
+  w->CompileExample(j);
+  w->AddEquationCaption(j);
+  w->RefreshToolDialogs(true);
+  w->ShowAnimationFrame(j, true);
+  return 0;
 }
 
 std::uint16_t TPlotAWin::ShowSectionSolid(std::int16_t f, std::int16_t g, int shape, const std::string& height,
-                                          bool twoSided, LdPoint2 /*grid*/) {
+                                          bool twoSided, LdPoint2 grid) {
   if (!IsValidIndex(f) || !IsValidIndex(g)) return Integrator::kNoIntegrand;
   LdPoint2 range{};
   const std::string axis = section::AxisText(SectionInterval, SectionLinks[0], SectionLinks[1], range);
   std::vector<section::Face> faces;
   if (!section::BuildFaces(Example(f).text[TextY], Example(g).text[TextY], shape, height, twoSided, axis, faces))
     return kCodeTooLarge;
-  // The faces go to a dependent 3D window; this program has none to open yet.
-  return kNoRoom;
+  TPlot11Win* w = DependentSurfaceWindow(SectionWindow, kStrSectionTitle);
+  if (w == nullptr) return kNoRoom;
+  // A bound tied to a parameter gives that parameter its value there.
+  const long double bounds[2] = {SectionInterval.x, SectionInterval.y};
+  for (int k = 0; k < 2; ++k) {
+    const std::int32_t letter = SectionLinks[static_cast<std::size_t>(k)];
+    if (letter < 1 || letter > kTopParameter) continue;
+    const auto slot = static_cast<std::size_t>(letter);
+    w->vars[letter] = {bounds[k], 0.0L};
+    w->lowerBounds[slot] = {bounds[k], 0.0L};
+    w->upperBounds[slot] = {bounds[k], 0.0L};
+  }
+  // Across the section in t, along the axis in u.
+  const std::int32_t packed = RoundToInt(grid.x) + kGridHalf * RoundToInt(grid.y);
+  for (const section::Face& face : faces)
+    if (w->AddParametricSurface(face.x, face.y, face.z, face.t, range, packed) < 0) return kNoRoom;
+  return 0;
 }

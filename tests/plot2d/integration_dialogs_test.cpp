@@ -347,7 +347,7 @@ TEST(SectionSolid, FieldsAreCheckedBeforeAnything) {
     const char* count;
     const char* message;
   } cases[] = {
-      {"59", "99", "0", "10", "no hay espacio"},  // accepted; no 3D window to show it in
+      {"59", "99", "0", "10", "no hay espacio"},  // accepted; no 3D window made in these tests
       {"60", "99", "0", "10", "fuera de límites"}, {"0", "40", "0", "10", "valor positivo?"},
       {"1", "40", "0", "0", "valor positivo?"},    {"1", "40", "2", "10", "datos inconsistentes"},
   };
@@ -399,7 +399,7 @@ TEST(SurfaceDialog, StoresTheBoundsAndTheAxisOnlyWhenAllRead) {
   ASSERT_TRUE(d.Press(TRevDlg::kCmYAxis));
   EXPECT_EQ(w.Surface.axis[0], 0);  // "eje-y" alone changes the fields only
   ASSERT_TRUE(d.Press(TSurfDlg::kCmViewSurface));
-  // No 3D window to show it in yet.
+  // These tests make no 3D windows: there is nowhere to show it.
   EXPECT_EQ(Messages(), std::vector<std::string>{"no hay espacio"});
   EXPECT_NEAR(w.Surface.angleHigh, 2 * kPi, 1e-15L);
   EXPECT_EQ(d.GetText(TSurfDlg::kAngleHighEdit), "10");

@@ -1,0 +1,149 @@
+// The 2D window's surface of revolution and solid of known section go to a
+// dependent 3D window made through the window makers, with the surface's
+// link fields written by the 2D side and read by the 3D side.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Application.h"
+#include "plot/ExmpKind.h"
+#include "plot/SurfaceLinks.h"
+#include "plot3d/Plot3Commands.h"
+#include "plot3d/TPlotSWin.h"
+#include "plot3d_test_window.h"
+#include "shell/TPlotFrame.h"
+#include "tools/SectionSolid.h"
+#include "tools/TPlotAWin.h"
+
+namespace {
+
+class CurveWin : public kvtest::WithExamples<TPlotAWin> {
+ public:
+  CurveWin() : WithExamples(nullptr, "sinnombre1.kv2") {
+    SetDeleteOnClose(false);
+    ReadSettingsFlag = false;
+    SaveSettingsFlag = false;
+    platform::SetTestMode(true);
+    platform::MessageLog::Clear();
+    Create();
+  }
+  ~CurveWin() override { platform::ResetTestMode(); }
+
+  TPlotSWin* Surfaces() const { return dynamic_cast<TPlotSWin*>(SurfaceWindow.Get()); }
+  TPlotSWin* Sections() const { return dynamic_cast<TPlotSWin*>(SectionWindow.Get()); }
+};
+
+class SurfaceHandover : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Application::RegisterMaker(kKindDependent3D, [](platform::Window* parent, const std::string& title) {
+      auto* w = new TPlotSWin(parent, title);
+      w->ReadSettingsFlag = false;
+      w->SaveSettingsFlag = false;
+      return static_cast<platform::Window*>(w);
+    });
+  }
+  void TearDown() override { platform::Application::RegisterMaker(kKindDependent3D, nullptr); }
+
+  kvtest::ScratchConfig config_;
+};
+
+TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
+  CurveWin w;
+  const int curve = w.Add(kind::Parametric, {"cos(t)", "A+sin(t)"}, 0, 6);
+  w.MakeDescription(static_cast<std::int16_t>(curve));
+  w.vars[1] = {3, 0};
+  TPlotAWin::SurfaceSettings& s = w.Surface;
+  s.arcStart = 0.5L;
+  s.arcEnd = 2;
+  s.angleLow = 0;
+  s.angleHigh = 3;
+  s.links = {3, 12, 0, 0};  // C is the arc's start, L its end
+  s.axis = {0, 1, 0};
+  ASSERT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 0);
+  TPlotSWin* d = w.Surfaces();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsVisible());
+  EXPECT_EQ(d->FileName, "surfrev.kv3");
+  ASSERT_EQ(d->LastUsed, 0);
+  ExmpRec& r = d->Example(0);
+  EXPECT_EQ(r.kind, kind::Revolution);
+  EXPECT_EQ(exmp::ProfileKind(r), kind::Parametric);
+  EXPECT_TRUE(exmp::RevolutionParams(r));
+  EXPECT_EQ(r.text[TextY], "A+sin(t)");
+  EXPECT_EQ(r.text[TextSixth], w.Example(curve).text[TextDescription]);
+  EXPECT_EQ(r.domainHigh.x, 1);
+  EXPECT_EQ(r.domainHigh.y, 1);
+  EXPECT_EQ(r.extra[0].y, 1);  // the axis
+  const SurfaceLinks links = ReadSurfaceLinks(r);
+  EXPECT_EQ(links.code1, 1203);
+  EXPECT_EQ(links.code2, 0);
+  EXPECT_EQ(links.first.x, 0.5L);
+  EXPECT_EQ(links.second.y, 3);
+  // The parameters the curve uses go along; the linked ones take the arc.
+  EXPECT_EQ(d->vars[1].re, 3);
+  EXPECT_EQ(d->vars[3].re, 0.5L);
+  EXPECT_EQ(d->vars[12].re, 2);
+  EXPECT_EQ(d->upperBounds[3].re, 2);
+  // It was computed: its grid holds the turned curve.
+  EXPECT_NE(r.points[0].y, 0);
+  EXPECT_TRUE(std::isfinite(d->View3().Target().x));
+
+  // Hidden by "&Cerrar", it comes back for the next surface, alone.
+  ASSERT_TRUE(d->Command(cm3::kCloseDependent));
+  EXPECT_FALSE(d->IsVisible());
+  ASSERT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 0);
+  EXPECT_EQ(w.Surfaces(), d);
+  EXPECT_TRUE(d->IsVisible());
+  EXPECT_EQ(d->LastUsed, 0);
+}
+
+TEST_F(SurfaceHandover, ACurveThatDoesNotCompileAddsNothing) {
+  CurveWin w;
+  const int curve = w.Add(kind::Parametric, {"cos(t", "sin(t)"}, 0, 6);
+  EXPECT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 1);
+  ASSERT_NE(w.Surfaces(), nullptr);
+  EXPECT_EQ(w.Surfaces()->LastUsed, -1);
+}
+
+TEST_F(SurfaceHandover, WithoutADependentWindowThereIsNoRoom) {
+  platform::Application::RegisterMaker(kKindDependent3D, nullptr);
+  CurveWin w;
+  const int curve = w.Add(kind::Explicit, {"", "x"});
+  EXPECT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), TPlotAWin::kNoRoom);
+  EXPECT_EQ(w.Surfaces(), nullptr);
+}
+
+TEST_F(SurfaceHandover, TheSolidOfKnownSectionIsItsFaces) {
+  CurveWin w;
+  const int f = w.Add(kind::Explicit, {"", "1"});
+  const int g = w.Add(kind::Explicit, {"", "0"});
+  w.SectionInterval = {0, 2};
+  ASSERT_EQ(w.ShowSectionSolid(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g), section::Square, "", false,
+                               {1, 40}),
+            0);
+  TPlotSWin* d = w.Sections();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->FileName, "secciones.kv3");
+  // The floor, the two sides and the top.
+  ASSERT_EQ(d->LastUsed, 3);
+  for (int i = 0; i <= d->LastUsed; ++i) {
+    const ExmpRec& r = d->Example(i);
+    EXPECT_EQ(r.kind, kind::ParamSurface);
+    EXPECT_EQ(exmp::GridM(r), 1);
+    EXPECT_EQ(exmp::GridN(r), 40);
+    EXPECT_EQ(r.domainLow.y, 0);
+    EXPECT_EQ(r.domainHigh.y, 2);
+  }
+  // The solid fills the box [0, 2] x [0, 1] x [0, 1].
+  EXPECT_NEAR(d->View3().BoxMax().y, 1, 0.2L);
+  // A bound tied to a parameter gives it its value in the solid's window.
+  w.SectionLinks = {1, 0};
+  ASSERT_EQ(w.ShowSectionSolid(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g), section::Square, "", false,
+                               {1, 40}),
+            0);
+  EXPECT_EQ(d->vars[1].re, 0);
+  EXPECT_EQ(d->upperBounds[1].re, 0);
+}
+
+}  // namespace
