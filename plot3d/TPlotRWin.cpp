@@ -126,23 +126,10 @@ void TPlotRWin::RefreshToolDialogs(bool keepSelection) {
 }
 
 TDlg* TPlotRWin::OpenTool3Dialog(Tool3 slot) {
-  std::unique_ptr<TDlg>& dialog = tools3_[static_cast<std::size_t>(slot)];
-  if (dialog == nullptr) {
-    std::unique_ptr<TDlg> made = MakeTool3Dialog(slot);
-    if (made == nullptr || !made->Create()) return nullptr;
-    dialog = std::move(made);
-  }
-  dialog->Show();
-  dialog->BringToFront();
-  return dialog.get();
+  return ShowOwnedDialog(tools3_[static_cast<std::size_t>(slot)], [&] { return MakeTool3Dialog(slot); });
 }
 
-void TPlotRWin::CloseTool3Dialog(Tool3 slot) {
-  std::unique_ptr<TDlg>& dialog = tools3_[static_cast<std::size_t>(slot)];
-  if (dialog == nullptr) return;
-  if (dialog->IsCreated()) dialog->DestroyWindow();
-  dialog.reset();
-}
+void TPlotRWin::CloseTool3Dialog(Tool3 slot) { CloseOwnedDialog(tools3_[static_cast<std::size_t>(slot)]); }
 
 void TPlotRWin::CloseToolDialogs(bool all) {
   TPlotQWin::CloseToolDialogs(all);

@@ -132,10 +132,9 @@ std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot slot, const Kind
   return MakePointToolDialog(slot, kinds);
 }
 
-TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {
-  std::unique_ptr<TDlg>& dialog = toolDialogs_[SlotIndex(slot)];
+TDlg* TPlot11Win::ShowOwnedDialog(std::unique_ptr<TDlg>& dialog, const std::function<std::unique_ptr<TDlg>()>& make) {
   if (dialog == nullptr) {
-    std::unique_ptr<TDlg> made = MakeToolDialog(slot, kinds);
+    std::unique_ptr<TDlg> made = make();
     if (made == nullptr || !made->Create()) return nullptr;
     dialog = std::move(made);
   }
@@ -144,12 +143,17 @@ TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {
   return dialog.get();
 }
 
-void TPlot11Win::CloseToolDialog(ToolDialogSlot slot) {
-  std::unique_ptr<TDlg>& dialog = toolDialogs_[SlotIndex(slot)];
+void TPlot11Win::CloseOwnedDialog(std::unique_ptr<TDlg>& dialog) {
   if (dialog == nullptr) return;
   if (dialog->IsCreated()) dialog->DestroyWindow();
   dialog.reset();
 }
+
+TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {
+  return ShowOwnedDialog(toolDialogs_[SlotIndex(slot)], [&] { return MakeToolDialog(slot, kinds); });
+}
+
+void TPlot11Win::CloseToolDialog(ToolDialogSlot slot) { CloseOwnedDialog(toolDialogs_[SlotIndex(slot)]); }
 
 std::int16_t TPlot11Win::FirstItemOfKind(std::initializer_list<std::uint16_t> kinds) const {
   for (int i = 0; i <= LastUsed; ++i)

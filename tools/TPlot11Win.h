@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,10 @@ class TPlot11Win : public TPlot1Win {
   TDlg* OpenToolSlot(ToolDialogSlot slot, const KindList& kinds);
   TDlg* ToolDialog(ToolDialogSlot slot) const { return toolDialogs_[static_cast<std::size_t>(slot)].get(); }
   void CloseToolDialog(ToolDialogSlot slot);
+  // A dialog the window owns: made on first use (null when it cannot be),
+  // then shown and raised; and closed and freed.
+  static TDlg* ShowOwnedDialog(std::unique_ptr<TDlg>& dialog, const std::function<std::unique_ptr<TDlg>()>& make);
+  static void CloseOwnedDialog(std::unique_ptr<TDlg>& dialog);
   TPlot1Win* TimeWindow(int mode) const;
   // The first colour-slot word of each time window, packed in the settings
   // files' linked-window code: x(t) times 1, y(t) times 100, then 10000 and
