@@ -30,7 +30,7 @@ class TPlot0Win : public TPlotWin {
   virtual bool CmPointSize() { return false; }
 
   // ---- options (TPlot0WinOptions.cpp)
-  static constexpr std::int16_t kMaxInventoryIndex = 32000;
+  static constexpr std::int16_t kMaxInventoryIndex = kInventoryLimit - 1;
   void UpdateMenuChecks(bool redraw) override;
   // out[1..n]: example i's second tree iterated n times (n its step count)
   // from its start value; false when an evaluation failed, out then holding
@@ -130,7 +130,8 @@ class TPlot0Win : public TPlotWin {
   // The same on the window's client area over its back buffer.
   bool ThrowDartsNow(LdPoint3& centroid, std::int16_t k, bool show);
   bool DartHits(LdPoint3 p, std::int16_t k);
-  std::int32_t DartCount = 1000;
+  static constexpr std::int32_t kDefaultDartCount = 10000;
+  std::int32_t DartCount = kDefaultDartCount;
   // How the regions of implicit inequalities show: 0 or below their
   // intersection dotted, 2 each region dotted apart, 1 and 3 none.
   std::int32_t RegionDisplayMode = 0;

@@ -17,6 +17,7 @@
 #include "math/Geometry.h"
 #include "math/Integration.h"
 #include "plot/FreehandPath.h"
+#include "plot/InventoryLimit.h"
 #include "plot/ItemMap.h"
 #include "plot/TFuncWin.h"
 #include "plot/View3D.h"
@@ -25,9 +26,9 @@
 class TPlotWin : public TFuncWin {
  public:
   // ---- inventory limits
-  static constexpr std::int16_t kInitialLastSlot = 35;      // 36 records after construction
-  static constexpr std::int32_t kMaxInventorySize = 32001;  // 32002 is the first size refused
-  static constexpr std::size_t kNameLength = 20;            // 21-byte names
+  static constexpr std::int16_t kInitialLastSlot = 35;  // 36 records after construction
+  static constexpr std::int32_t kMaxInventorySize = kInventoryLimit;
+  static constexpr std::size_t kNameLength = 20;  // 21-byte names
   static constexpr int kSymbolCount = 256;
   static constexpr int kLetterBase = 64;  // table index of '@'; 'A' is 65
   static constexpr int kEvalStoreSize = 51;

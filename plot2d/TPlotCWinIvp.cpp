@@ -103,7 +103,7 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     if (left) dialog.ReadPositiveInt();
     const ShortTriple pen{static_cast<std::uint16_t>(ColorSlot[TIvpDlg::kIvpColourSlot]),
                           static_cast<std::uint16_t>(dialog.ReadSmallInt()), 0};
-    long double steps = TIvpDlg::kDefaultSteps;
+    long double steps = IvpSteps;
     if (const DefRec* shown = dialog.CurrentPoint()) steps = shown->tTo;
     DrawNewTrajectory(r, p, h, steps, dialog.GetMethod(), pen);
     finish(dialog);

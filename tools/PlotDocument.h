@@ -20,6 +20,7 @@
 #include "math/UserFnRec.h"
 #include "math/VarTable.h"
 #include "plot/FreehandPath.h"
+#include "plot/InventoryLimit.h"
 #include "plot/ShadeRec.h"
 #include "shell/LockPiece.h"
 
@@ -38,9 +39,8 @@ inline constexpr std::size_t kEvalStringSize = 256;
 inline constexpr std::size_t kTextDlgRecSize = 81;
 inline constexpr int kMaxEvalTexts = 51;
 inline constexpr std::size_t kNotebookLimit = 64000;
-// The examples a document may hold: the inventory's limit less the ten free
-// records the reader adds.
-inline constexpr int kMaxExamples = 32001 - 10;
+// The examples a document may hold: as many as an inventory.
+inline constexpr int kMaxExamples = kInventoryLimit;
 
 // Settings words with a meaning for the chain itself.
 enum SettingsWord : int {
@@ -49,6 +49,7 @@ enum SettingsWord : int {
   WordLevel1 = 3,
   WordLastIndex = 9,
   WordLevel2 = 23,
+  WordRiemannDisplay = 25,
   WordBitmap = 29,
   WordNameLength = 41,
   WordLock = 42,
@@ -73,6 +74,18 @@ enum FlagByte : int {
   FlagSliderFirst = 22,
   FlagNotebookHidden = 47,
   FlagShadeIntersection = 49,
+};
+
+// Number slots of the tools' settings.
+enum NumberSlot : int {
+  NumRiemannFrom = 33,  // then its upper end
+  NumRiemannCount = 35,
+  NumDartCount = 37,
+  NumIvpSteps = 38,
+  NumAnimationDelay = 39,
+  NumLineFrom = 44,   // the line integral's t range and count
+  NumFluxTFrom = 47,  // the flux integral's t range and count
+  NumFluxUFrom = 50,  // the flux integral's u range and count
 };
 
 // An evaluated text: its note and its dialog entries.

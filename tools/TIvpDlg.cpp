@@ -319,7 +319,7 @@ void TIvp11Dlg::ShowPoint() {
   TIvpDlg::ShowPoint();
   const DefRec* d = CurrentPoint();
   SetText(kEditStep, Plot.FormatNumber(d != nullptr ? d->step : kDefaultStep));
-  SetText(kEditCount, std::to_string(d != nullptr ? RoundToInt(d->tTo) : kDefaultSteps));
+  SetText(kEditCount, std::to_string(d != nullptr ? RoundToInt(d->tTo) : Plot.IvpSteps));
   if (d != nullptr) {
     const int method = std::clamp<int>(d->selector, 0, 2);
     for (int k = 0; k < 3; ++k) SetCheck(kRadio1 + k, k == method ? 1 : 0);
@@ -334,11 +334,11 @@ void TIvp11Dlg::Draw(bool watch) {
   long double h = 0;
   if (code == 0) code = ReadNonzeroNumber(h);
   if (code == 0 && watch) code = ReadPositiveInt();
-  long double steps = kDefaultSteps;
   if (code == 0) {
     long double v = 0;
-    if (ReadNumber(kEditCount, v, kShortField) == 0 && v >= 1) steps = RoundToInt(v);
+    if (ReadNumber(kEditCount, v, kShortField) == 0 && v >= 1) Plot.IvpSteps = RoundToInt(v);
   }
+  const long double steps = Plot.IvpSteps;
   if (!Report(code)) return;
   LastRead = p;
   Plot.ShowTracing = watch;

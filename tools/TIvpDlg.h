@@ -35,7 +35,6 @@ class TIvpDlg : public TComboDlg {
   static constexpr std::uint16_t kErrZeroStep = 6;
   static constexpr int kIvpColourSlot = 8;
   static constexpr std::int32_t kDefaultTerms = 512;
-  static constexpr std::int32_t kDefaultSteps = 20;
   static constexpr long double kDefaultStep = 0.1L;
 
   // slot: which of the window's current initial-value records this dialog

@@ -35,13 +35,9 @@ KV_DEFINE_COMMANDS(TPlot11Win) = {
 
 TPlot11Win::TPlot11Win(platform::Window* parent, const std::string& title) : TPlot1Win(parent, title) {
   Version = kSupportedVersion;
-  // The integration settings' defaults: every interval [0, 5], 1000
-  // subintervals for Riemann sums and line integrals, 100 for each flux
-  // parameter; then what the reader makes of the other blanks.
+  // What the reader makes of blank blocks; saving writes the window's own
+  // fields over them.
   plotdoc::PlotDocument blank;
-  for (int slot : {33, 44, 47, 50}) blank.numbers[slot + 1] = 5;
-  for (int slot : {35, 46}) blank.numbers[slot] = 1000;
-  for (int slot : {49, 52}) blank.numbers[slot] = 100;
   ClampBlocks(blank);
   CarriedSettings = blank.settings;
   CarriedFlags = blank.flags;

@@ -113,7 +113,7 @@ class TPlot11Win : public TPlot1Win {
   // Re-titles the initial-value dialogs after a save.
   virtual void RetitleIvpDialogs() {}
   // Refills the inventory dialog's list (-1: all lines).
-  virtual void FillInventoryList(std::int16_t /*select*/) {}
+  virtual void FillInventoryList(std::int16_t select) { RefreshInventoryDialog(select); }
   // Loads the document's background bitmap; false when it cannot be had.
   virtual bool OpenBitmapFile(const std::string& path);
   // The name a document gives the held background bitmap: the file it came
@@ -246,6 +246,9 @@ class TPlot11Win : public TPlot1Win {
   bool Loading = false;
   std::uint8_t TraceDisplayOption = 0;
   std::array<long double, 3> MappingValues{0.0L, 0.0L, 5.0L};
+  // Steps of a dy/dx solution from a new start point (documents keep it).
+  static constexpr std::int32_t kDefaultIvpSteps = 20;
+  std::int32_t IvpSteps = kDefaultIvpSteps;
   // Set by the reader: show the inventory once the document is up.
   bool ShowInventoryAfterLoading = false;
   // An equation dialog of this window is open.

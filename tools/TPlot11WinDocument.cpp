@@ -2,6 +2,7 @@
 // the window's fields as the file's settings, flag and number blocks hold
 // them. Blocks the window has no field for yet (the 3D views' settings among
 // them) are carried as they were read, so saving never loses them.
+#include <algorithm>
 #include <cmath>
 
 #include "math/NumberFormat.h"
@@ -58,6 +59,17 @@ void FixRange(std::array<long double, kNumberSlots>& n, int slot, long double de
   n[slot + 2] = count < 2 ? defaultCount : static_cast<long double>(count);
 }
 
+// An interval of the integration settings and its count, in three slots.
+void PutRange(std::array<long double, kNumberSlots>& n, int slot, LdPoint2 range, std::int32_t count) {
+  n[slot] = range.x;
+  n[slot + 1] = range.y;
+  n[slot + 2] = count;
+}
+void TakeRange(const std::array<long double, kNumberSlots>& n, int slot, LdPoint2& range, std::int32_t& count) {
+  range = {n[slot], n[slot + 1]};
+  count = CountOf(n[slot + 2]);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ blocks 2 to 4
@@ -89,6 +101,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   s[22] = LabelDecimals[1];
   s[WordLevel2] = LevelSetting2;
   s[24] = 0;
+  s[WordRiemannDisplay] = static_cast<std::int16_t>(Integration.riemannOptions);
   s[28] = Clip16(TexStyle);
   s[WordBitmap] = HeldBitmapName().empty() ? 0 : kBitmapMark;
   for (int w = 30; w <= 36; ++w) s[w] = 0;
@@ -144,8 +157,14 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   n[21] = ZeroVectorPixels;
   n[25] = ZoomFactor;
   for (int k = 29; k <= 32; ++k) n[k] = 0;
-  n[39] = AnimationDelay;
+  PutRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
+  n[NumDartCount] = DartCount;
+  n[NumIvpSteps] = IvpSteps;
+  n[NumAnimationDelay] = AnimationDelay;
   n[40] = 0;
+  PutRange(n, NumLineFrom, Integration.lineInterval, Integration.lineCount);
+  PutRange(n, NumFluxTFrom, Integration.fluxIntervalT, Integration.fluxCountT);
+  PutRange(n, NumFluxUFrom, Integration.fluxIntervalU, Integration.fluxCountU);
   n[41] = view.Aspect();
   for (int k = 0; k < 3; ++k) n[59 + k] = MappingValues[static_cast<std::size_t>(k)];
   for (int k = 62; k < kNumberSlots; ++k) n[k] = 0;
@@ -221,8 +240,11 @@ void TPlot11Win::ClampBlocks(PlotDocument& doc) {
   if (!(n[7] >= 0.1L && n[7] <= 10.0L)) n[7] = 1.0L;
   if (!(n[25] >= kTiny)) n[25] = 1.01L;
   if (!(n[41] >= kTiny)) n[41] = 1.0L;
-  for (int slot : {35, 37, 38, 39}) n[slot] = CountOf(n[slot]);
-  if (n[35] < 1) n[35] = 1;
+  for (int slot : {NumRiemannCount, NumDartCount, NumIvpSteps, NumAnimationDelay}) n[slot] = CountOf(n[slot]);
+  if (n[NumRiemannCount] < 1) n[NumRiemannCount] = 1;
+  // Counts the tools' own fields refuse take their defaults.
+  if (n[NumDartCount] < 1) n[NumDartCount] = TPlot0Win::kDefaultDartCount;
+  if (n[NumIvpSteps] < 1) n[NumIvpSteps] = TPlot11Win::kDefaultIvpSteps;
   const long double first = std::isfinite(n[42]) ? std::trunc(n[42]) : 0.0L;
   const long double second = std::isfinite(n[43]) ? std::trunc(n[43]) : 0.0L;
   if (first < 3 || second < 1) {
@@ -232,9 +254,9 @@ void TPlot11Win::ClampBlocks(PlotDocument& doc) {
     n[42] = first;
     n[43] = second;
   }
-  FixRange(n, 44, 1000);
-  FixRange(n, 47, 100);
-  FixRange(n, 50, 100);
+  FixRange(n, NumLineFrom, IntegrationSettings::kDefaultLineCount);
+  FixRange(n, NumFluxTFrom, IntegrationSettings::kDefaultFluxCount);
+  FixRange(n, NumFluxUFrom, IntegrationSettings::kDefaultFluxCount);
 }
 
 void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
@@ -269,6 +291,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   NewExampleOption = s[46];
   MappingSetting = s[47];
   AbruptAngleStop = s[49] != 0;
+  Integration.riemannOptions = static_cast<std::uint16_t>(s[WordRiemannDisplay]);
 
   ShowInventoryAfterLoading = f[FlagInventoryShown] != 0;
   GridDots = f[3] != 0;
@@ -286,7 +309,13 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   ClosedCurvePixels = n[20];
   ZeroVectorPixels = n[21];
   ZoomFactor = n[25];
-  AnimationDelay = static_cast<std::int32_t>(n[39]);
+  TakeRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
+  DartCount = CountOf(n[NumDartCount]);
+  IvpSteps = CountOf(n[NumIvpSteps]);
+  AnimationDelay = CountOf(n[NumAnimationDelay]);
+  TakeRange(n, NumLineFrom, Integration.lineInterval, Integration.lineCount);
+  TakeRange(n, NumFluxTFrom, Integration.fluxIntervalT, Integration.fluxCountT);
+  TakeRange(n, NumFluxUFrom, Integration.fluxIntervalU, Integration.fluxCountU);
   for (int k = 0; k < 3; ++k) MappingValues[static_cast<std::size_t>(k)] = n[59 + k];
   AdoptView3(doc);
   // A view the plot area cannot show keeps the window's current one.
@@ -430,7 +459,10 @@ void TPlot11Win::BringUpToDate() {
   UpdateMenuChecks(true);
   if (Printing) ShowInventoryAfterLoading = false;
   TDlg* inventory = InventoryDialog();
-  if (inventory != nullptr && ((LockFlags & kLockInventory) != 0 || Printing)) inventory->HideDialog();
+  // Whether the inventory shows is the document's own, not the one the
+  // window showed before.
+  if (inventory != nullptr && (!ShowInventoryAfterLoading || (LockFlags & kLockInventory) != 0 || Printing))
+    inventory->HideDialog();
   FillInventoryList(-1);
   if (ShowInventoryAfterLoading) ShowInventory();
   for (int k = 0; k < kSliderCount; ++k) {
@@ -476,9 +508,10 @@ std::uint16_t TPlot11Win::ReadDocument() {
   const std::uint16_t read = ReadBody(File->Reader(), area.version, doc);
   AbortStream();
   if (read != 0) return kMsgCannotOpen;
-  // Room for the file's examples and ten more; the inventory is replaced
-  // only now that the whole file was read.
-  const auto last = static_cast<std::int16_t>(doc.examples.size() + 9);
+  // Room for the file's examples and ten more, as far as an inventory goes;
+  // the inventory is replaced only now that the whole file was read.
+  const auto last = static_cast<std::int16_t>(
+      std::min<std::size_t>(doc.examples.size() + 9, static_cast<std::size_t>(kMaxInventorySize - 1)));
   if (!ResizeInventory(last, false)) return kMsgCannotOpen;
   ClearDocument();
   AdoptLeadingArea(area);

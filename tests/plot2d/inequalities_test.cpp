@@ -102,6 +102,7 @@ TEST_F(Inequalities, TheModeFollowsTheButtonsAndShowsTheCentroidControls) {
 
 TEST_F(Inequalities, DartsFindTheCentroidAndRefuseACountBelowOne) {
   D& d = Open();
+  EXPECT_EQ(d.GetText(D::kDartsEdit), "10000") << "a new window throws ten thousand";
   ASSERT_TRUE(d.Press(D::kCmToLess));
   ASSERT_TRUE(d.UserSetCheck(D::kCentroidRadio, 1));
   const std::int32_t before = w.DartCount;

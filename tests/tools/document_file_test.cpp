@@ -15,6 +15,7 @@
 #include "../support/file_size_limit.h"
 #include "math/RecordHelpers.h"
 #include "platform/EmfRecorder.h"
+#include "plot/TFnListDlg.h"
 #include "shell/FileHeader.h"
 #include "shell/PasswordDigest.h"
 #include "shell/TDataWin.h"
@@ -171,6 +172,67 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_TRUE(SameBytes(WithoutPlacement(Save(second, "otra.kv2")), WithoutPlacement(saved)));
 }
 
+TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
+  DocWin first;
+  ASSERT_TRUE(first.Create());
+  IntegrationSettings& set = first.Integration;
+  set.riemannInterval = {-2, 3};
+  set.riemannCount = 250;
+  set.lineInterval = {1, 4};
+  set.lineCount = 600;
+  set.fluxIntervalT = {-1, 1};
+  set.fluxCountT = 40;
+  set.fluxIntervalU = {0.5L, 2};
+  set.fluxCountU = 30;
+  set.riemannOptions = 64 + 5;
+  first.DartCount = 2500;
+  first.IvpSteps = 75;
+  Save(first, "herramientas.kv2");
+
+  DocWin second;
+  ASSERT_TRUE(second.Create());
+  ASSERT_EQ(Open(second, "herramientas.kv2"), 0);
+  const IntegrationSettings& got = second.Integration;
+  const auto same = [](LdPoint2 a, LdPoint2 b) { return a.x == b.x && a.y == b.y; };
+  EXPECT_TRUE(same(got.riemannInterval, set.riemannInterval));
+  EXPECT_EQ(got.riemannCount, 250);
+  EXPECT_TRUE(same(got.lineInterval, set.lineInterval));
+  EXPECT_EQ(got.lineCount, 600);
+  EXPECT_TRUE(same(got.fluxIntervalT, set.fluxIntervalT));
+  EXPECT_EQ(got.fluxCountT, 40);
+  EXPECT_TRUE(same(got.fluxIntervalU, set.fluxIntervalU));
+  EXPECT_EQ(got.fluxCountU, 30);
+  EXPECT_EQ(got.riemannOptions, 69);
+  EXPECT_EQ(second.DartCount, 2500);
+  EXPECT_EQ(second.IvpSteps, 75);
+}
+
+TEST_F(DocumentFile, WhetherTheInventoryShowsIsTheOpenedDocumentsOwn) {
+  DocWin hidden;
+  ASSERT_TRUE(hidden.Create());
+  hidden.Add(201, {"", "x"});
+  Save(hidden, "oculto.kv2");
+
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  win.Add(201, {"", "x^2"});
+  win.ShowInventory();
+  ASSERT_TRUE(DocWin::IsShown(win.InventoryDialog()));
+  ASSERT_EQ(Open(win, "oculto.kv2"), 0);
+  EXPECT_FALSE(DocWin::IsShown(win.InventoryDialog()));
+  const Bytes again = Save(win, "otra.kv2");
+  const Bytes first = Slurp(Path("oculto.kv2"));
+  EXPECT_TRUE(SameBytes(WithoutPlacement(again), WithoutPlacement(first)));
+
+  // And a document saved with its inventory shown shows it again.
+  win.ShowInventory();
+  Save(win, "visible.kv2");
+  DocWin other;
+  ASSERT_TRUE(other.Create());
+  ASSERT_EQ(Open(other, "visible.kv2"), 0);
+  EXPECT_TRUE(DocWin::IsShown(other.InventoryDialog()));
+}
+
 TEST_F(DocumentFile, AnEmptyDocumentStoresLastIndexMinusOneAndReadsWithTenFreeRecords) {
   DocWin win;
   ASSERT_TRUE(win.Create());
@@ -184,6 +246,28 @@ TEST_F(DocumentFile, AnEmptyDocumentStoresLastIndexMinusOneAndReadsWithTenFreeRe
   ASSERT_EQ(Open(other, "vacio.kv2"), 0);
   EXPECT_EQ(other.ExampleCount(), 0);
   EXPECT_EQ(other.LastSlot, 9);
+}
+
+TEST_F(DocumentFile, AFullInventorySavesAndOpensAgain) {
+  DocWin full;
+  ASSERT_TRUE(full.Create());
+  const int last = TPlotWin::kMaxInventorySize - 1;
+  ASSERT_TRUE(full.ResizeInventory(static_cast<std::int16_t>(last), false));
+  for (int i = 0; i <= last; ++i) {
+    ExmpRec& r = full.Example(i);
+    r.Init(209, 0, 50);
+    r.SetText(TextX, "1");
+    r.SetText(TextY, std::to_string(i));
+  }
+  full.LastUsed = static_cast<std::int16_t>(last);
+  Save(full, "lleno.kv2");
+
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  ASSERT_EQ(Open(win, "lleno.kv2"), 0);
+  EXPECT_EQ(win.ExampleCount(), last + 1);
+  EXPECT_EQ(win.LastSlot, last) << "no room beyond the inventory's own limit";
+  EXPECT_EQ(win.Example(last).text[TextY], std::to_string(last));
 }
 
 TEST_F(DocumentFile, MarksAndRevolutionGridsSurviveRepeatedSaves) {
@@ -388,6 +472,8 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   PutNumber(file, 45, 3);
   PutNumber(file, 46, 1);
   PutNumber(file, 25, 0);
+  PutNumber(file, plotdoc::NumDartCount, 0);
+  PutNumber(file, plotdoc::NumIvpSteps, -3);
   Spill(Path("clamp.kv2"), file);
   DocWin win;
   ASSERT_TRUE(win.Create());
@@ -400,8 +486,10 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   EXPECT_EQ(win.CarriedSettings[52], 1);
   EXPECT_EQ(win.CarriedNumbers[42], 100);
   EXPECT_EQ(win.CarriedNumbers[43], 10);
-  EXPECT_EQ(win.CarriedNumbers[45], 4);
-  EXPECT_EQ(win.CarriedNumbers[46], 1000);
+  EXPECT_EQ(win.Integration.lineInterval.y, 4);
+  EXPECT_EQ(win.Integration.lineCount, 1000);
+  EXPECT_EQ(win.DartCount, TPlot0Win::kDefaultDartCount);
+  EXPECT_EQ(win.IvpSteps, TPlot11Win::kDefaultIvpSteps);
   EXPECT_EQ(win.ZoomFactor, 1.01L);
 }
 
@@ -680,7 +768,7 @@ TEST_F(DocumentFile, OpenTableAndPointListShowTheDocumentOpenedUnderThem) {
   EXPECT_EQ(second.DataWindow()->PointCount, 0);
 
   ASSERT_EQ(Open(second, "tabla.kv2"), 0);
-  EXPECT_NE(second.TableWindow()->Title().find("[2*t]"), std::string::npos) << second.TableWindow()->Title();
+  EXPECT_NE(second.TableWindow()->Title().find("(2*t,t^2)"), std::string::npos) << second.TableWindow()->Title();
   EXPECT_EQ(second.DataWindow()->PointCount, 1);
 
   // A new document leaves neither a table nor points to show.
