@@ -125,7 +125,7 @@ TEST_F(InventoryDialog, TwoRowsSwapThroughTheDeriveButton) {
   platform::MessageLog::Clear();
   Select({0, 1});
   d.Press(Dlg::kDerive);
-  EXPECT_EQ(kvtest::LoggedTexts(), (std::vector<std::string>{"cannot swap these"}));
+  EXPECT_EQ(kvtest::LoggedTexts(), (std::vector<std::string>{"no se pueden intercambiar"}));
 }
 
 TEST_F(InventoryDialog, ButtonsCallTheirOperationsOnTheSelection) {
