@@ -82,6 +82,10 @@ inline bool IsDerivedRecord(const ExmpRec& r) {
   return code > 0 && code != derivation::PointListCode;
 }
 
+// The pause between the members of an animated family.
+inline std::int16_t& FamilyDelay(ExmpRec& r) { return r.aux[2]; }       // [28]
+inline std::int16_t FamilyDelay(const ExmpRec& r) { return r.aux[2]; }  // [28]
+
 // Kind-dependent words.
 inline std::int16_t& SeedLetter(ExmpRec& r) { return r.aux[0]; }                                       // [24] 201 web
 inline std::int16_t& DerivativeOrder(ExmpRec& r) { return reinterpret_cast<std::int16_t&>(r.misc2); }  // [10]

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Resources.h"
+#include "plot/ExmpKind.h"
 #include "plot/TPlotWin.h"
 
 namespace {
@@ -27,8 +28,7 @@ void TFamDlg::SetupWindow() {
   SetText(kIdMin, win_.FormatNumber(r.sweepFrom));
   SetText(kIdMax, win_.FormatNumber(r.sweepTo));
   SetText(kIdSteps, std::to_string(std::abs(static_cast<int>(r.sweepSteps))));
-  // The delay lives in the record's spare word at offset 38.
-  SetText(kIdDelay, std::to_string(static_cast<std::int16_t>(r.misc3)));
+  SetText(kIdDelay, std::to_string(exmp::FamilyDelay(r)));
   SetCheck(kIdWatch, r.sweepSteps < 0 ? 1 : 0);
 }
 
@@ -63,7 +63,7 @@ bool TFamDlg::Store() {
   r.sweepTo = last;
   r.sweepSteps = GetCheck(kIdWatch) != 0 ? static_cast<std::int16_t>(-steps) : steps;
   r.sweepSlot = static_cast<std::int16_t>(c - 64);
-  r.misc3 = static_cast<std::uint16_t>(delay);
+  exmp::FamilyDelay(r) = delay;
   return true;
 }
 

@@ -15,7 +15,7 @@ inline bool ConnectJumps(const ExmpRec& r) { return r.flags[0] != 0; }          
 inline bool PositiveOnly(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2] != 0; }      // [50]
 inline bool DirectionArrow(const ExmpRec& r) { return r.flags[9] != 0; }                       // [58] 203
 inline bool Cobweb(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[11] != 0; }  // [60]
-inline std::int16_t Delay(const ExmpRec& r) { return r.aux[2]; }                               // [28]
+inline std::int16_t Delay(const ExmpRec& r) { return exmp::FamilyDelay(r); }                   // [28]
 inline std::int16_t ArrowSetting(const ExmpRec& r) { return r.aux[3]; }                        // [30] pixels - 10
 inline std::int16_t ParameterSlot(const ExmpRec& r) { return r.aux[4]; }                       // [32] 203
 // A polynomial through points: its degree, its serial number in the window,

@@ -219,7 +219,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         }
       }
       family.Next();
-      if (family.Animated() && flags.showFrame) flags.showFrame(dc, r.aux[2]);
+      if (family.Animated() && flags.showFrame) flags.showFrame(dc, exmp::FamilyDelay(r));
     }
   }
   dc.SelectPen(oldPen);

@@ -275,6 +275,24 @@ TEST_F(InventoryOpsTest, AFamilyIsDefinedAndUndefinedKeepingItsValues) {
   EXPECT_EQ(r.sweepFrom, 0.5L);
 }
 
+// The delay goes where the drawing reads it, not into a word other kinds use
+// (the draw list's variable, the plane's second parameter letter).
+TEST_F(InventoryOpsTest, AFamilysDelayKeepsToItsOwnWord) {
+  const int list = win.Add(kind::PointList, {"", "", "", "1 2 3"});
+  win.Example(list).misc3 = VarTable::SlotX;
+  auto script = Strict();
+  script.Expect(kFamilyDialogTemplate)
+      .SetText(TFamDlg::kIdLetter, "a")
+      .SetText(TFamDlg::kIdMin, "0")
+      .SetText(TFamDlg::kIdMax, "1")
+      .SetText(TFamDlg::kIdSteps, "4")
+      .SetText(TFamDlg::kIdDelay, "7")
+      .Press(TFamDlg::kIdDefine);
+  ASSERT_TRUE(win.CmFamily(static_cast<std::int16_t>(list)));
+  EXPECT_EQ(exmp::FamilyDelay(win.Example(list)), 7);
+  EXPECT_EQ(win.Example(list).misc3, VarTable::SlotX);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ derived examples
