@@ -144,10 +144,8 @@ void TPlotCWin::CmCobweb(std::int16_t i) {
   TWebDlg dialog(*this, i, WebColourChoice);
   if (dialog.Execute() != 1) return;
   RecomputeUsedSymbols();
-  std::string text;
-  DescribeExample(i, text);
-  Example(i).SetText(TextDescription, text);
-  InventoryChanged(1);
+  MakeDescription(i);
+  RefreshInventoryDialog(i);
   Repaint(1);
   Modified = true;
 }

@@ -13,6 +13,7 @@
 #include "platform/DialogScript.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/TFnListDlg.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/TPlotCWin.h"
 #include "plot2d_test_window.h"
@@ -153,6 +154,29 @@ TEST_F(WebDialog, AConstantStartIsStoredNegativeEvenWithoutALetter) {
   std::vector<long double> orbit;
   ASSERT_TRUE(w.EvalExampleAtVar(f, orbit));
   EXPECT_EQ(orbit[0], exmp::SeedValue(R()));
+}
+
+TEST_F(WebDialog, TheInventoryNamesTheCurveAndItsDiagramAtOnce) {
+  w.MakeDescription(f);
+  w.ShowInventory();
+  ASSERT_NE(w.InventoryDialog(), nullptr);
+  const std::string plain = R().text[TextDescription];
+  ASSERT_EQ(plain.rfind("y = cos(x)", 0), 0u) << plain;
+  auto define = Script();
+  define.Expect("WEB").SetCheck(TWebDlg::kConstantRadio, 1).SetText(TWebDlg::kStartEdit, "1").Press(TWebDlg::kCmDefine);
+  w.CmCobweb(f);
+  const std::string web = R().text[TextDescription];
+  EXPECT_EQ(web.rfind(plain, 0), 0u) << web;
+  EXPECT_GT(web.size(), plain.size()) << web;
+  EXPECT_EQ(w.InventoryDialog()->ListText(TFnListDlg::kList, f), web);
+  // What opening the document again would show.
+  w.MakeDescription(f);
+  EXPECT_EQ(R().text[TextDescription], web);
+
+  auto undefine = Script();
+  undefine.Expect("WEB").Press(TWebDlg::kCmUndefine);
+  w.CmCobweb(f);
+  EXPECT_EQ(R().text[TextDescription], plain);
 }
 
 TEST_F(WebDialog, TheLetterGivesTheSlotAndItsSign) {
