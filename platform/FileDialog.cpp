@@ -48,7 +48,7 @@ std::optional<std::string> Run(QWidget* owner, const FileDialogOptions& options,
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!options.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(options.defaultExtension));
   if (!options.directory.empty()) dialog.setDirectory(QString::fromStdString(options.directory));
-  if (!options.fileName.empty()) dialog.selectFile(QString::fromStdString(options.fileName));
+  if (!options.fileName.empty()) dialog.selectFile(FromNative(options.fileName));
   if (save && !options.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return WithDefaultExtension(dialog.selectedFiles().front().toStdString(), options.defaultExtension);

@@ -1,11 +1,12 @@
 #include "plot2d/TPlotEWin.h"
 
+#include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "plot2d/TPlotDWin.h"
 
 namespace {
 constexpr int kStrDependentName = 272;  // "animlink.kv2"
-constexpr char kDependentExtension[] = ".kv2";
+constexpr char kDependentExtension[] = "kv2";
 }  // namespace
 
 KV_DEFINE_COMMANDS(TPlotEWin) = {
@@ -22,14 +23,13 @@ void TPlotEWin::CmDependentWindow() {
     if (DependentWindow->IsMinimized()) DependentWindow->Restore();
     return;
   }
-  // The extension stands twice in the name, as documents of this window
-  // have always been named.
-  const std::string name = platform::LoadString(kStrDependentName) + kDependentExtension;
+  // One extension, added only when the name has none.
+  const std::string name = platform::WithDefaultExtension(platform::LoadString(kStrDependentName), kDependentExtension);
   auto* dependent = new TPlotDWin(this, name, &DependentWindow);
   DependentWindow = dependent;
   dependent->OpenLast = false;
   dependent->NotebookFlag = true;
-  dependent->ReadSettingsFlag = ReadSettingsFlag;  // off in "Valores predeterminados" mode
+  dependent->ReadSettingsFlag = !DefaultValues;  // "&Valores predeterminados" of this window
   dependent->SaveSettingsFlag = SaveSettingsFlag;
   dependent->InitialPath.clear();
   dependent->Create();

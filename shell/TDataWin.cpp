@@ -42,7 +42,7 @@ void TDataWin::FillText() {
   // The inventory may have shrunk since the index was set.
   if (CurrentExample() == nullptr) ExampleIndex = 0;
   const ExmpRec* ex = CurrentExample();
-  SetTitle(platform::LoadString(kStrData) + " [" + (ex != nullptr ? ex->text[TextX] : std::string()) + "]");
+  SetTitle(platform::LoadString(kStrData) + " [" + (ex != nullptr ? ExampleTitle(*ex) : std::string()) + "]");
   std::string text;
   PointCount = 0;
   if (ex != nullptr) {

@@ -198,7 +198,7 @@ void TTableWin::ShowText() {
 void TTableWin::UpdateTitle() {
   std::string title = platform::LoadString(kStrTable) + " [";
   if (const ExmpRec* ex = CurrentExample()) {
-    title += ex->text[TextX];
+    title += ExampleTitle(*ex);
     if (ExampleKind == 211 && StartPoint >= 0) {
       const int method = ex->defList[static_cast<std::size_t>(StartPoint)].selector;
       title += "; ";

@@ -5,12 +5,19 @@
 // implement it over examples they build themselves.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "shell/TableText.h"
 
 class TFileMsgWin;
 class TInterpreter;
+
+// An example as the titles of its table and data windows name it: its
+// inventory line, or its first formula while it has none.
+inline const std::string& ExampleTitle(const ExmpRec& r) {
+  return r.text[TextDescription].empty() ? r.text[TextX] : r.text[TextDescription];
+}
 
 class TableTextHost {
  public:

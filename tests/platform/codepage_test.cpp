@@ -34,4 +34,21 @@ TEST(Codepage, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(platform::ToCp1252(QString(QChar(0x0080))), "?");  // C1 0x80 is not byte 0x80 (that is the euro)
 }
 
+// A native name is UTF-8; bytes that are not stand for their own characters,
+// so the system's own text kept as a name keeps its accents.
+TEST(Codepage, NativeTextTakesBytesThatAreNotUtf8AsTheirCharacters) {
+  struct Case {
+    const char* native;
+    const char* cp1252;
+  };
+  for (const Case& c : {Case{"ecuaci\xC3\xB3n", "ecuaci\xF3n"}, Case{"ecuaci\xF3n", "ecuaci\xF3n"},
+                        Case{"\xC3\xB1 y \xF1", "\xF1 y \xF1"}, Case{"fin\xC3", "fin\xC3"},
+                        Case{"\xC0\xAF", "\xC0\xAF"},          // an overlong '/'
+                        Case{"\xED\xA0\x80", "\xED\xA0\x80"},  // a surrogate
+                        Case{"\xE2\x82\xAC", "\x80"}}) {
+    EXPECT_EQ(platform::Utf8ToCp1252(c.native), c.cp1252) << c.native;
+  }
+  EXPECT_EQ(platform::FromNative("a\xF0\x9F\x98\x80"), QString::fromUtf8("a\U0001F600"));
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
   EXPECT_EQ(Slot(*dependent, 1).re, 2.5L);
   EXPECT_EQ(Slot(*dependent, 26).re, -7.0L);
   EXPECT_EQ(dependent->Version, owner.Version);
-  EXPECT_EQ(dependent->FileName, "animlink.kv2.kv2");
+  EXPECT_EQ(dependent->FileName, "animlink.kv2");
   EXPECT_EQ(dependent->LastUsed, -1);
 
   // Open and not minimised: nothing, and no second window.
@@ -37,6 +37,20 @@ TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
   EXPECT_EQ(owner.DependentWindow, dependent);
   EXPECT_EQ(owner.Children().size(), children);
+}
+
+// "&Valores predeterminados" of the owner decides whether the dependent
+// window reads its settings file, whatever the owner itself read.
+TEST(DependentWindow, ReadsItsSettingsUnlessTheOwnerAsksForDefaults) {
+  for (const bool defaults : {false, true}) {
+    Plot2DWin owner;
+    if (owner.DefaultValues != defaults) ASSERT_TRUE(owner.Command(kCmDefaultValues));
+    ASSERT_EQ(owner.DefaultValues, defaults);
+    ASSERT_TRUE(owner.Command(kCmDependentWindow));
+    ASSERT_NE(owner.DependentWindow, nullptr);
+    EXPECT_EQ(owner.DependentWindow->ReadSettingsFlag, !defaults) << defaults;
+    owner.DependentWindow->DestroyWindow();
+  }
 }
 
 TEST(DependentWindow, HasNoParameterMenuAndKeepsTheOthers) {

@@ -57,6 +57,13 @@ TEST(GuessWindow, JudgesGuessesAgainstTheHiddenCurve) {
   EXPECT_EQ(win.LastUsed, 0);
 }
 
+TEST(GuessWindow, ItsTitleKeepsItsAccent) {
+  GuessWin win;
+  EXPECT_EQ(win.TitleText(), QString::fromUtf8("adivinar mi ecuación"));
+  ASSERT_TRUE(win.Command(kCmNewGraph));
+  EXPECT_EQ(win.TitleText(), QString::fromUtf8("adivinar mi ecuación"));
+}
+
 TEST(GuessWindow, HiddenCurveUndefinedEverywhereMatchesNothing) {
   SeedRandom(4);
   GuessWin win;

@@ -76,6 +76,12 @@ TEST_F(DataWindowTest, ExampleWithoutPointsSaysSo) {
   EXPECT_EQ(data->FileName, "plotdata.txt");
 }
 
+TEST_F(DataWindowTest, TheTitleNamesTheExampleByItsInventoryLine) {
+  host.Add("").SetText(TextDescription, "y = x^2");
+  Open();
+  EXPECT_EQ(data->Title(), "datos [y = x^2]");
+}
+
 TEST_F(DataWindowTest, OneLinePerPointInListOrder) {
   ExmpRec& ex = host.Add("f");
   DataHost::AddPoint(ex, "cero", {1.5L});

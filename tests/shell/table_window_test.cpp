@@ -143,6 +143,19 @@ TEST_F(TableWindowTest, ChoosesTheTableByKindAndDimension) {
   EXPECT_EQ(Shown(), "no hay tabla para este ejemplo");
 }
 
+TEST_F(TableWindowTest, TheTitleNamesTheExampleByItsInventoryLine) {
+  ExmpRec& curve = host.Add(201, "");
+  host.Compile(curve, TreeY, "x^2");
+  curve.SetText(TextDescription, "y = x^2");
+  ExmpRec& field = host.Add(211, "");
+  field.SetText(TextDescription, "dy/dx = x");
+  TableHost::AddStart(field, 7, 2);
+  Open(0);
+  EXPECT_EQ(table->Title(), "tabla [y = x^2]");
+  Open(1);
+  EXPECT_EQ(table->Title(), "tabla [dy/dx = x; Runge-Kutta]");
+}
+
 TEST_F(TableWindowTest, ShortTableHasOneSectionAndAGreyedPopup) {
   TableHost::AddStart(host.Add(211, "y'=x"), 7, 1);
   Open(0);

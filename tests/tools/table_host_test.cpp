@@ -69,7 +69,7 @@ TEST(PlotTables, TablesCommandShowsTheFirstExampleAndReusesItsWindow) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->ExampleIndex, 0);
   EXPECT_FALSE(table->Hidden);
-  EXPECT_NE(table->Title().find("[2*t]"), std::string::npos) << table->Title();
+  EXPECT_NE(table->Title().find("(2*t,t^2)"), std::string::npos) << table->Title();
   // The working prompt is gone again from the plot window's caption.
   EXPECT_EQ(win.Title(), caption);
   const std::vector<std::string> lines = Lines(table->TableText());
@@ -84,7 +84,7 @@ TEST(PlotTables, TablesCommandShowsTheFirstExampleAndReusesItsWindow) {
   win.OpenTable(1);
   EXPECT_EQ(win.TableWindow(), table);
   EXPECT_EQ(table->ExampleIndex, 1);
-  EXPECT_NE(table->Title().find("[3*t]"), std::string::npos) << table->Title();
+  EXPECT_NE(table->Title().find("(3*t,t^3)"), std::string::npos) << table->Title();
 }
 
 TEST(PlotTables, ClosedTableIsMadeAgainOnTheNextCommand) {
@@ -163,12 +163,12 @@ TEST(PlotTables, TableFollowsItsExampleWhenExamplesMoveOrGo) {
   TTableWin* table = win.TableWindow();
   ASSERT_TRUE(win.MoveItem(1, 2));
   EXPECT_EQ(table->ExampleIndex, 2);
-  EXPECT_NE(table->Title().find("[2*t]"), std::string::npos) << table->Title();
+  EXPECT_NE(table->Title().find("(2*t,t^2)"), std::string::npos) << table->Title();
   win.DeleteItems({0});
   EXPECT_EQ(table->ExampleIndex, 1);
   win.DeleteItems({1});
   EXPECT_EQ(table->ExampleIndex, 0);
-  EXPECT_NE(table->Title().find("[3*t]"), std::string::npos) << table->Title();
+  EXPECT_NE(table->Title().find("(3*t,t^3)"), std::string::npos) << table->Title();
 }
 
 TEST(PlotDataWindow, ExamineListsThePointsAndFollowsNewOnes) {
