@@ -13,29 +13,12 @@
 
 namespace {
 
-// The launcher, shown offscreen, with its settings in the scratch directory.
-struct Launcher {
-  Launcher() {
-    RegisterWindowMakers();
-    frame = std::make_unique<TPlotFrame>("Kurvato");
-    frame->SetDeleteOnClose(false);
-    kvtest::ShowForSweep(*frame);
-  }
-  ~Launcher() {
-    for (platform::Window* c : std::vector<platform::Window*>(frame->Children())) {
-      if (c != frame->ServiceWin && !c->IsDestroyed()) c->DestroyWindow();
-    }
-    kvtest::CloseAfterSweep(frame.release());
-  }
-  std::unique_ptr<TPlotFrame> frame;
-};
-
 class SweepMapping : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
 TEST_P(SweepMapping, EveryCommandOfBothWindowsRunsAndTheyStillPaint) {
   const auto [zPlane, withExamples] = GetParam();
   kvtest::ScratchSettings settings;
-  Launcher launcher;
+  kvtest::Launcher launcher;
   const std::vector<platform::Window*> before = launcher.frame->Children();
   platform::Window* domain = launcher.frame->NewMapping({}, zPlane);
   ASSERT_NE(domain, nullptr);
@@ -64,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Planes, SweepMapping, ::testing::Combine(::testing::Boo
 
 TEST(SweepLauncher, EveryCommandOfTheLauncherRuns) {
   kvtest::ScratchSettings settings;
-  Launcher launcher;
+  kvtest::Launcher launcher;
   kvtest::SweepOptions options;
   options.skip = {platform::kCmExit};  // ends the program
   options.childDepth = 0;

@@ -7,15 +7,20 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../support/command_sweep.h"
 #include "app/WindowMakers.h"
 #include "platform/Application.h"
+#include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
 #include "platform/MessageBox.h"
 #include "plot/TPlotWin.h"
+#include "plot2d/TPlotCWin.h"
 #include "shell/TPlotFrame.h"
 #include "shell/TQUIWin.h"
 
@@ -68,6 +73,64 @@ inline platform::Window* MakeLauncherWindow(const char* kind, const std::string&
   if (w == nullptr) return nullptr;
   w->SetDeleteOnClose(false);
   return w;
+}
+
+// The launcher, shown offscreen, with its settings in the scratch directory.
+struct Launcher {
+  Launcher() {
+    RegisterWindowMakers();
+    frame = std::make_unique<TPlotFrame>("Kurvato");
+    frame->SetDeleteOnClose(false);
+    ShowForSweep(*frame);
+  }
+  ~Launcher() {
+    for (platform::Window* c : std::vector<platform::Window*>(frame->Children())) {
+      if (c != frame->ServiceWin && !c->IsDestroyed()) c->DestroyWindow();
+    }
+    CloseAfterSweep(frame.release());
+  }
+  std::unique_ptr<TPlotFrame> frame;
+};
+
+// The launcher's items, one per window kind it opens. A new kind is one line.
+struct LauncherItem {
+  int command;
+  const char* name;
+};
+inline constexpr LauncherItem kLauncherItems[] = {
+    {kCmNew2D, "2-dim"},        {kCmNew3D, "3-dim"},      {kCmGuess, "adivinar"},
+    {kCmMappingXY, "plano xy"}, {kCmMappingZ, "plano z"}, {kCmPlanets, "planetas"},
+};
+
+// Opens one window of every kind through the launcher's items, gives each an
+// example of each kind its "&Ecua" menu offers, and sends it the commands
+// of `openers` that it has and enables (the windows they open stay open).
+inline void OpenEveryKind(TPlotFrame& frame, std::initializer_list<int> openers) {
+  for (const LauncherItem& item : kLauncherItems) {
+    const std::vector<platform::Window*> before = frame.Children();
+    ASSERT_TRUE(frame.Command(item.command)) << item.name;
+    for (platform::Window* c : std::vector<platform::Window*>(frame.Children())) {
+      if (std::find(before.begin(), before.end(), c) != before.end() || c->IsDestroyed()) continue;
+      CommandSweep::AddOneExampleOfEachKind(*c);
+      // The polynomial through points leaves the window in its edit mode.
+      if (!c->IsDestroyed() && c->HasCommand(kCmEndPolynomial) && c->IsCommandEnabled(kCmEndPolynomial))
+        c->Command(kCmEndPolynomial);
+      for (int id : openers) {
+        if (c->IsDestroyed() || !c->HasCommand(id) || !c->IsCommandEnabled(id)) continue;
+        platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << item.name << " " << id << m; });
+        script.AnswerEveryDialog(platform::Dialog::kIdCancel);
+        c->Command(id);
+        c->PumpEvents();
+      }
+    }
+  }
+}
+
+// Every window under `w`, `w` first.
+inline void CollectWindows(platform::Window& w, std::vector<platform::Window*>& out) {
+  if (w.IsDestroyed()) return;
+  out.push_back(&w);
+  for (platform::Window* c : w.Children()) CollectWindows(*c, out);
 }
 
 // The commands sent after the others: a new document, then closing.

@@ -483,6 +483,24 @@ TEST(ManyPointsDialog, FormulasOverAnIndexRange) {
   d.DestroyWindow();
 }
 
+TEST(ManyPointsDialog, NamesTheCoordinateSystemsOfTheWindowsDimension) {
+  struct Case {
+    std::uint16_t dimension;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{2, "(x,y)", "(r,t)"}, Case{3, "Cartesiana", "cil\xEDndrica"}}) {
+    kvtest::ToolWin w;
+    w.Dimension = c.dimension;
+    TManyPtDlg d(w, nullptr);
+    ASSERT_TRUE(d.Create());
+    EXPECT_EQ(d.GetText(TManyPtDlg::kCartesian), c.first) << c.dimension;
+    EXPECT_EQ(d.GetText(TManyPtDlg::kCylindrical), c.second) << c.dimension;
+    EXPECT_EQ(d.IsControlVisible(TManyPtDlg::kSpherical), c.dimension == 3);
+    d.DestroyWindow();
+  }
+}
+
 // ------------------------------------------------------------ distance
 
 TEST(DistanceDialog, MeasuresTwoPoints) {

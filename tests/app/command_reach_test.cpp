@@ -1,0 +1,191 @@
+// Every command a window's tables handle is one a user can give: an item of
+// its menu (or of the menu a mode of the window switches to) or one of its
+// keys. Walks every window kind the launcher opens and the windows those
+// open in turn.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/MenuBar.h"
+#include "platform/Resources.h"
+#include "plot2d/CurveFields.h"
+#include "plot2d/NewCurveKinds.h"
+#include "plot2d/TDom2Win.h"
+#include "plot2d/TMap2Win.h"
+#include "plot2d/TPlot2Win.h"
+#include "plot2d/TPlotCWin.h"
+#include "plot2d/TPlotDWin.h"
+#include "plot2d/TPlotGWin.h"
+#include "plot2d/TRan2Win.h"
+#include "shell/TColWin.h"
+#include "shell/TDataWin.h"
+#include "shell/TTableWin.h"
+#include "shell/TTextWin.h"
+#include "sweep_windows.h"
+#include "tools/TPlot11Win.h"
+#include "tools/TTimeWin.h"
+
+namespace {
+
+// Commands that open further windows: the dependent window, the time
+// windows, the table, the data window, the notebook and the help.
+constexpr std::initializer_list<int> kOpeners = {874, 630, 631, 632, 633, 757, 866, kCmNotebook, kCmHelp};
+
+using WindowTest = std::function<bool(platform::Window&)>;
+template <class W>
+WindowTest Is() {
+  return [](platform::Window& w) { return dynamic_cast<W*>(&w) != nullptr; };
+}
+
+// A menu a window switches to in one of its modes.
+struct ModeMenu {
+  WindowTest holds;
+  const char* menu;
+};
+const ModeMenu kModeMenus[] = {
+    {Is<TPlotCWin>(), "LAGMENU"},  // the polynomial edit mode ("P&olinómica por puntos ...")
+};
+
+// Windows built on a richer window whose menus offer only their own part of
+// it: of them, only the commands their base lacks must be reachable. The
+// bases: the plain 2D curve window, and the bare document frame (a base
+// plot window, as the launcher keeps one hidden).
+enum class Base { CurveWindow, DocumentFrame };
+struct PartialMenu {
+  WindowTest holds;
+  Base base;
+  const char* reason;
+};
+const PartialMenu kPartialMenus[] = {
+    {Is<TPlotGWin>(), Base::CurveWindow, "the guessing game: the curve tools it is built on are not part of the game"},
+    {Is<TMap2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map"},
+    {Is<TTimeWin>(), Base::CurveWindow, "a time window shows its owner's trajectories against t: a view, no tools"},
+    {Is<TPlotDWin>(), Base::CurveWindow, "a dependent window follows its owner's parameters: no \"A&nim\" menu"},
+    {Is<TTextWin>(), Base::DocumentFrame,
+     "a text window offers its text: lock, author and number format belong to the plot documents"},
+    {Is<TColWin>(), Base::DocumentFrame, "the colour table offers its colours and closing"},
+    {[](platform::Window& w) { return std::string(typeid(w).name()).find("StandInPlotWin") != std::string::npos; },
+     Base::CurveWindow, "a window kind not built yet stands in with the base window's menu"},
+};
+
+const PartialMenu* PartialMenuOf(platform::Window& w) {
+  for (const PartialMenu& p : kPartialMenus)
+    if (p.holds(w)) return &p;
+  return nullptr;
+}
+
+// Commands with a handler that no menu item or key of that window gives,
+// on purpose.
+struct Deliberate {
+  WindowTest holds;
+  int first;
+  int last;
+  const char* reason;
+};
+const Deliberate kDeliberate[] = {
+    {Is<TDataWin>(), kCmTextTop, kCmTextTop, "the data window's F2 steps to the next example"},
+    {Is<TTableWin>(), kCmTextTop, kCmTextTop, "the table window's F2 steps to the next example"},
+    {Is<TPlotWin>(), kCmFontSlotFirst + 3, kCmFontSlotFirst + 3, "a font slot the plane windows do not use"},
+    {Is<TPlotWin>(), kCmFontSlotFirst + 7, kCmFontSlotLast, "font slots the plane windows do not use"},
+    {Is<TPlotWin>(), kCmColorSlotFirst + 2, kCmColorSlotFirst + 2, "the box colour of the space windows"},
+    {Is<TPlotWin>(), kCmColorSlotFirst + 7, kCmColorSlotFirst + 7, "a colour slot the plane windows do not use"},
+    {Is<TPlotWin>(), kCmColorSlotFirst + 9, kCmColorSlotFirst + 9, "a colour slot the plane windows do not use"},
+    {Is<TPlotWin>(), kCmColorSlotLast, kCmColorSlotLast, "the coordinates colour of the level windows"},
+    {Is<TPlotWin>(), curve::kPolynomialEditMode, curve::kPolynomialEditMode,
+     "the polynomial edit mode is entered by \"P&olinómica por puntos ...\""},
+    {Is<TPlotWin>(), kModeCursor, kModeCursor, "the cursor mode is the mapping domain window's"},
+    {Is<TPlotWin>(), kCmTimeWindowLast, kCmTimeWindowLast, "the xyz(t) window belongs to the space windows"},
+    {Is<TPlotCWin>(), kCmSegmentXY + 1, kCmLine - 1, "one handler takes the range of new curves: no command"},
+    {Is<TPlotCWin>(), kCmPointRT + 1, kCmPointRT + 1, "one handler takes the range of new curves: no command"},
+    {Is<TQUIWin>(), kCmClose, kCmClose, "a plot window closes with 24310; 357 hides the text windows"},
+    {Is<TQUIWin>(), kCmCloseDocument, kCmCloseDocument, "closing the document alone has no menu item"},
+    {Is<TDom2Win>(), kCmFillRange, kCmFillRange, "the mapping windows share one table: fitting is the range's"},
+    {Is<TRan2Win>(), kCmComplexPoint, kCmSeries, "the mapping windows share one table: new points are the domain's"},
+};
+
+bool IsDeliberate(platform::Window& w, int id) {
+  for (const Deliberate& d : kDeliberate)
+    if (id >= d.first && id <= d.last && d.holds(w)) return true;
+  return false;
+}
+
+void AddMenuItems(const std::vector<platform::MenuItem>& items, std::set<int>& ids) {
+  for (const platform::MenuItem& item : items) {
+    if (item.kind == platform::MenuItem::Kind::Command) ids.insert(item.id);
+    if (item.kind == platform::MenuItem::Kind::Popup) AddMenuItems(item.items, ids);
+  }
+}
+
+// The ids a user reaches in `w`: its menu bar as it stands (top-level
+// items included), the menus its modes switch to, and its keys.
+std::set<int> ReachableIds(platform::Window& w, const std::vector<int>& ids) {
+  std::set<int> reachable;
+  if (auto* frame = dynamic_cast<platform::FrameWindow*>(&w); frame != nullptr && frame->Menu() != nullptr)
+    for (int id : ids)
+      if (frame->Menu()->Action(id) != nullptr) reachable.insert(id);
+  for (const ModeMenu& m : kModeMenus) {
+    if (!m.holds(w)) continue;
+    const platform::MenuResource* menu = platform::Resources::Global().FindMenu(m.menu);
+    if (menu != nullptr) AddMenuItems(menu->items, reachable);
+  }
+  if (const platform::AcceleratorTable* keys = w.Accelerators())
+    for (const platform::Accelerator& a : keys->entries) reachable.insert(a.command);
+  return reachable;
+}
+
+// The help pages a window has no topic for show nothing: not commands.
+bool IsEmptyHelpPage(platform::Window& w, int id) {
+  if (id < kCmHelpFirst || id > kCmHelpLast) return false;
+  auto* quiwin = dynamic_cast<TQUIWin*>(&w);
+  return quiwin != nullptr && quiwin->HelpNames[static_cast<std::size_t>(id - kCmHelpFirst)].empty();
+}
+
+TEST(CommandReach, EveryHandledCommandHasAMenuItemOrAKey) {
+  kvtest::ScratchSettings settings;
+  kvtest::Launcher launcher;
+  TPlotFrame& frame = *launcher.frame;
+  kvtest::OpenEveryKind(frame, kOpeners);
+  std::vector<platform::Window*> windows;
+  kvtest::CollectWindows(frame, windows);
+  platform::Window* plain2D = nullptr;
+  for (platform::Window* w : windows)
+    if (typeid(*w) == typeid(TPlot2Win)) plain2D = w;
+  ASSERT_NE(plain2D, nullptr);
+  platform::Window* frameBase = frame.ServiceWin;
+  ASSERT_NE(frameBase, nullptr);
+  std::map<std::string, std::vector<int>> unreachable;
+  std::set<std::string> seen;
+  for (platform::Window* w : windows) {
+    // The launcher's hidden base window shows nothing of its own.
+    if (w == frameBase) continue;
+    const std::string kind = typeid(*w).name();
+    if (!seen.insert(kind).second) continue;
+    const std::vector<int> ids = kvtest::CommandSweep::CommandIds(*w);
+    const std::set<int> reachable = ReachableIds(*w, ids);
+    const PartialMenu* partial = PartialMenuOf(*w);
+    platform::Window* base = partial == nullptr ? nullptr : partial->base == Base::CurveWindow ? plain2D : frameBase;
+    for (int id : ids) {
+      if (reachable.count(id) != 0 || IsDeliberate(*w, id) || IsEmptyHelpPage(*w, id)) continue;
+      if (base != nullptr && base->HasCommand(id)) continue;
+      unreachable[kind + " \"" + w->Title() + "\""].push_back(id);
+    }
+  }
+  std::ostringstream report;
+  for (const auto& [kind, ids] : unreachable) {
+    report << kind << ":";
+    for (int id : ids) report << ' ' << id;
+    report << '\n';
+  }
+  EXPECT_TRUE(unreachable.empty()) << "commands no menu item or key reaches:\n" << report.str();
+  EXPECT_GE(seen.size(), std::size(kvtest::kLauncherItems)) << "the windows the launcher opens were walked";
+}
+
+}  // namespace
