@@ -510,4 +510,24 @@ void RepairDegrees(int& minDegree, int& maxDegree) {
   if (!(kMinDegree <= minDegree && minDegree <= maxDegree && maxDegree <= kMaxDegree)) minDegree = maxDegree = 2;
 }
 
+void StoreSettings(const Settings& s, SettingsBlock& block) {
+  const std::string text = FlagsToText(s.flags);
+  auto& bytes = block.bytes[kFlagsByteArray];
+  for (std::size_t k = 0; k < text.size() && k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(text[k]);
+  block.ints[0][kMinDegreeEntry] = s.minDegree;
+  block.ints[0][kMaxDegreeEntry] = s.maxDegree;
+}
+
+Settings ReadSettings(const SettingsBlock& block) {
+  const auto& bytes = block.bytes[kFlagsByteArray];
+  std::string text;
+  for (std::size_t k = 0; k < FamilyFlags().size(); ++k) text += static_cast<char>(bytes[k]);
+  Settings s;
+  s.flags = FlagsFromText(text);
+  s.minDegree = block.ints[0][kMinDegreeEntry];
+  s.maxDegree = block.ints[0][kMaxDegreeEntry];
+  RepairDegrees(s.minDegree, s.maxDegree);
+  return s;
+}
+
 }  // namespace guess

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "math/Geometry.h"
+#include "shell/SettingsFile.h"
 
 namespace guess {
 
@@ -128,5 +129,15 @@ std::string FlagsToText(const FamilyFlags& flags);
 FamilyFlags FlagsFromText(const std::string& text);
 // Degrees outside 1 <= min <= max <= 8 become 2..2.
 void RepairDegrees(int& minDegree, int& maxDegree);
+
+// The settings in the block of "guess.ini": the flags text in bytes 0..14
+// of the first byte array, the degrees in entries 12 and 13 of the first
+// int array.
+inline constexpr std::size_t kFlagsByteArray = 0;
+inline constexpr std::size_t kMinDegreeEntry = 12;
+inline constexpr std::size_t kMaxDegreeEntry = 13;
+void StoreSettings(const Settings& s, SettingsBlock& block);
+// Read back with the flags' and the degrees' repairs.
+Settings ReadSettings(const SettingsBlock& block);
 
 }  // namespace guess

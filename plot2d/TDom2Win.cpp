@@ -47,23 +47,7 @@ constexpr long double kMargin = 0.53L;
 constexpr std::int32_t kLabelsVersion = 21;
 constexpr std::int32_t kMarkersVersion = 24;
 constexpr std::size_t kLabelLimit = 19;
-constexpr std::size_t kLabelsTextLimit = 20;
 constexpr std::size_t kLabelsSplitAbove = 7;
-
-// Places of the domain's own entries in the settings block: ints of the
-// first array after the curve colours, reals in the first long-double
-// array, the labels text in the third byte array.
-constexpr int kIniRangeBackground = kIniFirstKindEntry;  // 12
-constexpr int kIniDivX = kIniFirstKindEntry + 1;
-constexpr int kIniDivY = kIniFirstKindEntry + 2;
-constexpr int kIniRangeWidth = kIniFirstKindEntry + 3;
-constexpr int kIniRangeHeight = kIniFirstKindEntry + 4;
-constexpr int kIniXMin = 0, kIniXMax = 1, kIniYMin = 2, kIniYMax = 3;
-constexpr int kIniLabelsArray = 2;
-
-std::int32_t Clip(std::int32_t v) {
-  return v >= TDom2Win::kRangeSizeMin && v <= TDom2Win::kRangeSizeMax ? v : TDom2Win::kRangeSizeDefault;
-}
 
 // The five colours stand in the 20 stored bytes of extra[3].x and
 // extra[3].y (10 bytes each), four bytes a colour.
@@ -86,10 +70,6 @@ std::array<std::uint32_t, 5> GetColours(const LdPoint3& e) {
 }
 constexpr int kRangeColourSlots[5] = {0, 1, 3, 10, 13};
 }  // namespace
-
-bool MappingGrid::IsValid() const {
-  return CountOk(divX) && CountOk(divY) && max.x >= min.x + kSmallest && max.y >= min.y + kSmallest;
-}
 
 KV_DEFINE_COMMANDS(TDom2Win) = {
     {kCmNewMapping, &TDom2Win::CmNewMapping},
@@ -161,8 +141,8 @@ void TDom2Win::Destroy() {
     rangeToClose = range;
     RangeIni.background = range->ColorSlot[0];
     const platform::WindowPlacement pl = range->GetPlacement();
-    if (pl.width > 0) RangeIni.width = Clip(pl.width);
-    if (pl.height > 0) RangeIni.height = Clip(pl.height);
+    if (pl.width > 0) RangeIni.width = ClipRangeSize(pl.width);
+    if (pl.height > 0) RangeIni.height = ClipRangeSize(pl.height);
     RangeLabels[0] = range->AxisNames[0];
     RangeLabels[1] = range->AxisNames[1];
     Fonts[0] = range->Fonts[1];
@@ -170,7 +150,7 @@ void TDom2Win::Destroy() {
   }
   StoreViewSettings();
   std::string labels = AxisNames[0] + "," + AxisNames[1] + "," + RangeLabels[0] + "," + RangeLabels[1] + ",";
-  if (labels.size() > kLabelsTextLimit) labels = "x,y,x,y,";
+  if (labels.size() > kDomainLabelsLimit) labels = "x,y,x,y,";
   MappingGrid g = Grid;
   if (LastUsed >= 1) g = GridOfRecords();
   WriteDomainSettings(Ini, g, RangeIni, labels);
@@ -178,44 +158,6 @@ void TDom2Win::Destroy() {
   // The range window is never shown alone again: it goes with its domain.
   if (rangeToClose != nullptr && !rangeToClose->IsDestroyed()) rangeToClose->DestroyWindow();
   TMap2Win::Destroy();
-}
-
-void TDom2Win::WriteDomainSettings(SettingsBlock& block, const MappingGrid& g, const RangeSettings& r,
-                                   const std::string& labels) {
-  auto& ints = block.ints[0];
-  ints[kIniRangeBackground] = r.background;
-  ints[kIniDivX] = g.divX;
-  ints[kIniDivY] = g.divY;
-  ints[kIniRangeWidth] = r.width;
-  ints[kIniRangeHeight] = r.height;
-  auto& lds = block.lds[0];
-  lds[kIniXMin] = g.min.x;
-  lds[kIniXMax] = g.max.x;
-  lds[kIniYMin] = g.min.y;
-  lds[kIniYMax] = g.max.y;
-  auto& bytes = block.bytes[kIniLabelsArray];
-  bytes.fill(0);
-  std::memcpy(bytes.data(), labels.data(), std::min(labels.size(), kLabelsTextLimit));
-}
-
-void TDom2Win::ReadDomainSettings(const SettingsBlock& block, MappingGrid& g, RangeSettings& r, std::string& labels) {
-  const auto& ints = block.ints[0];
-  const auto& lds = block.lds[0];
-  MappingGrid read;
-  read.divX = static_cast<std::int16_t>(std::clamp(ints[kIniDivX], -1, 32767));
-  read.divY = static_cast<std::int16_t>(std::clamp(ints[kIniDivY], -1, 32767));
-  read.min = {lds[kIniXMin], lds[kIniYMin]};
-  read.max = {lds[kIniXMax], lds[kIniYMax]};
-  g = read.IsValid() && std::isfinite(read.min.x) && std::isfinite(read.min.y) && std::isfinite(read.max.x) &&
-              std::isfinite(read.max.y)
-          ? read
-          : MappingGrid{};
-  r.background = ints[kIniRangeBackground];
-  r.width = Clip(ints[kIniRangeWidth]);
-  r.height = Clip(ints[kIniRangeHeight]);
-  const auto& bytes = block.bytes[kIniLabelsArray];
-  labels.assign(reinterpret_cast<const char*>(bytes.data()),
-                std::find(bytes.begin(), bytes.begin() + kLabelsTextLimit, 0) - bytes.begin());
 }
 
 // ---------------------------------------------------------------- document
@@ -414,8 +356,8 @@ void TDom2Win::AfterLoad() {
     range->View().SetCentre({MappingValues[0], MappingValues[1]}, MappingValues[2] > 0 ? MappingValues[2] : 5.0L);
   }
   if (FileVersion >= kLabelsVersion && LastUsed >= 0) {
-    RangePlacement.width = Clip(Example(0).misc1);
-    RangePlacement.height = Clip(Example(0).misc2);
+    RangePlacement.width = ClipRangeSize(Example(0).misc1);
+    RangePlacement.height = ClipRangeSize(Example(0).misc2);
   }
   if (range->IsCreated() && !range->IsDestroyed()) {
     if (FileVersion >= kLabelsVersion) range->SetPlacement(RangePlacement.ToPlatform());
@@ -433,8 +375,8 @@ void TDom2Win::StoreRangeSettings() {
   ExmpRec& r0 = Example(0);
   ExmpRec& r1 = Example(1);
   const platform::WindowPlacement pl = range->GetPlacement();
-  r0.misc1 = static_cast<std::uint16_t>(Clip(pl.width > 0 ? pl.width : RangePlacement.width));
-  r0.misc2 = static_cast<std::uint16_t>(Clip(pl.height > 0 ? pl.height : RangePlacement.height));
+  r0.misc1 = static_cast<std::uint16_t>(ClipRangeSize(pl.width > 0 ? pl.width : RangePlacement.width));
+  r0.misc2 = static_cast<std::uint16_t>(ClipRangeSize(pl.height > 0 ? pl.height : RangePlacement.height));
   r0.aux[0] = range->AxesKind;
   r0.aux[2] = range->GridStyle;
   r0.aux[3] = range->MaxTickCount;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "plot2d/DomainSettings.h"
 #include "plot2d/TMap2Win.h"
 
 class TTextWin;
@@ -18,27 +19,12 @@ inline constexpr int kCmMappingTable = 873;
 inline constexpr int kCmPlaneXY = 410;
 inline constexpr int kCmPlaneZ = 411;
 
-// The grid as a new document and the settings file hold it.
-struct MappingGrid {
-  LdPoint2 min{-5.0L, -5.0L};
-  LdPoint2 max{5.0L, 5.0L};
-  std::int16_t divX = 10;
-  std::int16_t divY = 10;
-  static constexpr std::int16_t kMinCells = 1;
-  static constexpr std::int16_t kMaxCells = 200;
-  static bool CountOk(int n) { return n >= kMinCells && n <= kMaxCells; }
-  // Counts in range and a box that is not reversed or empty.
-  bool IsValid() const;
-};
-
 class TDom2Win : public TMap2Win {
   KV_DECLARE_COMMANDS(TDom2Win, TMap2Win);
 
  public:
   static constexpr std::int16_t kGridMarker = -1;
-  static constexpr int kRangeSizeMin = 50;
-  static constexpr int kRangeSizeMax = 800;
-  static constexpr int kRangeSizeDefault = 300;
+  static constexpr int kRangeSizeDefault = DomainRangeSettings::kSizeDefault;
   // The first format version that stores the range view in the document.
   static constexpr std::int32_t kRangeViewVersion = 19;
 
@@ -102,19 +88,7 @@ class TDom2Win : public TMap2Win {
   std::string RangeLabels[2];
 
   // The range settings the settings file holds (read at set-up).
-  struct RangeSettings {
-    std::int32_t background = 18;
-    std::int32_t width = kRangeSizeDefault;
-    std::int32_t height = kRangeSizeDefault;
-  } RangeIni;
-
-  // The settings block entries of "dom2.ini" (besides the 2D view's).
-  static void WriteDomainSettings(SettingsBlock& block, const MappingGrid& g, const RangeSettings& r,
-                                  const std::string& labels);
-  // Reads them back: the grid falls back to the default when a count or
-  // the box is out of range, each range size outside 50..800 to 300;
-  // `labels` is the stored label text.
-  static void ReadDomainSettings(const SettingsBlock& block, MappingGrid& g, RangeSettings& r, std::string& labels);
+  DomainRangeSettings RangeIni;
 
  protected:
   void SetupWindow() override;

@@ -62,23 +62,9 @@ TPlotGWin::~TPlotGWin() = default;
 
 // ------------------------------------------------------------ settings
 
-void TPlotGWin::StoreGameSettings() {
-  const std::string text = guess::FlagsToText(Game.flags);
-  auto& bytes = Ini.bytes[kFlagsByteArray];
-  for (std::size_t k = 0; k < text.size() && k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(text[k]);
-  Ini.ints[0][kMinDegreeEntry] = Game.minDegree;
-  Ini.ints[0][kMaxDegreeEntry] = Game.maxDegree;
-}
+void TPlotGWin::StoreGameSettings() { guess::StoreSettings(Game, Ini); }
 
-void TPlotGWin::RestoreGameSettings() {
-  const auto& bytes = Ini.bytes[kFlagsByteArray];
-  std::string text;
-  for (std::size_t k = 0; k < Game.flags.size(); ++k) text += static_cast<char>(bytes[k]);
-  Game.flags = guess::FlagsFromText(text);
-  Game.minDegree = Ini.ints[0][kMinDegreeEntry];
-  Game.maxDegree = Ini.ints[0][kMaxDegreeEntry];
-  guess::RepairDegrees(Game.minDegree, Game.maxDegree);
-}
+void TPlotGWin::RestoreGameSettings() { Game = guess::ReadSettings(Ini); }
 
 void TPlotGWin::SetupWindow() {
   TPlotCWin::SetupWindow();

@@ -65,11 +65,6 @@ class TPlotGWin : public TPlotCWin {
   std::int32_t AreaWidth = 0;
   std::int32_t AreaHeight = 0;
 
-  // guess.ini: the flags text in bytes 0..14 of the first byte array, the
-  // degrees in entries 12 and 13 of the first int array.
-  static constexpr std::size_t kFlagsByteArray = 0;
-  static constexpr std::size_t kMinDegreeEntry = 12;
-  static constexpr std::size_t kMaxDegreeEntry = 13;
   void StoreGameSettings();
   void RestoreGameSettings();
 

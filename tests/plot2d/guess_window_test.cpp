@@ -102,7 +102,7 @@ TEST(GuessWindow, SettingsBlockKeepsFlagsAndDegrees) {
   EXPECT_EQ(win.Game.minDegree, 3);
   EXPECT_EQ(win.Game.maxDegree, 5);
   for (auto& b : win.Ini.bytes[0]) b = 'F';
-  win.Ini.ints[0][TPlotGWin::kMinDegreeEntry] = 9;
+  win.Ini.ints[0][guess::kMinDegreeEntry] = 9;
   win.RestoreGameSettings();
   EXPECT_TRUE(win.Game.flags[1]);
   EXPECT_EQ(win.Game.minDegree, 2);

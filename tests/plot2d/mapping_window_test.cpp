@@ -608,14 +608,14 @@ TEST(MappingSettings, TheGridAndRangeSizeAreCheckedOnReading) {
     MappingGrid g;
     g.divX = c.divX;
     g.max.x = c.xMax;
-    TDom2Win::RangeSettings r;
+    DomainRangeSettings r;
     r.width = c.width;
-    TDom2Win::WriteDomainSettings(block, g, r, "x,y,u,v,");
+    WriteDomainSettings(block, g, r, "x,y,u,v,");
     MappingGrid read;
     read.divX = 77;
-    TDom2Win::RangeSettings rangeRead;
+    DomainRangeSettings rangeRead;
     std::string labels;
-    TDom2Win::ReadDomainSettings(block, read, rangeRead, labels);
+    ReadDomainSettings(block, read, rangeRead, labels);
     EXPECT_EQ(read.divX, c.gridKept ? c.divX : 10) << c.divX;
     EXPECT_EQ(rangeRead.width, c.widthRead) << c.width;
     EXPECT_EQ(labels, "x,y,u,v,");
