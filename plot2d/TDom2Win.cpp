@@ -133,6 +133,16 @@ void TDom2Win::SetupWindow() {
   SetCaption(false);
 }
 
+bool TDom2Win::IsModified() { return TMap2Win::IsModified() || (RangeWindow != nullptr && RangeWindow->Modified); }
+
+bool TDom2Win::CanCloseDocument() {
+  if (RangeWindow != nullptr && RangeWindow->Modified) {
+    Modified = true;
+    RangeWindow->Modified = false;
+  }
+  return TMap2Win::CanCloseDocument();
+}
+
 void TDom2Win::Destroy() {
   TRan2Win* rangeToClose = nullptr;
   if (TRan2Win* range = RangeWindow) {

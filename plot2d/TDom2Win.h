@@ -90,6 +90,11 @@ class TDom2Win : public TMap2Win {
   // The range settings the settings file holds (read at set-up).
   DomainRangeSettings RangeIni;
 
+  // The document holds the range window's view and settings too: a change
+  // there is a change of the document.
+  bool IsModified() override;
+  bool CanCloseDocument() override;
+
  protected:
   void SetupWindow() override;
   void Destroy() override;

@@ -73,6 +73,11 @@ void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
   work();
 }
 
+bool TRan2Win::CanClose() {
+  if (DomainWindow == nullptr || DomainWindow->IsDestroyed()) return TMap2Win::CanClose();
+  return DomainWindow->CanCloseDocument();
+}
+
 std::uint16_t TRan2Win::DrawAll(platform::Dc& dc) {
   if (EnlargeOnFirstDraw) {
     EnlargeOnFirstDraw = false;

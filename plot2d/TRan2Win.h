@@ -19,7 +19,9 @@ class TRan2Win : public TMap2Win {
   void DetachDomain() override;
   void WithDomainRecords(const std::function<void()>& work) override;
   std::uint16_t DrawAll(platform::Dc& dc) override;
-  bool CanClose() override { return true; }
+  // The range window's view and settings belong to the domain's document:
+  // a change here is asked about as the domain's.
+  bool CanClose() override;
 
   // The first drawing widens the view by 2 %.
   bool EnlargeOnFirstDraw = false;
