@@ -25,6 +25,7 @@
 #include "plot2d/TPlotDWin.h"
 #include "plot2d/TPlotGWin.h"
 #include "plot2d/TRan2Win.h"
+#include "plot3d/TPlotQWin.h"
 #include "shell/TColWin.h"
 #include "shell/TDataWin.h"
 #include "shell/TTableWin.h"
@@ -72,8 +73,8 @@ const PartialMenu kPartialMenus[] = {
     {Is<TTextWin>(), Base::DocumentFrame,
      "a text window offers its text: lock, author and number format belong to the plot documents"},
     {Is<TColWin>(), Base::DocumentFrame, "the colour table offers its colours and closing"},
-    {[](platform::Window& w) { return std::string(typeid(w).name()).find("StandInPlotWin") != std::string::npos; },
-     Base::CurveWindow, "a window kind not built yet stands in with the base window's menu"},
+    {Is<TPlotQWin>(), Base::CurveWindow,
+     "the space windows, still being built, offer their own commands; what they inherit is theirs to place"},
 };
 
 const PartialMenu* PartialMenuOf(platform::Window& w) {

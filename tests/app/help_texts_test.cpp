@@ -12,7 +12,10 @@
 #include "math/ExprCode.h"
 #include "math/NameTables.h"
 #include "platform/Codepage.h"
+#include "platform/FrameWindow.h"
+#include "platform/MenuBar.h"
 #include "platform/Resources.h"
+#include "plot/PlotOptionCommands.h"
 #include "plot/TPlot0Win.h"
 #include "plot2d/NewCurveKinds.h"
 #include "shell/TTextWin.h"
@@ -23,17 +26,35 @@ namespace {
 // The library texts of the real and the complex mode.
 const char* const kLibraryTexts[] = {"PARSER", "CPARSER"};
 
-// The names of the help texts `w` can show: its own, its menus' topics, and
-// for the plot windows the function library.
+// A command the user can give in `w`: one of its menu items or keys.
+bool Reaches(platform::Window& w, int id) {
+  auto* frame = dynamic_cast<platform::FrameWindow*>(&w);
+  if (frame != nullptr && frame->Menu() != nullptr && frame->Menu()->Action(id) != nullptr) return true;
+  const platform::AcceleratorTable* keys = w.Accelerators();
+  if (keys == nullptr) return false;
+  for (const platform::Accelerator& a : keys->entries)
+    if (a.command == id) return true;
+  return false;
+}
+
+// The names of the help texts a user can open in `w`: its own (its "A&yuda"
+// and its dialogs' "ayuda"), its menus' topics, the equations' topic where
+// an equation command opens its dialog, and the function library.
 std::set<std::string> HelpNamesOf(platform::Window& w) {
   std::set<std::string> names;
   auto* quiwin = dynamic_cast<TQUIWin*>(&w);
   if (quiwin == nullptr) return names;
   names.insert(quiwin->HelpName);
-  for (const std::string& n : quiwin->HelpNames)
-    if (!n.empty()) names.insert(n);
-  if (dynamic_cast<TPlot0Win*>(&w) != nullptr)
+  for (int k = 0; k < kHelpNameCount; ++k) {
+    const std::string& n = quiwin->HelpNames[static_cast<std::size_t>(k)];
+    if (!n.empty() && Reaches(w, kCmHelpFirst + k)) names.insert(n);
+  }
+  constexpr std::size_t kEquationTopic = 1;
+  for (const NewCurveKind& k : NewCurveKinds())
+    if (w.HasCommand(k.command) && Reaches(w, k.command)) names.insert(quiwin->HelpNames[kEquationTopic]);
+  if (Reaches(w, kCmLibrary))
     for (const char* n : kLibraryTexts) names.insert(n);
+  names.erase(std::string());
   return names;
 }
 
