@@ -59,6 +59,30 @@ platform::DialogScript Strict() {
   return platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; });
 }
 
+// The family of the example at `i` as its dialog defines it.
+struct Family {
+  const char* letter;
+  const char* min;
+  const char* max;
+  const char* steps;
+  const char* delay;
+  int watch = 0;
+};
+platform::DialogScript::Step& FillFamily(platform::DialogScript& script, const Family& f) {
+  return script.Expect(kFamilyDialogTemplate)
+      .SetText(TFamDlg::kIdLetter, f.letter)
+      .SetText(TFamDlg::kIdMin, f.min)
+      .SetText(TFamDlg::kIdMax, f.max)
+      .SetText(TFamDlg::kIdSteps, f.steps)
+      .SetText(TFamDlg::kIdDelay, f.delay)
+      .SetCheck(TFamDlg::kIdWatch, f.watch);
+}
+bool DefineFamily(PlotWin& win, int i, const Family& f) {
+  auto script = Strict();
+  FillFamily(script, f).Press(TFamDlg::kIdDefine);
+  return win.CmFamily(static_cast<std::int16_t>(i));
+}
+
 TEST_F(InventoryOpsTest, ASwapCarriesDependantsCaptionsAndAnchors) {
   Curve("X^2");                  // 0
   Curve("SIN(X)");               // 1
@@ -209,29 +233,25 @@ TEST_F(InventoryOpsTest, AFrozenCopyKeepsTheParametersValue) {
 
 TEST_F(InventoryOpsTest, TheFamilyDialogRefusesValuesOutsideTheirLimits) {
   struct Case {
-    const char *letter, *min, *max, *steps, *delay, *message;
+    Family family;
+    const char* message;
   };
   const Case cases[] = {
-      {"r", "0", "1", "10", "0", "fuera de l\xEDmites"},  {"1", "0", "1", "10", "0", "fuera de l\xEDmites"},
-      {"a", "2", "1", "10", "0", "datos inconsistentes"}, {"a", "0", "1", "4001", "0", "fuera de l\xEDmites"},
-      {"a", "0", "1", "10", "-1", "fuera de l\xEDmites"}, {"a", "0", "1", "10", "32751", "fuera de l\xEDmites"},
-      {"a", "2*(", "1", "10", "0", "no entiendo"},
+      {{"r", "0", "1", "10", "0"}, "fuera de l\xEDmites"},  {{"1", "0", "1", "10", "0"}, "fuera de l\xEDmites"},
+      {{"a", "2", "1", "10", "0"}, "datos inconsistentes"}, {{"a", "0", "1", "4001", "0"}, "fuera de l\xEDmites"},
+      {{"a", "0", "1", "10", "-1"}, "fuera de l\xEDmites"}, {{"a", "0", "1", "10", "32751"}, "fuera de l\xEDmites"},
+      {{"a", "2*(", "1", "10", "0"}, "no entiendo"},
   };
   Curve("A*X");
   const ExmpRec before = win.Example(0);
   for (const Case& c : cases) {
     auto script = Strict();
-    script.Expect(kFamilyDialogTemplate)
-        .SetText(TFamDlg::kIdLetter, c.letter)
-        .SetText(TFamDlg::kIdMin, c.min)
-        .SetText(TFamDlg::kIdMax, c.max)
-        .SetText(TFamDlg::kIdSteps, c.steps)
-        .SetText(TFamDlg::kIdDelay, c.delay)
+    FillFamily(script, c.family)
         .Press(TFamDlg::kIdDefine)
         .Do([](platform::Dialog& d) { EXPECT_FALSE(d.HasEnded()); })
         .CloseBox();
-    EXPECT_FALSE(win.CmFamily(0)) << c.letter << " " << c.min << " " << c.steps;
-    EXPECT_EQ(LoggedTexts(), std::vector<std::string>{c.message}) << c.letter << " " << c.min;
+    EXPECT_FALSE(win.CmFamily(0)) << c.family.letter << " " << c.family.min << " " << c.family.steps;
+    EXPECT_EQ(LoggedTexts(), std::vector<std::string>{c.message}) << c.family.letter << " " << c.family.min;
     EXPECT_EQ(win.Example(0).sweepOn, before.sweepOn);
     EXPECT_EQ(win.Example(0).sweepSteps, before.sweepSteps);
   }
@@ -239,18 +259,7 @@ TEST_F(InventoryOpsTest, TheFamilyDialogRefusesValuesOutsideTheirLimits) {
 
 TEST_F(InventoryOpsTest, AFamilyIsDefinedAndUndefinedKeepingItsValues) {
   Curve("A*X");
-  {
-    auto script = Strict();
-    script.Expect(kFamilyDialogTemplate)
-        .SetText(TFamDlg::kIdLetter, "c")
-        .SetText(TFamDlg::kIdMin, "1/2")
-        .SetText(TFamDlg::kIdMax, "3")
-        .SetText(TFamDlg::kIdSteps, "10")
-        .SetText(TFamDlg::kIdDelay, "5")
-        .SetCheck(TFamDlg::kIdWatch, 1)
-        .Press(TFamDlg::kIdDefine);
-    EXPECT_TRUE(win.CmFamily(0));
-  }
+  EXPECT_TRUE(DefineFamily(win, 0, {"c", "1/2", "3", "10", "5", 1}));
   const ExmpRec& r = win.Example(0);
   EXPECT_EQ(r.sweepOn, 1);
   EXPECT_EQ(r.sweepSlot, 3);
@@ -280,15 +289,7 @@ TEST_F(InventoryOpsTest, AFamilyIsDefinedAndUndefinedKeepingItsValues) {
 TEST_F(InventoryOpsTest, AFamilysDelayKeepsToItsOwnWord) {
   const int list = win.Add(kind::PointList, {"", "", "", "1 2 3"});
   win.Example(list).misc3 = VarTable::SlotX;
-  auto script = Strict();
-  script.Expect(kFamilyDialogTemplate)
-      .SetText(TFamDlg::kIdLetter, "a")
-      .SetText(TFamDlg::kIdMin, "0")
-      .SetText(TFamDlg::kIdMax, "1")
-      .SetText(TFamDlg::kIdSteps, "4")
-      .SetText(TFamDlg::kIdDelay, "7")
-      .Press(TFamDlg::kIdDefine);
-  ASSERT_TRUE(win.CmFamily(static_cast<std::int16_t>(list)));
+  ASSERT_TRUE(DefineFamily(win, list, {"a", "0", "1", "4", "7"}));
   EXPECT_EQ(exmp::FamilyDelay(win.Example(list)), 7);
   EXPECT_EQ(win.Example(list).misc3, VarTable::SlotX);
 }
