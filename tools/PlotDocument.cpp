@@ -1,5 +1,7 @@
 #include "tools/PlotDocument.h"
 
+#include <algorithm>
+
 #include "math/RecordIo.h"
 #include "plot/StartLists.h"
 
@@ -40,7 +42,8 @@ std::uint16_t GridFromStored(const ExmpRec& r) {
   return static_cast<std::uint16_t>(2 * s);
 }
 
-void WriteRecordGroup(ByteWriter& out, const StoredExample& e, bool withName) {
+// `nameBytes` is the name slot's size the settings word gives (0: no slot).
+void WriteRecordGroup(ByteWriter& out, const StoredExample& e, std::size_t nameBytes) {
   // The stored copy differs from the record in two fields only; the record
   // itself keeps its values.
   std::vector<std::uint8_t> bytes;
@@ -58,7 +61,7 @@ void WriteRecordGroup(ByteWriter& out, const StoredExample& e, bool withName) {
   WriteDefRecPiece(out, e.record.defList);
   WritePointListPiece(out, e.record.pointList);
   for (const std::string& t : e.record.text) out.String(t);
-  if (withName) out.FixedString(e.name, kNameSlot);
+  if (nameBytes > 0) out.FixedString(e.name, nameBytes);
 }
 
 std::uint16_t Fail(ByteReader& in) {
@@ -168,8 +171,11 @@ void WriteBody(ByteWriter& out, const PlotDocument& doc) {
   for (std::int16_t w : doc.settings) out.I16(w);
   for (std::uint8_t b : doc.flags) out.U8(b);
   for (long double v : doc.numbers) out.Ld(v);
-  const bool withName = doc.settings[WordNameLength] > 0;
-  for (const StoredExample& e : doc.examples) WriteRecordGroup(out, e, withName);
+  // Names take the slot the settings word declares, as the reader expects:
+  // a document read with a shorter slot writes that slot again.
+  const int nameLength = std::clamp(static_cast<int>(doc.settings[WordNameLength]), 0, static_cast<int>(kNameSlot) - 1);
+  const std::size_t nameBytes = nameLength > 0 ? static_cast<std::size_t>(nameLength) + 1 : 0;
+  for (const StoredExample& e : doc.examples) WriteRecordGroup(out, e, nameBytes);
   for (const std::string& name : doc.axisNames) out.String(name);
   // Read when the word is above 0, so written only then: a negative word
   // would otherwise put a block where no reader looks for one.

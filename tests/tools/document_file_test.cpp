@@ -678,6 +678,30 @@ TEST(DocumentModel, ListsBeyondTheirTablesAreRefused) {
   }
 }
 
+TEST(DocumentModel, NamesKeepTheSlotSizeTheirDocumentDeclares) {
+  for (const std::int16_t nameLength : {std::int16_t{1}, std::int16_t{7}, std::int16_t{20}, std::int16_t{0}}) {
+    SCOPED_TRACE(nameLength);
+    plotdoc::PlotDocument doc;
+    doc.settings[plotdoc::WordNameLength] = nameLength;
+    doc.settings[plotdoc::WordLastIndex] = 1;
+    doc.examples.resize(2);
+    for (plotdoc::StoredExample& e : doc.examples) e.record.Init(201, 1, 4);
+    doc.examples[0].name = std::string("parabola").substr(0, static_cast<std::size_t>(nameLength));
+    doc.axisNames[2] = "altura";
+    ByteWriter out;
+    plotdoc::WriteBody(out, doc);
+    ByteReader in(out.Data());
+    plotdoc::PlotDocument read;
+    ASSERT_EQ(plotdoc::ReadBody(in, plotdoc::kVersion, read), 0);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(read.examples[0].name, doc.examples[0].name);
+    EXPECT_EQ(read.axisNames[2], "altura");
+    ByteWriter again;
+    plotdoc::WriteBody(again, read);
+    EXPECT_EQ(again.Data(), out.Data());
+  }
+}
+
 TEST(DocumentModel, ANegativeLockWordWritesNoBlockTheReaderWouldSkip) {
   plotdoc::PlotDocument doc;
   doc.settings[plotdoc::WordLock] = -1;
