@@ -191,6 +191,14 @@ class TInterpreter {
   static constexpr std::int16_t BisectPole = 2;
   static constexpr std::int16_t BisectNoSignChange = 104;
   std::int16_t Bisect(ExprNode* tree, int slot, long double a, long double b, long double& out);
+  // One step [left, right] of a scan in equal steps: an end where |f| is
+  // below TinyEps is a zero of its own, reported once, by the step it
+  // starts (0 with out = left) or, on the last step, by the domain's end
+  // (0 with out = right). An inner right end that is a zero gives -1 (the
+  // next step reports it); both ends zero (f vanishes on the step) give -1
+  // too. Otherwise as Bisect.
+  std::int16_t BisectStep(ExprNode* tree, int slot, long double left, long double right, bool lastStep,
+                          long double& out);
   // Zeros of f - g in n equal steps over [interval.x, interval.y]; count is
   // the capacity of zeros on entry and the number stored on return.
   bool FindCrossings(const ExprNode* f, const ExprNode* g, LdPoint2 interval, long double* zeros, std::int32_t& count,
@@ -262,6 +270,12 @@ class TInterpreter {
  private:
   // ---- Evaluator internals (Evaluator.cpp) ----
   bool EvalNode(ExprNode& node);
+  // ---- Zero search internals (ZeroSearch.cpp) ----
+  struct EndValue;
+  EndValue EvalEnd(ExprNode* tree, int slot, long double x);
+  // Bisect's work once both ends are evaluated; the variable is left set.
+  std::int16_t HalveBracket(ExprNode* tree, int slot, long double a, const EndValue& fa, long double b,
+                            const EndValue& fb, long double& out);
   bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
   bool EvalChild(ExprNode& node);
   bool RunProgram(EvalProgram& program);

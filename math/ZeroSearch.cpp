@@ -17,37 +17,53 @@ bool Positive(const ComplexLd& v) { return v.re > 0; }
 
 }  // namespace
 
+// The value of tree at x in the variable of slot: its magnitude and sign
+// class, or nothing when it cannot be evaluated.
+struct TInterpreter::EndValue {
+  bool ok = false;
+  bool zero = false;  // |f| below TinyEps
+  bool positive = false;
+};
+
+TInterpreter::EndValue TInterpreter::EvalEnd(ExprNode* tree, int slot, long double x) {
+  SetVariable(slot, x);
+  EndValue v;
+  if (!Evaluate(tree)) return v;
+  v.ok = true;
+  v.zero = Magnitude(tree->value) < TinyEps;
+  v.positive = Positive(tree->value);
+  return v;
+}
+
 std::int16_t TInterpreter::Bisect(ExprNode* tree, int slot, long double a, long double b, long double& out) {
   if (tree == nullptr) return BisectEvalFailed;
   const long double old = GetVariable(slot);
-  std::int16_t result = BisectFound;
+  // Both ends are evaluated, so a failure at either gives 1 even when the
+  // other end is a zero.
+  const EndValue fa = EvalEnd(tree, slot, a);
+  const EndValue fb = EvalEnd(tree, slot, b);
+  const std::int16_t result = HalveBracket(tree, slot, a, fa, b, fb, out);
+  SetVariable(slot, old);
+  return result;
+}
+
+std::int16_t TInterpreter::HalveBracket(ExprNode* tree, int slot, long double a, const EndValue& fa, long double b,
+                                        const EndValue& fb, long double& out) {
+  std::int16_t result = fa.ok && fb.ok ? BisectFound : BisectEvalFailed;
   bool done = false;
-
-  SetVariable(slot, a);
-  bool positiveA = false;
-  if (!Evaluate(tree)) {
-    result = BisectEvalFailed;
-  } else {
-    if (Magnitude(tree->value) < TinyEps) {
-      out = a;
-      done = true;
-    }
-    positiveA = Positive(tree->value);
+  if (fa.ok && fa.zero) {
+    out = a;
+    done = true;
   }
-
-  SetVariable(slot, b);
-  if (!Evaluate(tree)) {
-    result = BisectEvalFailed;
-  } else {
-    if (Magnitude(tree->value) < TinyEps) {
-      out = b;
-      done = true;
-    }
-    if (result == BisectFound && Positive(tree->value) == positiveA) result = done ? BisectEndZero : BisectNoSignChange;
+  if (fb.ok && fb.zero) {
+    out = b;
+    done = true;
   }
+  if (result == BisectFound && fb.positive == fa.positive) result = done ? BisectEndZero : BisectNoSignChange;
 
   // The a side always keeps f(a)'s sign class. The width is taken as a
   // magnitude so that a bracket given high end first is halved too.
+  const bool positiveA = fa.positive;
   long double lastValue = 0.0L;
   int rounds = 0;
   while (result == BisectFound && !done) {
@@ -72,7 +88,30 @@ std::int16_t TInterpreter::Bisect(ExprNode* tree, int slot, long double a, long 
   }
   // A zero found at an end has a value below TinyEps and always passes.
   if (result == BisectFound && rounds > 0 && !(lastValue <= PoleBound)) result = BisectPole;
+  return result;
+}
 
+std::int16_t TInterpreter::BisectStep(ExprNode* tree, int slot, long double left, long double right, bool lastStep,
+                                      long double& out) {
+  if (tree == nullptr) return BisectEvalFailed;
+  const long double old = GetVariable(slot);
+  const EndValue fl = EvalEnd(tree, slot, left);
+  const EndValue fr = EvalEnd(tree, slot, right);
+  std::int16_t result = BisectEvalFailed;
+  if (fl.ok && fr.ok && fl.zero && fr.zero) {
+    // f vanishes at both ends: a stretch of zeros, not one zero.
+    out = right;
+    result = BisectEndZero;
+  } else if (fl.ok && fr.ok && fl.zero) {
+    out = left;
+    result = BisectFound;
+  } else if (fl.ok && fr.ok && fr.zero) {
+    // An inner end is the next step's left end, which reports it.
+    out = right;
+    result = lastStep ? BisectFound : BisectEndZero;
+  } else {
+    result = HalveBracket(tree, slot, left, fl, right, fr, out);
+  }
   SetVariable(slot, old);
   return result;
 }
@@ -92,9 +131,11 @@ bool TInterpreter::FindCrossings(const ExprNode* f, const ExprNode* g, LdPoint2 
   const long double h = (b - a) / static_cast<long double>(n);
   long double left = a;
   for (std::int32_t i = 0; i < n && count < capacity; ++i) {
-    const long double right = left + h;
+    // The last step ends on b itself, not where the sum of the steps lands.
+    const bool last = i == n - 1;
+    const long double right = last ? b : left + h;
     long double zero = 0.0L;
-    if (Bisect(difference.get(), slot, left, right, zero) == BisectFound) zeros[count++] = zero;
+    if (BisectStep(difference.get(), slot, left, right, last, zero) == BisectFound) zeros[count++] = zero;
     left = right;
   }
   ExprNode::FreeTree(difference);

@@ -234,20 +234,11 @@ int IntersectionSearch::Find(TPlotWin& w, std::int16_t a, std::int16_t b) {
   bool found = methodMod8 == 4;
   long double at = position;
   int touches = 0;
-  if (stepIndex < 0 || stepIndex >= search::kSteps) stepIndex = 0;
-  for (int steps = 0; steps < search::kSteps && !found && h; ++steps) {
-    const long double left = lo + step * stepIndex;
-    const long double right = left + step;
-    const std::int16_t rc = w.Bisect(h.get(), variable, left, right, at);
-    if (rc < 0) {
-      ++touches;
-    } else if (rc == TInterpreter::BisectFound) {
-      found = true;
-    } else if (w.Bisect(slope.get(), variable, left, right, at) == TInterpreter::BisectFound) {
-      long double v = 0.0L;
-      found = w.EvalAt(h.get(), variable, at, v) && fabsl(v) < kTiny;
-    }
-    stepIndex = search::NextStep(stepIndex);
+  if (!found && h) {
+    const search::ScanResult scan = search::ScanSteps(
+        w, h.get(), slope.get(), variable, lo, hi, stepIndex, at, [](long double) { return true; }, kTiny);
+    found = scan.found;
+    touches = scan.touches;
   }
   if (found) found = Refine(w, p, at);
   if (found) return search::kFound;

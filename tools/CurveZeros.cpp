@@ -22,36 +22,24 @@ int ZeroSearch::Find(TPlotWin& w, std::int16_t i) {
   ExprNode* slope = r.tree[TreeDy].get();
   const long double a = r.domainLow.x;
   const long double b = r.domainHigh.x;
-  const long double h = (b - a) * search::kStepFactor;
   w.searchTolerance = (b - a) * kTinyFactor;
   const long double halfHeight = w.View().HalfWidth().y;
   constexpr int X = VarTable::SlotX;
 
-  bool found = false;
   if (IsVertical(r)) {
     x = a;
-    found = true;
+    if (r.domainLow.y > 0 || r.domainHigh.y < 0) return search::kNotFound;
+    return search::kFound;
   }
-  int touches = 0;
-  if (stepIndex < 0 || stepIndex >= search::kSteps) stepIndex = 0;
-  for (int steps = 0; steps < search::kSteps && !found; ++steps) {
-    const long double left = a + h * stepIndex;
-    const long double right = left + h;
-    const std::int16_t rc = w.Bisect(curve, X, left, right, x);
-    long double y = 0.0L;
-    if (rc < 0) {
-      ++touches;
-    } else if (rc == TInterpreter::BisectFound) {
-      found = w.EvalAt(curve, X, x, y) && fabsl(y) < halfHeight;
-    } else if (w.Bisect(slope, X, left, right, x) == TInterpreter::BisectFound) {
-      // A zero where the curve only touches the axis.
-      found = w.EvalAt(curve, X, x, y) && fabsl(y) < (b - a) * kTinyFactor;
-    }
-    stepIndex = search::NextStep(stepIndex);
-  }
-  if (IsVertical(r) && (r.domainLow.y > 0 || r.domainHigh.y < 0)) found = false;
-  if (found) return search::kFound;
-  return touches > search::kTouchLimit ? search::kTooMany : search::kNotFound;
+  const search::ScanResult scan = search::ScanSteps(
+      w, curve, slope, X, a, b, stepIndex, x,
+      [&](long double at) {
+        long double y = 0.0L;
+        return w.EvalAt(curve, X, at, y) && fabsl(y) < halfHeight;
+      },
+      (b - a) * kTinyFactor);
+  if (scan.found) return search::kFound;
+  return scan.touches > search::kTouchLimit ? search::kTooMany : search::kNotFound;
 }
 
 std::string ZeroSearch::Show(TPlotWin& w, std::int16_t i, int code) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "math/ExmpRec.h"
@@ -14,6 +15,7 @@ namespace platform {
 class Dialog;
 }
 class TPlot1Win;
+class TInterpreter;
 
 namespace search {
 
@@ -55,5 +57,29 @@ void StoreInParameter(TPlot1Win& w, int slot, long double value);
 
 // The text of a failed search: "no se encontró", or "demasiado" above 1.
 std::string FailureText(int code);
+
+// The ends of step `index` of the kSteps steps of width h over [a, b]: the
+// right end is the next step's left end, and b itself for the last step.
+struct StepEnds {
+  long double left;
+  long double right;
+  bool last;
+};
+StepEnds StepAt(long double a, long double b, long double h, std::int16_t index);
+
+// One turn of the step search for a zero of `curve` in the variable of slot
+// over [a, b], from step `stepIndex` on (left one past the step that found
+// it). A sign change (or a zero on a step's end) found at x counts when
+// acceptCrossing(x) says so; a step without one bisects `slope` instead and
+// takes a point where the curve touches 0 (|curve| < touchLimit). Returns
+// whether a zero was found (in `at`) and how many steps ended on a zero
+// without a sign change.
+struct ScanResult {
+  bool found = false;
+  int touches = 0;
+};
+ScanResult ScanSteps(TInterpreter& w, ExprNode* curve, ExprNode* slope, int slot, long double a, long double b,
+                     std::int16_t& stepIndex, long double& at, const std::function<bool(long double)>& acceptCrossing,
+                     long double touchLimit);
 
 }  // namespace search

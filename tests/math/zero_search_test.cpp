@@ -121,6 +121,63 @@ TEST_F(ZeroSearchTest, FindCrossingsFindsZerosOnSubintervalBoundaries) {
   EXPECT_EQ(TreeToText(f.get()), before);
 }
 
+TEST_F(ZeroSearchTest, AStepReportsAZeroOnItsLeftEndAndOnTheDomainsEnd) {
+  struct Case {
+    const char* formula;
+    long double left, right;
+    bool last;
+    std::int16_t result;
+    long double out;
+  };
+  const Case cases[] = {
+      {"-X-5", -5, -4, false, 0, -5},  // zero on the left end, no sign change
+      {"X+5", -5, -4, false, 0, -5},   // zero on the left end, sign change
+      {"X-5", 4, 5, true, 0, 5},       // the domain's right end, no sign change
+      {"5-X", 4, 5, true, 0, 5},       // the domain's right end, sign change
+      {"X-5", 4, 5, false, -1, 5},     // an inner right end: left to the next step
+      {"5-X", 4, 5, false, -1, 5},
+      {"0*X", 4, 5, true, -1, 5},      // zero on the whole step: no single zero
+      {"X-4.5", 4, 5, false, 0, 4.5},  // inside: bisection
+  };
+  for (const Case& c : cases) {
+    ExprPtr t = Tree(c.formula);
+    interp.searchTolerance = 1e-15L;
+    interp.SetVariable(SlotX, 42.0L);
+    long double out = -99.0L;
+    EXPECT_EQ(interp.BisectStep(t.get(), SlotX, c.left, c.right, c.last, out), c.result) << c.formula;
+    EXPECT_NEAR(static_cast<double>(out), static_cast<double>(c.out), 1e-14) << c.formula;
+    EXPECT_EQ(interp.GetVariable(SlotX), 42.0L) << c.formula;
+  }
+}
+
+TEST_F(ZeroSearchTest, FindCrossingsFindsZerosOnTheDomainsEndsOnce) {
+  struct Case {
+    const char* formula;
+    long double zero;
+  };
+  // 101 steps over [-5, 5]: their sum lands short of 5, the last one does not.
+  for (const Case& c : {Case{"5-X", 5}, Case{"-X-5", -5}, Case{"X-5", 5}, Case{"X+5", -5}}) {
+    ExprPtr f = Tree(c.formula);
+    ExprPtr g = Tree("0");
+    long double zeros[4] = {};
+    std::int32_t count = 4;
+    ASSERT_TRUE(interp.FindCrossings(f.get(), g.get(), LdPoint2{-5, 5}, zeros, count, 101, SlotX)) << c.formula;
+    ASSERT_EQ(count, 1) << c.formula;
+    EXPECT_EQ(zeros[0], c.zero) << c.formula;
+  }
+  // A zero on the boundary of two steps is stored once, whichever way f crosses.
+  for (const char* formula : {"X^2-1", "1-X^2"}) {
+    ExprPtr f = Tree(formula);
+    ExprPtr g = Tree("0");
+    long double zeros[4] = {};
+    std::int32_t count = 4;
+    ASSERT_TRUE(interp.FindCrossings(f.get(), g.get(), LdPoint2{-2, 2}, zeros, count, 4, SlotX)) << formula;
+    ASSERT_EQ(count, 2) << formula;
+    EXPECT_EQ(zeros[0], -1.0L) << formula;
+    EXPECT_EQ(zeros[1], 1.0L) << formula;
+  }
+}
+
 TEST_F(ZeroSearchTest, FindCrossingsIsPreciseInsideSubintervals) {
   ExprPtr f = Tree("SIN(X)");
   ExprPtr g = Tree("0");

@@ -74,6 +74,25 @@ TEST(ZeroSearch, CurvesWithoutAPlainCrossing) {
   }
 }
 
+TEST(ZeroSearch, ZerosOnTheEndsOfTheDomainAreFound) {
+  const struct {
+    const char* formula;
+    long double zero;
+  } cases[] = {{"5-x", 5}, {"-x-5", -5}, {"x-5", 5}, {"x+5", -5}};
+  for (const auto& c : cases) {
+    kvtest::PlotWin w;
+    const auto i = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", c.formula}));
+    ASSERT_EQ(w.Example(i).domainLow.x, -5.0L);
+    ASSERT_EQ(w.Example(i).domainHigh.x, 5.0L);
+    ZeroSearch s;
+    // Each press finds the one zero again, after a full turn of the domain.
+    for (int press = 0; press < 2; ++press) {
+      ASSERT_EQ(s.Find(w, i), search::kFound) << c.formula;
+      EXPECT_EQ(s.x, c.zero) << c.formula;
+    }
+  }
+}
+
 TEST(ZeroSearch, AZeroFoundTwiceIsKeptOnce) {
   kvtest::PlotWin w;
   const auto i = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", "x-2"}));
@@ -152,6 +171,18 @@ TEST(IntersectionSearch, CrossingLinesMeetAtARightAngle) {
     EXPECT_EQ(w.Example(i).pointList.front().label, Cp("intersección"));
   }
   EXPECT_NE(s.Show(w, a, b, code, false).find("z = " + w.FormatNumber(s.angle)), std::string::npos);
+}
+
+TEST(IntersectionSearch, CurvesMeetingOnAnEndOfTheDomainMeetThere) {
+  for (const char* other : {"10-x", "x^3-120"}) {
+    kvtest::PlotWin w;
+    const auto a = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", "x"}));
+    const auto b = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", other}));
+    IntersectionSearch s;
+    ASSERT_EQ(s.Find(w, a, b), search::kFound) << other;
+    EXPECT_NEAR(D(s.x), 5, 1e-15) << other;
+    EXPECT_NEAR(D(s.y), 5, 1e-15) << other;
+  }
 }
 
 TEST(IntersectionSearch, ATangentLineIsFoundThroughTheDerivative) {
