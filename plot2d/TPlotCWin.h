@@ -244,9 +244,10 @@ class TPlotCWin : public TPlotBWin {
   std::int16_t FindLagrangePoint(LdPoint2 p) const;
   void DragLagrangePoint(platform::Point pixel);
   void EditLagrangePoint(platform::Point pixel);
-  // Coefficients c0..c8 of the polynomial through points 0..d (least
-  // squares through the normal equations); false, table untouched, when
-  // the system is singular.
+  // Coefficients c0..c8 of x^0..x^8 of the polynomial through points
+  // 0..d (least squares through the normal equations, solved with x
+  // centred and scaled onto [-1, 1]); false, table untouched, when the
+  // system is singular.
   bool SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& points, int d,
                        std::vector<long double>& coefficients);
   // b = the inverse of the n x n matrix a by Gauss-Jordan elimination.

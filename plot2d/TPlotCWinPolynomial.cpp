@@ -3,8 +3,10 @@
 // "LAGMENU"), where the points are dragged with the left button and set,
 // typed or removed with the right one; every change solves for the
 // coefficients again. Ending the mode makes them the curve's formula.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "math/NumberFormat.h"
 #include "platform/FrameWindow.h"
@@ -65,15 +67,47 @@ bool TPlotCWin::InvertMatrix(const Matrix9& a, Matrix9& b, int n) {
   return true;
 }
 
+namespace {
+
+// The coefficients of sum a[j] ((x - centre) / scale)^j as powers of x, by
+// Horner's rule on polynomials: q := q ((x - centre) / scale) + a[j].
+void ToPowersOfX(const std::vector<long double>& a, int n, long double centre, long double scale,
+                 std::vector<long double>& c) {
+  std::vector<long double> q(static_cast<std::size_t>(n), 0.0L);
+  for (int j = n - 1; j >= 0; --j) {
+    for (int k = n - 1; k >= 0; --k) {
+      const long double shifted = k > 0 ? q[static_cast<std::size_t>(k) - 1] / scale : 0.0L;
+      q[static_cast<std::size_t>(k)] = shifted - q[static_cast<std::size_t>(k)] * centre / scale;
+    }
+    q[0] += a[static_cast<std::size_t>(j)];
+  }
+  c.assign(TPlotCWin::kPolynomialPoints, 0.0L);
+  std::copy(q.begin(), q.end(), c.begin());
+}
+
+}  // namespace
+
 bool TPlotCWin::SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& points, int d,
                                 std::vector<long double>& coefficients) {
   if (d < 1 || d > kMaxDegree) return false;
   const int n = d + 1;
   const int m = 2 * d + 1;
+  // The powers of x itself make the normal matrix too ill-conditioned for
+  // points far from 0 (x = 10 ... 18 misses its points by tenths): the
+  // system is solved in t = (x - centre) / scale, which runs over [-1, 1].
+  long double lowest = points[0].x, highest = points[0].x;
+  for (int k = 1; k < n; ++k) {
+    lowest = std::min(lowest, points[static_cast<std::size_t>(k)].x);
+    highest = std::max(highest, points[static_cast<std::size_t>(k)].x);
+  }
+  const long double centre = (lowest + highest) / 2;
+  const long double scale = (highest - lowest) / 2;
+  if (!(scale > 0) || !std::isfinite(scale)) return false;  // all points at one x
   auto& P = FitAugmented;  // the power table, one row per point
   for (int k = 0; k < n; ++k) {
+    const long double t = (points[static_cast<std::size_t>(k)].x - centre) / scale;
     P[k][0] = 1;
-    for (int j = 1; j < m; ++j) P[k][j] = P[k][j - 1] * points[static_cast<std::size_t>(k)].x;
+    for (int j = 1; j < m; ++j) P[k][j] = P[k][j - 1] * t;
   }
   std::array<long double, 2 * kPolynomialPoints> S{};
   for (int j = 0; j < m; ++j)
@@ -87,13 +121,17 @@ bool TPlotCWin::SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& p
       for (int j = 0; j < n; ++j) sum += P[k][j] * FitMatrixB[c][j];
       FitMatrixA[k][c] = sum;
     }
-  coefficients.resize(kPolynomialPoints);
-  for (int c = 0; c < static_cast<int>(kPolynomialPoints); ++c) {
+  std::vector<long double> a(static_cast<std::size_t>(n), 0.0L);
+  for (int c = 0; c < n; ++c) {
     long double sum = 0;
-    if (c < n)
-      for (int k = 0; k < n; ++k) sum += FitMatrixA[k][c] * points[static_cast<std::size_t>(k)].y;
-    coefficients[static_cast<std::size_t>(c)] = sum;
+    for (int k = 0; k < n; ++k) sum += FitMatrixA[k][c] * points[static_cast<std::size_t>(k)].y;
+    a[static_cast<std::size_t>(c)] = sum;
   }
+  std::vector<long double> c;
+  ToPowersOfX(a, n, centre, scale, c);
+  for (long double v : c)
+    if (!std::isfinite(v)) return false;
+  coefficients = std::move(c);
   return true;
 }
 

@@ -92,6 +92,49 @@ TEST_F(PolynomialMode, TheSolverInterpolatesOrKeepsTheTable) {
   EXPECT_NEAR(static_cast<double>(table[0]), 0.0, 1e-8);
 }
 
+// The polynomial of a coefficient table, as the stored formula computes it.
+long double Horner(const std::vector<long double>& c, long double x) {
+  long double p = 0;
+  for (std::size_t k = c.size(); k-- > 0;) p = c[k] + x * p;
+  return p;
+}
+
+TEST_F(PolynomialMode, ThePolynomialPassesThroughPointsFarFromZero) {
+  // Degree 8 through x = 10 ... 18: the powers of x alone make the system
+  // lose everything but a few digits.
+  const struct {
+    const char* name;
+    long double (*y)(long double);
+  } data[] = {
+      {"constant", [](long double) { return 1.0L; }},
+      {"sine", [](long double x) { return std::sin(x); }},
+      {"scattered", [](long double x) { return std::fmod(x * 7.31L, 3.0L) - 1.3L; }},
+      {"quadratic", [](long double x) { return x * x; }},
+  };
+  for (const auto& d : data) {
+    Points points{};
+    for (int k = 0; k < 9; ++k) points[k] = {10.0L + k, d.y(10.0L + k)};
+    std::vector<long double> table;
+    ASSERT_TRUE(w.SolvePolynomial(points, 8, table)) << d.name;
+    ASSERT_EQ(table.size(), 9u);
+    for (const LdPoint2& p : points)
+      EXPECT_NEAR(static_cast<double>(Horner(table, p.x)), static_cast<double>(p.y), 1e-9 * std::fabs(static_cast<double>(p.y)))
+          << d.name << " at x = " << static_cast<double>(p.x);
+  }
+  // The same through the edited record: the formula the mode leaves behind.
+  R().points.assign(TPlotCWin::kPolynomialPoints, LdPoint3{});
+  for (int k = 0; k < 9; ++k) R().points[k] = {10.0L + k, std::sin(10.0L + k), 0};
+  curve::PolynomialDegree(R()) = 8;
+  w.ComputePolynomialCoefficients(0);
+  ASSERT_TRUE(w.PolynomialSolved);
+  ASSERT_TRUE(w.Command(kCmEndPolynomial));
+  for (int k = 0; k < 9; ++k) {
+    const long double x = 10.0L + k;
+    EXPECT_NEAR(static_cast<double>(w.At(0, TreeY, x)), static_cast<double>(std::sin(x)), 1e-9 * std::fabs(static_cast<double>(std::sin(x))))
+        << "x = " << k + 10;
+  }
+}
+
 TEST_F(PolynomialMode, AHitIsStrictlyWithinFourPixels) {
   const LdPoint2 upp = w.View().UnitsPerPixel();
   const LdPoint2 p = At(1);
