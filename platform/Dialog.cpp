@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +36,19 @@ class DialogWindow : public QDialog {
   Dialog* owner_;  // null once the dialog let go of this window
 
  protected:
-  void accept() override {  // Enter without a default button
+  // Enter is the dialog's, as in the classic dialogs: Qt's own handling
+  // clicks only a default button that is shown, so a template's hidden
+  // default button (a field's Enter) would never fire.
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (enter && mods == Qt::NoModifier && owner_ != nullptr) {
+      owner_->OnEnter();
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+  void accept() override {
     if (owner_ != nullptr) owner_->OnButton(Dialog::kIdOk);
   }
   void reject() override {  // Esc
@@ -432,6 +446,29 @@ void Dialog::OnButton(int id) {
   });
 }
 
+void Dialog::OnEnter() {
+  if (!window_ || ended_) return;
+  // A push button with the focus is the one Enter presses; otherwise the
+  // template's default button, shown or not; without one, OK.
+  int id = kIdOk;
+  const QWidget* focus = window_->focusWidget();
+  const Bound* chosen = nullptr;
+  for (const auto& [controlId, b] : controls_) {
+    if (!IsPushButton(b.kind)) continue;
+    if (b.widget == focus && b.widget->isVisible()) {
+      chosen = &b;
+      id = controlId;
+      break;
+    }
+    if (b.kind == ControlKind::DefPushButton && chosen == nullptr) {
+      chosen = &b;
+      id = controlId;
+    }
+  }
+  if (chosen != nullptr && !chosen->widget->isEnabled()) return;
+  OnButton(id);
+}
+
 void Dialog::OnNotify(int id, ControlEvent event) {
   if (quiet_ > 0 || !window_ || ended_ || id == -1) return;
   Guard([this, id, event] { Notify(id, event); });
@@ -755,6 +792,17 @@ bool Dialog::Press(int id) {
   const auto it = controls_.find(id);
   if (it == controls_.end() || !IsPushButton(it->second.kind) || !Reachable(it->second.widget)) return false;
   OnButton(id);
+  return true;
+}
+
+bool Dialog::PressEnter(int id) {
+  if (!window_ || ended_) return false;
+  const auto it = controls_.find(id);
+  if (it == controls_.end() || !Reachable(it->second.widget)) return false;
+  QWidget* w = it->second.widget;
+  w->setFocus(Qt::OtherFocusReason);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QCoreApplication::sendEvent(w, &press);
   return true;
 }
 

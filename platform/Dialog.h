@@ -10,7 +10,9 @@
 //
 // Buttons: id 1 runs CmOk() (asks CanClose(), then ends with 1); id 2, Esc
 // and the close box run CmCancel() (ends with 2 without asking); any other
-// push button runs Command(id). Check boxes, radio buttons, edits, lists,
+// push button runs Command(id). Enter presses the push button that has the
+// focus, else the template's default button (shown or hidden; nothing when
+// it is disabled), else OK. Check boxes, radio buttons, edits, lists,
 // combos and scroll bars report a user's change through Notify(). Setting a
 // control from code does not notify.
 //
@@ -156,6 +158,8 @@ class Dialog {
   // hidden or disabled).
   bool Press(int id);
   bool PressCloseBox();
+  // Enter typed into control id, as a key press the control's window gets.
+  bool PressEnter(int id);
   bool UserSetText(int id, const std::string& text);
   bool UserSetCheck(int id, int state);
   bool UserSelect(int id, const std::vector<int>& rows);  // list or combo (first row)
@@ -182,6 +186,7 @@ class Dialog {
   void BuildControl(const DialogControl& c, int group, double baseX, double baseY);
   void TearDown();
   void OnButton(int id);
+  void OnEnter();
   void OnNotify(int id, ControlEvent event);
   void OnCloseRequest();
   bool Guard(const std::function<void()>& action);

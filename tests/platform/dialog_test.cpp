@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 
+#include <vector>
+
 namespace {
 
 using platform::Dialog;
@@ -255,6 +257,82 @@ TEST_F(DialogTest, NestedDialogsTakeTheFollowingSteps) {
   ConfirmDlg dlg;
   EXPECT_EQ(dlg.Execute(), Dialog::kIdOk);
   EXPECT_EQ(script.Opened(), (std::vector<std::string>{"ONEINPUT", "YNMBOX", "YNMBOX"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records what reaches it; OK keeps it open, as a modeless dialog does.
+class EnterDlg : public Dialog {
+ public:
+  explicit EnterDlg(std::string templ) : Dialog(nullptr, std::move(templ)) {}
+  std::vector<int> reached;
+
+ protected:
+  void CmOk() override { reached.push_back(kIdOk); }
+  void Command(int id) override { reached.push_back(id); }
+};
+
+void AddEnterTemplates() {
+  static const bool added = [] {
+    const auto errors = platform::Resources::Global().AddScript("enter.rc", R"(
+ENTERHIDDEN DIALOG 0, 0, 120, 60
+BEGIN
+  EDITTEXT 211, 8, 6, 100, 12
+  PUSHBUTTON "otro", 307, 8, 24, 40, 14
+  PUSHBUTTON "cerrar", 2, 60, 24, 40, 14
+  DEFPUSHBUTTON "", 1, 0, 0, 6, 6, NOT WS_VISIBLE
+END
+ENTERSHOWN DIALOG 0, 0, 120, 60
+BEGIN
+  EDITTEXT 211, 8, 6, 100, 12
+  PUSHBUTTON "otro", 307, 8, 24, 40, 14
+  DEFPUSHBUTTON "aplicar", 91, 60, 24, 40, 14
+  PUSHBUTTON "ok", 1, 8, 42, 40, 14
+END
+ENTERNONE DIALOG 0, 0, 120, 60
+BEGIN
+  EDITTEXT 211, 8, 6, 100, 12
+  PUSHBUTTON "otro", 307, 8, 24, 40, 14
+  PUSHBUTTON "cerrar", 2, 60, 24, 40, 14
+END
+ENTEROFF DIALOG 0, 0, 120, 60
+BEGIN
+  EDITTEXT 211, 8, 6, 100, 12
+  DEFPUSHBUTTON "aplicar", 91, 60, 24, 40, 14, WS_DISABLED
+END
+)");
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    return true;
+  }();
+  (void)added;
+}
+
+TEST_F(DialogTest, EnterPressesTheDefaultButtonShownOrNot) {
+  AddEnterTemplates();
+  struct Case {
+    const char* templ;
+    int typedInto;  // the control that has the focus
+    std::vector<int> reached;
+  };
+  const Case cases[] = {
+      {"ENTERHIDDEN", 211, {Dialog::kIdOk}},  // a hidden default button
+      {"ENTERSHOWN", 211, {91}},              // a shown one, whatever its id
+      {"ENTERNONE", 211, {Dialog::kIdOk}},    // none: OK, as the classic dialogs
+      {"ENTEROFF", 211, {}},                  // a disabled default does nothing
+      {"ENTERSHOWN", 307, {307}},             // a push button with the focus is pressed
+  };
+  for (const Case& c : cases) {
+    for (const bool shown : {false, true}) {
+      EnterDlg dlg(c.templ);
+      ASSERT_TRUE(shown ? dlg.Create() : dlg.CreateHidden()) << c.templ;
+      ASSERT_TRUE(dlg.PressEnter(c.typedInto)) << c.templ;
+      EXPECT_EQ(dlg.reached, c.reached) << c.templ << (shown ? " shown" : " hidden");
+      EXPECT_TRUE(dlg.IsCreated()) << c.templ;
+      dlg.DestroyWindow();
+    }
+  }
 }
 
 }  // namespace

@@ -94,35 +94,43 @@ TEST_F(Sliders, ThumbGoesToTheNearestStepHalvesTowardZero) {
 }
 
 TEST_F(Sliders, EnterTakesTheValueAndWidensTheRange) {
+  // Enter typed in the value field, as a user does: the letters' template
+  // ends it on a hidden default button, '@' and the combined one on none.
   TSlideDlg& dlg = Open(kC);
   const int redraws = win.BaseRedrawCount;
-  dlg.SetText(kValue, "3*5");
-  dlg.CmOk();
+  ASSERT_TRUE(dlg.UserSetText(kValue, "3*5"));
+  ASSERT_TRUE(dlg.PressEnter(kValue));
   EXPECT_EQ(win.VariableSlot(kC).re, 15.0L);
   EXPECT_EQ(win.ParamMax[kC].re, 15.0L);
   EXPECT_EQ(win.ParamMin[kC].re, -10.0L);
   EXPECT_EQ(dlg.ScrollPosition(kBar), 100);
   EXPECT_EQ(dlg.GetText(kValue), "3*5") << "the text stays as typed";
   EXPECT_EQ(win.BaseRedrawCount, redraws + 1);
+  EXPECT_TRUE(dlg.IsCreated()) << "Enter keeps the slider open";
 
-  dlg.SetText(kValue, "-12");
-  dlg.CmOk();
+  ASSERT_TRUE(dlg.UserSetText(kValue, "-12"));
+  ASSERT_TRUE(dlg.PressEnter(kValue));
   EXPECT_EQ(win.ParamMin[kC].re, -12.0L);
   EXPECT_EQ(win.ParamMax[kC].re, 15.0L) << "the range never narrows";
   EXPECT_EQ(dlg.ScrollPosition(kBar), 0);
 
-  dlg.SetText(kValue, "3+");
-  dlg.CmOk();
+  ASSERT_TRUE(dlg.UserSetText(kValue, "3+"));
+  ASSERT_TRUE(dlg.PressEnter(kValue));
   EXPECT_EQ(kvtest::LoggedTexts(), std::vector<std::string>{"no entiendo"});
   EXPECT_EQ(win.VariableSlot(kC).re, -12.0L);
 
   // '@' has no range to widen.
   TSlideDlg& at = Open(0);
   EXPECT_FALSE(at.HasControl(kBar));
-  at.SetText(kValue, "40");
-  at.CmOk();
+  ASSERT_TRUE(at.UserSetText(kValue, "40"));
+  ASSERT_TRUE(at.PressEnter(kValue));
   EXPECT_EQ(win.VariableSlot(0).re, 40.0L);
   EXPECT_EQ(win.ParamMax[0].re, 10.0L);
+
+  TSlideDlg& all = Open(TSlideDlg::kCombinedIndex);
+  ASSERT_TRUE(all.UserSetText(kValue, "7"));
+  ASSERT_TRUE(all.PressEnter(kValue));
+  EXPECT_EQ(win.VariableSlot(1).re, 7.0L) << "the combined slider opens on A";
 }
 
 TEST_F(Sliders, RangeEndsMoveOnlyWhereTheRangeStaysOpen) {
