@@ -89,6 +89,10 @@ std::optional<FontChoice> FontDialog::Run(QWidget* parent, const std::string& ti
   auto* fonts = new QFontDialog(InitialQFont(initial), &dialog);
   fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   fonts->setWindowFlags(Qt::Widget);
+  // The font part is a dialog of its own: Escape (or Enter) in its lists
+  // ends it, and with it the whole dialog, not just the part.
+  QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+  QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(fonts);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFontDialog>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "platform/ColorDialog.h"
@@ -78,6 +81,32 @@ TEST(FontDialog, RealDialogReturnsItsFontOnOkAndNothingOnCancel) {
   EXPECT_EQ(ok->color, Rgb(1, 2, 3));
   EndNextModal(false);
   EXPECT_FALSE(FontDialog::Run(nullptr, "x", Slot0(), 0, 96).has_value());
+}
+
+TEST(FontDialog, EscapeAnywhereInTheDialogClosesAllOfIt) {
+  // Escape typed into the font lists ends the whole dialog, not only the
+  // part that holds them (which left an empty frame with its two buttons).
+  bool stillOpen = false;
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    QWidget* inner = d->findChild<QFontDialog*>();
+    ASSERT_NE(inner, nullptr);
+    QWidget* target = inner->focusWidget() != nullptr ? inner->focusWidget() : inner;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &esc);
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&stillOpen] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      stillOpen = true;
+      d->reject();
+    }
+  });
+  guard.start(3000);
+  EXPECT_FALSE(FontDialog::Run(nullptr, "fuente", Slot0(), FontDialog::kEffects, 96).has_value());
+  EXPECT_FALSE(stillOpen) << "the dialog stayed on the screen after Escape";
 }
 
 TEST(FontDialog, ScriptedAnswersComeInOrderAndAnUnexpectedDialogFailsTheScript) {
