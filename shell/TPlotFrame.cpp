@@ -220,6 +220,8 @@ void TPlotFrame::Launch(platform::Window& window, const LaunchChoices& choices) 
   if (ChoicesHookSlot()) ChoicesHookSlot()(window, choices);
   window.Create();
   window.Show();
+  // The window asked for comes up in front, over the launcher that opened it.
+  window.Activate();
 }
 
 platform::Window* TPlotFrame::NewNumbered(const char* kind, std::uint16_t& counter, const char* extension,

@@ -3,6 +3,8 @@
 // the command line at the first paint, and its help and about box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QColor>
 #include <QCoreApplication>
 
@@ -309,6 +311,16 @@ TEST_F(LauncherTest, CommandLineOpensOnceAtTheFirstPaint) {
   frame_->Invalidate();
   frame_->UpdateWindow();
   EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(LauncherTest, TheDocumentOfTheCommandLineComesUpInFrontOfTheLauncher) {
+  frame_ = std::make_unique<TestFrame>();
+  frame_->CmdLineBuf = "/d/a.kv2";
+  frame_->Show();
+  frame_->UpdateWindow();
+  ASSERT_EQ(opened_.size(), 1u);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), opened_[0].window->Widget());
 }
 
 TEST_F(LauncherTest, FirstPlacementDrawsYBeforeX) {
