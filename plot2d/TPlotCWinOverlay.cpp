@@ -97,8 +97,8 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
       DrawLagrangePoints(dc, static_cast<std::int16_t>(i));
   }
 
-  // 4. Riemann strips.
-  if (TRiemDlg* riemann = RiemannDialog.get(); TComboDlg::IsOpen(riemann) &&
+  // 4. Riemann strips, as the dialog's boxes and fields read now.
+  if (TRiemDlg* riemann = RiemannDialog.get(); TComboDlg::IsOpen(riemann) && riemann->ReadFields() == 0 &&
                                                Integration.riemannOptions >= kRiemannOverlayBit &&
                                                IsValidIndex(riemann->ChosenRecord))
     RiemannOverlay(dc, riemann->ChosenRecord, riemann->Mode() == 2 ? riemann->ChosenRecord2 : -1);

@@ -196,6 +196,16 @@ void TRiemDlg::Command(int id) {
   }
 }
 
+void TRiemDlg::Notify(int id, platform::ControlEvent event) {
+  constexpr int kChecks = 7;
+  if (event == platform::ControlEvent::Clicked && id >= kFirstCheck && id < kFirstCheck + kChecks) {
+    // The overlay reads the boxes when it is drawn.
+    Plot.Invalidate();
+    return;
+  }
+  TPreRiemDlg::Notify(id, event);
+}
+
 void TRiemDlg::Destroy() {
   if (ColourWindowOpened) Plot.HideColorWindow();
   ColourWindowOpened = false;

@@ -88,6 +88,8 @@ class TRiemDlg : public TPreRiemDlg {
  protected:
   void SetupWindow() override;
   void Command(int id) override;
+  // A rule or "cubierta" checked or cleared: the overlay follows at once.
+  void Notify(int id, platform::ControlEvent event) override;
   void Destroy() override;
 
  private:

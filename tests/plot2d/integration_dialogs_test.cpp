@@ -79,6 +79,24 @@ TEST(RiemannDialog, ShowsTheSumsOfTheCheckedRules) {
   EXPECT_EQ(w.Example(f).pointList.size(), 1u);  // the same point is kept once
 }
 
+TEST(RiemannDialog, CheckingTheOverlayDrawsItAtOnce) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x^2"});
+  ASSERT_TRUE(w.Command(kCmIntegral));
+  TRiemDlg& d = *w.RiemannDialog;
+  Type(d, "0", "1", "4");
+  ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
+  w.UpdateWindow();
+  ASSERT_FALSE(w.NeedsPaint());
+  for (const int state : {1, 0}) {
+    ASSERT_TRUE(d.UserSetCheck(TRiemDlg::kFirstCheck + 6, state));
+    EXPECT_TRUE(w.NeedsPaint()) << "\"cubierta\" " << state << " waits for nothing";
+    EXPECT_FALSE(w.CompositeValid);
+    w.UpdateWindow();
+    EXPECT_EQ(w.Integration.riemannOptions & TRiemDlg::kOverlayBit, state != 0 ? TRiemDlg::kOverlayBit : 0);
+  }
+}
+
 TEST(RiemannDialog, TheDifferenceModeKeepsItsPointOnBothCurves) {
   Plot2DWin w;
   const int f = w.Add(kind::Explicit, {"", "x"});

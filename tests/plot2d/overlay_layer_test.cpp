@@ -219,10 +219,13 @@ TEST_F(OverlayLayer, TheIntegrationDialogsShowTheirStripsAndArc) {
   ASSERT_TRUE(w.Command(kCmIntegral));
   ASSERT_TRUE(w.RiemannDialog);
   const platform::ColorRef strips = SlotInk(w, 13);
-  w.Integration.riemannOptions = 1;
+  // The strips follow the dialog's boxes as they are checked now.
+  TRiemDlg& d = *w.RiemannDialog;
+  d.SetCheck(TRiemDlg::kFirstCheck, 1);
   EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
-  w.Integration.riemannOptions = 1 + 64;
+  d.SetCheck(TRiemDlg::kFirstCheck + 6, 1);  // "cubierta"
   EXPECT_FALSE(DrawOverlays(w).LinesOf(strips).empty());
+  EXPECT_EQ(w.Integration.riemannOptions, 1 + 64);
   ASSERT_TRUE(w.RiemannDialog->Press(2));
   EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
 
