@@ -1,7 +1,9 @@
 // Loops inside a handler (drags, rubber bands, animations, long computations
 // polling the keyboard) keep running as loops: the pump lets Qt handle what is
 // pending for a bounded time while the window's mouse and key input goes into
-// the window's InputQueue instead of starting handlers. Input meant for any
+// the window's InputQueue instead of starting handlers. Input meant for a
+// window whose handler is running below the pump (the work started there)
+// is held in that window's own queue for its own loop; input meant for any
 // other window is dropped meanwhile, as the classic loops leave it unread.
 #pragma once
 
@@ -43,6 +45,8 @@ class InputQueue {
   void MarkTimer(int id);
 
   std::optional<KeyEvent> TakeKey();
+  // The first held key, left held; null when none.
+  const KeyEvent* PeekKey() const { return keys_.empty() ? nullptr : &keys_.front(); }
   std::optional<MouseEvent> TakeMouse();
   bool TakeTimer(int id);
 

@@ -258,6 +258,10 @@ class Window::InputRouter : public QObject {
     Window* target = OwnerOf(widget, frame);
     if (Window* pumping = EventPump::ActiveWindow()) {
       if (pumping == target || pumping == frame) return pumping->HoldInput(widget, event);
+      // The window whose command started this work keeps its keys (its own
+      // loop reads them; a stop there stops this work too, see PollKey).
+      if (target != nullptr && target->IsBusy()) return target->HoldInput(widget, event);
+      if (frame != nullptr && frame != target && frame->IsBusy()) return frame->HoldInput(widget, event);
       return Swallow(event);
     }
     if (!target) return false;
@@ -833,10 +837,30 @@ void Window::PumpEvents() {
   EventPump::Pump(*this);
 }
 
-int Window::PollKey() {
+void Window::PumpIfDue() {
   if (!input_.HasKey() && (lastPumpMs_ < 0 || MonotonicMs() - lastPumpMs_ >= kPollIntervalMs)) PumpEvents();
-  const std::optional<KeyEvent> key = input_.TakeKey();
-  return key ? KeyPollCode(*key, accelerators_) : 0;
+}
+
+bool Window::IsStopKey(const KeyEvent* key) const {
+  return key != nullptr && KeyPollCode(*key, accelerators_) == kPollStopKey;
+}
+
+bool Window::StopWaitingWhereWorkStarted() const {
+  return std::any_of(LiveWindows().begin(), LiveWindows().end(), [this](const Window* w) {
+    return w != this && !w->destroyed_ && w->IsBusy() && w->IsStopKey(w->input_.PeekKey());
+  });
+}
+
+int Window::PollKey() {
+  PumpIfDue();
+  if (const std::optional<KeyEvent> key = input_.TakeKey()) return KeyPollCode(*key, accelerators_);
+  return StopWaitingWhereWorkStarted() ? kPollStopKey : 0;
+}
+
+bool Window::StopKeyWaiting() {
+  PumpIfDue();
+  if (input_.HasKey()) return IsStopKey(input_.PeekKey());
+  return StopWaitingWhereWorkStarted();
 }
 
 std::optional<MouseEvent> Window::WaitMouseEvent(int timeoutMs) {

@@ -181,8 +181,16 @@ class Window {
   // most every kPollIntervalMs), then takes the first held key press:
   // kPollStopKey for an accelerator key, else the typed character upper-cased
   // (or its virtual-key code); 0 when none.
+  // A stop typed into a window whose handler is running (the window whose
+  // command started this work, when the work draws in another window)
+  // answers kPollStopKey too, and stays held there for that window's own
+  // poll, so one 'S' stops the whole of the work.
   static constexpr int kPollIntervalMs = 10;
   int PollKey();
+  // Whether the poll would answer kPollStopKey now, without taking the key:
+  // for a check deep inside a computation, whose loop's own poll then takes
+  // it and stops.
+  bool StopKeyWaiting();
   // Lets Qt handle pending events (painting, held input) once.
   void PumpEvents();
   // The next held mouse event, waiting up to timeoutMs (0: no wait).
@@ -246,6 +254,11 @@ class Window {
   void RunPaint();
   void SchedulePaint();
   void AfterHandlers();
+  // Lets Qt run when no key is held and the last pump is kPollIntervalMs old.
+  void PumpIfDue();
+  bool IsStopKey(const KeyEvent* key) const;
+  // A stop key first in the queue of another window whose handler runs.
+  bool StopWaitingWhereWorkStarted() const;
   void ResizeScreen(int width, int height);
   void ClientResized(int width, int height);
   void DeliverMouse(const MouseEvent& event);

@@ -8,4 +8,6 @@ std::uint16_t TFuncWin::EvalConstant(std::string_view text, long double& out) {
   return TInterpreter::EvalConstant(text, out);
 }
 
-bool TFuncWin::StopRequested() { return KeyPressed() == 'S'; }
+// The key is only looked at: the loop around the evaluation polls it next
+// and stops too, where a taken key would stop this one value and no more.
+bool TFuncWin::StopRequested() { return StopKeyWaiting(); }

@@ -22,6 +22,7 @@ class TFuncWin : public TQUIWinm, public TInterpreter {
   // evaluator's error code.
   std::uint16_t EvalConstant(std::string_view text, long double& out) override;
 
-  // A long evaluation polls the window's keys: 'S' stops it.
+  // A long evaluation looks at the window's keys: a waiting 'S' stops it
+  // (and is left for the poll of the loop around it).
   bool StopRequested() override;
 };

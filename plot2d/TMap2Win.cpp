@@ -178,7 +178,6 @@ std::uint16_t TMap2Win::DrawOverlays(platform::Dc& dc) {
 void TMap2Win::RepaintImage(int layer) {
   if (layer == 1) BaseValid = false;
   CompositeValid = false;
-  if (IsRangeWindow) NoKeyPolling = true;
   if (!IsCreated() || IsDestroyed()) return;
   platform::ClientDc client(*this);
   BlitBackBuffer(*client);
@@ -257,7 +256,7 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
     visible = true;
   }
   FlushExportPathColored(colour, width);
-  const std::uint16_t key = NoKeyPolling ? 0 : static_cast<std::uint16_t>(KeyPressed());
+  const std::uint16_t key = static_cast<std::uint16_t>(KeyPressed());
   RestoreVariables();
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);

@@ -153,9 +153,6 @@ class TPlotCWin : public TPlotBWin {
   std::uint16_t DrawPointRecord(platform::Dc& dc, std::int16_t i) override;
   // The series hook of kind 218: only the mapping windows draw series.
   virtual std::uint16_t DrawSeries(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
-  // Drawing never polls the keyboard (a window drawn from another one's
-  // command, as the range window of a mapping).
-  bool NoKeyPolling = false;
 
   // ---- the analysis commands and their dialogs (TPlotCWinTools.cpp)
   // After the inventory changed: the tool dialogs whose kinds are gone

@@ -14,7 +14,6 @@ Draw2dFlags TPlotCWin::RenderFlags() {
     DrawShades(dc);
     DrawRegionDots(dc);
   };
-  flags.noPolling = NoKeyPolling;
   flags.drawSeries = [this](platform::Dc& dc, std::int16_t i) { return DrawSeries(dc, i); };
   flags.drawDiagonal = [this](platform::Dc& dc, std::int16_t) { DrawDiagonal(dc); };
   flags.drawCobweb = [this](platform::Dc& dc, std::int16_t i) { DrawCobweb(dc, i); };

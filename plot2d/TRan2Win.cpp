@@ -19,7 +19,6 @@ TRan2Win::TRan2Win(platform::Window* parent, const std::string& documentPath) : 
   SettingsFileName = kRangeSettings;
   IsRangeWindow = true;
   MappingOn = true;
-  NoKeyPolling = true;
 }
 
 TRan2Win::~TRan2Win() = default;

@@ -142,4 +142,57 @@ TEST(KeyPoll, KeyOutsideAnyHandlerGoesToKeyDown) {
   EXPECT_EQ(win.keyDowns, 1);
 }
 
+// A picture drawn in one window from another window's command (a mapping's
+// range window drawn from its domain's "Nuevo"): the work stops on a stop
+// typed into either window, and the commanding window's own loop still
+// sees that stop afterwards.
+TEST(KeyPoll, AStopTypedWhereTheWorkStartedStopsItEverywhere) {
+  PollWin starter;
+  PollWin drawing;
+  starter.Show();
+  drawing.Show();
+  std::vector<int> drawingPolls;
+  std::vector<int> starterPolls;
+  bool waitingBefore = true;
+  starter.RunAsHandler([&] {
+    waitingBefore = drawing.StopKeyWaiting();
+    // Typed into the commanding window while the other one draws.
+    QApplication::postEvent(starter.Client(), new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s"));
+    drawing.PumpEvents();  // as its poll does while it draws
+    drawingPolls.push_back(drawing.PollKey());
+    EXPECT_TRUE(drawing.StopKeyWaiting());
+    starterPolls.push_back(starter.PollKey());
+    starterPolls.push_back(starter.PollKey());
+    drawingPolls.push_back(drawing.PollKey());
+  });
+  EXPECT_FALSE(waitingBefore);
+  EXPECT_EQ(drawingPolls, (std::vector<int>{'S', 0})) << "the stop stays where it was typed, not taken";
+  EXPECT_EQ(starterPolls, (std::vector<int>{'S', 0}));
+}
+
+TEST(KeyPoll, LookingForAStopTakesNothing) {
+  PollWin win;
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  EXPECT_TRUE(win.StopKeyWaiting());
+  EXPECT_TRUE(win.StopKeyWaiting());
+  EXPECT_EQ(win.PollKey(), 'S');
+  EXPECT_FALSE(win.StopKeyWaiting());
+  // Another key first is no stop, and stays for the poll.
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  EXPECT_FALSE(win.StopKeyWaiting());
+  EXPECT_EQ(win.PollKey(), 'P');
+  EXPECT_TRUE(win.StopKeyWaiting());
+}
+
+// A window that is not working keeps no say: its keys stop nobody else.
+TEST(KeyPoll, AnIdleWindowsKeysStopNothingElsewhere) {
+  PollWin idle;
+  PollWin working;
+  idle.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  int polled = -1;
+  working.RunAsHandler([&] { polled = working.PollKey(); });
+  EXPECT_EQ(polled, 0);
+}
+
 }  // namespace

@@ -37,10 +37,15 @@ TEST(ClassChain, TheKeySStopsALongEvaluation) {
   long double v = 0;
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
   EXPECT_EQ(world.EvalConstant(longSum, v), TInterpreter::EvalStopped);
-  // Other keys leave it running; without a key it ends with its value.
+  // The stop is left for the poll of the loop around the evaluation, which
+  // then stops as well.
+  EXPECT_EQ(win.KeyPressed(), 'S');
+  // Other keys leave it running, and wait for that poll too; without a key
+  // it ends with its value.
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
   EXPECT_EQ(world.EvalConstant(longSum, v), 0);
   EXPECT_EQ(v, 500500.0L * 3000);
+  EXPECT_EQ(win.KeyPressed(), 'P');
 }
 
 TEST(ClassChain, ViewOperationsLetTheNotesFollow) {

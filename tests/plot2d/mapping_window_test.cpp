@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -16,6 +17,8 @@
 #include <memory>
 
 #include "platform/DialogScript.h"
+#include "platform/Dc.h"
+#include "platform/KeyPoll.h"
 #include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
@@ -506,6 +509,19 @@ TEST(MappingCursor, FreehandPointsAppearAsImagesWithBreaksWhereUndefined) {
   // The domain keeps its own points; "&Borrar dibujo" clears both.
   pair.domain->ClearFreehandAndRedraw();
   EXPECT_TRUE(pair.range->FreehandPaths.empty());
+}
+
+TEST(MappingPairLife, TheRangeWindowsPictureStopsOnSAsEveryWindowsDoes) {
+  MappingPair p;
+  p.NewMapping();
+  QImage image(400, 300, QImage::Format_RGB32);
+  {
+    platform::Dc dc(image);
+    EXPECT_EQ(p.range->DrawAll(dc), 0);
+  }
+  p.range->InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  platform::Dc dc(image);
+  EXPECT_EQ(p.range->DrawAll(dc), TPlotWin::kStopKey);
 }
 
 TEST(MappingPairLife, EitherWindowMayGoFirst) {
