@@ -79,7 +79,14 @@ class TPlotWin : public TFuncWin {
   virtual void RedrawTraces(int letter);
   // Runs after RedrawTraces drew; the implicit-curve level follows up.
   virtual void RedrawTracesFollowUp() {}
-  virtual std::uint16_t DrawFromStart(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
+  // The trajectory of the slope equation i (kind 211) from start d, drawn
+  // on dc, or written as rows into `table` when one is given (columns
+  // `width` wide, -1 tab-separated, with `decimals`); the calculus level
+  // integrates it. Returns the last key polled.
+  virtual std::uint16_t DrawFromStart(platform::Dc& /*dc*/, std::int16_t /*i*/, DefRec& /*d*/, std::string* /*table*/,
+                                      int /*width*/, int /*decimals*/) {
+    return 0;
+  }
   // New capacity lastIndex + 1; with keep the examples move over. False,
   // inventory unchanged, for an impossible size.
   virtual bool ResizeInventory(std::int16_t lastIndex, bool keep);

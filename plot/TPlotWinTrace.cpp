@@ -234,6 +234,7 @@ std::uint16_t TPlotWin::DrawTracesToDC(std::string& text, std::int16_t i, DefRec
     case 317: return TraceCurve(dc, i, d, closed, end, &text, width, decimals);
     case 212:
     case 312: return TraceSequence(dc, i, d, &text, width, decimals);
+    case 211: return DrawFromStart(dc, i, d, &text, width, decimals);
     default: return 0;
   }
 }

@@ -13,6 +13,8 @@
 #include "math/Integration.h"
 #include "tools/TPlot111Win.h"
 
+enum class TrajectoryEnd;
+
 inline constexpr int kCmConnectPoints = 702;
 
 // Strips the Riemann overlay draws for n subintervals in a plot area
@@ -161,12 +163,15 @@ class TPlotAWin : public TPlot111Win {
   long double SectionVolume = 0.0L;
 
   // ---- trajectories of dy/dx = F(x, y) (TPlotAWinTrajectory.cpp)
-  using TPlotWin::DrawFromStart;
   // Draws the trajectory of record i from start record d (or lists its
   // points in `table`) with the window's key poll, singularity guard and
   // animation settings; returns the last key polled.
-  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table = nullptr);
-  // A new start record of record i at p, drawn at once onto the picture.
+  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
+                              int decimals) override;
+  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, TrajectoryEnd* why = nullptr);
+  // A new start record of record i at p, drawn at once onto the picture. A
+  // step too small to move x from p is refused, and a trajectory that
+  // could not be drawn past its first step says why.
   std::uint16_t DrawNewTrajectory(std::int16_t i, LdPoint2 p, long double step, long double count, std::int16_t method,
                                   const ShortTriple& pen);
 

@@ -16,14 +16,13 @@ namespace {
 
 constexpr std::int32_t kUnlimited = 2147483647;
 constexpr int kRowCode = 10;  // x and y columns
-constexpr int kTableWidth = 15;
-constexpr int kTableDecimals = 10;
 constexpr int kDelayMicroseconds = 5;
 
 }  // namespace
 
 std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table,
-                             const TrajectoryOptions& options) {
+                             const TrajectoryOptions& options, TrajectoryEnd* why) {
+  TrajectoryEnd end = TrajectoryEnd::Steps;
   if (!w.IsValidIndex(i)) return 0;
   ExmpRec& r = w.Example(i);
   ExprNode* slope = r.tree[TreeZ].get();
@@ -54,7 +53,7 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   };
   auto keep = [&](LdPoint2 m) {
     if (table != nullptr) {
-      w.FormatTableRow(*table, kRowCode, kTableWidth, kTableDecimals, nullptr, LdPoint3{m.x, m.y, 0.0L});
+      w.FormatTableRow(*table, kRowCode, options.tableWidth, options.tableDecimals, nullptr, LdPoint3{m.x, m.y, 0.0L});
       return;
     }
     if (picTeXOn) picTeX.push_back(m);
@@ -65,7 +64,11 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   LdPoint2 mapped = p;
   bool running = w.EvalExample(mapped);
   int place = ClassifyPoint(w.View().Limits(), mapped);
-  running = running && (place == ode::kInside || (place == ode::kAboveOrBelow && !stopAtBorder));
+  if (!running) end = TrajectoryEnd::Undefined;
+  if (running && !(place == ode::kInside || (place == ode::kAboveOrBelow && !stopAtBorder))) {
+    running = false;
+    end = TrajectoryEnd::LeftView;
+  }
   const std::int32_t count = RoundToInt(d.tTo);
   const bool unlimited = count < 2;
   const std::int64_t limit = unlimited ? std::min<std::int64_t>(kUnlimited, TPlotWin::kMaxTraceSteps) : count;
@@ -76,11 +79,26 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   std::int64_t steps = 0;
   std::uint16_t key = 0;
   while (running && key != TPlotWin::kStopKey && steps < limit) {
-    if (OdeStep(w, slope, d.selector, p, d.step, options.singularityGuard) != 0) break;
+    const long double fromX = p.x;
+    if (OdeStep(w, slope, d.selector, p, d.step, options.singularityGuard) != 0) {
+      // Every slope evaluated: it was the guard.
+      end = w.evalError == 0 ? TrajectoryEnd::Turned : TrajectoryEnd::Undefined;
+      break;
+    }
+    if (p.x == fromX) {
+      end = TrajectoryEnd::Stuck;
+      break;
+    }
     LdPoint2 next = p;
-    if (!w.EvalExample(next)) break;
+    if (!w.EvalExample(next)) {
+      end = TrajectoryEnd::Undefined;
+      break;
+    }
     place = ClassifyPoint(w.View().Limits(), next);
-    if (place == ode::kBesides || (place == ode::kAboveOrBelow && stopAtBorder)) break;
+    if (place == ode::kBesides || (place == ode::kAboveOrBelow && stopAtBorder)) {
+      end = TrajectoryEnd::LeftView;
+      break;
+    }
     if (place != ode::kInside) {
       if (inside) {
         w.MarkExportBreak();
@@ -105,6 +123,8 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
     if (options.animate) std::this_thread::sleep_for(std::chrono::microseconds(options.delay * kDelayMicroseconds));
   }
 
+  if (key == TPlotWin::kStopKey && end == TrajectoryEnd::Steps) end = TrajectoryEnd::Key;
+  if (why != nullptr) *why = end;
   d.tTo = static_cast<long double>(steps);
   closePicTeX();
   w.FlushExportPathColored(colour, width);

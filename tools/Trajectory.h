@@ -12,6 +12,16 @@ class Dc;
 }
 class TPlotWin;
 
+// Why a trajectory's drawing ended.
+enum class TrajectoryEnd {
+  Steps,      // its step count was done
+  Key,        // 'S' (or another key) was pressed
+  LeftView,   // it left the view's x-range, or its y-range where that ends it
+  Undefined,  // the slope or the point had no value
+  Turned,     // the singularity guard: the slope turned sharply within the step
+  Stuck,      // the step was too small to move x at all: it would never get on
+};
+
 struct TrajectoryOptions {
   // The window's flag that spares the key poll (a trajectory without a
   // step limit polls all the same: it could not be stopped otherwise).
@@ -20,6 +30,9 @@ struct TrajectoryOptions {
   // Draw each step on the screen too, waiting `delay` between steps.
   bool animate = false;
   std::int32_t delay = 0;
+  // The columns of table rows: their width (-1: tab-separated) and decimals.
+  int tableWidth = -1;
+  int tableDecimals = 10;
 };
 
 // Draws the trajectory of record i from start record d on dc, or appends
@@ -27,7 +40,8 @@ struct TrajectoryOptions {
 // length and method (d.selector) until d's step count (d.tTo) is done, the
 // trajectory leaves the view's x-range (or its y-range when the record's
 // "límite de ventana" byte is set) or 'S' is pressed; below 2 steps means no
-// limit. The number of steps done goes back into d's step count. Returns
-// the last key polled.
+// limit; a step that cannot move x ends it too. The number of steps done
+// goes back into d's step count, and why it ended into `why` when given.
+// Returns the last key polled.
 std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table,
-                             const TrajectoryOptions& options);
+                             const TrajectoryOptions& options, TrajectoryEnd* why = nullptr);

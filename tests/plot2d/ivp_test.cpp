@@ -225,6 +225,51 @@ TEST(IvpDialog, TableOfTheSelectedStart) {
   EXPECT_NE(win.TableWindow(), nullptr);
 }
 
+TEST(IvpDialog, ATrajectoryThatCannotGetOnSaysWhy) {
+  const struct {
+    bool guard;           // "&Angulos abruptos"
+    long double centreX;  // of the view, 5 wide each way
+    const char* x;
+    const char* step;
+    const char* message;
+    std::size_t starts;  // start records the dialog leaves
+  } cases[] = {
+      // "1e-300" reads as e - 300: the slope turns within the first step,
+      // or, without the guard, that step leaves the window.
+      {true, 0, "1", "1e-300", "paso demasiado grande", 1},
+      {false, 0, "1", "1e-300", "fuera de l\xEDmites", 1},
+      // A step below the last digit of x there: x would never move.
+      {true, 30000, "30000", "5*10^(-16)", "paso demasiado peque\xF1o", 0},
+  };
+  for (const auto& c : cases) {
+    Plot2DWin win;
+    win.AbruptAngleStop = c.guard;
+    win.SetViewLimits(c.centreX, 0, 5, 5, true);
+    const int i = win.Add(kind::SlopeField, {"", "", "y"}, c.centreX - 5, c.centreX + 5);
+    win.OpenIvp11Dialog();
+    win.UpdateWindow();  // a kept picture to draw on
+    TIvpDlg& d = *win.IvpDialog(1);
+    d.SetText(TIvpDlg::kEditX, c.x);
+    d.SetText(TIvpDlg::kEditY, "1");
+    d.SetText(TIvpDlg::kEditStep, c.step);
+    platform::MessageLog::Clear();
+    ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw)) << c.step;
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.step;
+    EXPECT_EQ(win.Example(i).defList.size(), c.starts) << c.step;
+  }
+  // A step that gets on draws without a word.
+  Plot2DWin win;
+  win.Add(kind::SlopeField, {"", "", "y"});
+  win.OpenIvp11Dialog();
+  win.UpdateWindow();
+  TIvpDlg& d = *win.IvpDialog(1);
+  d.SetText(TIvpDlg::kEditX, "0");
+  d.SetText(TIvpDlg::kEditY, "1");
+  platform::MessageLog::Clear();
+  ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST(IvpDialog, TracingKeepsTheTreesOfDerivedExamples) {
   Plot2DWin win;
   const int f = win.Add(kind::Explicit, {"", "cos(x)"});

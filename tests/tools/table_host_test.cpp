@@ -131,6 +131,24 @@ TEST(PlotTables, InitialValueTableFollowsTheChosenStartPoint) {
   EXPECT_EQ(win.TableWindow()->StartPoint, 0);
 }
 
+TEST(PlotTables, ASlopeEquationListsTheStepsOfItsStartPoint) {
+  // dy/dx = y from (0, 1), Euler steps of 0.5: y grows by half each step.
+  ToolWin win;
+  const auto i = win.Add(kind::SlopeField, {"", "", "y"});
+  win.NewOdeStart(i, LdPoint3{0, 1, 0}, 0.5L, 3, DefRec::MethodEuler, ShortTriple{1, 1, 0});
+  win.OpenIvpTable(i, &win.Example(i).defList.front());
+  const std::vector<std::string> lines = Lines(win.TableWindow()->TableText());
+  ASSERT_EQ(lines.size(), 5u) << win.TableWindow()->TableText();  // header, the start and three steps
+  const long double expected[][2] = {{0, 1}, {0.5L, 1.5L}, {1, 2.25L}, {1.5L, 3.375L}};
+  for (int k = 0; k < 4; ++k) {
+    const std::vector<long double> row = Numbers(lines[static_cast<std::size_t>(k) + 1]);
+    ASSERT_EQ(row.size(), 2u) << lines[static_cast<std::size_t>(k) + 1];
+    EXPECT_NEAR(static_cast<double>(row[0]), static_cast<double>(expected[k][0]), 1e-9);
+    EXPECT_NEAR(static_cast<double>(row[1]), static_cast<double>(expected[k][1]), 1e-9);
+  }
+  EXPECT_NE(win.TableWindow()->Title().find("; Euler]"), std::string::npos) << win.TableWindow()->Title();
+}
+
 TEST(PlotTables, IteratedTermsAfterAFailureShowAsUndefined) {
   struct Case {
     const char* formula;

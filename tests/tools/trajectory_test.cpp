@@ -47,6 +47,43 @@ TEST(Trajectory, ALimitedRunTakesItsStepsAndListsThem) {
   EXPECT_NE(table.find("1.3310000000"), std::string::npos) << table;
 }
 
+TEST(Trajectory, ItSaysWhyItEnded) {
+  struct Case {
+    const char* slope;
+    LdPoint2 start;
+    long double step;
+    long double count;
+    TrajectoryEnd why;
+    long double steps;
+  };
+  const Case cases[] = {
+      {"y", {0, 1}, 0.1L, 3, TrajectoryEnd::Steps, 3},
+      {"0", {4.5L, 0}, 0.2L, 0, TrajectoryEnd::LeftView, 2},
+      {"1/(x-1)", {0.75L, 0}, 0.25L, 10, TrajectoryEnd::Undefined, 1},
+      // A step lost in x's digits: without this end a run without a step
+      // limit would go on for millions of steps on the spot.
+      {"y", {4, 1}, 1e-300L, 0, TrajectoryEnd::Stuck, 0},
+      {"y", {4, 1}, 0, 0, TrajectoryEnd::Stuck, 0},
+  };
+  for (const Case& c : cases) {
+    Fixture f(c.slope);
+    DefRec& d = f.Start(c.start, c.step, c.count, ode::kEuler);
+    TrajectoryEnd why = TrajectoryEnd::Key;
+    DrawTrajectory(f.w, f.dc, f.i, d, nullptr, {}, &why);
+    EXPECT_EQ(why, c.why) << c.slope << " step " << static_cast<double>(c.step);
+    EXPECT_EQ(d.tTo, c.steps) << c.slope;
+  }
+  // The singularity guard: the slope turns sharply within a step far too long.
+  Fixture f("y");
+  DefRec& d = f.Start({1, 1}, -297, 10, ode::kEuler);
+  TrajectoryOptions guarded;
+  guarded.singularityGuard = true;
+  TrajectoryEnd why = TrajectoryEnd::Steps;
+  DrawTrajectory(f.w, f.dc, f.i, d, nullptr, guarded, &why);
+  EXPECT_EQ(why, TrajectoryEnd::Turned);
+  EXPECT_EQ(d.tTo, 0);
+}
+
 TEST(Trajectory, AnUnlimitedRunEndsWhereItLeavesTheXRange) {
   Fixture f("0");
   DefRec& d = f.Start({4.5L, 0}, 0.2L, 0, ode::kRungeKutta);
