@@ -190,7 +190,13 @@ void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
     x->TickLabel(dc, text, point, 0, frame, fontSlot);
     return;
   }
-  DrawLabelAt(dc, text, point, 0, frame ? 1 : -1, LabelBoxSlot, fontSlot);
+  std::string shown = text;
+  platform::Rect box;
+  MeasureText(dc, shown, point, 0, frame ? 1 : -1, box);
+  // The label of a tick on the right edge would show only in part, as the
+  // one on the left edge would (that one is not drawn either).
+  if (box.right > TargetLeft + TargetWidth) return;
+  DrawTextAtWorld(dc, shown, box, LabelBoxSlot, -1, fontSlot);
 }
 
 void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {

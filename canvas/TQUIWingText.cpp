@@ -30,7 +30,10 @@ void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const 
   dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
   dc.SetTextColor(ContrastColor(ColorSlot[textColorSlot]));
   const platform::ColorRef boxColor = GetColor(ColorSlot[boxColorSlot]);
-  const bool withBox = OpaqueLabels && (!Printing || WithBackground);
+  // On paper and in a metafile the page is the background: a box in the
+  // window's background colour would stand out there, unless the picture
+  // goes out with its background ("Con fondo").
+  const bool withBox = OpaqueLabels && (!(Printing || MetafileOutput) || WithBackground);
   dc.SetBkMode(withBox ? platform::BkMode::Opaque : platform::BkMode::Transparent);
   if (withBox) {
     dc.SetBkColor(boxColor);

@@ -79,6 +79,19 @@ TEST_F(AxesPicture, DefaultAxesWithTicksAndLabels) {
   EXPECT_FALSE(win.AxesDirty);
 }
 
+TEST_F(AxesPicture, ATickLabelAtAnEdgeIsWholeOrNotThere) {
+  // The view [-5, 5] ticks both edges: a label centred there would be cut.
+  win.ScaleBits = 3;
+  PaintIt();
+  const int row0 = win.WorldToPixelY(0);
+  const int colEdge = kvtest::kPlotWidth - 1;
+  ASSERT_EQ(win.WorldToPixelX(5), colEdge);
+  EXPECT_FALSE(Inked(colEdge - 14, row0 + 6, colEdge, row0 + 22)) << "no half of a \"5.0\" at the right edge";
+  EXPECT_FALSE(Inked(1, row0 + 6, 14, row0 + 22)) << "nor of \"-5.0\" at the left one";
+  const int col4 = win.WorldToPixelX(4);
+  EXPECT_TRUE(Inked(col4 - 12, row0 + 6, col4 + 12, row0 + 22)) << "\"4.0\" is there";
+}
+
 TEST_F(AxesPicture, NothingWhenAxesGridAndDotsAreOff) {
   win.AxesShown = false;
   win.GridStyle = 0;

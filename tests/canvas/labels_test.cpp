@@ -92,13 +92,17 @@ TEST_F(LabelFixture, ABoxOfTheBoxColourOnlyWhereTheOptionsAskForIt) {
   const QColor boxColour = platform::ToQColor(win->GetColor(12));
   const struct {
     const char* name;
-    bool printing, withBackground, opaque;
+    bool printing, metafile, withBackground, opaque;
     bool boxed;
   } cases[] = {
-      {"screen, opaque labels", false, false, true, true},
-      {"screen, clear labels", false, false, false, false},
-      {"printed without the background", true, false, true, false},
-      {"printed with the background", true, true, true, true},
+      {"screen, opaque labels", false, false, false, true, true},
+      {"screen, clear labels", false, false, false, false, false},
+      {"printed without the background", true, false, false, true, false},
+      {"printed with the background", true, false, true, true, true},
+      // A metafile is a page too: the window's background colour would
+      // stand behind every label there as a box of its own.
+      {"metafile without the background", false, true, false, true, false},
+      {"metafile with the background", false, true, true, true, true},
   };
   for (const auto& c : cases) {
     image.fill(Qt::white);
@@ -108,10 +112,13 @@ TEST_F(LabelFixture, ABoxOfTheBoxColourOnlyWhereTheOptionsAskForIt) {
     std::string text = "W";
     win->MeasureText(dc, text, p, 1, -1, box);
     win->Printing = c.printing;
+    win->MetafileOutput = c.metafile;
     win->WithBackground = c.withBackground;
     win->OpaqueLabels = c.opaque;
     win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
     win->Printing = false;
+    win->MetafileOutput = false;
+    EXPECT_EQ(dc.GetBkMode(), c.boxed ? platform::BkMode::Opaque : platform::BkMode::Transparent) << c.name;
     const QColor expected = c.boxed ? boxColour : QColor(Qt::white);
     EXPECT_EQ(image.pixelColor(box.left, box.top), expected) << c.name;
     EXPECT_EQ(image.pixelColor(box.right - 1, box.bottom - 1), expected) << c.name;
