@@ -376,7 +376,7 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
 
 void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   if (!AxesShown && !GridDots && GridStyle == 0) return;
-  const bool monochrome = Printing && PrintSpec.PrintColor == 0;
+  const bool monochrome = PrintsMonochrome();
   const auto colorOf = [&](int slot) { return monochrome ? GetColor(0) : ContrastColor(ColorSlot[slot]); };
   const auto scaled = [&](int width) { return SaneWidth(PrinterFactorFlag ? width * PrinterFactor : width); };
   const platform::ColorRef axesColor = colorOf(kAxesSlot);

@@ -50,7 +50,7 @@ Pen TQUIWing::MakePen(std::int32_t penCode, std::int16_t style) const {
   if (Printing) width = static_cast<std::int16_t>(width + PenWidth);
   if (PrinterFactorFlag) width = static_cast<std::int16_t>(width * PrinterFactor);
   const platform::ColorRef color =
-      (Printing && PrintSpec.PrintColor == 0) ? platform::Rgb(0, 0, 0) : ContrastColor(colorIndex);
+      PrintsMonochrome() ? platform::Rgb(0, 0, 0) : ContrastColor(colorIndex);
   return Pen::Make(StyleOfCode(style), SaneWidth(width), color);
 }
 

@@ -289,7 +289,7 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::NullPen());
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(boxColor));
   const platform::LogFont oldFont = dc.GetFont();
-  const bool blackAndWhite = Printing && PrintSpec.PrintColor == 0;
+  const bool blackAndWhite = PrintsMonochrome();
   for (TextRec& t : list) {
     const std::string text = NoteDisplayText(t);
     const platform::ColorRef colour = blackAndWhite ? platform::Rgb(0, 0, 0) : t.colour;

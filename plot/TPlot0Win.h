@@ -51,7 +51,6 @@ class TPlot0Win : public TPlotWin {
   bool SurfaceColourFlag = false;
   std::uint16_t DrawingMode = 891;
   bool InfiniteSlopeStop = false;
-  std::uint16_t BlackGraph = 0;
   long double PlanarityTolerance = 0.1L;  // Planarity x 0.001
   std::int16_t StroboPointSize = 3;
   std::int16_t PrintedThickness = 0;

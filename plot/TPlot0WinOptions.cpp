@@ -203,8 +203,10 @@ void TPlot0Win::CmInfiniteSlopes() {
   Toggled();
 }
 
+// The shell's single-colour flag: the one the view settings keep and the
+// curve colours and the printout read.
 void TPlot0Win::CmBlackGraph() {
-  BlackGraph = BlackGraph != 0 ? 0 : 1;
+  SingleColor = !SingleColor;
   Toggled();
 }
 
@@ -238,7 +240,7 @@ void TPlot0Win::UpdateMenuChecks(bool redraw) {
   CheckMenuItem(kCmStroboscope, Stroboscope);
   CheckMenuItem(kCmAbruptAngles, AbruptAngleStop);
   CheckMenuItem(kCmInfiniteSlopes, InfiniteSlopeStop);
-  CheckMenuItem(kCmBlackGraph, BlackGraph != 0);
+  CheckMenuItem(kCmBlackGraph, SingleColor);
   CheckMenuItem(kCmFillInequalities, FillInequalities);
   for (int id = kCmDrawOpaque; id <= kCmDrawXor; ++id) CheckMenuItem(id, id == DrawingMode);
   CheckMenuItem(kCmSimultaneous, std::count(LinkedParameters.begin(), LinkedParameters.end(), true) >= 2);

@@ -12,7 +12,8 @@ struct PrintSpecRec {
   long double PrintCornerY = 1.0L;
   long double PrintInterval = -1.0L / kCmPerInch;  // 1 cm per world unit, not in use
   std::uint8_t PrintFrame = 0;
-  std::uint8_t PrintColor = 0;
+  // A new picture prints in colour; the print layout can turn it off.
+  std::uint8_t PrintColor = 1;
 
   bool operator==(const PrintSpecRec&) const = default;
 };

@@ -272,6 +272,8 @@ bool TQUIWin::WriteIni() {
 
 std::string TQUIWin::FormatNumber(long double value) const { return FormatLd(value, FieldWidth, Decimals); }
 
+bool TQUIWin::PrintsMonochrome() const { return Printing && (PrintSpec.PrintColor == 0 || SingleColor); }
+
 std::int16_t TQUIWin::LineStyle(std::int16_t i) const {
   if (SingleColor) return 0;
   const int k = ((i % kCurveColorCount) + kCurveColorCount) % kCurveColorCount;
@@ -279,17 +281,21 @@ std::int16_t TQUIWin::LineStyle(std::int16_t i) const {
 }
 
 platform::ColorRef TQUIWin::ResolveColor(int index, bool contrast) const {
-  if (Printing && PrintSpec.PrintColor == 0) return GetGrey(index);
+  if (PrintsMonochrome()) return GetGrey(index);
   return contrast ? ContrastColor(index) : GetColor(index);
 }
 
 platform::ColorRef TQUIWin::ContrastColor(int index) const {
-  if (index == ColorSlot[0] && !Printing) index = index == 0 ? 1 : 0;
+  // On the screen a colour equal to the background shows in contrast to
+  // it. The page is white: what stood out against the screen's background
+  // there prints black, as the screen showed it.
+  if (Printing) return GetColor(index == ScreenBackground ? 0 : index);
+  if (index == ColorSlot[0]) index = index == 0 ? 1 : 0;
   return GetColor(index);
 }
 
 std::int16_t TQUIWin::ValidColorIndex(std::int16_t index) const {
-  if (Printing && PrintSpec.PrintColor == 0) return 0;
+  if (PrintsMonochrome()) return 0;
   return ColorTable::IsValidIndex(index) ? index : 0;
 }
 

@@ -115,6 +115,9 @@ class TQUIWin : public TPreWin {
   // A number in the window's format (field width and decimals).
   std::string FormatNumber(long double value) const;
   std::int16_t LineStyle(std::int16_t i) const;
+  // A page printed without colour: "impresora a color" off in the print
+  // layout, or "Gráfica negra" on. Pens are black, colours become greys.
+  bool PrintsMonochrome() const;
   platform::ColorRef ResolveColor(int index, bool contrast) const;
   platform::ColorRef ContrastColor(int index) const;
   std::int16_t ValidColorIndex(std::int16_t index) const;
@@ -164,6 +167,8 @@ class TQUIWin : public TPreWin {
   std::int32_t FileVersion = 0;  // of the document last read
   std::string SettingsFileName;
   bool Printing = false;
+  // The screen's background (colour slot 0) while a page prints on white.
+  std::int16_t ScreenBackground = 0;
   long double TextScale = 1.0L;
   std::int32_t OutputResolution = 72;
   bool EraseFlag = true;
@@ -175,6 +180,7 @@ class TQUIWin : public TPreWin {
   bool ColoursAreDocument = true;
   bool WithBackground = false;
   bool PrinterFactorFlag = false;
+  // "Gráfica negra": new curves are black and printed pages have no colour.
   bool SingleColor = false;
   // While the picture is painted into a metafile: the flag, and the factor
   // (1, or 9 at maximum resolution) its coordinates and fonts are scaled by.

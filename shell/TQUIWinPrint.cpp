@@ -51,6 +51,7 @@ void TQUIWin::PrintPicture() {
   printer->setDocName(platform::FromCp1252(title));
 
   const std::int16_t background = ColorSlot[0];
+  ScreenBackground = background;
   ColorSlot[0] = kPrintBackground;
   RunPrintout(*printer);
   ResetClientFrame();

@@ -129,9 +129,11 @@ TEST_F(PlotOptionsTest, TogglesAndModesShowTheirCheckMarks) {
     win.Command(t.id);
     EXPECT_EQ(win.IsMenuItemChecked(t.id), before) << t.id;
   }
+  // "Gráfica negra" is the flag the settings keep: new curves come in black.
   win.Command(kCmBlackGraph);
-  EXPECT_EQ(win.BlackGraph, 1);
+  EXPECT_TRUE(win.SingleColor);
   EXPECT_TRUE(win.IsMenuItemChecked(kCmBlackGraph));
+  EXPECT_EQ(win.LineStyle(3), 0);
 
   EXPECT_TRUE(win.IsMenuItemChecked(kCmDrawOpaque));
   win.Command(kCmDrawXor);

@@ -15,13 +15,14 @@ namespace kvtest {
 // The Ghostscript program, or "" when it is not installed.
 inline std::string FindGhostscript() { return QStandardPaths::findExecutable(QStringLiteral("gs")).toStdString(); }
 
-// The pages of `pdf` at `dpi` in grey, written beside it as page-N.png.
-inline std::vector<QImage> RasterizePdf(const std::string& ghostscript, const std::string& pdf, int dpi) {
+// The pages of `pdf` at `dpi` in grey (or in colour), written beside it as page-N.png.
+inline std::vector<QImage> RasterizePdf(const std::string& ghostscript, const std::string& pdf, int dpi,
+                                        bool colour = false) {
   const QString pattern = QString::fromStdString(pdf) + QStringLiteral("-page-%d.png");
   QProcess gs;
   gs.start(QString::fromStdString(ghostscript),
-           {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", QStringLiteral("-r%1").arg(dpi), "-o", pattern,
-            QString::fromStdString(pdf)});
+           {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", colour ? "-sDEVICE=png16m" : "-sDEVICE=pnggray",
+            QStringLiteral("-r%1").arg(dpi), "-o", pattern, QString::fromStdString(pdf)});
   std::vector<QImage> pages;
   if (!gs.waitForFinished(30000) || gs.exitCode() != 0) return pages;
   for (int i = 1;; ++i) {
