@@ -45,6 +45,15 @@ void Type(TPreRiemDlg& d, const std::string& a, const std::string& b, const std:
 // The value an interval dialog shows, as a number.
 long double Shown(const platform::Dialog& d, int id) { return std::stold(d.GetText(id)); }
 
+// The integration dialog of y = x^2 with the interval typed in.
+TRiemDlg& OpenOnParabola(Plot2DWin& w, const std::string& a, const std::string& b, const std::string& n) {
+  w.Add(kind::Explicit, {"", "x^2"});
+  EXPECT_TRUE(w.Command(kCmIntegral));
+  TRiemDlg& d = *w.RiemannDialog;
+  Type(d, a, b, n);
+  return d;
+}
+
 const ExmpPointRec* LastPoint(Plot2DWin& w, int i) {
   const auto& list = w.Example(i).pointList;
   return list.empty() ? nullptr : &list.back();
@@ -81,10 +90,7 @@ TEST(RiemannDialog, ShowsTheSumsOfTheCheckedRules) {
 
 TEST(RiemannDialog, CheckingTheOverlayDrawsItAtOnce) {
   Plot2DWin w;
-  w.Add(kind::Explicit, {"", "x^2"});
-  ASSERT_TRUE(w.Command(kCmIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
-  Type(d, "0", "1", "4");
+  TRiemDlg& d = OpenOnParabola(w, "0", "1", "4");
   ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
   w.UpdateWindow();
   ASSERT_FALSE(w.NeedsPaint());
@@ -156,10 +162,7 @@ TEST(RiemannDialog, BadFieldsShowTheirMessageAndStoreNothing) {
 
 TEST(RiemannDialog, StepsTheCountAndNeverBelowOne) {
   Plot2DWin w;
-  w.Add(kind::Explicit, {"", "x^2"});
-  ASSERT_TRUE(w.Command(kCmIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
-  Type(d, "0", "1", "1");
+  TRiemDlg& d = OpenOnParabola(w, "0", "1", "1");
   ASSERT_TRUE(d.Press(TRiemDlg::kCmLess));
   EXPECT_EQ(Messages(), std::vector<std::string>{"valor positivo?"});
   EXPECT_EQ(d.GetText(TPreRiemDlg::kCountEdit), "1");
