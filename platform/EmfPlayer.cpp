@@ -395,12 +395,50 @@ class Player {
     return out;
   }
 
+  // ---- one handler per family of records, chosen by HandlerOf; a handler
+  // marks a malformed record by clearing r.ok.
+  using Handler = void (Player::*)(std::uint32_t type, Rec& r);
+  struct Route {
+    std::uint32_t type;
+    Handler handler;
+  };
+  static const Route kRoutes[];
+  static Handler HandlerOf(std::uint32_t type);
+
+  // State: mapping, world transform, modes and colours, saved states.
+  void Ignore(std::uint32_t, Rec&) {}
+  void Mapping(std::uint32_t type, Rec& r);
+  void WorldTransform(std::uint32_t type, Rec& r);
+  void Modes(std::uint32_t type, Rec& r);
+  void SavedState(std::uint32_t type, Rec& r);
+  void RestoreState(std::int32_t which);
+  // Drawing: points, polylines, shapes, arcs and paths.
+  void Position(std::uint32_t type, Rec& r);
+  void Poly(std::uint32_t type, Rec& r);
+  void PolyPoly(std::uint32_t type, Rec& r);
+  void Shape(std::uint32_t type, Rec& r);
+  void ArcShape(std::uint32_t type, Rec& r);
+  void Path(std::uint32_t type, Rec& r);
+  // Objects: the handle table and what is selected.
+  void Select(std::uint32_t type, Rec& r);
   bool SelectObject(std::uint32_t index);
-  void Text(Rec& r, bool wide);
+  void Delete(std::uint32_t type, Rec& r);
+  void Create(std::uint32_t type, Rec& r);
+  static Object ReadPen(Rec& r);
+  static Object ReadExtPen(Rec& r);
+  static Object ReadBrush(Rec& r);
+  static Object ReadFont(Rec& r);
+  // Clipping.
+  void IntersectClip(std::uint32_t type, Rec& r);
+  void ClipRegion(std::uint32_t type, Rec& r);
+  // Text.
+  void Text(std::uint32_t type, Rec& r);
+  // Bitmaps.
+  void StretchDiBits(std::uint32_t type, Rec& r);
+  void DiBitsToDevice(std::uint32_t type, Rec& r);
+  void Blt(std::uint32_t type, Rec& r);
   void Bitmap(Rec& r, const Rect& dest, std::size_t offBmi, std::size_t cbBmi, std::size_t offBits, std::size_t cbBits,
               int xSrc, int ySrc, int cxSrc, int cySrc, bool bottomUpSource);
-  void ClipRegion(Rec& r);
-  void RestoreState(std::int32_t which);
 
   Rect dest_;
   EmfTarget& t_;
@@ -418,6 +456,321 @@ class Player {
   bool inPath_ = false;
   std::vector<std::vector<Point>> path_;
 };
+
+// ---------------------------------------------------------------- dispatch
+
+const Player::Route Player::kRoutes[] = {
+    // State.
+    {kHeader, &Player::Ignore},
+    {kGdiComment, &Player::Ignore},
+    {kSetMapMode, &Player::Mapping},
+    {kSetWindowExtEx, &Player::Mapping},
+    {kSetWindowOrgEx, &Player::Mapping},
+    {kSetViewportExtEx, &Player::Mapping},
+    {kSetViewportOrgEx, &Player::Mapping},
+    {kSetWorldTransform, &Player::WorldTransform},
+    {kModifyWorldTransform, &Player::WorldTransform},
+    {kSetBkMode, &Player::Modes},
+    {kSetPolyFillMode, &Player::Modes},
+    {kSetRop2, &Player::Modes},
+    {kSetTextAlign, &Player::Modes},
+    {kSetTextColor, &Player::Modes},
+    {kSetBkColor, &Player::Modes},
+    {kSaveDc, &Player::SavedState},
+    {kRestoreDc, &Player::SavedState},
+    // Drawing.
+    {kMoveToEx, &Player::Position},
+    {kLineTo, &Player::Position},
+    {kSetPixelV, &Player::Position},
+    {kPolyline, &Player::Poly},
+    {kPolygon, &Player::Poly},
+    {kPolyBezier, &Player::Poly},
+    {kPolylineTo, &Player::Poly},
+    {kPolyBezierTo, &Player::Poly},
+    {kPolyline16, &Player::Poly},
+    {kPolygon16, &Player::Poly},
+    {kPolyBezier16, &Player::Poly},
+    {kPolylineTo16, &Player::Poly},
+    {kPolyBezierTo16, &Player::Poly},
+    {kPolyPolyline, &Player::PolyPoly},
+    {kPolyPolygon, &Player::PolyPoly},
+    {kPolyPolyline16, &Player::PolyPoly},
+    {kPolyPolygon16, &Player::PolyPoly},
+    {kRectangle, &Player::Shape},
+    {kEllipse, &Player::Shape},
+    {kRoundRect, &Player::Shape},
+    {kArc, &Player::ArcShape},
+    {kArcTo, &Player::ArcShape},
+    {kChord, &Player::ArcShape},
+    {kPie, &Player::ArcShape},
+    {kBeginPath, &Player::Path},
+    {kEndPath, &Player::Path},
+    {kAbortPath, &Player::Path},
+    {kCloseFigure, &Player::Path},
+    {kFillPath, &Player::Path},
+    {kStrokePath, &Player::Path},
+    {kStrokeAndFillPath, &Player::Path},
+    // Objects.
+    {kSelectObject, &Player::Select},
+    {kDeleteObject, &Player::Delete},
+    {kCreatePen, &Player::Create},
+    {kExtCreatePen, &Player::Create},
+    {kCreateBrushIndirect, &Player::Create},
+    {kExtCreateFontIndirectW, &Player::Create},
+    // Clipping.
+    {kIntersectClipRect, &Player::IntersectClip},
+    {kExtSelectClipRgn, &Player::ClipRegion},
+    // Text.
+    {kExtTextOutW, &Player::Text},
+    {kExtTextOutA, &Player::Text},
+    // Bitmaps.
+    {kStretchDiBits, &Player::StretchDiBits},
+    {kSetDiBitsToDevice, &Player::DiBitsToDevice},
+    {kBitBlt, &Player::Blt},
+    {kStretchBlt, &Player::Blt},
+};
+
+Player::Handler Player::HandlerOf(std::uint32_t type) {
+  static constexpr std::size_t kTypes = 128;  // record types run 1..122
+  static const std::array<Handler, kTypes> kByType = [] {
+    std::array<Handler, kTypes> byType{};
+    for (const Route& route : kRoutes) byType[route.type] = route.handler;
+    return byType;
+  }();
+  return type < kTypes ? kByType[type] : nullptr;
+}
+
+bool Player::Handle(std::uint32_t type, Rec& r) {
+  if (type == kEof) return false;
+  const Handler handler = HandlerOf(type);
+  if (handler == nullptr) {
+    ++stats_.skipped;
+    return true;
+  }
+  (this->*handler)(type, r);
+  if (!r.ok)
+    ++stats_.skipped;
+  else
+    ++stats_.played;
+  return true;
+}
+
+// ---------------------------------------------------------------- state
+
+void Player::Mapping(std::uint32_t type, Rec& r) {
+  if (type == kSetMapMode) {
+    s_.mapMode = r.U32(8);
+  } else {
+    const double x = r.I32(8), y = r.I32(12);
+    if (!r.ok) return;
+    if (type == kSetWindowExtEx) s_.winExtX = x, s_.winExtY = y;
+    if (type == kSetWindowOrgEx) s_.winOrgX = x, s_.winOrgY = y;
+    if (type == kSetViewportExtEx) s_.vpExtX = x, s_.vpExtY = y;
+    if (type == kSetViewportOrgEx) s_.vpOrgX = x, s_.vpOrgY = y;
+  }
+  Rebuild();
+  SendSelected();
+}
+
+void Player::WorldTransform(std::uint32_t type, Rec& r) {
+  const Xform x{r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28)};
+  const std::uint32_t mode = type == kSetWorldTransform ? 4 : r.U32(32);
+  if (!r.ok) return;
+  if (mode == 1)
+    s_.world = Xform{};
+  else if (mode == 2)
+    s_.world = x.Then(s_.world);
+  else if (mode == 3)
+    s_.world = s_.world.Then(x);
+  else if (mode == 4)
+    s_.world = x;
+  Rebuild();
+  SendSelected();
+}
+
+void Player::Modes(std::uint32_t type, Rec& r) {
+  const std::uint32_t value = r.U32(8);
+  switch (type) {
+    case kSetBkMode:
+      s_.bkMode = value == 1 ? BkMode::Transparent : BkMode::Opaque;
+      t_.SetBkMode(s_.bkMode);
+      break;
+    case kSetPolyFillMode:
+      s_.fillMode = value == 2 ? FillMode::Winding : FillMode::Alternate;
+      t_.SetPolyFillMode(s_.fillMode);
+      break;
+    case kSetRop2:
+      s_.rop = RopFromCode(value);
+      t_.SetRop2(s_.rop);
+      break;
+    case kSetTextAlign:
+      s_.textAlign = value & 0x1F;
+      t_.SetTextAlign(s_.textAlign);
+      break;
+    case kSetTextColor:
+      s_.textColor = value & 0xFFFFFF;
+      t_.SetTextColor(s_.textColor);
+      break;
+    case kSetBkColor:
+      s_.bkColor = value & 0xFFFFFF;
+      t_.SetBkColor(s_.bkColor);
+      break;
+    default: break;
+  }
+}
+
+void Player::SavedState(std::uint32_t type, Rec& r) {
+  if (type == kRestoreDc)
+    RestoreState(r.I32(8));
+  else if (saved_.size() < kMaxSavedStates)
+    saved_.push_back(s_);
+}
+
+void Player::RestoreState(std::int32_t which) {
+  std::size_t keep = 0;
+  if (which < 0) {
+    const std::size_t back = static_cast<std::size_t>(-static_cast<std::int64_t>(which));
+    if (back > saved_.size()) return;
+    keep = saved_.size() - back;
+  } else {
+    if (which == 0 || static_cast<std::size_t>(which) > saved_.size()) return;
+    keep = static_cast<std::size_t>(which) - 1;
+  }
+  s_ = saved_[keep];
+  saved_.resize(keep);
+  Rebuild();
+  SendState();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Player::Position(std::uint32_t type, Rec& r) {
+  const Point p = Map(r.I32(8), r.I32(12));
+  if (type == kSetPixelV) {
+    const ColorRef c = r.U32(16) & 0xFFFFFF;
+    if (r.ok) t_.SetPixel(p, c);
+  } else if (r.ok) {
+    if (type == kMoveToEx)
+      MoveTo(p);
+    else
+      LineTo(p);
+  }
+}
+
+void Player::Poly(std::uint32_t type, Rec& r) {
+  const bool small = type >= kPolyBezier16;
+  std::vector<Point> pts;
+  if (!ReadPoints(r, 28, r.U32(24), small, pts)) {
+    r.ok = false;
+    return;
+  }
+  if (type == kPolyline || type == kPolyline16) {
+    Polyline(pts);
+  } else if (type == kPolygon || type == kPolygon16) {
+    Polygon(pts);
+  } else if (type == kPolyBezier || type == kPolyBezier16) {
+    if (pts.empty()) return;
+    std::vector<Point> flat{pts.front()};
+    const std::vector<Point> rest(pts.begin() + 1, pts.end());
+    const std::vector<Point> curve = Flatten(pts.front(), rest);
+    flat.insert(flat.end(), curve.begin(), curve.end());
+    Polyline(flat);
+  } else {
+    const std::vector<Point> seq = (type == kPolylineTo || type == kPolylineTo16) ? pts : Flatten(pos_, pts);
+    for (const Point& p : seq) LineTo(p);
+  }
+}
+
+void Player::PolyPoly(std::uint32_t type, Rec& r) {
+  const bool small = type >= kPolyPolyline16;
+  const std::uint32_t polys = r.U32(24), total = r.U32(28);
+  if (!r.ok || !r.Has(32, static_cast<std::uint64_t>(polys) * 4)) {
+    r.ok = false;
+    return;
+  }
+  const std::size_t pointsAt = 32 + static_cast<std::size_t>(polys) * 4;
+  std::vector<Point> pts;
+  if (!ReadPoints(r, pointsAt, total, small, pts)) {
+    r.ok = false;
+    return;
+  }
+  std::uint64_t at = 0;
+  for (std::uint32_t i = 0; i < polys; ++i) {
+    const std::uint32_t n = r.U32(32 + static_cast<std::size_t>(i) * 4);
+    if (at + n > pts.size()) {
+      r.ok = false;
+      return;
+    }
+    const std::vector<Point> one(pts.begin() + static_cast<std::ptrdiff_t>(at),
+                                 pts.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+    if (type == kPolyPolyline || type == kPolyPolyline16)
+      Polyline(one);
+    else
+      Polygon(one);
+  }
+}
+
+void Player::Shape(std::uint32_t type, Rec& r) {
+  const Rect box = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+  if (!r.ok) return;
+  if (inPath_) {
+    Polygon({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}});
+  } else if (type == kEllipse) {
+    t_.Ellipse(box);
+  } else {
+    t_.Rectangle(box);
+  }
+}
+
+void Player::ArcShape(std::uint32_t type, Rec& r) {
+  const Rect box = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
+  const Point a = Map(r.I32(24), r.I32(28));
+  const Point b = Map(r.I32(32), r.I32(36));
+  if (!r.ok) return;
+  std::vector<Point> arc = ArcPoints(box, a, b);
+  if (type == kArc && !inPath_) {
+    t_.Arc(box, a, b);
+  } else if (type == kArc || type == kArcTo) {
+    if (type == kArcTo) LineTo(arc.front());
+    for (std::size_t i = type == kArcTo ? 1 : 0; i < arc.size(); ++i) {
+      if (i == 0)
+        MoveTo(arc[i]);
+      else
+        LineTo(arc[i]);
+    }
+  } else {
+    if (type == kPie) arc.push_back({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    Polygon(arc);
+  }
+}
+
+void Player::Path(std::uint32_t type, Rec&) {
+  switch (type) {
+    case kBeginPath:
+      inPath_ = true;
+      path_.clear();
+      break;
+    case kEndPath: inPath_ = false; break;
+    case kAbortPath:
+      inPath_ = false;
+      path_.clear();
+      break;
+    case kCloseFigure:
+      if (!path_.empty() && !path_.back().empty()) path_.back().push_back(path_.back().front());
+      break;
+    case kFillPath: FinishPath(false, true); break;
+    case kStrokePath: FinishPath(true, false); break;
+    case kStrokeAndFillPath: FinishPath(true, true); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+void Player::Select(std::uint32_t, Rec& r) {
+  if (!SelectObject(r.U32(8))) ++stats_.skipped;
+}
 
 bool Player::SelectObject(std::uint32_t index) {
   if (index & kStockObject) {
@@ -452,50 +805,95 @@ bool Player::SelectObject(std::uint32_t index) {
   return true;
 }
 
-std::string Utf16Bytes(std::span<const std::uint8_t> bytes) {
-  std::u16string s;
-  s.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) s.push_back(static_cast<char16_t>(Get16(&bytes[i])));
-  return Utf16ToCp1252(s);
+void Player::Delete(std::uint32_t, Rec& r) {
+  const std::uint32_t i = r.U32(8);
+  if (r.ok && i > 0 && i < handles_.size()) handles_[i] = Object{};
 }
 
-void Player::Text(Rec& r, bool wide) {
-  const int x = r.I32(36), y = r.I32(40);
-  const std::uint32_t count = r.U32(44), offString = r.U32(48), options = r.U32(52);
-  const Rect box = MapRect(r.I32(56), r.I32(60), r.I32(64), r.I32(68));
-  const std::span<const std::uint8_t> raw = r.Bytes(offString, static_cast<std::uint64_t>(count) * (wide ? 2 : 1));
+void Player::Create(std::uint32_t type, Rec& r) {
+  const std::uint32_t i = r.U32(8);
+  Object o;
+  switch (type) {
+    case kCreatePen: o = ReadPen(r); break;
+    case kExtCreatePen: o = ReadExtPen(r); break;
+    case kCreateBrushIndirect: o = ReadBrush(r); break;
+    default: o = ReadFont(r); break;
+  }
+  if (r.ok && i > 0 && i < handles_.size())
+    handles_[i] = o;
+  else
+    r.ok = false;
+}
+
+Object Player::ReadPen(Rec& r) {
+  Object o;
+  o.kind = Object::Kind::Pen;
+  o.pen = {PenStyleFromCode(r.U32(12)), static_cast<double>(r.I32(16)), r.U32(24) & 0xFFFFFF};
+  return o;
+}
+
+Object Player::ReadExtPen(Rec& r) {
+  Object o;
+  o.kind = Object::Kind::Pen;
+  const std::uint32_t style = r.U32(28);
+  const double width = (style & kGeometricPen) ? static_cast<double>(r.U32(32)) : 0.0;
+  o.pen = {PenStyleFromCode(style), width, r.U32(40) & 0xFFFFFF};
+  if (r.U32(36) == kBrushNull) o.pen.style = PenStyle::Null;
+  return o;
+}
+
+Object Player::ReadBrush(Rec& r) {
+  Object o;
+  o.kind = Object::Kind::Brush;
+  const std::uint32_t style = r.U32(12);
+  const ColorRef color = r.U32(16) & 0xFFFFFF;
+  const std::uint32_t hatch = r.U32(20);
+  if (style == kBrushNull)
+    o.brush = Brush::NullBrush();
+  else if (style == kBrushHatched && hatch <= 5)
+    o.brush = Brush::Hatched(static_cast<HatchStyle>(hatch), color);
+  else
+    o.brush = Brush::Solid(color);
+  return o;
+}
+
+Object Player::ReadFont(Rec& r) {
+  Object o;
+  o.kind = Object::Kind::Font;
+  LogFont& f = o.font;
+  f.height = r.I32(12);
+  f.width = r.I32(16);
+  f.escapement = r.I32(20);
+  f.orientation = r.I32(24);
+  f.weight = r.I32(28);
+  f.italic = r.U8(32);
+  f.underline = r.U8(33);
+  f.strikeOut = r.U8(34);
+  f.charset = r.U8(35);
+  f.pitchAndFamily = r.U8(39);
+  std::u16string face;
+  for (std::size_t k = 0; k < kFaceChars; ++k) {
+    const char16_t c = static_cast<char16_t>(static_cast<std::uint16_t>(r.I16(40 + 2 * k)));
+    if (c == 0) break;
+    face.push_back(c);
+  }
+  const std::string bytes = Utf16ToCp1252(face);
+  f.face.fill(0);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), LogFont::kFaceSize - 1), f.face.begin());
+  return o;
+}
+
+// ---------------------------------------------------------------- clipping
+
+void Player::IntersectClip(std::uint32_t, Rec& r) {
+  const Rect box = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
   if (!r.ok) return;
-  std::string text = wide ? Utf16Bytes(raw) : std::string(raw.begin(), raw.end());
-  if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-  if ((options & kOpaqueText) && box.Width() > 0 && box.Height() > 0) t_.FillRect(box, Brush::Solid(s_.bkColor));
-  const Point at = Map(x, y);
-  if (s_.textAlign & TextAlign::kUpdateCp) t_.MoveTo(pos_);
-  t_.TextOut(at, text);
+  s_.clip = s_.clipped ? Intersect(s_.clip, box) : box;
+  s_.clipped = true;
+  SendClip();
 }
 
-void Player::Bitmap(Rec& r, const Rect& dest, std::size_t offBmi, std::size_t cbBmi, std::size_t offBits,
-                    std::size_t cbBits, int xSrc, int ySrc, int cxSrc, int cySrc, bool bottomUpSource) {
-  const auto info = r.Bytes(offBmi, cbBmi);
-  const auto bits = r.Bytes(offBits, cbBits);
-  if (!r.ok) return;
-  std::optional<DibPixels> dib = DecodeDib(info, bits);
-  if (!dib) return;
-  cxSrc = std::abs(cxSrc);
-  cySrc = std::abs(cySrc);
-  if (bottomUpSource) ySrc = dib->height - ySrc - cySrc;
-  const int x0 = std::clamp(xSrc, 0, dib->width), y0 = std::clamp(ySrc, 0, dib->height);
-  const int x1 = std::clamp(xSrc + cxSrc, 0, dib->width), y1 = std::clamp(ySrc + cySrc, 0, dib->height);
-  if (x1 <= x0 || y1 <= y0) return;
-  DibPixels part;
-  part.width = x1 - x0;
-  part.height = y1 - y0;
-  part.argb.reserve(static_cast<std::size_t>(part.width) * part.height);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) part.argb.push_back(dib->argb[static_cast<std::size_t>(y) * dib->width + x]);
-  t_.StretchDib(dest, part);
-}
-
-void Player::ClipRegion(Rec& r) {
+void Player::ClipRegion(std::uint32_t, Rec& r) {
   const std::uint32_t size = r.U32(8), mode = r.U32(12);
   if (!r.ok) return;
   if (size == 0) {
@@ -527,344 +925,89 @@ void Player::ClipRegion(Rec& r) {
   SendClip();
 }
 
-void Player::RestoreState(std::int32_t which) {
-  std::size_t keep = 0;
-  if (which < 0) {
-    const std::size_t back = static_cast<std::size_t>(-static_cast<std::int64_t>(which));
-    if (back > saved_.size()) return;
-    keep = saved_.size() - back;
-  } else {
-    if (which == 0 || static_cast<std::size_t>(which) > saved_.size()) return;
-    keep = static_cast<std::size_t>(which) - 1;
-  }
-  s_ = saved_[keep];
-  saved_.resize(keep);
-  Rebuild();
-  SendState();
+// ---------------------------------------------------------------- text
+
+std::string Utf16Bytes(std::span<const std::uint8_t> bytes) {
+  std::u16string s;
+  s.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) s.push_back(static_cast<char16_t>(Get16(&bytes[i])));
+  return Utf16ToCp1252(s);
 }
 
-bool Player::Handle(std::uint32_t type, Rec& r) {
-  std::vector<Point> pts;
-  switch (type) {
-    case kEof: return false;
-    case kHeader:
-    case kGdiComment: break;
-    case kSetMapMode:
-      s_.mapMode = r.U32(8);
-      Rebuild();
-      SendSelected();
-      break;
-    case kSetWindowExtEx:
-    case kSetWindowOrgEx:
-    case kSetViewportExtEx:
-    case kSetViewportOrgEx: {
-      const double x = r.I32(8), y = r.I32(12);
-      if (!r.ok) break;
-      if (type == kSetWindowExtEx) s_.winExtX = x, s_.winExtY = y;
-      if (type == kSetWindowOrgEx) s_.winOrgX = x, s_.winOrgY = y;
-      if (type == kSetViewportExtEx) s_.vpExtX = x, s_.vpExtY = y;
-      if (type == kSetViewportOrgEx) s_.vpOrgX = x, s_.vpOrgY = y;
-      Rebuild();
-      SendSelected();
-      break;
-    }
-    case kSetWorldTransform:
-    case kModifyWorldTransform: {
-      const Xform x{r.F32(8), r.F32(12), r.F32(16), r.F32(20), r.F32(24), r.F32(28)};
-      const std::uint32_t mode = type == kSetWorldTransform ? 4 : r.U32(32);
-      if (!r.ok) break;
-      if (mode == 1)
-        s_.world = Xform{};
-      else if (mode == 2)
-        s_.world = x.Then(s_.world);
-      else if (mode == 3)
-        s_.world = s_.world.Then(x);
-      else if (mode == 4)
-        s_.world = x;
-      Rebuild();
-      SendSelected();
-      break;
-    }
-    case kSetBkMode:
-      s_.bkMode = r.U32(8) == 1 ? BkMode::Transparent : BkMode::Opaque;
-      t_.SetBkMode(s_.bkMode);
-      break;
-    case kSetPolyFillMode:
-      s_.fillMode = r.U32(8) == 2 ? FillMode::Winding : FillMode::Alternate;
-      t_.SetPolyFillMode(s_.fillMode);
-      break;
-    case kSetRop2:
-      s_.rop = RopFromCode(r.U32(8));
-      t_.SetRop2(s_.rop);
-      break;
-    case kSetTextAlign:
-      s_.textAlign = r.U32(8) & 0x1F;
-      t_.SetTextAlign(s_.textAlign);
-      break;
-    case kSetTextColor:
-      s_.textColor = r.U32(8) & 0xFFFFFF;
-      t_.SetTextColor(s_.textColor);
-      break;
-    case kSetBkColor:
-      s_.bkColor = r.U32(8) & 0xFFFFFF;
-      t_.SetBkColor(s_.bkColor);
-      break;
-    case kMoveToEx: {
-      const Point p = Map(r.I32(8), r.I32(12));
-      if (r.ok) MoveTo(p);
-      break;
-    }
-    case kLineTo: {
-      const Point p = Map(r.I32(8), r.I32(12));
-      if (r.ok) LineTo(p);
-      break;
-    }
-    case kSetPixelV: {
-      const Point p = Map(r.I32(8), r.I32(12));
-      const ColorRef c = r.U32(16) & 0xFFFFFF;
-      if (r.ok) t_.SetPixel(p, c);
-      break;
-    }
-    case kPolyline:
-    case kPolygon:
-    case kPolyBezier:
-    case kPolylineTo:
-    case kPolyBezierTo:
-    case kPolyline16:
-    case kPolygon16:
-    case kPolyBezier16:
-    case kPolylineTo16:
-    case kPolyBezierTo16: {
-      const bool small = type >= kPolyBezier16;
-      if (!ReadPoints(r, 28, r.U32(24), small, pts)) {
-        r.ok = false;
-        break;
-      }
-      if (type == kPolyline || type == kPolyline16)
-        Polyline(pts);
-      else if (type == kPolygon || type == kPolygon16)
-        Polygon(pts);
-      else if (type == kPolyBezier || type == kPolyBezier16) {
-        if (pts.empty()) break;
-        std::vector<Point> flat{pts.front()};
-        const std::vector<Point> rest(pts.begin() + 1, pts.end());
-        const std::vector<Point> curve = Flatten(pts.front(), rest);
-        flat.insert(flat.end(), curve.begin(), curve.end());
-        Polyline(flat);
-      } else {
-        const std::vector<Point> seq = (type == kPolylineTo || type == kPolylineTo16) ? pts : Flatten(pos_, pts);
-        for (const Point& p : seq) LineTo(p);
-      }
-      break;
-    }
-    case kPolyPolyline:
-    case kPolyPolygon:
-    case kPolyPolyline16:
-    case kPolyPolygon16: {
-      const bool small = type >= kPolyPolyline16;
-      const std::uint32_t polys = r.U32(24), total = r.U32(28);
-      if (!r.ok || !r.Has(32, static_cast<std::uint64_t>(polys) * 4)) {
-        r.ok = false;
-        break;
-      }
-      const std::size_t pointsAt = 32 + static_cast<std::size_t>(polys) * 4;
-      if (!ReadPoints(r, pointsAt, total, small, pts)) {
-        r.ok = false;
-        break;
-      }
-      std::uint64_t at = 0;
-      for (std::uint32_t i = 0; i < polys; ++i) {
-        const std::uint32_t n = r.U32(32 + static_cast<std::size_t>(i) * 4);
-        if (at + n > pts.size()) {
-          r.ok = false;
-          break;
-        }
-        const std::vector<Point> one(pts.begin() + static_cast<std::ptrdiff_t>(at),
-                                     pts.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-        if (type == kPolyPolyline || type == kPolyPolyline16)
-          Polyline(one);
-        else
-          Polygon(one);
-      }
-      break;
-    }
-    case kRectangle:
-    case kEllipse:
-    case kRoundRect: {
-      const Rect box = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
-      if (!r.ok) break;
-      if (inPath_) {
-        Polygon({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}});
-      } else if (type == kEllipse) {
-        t_.Ellipse(box);
-      } else {
-        t_.Rectangle(box);
-      }
-      break;
-    }
-    case kArc:
-    case kArcTo:
-    case kChord:
-    case kPie: {
-      const Rect box = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
-      const Point a = Map(r.I32(24), r.I32(28));
-      const Point b = Map(r.I32(32), r.I32(36));
-      if (!r.ok) break;
-      std::vector<Point> arc = ArcPoints(box, a, b);
-      if (type == kArc && !inPath_) {
-        t_.Arc(box, a, b);
-      } else if (type == kArc || type == kArcTo) {
-        if (type == kArcTo) LineTo(arc.front());
-        for (std::size_t i = type == kArcTo ? 1 : 0; i < arc.size(); ++i) {
-          if (i == 0)
-            MoveTo(arc[i]);
-          else
-            LineTo(arc[i]);
-        }
-      } else {
-        if (type == kPie) arc.push_back({(box.left + box.right) / 2, (box.top + box.bottom) / 2});
-        Polygon(arc);
-      }
-      break;
-    }
-    case kSelectObject:
-      if (!SelectObject(r.U32(8))) ++stats_.skipped;
-      break;
-    case kDeleteObject: {
-      const std::uint32_t i = r.U32(8);
-      if (r.ok && i > 0 && i < handles_.size()) handles_[i] = Object{};
-      break;
-    }
-    case kCreatePen:
-    case kExtCreatePen:
-    case kCreateBrushIndirect:
-    case kExtCreateFontIndirectW: {
-      const std::uint32_t i = r.U32(8);
-      Object o;
-      if (type == kCreatePen) {
-        o.kind = Object::Kind::Pen;
-        o.pen = {PenStyleFromCode(r.U32(12)), static_cast<double>(r.I32(16)), r.U32(24) & 0xFFFFFF};
-      } else if (type == kExtCreatePen) {
-        o.kind = Object::Kind::Pen;
-        const std::uint32_t style = r.U32(28);
-        const double width = (style & kGeometricPen) ? static_cast<double>(r.U32(32)) : 0.0;
-        o.pen = {PenStyleFromCode(style), width, r.U32(40) & 0xFFFFFF};
-        if (r.U32(36) == kBrushNull) o.pen.style = PenStyle::Null;
-      } else if (type == kCreateBrushIndirect) {
-        o.kind = Object::Kind::Brush;
-        const std::uint32_t style = r.U32(12);
-        const ColorRef color = r.U32(16) & 0xFFFFFF;
-        const std::uint32_t hatch = r.U32(20);
-        if (style == kBrushNull)
-          o.brush = Brush::NullBrush();
-        else if (style == kBrushHatched && hatch <= 5)
-          o.brush = Brush::Hatched(static_cast<HatchStyle>(hatch), color);
-        else
-          o.brush = Brush::Solid(color);
-      } else {
-        o.kind = Object::Kind::Font;
-        LogFont& f = o.font;
-        f.height = r.I32(12);
-        f.width = r.I32(16);
-        f.escapement = r.I32(20);
-        f.orientation = r.I32(24);
-        f.weight = r.I32(28);
-        f.italic = r.U8(32);
-        f.underline = r.U8(33);
-        f.strikeOut = r.U8(34);
-        f.charset = r.U8(35);
-        f.pitchAndFamily = r.U8(39);
-        std::u16string face;
-        for (std::size_t k = 0; k < kFaceChars; ++k) {
-          const char16_t c = static_cast<char16_t>(static_cast<std::uint16_t>(r.I16(40 + 2 * k)));
-          if (c == 0) break;
-          face.push_back(c);
-        }
-        const std::string bytes = Utf16ToCp1252(face);
-        f.face.fill(0);
-        std::copy_n(bytes.begin(), std::min(bytes.size(), LogFont::kFaceSize - 1), f.face.begin());
-      }
-      if (r.ok && i > 0 && i < handles_.size())
-        handles_[i] = o;
-      else
-        r.ok = false;
-      break;
-    }
-    case kBeginPath:
-      inPath_ = true;
-      path_.clear();
-      break;
-    case kEndPath: inPath_ = false; break;
-    case kAbortPath:
-      inPath_ = false;
-      path_.clear();
-      break;
-    case kCloseFigure:
-      if (!path_.empty() && !path_.back().empty()) path_.back().push_back(path_.back().front());
-      break;
-    case kFillPath: FinishPath(false, true); break;
-    case kStrokePath: FinishPath(true, false); break;
-    case kStrokeAndFillPath: FinishPath(true, true); break;
-    case kSaveDc:
-      if (saved_.size() < kMaxSavedStates) saved_.push_back(s_);
-      break;
-    case kRestoreDc: RestoreState(r.I32(8)); break;
-    case kIntersectClipRect: {
-      const Rect box = MapRect(r.I32(8), r.I32(12), r.I32(16), r.I32(20));
-      if (!r.ok) break;
-      s_.clip = s_.clipped ? Intersect(s_.clip, box) : box;
-      s_.clipped = true;
-      SendClip();
-      break;
-    }
-    case kExtSelectClipRgn: ClipRegion(r); break;
-    case kExtTextOutW:
-    case kExtTextOutA: Text(r, type == kExtTextOutW); break;
-    case kStretchDiBits: {
-      const Rect box = MapRect(r.I32(8 + 16), r.I32(28), r.I32(24) + static_cast<double>(r.I32(72)),
-                               r.I32(28) + static_cast<double>(r.I32(76)));
-      if (!r.ok) break;
-      Bitmap(r, box, r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.I32(32), r.I32(36), r.I32(40), r.I32(44), true);
-      break;
-    }
-    case kSetDiBitsToDevice: {
-      const int cx = r.I32(40), cy = r.I32(44);
-      const Rect box =
-          MapRect(r.I32(24), r.I32(28), r.I32(24) + static_cast<double>(cx), r.I32(28) + static_cast<double>(cy));
-      if (!r.ok) break;
-      Bitmap(r, box, r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.I32(32), r.I32(36), cx, cy, true);
-      break;
-    }
-    case kBitBlt:
-    case kStretchBlt: {
-      const double x = r.I32(24), y = r.I32(28), cx = r.I32(32), cy = r.I32(36);
-      const Rect box = MapRect(x, y, x + cx, y + cy);
-      const std::uint32_t rop = r.U32(40);
-      const std::uint32_t cbBmi = r.U32(88);
-      if (!r.ok) break;
-      if (cbBmi == 0) {
-        if (rop == kPatCopy)
-          t_.FillRect(box, s_.brush);
-        else if (rop == kBlackness)
-          t_.FillRect(box, Brush::Solid(Rgb(0, 0, 0)));
-        else if (rop == kWhiteness)
-          t_.FillRect(box, Brush::Solid(Rgb(255, 255, 255)));
-        break;
-      }
-      const int cxSrc = type == kStretchBlt ? r.I32(100) : static_cast<int>(cx);
-      const int cySrc = type == kStretchBlt ? r.I32(104) : static_cast<int>(cy);
-      if (!r.ok) break;
-      Bitmap(r, box, r.U32(84), cbBmi, r.U32(92), r.U32(96), r.I32(44), r.I32(48), cxSrc, cySrc, false);
-      break;
-    }
-    default: ++stats_.skipped; return true;
+void Player::Text(std::uint32_t type, Rec& r) {
+  const bool wide = type == kExtTextOutW;
+  const int x = r.I32(36), y = r.I32(40);
+  const std::uint32_t count = r.U32(44), offString = r.U32(48), options = r.U32(52);
+  const Rect box = MapRect(r.I32(56), r.I32(60), r.I32(64), r.I32(68));
+  const std::span<const std::uint8_t> raw = r.Bytes(offString, static_cast<std::uint64_t>(count) * (wide ? 2 : 1));
+  if (!r.ok) return;
+  std::string text = wide ? Utf16Bytes(raw) : std::string(raw.begin(), raw.end());
+  if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+  if ((options & kOpaqueText) && box.Width() > 0 && box.Height() > 0) t_.FillRect(box, Brush::Solid(s_.bkColor));
+  const Point at = Map(x, y);
+  if (s_.textAlign & TextAlign::kUpdateCp) t_.MoveTo(pos_);
+  t_.TextOut(at, text);
+}
+
+// ---------------------------------------------------------------- bitmaps
+
+void Player::StretchDiBits(std::uint32_t, Rec& r) {
+  const Rect box = MapRect(r.I32(8 + 16), r.I32(28), r.I32(24) + static_cast<double>(r.I32(72)),
+                           r.I32(28) + static_cast<double>(r.I32(76)));
+  if (!r.ok) return;
+  Bitmap(r, box, r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.I32(32), r.I32(36), r.I32(40), r.I32(44), true);
+}
+
+void Player::DiBitsToDevice(std::uint32_t, Rec& r) {
+  const int cx = r.I32(40), cy = r.I32(44);
+  const Rect box =
+      MapRect(r.I32(24), r.I32(28), r.I32(24) + static_cast<double>(cx), r.I32(28) + static_cast<double>(cy));
+  if (!r.ok) return;
+  Bitmap(r, box, r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.I32(32), r.I32(36), cx, cy, true);
+}
+
+void Player::Blt(std::uint32_t type, Rec& r) {
+  const double x = r.I32(24), y = r.I32(28), cx = r.I32(32), cy = r.I32(36);
+  const Rect box = MapRect(x, y, x + cx, y + cy);
+  const std::uint32_t rop = r.U32(40);
+  const std::uint32_t cbBmi = r.U32(88);
+  if (!r.ok) return;
+  if (cbBmi == 0) {
+    // No source: a pattern or a plain fill.
+    if (rop == kPatCopy)
+      t_.FillRect(box, s_.brush);
+    else if (rop == kBlackness)
+      t_.FillRect(box, Brush::Solid(Rgb(0, 0, 0)));
+    else if (rop == kWhiteness)
+      t_.FillRect(box, Brush::Solid(Rgb(255, 255, 255)));
+    return;
   }
-  if (!r.ok)
-    ++stats_.skipped;
-  else
-    ++stats_.played;
-  return true;
+  const int cxSrc = type == kStretchBlt ? r.I32(100) : static_cast<int>(cx);
+  const int cySrc = type == kStretchBlt ? r.I32(104) : static_cast<int>(cy);
+  if (!r.ok) return;
+  Bitmap(r, box, r.U32(84), cbBmi, r.U32(92), r.U32(96), r.I32(44), r.I32(48), cxSrc, cySrc, false);
+}
+
+void Player::Bitmap(Rec& r, const Rect& dest, std::size_t offBmi, std::size_t cbBmi, std::size_t offBits,
+                    std::size_t cbBits, int xSrc, int ySrc, int cxSrc, int cySrc, bool bottomUpSource) {
+  const auto info = r.Bytes(offBmi, cbBmi);
+  const auto bits = r.Bytes(offBits, cbBits);
+  if (!r.ok) return;
+  std::optional<DibPixels> dib = DecodeDib(info, bits);
+  if (!dib) return;
+  cxSrc = std::abs(cxSrc);
+  cySrc = std::abs(cySrc);
+  if (bottomUpSource) ySrc = dib->height - ySrc - cySrc;
+  const int x0 = std::clamp(xSrc, 0, dib->width), y0 = std::clamp(ySrc, 0, dib->height);
+  const int x1 = std::clamp(xSrc + cxSrc, 0, dib->width), y1 = std::clamp(ySrc + cySrc, 0, dib->height);
+  if (x1 <= x0 || y1 <= y0) return;
+  DibPixels part;
+  part.width = x1 - x0;
+  part.height = y1 - y0;
+  part.argb.reserve(static_cast<std::size_t>(part.width) * part.height);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) part.argb.push_back(dib->argb[static_cast<std::size_t>(y) * dib->width + x]);
+  t_.StretchDib(dest, part);
 }
 
 }  // namespace
@@ -908,28 +1051,72 @@ std::optional<EmfHeaderInfo> ReadEmfHeader(std::span<const std::uint8_t> bytes) 
   return info;
 }
 
+namespace {
+
+// How the bits of one row become pixels.
+struct DibFormat {
+  std::uint32_t bpp = 0;
+  bool fields = false;  // 16 or 32 bits with colour masks
+  std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
+  std::vector<std::uint32_t> palette;  // 1, 4 and 8 bits
+};
+
+// The colour under `mask` in v, scaled to 0..255.
+std::uint32_t Channel(std::uint32_t v, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!(mask & 1u)) {
+    mask >>= 1;
+    ++shift;
+  }
+  const std::uint64_t value = (v >> shift) & mask;
+  return static_cast<std::uint32_t>(value * 255 / mask);
+}
+
+std::uint32_t MaskedColour(const DibFormat& f, std::uint32_t v) {
+  return Channel(v, f.masks[0]) << 16 | Channel(v, f.masks[1]) << 8 | Channel(v, f.masks[2]);
+}
+
+// Pixel x of a row, 0xAARRGGBB.
+std::uint32_t DibPixel(const DibFormat& f, const std::uint8_t* line, std::int64_t x) {
+  const std::uint32_t opaque = 0xFF000000u;
+  switch (f.bpp) {
+    case 1: return f.palette[(line[x / 8] >> (7 - x % 8)) & 1];
+    case 4: return f.palette[(line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF];
+    case 8: return f.palette[line[x]];
+    case 16: return opaque | MaskedColour(f, Get16(line + 2 * x));
+    case 24: return opaque | static_cast<std::uint32_t>(line[3 * x + 2]) << 16 | line[3 * x + 1] << 8 | line[3 * x];
+    default: {
+      const std::uint32_t v = Get32(line + 4 * x);
+      return opaque | (f.fields ? MaskedColour(f, v) : (v & 0xFFFFFF));
+    }
+  }
+}
+
+}  // namespace
+
 std::optional<DibPixels> DecodeDib(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits) {
   Rec h(info);
   const std::uint32_t headerSize = h.U32(0);
   const std::int64_t width = h.I32(4);
   const std::int64_t rawHeight = h.I32(8);
-  const std::uint32_t bpp = h.U32(12) >> 16;
+  DibFormat f;
+  f.bpp = h.U32(12) >> 16;
   const std::uint32_t compression = h.U32(16);
   const std::uint32_t used = h.U32(32);
   if (!h.ok || headerSize < kBitmapInfoHeaderSize || headerSize > info.size()) return std::nullopt;
   const bool topDown = rawHeight < 0;
   const std::int64_t height = topDown ? -rawHeight : rawHeight;
   if (width <= 0 || height <= 0 || width * height > DibPixels::kMaxPixels) return std::nullopt;
+  const std::uint32_t bpp = f.bpp;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return std::nullopt;
-  const bool fields = compression == kBiBitfields && (bpp == 16 || bpp == 32);
-  if (compression != kBiRgb && !fields) return std::nullopt;
+  f.fields = compression == kBiBitfields && (bpp == 16 || bpp == 32);
+  if (compression != kBiRgb && !f.fields) return std::nullopt;
 
-  std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
-  if (bpp == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-  std::vector<std::uint32_t> palette;
+  if (bpp == 32) f.masks[0] = 0xFF0000, f.masks[1] = 0xFF00, f.masks[2] = 0xFF;
   std::size_t at = headerSize;
-  if (fields) {
-    for (auto& m : masks) {
+  if (f.fields) {
+    for (auto& m : f.masks) {
       m = h.U32(at);
       at += 4;
     }
@@ -938,25 +1125,14 @@ std::optional<DibPixels> DecodeDib(std::span<const std::uint8_t> info, std::span
     const std::uint32_t n = used == 0 ? most : std::min(used, most);
     for (std::uint32_t i = 0; i < n; ++i, at += 4) {
       const std::uint32_t q = h.U32(at);
-      palette.push_back(0xFF000000u | (q & 0xFFFFFF));
+      f.palette.push_back(0xFF000000u | (q & 0xFFFFFF));
     }
-    palette.resize(most, 0xFF000000u);
+    f.palette.resize(most, 0xFF000000u);
   }
   if (!h.ok) return std::nullopt;
 
   const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bpp + 31) / 32) * 4;
   if (stride * static_cast<std::uint64_t>(height) > bits.size()) return std::nullopt;
-  auto channel = [](std::uint32_t v, std::uint32_t mask) -> std::uint32_t {
-    if (mask == 0) return 0;
-    int shift = 0;
-    while (!(mask & 1u)) {
-      mask >>= 1;
-      ++shift;
-    }
-    const std::uint64_t value = (v >> shift) & mask;
-    return static_cast<std::uint32_t>(value * 255 / mask);
-  };
-
   DibPixels out;
   out.width = static_cast<int>(width);
   out.height = static_cast<int>(height);
@@ -965,27 +1141,7 @@ std::optional<DibPixels> DecodeDib(std::span<const std::uint8_t> info, std::span
     const std::uint8_t* line = bits.data() + stride * static_cast<std::uint64_t>(row);
     const std::int64_t y = topDown ? row : height - 1 - row;
     std::uint32_t* dest = &out.argb[static_cast<std::size_t>(y * width)];
-    for (std::int64_t x = 0; x < width; ++x) {
-      std::uint32_t c = 0xFF000000u;
-      switch (bpp) {
-        case 1: c = palette[(line[x / 8] >> (7 - x % 8)) & 1]; break;
-        case 4: c = palette[(line[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF]; break;
-        case 8: c = palette[line[x]]; break;
-        case 16: {
-          const std::uint32_t v = Get16(line + 2 * x);
-          c |= channel(v, masks[0]) << 16 | channel(v, masks[1]) << 8 | channel(v, masks[2]);
-          break;
-        }
-        case 24: c |= static_cast<std::uint32_t>(line[3 * x + 2]) << 16 | line[3 * x + 1] << 8 | line[3 * x]; break;
-        default: {
-          const std::uint32_t v = Get32(line + 4 * x);
-          c |=
-              fields ? (channel(v, masks[0]) << 16 | channel(v, masks[1]) << 8 | channel(v, masks[2])) : (v & 0xFFFFFF);
-          break;
-        }
-      }
-      dest[x] = c;
-    }
+    for (std::int64_t x = 0; x < width; ++x) dest[x] = DibPixel(f, line, x);
   }
   return out;
 }
