@@ -580,7 +580,8 @@ bool TEditExmpDlg::ReadNumbers(std::uint32_t& mask) {
         text.resize(at);
       }
     }
-    if (!ReadInt(216, lo, hi, d1)) return false;
+    const std::uint16_t code = win_.EvalIntInRange(text, lo, hi, d1);
+    if (code != 0) return Fail(code, 216);
     if (k == kind::Revolution && axisCode > 0) d1 = 2 * (d1 - (axisCode < 10 ? 1 : 0));
   }
   if (Has(217) && !ReadInt(217, lo, hi, d2)) return false;
@@ -748,6 +749,10 @@ void TEditExmpDlg::ReadRadios(std::uint32_t& mask) {
 }
 
 bool TEditExmpDlg::StoreFields() {
+  // Each OK reads into a fresh copy, so a refused OK leaves nothing behind.
+  copy_ = ExmpRec{};
+  copy_.CopyFrom(win_.Example(index_), false);
+  copy_.kind = kind_;
   auto& colourSlots = win_.ColorSlot;
   std::uint32_t mask = 0;
   const ExmpRec& original = win_.Example(index_);

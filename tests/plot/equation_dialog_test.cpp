@@ -123,6 +123,42 @@ TEST_F(EquationDialog, IntervalMarksFollowTheLock) {
   EXPECT_EQ(win.Example(0).domainLow.x, win.View().Limits().xmin);
 }
 
+TEST_F(EquationDialog, AFormulaTypedBeforeARefusedOkIsCompiledOnTheNextOk) {
+  CurveWin win;
+  ASSERT_TRUE(win.AddItem(kind::Explicit, -5, 5, "", "x"));
+  win.CompileExample(0);
+  kvtest::StrictScript script;
+  script.Expect("EQUA201").SetText(212, "x^2").SetText(215, "0").Press(1).SetText(215, "5").Press(1);
+  EXPECT_TRUE(win.EditItem(0, false));
+  EXPECT_EQ(kvtest::LoggedTexts(), Messages({"fuera de límites"}));
+  win.SetVariable(VarTable::SlotX, 3);
+  ExprNode* f = win.Example(0).tree[TreeY].get();
+  ASSERT_TRUE(f != nullptr && win.Evaluate(f));
+  EXPECT_EQ(f->value.re, 9.0L);
+}
+
+TEST_F(EquationDialog, RevolutionBandsAroundAnAxisKeepTheirCode) {
+  CurveWin win;
+  ASSERT_TRUE(win.AddItem(kind::Revolution, 0, 1, "t", "t", "t"));
+  exmp::AxisCode(win.Example(0)) = 2;
+  win.Example(0).divisions[0] = 10;
+  {
+    // The field shows the divisions of one side and the axis code; OK takes them back.
+    kvtest::StrictScript script;
+    script.Expect("EQUA307").ExpectText(216, "6@2").Press(1);
+    TEditExmpDlg dialog(win, 0, nullptr);
+    EXPECT_EQ(dialog.Execute(), 1);
+  }
+  EXPECT_TRUE(kvtest::LoggedTexts().empty());
+  EXPECT_EQ(win.Example(0).divisions[0], 10);
+  std::uint32_t mask = 0;
+  EXPECT_EQ(RunDialog(win, 0, {{216, "5@13"}}, &mask), 1);
+  EXPECT_TRUE(kvtest::LoggedTexts().empty());
+  EXPECT_EQ(win.Example(0).divisions[0], 10);  // 2 x 5 around a code of two digits
+  EXPECT_EQ(exmp::AxisCode(win.Example(0)), 13);
+  EXPECT_TRUE(mask & change::Recompile);
+}
+
 TEST_F(EquationDialog, ImplicitEquationIsSplitAtTheEqualsSign) {
   CurveWin win;
   ASSERT_TRUE(win.AddItem(kind::Implicit, -1, 1));
