@@ -127,4 +127,62 @@ inline std::uint8_t& ExtentsFromPoints(ExmpRec& r) { return r.flags[5]; }  // [5
 inline bool ExtentsFromPoints(const ExmpRec& r) { return r.flags[5] != 0; }
 // A 3D point given as 0 (x, y, z), 1 (r, theta, z) or 2 (rho, theta, phi).
 inline std::int16_t PointMode(const ExmpRec& r) { return r.aux[4]; }  // [32] 309
+
+// What the equation dialog edits, by meaning.
+inline std::uint16_t& DensityWord(ExmpRec& r) { return r.density; }      // [12] steps per pixel
+inline std::uint16_t& Rows(ExmpRec& r) { return r.rows; }                // [14] 210, 211, 310; 213 point size
+inline std::uint16_t& ChoiceWord(ExmpRec& r) { return r.fieldMode; }     // [16] field, line type, system
+inline std::uint16_t& FieldLength(ExmpRec& r) { return r.arrowLength; }  // [18] tenths of a percent
+inline std::int16_t& FieldColour(ExmpRec& r) { return r.aux[0]; }        // [24] 210, 211, 310
+inline std::int16_t& SeriesPointSize(ExmpRec& r) { return r.aux[0]; }    // [24] 218
+inline std::int16_t& ListForm(ExmpRec& r) { return r.aux[0]; }           // [24] 215: 201 as y = f(x)
+inline std::int16_t& ArrowSetting(ExmpRec& r) { return r.aux[3]; }       // [30] pixels - 10
+inline std::uint16_t& Divisions1(ExmpRec& r) { return r.divisions[0]; }  // [111]
+inline std::uint16_t& Divisions2(ExmpRec& r) { return r.divisions[1]; }  // [113]
+inline std::uint16_t& Cuts1(ExmpRec& r) { return r.cuts[0]; }            // [117]
+inline std::uint16_t& Cuts2(ExmpRec& r) { return r.cuts[1]; }            // [119]
+inline long double& DomainLow1(ExmpRec& r) { return r.domainLow.x; }     // [121]
+inline long double& DomainLow2(ExmpRec& r) { return r.domainLow.y; }     // [131]
+inline long double& DomainHigh1(ExmpRec& r) { return r.domainHigh.x; }   // [141]
+inline long double& DomainHigh2(ExmpRec& r) { return r.domainHigh.y; }   // [151]
+inline long double& FirstValue(ExmpRec& r) { return r.extra[0].x; }      // [281] 207, 307
+inline long double& SecondValue(ExmpRec& r) { return r.extra[0].y; }     // [291]
+inline long double& ThirdValue(ExmpRec& r) { return r.extra[0].z; }      // [301]
+inline long double& ArrowParameter(ExmpRec& r) { return r.extra[3].x; }  // [371] 203, 304
+inline std::uint16_t& LineColour(ExmpRec& r) { return r.pen.a; }         // [461]
+inline std::uint16_t& PenWidth(ExmpRec& r) { return r.pen.b; }           // [463]
+inline std::uint16_t& LineStyle(ExmpRec& r) { return r.pen.c; }          // [465]
+// Marks at the ends of a curve's interval: a dot (first mark) and an arrow
+// (second mark) at the lower and at the upper bound.
+inline long double& LowerDot(ExmpRec& r) { return r.extra[5].x; }    // [431]
+inline long double& UpperDot(ExmpRec& r) { return r.extra[5].y; }    // [441]
+inline long double& LowerArrow(ExmpRec& r) { return r.extra[1].x; }  // [311]
+inline long double& UpperArrow(ExmpRec& r) { return r.extra[1].y; }  // [321]
+// 207: the turn ratios the drawing reads, 1 / radius and [301] / radius.
+inline LdPoint3& CycloidRatios(ExmpRec& r) { return r.extra[1]; }  // [311]
+// 307: the generating curve's domain as typed (values, and parameter letters
+// packed as the first field's code + 100 x the second's), once byte 56 is set.
+inline long double& RevolutionLow1(ExmpRec& r) { return r.extra[2].x; }      // [341]
+inline long double& RevolutionHigh1(ExmpRec& r) { return r.extra[2].y; }     // [351]
+inline long double& RevolutionLow2(ExmpRec& r) { return r.extra[3].x; }      // [371]
+inline long double& RevolutionHigh2(ExmpRec& r) { return r.extra[3].y; }     // [381]
+inline long double& RevolutionLetters1(ExmpRec& r) { return r.extra[1].x; }  // [311] 221, 223
+inline long double& RevolutionLetters2(ExmpRec& r) { return r.extra[1].y; }  // [321] 222, 224
+// Option bytes behind the check boxes.
+inline std::uint8_t& SecondOption(ExmpRec& r) { return r.flags[2]; }        // [51] the second box of every kind
+inline std::uint8_t& ViewLimitByte(ExmpRec& r) { return r.flags[3]; }       // [52] "límite de ventana"
+inline std::uint8_t& ZeroStopByte(ExmpRec& r) { return r.flags[4]; }        // [53] not "dependiente del tiempo"
+inline std::uint8_t& ThickenByte(ExmpRec& r) { return r.flags[0]; }         // [49] 209, 309 "espesar"
+inline std::uint8_t& LongSearchByte(ExmpRec& r) { return r.flags[6]; }      // [55] 204, 317 "búsqueda larga"
+inline std::uint8_t& PointsShownByte(ExmpRec& r) { return r.flags[6]; }     // [55] polynomial
+inline std::uint8_t& LeftSideByte(ExmpRec& r) { return r.flags[6]; }        // [55] 207 "izquierda"
+inline std::uint8_t& ComplexByte(ExmpRec& r) { return r.flags[6]; }         // [55] 209, 212: one complex z
+inline std::uint8_t& PointStyleByte(ExmpRec& r) { return r.flags[7]; }      // [56] 209, 309 "punteado"; 218
+inline std::uint8_t& EditedByte(ExmpRec& r) { return r.flags[7]; }          // [56] 204, 305, 307: stored by OK
+inline std::uint8_t& WatchByte(ExmpRec& r) { return r.flags[8]; }           // [57] "mirar", "mostrar arco"
+inline std::uint8_t& FullDrawByte(ExmpRec& r) { return r.flags[9]; }        // [58] surfaces: not "dibujo rápido"
+inline std::uint8_t& SpectrumByte(ExmpRec& r) { return r.flags[10]; }       // [59] "espectro", "componentes"
+inline std::uint8_t& SegmentPointsByte(ExmpRec& r) { return r.flags[10]; }  // [59] 205 "puntos"
+inline std::uint8_t& GridByte(ExmpRec& r) { return r.flags[11]; }           // [60] surfaces "cuadrícula"
+inline std::uint8_t& JoinByte(ExmpRec& r) { return r.flags[11]; }           // [60] "conectar", "punteado" of 209, 309
 }  // namespace exmp

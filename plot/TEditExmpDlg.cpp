@@ -12,23 +12,15 @@
 
 namespace {
 
-// Messages (string 400 + code).
-constexpr std::uint16_t kNotUnderstood = 1;
-constexpr std::uint16_t kInconsistent = 6;
-constexpr std::uint16_t kPositive = 14;
-constexpr std::uint16_t kOutOfRange = 17;
-constexpr std::uint16_t kNoEquals = 112;
+using namespace equa;
+using F = FormulaRead;
+using N = NumberRead;
 
 // Strings.
 constexpr int kCantEdit = 201;
 constexpr int kPointWord = 262;
 constexpr int kTheta = 278;
 constexpr int kNewZ = 288;
-constexpr int kCurveWord = 110;
-constexpr int kSegmentWord = 244;
-constexpr int kPlaneWord = 330;
-constexpr int kSurfaceWord = 336;
-constexpr int kLineWord = 337;
 
 // Buttons.
 constexpr int kBtnColour1 = 206;
@@ -40,13 +32,45 @@ constexpr int kBtnHelp = 354;
 
 constexpr long double kBoundGap = 1e-13L;
 constexpr int kMaxMark = 20;
-constexpr int kMaxGrid = 6000;
+constexpr int kLastLengthLetter = 24;
+// Documents up to this version keep no density marker.
+constexpr std::int32_t kLastUnmarkedVersion = 22;
 
-bool HasMarks(std::uint16_t k) { return k == 201 || k == 202 || k == 203 || k == 206; }
+// The four bounds and the marks the first lower and the first upper one carry.
+struct DomainBound {
+  int id;
+  RealField value;
+  RealField firstMark = nullptr;
+  RealField secondMark = nullptr;
+};
+constexpr DomainBound kBounds[] = {{kLow1, &exmp::DomainLow1, &exmp::LowerDot, &exmp::LowerArrow},
+                                   {kLow2, &exmp::DomainLow2},
+                                   {kHigh1, &exmp::DomainHigh1, &exmp::UpperDot, &exmp::UpperArrow},
+                                   {kHigh2, &exmp::DomainHigh2}};
+
+// 307: the generating curve's domain; each bound's parameter letter is packed
+// into its field as units (lower bounds) or hundreds (upper bounds).
+struct RevolutionBoundField {
+  int id;
+  RealField value;
+  RealField letters;
+  int scale;
+};
+constexpr RevolutionBoundField kRevolutionBounds[] = {{kLow1, &exmp::RevolutionLow1, &exmp::RevolutionLetters1, 1},
+                                                      {kLow2, &exmp::RevolutionLow2, &exmp::RevolutionLetters2, 1},
+                                                      {kHigh1, &exmp::RevolutionHigh1, &exmp::RevolutionLetters1, 100},
+                                                      {kHigh2, &exmp::RevolutionHigh2, &exmp::RevolutionLetters2, 100}};
+
+long LetterCode(long packed, int scale) { return scale == 1 ? packed % 100 : packed / 100; }
 
 std::string Cut(std::string s) {
   if (s.size() > ExmpRec::MaxText) s.resize(ExmpRec::MaxText);
   return s;
+}
+
+// "@B": the parameter letter of code 2, or nothing for code 0.
+std::string LetterSuffix(long code) {
+  return code > 0 ? "@" + std::string(1, static_cast<char>('@' + code)) : std::string();
 }
 
 // "1@@3": the bound "1" and the marks (first, second) the suffix gives.
@@ -80,6 +104,21 @@ std::string MarkSuffix(long double firstMark, long double secondMark) {
   return at + std::to_string(std::abs(a) + std::abs(b));
 }
 
+// Writes `value` and reports `change` when the stored field changed.
+void Note(ExmpRec& r, const IntField& field, std::int32_t value, std::uint32_t change, std::uint32_t& mask) {
+  const std::int32_t before = field.get(r);
+  field.set(r, value);
+  if (field.get(r) != before) mask |= change;
+}
+
+bool Lockable(Domain d) { return d == Domain::LockedOrView || d == Domain::LockedOrPeriod; }
+
+// The coordinate system of a point: 0 (x,y), 1 polar or cylindrical, 2 spherical.
+int PointSystem(ExmpRec& r) {
+  if (r.kind == kind::Point3) return exmp::ChoiceWord(r);
+  return exmp::IsPolar(r) ? 1 : 0;
+}
+
 }  // namespace
 
 TEditExmpDlg::TEditExmpDlg(TPlot1Win& window, std::int16_t index, std::uint32_t* changeMask)
@@ -91,249 +130,237 @@ TEditExmpDlg::TEditExmpDlg(TPlot1Win& window, std::int16_t index, std::uint32_t*
       kind_(window.Example(index).kind),
       changeMask_(changeMask) {
   // A polynomial is kind 201 with the controls of its own form.
-  const bool polynomial = exmp::IsPolynomial(window.Example(index));
-  controls_ = &ControlsOfKind(polynomial ? kind::Lagrange : kind_);
+  const std::uint16_t form = exmp::IsPolynomial(window.Example(index)) ? kind::Lagrange : kind_;
+  controls_ = &ControlsOfKind(form);
+  form_ = &FormOfKind(form);
 }
 
 bool TEditExmpDlg::Derived() const { return exmp::IsDerivedRecord(copy_); }
 
-std::uint8_t& TEditExmpDlg::Byte(int offset) {
-  if (offset == 46) return copy_.sweepOn;
-  if (offset == 47) return copy_.lockInterval;
-  if (offset == 48) return copy_.visible;
-  return copy_.flags[static_cast<std::size_t>(std::clamp(offset - 49, 0, ExmpRec::FlagCount - 1))];
-}
-
-void TEditExmpDlg::ShowNumber(int id, long double v) {
-  if (Has(id)) SetText(id, win_.FormatNumber(v));
-}
-
-void TEditExmpDlg::ShowInt(int id, long v) {
-  if (Has(id)) SetText(id, std::to_string(v));
-}
-
-void TEditExmpDlg::ShowBound(int id, long double value, long double firstMark, long double secondMark) {
-  if (Has(id)) SetText(id, win_.FormatNumber(value) + MarkSuffix(firstMark, secondMark));
+void TEditExmpDlg::TakeCopy() {
+  copy_ = ExmpRec{};
+  copy_.CopyFrom(win_.Example(index_), false);
+  copy_.kind = kind_;
 }
 
 // ------------------------------------------------------------ set-up
 
 void TEditExmpDlg::SetupWindow() {
   TDlg::SetupWindow();
-  if (kind_ == kind::Segment && !win_.HasRoom(true)) ShowControl(275, false);
-  copy_ = ExmpRec{};
-  copy_.CopyFrom(win_.Example(index_), false);
-  copy_.kind = kind_;
-  auto& colourSlots = win_.ColorSlot;
-  colourSlots[kSlotColour1] = static_cast<std::int16_t>(copy_.colour1);
-  colourSlots[kSlotColour2] = static_cast<std::int16_t>(copy_.colour2);
-  colourSlots[kSlotLine] = static_cast<std::int16_t>(copy_.pen.a);
-  if (kind_ == kind::Trajectory || kind_ == kind::SlopeField || kind_ == kind::Trajectory3)
-    colourSlots[kSlotField] = copy_.aux[0];
-  for (int k = 0; k < 4; ++k) colours_[static_cast<std::size_t>(k)] = win_.GetColor(colourSlots[kSlotColour1 + k]);
-
-  for (int k = 0; k < 4; ++k)
-    if (Has(211 + k))
-      SetText(211 + k, Derived() ? platform::LoadString(kCantEdit) : copy_.text[static_cast<std::size_t>(k)]);
-
-  // Number fields.
-  const auto& c = copy_;
-  if (Has(215)) {
-    if (kind_ == kind::Segment3 || kind_ == kind::Plane)
-      SetText(215, c.text[TextFifth]);
-    else
-      SetText(215, std::to_string(static_cast<std::int16_t>(c.density)) +
-                       (kind_ <= kind::Parametric && c.flags[0] != 0 && win_.FileVersion > 22 ? "@" : ""));
-  }
-  if (Has(216)) {
-    if (kind_ == kind::Segment3) {
-      SetText(216, c.text[TextSixth]);
-    } else if (kind_ == kind::Revolution && c.aux[1] > 0) {
-      const int shown = c.divisions[0] / 2 + (c.aux[1] < 10 ? 1 : 0);
-      SetText(216, std::to_string(shown) + "@" + std::to_string(c.aux[1]));
-    } else {
-      ShowInt(216, static_cast<std::int16_t>(c.divisions[0]));
-    }
-  }
-  ShowInt(217, static_cast<std::int16_t>(c.divisions[1]));
-  if (Has(218)) SetText(218, c.text[TextDescription]);
-  ShowInt(219, c.cuts[0]);
-  ShowInt(220, c.cuts[1]);
-  const bool marks = (kind_ == kind::Explicit || kind_ == kind::IntegralData) ? c.lockInterval != 0 : HasMarks(kind_);
-  ShowBound(221, c.domainLow.x, marks ? c.extra[5].x : 0, marks ? c.extra[1].x : 0);
-  ShowNumber(222, c.domainLow.y);
-  ShowBound(223, c.domainHigh.x, marks ? c.extra[5].y : 0, marks ? c.extra[1].y : 0);
-  ShowNumber(224, c.domainHigh.y);
-  if (kind_ == kind::Revolution && exmp::RevolutionParams(c)) {
-    const long p = static_cast<long>(c.extra[1].x), q = static_cast<long>(c.extra[1].y);
-    const std::pair<int, std::pair<long double, long>> fields[] = {{221, {c.extra[2].x, p % 100}},
-                                                                   {222, {c.extra[3].x, q % 100}},
-                                                                   {223, {c.extra[2].y, p / 100}},
-                                                                   {224, {c.extra[3].y, q / 100}}};
-    for (const auto& [id, v] : fields)
-      SetText(id, win_.FormatNumber(v.first) +
-                      (v.second > 0 ? "@" + std::string(1, static_cast<char>(64 + v.second)) : ""));
-  }
-  if (exmp::IsPeriodic(c)) {
-    ShowNumber(221, c.extra[2].x);
-    ShowNumber(223, c.extra[2].x + c.extra[2].y);
-  }
-  if (Has(225)) {
-    if (kind_ == kind::Trajectory || kind_ == kind::SlopeField || kind_ == kind::Trajectory3) {
-      const int letter = c.aux[4];
-      if (letter > 0)
-        SetText(225,
-                win_.FormatNumber(win_.GetVariable(letter)) + "@" + std::string(1, static_cast<char>(64 + letter)));
-      else
-        SetText(225, FormatLd(c.arrowLength * 0.1L, 0, 3));
-    } else {
-      ShowInt(225, c.rows);
-    }
-  }
-  if (Has(226)) ShowInt(226, c.rows);
-  ShowInt(227, c.pen.b);
-  if (kind_ == kind::Parametric || kind_ == kind::SpaceCurve)
-    ShowNumber(234, c.extra[3].x);
-  else
-    ShowNumber(234, c.extra[0].x);
-  if (kind_ == kind::Parametric || kind_ == kind::SpaceCurve || kind_ == kind::Segment || kind_ == kind::Segment3)
-    ShowInt(235, c.aux[3] + 10);
-  else if (kind_ == kind::Series)
-    ShowInt(235, std::max<int>(1, c.aux[0]));  // a new series has no point size yet
-  else
-    ShowNumber(235, c.extra[0].y);
-  ShowNumber(236, c.extra[0].z);
-
-  SetupChecks();
-  SetupCaptions();
+  TakeCopy();
+  SetupColours();
+  ShowFormulas();
+  ShowNumbers();
+  ShowBounds();
+  ShowChecks();
+  ShowRadios();
+  ShowLabels();
   Recaption();
 }
 
-void TEditExmpDlg::SetupChecks() {
-  auto set = [&](int id, bool on) {
-    if (Has(id)) SetCheck(id, on ? 1 : 0);
-  };
-  auto& c = copy_;
-  const std::uint16_t k = kind_;
-  const bool surface = copy_.Is3DSurface(true);
-  if (k == kind::Explicit || k == kind::IntegralData) set(271, c.lockInterval != 0);
-  if (k == kind::Implicit) set(271, c.flags[6] != 0);
-  if (k == kind::Parametric || k == kind::SpaceCurve) set(271, c.flags[9] != 0);
-  if (k == kind::Trajectory3) set(271, c.fieldMode == 2);
-  if (k == kind::Polar || k == kind::Implicit || k == kind::Trajectory || k == kind::Trajectory3)
-    set(272, c.flags[1] != 0 || c.flags[2] != 0);
-  else if (controls_->kind == kind::Lagrange)
-    set(272, c.flags[6] != 0);
-  else if (k == kind::Explicit)
-    set(272, c.flags[8] != 0);
-  else if (k == kind::Point || k == kind::Point3 || k == kind::Series)
-    set(272, c.flags[7] != 0);
-  else
-    set(272, c.flags[2] != 0);
-  set(273, c.flags[8] != 0);
-  if (surface)
-    set(274, c.flags[9] == 0);
-  else
-    set(274, c.flags[3] != 0);
-  set(275, k != kind::Segment && c.flags[10] != 0);
-  if (surface || k == kind::Parametric || k == kind::Point || k == kind::Point3 || k == kind::Series ||
-      k == kind::Recursion || k == kind::Recursion3)
-    set(276, c.flags[11] != 0);
-  else
-    set(276, c.flags[4] == 0);
-  set(277, c.flags[0] != 0);
-
-  // Radio buttons.
-  auto radio = [&](int first, int count, int choice) {
-    for (int j = 0; j < count; ++j)
-      if (Has(first + j)) SetCheck(first + j, j == choice ? 1 : 0);
-  };
-  if (k == kind::Segment || k == kind::Line || k == kind::Point || k == kind::Point3)
-    radio(251, k == kind::Segment ? 3 : static_cast<int>(controls_->radios.size()), std::min<int>(c.pen.c, 2));
-  if (k == kind::Trajectory || k == kind::SlopeField) radio(251, 3, std::min<int>(c.fieldMode, 2));
-  if (k == kind::Segment) radio(254, 4, std::clamp<int>(c.aux[4], 0, 3));
-  if (k == kind::Segment3) radio(251, 4, std::clamp<int>(c.aux[4], 0, 3));
-  if (k == kind::Cycloid) radio(251, 2, c.flags[6] != 0 ? 0 : 1);
+void TEditExmpDlg::SetupColours() {
+  auto& colourSlots = win_.ColorSlot;
+  colourSlots[kSlotColour1] = static_cast<std::int16_t>(copy_.colour1);
+  colourSlots[kSlotColour2] = static_cast<std::int16_t>(copy_.colour2);
+  colourSlots[kSlotLine] = static_cast<std::int16_t>(exmp::LineColour(copy_));
+  if ((form_->traits & trait::FieldColour) != 0) colourSlots[kSlotField] = exmp::FieldColour(copy_);
+  for (int k = 0; k < 4; ++k) colours_[static_cast<std::size_t>(k)] = win_.GetColor(colourSlots[kSlotColour1 + k]);
 }
 
-void TEditExmpDlg::SetupCaptions() {
-  const std::uint16_t k = kind_;
-  const auto& c = copy_;
-  if (k == kind::Segment) {
-    const bool polar = c.flags[9] != 0;
-    const char* labels[] = {
-        polar ? "r1 =" : "x1 =", polar ? "t1 =" : "y1 =", polar ? "r2 =" : "x2 =", polar ? "t2 =" : "y2 ="};
-    for (int j = 0; j < 4; ++j) SetText(281 + j, labels[j]);
+void TEditExmpDlg::ShowFormulas() {
+  for (const FormulaRow& row : form_->formulas) {
+    if (!Has(row.id)) continue;
+    const int text = row.read == F::Equation ? TextDescription : row.text;
+    const bool guarded = row.id >= kFormula1 && row.id <= kFormula4;
+    SetText(row.id,
+            guarded && Derived() ? platform::LoadString(kCantEdit) : copy_.text[static_cast<std::size_t>(text)]);
   }
-  if (k == kind::Point || k == kind::Point3) {
-    const bool complexForm = k == kind::Point && c.flags[6] != 0;
-    const int system = k == kind::Point3 ? c.fieldMode : (c.flags[9] != 0 ? 1 : 0);
-    std::string title = platform::LoadString(kPointWord);
-    if (complexForm) {
-      title += " z";
-      SetText(281, "z = ");
-    } else if (system == 1) {
-      title += k == kind::Point3 ? " (r,t,z" : " (r,t";
-      SetText(281, "r = ");
-      SetText(282, "t = ");
-    } else if (system == 2) {
-      title += " (rho,theta,phi";
-      SetText(281, "rho =");
-      SetText(282, "theta =");
-      SetText(283, "phi =");
-    } else {
-      title += k == kind::Point3 ? " (x,y,z" : " (x,y";
+}
+
+void TEditExmpDlg::ShowNumbers() {
+  for (const NumberRow& row : form_->numbers)
+    if (Has(row.id)) ShowNumber(row);
+}
+
+void TEditExmpDlg::ShowNumber(const NumberRow& row) {
+  // Integer fields are signed words in the stored record.
+  const auto word = [&] { return static_cast<std::int16_t>(row.whole.get(copy_)); };
+  switch (row.read) {
+    case N::Int:
+    case N::Density:
+    case N::PenWidth: SetText(row.id, std::to_string(std::max(row.shownMin, word() - row.shift))); break;
+    case N::MarkedDensity: {
+      const bool marker = exmp::DensityMarker(copy_) != 0 && win_.FileVersion > kLastUnmarkedVersion;
+      SetText(row.id, std::to_string(word()) + (marker ? "@" : ""));
+      break;
     }
-    if (!complexForm) title += ")";
-    SetCaption(title);
-    if (k == kind::Point) {
-      ShowControl(283, false);
-      ShowControl(213, false);
-      if (complexForm) {
-        ShowControl(282, false);
-        ShowControl(212, false);
+    case N::Real:
+    case N::Positive:
+    case N::ArrowParameter: SetText(row.id, win_.FormatNumber(row.real(copy_))); break;
+    case N::FieldLength: {
+      const int letter = exmp::LengthLetter(copy_);
+      if (letter > 0)
+        SetText(row.id, win_.FormatNumber(win_.GetVariable(letter)) + LetterSuffix(letter));
+      else
+        SetText(row.id, FormatLd(exmp::FieldLength(copy_) * 0.1L, 0, 3));
+      break;
+    }
+    case N::BandDivisions: {
+      const int axis = exmp::AxisCode(copy_);
+      if (axis <= 0) {
+        SetText(row.id, std::to_string(word()));
+        break;
       }
+      // Bands around an axis: twice the divisions less one of each side.
+      const int shown = exmp::Divisions1(copy_) / 2 + (axis < 10 ? 1 : 0);
+      SetText(row.id, std::to_string(shown) + "@" + std::to_string(axis));
+      break;
     }
-    if ((k == kind::Point && c.flags[9] == 0) || (k == kind::Point3 && system < 1)) {
-      ShowControl(272, false);
-      ShowControl(273, false);
+    case N::GridCells:
+    case N::BandCells:
+    case N::GridOrder: break;
+  }
+}
+
+void TEditExmpDlg::ShowBounds() {
+  const bool marks = Lockable(form_->domain) ? exmp::LockByte(copy_) != 0 : form_->domain == Domain::Marked;
+  for (const DomainBound& b : kBounds) {
+    if (!Has(b.id)) continue;
+    std::string text = win_.FormatNumber(b.value(copy_));
+    if (marks && b.firstMark != nullptr) text += MarkSuffix(b.firstMark(copy_), b.secondMark(copy_));
+    SetText(b.id, text);
+  }
+  if (form_->domain == Domain::Revolution && exmp::RevolutionParams(copy_)) ShowRevolutionBounds();
+  // A periodic curve shows its period.
+  if (form_->domain == Domain::LockedOrPeriod && exmp::PeriodicByte(copy_) != 0) {
+    if (Has(kLow1)) SetText(kLow1, win_.FormatNumber(exmp::PeriodStart(copy_)));
+    if (Has(kHigh1)) SetText(kHigh1, win_.FormatNumber(exmp::PeriodStart(copy_) + exmp::PeriodLength(copy_)));
+  }
+}
+
+void TEditExmpDlg::ShowRevolutionBounds() {
+  for (const RevolutionBoundField& b : kRevolutionBounds) {
+    const long code = LetterCode(static_cast<long>(b.letters(copy_)), b.scale);
+    SetText(b.id, win_.FormatNumber(b.value(copy_)) + LetterSuffix(code));
+  }
+}
+
+void TEditExmpDlg::ShowChecks() {
+  for (int id = kCheck1; id <= kCheck7; ++id) {
+    bool listed = false;
+    bool on = false;
+    for (const CheckRow& row : form_->checks) {
+      if (row.id != id) continue;
+      listed = true;
+      on = on || (row.shown && row.toggle.get(copy_));
+    }
+    if (listed && Has(id)) SetCheck(id, on ? 1 : 0);
+  }
+}
+
+void TEditExmpDlg::ShowRadios() {
+  for (const RadioRow& row : form_->radios) {
+    const int choice = std::clamp<int>(row.shows.get(copy_), 0, row.maxShown);
+    for (int j = 0; j < row.shownCount; ++j)
+      if (Has(row.first + j)) SetCheck(row.first + j, j == choice ? 1 : 0);
+  }
+}
+
+void TEditExmpDlg::ShowLabels() {
+  switch (form_->labels) {
+    case Labels::Segment: ShowSegmentLabels(); break;
+    case Labels::Point: ShowPointLabels(); break;
+    case Labels::Revolution: ShowRevolutionLabels(); break;
+    case Labels::Recursion:
+      if (exmp::ComplexByte(copy_) != 0) {
+        ShowControl(kFormula2, false);
+        ShowControl(kLabel2, false);
+        SetText(kLabel1, platform::LoadString(kNewZ) + " =");
+      }
+      break;
+    case Labels::List:
+      if (exmp::ListForm(copy_) != kind::Explicit) SetText(kLabel1, "t =");
+      break;
+    case Labels::None:
+    case Labels::Parametric: break;
+  }
+}
+
+void TEditExmpDlg::ShowSegmentLabels() {
+  // Without room in the inventory the segment cannot add its end points.
+  if (!win_.HasRoom(true)) ShowControl(kCheck5, false);
+  const bool polar = exmp::IsPolar(copy_);
+  const char* labels[] = {
+      polar ? "r1 =" : "x1 =", polar ? "t1 =" : "y1 =", polar ? "r2 =" : "x2 =", polar ? "t2 =" : "y2 ="};
+  for (int j = 0; j < 4; ++j) SetText(kLabel1 + j, labels[j]);
+}
+
+void TEditExmpDlg::ShowPointLabels() {
+  const bool space = kind_ == kind::Point3;
+  const bool complexForm = !space && exmp::ComplexByte(copy_) != 0;
+  const int system = PointSystem(copy_);
+  std::string title = platform::LoadString(kPointWord);
+  if (complexForm) {
+    title += " z";
+    SetText(kLabel1, "z = ");
+  } else if (system == 1) {
+    title += space ? " (r,t,z" : " (r,t";
+    SetText(kLabel1, "r = ");
+    SetText(kLabel2, "t = ");
+  } else if (system == 2) {
+    title += " (rho,theta,phi";
+    SetText(kLabel1, "rho =");
+    SetText(kLabel2, "theta =");
+    SetText(kLabel3, "phi =");
+  } else {
+    title += space ? " (x,y,z" : " (x,y";
+  }
+  if (!complexForm) title += ")";
+  SetCaption(title);
+  if (!space) {
+    ShowControl(kLabel3, false);
+    ShowControl(kFormula3, false);
+    if (complexForm) {
+      ShowControl(kLabel2, false);
+      ShowControl(kFormula2, false);
     }
   }
-  if (k == kind::Revolution) {
-    const std::int16_t profile = c.aux[0];
-    if (profile != kind::Parametric) {
-      ShowControl(281, false);
-      ShowControl(211, false);
-    }
-    if (profile == kind::Polar) {
-      ShowControl(282, false);
-      ShowControl(212, false);
-    } else {
-      ShowControl(283, false);
-      ShowControl(213, false);
-    }
+  if (system < 1) {
+    ShowControl(kCheck2, false);
+    ShowControl(kCheck3, false);
   }
-  if (k == kind::Recursion && c.flags[6] != 0) {
-    ShowControl(212, false);
-    ShowControl(282, false);
-    SetText(281, platform::LoadString(kNewZ) + " =");
+}
+
+void TEditExmpDlg::ShowRevolutionLabels() {
+  const std::int16_t profile = exmp::ProfileKind(copy_);
+  if (profile != kind::Parametric) {
+    ShowControl(kLabel1, false);
+    ShowControl(kFormula1, false);
   }
-  if (k == kind::PointList && c.aux[0] != kind::Explicit) SetText(281, "t =");
+  if (profile == kind::Polar) {
+    ShowControl(kLabel2, false);
+    ShowControl(kFormula2, false);
+  } else {
+    ShowControl(kLabel3, false);
+    ShowControl(kFormula3, false);
+  }
 }
 
 void TEditExmpDlg::Recaption() {
-  if (kind_ == kind::Parametric) {
-    SetCaption(GetCheck(276) != 0 ? "r = f(t) , " + platform::LoadString(kTheta) + " = g(t)" : "x = f(t) , y = g(t)");
+  if (form_->labels == Labels::Parametric) {
+    SetCaption(GetCheck(kCheck6) != 0 ? "r = f(t) , " + platform::LoadString(kTheta) + " = g(t)"
+                                      : "x = f(t) , y = g(t)");
   }
-  if (kind_ == kind::Point || kind_ == kind::Point3) {
-    const int system = kind_ == kind::Point3 ? copy_.fieldMode : (copy_.flags[9] != 0 ? 1 : 0);
-    const bool hide = GetCheck(276) != 0 || (system > 0 && IsControlVisible(272) && GetCheck(272) != 0);
-    ShowControl(277, !hide);
+  if (form_->labels == Labels::Point) {
+    // "espesar" has no meaning for dotted points.
+    const bool hide =
+        GetCheck(kCheck6) != 0 || (PointSystem(copy_) > 0 && IsControlVisible(kCheck2) && GetCheck(kCheck2) != 0);
+    ShowControl(kCheck7, !hide);
   }
 }
 
 void TEditExmpDlg::Notify(int id, platform::ControlEvent event) {
-  if (event == platform::ControlEvent::Clicked && (id == 272 || id == 276)) Recaption();
+  if (event == platform::ControlEvent::Clicked && (id == kCheck2 || id == kCheck6)) Recaption();
 }
 
 // ------------------------------------------------------------ buttons
@@ -346,46 +373,14 @@ void TEditExmpDlg::ColourButton(int code, int keyword) {
                        win_.ColorSlotIdA[static_cast<std::size_t>(code)], &title);
 }
 
-int TEditExmpDlg::ColourKeyword() const {
-  switch (kind_) {
-    case kind::Point:
-    case kind::Point3: return kPointWord;
-    case kind::Line: return kLineWord;
-    case kind::Segment:
-    case kind::Segment3: return kSegmentWord;
-    case kind::Plane: return kPlaneWord;
-    case kind::Surface:
-    case kind::CylSurface:
-    case kind::ParamSurface:
-    case kind::ImplicitSurface:
-    case kind::Tube:
-    case kind::Revolution: return kSurfaceWord;
-    default: return kCurveWord;
-  }
-}
-
-int TEditExmpDlg::HelpKeyword() const {
-  const int k = kind_;
-  if (k >= 301 && k <= 310) return k - 49;
-  if (k == kind::Recursion3) return 263;
-  if (k == kind::Plane) return kPlaneWord;
-  if (k == kind::SphSurface) return 277;
-  if (k == kind::Explicit) return controls_->kind == kind::Lagrange ? 204 : 240;
-  if (k == kind::PointList) return 248;
-  if ((k >= 202 && k <= 205) || (k >= 207 && k <= 212)) return k + 39;
-  return 0;
-}
-
 void TEditExmpDlg::Command(int id) {
   switch (id) {
-    case kBtnColour1: ColourButton(kSlotColour1, ColourKeyword()); break;
-    case kBtnColour2: ColourButton(kSlotColour2, ColourKeyword()); break;
-    case kBtnLine: ColourButton(kSlotLine, ColourKeyword()); break;
-    case kBtnField:
-      ColourButton(kSlotField, kind_ == kind::Trajectory || kind_ == kind::Trajectory3 ? kSegmentWord : kCurveWord);
-      break;
-    case kBtnSecond: ColourButton(kSlotColour2, ColourKeyword()); break;
-    case kBtnHelp: win_.ShowHelpResource(win_.HelpNames[1], platform::LoadString(HelpKeyword())); break;
+    case kBtnColour1: ColourButton(kSlotColour1, form_->colourWord); break;
+    case kBtnColour2: ColourButton(kSlotColour2, form_->colourWord); break;
+    case kBtnLine: ColourButton(kSlotLine, form_->colourWord); break;
+    case kBtnField: ColourButton(kSlotField, form_->fieldWord); break;
+    case kBtnSecond: ColourButton(kSlotColour2, form_->colourWord); break;
+    case kBtnHelp: win_.ShowHelpResource(win_.HelpNames[1], platform::LoadString(form_->helpWord)); break;
     default: break;
   }
 }
@@ -397,389 +392,344 @@ void TEditExmpDlg::CmCancel() {
 
 // ------------------------------------------------------------ reading
 
+bool TEditExmpDlg::StoreFields() {
+  // Each OK reads into a fresh copy, so an earlier refused OK leaves nothing behind.
+  TakeCopy();
+  std::uint32_t mask = ReadColours();
+  mask |= ReadChecks();
+  if (!ReadFormulas(mask) || !ReadBounds(mask) || !ReadNumbers(mask)) return false;
+  mask |= ReadRadios();
+  Finish(mask);
+  WriteBack();
+  if (changeMask_ != nullptr) *changeMask_ = mask;
+  return true;
+}
+
 bool TEditExmpDlg::Fail(std::uint16_t code, int id) {
   win_.MessageById(code);
-  if (Has(id) && id >= 211 && id <= 236) {
+  if (Has(id) && id >= kFormula1 && id <= kValue3) {
     SetFocus(id);
     SelectText(id);
   }
   return false;
 }
 
-bool TEditExmpDlg::ReadInt(int id, std::int32_t lo, std::int32_t hi, std::int32_t& out) {
-  const std::uint16_t code = win_.EvalIntInRange(GetText(id), lo, hi, out);
-  return code == 0 || Fail(code, id);
+std::uint32_t TEditExmpDlg::ReadColours() {
+  const auto& colourSlots = win_.ColorSlot;
+  ExmpRec& original = win_.Example(index_);
+  copy_.colour1 = static_cast<std::uint16_t>(colourSlots[kSlotColour1]);
+  copy_.colour2 = static_cast<std::uint16_t>(colourSlots[kSlotColour2]);
+  exmp::LineColour(copy_) = static_cast<std::uint16_t>(colourSlots[kSlotLine]);
+  const bool field = (form_->traits & trait::FieldColour) != 0;
+  if (field) exmp::FieldColour(copy_) = colourSlots[kSlotField];
+  const bool changed = copy_.colour1 != original.colour1 || copy_.colour2 != original.colour2 ||
+                       exmp::LineColour(copy_) != exmp::LineColour(original) ||
+                       (field && exmp::FieldColour(copy_) != exmp::FieldColour(original));
+  return changed ? change::Look : 0;
 }
 
-bool TEditExmpDlg::ReadFormula(int id, int text, std::uint32_t& mask) {
-  const std::string typed = Cut(GetText(id));
+std::uint32_t TEditExmpDlg::ReadChecks() {
+  for (const CheckRow& row : form_->checks) row.toggle.set(copy_, Checked(row.id));
+  // Boxes may write one field twice ("hacer periódica" drops the lock), so
+  // the words are compared with the record as stored once all are read.
+  ExmpRec& stored = win_.Example(index_);
+  std::uint32_t mask = 0;
+  for (const CheckRow& row : form_->checks)
+    if (row.toggle.word(copy_) != row.toggle.word(stored)) mask |= row.change;
+  return mask;
+}
+
+bool TEditExmpDlg::ReadFormulas(std::uint32_t& mask) {
+  // A list is taken as typed, also in a derived example.
+  for (const FormulaRow& row : form_->formulas)
+    if (row.read == F::List && Has(row.id)) copy_.text[static_cast<std::size_t>(row.text)] = Cut(GetText(row.id));
+  if (Derived()) return true;
+  for (const FormulaRow& row : form_->formulas) {
+    if (!Has(row.id) || row.read == F::Never || row.read == F::List) continue;
+    if (row.when != nullptr && !row.when(copy_)) continue;
+    if (!ReadFormula(row, mask)) return false;
+  }
+  return true;
+}
+
+bool TEditExmpDlg::ReadFormula(const FormulaRow& row, std::uint32_t& mask) {
+  switch (row.read) {
+    case F::Plain: return ReadCompiled(row.id, Cut(GetText(row.id)), row.text, mask);
+    case F::Index: {
+      if (!ReadCompiled(row.id, Cut(GetText(row.id)), row.text, mask)) return false;
+      const ExprPtr index = win_.CompileOrNull(copy_.text[static_cast<std::size_t>(row.text)]);
+      const bool letter =
+          index && !index->left && !index->right && !index->third && index->code >= OpVarA && index->code <= OpVarZ;
+      return letter || Fail(kMsgNotUnderstood, row.id);
+    }
+    case F::Point: return ReadPoint(row, mask);
+    case F::Equation: return ReadEquation(row, mask);
+    case F::Radius: return ReadCompiled(row.id, Cut(GetText(row.id)), row.text, mask) && WriteRadius();
+    case F::List:
+    case F::Never: break;
+  }
+  return true;
+}
+
+bool TEditExmpDlg::ReadCompiled(int id, std::string typed, int text, std::uint32_t& mask) {
   const std::uint16_t code = win_.Compile(typed);
   win_.currentTree.reset();
   if (code != 0) return Fail(code, id);
   auto& slot = copy_.text[static_cast<std::size_t>(text)];
   if (typed != slot) mask |= change::Recompile | change::Data;
-  slot = typed;
+  slot = std::move(typed);
   return true;
 }
 
-bool TEditExmpDlg::ReadFormulas(std::uint32_t& mask) {
-  const std::uint16_t k = kind_;
-  const std::int16_t profile = copy_.aux[0];
-  if (k == kind::PointList && Has(214)) copy_.text[TextFourth] = Cut(GetText(214));
-  if (Derived()) return true;
-  if (Has(211) && !(k == kind::Revolution && profile != kind::Parametric)) {
-    if (!ReadFormula(211, TextX, mask)) return false;
-    if (k == kind::Series) {
-      ExprPtr index = win_.CompileOrNull(copy_.text[TextX]);
-      if (!index || index->left || index->right || index->third || index->code < OpVarA || index->code > OpVarZ)
-        return Fail(kNotUnderstood, 211);
-    }
-  }
-  const bool skip212 = controls_->kind == kind::Lagrange || k == kind::IntegralData ||
-                       ((k == kind::Point || k == kind::Recursion) && copy_.flags[6] != 0) ||
-                       (k == kind::Revolution && profile == kind::Polar);
-  if (Has(212) && !skip212 && !ReadFormula(212, TextY, mask)) return false;
-  if (Has(213) && k != kind::Point && !(k == kind::Revolution && profile != kind::Polar) &&
-      !ReadFormula(213, TextZ, mask))
-    return false;
-  const bool restricted = k == kind::Implicit || k == kind::Trajectory || k == kind::Trajectory3;
-  if (Has(214) && k != kind::Plane && k != kind::PointList && !(restricted && GetCheck(272) == 0) &&
-      !ReadFormula(214, TextFourth, mask))
-    return false;
-  if ((k == kind::Segment3 || k == kind::Plane) && !ReadFormula(215, TextFifth, mask)) return false;
-  if (k == kind::Segment3 && !ReadFormula(216, TextSixth, mask)) return false;
-  if (k == kind::Plane) {
-    std::string point = Cut(GetText(214));
-    std::string inner = point;
-    if (inner.size() >= 2 && inner.front() == '(' && inner.back() == ')') inner = inner.substr(1, inner.size() - 2);
-    std::array<ExprPtr, 3> trees;
-    const std::uint16_t code = win_.CompileTriple(inner, trees);
-    if (code != 0) return Fail(code, 214);
-    if (point != copy_.text[TextFourth]) mask |= change::Recompile | change::Data;
-    copy_.text[TextFourth] = inner;
-  }
-  if (k == kind::Implicit || k == kind::ImplicitSurface) {
-    const std::string equation = Cut(GetText(218));
-    std::string expression;
-    if (!SplitAtEquals(expression, equation)) return Fail(kNoEquals, 218);
-    const std::uint16_t code = win_.Compile(expression);
-    win_.currentTree.reset();
-    if (code != 0) return Fail(code, 218);
-    const int target = k == kind::Implicit ? TextZ : TextFourth;
-    if (equation != copy_.text[TextDescription]) mask |= change::Recompile | change::Data;
-    copy_.text[TextDescription] = equation;
-    copy_.text[static_cast<std::size_t>(target)] = expression;
-  }
-  if (k == kind::SphSurface) {
-    const std::string& r = copy_.text[TextFourth];
-    const std::string texts[3] = {"(" + r + ")sin(u)cos(t)", "(" + r + ")sin(u)sin(t)", "(" + r + ")cos(u)"};
-    for (const auto& t : texts)
-      if (t.size() > ExmpRec::MaxText) return Fail(kOutOfRange, 214);
-    for (int j = 0; j < 3; ++j) copy_.text[static_cast<std::size_t>(j)] = texts[j];
-  }
+bool TEditExmpDlg::ReadPoint(const FormulaRow& row, std::uint32_t& mask) {
+  const std::string point = Cut(GetText(row.id));
+  std::string inner = point;
+  if (inner.size() >= 2 && inner.front() == '(' && inner.back() == ')') inner = inner.substr(1, inner.size() - 2);
+  std::array<ExprPtr, 3> trees;
+  const std::uint16_t code = win_.CompileTriple(inner, trees);
+  if (code != 0) return Fail(code, row.id);
+  auto& slot = copy_.text[static_cast<std::size_t>(row.text)];
+  if (point != slot) mask |= change::Recompile | change::Data;
+  slot = inner;
+  return true;
+}
+
+bool TEditExmpDlg::ReadEquation(const FormulaRow& row, std::uint32_t& mask) {
+  const std::string equation = Cut(GetText(row.id));
+  std::string expression;
+  if (!SplitAtEquals(expression, equation)) return Fail(kMsgNoEquals, row.id);
+  const std::uint16_t code = win_.Compile(expression);
+  win_.currentTree.reset();
+  if (code != 0) return Fail(code, row.id);
+  if (equation != copy_.text[TextDescription]) mask |= change::Recompile | change::Data;
+  copy_.text[TextDescription] = equation;
+  copy_.text[static_cast<std::size_t>(row.text)] = expression;
+  return true;
+}
+
+bool TEditExmpDlg::WriteRadius() {
+  const std::string& r = copy_.text[TextFourth];
+  const std::string texts[3] = {"(" + r + ")sin(u)cos(t)", "(" + r + ")sin(u)sin(t)", "(" + r + ")cos(u)"};
+  for (const auto& t : texts)
+    if (t.size() > ExmpRec::MaxText) return Fail(kMsgOutOfRange, kFormula4);
+  for (int j = 0; j < 3; ++j) copy_.text[static_cast<std::size_t>(j)] = texts[j];
   return true;
 }
 
 bool TEditExmpDlg::ReadRevolutionBounds(std::uint32_t& mask) {
-  const int ids[4] = {221, 222, 223, 224};
-  long double* targets[4] = {&copy_.extra[2].x, &copy_.extra[3].x, &copy_.extra[2].y, &copy_.extra[3].y};
-  int letters[4] = {};
-  for (int j = 0; j < 4; ++j) {
-    std::string text = GetText(ids[j]);
+  const long before[2] = {static_cast<long>(exmp::RevolutionLetters1(copy_)),
+                          static_cast<long>(exmp::RevolutionLetters2(copy_))};
+  long packed[2] = {};
+  for (const RevolutionBoundField& b : kRevolutionBounds) {
+    std::string text = GetText(b.id);
     long double v = 0;
-    const std::uint16_t code = win_.EvalAssignment(text, v, letters[j]);
-    if (code != 0) return Fail(code, ids[j]);
-    if (std::fabs(v - *targets[j]) > kBoundGap) mask |= change::Recompile;
-    *targets[j] = v;
+    int letter = 0;
+    const std::uint16_t code = win_.EvalAssignment(text, v, letter);
+    if (code != 0) return Fail(code, b.id);
+    if (std::fabs(v - b.value(copy_)) > kBoundGap) mask |= change::Recompile;
+    b.value(copy_) = v;
+    packed[b.letters == &exmp::RevolutionLetters1 ? 0 : 1] += letter * b.scale;
   }
-  const long p = static_cast<long>(copy_.extra[1].x), q = static_cast<long>(copy_.extra[1].y);
-  const long newP = letters[2] * 100 + letters[0], newQ = letters[3] * 100 + letters[1];
-  if (newP != p || newQ != q) mask |= change::Recompile;
-  copy_.extra[1].x = newP;
-  copy_.extra[1].y = newQ;
-  copy_.flags[7] = 1;
+  if (packed[0] != before[0] || packed[1] != before[1]) mask |= change::Recompile;
+  exmp::RevolutionLetters1(copy_) = packed[0];
+  exmp::RevolutionLetters2(copy_) = packed[1];
+  exmp::EditedByte(copy_) = 1;
   return true;
 }
 
 bool TEditExmpDlg::ReadBounds(std::uint32_t& mask) {
-  if (kind_ == kind::Revolution) return ReadRevolutionBounds(mask);
-  const bool lockable = kind_ == kind::Explicit || kind_ == kind::IntegralData;
-  const bool locked = lockable && GetCheck(271) != 0;
-  long double values[4] = {copy_.domainLow.x, copy_.domainLow.y, copy_.domainHigh.x, copy_.domainHigh.y};
-  long double marks[2][2] = {};
+  if (form_->domain == Domain::Revolution) return ReadRevolutionBounds(mask);
+  const bool lockable = Lockable(form_->domain);
+  const bool locked = lockable && GetCheck(kCheck1) != 0;
+  long double values[4] = {};
+  long double marks[4][2] = {};
   for (int j = 0; j < 4; ++j) {
-    const int id = 221 + j;
-    if (!Has(id)) continue;
-    std::string text = GetText(id);
-    if (HasMarks(kind_) && (id == 221 || id == 223)) {
-      auto& m = marks[id == 221 ? 0 : 1];
-      text = SplitMarks(text, m[0], m[1]);
-      if (kind_ == kind::Polar || kind_ == kind::Parametric) m[1] = 0;
-      if (lockable && !locked) m[0] = m[1] = 0;
+    const DomainBound& b = kBounds[j];
+    values[j] = b.value(copy_);
+    if (!Has(b.id)) continue;
+    std::string text = GetText(b.id);
+    if (form_->domain != Domain::Plain && b.firstMark != nullptr) {
+      text = SplitMarks(text, marks[j][0], marks[j][1]);
+      if (form_->domain == Domain::Marked) marks[j][1] = 0;
+      if (lockable && !locked) marks[j][0] = marks[j][1] = 0;
     }
-    long double v = 0;
-    const std::uint16_t code = win_.EvalConstant(text, v);
-    if (code != 0) return Fail(code, id);
-    values[j] = v;
+    const std::uint16_t code = win_.EvalConstant(text, values[j]);
+    if (code != 0) return Fail(code, b.id);
   }
-  if ((Has(223) && values[2] < values[0] + kBoundGap) || (Has(224) && values[3] < values[1] + kBoundGap))
-    return Fail(kInconsistent, Has(223) && values[2] < values[0] + kBoundGap ? 223 : 224);
-  if (HasMarks(kind_)) {
-    copy_.extra[5].x = marks[0][0];
-    copy_.extra[1].x = marks[0][1];
-    copy_.extra[5].y = marks[1][0];
-    copy_.extra[1].y = marks[1][1];
+  const bool firstBad = Has(kHigh1) && values[2] < values[0] + kBoundGap;
+  if (firstBad || (Has(kHigh2) && values[3] < values[1] + kBoundGap))
+    return Fail(kMsgInconsistent, firstBad ? kHigh1 : kHigh2);
+  for (int j = 0; j < 4; ++j) {
+    const DomainBound& b = kBounds[j];
+    if (form_->domain == Domain::Plain || b.firstMark == nullptr) continue;
+    b.firstMark(copy_) = marks[j][0];
+    b.secondMark(copy_) = marks[j][1];
   }
   if (lockable && !locked) {
     // The typed interval is the period; the curve spans the view.
-    if (kind_ == kind::Explicit) {
-      copy_.extra[2].x = values[0];
-      copy_.extra[2].y = values[2] - values[0];
+    if (form_->domain == Domain::LockedOrPeriod) {
+      exmp::PeriodStart(copy_) = values[0];
+      exmp::PeriodLength(copy_) = values[2] - values[0];
     }
     values[0] = win_.View().Limits().xmin;
     values[2] = win_.View().Limits().xmax;
   }
-  const long double old[4] = {copy_.domainLow.x, copy_.domainLow.y, copy_.domainHigh.x, copy_.domainHigh.y};
-  for (int j = 0; j < 4; ++j)
-    if (std::fabs(values[j] - old[j]) > kBoundGap) mask |= change::Recompile | change::Data;
-  copy_.domainLow = LdPoint2{values[0], values[1]};
-  copy_.domainHigh = LdPoint2{values[2], values[3]};
+  for (int j = 0; j < 4; ++j) {
+    long double& field = kBounds[j].value(copy_);
+    if (std::fabs(values[j] - field) > kBoundGap) mask |= change::Recompile | change::Data;
+    field = values[j];
+  }
   return true;
 }
 
 bool TEditExmpDlg::ReadNumbers(std::uint32_t& mask) {
-  const std::uint16_t k = kind_;
-  std::int32_t v = 0;
-  auto note = [&](auto& field, long value, std::uint32_t bit) {
-    if (static_cast<long>(field) != value) mask |= bit;
-    field = static_cast<std::remove_reference_t<decltype(field)>>(value);
-  };
-  if (Has(215) && k != kind::Segment3 && k != kind::Plane) {
-    std::string text = GetText(215);
-    if (k >= kind::Explicit && k <= kind::Parametric) {
-      const bool marker = text.find('@') != std::string::npos;
+  divisions_ = {static_cast<std::int16_t>(exmp::Divisions1(copy_)), static_cast<std::int16_t>(exmp::Divisions2(copy_))};
+  for (const NumberRow& row : form_->numbers)
+    if (Has(row.id) && !ReadNumber(row, mask)) return false;
+  return true;
+}
+
+bool TEditExmpDlg::ReadNumber(const NumberRow& row, std::uint32_t& mask) {
+  std::string text;
+  switch (row.read) {
+    case N::Int:
+    case N::Density: return ReadInt(row, GetText(row.id), mask);
+    case N::MarkedDensity: {
+      text = GetText(row.id);
+      const std::uint8_t marker = text.find('@') != std::string::npos ? 1 : 0;
       std::erase(text, '@');
-      note(copy_.flags[0], marker ? 1 : 0, change::Data);
+      if (exmp::DensityMarker(copy_) != marker) mask |= change::Data;
+      exmp::DensityMarker(copy_) = marker;
+      return ReadInt(row, text, mask);
     }
-    const std::uint16_t code = win_.EvalIntInRange(text, -10000, 10000, v);
-    if (code != 0 || v == 0) return Fail(code != 0 ? code : kOutOfRange, 215);
-    note(copy_.density, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), change::Data);
+    case N::PenWidth: {
+      text = GetText(row.id);
+      const bool asDefault = !text.empty() && text.back() == '@';
+      if (asDefault) text.pop_back();
+      if (!ReadInt(row, text, mask)) return false;
+      if (asDefault) win_.DefaultPenWidth = static_cast<std::int16_t>(row.whole.get(copy_));
+      return true;
+    }
+    case N::Real:
+    case N::Positive:
+    case N::ArrowParameter: return ReadReal(row, mask);
+    case N::FieldLength: return ReadFieldLength(row, mask);
+    case N::BandDivisions: return ReadBandDivisions(row, mask);
+    case N::GridCells:
+    case N::BandCells:
+    case N::GridOrder: return CheckGrid(row);
   }
-  std::int32_t d1 = static_cast<std::int16_t>(copy_.divisions[0]);
-  std::int32_t d2 = static_cast<std::int16_t>(copy_.divisions[1]);
-  const bool series = k == kind::Series;
-  const std::int32_t lo = series ? -32765 : 1, hi = series ? 32767 : kMaxGrid;
-  std::int16_t axisCode = copy_.aux[1];
-  if (Has(216) && k != kind::Segment3) {
-    std::string text = GetText(216);
-    if (k == kind::Revolution) {
-      axisCode = 0;
-      if (const std::size_t at = text.find('@'); at != std::string::npos) {
-        const long d = std::strtol(text.c_str() + at + 1, nullptr, 10);
-        if (d % 10 >= 1 && d % 10 <= 3 && (d / 10 == 0 || d / 10 == 1)) axisCode = static_cast<std::int16_t>(d);
-        text.resize(at);
+  return true;
+}
+
+bool TEditExmpDlg::ReadInt(const NumberRow& row, std::string text, std::uint32_t& mask) {
+  std::int32_t v = 0;
+  std::uint16_t code = win_.EvalIntInRange(text, row.lo, row.hi, v);
+  if (code == TInterpreter::EvalOutOfRange) code = row.message;
+  const bool density = row.read == N::Density || row.read == N::MarkedDensity;
+  if (code == 0 && density && v == 0) code = row.message;
+  if (code != 0) return Fail(code, row.id);
+  Note(copy_, row.whole, v + row.shift, row.change, mask);
+  if (row.id == kDivisions1) divisions_[0] = v;
+  if (row.id == kDivisions2) divisions_[1] = v;
+  return true;
+}
+
+bool TEditExmpDlg::ReadReal(const NumberRow& row, std::uint32_t&) {
+  long double x = 0;
+  const std::uint16_t code = win_.EvalConstant(GetText(row.id), x);
+  if (code != 0) return Fail(code, row.id);
+  if (row.read == N::Positive && !(x > 0)) return Fail(row.message, row.id);
+  // The arrow sits on the curve's own interval.
+  const bool outside = x < exmp::DomainLow1(copy_) || x > exmp::DomainHigh1(copy_);
+  if (row.read == N::ArrowParameter && Checked(kCheck1) && outside) return Fail(row.message, row.id);
+  row.real(copy_) = x;
+  return true;
+}
+
+bool TEditExmpDlg::ReadFieldLength(const NumberRow& row, std::uint32_t& mask) {
+  std::string text = GetText(row.id);
+  long double length = 0;
+  int letter = 0;
+  const std::uint16_t code = win_.EvalAssignment(text, length, letter);
+  if (code != 0) return Fail(code, row.id);
+  const std::int32_t tenths = RoundToInt(length * 10);
+  if (tenths < row.lo || letter > kLastLengthLetter) return Fail(row.message, row.id);
+  Note(copy_, row.whole, tenths, row.change, mask);
+  const std::int16_t before = exmp::LengthLetter(copy_);
+  exmp::LengthLetter(copy_) = static_cast<std::int16_t>(letter);
+  if (before != letter) mask |= row.change;
+  // A length tied to a parameter takes its value.
+  if (letter > 0) win_.SetVariable(letter, length);
+  return true;
+}
+
+bool TEditExmpDlg::ReadBandDivisions(const NumberRow& row, std::uint32_t& mask) {
+  std::string text = GetText(row.id);
+  std::int16_t axis = 0;
+  if (const std::size_t at = text.find('@'); at != std::string::npos) {
+    const long d = std::strtol(text.c_str() + at + 1, nullptr, 10);
+    if (d % 10 >= 1 && d % 10 <= 3 && (d / 10 == 0 || d / 10 == 1)) axis = static_cast<std::int16_t>(d);
+    text.resize(at);
+  }
+  std::int32_t v = 0;
+  std::uint16_t code = win_.EvalIntInRange(text, row.lo, row.hi, v);
+  if (code == TInterpreter::EvalOutOfRange) code = row.message;
+  if (code != 0) return Fail(code, row.id);
+  // Bands around an axis: twice the divisions less one of each side.
+  divisions_[0] = axis > 0 ? 2 * (v - (axis < 10 ? 1 : 0)) : v;
+  Note(copy_, row.whole, divisions_[0], axis > 0 ? change::Recompile : row.change, mask);
+  if (exmp::AxisCode(copy_) != axis) mask |= change::Recompile;
+  exmp::AxisCode(copy_) = axis;
+  return true;
+}
+
+bool TEditExmpDlg::CheckGrid(const NumberRow& row) {
+  const long first = divisions_[0], second = divisions_[1];
+  switch (row.read) {
+    case N::GridOrder: return second >= first || Fail(row.message, row.id);
+    case N::BandCells:
+      if (exmp::AxisCode(copy_) > 0) return (2 * first + 3) * (second + 1) <= row.hi || Fail(row.message, row.id);
+      [[fallthrough]];
+    default: return (first + 1) * (second + 1) <= row.hi || Fail(row.message, row.id);
+  }
+}
+
+std::uint32_t TEditExmpDlg::ReadRadios() {
+  std::uint32_t mask = 0;
+  for (const RadioRow& row : form_->radios) {
+    int choice = row.none;
+    for (int j = 0; j < row.readCount; ++j) {
+      if (Checked(row.first + j)) {
+        choice = j;
+        break;
       }
     }
-    const std::uint16_t code = win_.EvalIntInRange(text, lo, hi, d1);
-    if (code != 0) return Fail(code, 216);
-    if (k == kind::Revolution && axisCode > 0) d1 = 2 * (d1 - (axisCode < 10 ? 1 : 0));
+    if (choice >= 0) Note(copy_, row.stores, choice, row.change, mask);
   }
-  if (Has(217) && !ReadInt(217, lo, hi, d2)) return false;
-  if (series && d2 < d1) return Fail(kInconsistent, 217);
-  if (Has(216) && Has(217) && !series) {
-    const long cells = k == kind::Revolution && axisCode > 0 ? (2L * d1 + 3) * (d2 + 1) : (d1 + 1L) * (d2 + 1);
-    if (cells > kMaxGrid) return Fail(kOutOfRange, 216);
-  }
-  if (Has(216) && k != kind::Segment3) {
-    note(copy_.divisions[0], static_cast<std::uint16_t>(d1),
-         k == kind::Revolution && axisCode > 0 ? change::Recompile : change::Data);
-    note(copy_.aux[1], axisCode, change::Recompile);
-  }
-  if (Has(217)) note(copy_.divisions[1], static_cast<std::uint16_t>(d2), change::Data);
-  if (Has(219)) {
-    if (!ReadInt(219, 1, 32000, v)) return false;
-    note(copy_.cuts[0], v, change::Look);
-  }
-  if (Has(220)) {
-    if (!ReadInt(220, 2, 32000, v)) return false;
-    note(copy_.cuts[1], v, change::Look);
-  }
-  if (Has(225)) {
-    if (k == kind::Trajectory || k == kind::SlopeField || k == kind::Trajectory3) {
-      std::string text = GetText(225);
-      long double length = 0;
-      int letter = 0;
-      const std::uint16_t code = win_.EvalAssignment(text, length, letter);
-      if (code != 0) return Fail(code, 225);
-      const std::int32_t tenths = RoundToInt(length * 10);
-      if (tenths < 2 || letter > 24) return Fail(kOutOfRange, 225);
-      note(copy_.arrowLength, tenths, change::Data);
-      note(copy_.aux[4], letter, change::Data);
-      if (letter > 0) win_.SetVariable(letter, length);
-    } else {
-      if (!ReadInt(225, 1, 100, v)) return false;
-      note(copy_.rows, v, change::Data);
-    }
-  }
-  if (Has(226)) {
-    if (!ReadInt(226, 1, 100, v)) return false;
-    note(copy_.rows, v, change::Data);
-  }
-  if (Has(227)) {
-    std::string text = GetText(227);
-    const bool asDefault = !text.empty() && text.back() == '@';
-    if (asDefault) text.pop_back();
-    const std::uint16_t code = win_.EvalIntInRange(text, 1, 30, v);
-    if (code != 0) return Fail(code, 227);
-    note(copy_.pen.b, v, change::Look);
-    if (asDefault) win_.DefaultPenWidth = static_cast<std::int16_t>(v);
-  }
-  long double x = 0;
-  const bool arrowKind = k == kind::Parametric || k == kind::SpaceCurve;
-  if (Has(234)) {
-    const std::uint16_t code = win_.EvalConstant(GetText(234), x);
-    if (code != 0) return Fail(code, 234);
-    if (arrowKind) {
-      if (GetCheck(271) != 0 && (x < copy_.domainLow.x || x > copy_.domainHigh.x)) return Fail(kOutOfRange, 234);
-      copy_.extra[3].x = x;
-    } else {
-      copy_.extra[0].x = x;
-    }
-  }
-  if (Has(235)) {
-    if (arrowKind || k == kind::Segment || k == kind::Segment3) {
-      if (!ReadInt(235, 1, 1000, v)) return false;
-      note(copy_.aux[3], v - 10, change::Look);
-    } else if (series) {
-      if (!ReadInt(235, 1, 1000, v)) return false;
-      note(copy_.aux[0], v, change::Look);
-    } else {
-      const std::uint16_t code = win_.EvalConstant(GetText(235), x);
-      if (code != 0) return Fail(code, 235);
-      if (k == kind::Cycloid && !(x > 0)) return Fail(kPositive, 235);
-      copy_.extra[0].y = x;
-    }
-  }
-  if (Has(236)) {
-    const std::uint16_t code = win_.EvalConstant(GetText(236), x);
-    if (code != 0) return Fail(code, 236);
-    copy_.extra[0].z = x;
-  }
-  if (k == kind::Cycloid) {
-    copy_.extra[1] = LdPoint3{1.0L / copy_.extra[0].y, copy_.extra[0].z / copy_.extra[0].y, 0.0L};
-  }
-  return true;
+  return mask;
 }
 
-void TEditExmpDlg::ReadChecks(std::uint32_t& mask) {
-  const auto before = copy_.flags;
-  const std::uint8_t lockBefore = copy_.lockInterval;
-  const auto fieldBefore = copy_.fieldMode;
-  auto on = [&](int id) { return Has(id) && GetCheck(id) != 0; };
-  const std::uint16_t k = kind_;
-  const bool surface = copy_.Is3DSurface(true);
-  auto& f = copy_.flags;
-  if (Has(271)) {
-    if (k == kind::Explicit || k == kind::IntegralData) copy_.lockInterval = on(271);
-    if (k == kind::Implicit) f[6] = on(271);
-    if (k == kind::Parametric || k == kind::SpaceCurve) f[9] = on(271);
-    if (k == kind::Trajectory3) copy_.fieldMode = on(271) ? 2 : 0;
+void TEditExmpDlg::Finish(std::uint32_t& mask) {
+  const std::uint8_t traits = form_->traits;
+  if ((traits & trait::SegmentDots) != 0 && Checked(kCheck5)) mask |= change::SegmentPoints;
+  if ((traits & trait::CycloidTurns) != 0) {
+    const long double radius = exmp::SecondValue(copy_);
+    exmp::CycloidRatios(copy_) = LdPoint3{1.0L / radius, exmp::ThirdValue(copy_) / radius, 0.0L};
   }
-  if (Has(272)) {
-    if (k == kind::Polar || k == kind::Implicit || k == kind::Trajectory || k == kind::Trajectory3) f[1] = on(272);
-    if (controls_->kind == kind::Lagrange) {
-      f[6] = on(272);
-    } else if (k == kind::Explicit) {
-      f[8] = on(272);
-      if (on(272)) copy_.lockInterval = 0;  // a periodic curve spans the view
-    }
-    if (k == kind::Point || k == kind::Point3 || k == kind::Series) f[7] = on(272);
-    f[2] = on(272);
-  }
-  if (Has(273)) f[8] = on(273);
-  if (Has(274)) {
-    if (surface)
-      f[9] = !on(274);
-    else
-      f[3] = on(274);
-  }
-  if (Has(275)) f[10] = on(275);
-  if (Has(276)) {
-    if (surface || k == kind::Parametric || k == kind::Point || k == kind::Point3 || k == kind::Series ||
-        k == kind::Recursion || k == kind::Recursion3)
-      f[11] = on(276);
-    f[4] = !on(276);
-  }
-  if (Has(277)) f[0] = on(277);
-  for (int j = 0; j < ExmpRec::FlagCount; ++j) {
-    if (f[static_cast<std::size_t>(j)] == before[static_cast<std::size_t>(j)]) continue;
-    mask |= (j == 2 || j == 4) ? change::Look : change::Data;
-    if (j == 11 && k == kind::Parametric) mask |= change::Recompile;
-    if ((j == 1 || j == 2) && (k == kind::Implicit || k == kind::Trajectory || k == kind::Trajectory3))
-      mask |= change::Recompile;
-  }
-  if (copy_.lockInterval != lockBefore || copy_.fieldMode != fieldBefore) mask |= change::Data;
-  if (k == kind::Segment && on(275)) mask |= change::SegmentPoints;
-}
-
-void TEditExmpDlg::ReadRadios(std::uint32_t& mask) {
-  auto first = [&](int from, int count) {
-    for (int j = 0; j < count; ++j)
-      if (Has(from + j) && GetCheck(from + j) != 0) return j;
-    return -1;
-  };
-  const std::uint16_t k = kind_;
-  if (k == kind::Segment || k == kind::Line || k == kind::Point || k == kind::Trajectory || k == kind::SlopeField ||
-      k == kind::Point3) {
-    const int choice = first(251, 2);
-    const std::uint16_t mode = choice < 0 ? 2 : static_cast<std::uint16_t>(choice);
-    if (mode != copy_.fieldMode) mask |= change::Look;
-    copy_.fieldMode = mode;
-  }
-  if (k == kind::Segment || k == kind::Segment3) {
-    const int heads = first(k == kind::Segment ? 254 : 251, 4);
-    if (heads >= 0 && heads != copy_.aux[4]) mask |= change::Look;
-    if (heads >= 0) copy_.aux[4] = static_cast<std::int16_t>(heads);
-  }
-  if (k == kind::Cycloid) {
-    const std::uint8_t left = Has(251) && GetCheck(251) != 0 ? 1 : 0;
-    if (left != copy_.flags[6]) mask |= change::Data;
-    copy_.flags[6] = left;
-  }
-}
-
-bool TEditExmpDlg::StoreFields() {
-  // Each OK reads into a fresh copy, so a refused OK leaves nothing behind.
-  copy_ = ExmpRec{};
-  copy_.CopyFrom(win_.Example(index_), false);
-  copy_.kind = kind_;
-  auto& colourSlots = win_.ColorSlot;
-  std::uint32_t mask = 0;
-  const ExmpRec& original = win_.Example(index_);
-  copy_.colour1 = static_cast<std::uint16_t>(colourSlots[kSlotColour1]);
-  copy_.colour2 = static_cast<std::uint16_t>(colourSlots[kSlotColour2]);
-  copy_.pen.a = static_cast<std::uint16_t>(colourSlots[kSlotLine]);
-  const bool fieldKind = kind_ == kind::Trajectory || kind_ == kind::SlopeField || kind_ == kind::Trajectory3;
-  if (fieldKind) copy_.aux[0] = colourSlots[kSlotField];
-  if (copy_.colour1 != original.colour1 || copy_.colour2 != original.colour2 || copy_.pen.a != original.pen.a ||
-      (fieldKind && copy_.aux[0] != original.aux[0]))
-    mask |= change::Look;
-  ReadChecks(mask);
-  if (!ReadFormulas(mask) || !ReadBounds(mask) || !ReadNumbers(mask)) return false;
-  ReadRadios(mask);
-  if (mask != 0) copy_.visible = 1;
-  if (kind_ == kind::Implicit || kind_ == kind::ImplicitSurface || kind_ == kind::Revolution) copy_.flags[7] = 1;
-  if (kind_ == kind::Segment || kind_ == kind::Line || kind_ == kind::Point || kind_ == kind::Point3)
-    copy_.pen.c = copy_.fieldMode;
+  if (mask != 0) exmp::ModifiedByte(copy_) = 1;
+  if ((traits & trait::Edited) != 0) exmp::EditedByte(copy_) = 1;
+  if ((traits & trait::LineStyle) != 0) exmp::LineStyle(copy_) = exmp::ChoiceWord(copy_);
   // A changed pen of an implicit curve goes to its traced pieces too.
-  if (kind_ == kind::Implicit && (copy_.pen.b != original.pen.b || copy_.pen.a != original.pen.a))
-    for (DefRec& d : win_.Example(index_).defList) {
-      d.pen.a = copy_.pen.a;
-      d.pen.b = copy_.pen.b;
+  ExmpRec& original = win_.Example(index_);
+  const bool penChanged =
+      exmp::PenWidth(copy_) != exmp::PenWidth(original) || exmp::LineColour(copy_) != exmp::LineColour(original);
+  if ((traits & trait::StartPoints) != 0 && penChanged) {
+    for (DefRec& d : original.defList) {
+      d.pen.a = exmp::LineColour(copy_);
+      d.pen.b = exmp::PenWidth(copy_);
     }
-  WriteBack();
-  if (changeMask_ != nullptr) *changeMask_ = mask;
-  return true;
+  }
 }
 
 void TEditExmpDlg::WriteBack() {
@@ -789,17 +739,18 @@ void TEditExmpDlg::WriteBack() {
   r.CopyFrom(copy_, false);
   r.kind = storedKind;
   if (exmp::IsDerivedRecord(r)) {
-    const auto fresh = r.text;
+    // A derived example keeps its formulas; only a typed list is taken.
+    const auto typed = r.text;
     r.text = texts;
-    if (kind_ == kind::PointList) r.text[TextFourth] = fresh[TextFourth];
-    if (kind_ == kind::Plane) r.text[TextFifth] = fresh[TextFifth];
+    for (const FormulaRow& row : form_->formulas)
+      if (row.read == FormulaRead::List)
+        r.text[static_cast<std::size_t>(row.text)] = typed[static_cast<std::size_t>(row.text)];
   }
-  if (kind_ == kind::PointList && !r.values.empty()) {
+  if ((form_->traits & trait::ListCount) != 0 && !r.values.empty())
     r.listCount = static_cast<std::uint16_t>(ScanNumberList(r.text[TextFourth], r.values));
-  }
-  if ((kind_ == kind::Explicit || kind_ == kind::IntegralData) && r.lockInterval != 0) {
-    r.tableLow = r.domainLow.x;
-    r.tableHigh = r.domainHigh.x;
+  if (Lockable(form_->domain) && exmp::LockByte(r) != 0) {
+    r.tableLow = exmp::DomainLow1(r);
+    r.tableHigh = exmp::DomainHigh1(r);
   }
   win_.MakeDescription(index_);
   if (colourChanged_) win_.ColorChanged();

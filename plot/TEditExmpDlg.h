@@ -1,6 +1,7 @@
 // The equation dialog: one modal dialog on the "EQUA<kind>" template through
 // which every example is entered or edited. It works on a copy of the record
-// and writes it back only when every field is sound.
+// and writes it back only when every field is sound. What each control edits
+// is the kind's form (plot/EquationFields.h).
 #pragma once
 
 #include <array>
@@ -10,17 +11,10 @@
 #include "math/ExmpRec.h"
 #include "platform/DcTypes.h"
 #include "plot/EquationControls.h"
+#include "plot/EquationFields.h"
 #include "shell/TDlg.h"
 
 class TPlot1Win;
-
-// Bits of the change mask the dialog reports on OK.
-namespace change {
-inline constexpr std::uint32_t Recompile = 1;
-inline constexpr std::uint32_t Look = 2;
-inline constexpr std::uint32_t Data = 4;
-inline constexpr std::uint32_t SegmentPoints = 8;
-}  // namespace change
 
 class TEditExmpDlg : public TDlg {
  public:
@@ -32,8 +26,9 @@ class TEditExmpDlg : public TDlg {
 
   TEditExmpDlg(TPlot1Win& window, std::int16_t index, std::uint32_t* changeMask);
 
-  // Reads every field into the copy, checks it and writes the record back;
-  // false (dialog stays open, record untouched) after a message.
+  // Reads every field into a fresh copy of the record, checks it and writes
+  // the record back; false (dialog stays open, record untouched) after a
+  // message.
   bool StoreFields();
 
  protected:
@@ -45,36 +40,55 @@ class TEditExmpDlg : public TDlg {
 
  private:
   bool Has(int id) const { return controls_->Has(id); }
+  bool Checked(int id) const { return Has(id) && GetCheck(id) != 0; }
   bool Derived() const;
-  std::uint8_t& Byte(int offset);
-  void ShowNumber(int id, long double v);
-  void ShowInt(int id, long v);
-  void ShowBound(int id, long double value, long double firstMark, long double secondMark);
-  void SetupChecks();
-  void SetupCaptions();
+  void TakeCopy();
+  // Set-up.
+  void SetupColours();
+  void ShowFormulas();
+  void ShowNumbers();
+  void ShowNumber(const NumberRow& row);
+  void ShowBounds();
+  void ShowRevolutionBounds();
+  void ShowChecks();
+  void ShowRadios();
+  void ShowLabels();
+  void ShowSegmentLabels();
+  void ShowPointLabels();
+  void ShowRevolutionLabels();
   void Recaption();
-  // Field reading: false after the message, with the field selected.
+  // Reading: false after the message, with the field selected.
   bool Fail(std::uint16_t code, int id);
+  std::uint32_t ReadColours();
+  std::uint32_t ReadChecks();
   bool ReadFormulas(std::uint32_t& mask);
-  bool ReadFormula(int id, int text, std::uint32_t& mask);
+  bool ReadFormula(const FormulaRow& row, std::uint32_t& mask);
+  bool ReadCompiled(int id, std::string typed, int text, std::uint32_t& mask);
+  bool ReadPoint(const FormulaRow& row, std::uint32_t& mask);
+  bool ReadEquation(const FormulaRow& row, std::uint32_t& mask);
+  bool WriteRadius();
   bool ReadBounds(std::uint32_t& mask);
   bool ReadRevolutionBounds(std::uint32_t& mask);
   bool ReadNumbers(std::uint32_t& mask);
-  bool ReadInt(int id, std::int32_t lo, std::int32_t hi, std::int32_t& out);
-  void ReadChecks(std::uint32_t& mask);
-  void ReadRadios(std::uint32_t& mask);
+  bool ReadNumber(const NumberRow& row, std::uint32_t& mask);
+  bool ReadInt(const NumberRow& row, std::string text, std::uint32_t& mask);
+  bool ReadReal(const NumberRow& row, std::uint32_t& mask);
+  bool ReadFieldLength(const NumberRow& row, std::uint32_t& mask);
+  bool ReadBandDivisions(const NumberRow& row, std::uint32_t& mask);
+  bool CheckGrid(const NumberRow& row);
+  std::uint32_t ReadRadios();
+  void Finish(std::uint32_t& mask);
   void WriteBack();
   void ColourButton(int code, int keyword);
-  // String ids of the word the colour window shows and of the help topic.
-  int ColourKeyword() const;
-  int HelpKeyword() const;
 
   TPlot1Win& win_;
   std::int16_t index_;
   std::uint16_t kind_;
   const EquationControls* controls_;
+  const EquationForm* form_;
   std::uint32_t* changeMask_;
   ExmpRec copy_;
   bool colourChanged_ = false;
   std::array<platform::ColorRef, 4> colours_{};
+  std::array<std::int32_t, 2> divisions_{};  // as typed, for the checks of the grid
 };

@@ -96,7 +96,7 @@ TEST_F(EquationDialog, RefusedFieldsKeepTheDialogOpenAndTheRecord) {
     std::string s[5];
     for (std::size_t k = 0; k < c.texts.size(); ++k) s[k] = c.texts[k];
     ASSERT_TRUE(win.AddItem(c.kind, -1, 1, s[0], s[1], s[2], s[3], s[4]));
-    if (c.kind == kind::Cycloid) win.Example(0).extra[0].y = 1;
+    if (c.kind == kind::Cycloid) exmp::SecondValue(win.Example(0)) = 1;
     const ExmpRec before = win.Example(0);
     const std::string what = std::to_string(c.kind) + " " + c.fields.back().text;
     EXPECT_EQ(RunDialog(win, 0, c.fields, nullptr, true), 2) << what;
@@ -115,10 +115,10 @@ TEST_F(EquationDialog, IntervalMarksFollowTheLock) {
   ASSERT_TRUE(win.AddItem(kind::Explicit, -5, 5, "", "x"));
   EXPECT_EQ(RunDialog(win, 0, {{271, "1"}, {221, "1@@3"}, {223, "4"}}), 1);
   EXPECT_EQ(win.Example(0).domainLow.x, 1.0L);
-  EXPECT_EQ(win.Example(0).extra[5].x, 3.0L);
+  EXPECT_EQ(exmp::LowerDot(win.Example(0)), 3.0L);
   EXPECT_EQ(win.Example(0).tableLow, 1.0L);
   EXPECT_EQ(RunDialog(win, 0, {{271, "0"}, {221, "1@@3"}, {223, "4"}}), 1);
-  EXPECT_EQ(win.Example(0).extra[5].x, 0.0L);
+  EXPECT_EQ(exmp::LowerDot(win.Example(0)), 0.0L);
   // Without the lock the curve spans the view.
   EXPECT_EQ(win.Example(0).domainLow.x, win.View().Limits().xmin);
 }
@@ -141,7 +141,7 @@ TEST_F(EquationDialog, RevolutionBandsAroundAnAxisKeepTheirCode) {
   CurveWin win;
   ASSERT_TRUE(win.AddItem(kind::Revolution, 0, 1, "t", "t", "t"));
   exmp::AxisCode(win.Example(0)) = 2;
-  win.Example(0).divisions[0] = 10;
+  exmp::Divisions1(win.Example(0)) = 10;
   {
     // The field shows the divisions of one side and the axis code; OK takes them back.
     kvtest::StrictScript script;
@@ -150,11 +150,11 @@ TEST_F(EquationDialog, RevolutionBandsAroundAnAxisKeepTheirCode) {
     EXPECT_EQ(dialog.Execute(), 1);
   }
   EXPECT_TRUE(kvtest::LoggedTexts().empty());
-  EXPECT_EQ(win.Example(0).divisions[0], 10);
+  EXPECT_EQ(exmp::Divisions1(win.Example(0)), 10);
   std::uint32_t mask = 0;
   EXPECT_EQ(RunDialog(win, 0, {{216, "5@13"}}, &mask), 1);
   EXPECT_TRUE(kvtest::LoggedTexts().empty());
-  EXPECT_EQ(win.Example(0).divisions[0], 10);  // 2 x 5 around a code of two digits
+  EXPECT_EQ(exmp::Divisions1(win.Example(0)), 10);  // 2 x 5 around a code of two digits
   EXPECT_EQ(exmp::AxisCode(win.Example(0)), 13);
   EXPECT_TRUE(mask & change::Recompile);
 }
@@ -207,7 +207,7 @@ TEST_F(EquationDialog, EveryKindOpensItsTemplateAndAcceptsItsDefaults) {
     const bool implicit = k == kind::Implicit || k == kind::ImplicitSurface || k == kind::Intersection;
     ASSERT_TRUE(win.AddItem(k, 0, 1, k == kind::Series ? "n" : "1", "1", "1", k == kind::Plane ? "1,1,1" : "1",
                             implicit ? "x=1" : "1"));
-    win.Example(0).extra[0] = LdPoint3{1, 1, 1};
+    exmp::FirstValue(win.Example(0)) = exmp::SecondValue(win.Example(0)) = exmp::ThirdValue(win.Example(0)) = 1;
     win.Example(0).SetText(TextFifth, "1");
     win.Example(0).SetText(TextSixth, "1");
     kvtest::StrictScript script;

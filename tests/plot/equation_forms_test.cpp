@@ -1,0 +1,149 @@
+// The equation dialog's forms: what each control of a kind edits agrees with
+// the controls the kind's template has, and the dialog shows the record in
+// them and takes it back unchanged.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../platform/dialog_test_support.h"
+#include "curve_test_window.h"
+#include "platform/Codepage.h"
+#include "platform/MessageBox.h"
+#include "plot/EquationControls.h"
+#include "plot/EquationFields.h"
+#include "plot/ExmpKind.h"
+#include "plot/TEditExmpDlg.h"
+
+namespace {
+
+using kvtest::CurveWin;
+
+bool Listed(std::span<const std::uint16_t> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// A row for a control the template lacks would be skipped without a word.
+TEST(EquationForms, EveryRowNamesAControlOfItsKind) {
+  for (const EquationForm& form : EquationForms()) {
+    const EquationControls& c = ControlsOfKind(form.kind);
+    ASSERT_EQ(c.kind, form.kind);
+    for (const FormulaRow& row : form.formulas) EXPECT_TRUE(Listed(c.edits, row.id)) << form.kind << " " << row.id;
+    for (const NumberRow& row : form.numbers) EXPECT_TRUE(Listed(c.edits, row.id)) << form.kind << " " << row.id;
+    for (const CheckRow& row : form.checks) EXPECT_TRUE(Listed(c.checks, row.id)) << form.kind << " " << row.id;
+    for (const RadioRow& row : form.radios) EXPECT_TRUE(Listed(c.radios, row.first)) << form.kind << " " << row.first;
+  }
+}
+
+// Formula edit 211 + k shows text k in every kind that has it.
+TEST(EquationForms, EveryFormulaEditShowsItsText) {
+  for (const EquationForm& form : EquationForms()) {
+    for (std::uint16_t id : ControlsOfKind(form.kind).edits) {
+      if (id < equa::kFormula1 || id > equa::kFormula4) continue;
+      const auto row =
+          std::find_if(form.formulas.begin(), form.formulas.end(), [id](const FormulaRow& r) { return r.id == id; });
+      ASSERT_NE(row, form.formulas.end()) << form.kind << " " << id;
+      EXPECT_EQ(row->text, id - equa::kFormula1) << form.kind << " " << id;
+    }
+  }
+}
+
+class EquationSetup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetTestMode(true);
+    platform::MessageLog::Clear();
+  }
+};
+
+// What a field shows when the dialog opens, and that OK on it stores the
+// record as it was.
+TEST_F(EquationSetup, FieldsShowTheRecordAndOkKeepsIt) {
+  struct Case {
+    std::uint16_t kind;
+    std::function<void(ExmpRec&)> prepare;
+    int id;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {kind::Explicit,
+       [](ExmpRec& r) {
+         exmp::LockByte(r) = 1;
+         exmp::LowerDot(r) = 3;
+       },
+       equa::kLow1, "-1.00000@@3"},
+      {kind::Polar, [](ExmpRec& r) { exmp::UpperDot(r) = 2; }, equa::kHigh1, "1.00000@@2"},
+      {kind::Parametric, [](ExmpRec& r) { exmp::UpperDot(r) = -2; }, equa::kHigh1, "1.00000@2"},
+      {kind::Explicit,
+       [](ExmpRec& r) {
+         exmp::PeriodicByte(r) = 1;
+         exmp::PeriodStart(r) = 0.5;
+         exmp::PeriodLength(r) = 2;
+       },
+       equa::kHigh1, "2.50000"},
+      {kind::Parametric, [](ExmpRec& r) { exmp::ArrowSetting(r) = 5; }, equa::kValue2, "15"},
+      {kind::Series, [](ExmpRec& r) { exmp::SeriesPointSize(r) = 0; }, equa::kValue2, "1"},
+      {kind::Trajectory, [](ExmpRec& r) { exmp::FieldLength(r) = 25; }, equa::kLength, "2.500"},
+      {kind::Surface, [](ExmpRec& r) { exmp::Divisions1(r) = 12; }, equa::kDivisions1, "12"},
+      {kind::Revolution,
+       [](ExmpRec& r) {
+         exmp::EditedByte(r) = 1;
+         exmp::RevolutionHigh1(r) = 0.5;
+         exmp::RevolutionLetters1(r) = 201;  // 223 "@B", 221 "@A"
+       },
+       equa::kHigh1, "0.50000@B"},
+  };
+  for (const Case& c : cases) {
+    CurveWin win;
+    ASSERT_TRUE(win.AddItem(c.kind, -1, 1, c.kind == kind::Series ? "n" : "t", "t", "t"));
+    c.prepare(win.Example(0));
+    ExmpRec before = win.Example(0);
+    kvtest::StrictScript script;
+    script.Expect(EquationTemplate(c.kind)).ExpectText(c.id, c.shown).Press(1);
+    TEditExmpDlg dialog(win, 0, nullptr);
+    EXPECT_EQ(dialog.Execute(), 1) << c.kind << " " << c.id;
+    EXPECT_TRUE(platform::MessageLog::Take().empty()) << c.kind << " " << c.id;
+    ExmpRec& after = win.Example(0);
+    EXPECT_EQ(exmp::LowerDot(after), exmp::LowerDot(before)) << c.kind;
+    EXPECT_EQ(exmp::UpperDot(after), exmp::UpperDot(before)) << c.kind;
+    EXPECT_EQ(exmp::ArrowSetting(after), exmp::ArrowSetting(before)) << c.kind;
+    EXPECT_EQ(exmp::FieldLength(after), exmp::FieldLength(before)) << c.kind;
+    EXPECT_EQ(exmp::Divisions1(after), exmp::Divisions1(before)) << c.kind;
+    EXPECT_EQ(exmp::RevolutionLetters1(after), exmp::RevolutionLetters1(before)) << c.kind;
+  }
+}
+
+// Check boxes show and set their bytes, some the other way round.
+TEST_F(EquationSetup, CheckBoxesSetTheirBytes) {
+  struct Case {
+    std::uint16_t kind;
+    int id;
+    std::function<int(ExmpRec&)> byte;
+    int whenChecked;
+  };
+  const Case cases[] = {
+      {kind::Surface, equa::kCheck4, [](ExmpRec& r) { return exmp::FullDrawByte(r); }, 0},  // "dibujo rápido"
+      {kind::Surface, equa::kCheck6, [](ExmpRec& r) { return exmp::GridByte(r); }, 1},
+      {kind::Trajectory, equa::kCheck6, [](ExmpRec& r) { return exmp::ZeroStopByte(r); }, 0},
+      {kind::Trajectory3, equa::kCheck1, [](ExmpRec& r) { return exmp::ChoiceWord(r); }, 2},  // vectors
+      {kind::Point, equa::kCheck7, [](ExmpRec& r) { return exmp::ThickenByte(r); }, 1},
+  };
+  for (const Case& c : cases) {
+    for (int state : {1, 0}) {
+      CurveWin win;
+      ASSERT_TRUE(win.AddItem(c.kind, -1, 1, "t", "t", "t", "t"));
+      kvtest::StrictScript script;
+      script.Expect(EquationTemplate(c.kind)).SetCheck(c.id, state).Press(1);
+      TEditExmpDlg dialog(win, 0, nullptr);
+      EXPECT_EQ(dialog.Execute(), 1);
+      const int expected = state == 1 ? c.whenChecked : (c.whenChecked == 0 ? 1 : 0);
+      EXPECT_EQ(c.byte(win.Example(0)), expected) << c.kind << " " << c.id << " " << state;
+      // And the box opens as it was left.
+      kvtest::StrictScript again;
+      again.Expect(EquationTemplate(c.kind))
+          .Do([&](platform::Dialog& d) { EXPECT_EQ(d.GetCheck(c.id), state) << c.kind << " " << c.id; })
+          .Press(2);
+      TEditExmpDlg reopened(win, 0, nullptr);
+      reopened.Execute();
+    }
+  }
+}
+
+}  // namespace
