@@ -82,10 +82,9 @@ constexpr NumberRow Cuts2{kCuts2, N::Int, Int<&exmp::Cuts2>, {}, 2, 32000, kMsgO
 constexpr NumberRow FieldLength{kLength, N::FieldLength, Int<&exmp::FieldLength>, {}, 2, 24, kMsgOutOfRange, kData};
 constexpr NumberRow Rows{kRows, N::Int, Int<&exmp::Rows>, {}, 1, 100, kMsgOutOfRange, kData};
 constexpr NumberRow Pen{kPenWidth, N::PenWidth, Int<&exmp::PenWidth>, {}, 1, 30, kMsgOutOfRange, kLook};
-constexpr NumberRow Value1{kValue1, N::Real, {}, &exmp::FirstValue};
-constexpr NumberRow Value2{kValue2, N::Real, {}, &exmp::SecondValue};
-constexpr NumberRow Value3{kValue3, N::Real, {}, &exmp::ThirdValue};
-constexpr NumberRow ArrowParameter{kValue1, N::ArrowParameter, {}, &exmp::ArrowParameter, 0, 0, kMsgOutOfRange};
+constexpr NumberRow Value1{kValue1, N::Real, {}, &exmp::FirstValue, 0, 0, 0, kData};
+constexpr NumberRow Value3{kValue3, N::Real, {}, &exmp::ThirdValue, 0, 0, 0, kData};
+constexpr NumberRow ArrowParameter{kValue1, N::ArrowParameter, {}, &exmp::ArrowParameter, 0, 0, kMsgOutOfRange, kData};
 constexpr NumberRow ArrowSize{kValue2, N::Int, Int<&exmp::ArrowSetting>, {}, 1, 1000, kMsgOutOfRange, kLook, -10};
 
 constexpr CheckRow Shade{kCheck2, On<&exmp::SecondOption>, true, kLook};
@@ -146,7 +145,7 @@ constexpr CheckRow checks[] = {Lock};
 }  // namespace k206
 namespace k207 {
 constexpr NumberRow numbers[] = {
-    Density, Pen, Value1, {kValue2, N::Positive, {}, &exmp::SecondValue, 0, 0, kMsgPositive}, Value3};
+    Density, Pen, Value1, {kValue2, N::Positive, {}, &exmp::SecondValue, 0, 0, kMsgPositive, kData}, Value3};
 constexpr RadioRow radios[] = {{kRadio1, 2, 1, 1, 1, kCycloidSide, kCycloidSide, kData}};
 }  // namespace k207
 namespace k208 {
@@ -228,9 +227,10 @@ constexpr NumberRow numbers[] = {
     Cuts1,
     Cuts2,
     Pen,
-    Value1,
-    Value2,
-    Value3};
+    // The axis a x + b y = c is compiled into the surface.
+    {kValue1, N::Real, {}, &exmp::FirstValue, 0, 0, 0, kData | kRecompile},
+    {kValue2, N::Real, {}, &exmp::SecondValue, 0, 0, 0, kData | kRecompile},
+    {kValue3, N::Real, {}, &exmp::ThirdValue, 0, 0, 0, kData | kRecompile}};
 }  // namespace k307
 namespace k308 {
 constexpr FormulaRow formulas[] = {X, Y, Z, Fourth, FifthIn215, {kDivisions1, TextSixth}};

@@ -635,7 +635,7 @@ bool TEditExmpDlg::ReadInt(const NumberRow& row, std::string text, std::uint32_t
   return true;
 }
 
-bool TEditExmpDlg::ReadReal(const NumberRow& row, std::uint32_t&) {
+bool TEditExmpDlg::ReadReal(const NumberRow& row, std::uint32_t& mask) {
   long double x = 0;
   const std::uint16_t code = win_.EvalConstant(GetText(row.id), x);
   if (code != 0) return Fail(code, row.id);
@@ -643,6 +643,7 @@ bool TEditExmpDlg::ReadReal(const NumberRow& row, std::uint32_t&) {
   // The arrow sits on the curve's own interval.
   const bool outside = x < exmp::DomainLow1(copy_) || x > exmp::DomainHigh1(copy_);
   if (row.read == N::ArrowParameter && Checked(kCheck1) && outside) return Fail(row.message, row.id);
+  if (std::fabs(x - row.real(copy_)) > kBoundGap) mask |= row.change;
   row.real(copy_) = x;
   return true;
 }
@@ -717,9 +718,12 @@ void TEditExmpDlg::Finish(std::uint32_t& mask) {
     const long double radius = exmp::SecondValue(copy_);
     exmp::CycloidRatios(copy_) = LdPoint3{1.0L / radius, exmp::ThirdValue(copy_) / radius, 0.0L};
   }
+  if ((traits & trait::LineStyle) != 0 && exmp::LineStyle(copy_) != exmp::ChoiceWord(copy_)) {
+    exmp::LineStyle(copy_) = exmp::ChoiceWord(copy_);
+    mask |= change::Look;
+  }
   if (mask != 0) exmp::ModifiedByte(copy_) = 1;
   if ((traits & trait::Edited) != 0) exmp::EditedByte(copy_) = 1;
-  if ((traits & trait::LineStyle) != 0) exmp::LineStyle(copy_) = exmp::ChoiceWord(copy_);
   // A changed pen of an implicit curve goes to its traced pieces too.
   ExmpRec& original = win_.Example(index_);
   const bool penChanged =

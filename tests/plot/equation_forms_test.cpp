@@ -146,4 +146,45 @@ TEST_F(EquationSetup, CheckBoxesSetTheirBytes) {
   }
 }
 
+// The line type of segments, lines and points is their pen's style too.
+TEST_F(EquationSetup, LineTypeRadiosSetThePenStyle) {
+  CurveWin win;
+  ASSERT_TRUE(win.AddItem(kind::Line, -1, 1, "1", "1", "1"));
+  kvtest::StrictScript script;
+  script.Expect("EQUA208").SetCheck(equa::kRadio1 + 1, 1).Press(1);
+  std::uint32_t mask = 0;
+  TEditExmpDlg dialog(win, 0, &mask);
+  EXPECT_EQ(dialog.Execute(), 1);
+  EXPECT_EQ(exmp::LineStyle(win.Example(0)), 1);  // "punteado"
+  EXPECT_TRUE(mask & change::Look);
+}
+
+// A changed value is reported, so the window redraws and keeps it.
+TEST_F(EquationSetup, ChangedValuesAreReported) {
+  struct Case {
+    std::uint16_t kind;
+    int id;
+    const char* typed;
+    std::uint32_t bits;
+  };
+  const Case cases[] = {
+      {kind::Cycloid, equa::kValue2, "2", change::Data},  // the radius
+      {kind::Cycloid, equa::kValue1, "0.5", change::Data},
+      {kind::Revolution, equa::kValue3, "4", change::Data | change::Recompile},  // the axis
+      {kind::Parametric, equa::kValue1, "0.25", change::Data},                   // where the arrow sits
+  };
+  for (const Case& c : cases) {
+    CurveWin win;
+    ASSERT_TRUE(win.AddItem(c.kind, 0, 1, "t", "t", "t"));
+    exmp::FirstValue(win.Example(0)) = exmp::SecondValue(win.Example(0)) = exmp::ThirdValue(win.Example(0)) = 1;
+    kvtest::StrictScript script;
+    script.Expect(EquationTemplate(c.kind)).SetText(c.id, c.typed).Press(1);
+    std::uint32_t mask = 0;
+    TEditExmpDlg dialog(win, 0, &mask);
+    EXPECT_EQ(dialog.Execute(), 1) << c.kind << " " << c.id;
+    EXPECT_EQ(mask & c.bits, c.bits) << c.kind << " " << c.id;
+    EXPECT_EQ(exmp::ModifiedByte(win.Example(0)), 1) << c.kind << " " << c.id;
+  }
+}
+
 }  // namespace
