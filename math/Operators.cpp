@@ -1,6 +1,7 @@
-// The table of operators: every rule here calls the math library
+// The table of operators: every rule and kernel here calls the math library
 // (ComplexFunctions, SpecialFunctions); the evaluator adds the walk, the
-// operands' failures, the work count and jump detection.
+// operands' failures, the work count and jump detection, and RealForm.h
+// makes each kernel's fast real form.
 
 #include "math/Operators.h"
 
@@ -12,7 +13,9 @@
 #include "math/Geometry.h"
 #include "math/NumberFormat.h"
 #include "math/Random.h"
+#include "math/RealForm.h"
 #include "math/SpecialFunctions.h"
+#include "math/VarTable.h"
 
 namespace {
 
@@ -31,6 +34,87 @@ const ComplexLd* ReciprocalOperand(const ExprNode& node) {
   if (one.code != OpConst || !(one.value == ComplexOne)) return nullptr;
   return &q->right->value;
 }
+
+// ---- helpers of the real kernels -------------------------------------------------------
+
+// A complex-valued rule's real mode on real operands: its real part.
+template <class Rule>
+[[gnu::always_inline]] inline bool RealPart(long double& v, Rule rule) {
+  ComplexLd out{};
+  const bool ok = rule(out);
+  v = out.re;
+  return ok;
+}
+
+// x^n, n whole, y = n as read: small exponents unrolled, negative ones
+// divide first, as a complex quotient.
+[[gnu::always_inline]] inline bool RealPowWhole(long double x, std::int32_t n, long double y, long double& v) {
+  if (n >= 0 && n <= SmallPowerLimit) {
+    bool ok = false;
+    WithWhole<SmallPowerLimit>(n, [&](auto w) { ok = WholePower<decltype(w)::value>(x, v); });
+    return ok;
+  }
+  if (n >= 0) return RealIntPower(n, x, v);
+  return RealPart(v, [&](ComplexLd& out) { return CPower(false, {x, 0.0L}, {y, 0.0L}, out); });
+}
+
+// x^y: a whole exponent takes the integer power, as CPower does.
+[[gnu::always_inline]] inline bool RealPowValue(long double x, long double y, long double& v) {
+  std::int32_t n;
+  if (!IsNearInteger(y, 0.0L, n)) return RPower(x, y, v);
+  return RealPowWhole(x, n, y, v);
+}
+
+// POWER(n, x): n must be whole.
+[[gnu::always_inline]] inline bool RealPower(long double n, long double x, long double& v) {
+  std::int32_t whole;
+  if (!IsNearInteger(n, 0.0L, whole)) return false;
+  return RealIntPower(whole, x, v);
+}
+
+// GCD of whole numbers up to 2^31 - 1; 0 when one is below a half. The
+// branch number is the value.
+inline bool RealGcd(long double x, long double y, long double& v, std::int32_t& branch) {
+  const long double a = fabsl(x);
+  const long double b = fabsl(y);
+  if (!(a <= GcdLimit) || !(b <= GcdLimit)) return false;
+  v = (a < GcdZeroBelow || b < GcdZeroBelow) ? 0.0L : GreatestCommonDivisor(RoundToInt(x), RoundToInt(y));
+  branch = JumpInteger(v);
+  return true;
+}
+
+// A kernel whose real form leaves some nodes to the walk.
+template <auto K, WholeSide Side, auto Declines>
+inline constexpr RealOp DecliningKernelOp = [] {
+  RealOp op = MakeKernelOp<K, Side>(nullptr);
+  op.declines = Declines;
+  return op;
+}();
+
+using Ld = long double;
+using Branch = std::int32_t&;
+
+// ---- choices of pieces -------------------------------------------------------------------
+
+constexpr int NoVariable = -1;
+constexpr auto NoSlot = [](const ExprNode&) { return NoVariable; };
+constexpr auto Unused = [](const SelectCase&) { return true; };
+constexpr auto Positive = [](const SelectCase& t) { return t.c > 0; };
+constexpr auto NotNegative = [](const SelectCase& t) { return t.c >= 0; };
+constexpr auto Negative = [](const SelectCase& t) { return t.c < 0; };
+// JOIN: the first piece while the letter is below the breakpoint.
+constexpr auto BelowBreak = [](const SelectCase& t) { return t.v < t.c; };
+constexpr auto JoinSlot = [](const ExprNode& n) { return static_cast<int>(n.aux); };
+// JOIN in T: a curve in X reused in the parameter.
+constexpr auto JoinTSlot = [](const ExprNode& n) {
+  return n.aux == VarTable::SlotX ? static_cast<int>(VarTable::SlotT) : static_cast<int>(n.aux);
+};
+using IfPosRule = SelectRule<SelectKind::Pieces, Positive, NoSlot>;
+using JoinRule = SelectRule<SelectKind::Pieces, BelowBreak, JoinSlot>;
+using JoinTRule = SelectRule<SelectKind::Pieces, BelowBreak, JoinTSlot>;
+using EitherRule = SelectRule<SelectKind::Either, Unused, NoSlot>;
+using MaxSlopeRule = SelectRule<SelectKind::Slopes, NotNegative, NoSlot, 1>;
+using MinSlopeRule = SelectRule<SelectKind::Slopes, Negative, NoSlot, -1>;
 
 struct Entry {
   std::uint16_t code;
@@ -55,85 +139,150 @@ OpRow Control(const char* name, OpShape shape, std::uint16_t cost = 1) {
 
 std::array<OpRow, 256> BuildTable() {
   const Entry entries[] = {
-        {OpEither, Control("EITHER", Oth)},
-        {OpMul, Row("*", In, [](O o) { return CMultiply(o.complexMode, o.L, o.R, o.v); }, OpJump::None, 2, 6)},
+        {OpEither, Control("EITHER", Oth).Real(SelectOp<EitherRule>)},
+        {OpMul, Row("*", In, [](O o) { return CMultiply(o.complexMode, o.L, o.R, o.v); }, OpJump::None, 2, 6)
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RMultiply(a, b, v); }>)},
         {OpAdd, Row("+", In, [](O o) {
              o.v = {o.L.re + o.R.re, o.L.im + o.R.im};
              return true;
-         })},
+         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+             v = a + b;
+             return true;
+         }>)},
         {OpSub, Row("-", In, [](O o) {
              o.v = {o.L.re - o.R.re, o.L.im - o.R.im};
              return true;
-         })},
+         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+             v = a - b;
+             return true;
+         }>)},
         {OpDiv, Row("/", In, [](O o) {
              if (o.complexMode)
                  return CDivideComplex(o.L, o.R, o.v);
              return CDivide(o.L.re, o.R.re, o.v.re, o.branch);
-         }, OpJump::SmallDivisor, 2, 4)},
-        {OpPow, Row("^", In, [](O o) { return CPower(o.complexMode, o.L, o.R, o.v); }, OpJump::None, 16, 50)},
+         }, OpJump::SmallDivisor, 2, 4)
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return CDivide(a, b, v, branch); }>)},
+        {OpPow, Row("^", In, [](O o) {
+             // Real mode: whole exponents from 0 up by RealIntPower, as POWER.
+             std::int32_t n;
+             if (!o.complexMode && IsNearInteger(o.R.re, o.R.im, n) && n >= 0) return RealIntPower(n, o.L.re, o.v.re);
+             return CPower(o.complexMode, o.L, o.R, o.v);
+         }, OpJump::None, 16, 50)
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); }, WholeSide::Right>)},
         {OpBar, Row("|", In, nullptr)},
-        {OpArctan, Row("ARCTAN", Fn, [](O o) { return CArctan(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
-        {OpTan, Row("TAN", Fn, [](O o) { return CTan(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)},
-        {OpCos, Row("COS", Fn, [](O o) { return CCos(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
-        {OpExp, Row("EXP", Fn, [](O o) { return CExp(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
-        {OpFact, Row("FACT", Fn, [](O o) { return Fact(o.R.re, o.v.re, o.branch); }, OpJump::RealNegative, 35, 75)},
+        {OpArctan, Row("ARCTAN", Fn, [](O o) { return CArctan(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                       .Real(KernelOp<[](Ld, Ld b, Ld& v) {
+                           v = atanl(b);
+                           return true;
+                       }>)},
+        {OpTan, Row("TAN", Fn, [](O o) { return CTan(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RTan(b, v, branch); }>)},
+        {OpCos, Row("COS", Fn, [](O o) { return CCos(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RCos(b, v); }>)},
+        {OpExp, Row("EXP", Fn, [](O o) { return CExp(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RExp(b, v); }>)},
+        {OpFact, Row("FACT", Fn, [](O o) { return Fact(o.R.re, o.v.re, o.branch); }, OpJump::RealNegative, 35, 75)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return Fact(b, v, branch); }>)},
         {OpInt, Row("INT", Fn, [](O o) {
              Int(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always)},
-        {OpSinh, Row("SINH", Fn, [](O o) { return CSinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)},
-        {OpCosh, Row("COSH", Fn, [](O o) { return CCosh(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
-        {OpTanh, Row("TANH", Fn, [](O o) { return CTanh(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
+         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+             Int(b, v, branch);
+             return true;
+         }>)},
+        {OpSinh, Row("SINH", Fn, [](O o) { return CSinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSinh(b, v); }>)},
+        {OpCosh, Row("COSH", Fn, [](O o) { return CCosh(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RCosh(b, v); }>)},
+        {OpTanh, Row("TANH", Fn, [](O o) { return CTanh(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RTanh(b, v); }>)},
         {OpArccos, Row("ARCCOS", Fn, [](O o) {
              if (const ComplexLd* x = ReciprocalOperand(o.node))
                  return CArcsec(o.complexMode, *x, o.v);
              return CArccos(o.complexMode, o.R, o.v);
-         }, OpJump::None, 6, 25)},
-        {OpLn, Row("LN", Fn, [](O o) { return CLn(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
+         }, OpJump::None, 6, 25)
+                       .Real(ReciprocalKernelOp<[](Ld, Ld b, Ld& v) { return RArccos(b, v); }, [](Ld a, Ld, Ld& v) {
+                           return RealPart(v, [&](ComplexLd& out) { return CArcsec(false, {a, 0.0L}, out); });
+                       }>)},
+        {OpLn, Row("LN", Fn, [](O o) { return CLn(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                   .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RLn(b, 0.0L, v); }>)},
         {OpAbs, Row("ABS", Fn, [](O o) {
              const long double m2 = Mod2(o.R);
              o.v.re = m2 < TinyEps ? 0.0L : (o.R.im == 0 ? fabsl(o.R.re) : hypotl(o.R.re, o.R.im));
              return true;
-         })},
+         }).Real(KernelOp<[](Ld, Ld b, Ld& v) {
+             v = b * b < TinyEps ? 0.0L : fabsl(b);
+             return true;
+         }>)},
         {OpArcsin, Row("ARCSIN", Fn, [](O o) {
              if (const ComplexLd* x = ReciprocalOperand(o.node))
                  return CArccsc(o.complexMode, *x, o.v);
              return CArcsin(o.complexMode, o.R, o.v);
-         }, OpJump::None, 6, 25)},
-        {OpSin, Row("SIN", Fn, [](O o) { return CSin(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
-        {OpSec, Row("SEC", Fn, [](O o) { return CSec(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)},
-        {OpCsc, Row("CSC", Fn, [](O o) { return CCsc(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)},
-        {OpCot, Row("COT", Fn, [](O o) { return CCot(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)},
+         }, OpJump::None, 6, 25)
+                       .Real(ReciprocalKernelOp<[](Ld, Ld b, Ld& v) { return RArcsin(b, v); }, [](Ld a, Ld, Ld& v) {
+                           return RealPart(v, [&](ComplexLd& out) { return CArccsc(false, {a, 0.0L}, out); });
+                       }>)},
+        {OpSin, Row("SIN", Fn, [](O o) { return CSin(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSin(b, v); }>)},
+        {OpSec, Row("SEC", Fn, [](O o) { return CSec(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RSec(b, v, branch); }>)},
+        {OpCsc, Row("CSC", Fn, [](O o) { return CCsc(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RCsc(b, v, branch); }>)},
+        {OpCot, Row("COT", Fn, [](O o) { return CCot(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RCot(b, v, branch); }>)},
         {OpNeg, Row("NEG", Fn, nullptr)},
         {OpArg, Row("ARG", Fn, [](O o) {
              o.v.re = PolarAngle(o.R.re, o.R.im);
              return true;
-         }, OpJump::None, 12, 12)},
+         }, OpJump::None, 12, 12).Real(KernelOp<[](Ld, Ld b, Ld& v) {
+             v = PolarAngle(b, 0.0L);
+             return true;
+         }>)},
         {OpSgn, Row("SGN", Fn, [](O o) {
              Sgn(o.complexMode, o.R, o.v, o.branch);
              return true;
-         }, OpJump::RealMode)},
+         }, OpJump::RealMode).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+             RealPart(v, [&](ComplexLd& out) { return Sgn(false, {b, 0.0L}, out, branch); });
+             return true;
+         }>)},
         {OpFrac, Row("FRAC", Fn, [](O o) {
              Frac(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always)},
-        {OpLog, Row("LOG", Fn, [](O o) { return CLog(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
-        {OpIter, Control("ITER", Two)},
+         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+             Frac(b, v, branch);
+             return true;
+         }>)},
+        {OpLog, Row("LOG", Fn, [](O o) { return CLog(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RLog(b, v); }>)},
+        {OpIter, Control("ITER", Two).Real(RealIterForm)},
         {OpRoot, Row("ROOT", Two, [](O o) {
              std::int32_t n = 0;
              return IsNearInteger(o.L.re, o.L.im, n) && CRoot(o.complexMode, n, o.R, o.v);
-         }, OpJump::None, 14, 35)},
+         }, OpJump::None, 14, 35).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+             std::int32_t n = 0;
+             return IsNearInteger(a, 0.0L, n) &&
+                    RealPart(v, [&](ComplexLd& out) { return CRoot(false, n, {b, 0.0L}, out); });
+         }>)},
         {OpMax, Row("MAX", Many, [](O o) {
              o.v.re = Max(o.L.re, o.R.re);
              return true;
-         })},
+         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+             v = Max(a, b);
+             return true;
+         }>)},
         {OpMin, Row("MIN", Many, [](O o) {
              o.v.re = Min(o.L.re, o.R.re);
              return true;
-         })},
-        {OpSech, Row("SECH", Fn, [](O o) { return CSech(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)},
-        {OpCoth, Row("COTH", Fn, [](O o) { return CCoth(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)},
-        {OpCsch, Row("CSCH", Fn, [](O o) { return CCsch(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)},
+         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+             v = Min(a, b);
+             return true;
+         }>)},
+        {OpSech, Row("SECH", Fn, [](O o) { return CSech(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSech(b, v); }>)},
+        {OpCoth, Row("COTH", Fn, [](O o) { return CCoth(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RCoth(b, v, branch); }>)},
+        {OpCsch, Row("CSCH", Fn, [](O o) { return CCsch(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RCsch(b, v, branch); }>)},
         {OpPower, Row("POWER", Two, [](O o) {
              // POWER(n, MOD(a, m)) is the modular power of a.
              std::int32_t n = 0;
@@ -148,32 +297,52 @@ std::array<OpRow, 256> BuildTable() {
              if (o.complexMode)
                  return CIntPower(true, n, o.R, o.v);
              return RealIntPower(n, o.R.re, o.v.re);
-         }, OpJump::None, 2, 6)},
+         }, OpJump::None, 2, 6).Real(DecliningKernelOp<[](Ld a, Ld b, Ld& v) { return RealPower(a, b, v); },
+                                                       WholeSide::Left, [](const ExprNode& n) {
+                                                           // The modular power reads the MOD's operands.
+                                                           return n.right && n.right->code == OpMod;
+                                                       }>)},
         {OpBinom, Control("BINOM", Two)},
-        {OpSum, Control("SUM", In)},
-        {OpProd, Control("PROD", In)},
+        {OpSum, Control("SUM", In).Real(RealSumForm)},
+        {OpProd, Control("PROD", In).Real(RealProductForm)},
         {OpRand, Row("RAND", Fn, [](O o) {
              o.v.re = (2 * RandomLd(0.0L, 1.0L) - 1) * o.R.re;
              return true;
-         })},
-        {OpErf, Row("ERF", Fn, [](O o) { return Erf(o.R.re, o.v.re); }, OpJump::None, 135, 135)},
+         }).Real(RandomKernelOp<[](Ld, Ld b, Ld& v) {
+             v = (2 * RandomLd(0.0L, 1.0L) - 1) * b;
+             return true;
+         }>)},
+        {OpErf, Row("ERF", Fn, [](O o) { return Erf(o.R.re, o.v.re); }, OpJump::None, 135, 135)
+                    .Real(KernelOp<[](Ld, Ld b, Ld& v) { return Erf(b, v); }>)},
         {OpHvs, Row("HVS", Fn, [](O o) {
              Hvs(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always)},
-        {OpIfPos, Control("IFPOS", Two)},
-        {OpZeta, Row("ZETA", Fn, [](O o) { return Zeta(o.R.re, o.v.re); }, OpJump::None, 2700, 2700)},
+         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+             Hvs(b, v, branch);
+             return true;
+         }>)},
+        {OpIfPos, Control("IFPOS", Two).Real(SelectOp<IfPosRule>)},
+        {OpZeta, Row("ZETA", Fn, [](O o) { return Zeta(o.R.re, o.v.re); }, OpJump::None, 2700, 2700)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return Zeta(b, v); }>)},
         {OpGamma, Row("GAMMA", Fn, [](O o) { return CGamma(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealBelowOne,
-                      35, 75)},
+                      35, 75)
+                      .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RGamma(b, v, branch); }>)},
         {OpCis, Row("CIS", Fn, [](O o) { return CCis(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)},
         {OpRe, Row("RE", Fn, [](O o) {
              o.v = {o.R.re, 0.0L};
              return true;
-         })},
+         }).Real(KernelOp<[](Ld, Ld b, Ld& v) {
+             v = b;
+             return true;
+         }>)},
         {OpIm, Row("IM", Fn, [](O o) {
              o.v = {o.R.im, 0.0L};
              return true;
-         })},
+         }).Real(KernelOp<[](Ld, Ld, Ld& v) {
+             v = 0.0L;
+             return true;
+         }>)},
+        // In real mode the conjugate's imaginary part is -0: no real form.
         {OpConj, Row("CONJ", Fn, [](O o) {
              o.v = {o.R.re, -o.R.im};
              return true;
@@ -181,53 +350,67 @@ std::array<OpRow, 256> BuildTable() {
         {OpGauss, Row("GAUSS", Fn, [](O o) {
              Gauss(o.R.re, o.v.re);
              return true;
-         }, OpJump::None, 6, 6)},
+         }, OpJump::None, 6, 6).Real(KernelOp<[](Ld, Ld b, Ld& v) {
+             Gauss(b, v);
+             return true;
+         }>)},
         {OpNinf, Row("NINF", Fn, nullptr)},
         {OpPinf, Row("PINF", Fn, nullptr)},
         {OpChi, Row("CHI", Fn, nullptr)},
-        {OpJoin, Control(nullptr, Many)},
-        {OpJoinT, Control(nullptr, Oth)},
+        {OpJoin, Control(nullptr, Many).Real(SelectOp<JoinRule>)},
+        {OpJoinT, Control(nullptr, Oth).Real(SelectOp<JoinTRule>)},
         {OpNorm, Row("ABS", Many, [](O o) {
              o.v.re = hypotl(o.L.re, o.R.re);
              return true;
-         })},
+         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+             v = hypotl(a, b);
+             return true;
+         }>)},
         {OpArg2, Row("ARG", Two, [](O o) {
              o.v.re = PolarAngle(o.L.re, o.R.re);
              return true;
-         }, OpJump::None, 12, 12)},
-        {OpMaxDeriv, Control("DMAX", Many)},
-        {OpMinDeriv, Control("DMIN", Many)},
+         }, OpJump::None, 12, 12).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+             v = PolarAngle(a, b);
+             return true;
+         }>)},
+        {OpMaxDeriv, Control("DMAX", Many).Real(SelectOp<MaxSlopeRule>)},
+        {OpMinDeriv, Control("DMIN", Many).Real(SelectOp<MinSlopeRule>)},
         {OpFloor, Row("FLOOR", Fn, [](O o) {
              Floor(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always)},
+         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+             Floor(b, v, branch);
+             return true;
+         }>)},
         {OpCeil, Row("CEIL", Fn, [](O o) {
              Ceil(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always)},
+         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+             Ceil(b, v, branch);
+             return true;
+         }>)},
         {OpIterDeriv, Control("DITER", Oth)},
         {OpPeriodic, Control("PERIODIC", Oth)},
-        {OpMod, Row("MOD", Many, [](O o) { return Mod(o.L.re, o.R.re, o.v.re, o.branch); }, OpJump::Always)},
-        {OpGcd, Row("GCD", Many, [](O o) {
-             const long double a = fabsl(o.L.re);
-             const long double b = fabsl(o.R.re);
-             if (!(a <= GcdLimit) || !(b <= GcdLimit))
-                 return false;
-             o.v.re = (a < GcdZeroBelow || b < GcdZeroBelow)
-                          ? 0.0L
-                          : GreatestCommonDivisor(RoundToInt(o.L.re), RoundToInt(o.R.re));
-             o.branch = JumpInteger(o.v.re);
-             return true;
-         }, OpJump::Always, 12, 12)},
-        {OpArgsinh, Row("ARGSINH", Fn, [](O o) { return CArgsinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 60)},
+        {OpMod, Row("MOD", Many, [](O o) { return Mod(o.L.re, o.R.re, o.v.re, o.branch); }, OpJump::Always)
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return Mod(a, b, v, branch); }>)},
+        {OpGcd, Row("GCD", Many, [](O o) { return RealGcd(o.L.re, o.R.re, o.v.re, o.branch); }, OpJump::Always, 12, 12)
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return RealGcd(a, b, v, branch); }>)},
+        {OpArgsinh, Row("ARGSINH", Fn, [](O o) { return CArgsinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 60)
+                        .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RArgsinh(b, v); }>)},
         {OpArgcosh, Row("ARGCOSH", Fn, [](O o) {
              if (const ComplexLd* x = ReciprocalOperand(o.node))
                  return CArgsech(o.complexMode, *x, o.v);
              return CArgcosh(o.complexMode, o.R, o.v);
-         }, OpJump::None, 10, 60)},
-        {OpArgtanh, Row("ARGTANH", Fn, [](O o) { return CArgtanh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)},
-        {OpArgcoth, Row("ARGCOTH", Fn, [](O o) { return CArgcoth(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)},
-        {OpArccot, Row("ARCCOT", Fn, [](O o) { return CArccot(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)},
+         }, OpJump::None, 10, 60)
+                        .Real(ReciprocalKernelOp<[](Ld, Ld b, Ld& v) { return RArgcosh(b, v); }, [](Ld a, Ld, Ld& v) {
+                            return RealPart(v, [&](ComplexLd& out) { return CArgsech(false, {a, 0.0L}, out); });
+                        }>)},
+        {OpArgtanh, Row("ARGTANH", Fn, [](O o) { return CArgtanh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
+                        .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RArgtanh(b, v); }>)},
+        {OpArgcoth, Row("ARGCOTH", Fn, [](O o) { return CArgcoth(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
+                        .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RArgcoth(b, v); }>)},
+        {OpArccot, Row("ARCCOT", Fn, [](O o) { return CArccot(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
+                       .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RArccot(b, v); }>)},
         {OpLogBase, Row("LOG", Two, nullptr)},
         {OpArcsec, Row("ARCSEC", Fn, nullptr)},
         {OpArccsc, Row("ARCCSC", Fn, nullptr)},
@@ -235,11 +418,22 @@ std::array<OpRow, 256> BuildTable() {
         {OpArgcsch, Row("ARGCSCH", Fn, nullptr)},
         {OpSumBinder, Row("BIND", In, nullptr)},
         {OpSumBounds, Row("RANGE", In, nullptr)},
-        {OpStepSlope, Row(nullptr, Oth, [](O o) { return StepDerivative(o.R.re, o.node.fnCode, o.v); })},
+        {OpStepSlope, Row(nullptr, Oth, [](O o) { return StepDerivative(o.R.re, o.node.fnCode, o.v); })
+                          .Real(KernelOp<[](Ld, Ld b, Ld& v, const ExprNode& node) {
+                              return RealPart(v, [&](ComplexLd& out) { return StepDerivative(b, node.fnCode, out); });
+                          }>)},
         {OpPi, Row("PI", Fn, nullptr)},
         {OpPhi, Row("PHI", Fn, nullptr)},
-        {OpSqrt, Row("SQRT", Fn, [](O o) { return CSqrt(o.complexMode, o.R, o.v); }, OpJump::None, 1, 25)},
-        {OpSquare, Row("SQ", Fn, [](O o) { return CMultiply(o.complexMode, o.R, o.R, o.v); }, OpJump::None, 2, 6)},
+        {OpSqrt, Row("SQRT", Fn, [](O o) { return CSqrt(o.complexMode, o.R, o.v); }, OpJump::None, 1, 25)
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v) {
+                         if (b >= 0) {
+                             v = sqrtl(b);
+                             return true;
+                         }
+                         return RealPart(v, [&](ComplexLd& out) { return RSqrt(b, out); });
+                     }>)},
+        {OpSquare, Row("SQ", Fn, [](O o) { return CMultiply(o.complexMode, o.R, o.R, o.v); }, OpJump::None, 2, 6)
+                       .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RMultiply(b, b, v); }>)},
         {OpDeg, Row("DEG", Fn, nullptr)},
     };
   std::array<OpRow, 256> table{};

@@ -7,9 +7,10 @@
 
 // The operators of the expression language, one row per op code: its printed
 // name, its shape in formulas, the rule that computes it (calling the math
-// library), how its branch number feeds jump detection, and its work weight.
-// The compiler's class tables, the tree printer and both forms of the
-// evaluator read their facts about an operator from here.
+// library), how its branch number feeds jump detection, its work weight, and
+// its real kernel: the same rule on bare real parts, which the fast real
+// form of a formula runs (math/RealForm.h). The compiler's class tables, the
+// tree printer and the evaluator read their facts about an operator from here.
 
 // What a node looks like in formula text and in the tree.
 enum class OpShape : std::uint8_t {
@@ -28,8 +29,11 @@ enum class OpJump : std::uint8_t {
   Always,        // in both modes
   RealNegative,  // in real mode, when the new number is negative
   RealBelowOne,  // in real mode, when the new number is below 1
-  SmallDivisor,  // when the divisor's magnitude is below 0.001 (real mode only stores one)
+  SmallDivisor,  // when the divisor's magnitude is below DivisionJumpBound (real mode only stores one)
 };
+
+// A sign change of a smaller divisor is a pole.
+inline constexpr long double DivisionJumpBound = 0.001L;
 
 // What a rule reads and writes. v is (0, 0) on entry; branch holds the
 // number of the last evaluation.
@@ -43,6 +47,8 @@ struct OpOperands {
 };
 using OpRule = bool (*)(const OpOperands&);
 
+struct RealOp;  // math/RealForm.h
+
 struct OpRow {
   const char* name = nullptr;  // printed name; null for codes without one
   OpShape shape = OpShape::Other;
@@ -54,19 +60,28 @@ struct OpRow {
   bool control = false;
   std::uint16_t costReal = 1;     // work weight in real mode (units of about 10 ns)
   std::uint16_t costComplex = 1;  // and in complex mode
+  // The fast real form of the operator (a kernel, a choice of pieces or a
+  // loop); null: formulas holding it are walked.
+  const RealOp* real = nullptr;
+
+  OpRow& Real(const RealOp& op) {
+    real = &op;
+    return *this;
+  }
 };
 
 // The row of a code; codes outside the table get an empty row.
 const OpRow& OperatorRow(std::uint16_t code);
 
-// Whether a changed branch number of this row is a jump.
-inline bool BranchJumps(const OpRow& row, bool complexMode, std::int32_t branch, const ComplexLd& R) {
-  switch (row.jump) {
+// Whether a changed branch number of this rule is a jump; r is the right
+// operand's real part.
+inline bool BranchJumps(OpJump jump, bool complexMode, std::int32_t branch, long double r) {
+  switch (jump) {
     case OpJump::RealMode: return !complexMode;
     case OpJump::Always: return true;
     case OpJump::RealNegative: return !complexMode && branch < 0;
     case OpJump::RealBelowOne: return !complexMode && branch < 1;
-    case OpJump::SmallDivisor: return (R.re < 0 ? -R.re : R.re) < 0.001L;
+    case OpJump::SmallDivisor: return (r < 0 ? -r : r) < DivisionJumpBound;
     default: return false;
   }
 }

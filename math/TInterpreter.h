@@ -28,6 +28,21 @@ enum CompileError : std::uint16_t {
   CompileMissingBracket = 108  // "falta paréntesis"
 };
 
+// The points of TInterpreter::EvaluateBatch: before point i, slot[k] holds
+// value[k][i] (for each k with a value array).
+struct EvalPoints {
+  std::int32_t count = 0;
+  int slot[2] = {-1, -1};
+  const long double* value[2] = {nullptr, nullptr};
+};
+
+// Per point: the root's real part, the success (1 or 0), the jump flag.
+struct EvalResults {
+  long double* value = nullptr;
+  std::uint8_t* ok = nullptr;
+  std::uint8_t* jump = nullptr;
+};
+
 // One token of the compiler's token list.
 struct TokenRec {
   ComplexLd value{};            // constant value, or the JOIN letter index
@@ -135,12 +150,23 @@ class TInterpreter {
   static constexpr int EvalDepthLimit = 8000;
   // Evaluates tree in place; the root's value is the result. A null tree succeeds.
   bool Evaluate(ExprNode* tree);
-  // Gives the tree its flat form, which Evaluate then runs instead of
-  // walking the tree, with the same results (Compile and Differentiate do
-  // it). A tree changed afterwards is walked until prepared again.
+  // Gives the tree its fast real form, which Evaluate then runs in real mode
+  // instead of walking the tree, with the same results (Compile and
+  // Differentiate do it). A tree changed afterwards is walked until
+  // prepared again.
   void Prepare(ExprNode* tree);
   // Off: Evaluate always walks the tree.
   bool fastEvaluation = true;
+  // Evaluates tree at many points: the same as, for each point i in turn,
+  // setting its slots as SetVariable does, setting the jump flag from
+  // out.jump[i] (clear when null), Evaluate, and reading the root's real
+  // part, the success and the jump flag into out (any of whose arrays may be
+  // null). A prepared tree in real mode runs a batch of points at a time,
+  // one pass over its steps per batch. Afterwards the tree, the variables,
+  // evalError and the jump flag are as the last point left them. Returns the
+  // number of points evaluated: fewer than points.count only when the key
+  // poll stopped the last of them (evalError EvalStopped).
+  std::int32_t EvaluateBatch(ExprNode* tree, const EvalPoints& points, const EvalResults& out);
   // Slot (0..26) := (x, 0), evaluate, out := the root's real part (also on
   // failure). In complex mode slot X or Y also sets that part of Z, which
   // the X and Y leaves read.
@@ -278,14 +304,15 @@ class TInterpreter {
                             const EndValue& fb, long double& out);
   bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
   bool EvalChild(ExprNode& node);
-  bool RunProgram(EvalProgram& program);
+  // The fast real form (math/RealForm.h): whether the tree has a current
+  // one this interpreter may run; one point (false: left to the walk);
+  // a batch of points.
+  bool HasRealForm(ExprNode* tree) const;
   bool RealInputsClear(const RealProgram& program) const;
-  bool RunReal(RealProgram& program, ExprNode& root);
-  bool RunNested(RealProgram& program, ExprNode& root);
-  template <bool Checked>
-  void RunRealSteps(RealProgram& program, std::int32_t begin, std::int32_t end, std::int32_t& lastFail);
-  bool RunRealLoop(RealProgram& program, std::int32_t i, std::int32_t& lastFail);
-  int EvalRealFast(ExprNode& node, const ComplexLd& L, const ComplexLd& R);
+  bool RunRealForm(EvalProgram& program, ExprNode& root, bool& ok);
+  std::int32_t RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
+                        const EvalResults& out);
+  bool EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::int32_t i, const EvalResults& out);
   bool EvalSumProduct(ExprNode& node);
   bool EvalIter(ExprNode& node);
   bool EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R);

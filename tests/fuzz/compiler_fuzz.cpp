@@ -3,8 +3,9 @@
 // of the compiler's error codes, the tree must survive the tree walks, and
 // its evaluation must end with a value or one of the evaluator's codes.
 // scripts/fuzz runs it with a time limit per input, so a formula that holds
-// the compiler or the evaluator for long is a finding too. The flat form of
-// the tree must agree with the tree walk.
+// the compiler or the evaluator for long is a finding too. The fast real
+// form of the tree must agree with the tree walk, point by point and as a
+// batch.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.fastEvaluation = true;
   if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1] || std::memcmp(&out[0], &out[1], 10) != 0)
     __builtin_trap();
+  // A batch of points against the walk at each in turn, from the same
+  // branch numbers.
+  constexpr int Points = 5;
+  const long double xs[Points] = {-2.0L, -0.0L, 0.5L, 1.0L, 1e30L};
+  ExprPtr batched = ExprNode::Clone(walked.get());
+  in.Prepare(batched.get());
+  SetRandomState(random);
+  long double walkValue[Points];
+  bool walkOk[Points], walkJump[Points];
+  in.fastEvaluation = false;
+  for (int i = 0; i < Points; ++i) {
+    in.SetVariable(VarTable::SlotX, xs[i]);
+    in.jumpFlag = false;
+    walkOk[i] = in.Evaluate(walked.get());
+    walkValue[i] = walked->value.re;
+    walkJump[i] = in.jumpFlag;
+  }
+  in.fastEvaluation = true;
+  SetRandomState(random);
+  long double value[Points];
+  std::uint8_t batchOk[Points], batchJump[Points] = {};
+  EvalPoints points;
+  points.count = Points;
+  points.slot[0] = VarTable::SlotX;
+  points.value[0] = xs;
+  if (in.EvaluateBatch(batched.get(), points, {value, batchOk, batchJump}) != Points) __builtin_trap();
+  for (int i = 0; i < Points; ++i)
+    if (batchOk[i] != walkOk[i] || batchJump[i] != walkJump[i] || std::memcmp(&value[i], &walkValue[i], 10) != 0)
+      __builtin_trap();
   ExprPtr copy = ExprNode::Clone(tree.get());
   if (TreeToText(copy.get()) != TreeToText(tree.get())) __builtin_trap();
   const ExprPtr shift = ExprNode::MakeConstant(1.0L);

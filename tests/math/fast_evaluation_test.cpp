@@ -1,9 +1,9 @@
-// The flat form of a tree against the tree walk: random formulas at a run of
-// points in both modes, with and without the simplifier. The root's value
-// (bit for bit), every node's branch number and memo, the result, the error
-// code and the jump flag must agree after each point. The other nodes'
-// values are the walk's own business: only the simplifier reads them, and
-// it always walks.
+// The fast real form of a tree against the tree walk: random formulas at a
+// run of points in both modes, with and without the simplifier, one point at
+// a time and as a batch. The root's value (bit for bit), every node's branch
+// number and memo, the result, the error code, the work and the jump flag
+// must agree after each point. The other nodes' values are the walk's own
+// business: only the simplifier reads them, and it always walks.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "math/Operators.h"
 #include "math/Random.h"
+#include "math/RealForm.h"
 #include "math/TInterpreter.h"
 #include "math/TreePrinter.h"
 
@@ -23,7 +25,7 @@ class FormulaMaker {
   explicit FormulaMaker(unsigned seed) : rng_(seed) {}
 
   std::string Make(int depth) {
-    const int pick = Below(depth <= 0 ? 3 : 13);
+    const int pick = Below(depth <= 0 ? 3 : 15);
     switch (pick) {
       case 0: return Leaf();
       case 1:
@@ -48,18 +50,23 @@ class FormulaMaker {
         return Pick({"ROOT", "POWER", "BINOM", "ARG", "LOG", "MAX", "MIN", "MOD", "GCD", "ABS"}) + "(" +
                Make(depth - 1) + "," + Make(depth - 1) + ")";
       case 9:
-        return Pick({"IFPOS(", "JOINX(", "JOINY("}) + Make(depth - 1) + "|" + Make(depth - 1) + "," + Make(depth - 1) +
-               ")";
-      case 10:
-        // Powers over the index, the shape the loop runs without the slot;
-        // an index of 0 divides by zero.
+        // Pieces of any shape, tests of any shape.
+        return Pick({"IFPOS(", "JOINX(", "JOINY(", "JOINN("}) + Make(depth - 1) + "|" + Make(depth - 1) + "," +
+               Make(depth - 1) + ")";
+      case 10: return "CHI(" + Make(depth - 1) + "," + Make(depth - 1) + "," + Make(depth - 1) + ")";
+      case 11:
+        // Powers over the index; an index of 0 divides by zero.
         if (Below(3) == 0)
           return "SUM(" + Pick({"X", "N", "Y", "A", "(-2)", "1E300", "0.5", "(1E-300*X)"}) + "^N/N,N," +
                  Pick({"-3", "0", "1", "X"}) + "," + Pick({"2", "10", "15", "Y"}) + ")";
-        // Some terms fail (LN of N - 2 at N = 1, 2), some bounds are not whole.
-        return Pick({"SUM(", "PROD("}) + Pick({"", "LN(N-2)*", "N*", "1/(N-1)+"}) + Make(depth - 1) + ",N," +
-               Pick({"0", "1", "2", "0.5", "X"}) + "," + Pick({"0", "3", "4", "12", "Y"}) + ")";
-      case 11: return Polynomial();
+        // Bodies of any shape (loops inside loops among them); some terms
+        // fail (LN of N - 2 at N = 1, 2), some bounds are not whole or
+        // depend on the point.
+        return Pick({"SUM(", "PROD("}) + Pick({"", "LN(N-2)*", "N*", "1/(N-1)+", "X^N*"}) + Make(depth - 1) + "," +
+               Pick({"N", "N", "M"}) + "," + Pick({"0", "1", "2", "0.5", "X", "-X"}) + "," +
+               Pick({"0", "3", "4", "12", "Y", "X+2"}) + ")";
+      case 12: return Polynomial();
+      case 13: return "(" + Make(depth - 1) + Pick({"+", "*", "-"}) + Make(depth - 1) + ")";
       default: return "ITER(" + std::to_string(1 + Below(4)) + "," + Make(depth - 1) + ")";
     }
   }
@@ -92,18 +99,11 @@ class FormulaMaker {
   std::mt19937 rng_;
 };
 
-void Bits(const long double& x, unsigned char out[10]) { std::memcpy(out, &x, 10); }
+bool SameBits(const long double& a, const long double& b) { return std::memcmp(&a, &b, 10) == 0; }
 
-bool SameBits(const long double& a, const long double& b) {
-  unsigned char x[10], y[10];
-  Bits(a, x);
-  Bits(b, y);
-  return std::memcmp(x, y, 10) == 0;
-}
-
-// The first difference of two trees of one shape, or empty.
-std::string Difference(const ExprNode* a, const ExprNode* b) {
-  if (!SameBits(a->value.re, b->value.re) || !SameBits(a->value.im, b->value.im)) return "value";
+// The first difference in branch numbers and memos of two trees of one
+// shape, or empty.
+std::string RecordDifference(const ExprNode* a, const ExprNode* b) {
   std::vector<std::pair<const ExprNode*, const ExprNode*>> stack{{a, b}};
   while (!stack.empty()) {
     const auto [x, y] = stack.back();
@@ -117,6 +117,12 @@ std::string Difference(const ExprNode* a, const ExprNode* b) {
     stack.push_back({x->third.get(), y->third.get()});
   }
   return {};
+}
+
+// The first difference of two trees after a point, or empty.
+std::string Difference(const ExprNode* a, const ExprNode* b) {
+  if (!SameBits(a->value.re, b->value.re) || !SameBits(a->value.im, b->value.im)) return "value";
+  return RecordDifference(a, b);
 }
 
 struct Point {
@@ -137,12 +143,115 @@ const Point kPoints[] = {
     {3, -1e-300L, {3, 0}},
 };
 
+void SetPoint(TInterpreter& in, const Point& p) {
+  in.vars[VarTable::SlotX] = {p.x, 0};
+  in.vars[VarTable::SlotY] = {p.y, 0};
+  in.vars[VarTable::SlotZ] = p.z;
+  in.vars[OpVarA - OpVarAt] = {p.y, p.x};
+}
+
+// What one evaluation gave.
+struct Outcome {
+  bool ok;
+  std::uint16_t error;
+  bool jump;
+  long long work;
+  long double value;
+};
+
+std::string Compare(const Outcome& a, const Outcome& b) {
+  if (a.ok != b.ok) return "result";
+  if (a.error != b.error) return "error code";
+  if (a.jump != b.jump) return "jump";
+  if (a.work != b.work) return "work";
+  if (!SameBits(a.value, b.value)) return "value";
+  return {};
+}
+
+// The tree walked and in its real form, point by point, at every point of
+// kPoints in turn (so branch numbers carry over); the first disagreement.
+std::string CompareOnePoints(TInterpreter& in, ExprNode* fast, ExprNode* walked) {
+  for (const Point& p : kPoints) {
+    Outcome o[2];
+    const std::uint64_t random = RandomState();
+    for (int form = 0; form < 2; ++form) {
+      SetRandomState(random);
+      in.fastEvaluation = form == 0;
+      SetPoint(in, p);
+      in.jumpFlag = false;
+      o[form].ok = in.Evaluate(form == 0 ? fast : walked);
+      o[form] = {o[form].ok, in.evalError, in.jumpFlag, in.EvalWork(), (form == 0 ? fast : walked)->value.re};
+    }
+    in.fastEvaluation = true;
+    std::string d = Compare(o[0], o[1]);
+    if (d.empty()) d = Difference(fast, walked);
+    if (!d.empty()) return d + " at x = " + std::to_string(static_cast<double>(p.x));
+  }
+  return {};
+}
+
+// A batch over the given x (and y) against the walk at each point in turn;
+// the other variables as set. The first disagreement.
+std::string CompareBatch(TInterpreter& in, ExprNode* batched, ExprNode* walked, const std::vector<long double>& xs,
+                         const std::vector<long double>* ys = nullptr) {
+  const std::int32_t n = static_cast<std::int32_t>(xs.size());
+  const ComplexLd saved[2] = {in.vars[VarTable::SlotX], in.vars[VarTable::SlotY]};
+  const std::uint64_t random = RandomState();
+  std::vector<Outcome> walk(xs.size());
+  in.fastEvaluation = false;
+  for (std::int32_t i = 0; i < n; ++i) {
+    in.SetVariable(VarTable::SlotX, xs[i]);
+    if (ys != nullptr) in.SetVariable(VarTable::SlotY, (*ys)[i]);
+    in.jumpFlag = i % 3 == 2;  // a flag the caller left set
+    const bool ok = in.Evaluate(walked);
+    walk[i] = {ok, in.evalError, in.jumpFlag, in.EvalWork(), walked->value.re};
+  }
+  const Outcome walkLast = walk.back();
+  in.fastEvaluation = true;
+  SetRandomState(random);
+  in.vars[VarTable::SlotX] = saved[0];
+  in.vars[VarTable::SlotY] = saved[1];
+  std::vector<long double> value(xs.size(), -1);
+  std::vector<std::uint8_t> ok(xs.size(), 2), jump(xs.size());
+  for (std::int32_t i = 0; i < n; ++i) jump[i] = i % 3 == 2;
+  EvalPoints points;
+  points.count = n;
+  points.slot[0] = VarTable::SlotX;
+  points.value[0] = xs.data();
+  if (ys != nullptr) {
+    points.slot[1] = VarTable::SlotY;
+    points.value[1] = ys->data();
+  }
+  if (in.EvaluateBatch(batched, points, {value.data(), ok.data(), jump.data()}) != n) return "stopped";
+  for (std::int32_t i = 0; i < n; ++i) {
+    const Outcome b{ok[i] != 0, walk[i].error, jump[i] != 0, walk[i].work, value[i]};
+    const std::string d = Compare(b, walk[i]);
+    if (!d.empty()) return "batch " + d + " at point " + std::to_string(i);
+  }
+  const Outcome last{ok.back() != 0, in.evalError, in.jumpFlag, in.EvalWork(), batched->value.re};
+  std::string d = Compare(last, walkLast);
+  if (d.empty()) d = Difference(batched, walked);
+  if (d.empty() && !SameBits(in.vars[VarTable::SlotX].re, xs.back())) d = "X";
+  if (!d.empty()) return "batch, after the last point: " + d;
+  return {};
+}
+
+// x from kPoints, then a run across poles and jumps, twice round.
+std::vector<long double> BatchXs() {
+  std::vector<long double> xs;
+  for (const Point& p : kPoints) xs.push_back(p.x);
+  for (int round = 0; round < 2; ++round)
+    for (int i = -20; i <= 20; ++i) xs.push_back(i * 0.2L + round * 1e-3L);
+  return xs;
+}
+
 TEST(FastEvaluation, AgreesWithTheTreeWalkOnRandomFormulas) {
   FormulaMaker maker(20261212);
   TInterpreter in;
   int compiled = 0;
-  int flat = 0;
   int realForm = 0;
+  int batched = 0;
+  const std::vector<long double> xs = BatchXs();
   for (int i = 0; i < 10000; ++i) {
     const std::string formula = maker.Make(1 + i % 5);
     const bool complexMode = i % 2 == 1;
@@ -153,39 +262,34 @@ TEST(FastEvaluation, AgreesWithTheTreeWalkOnRandomFormulas) {
     ++compiled;
     ExprPtr fast = std::move(in.currentTree);
     ExprPtr walked = ExprNode::Clone(fast.get());
-    if (fast->program != nullptr) ++flat;
-    if (fast->program != nullptr && fast->program->real != nullptr) ++realForm;
-    for (const Point& p : kPoints) {
-      bool ok[2];
-      std::uint16_t error[2];
-      bool jump[2];
-      long long work[2];
-      const std::uint64_t random = RandomState();
-      for (int form = 0; form < 2; ++form) {
-        SetRandomState(random);
-        in.fastEvaluation = form == 0;
-        in.vars[VarTable::SlotX] = {p.x, 0};
-        in.vars[VarTable::SlotY] = {p.y, 0};
-        in.vars[VarTable::SlotZ] = p.z;
-        in.vars[OpVarA - OpVarAt] = {p.y, p.x};
-        in.jumpFlag = false;
-        ok[form] = in.Evaluate(form == 0 ? fast.get() : walked.get());
-        error[form] = in.evalError;
-        jump[form] = in.jumpFlag;
-        work[form] = in.EvalWork();
-      }
-      ASSERT_EQ(ok[0], ok[1]) << formula;
-      ASSERT_EQ(error[0], error[1]) << formula;
-      ASSERT_EQ(jump[0], jump[1]) << formula;
-      ASSERT_EQ(work[0], work[1]) << formula;
-      ASSERT_EQ(Difference(fast.get(), walked.get()), "") << formula << " " << TreeToText(fast.get());
-    }
+    const bool hasForm = fast->program != nullptr;
+    if (hasForm && !complexMode) ++realForm;
+    ASSERT_EQ(CompareOnePoints(in, fast.get(), walked.get()), "") << formula << " " << TreeToText(fast.get());
+    if (complexMode) continue;
+    // A batch over X, from the state the points left.
+    ExprPtr batch = ExprNode::Clone(walked.get());
+    in.Prepare(batch.get());
+    if (hasForm && !batch->program->real.random && !batch->program->real.nestedLoops) ++batched;
+    SetPoint(in, kPoints[i % std::size(kPoints)]);
+    ASSERT_EQ(CompareBatch(in, batch.get(), walked.get(), xs), "") << formula << " " << TreeToText(fast.get());
   }
   in.fastEvaluation = true;
-  // The comparison means something only when most formulas ran flat.
+  // The comparison means something only when most formulas ran fast.
   EXPECT_GT(compiled, 7000);
-  EXPECT_GT(flat, compiled * 2 / 3);
-  EXPECT_GT(realForm, compiled / 10);
+  EXPECT_GT(realForm, compiled / 4);
+  EXPECT_GT(batched, compiled / 5);
+}
+
+// Every operator with a real kernel numbers its branches exactly when its
+// row has a jump rule, and the choices and loops are all there.
+TEST(FastEvaluation, RowsWithAJumpRuleHaveRecordingKernels) {
+  for (int code = 0; code < 256; ++code) {
+    const OpRow& row = OperatorRow(static_cast<std::uint16_t>(code));
+    if (row.real == nullptr || row.real->form != RealOp::Form::Kernel) continue;
+    EXPECT_EQ(row.real->records, row.jump != OpJump::None) << row.name;
+  }
+  for (std::uint16_t code : {OpIfPos, OpJoin, OpJoinT, OpEither, OpMaxDeriv, OpMinDeriv, OpSum, OpProd, OpIter})
+    EXPECT_NE(OperatorRow(code).real, nullptr) << code;
 }
 
 // Runs tree and a copy of it (walked) at x = each of xs in turn, so that
@@ -292,7 +396,7 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
     ASSERT_EQ(in.Compile(f), 0) << f;
     ExprNode* tree = in.currentTree.get();
     ASSERT_NE(tree->program, nullptr) << f;
-    EXPECT_NE(tree->program->real, nullptr) << f;
+    EXPECT_FALSE(tree->program->real.steps.empty()) << f;
     EXPECT_EQ(CompareAlongX(in, tree,
                             {2, 3, -0.5L, 0, 1, 1.0001L, -1e-5L, 1e-5L, 1.5707L, 1.5709L, 1.5707963267948966L, -3,
                              1e10L, 2.5L, 1e30L}),
@@ -308,7 +412,7 @@ TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("LN(X+A)+X^3"), 0);
   ExprNode* tree = in.currentTree.get();
-  ASSERT_NE(tree->program->real, nullptr);
+  ASSERT_NE(tree->program, nullptr);
   // A real-mode slot with an imaginary part: LN refuses it.
   in.vars[OpVarA - OpVarAt] = {1, 0.5L};
   EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
@@ -323,7 +427,7 @@ TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
   EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
   // A constant with an imaginary part, even -0: the tree is walked.
   tree->right->right->value.im = -0.0L;
-  EXPECT_FALSE(tree->program->Matches(tree, in.complexMode));
+  EXPECT_FALSE(tree->program->Matches(tree));
   EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
   tree->right->right->value.im = 0.0L;
   in.vars[VarTable::SlotX] = {4, 0};
@@ -372,7 +476,7 @@ TEST(FastEvaluation, AChangedTreeIsWalkedAndAPreparedOneRunsFlat) {
   ASSERT_TRUE(in.Evaluate(tree));
   EXPECT_EQ(tree->value.re, 3 + cosl(2.0L));
   in.Prepare(tree);
-  ASSERT_TRUE(tree->program->Matches(tree, in.complexMode));
+  ASSERT_TRUE(tree->program->Matches(tree));
   ASSERT_TRUE(in.Evaluate(tree));
   EXPECT_EQ(tree->value.re, 3 + cosl(2.0L));
   // A copy is a tree of its own: it starts without a flat form.
@@ -384,7 +488,7 @@ TEST(FastEvaluation, AChangedLoopBodyIsSeen) {
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("SUM(N/2,N,1,3)"), 0);
   ExprNode* tree = in.currentTree.get();
-  ASSERT_NE(tree->program->real, nullptr);
+  ASSERT_NE(tree->program, nullptr);
   ASSERT_TRUE(in.Evaluate(tree));
   EXPECT_EQ(tree->value.re, 3);
   // The divisor 2 is freed and X takes its place, inside the body.
@@ -413,7 +517,7 @@ TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike) {
     EXPECT_EQ(in.EvalWork(), work);
     in.fastEvaluation = true;
   }
-  // Deeper than the walk may go: no flat form, the walk's limit.
+  // Deeper than the walk may go: no fast form, the walk's limit.
   ExprPtr deep = ExprNode::MakeLeaf(OpVarX);
   for (int i = 0; i < TInterpreter::EvalDepthLimit + 10; ++i)
     deep = ExprNode::MakeNode(OpAdd, std::move(deep), ExprNode::MakeConstant(1));
@@ -421,6 +525,113 @@ TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike) {
   EXPECT_EQ(deep->program, nullptr);
   EXPECT_FALSE(in.Evaluate(deep.get()));
   EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange);
+}
+
+// A run of x that crosses poles, jumps and the edges of the domains, longer
+// than one batch run.
+std::vector<long double> LongRun() {
+  std::vector<long double> xs;
+  for (int i = 0; i < 300; ++i) xs.push_back(-6 + i * 0.04L);
+  xs.push_back(0);
+  xs.push_back(-0.0L);
+  xs.push_back(1e30L);
+  return xs;
+}
+
+// Batches of formulas that exercise what a batch does besides kernels:
+// choices, loops with bounds the same or different at every point, bodies
+// whose branch numbers and memos carry from pass to pass and point to point,
+// points whose work reaches the check of the work (given up, then walked).
+TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
+  const char* formulas[] = {
+      "X^3-2*X+1",
+      "1/X+TAN(X)",
+      "A*SIN(X)",
+      "IFPOS(X^2-2|1/X,LN(X))",
+      "JOINX(X+1|0,1-X*X|2,-1)",
+      "CHI(-1,2,X)*X",
+      "INT(X)+FLOOR(X/2)+SGN(X)",
+      "SUM(X^N/N,N,1,10)",
+      "SUM(X^N/(N+1),N,1,10)",
+      "SUM(SIN((2*N+1)*X)/(2*N+1),N,0,20)",
+      "SUM(1/(N-X),N,0,4)",
+      "SUM(TAN(N*X)+INT(N*X),N,1,5)",
+      "SUM(IFPOS(N-X|1/(N-2),FRAC(N*X)),N,1,6)",
+      "PROD(1+X/N,N,1,12)",
+      "PROD(N+X,N,1,X+6)",
+      "SUM(N*X,N,1,X+3)",
+      "SUM(N,N,-X,3)",
+      // Some points reach the checks of the work, or the limit.
+      "SUM(N,N,1,IFPOS(IFPOS(20000000|X-5.95,2000000)|X-5.9,10))",
+      "ITER(5,X^2-0.5)",
+      "ITER(4,1/X+FLOOR(X))",
+      "ITER(3,IFPOS(X|X-1,X+2))",
+      // A first pass that leaves TAN's branch number alone (LN fails in the
+      // piece not taken): the point before's number carries on.
+      "ITER(3,IFPOS(TAN(LN(X))|X-1.5,X+1))",
+      "SUM(IFPOS(TAN(LN(N-X))|N-X-1.5,1),N,1,3)+SUM(1/(N-2)+FACT(N*X),N,1,3)",
+      "ITER(2,SUM(X/N,N,1,3))",
+      "SUM(SUM(N*M,M,1,N),N,1,X)",
+      "RAND(X)+X",
+      "ARCSEC(X)+ARCCSC(X*X+1)+ARGSECH(X/3)",
+      "POWER(3,MOD(X,5))",
+  };
+  const std::vector<long double> xs = LongRun();
+  std::vector<long double> ys(xs.size());
+  for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = 1.5L - 0.01L * static_cast<long double>(i);
+  TInterpreter in;
+  in.simplifyFlag = false;
+  for (const char* f : formulas) {
+    ASSERT_EQ(in.Compile(f), 0) << f;
+    ExprPtr batched = std::move(in.currentTree);
+    ExprPtr walked = ExprNode::Clone(batched.get());
+    SetPoint(in, kPoints[0]);
+    EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "") << f;
+    // X and Y at once, with the branch numbers the first run left.
+    EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs, &ys), "") << f;
+  }
+}
+
+// A key poll that stops: the batch ends with the point it stopped.
+class StoppingInterpreter : public TInterpreter {
+ public:
+  bool StopRequested() override { return true; }
+};
+
+TEST(FastEvaluation, AStoppedPointEndsTheBatch) {
+  StoppingInterpreter in;
+  ASSERT_EQ(in.Compile("SUM(N,N,1,X)"), 0);
+  const std::vector<long double> xs = {3, 4, 2e6L, 5};
+  std::vector<long double> value(xs.size(), -1);
+  std::vector<std::uint8_t> ok(xs.size(), 2);
+  EvalPoints points;
+  points.count = 4;
+  points.slot[0] = VarTable::SlotX;
+  points.value[0] = xs.data();
+  EXPECT_EQ(in.EvaluateBatch(in.currentTree.get(), points, {value.data(), ok.data(), nullptr}), 3);
+  EXPECT_EQ(in.evalError, TInterpreter::EvalStopped);
+  EXPECT_EQ(value[0], 6);
+  EXPECT_EQ(value[1], 10);
+  EXPECT_EQ(ok[2], 0);
+  EXPECT_EQ(value[3], -1);  // never evaluated
+  EXPECT_EQ(in.vars[VarTable::SlotX].re, 2e6L);
+}
+
+// In complex mode a batch is the points one at a time, X and Y setting Z.
+TEST(FastEvaluation, AComplexBatchSetsItsSlotsAsSetVariableDoes) {
+  TInterpreter in;
+  in.complexMode = true;
+  in.BuildNameTables();
+  ASSERT_EQ(in.Compile("Z*Z"), 0);
+  const long double xs[] = {1, 2};
+  long double value[2];
+  EvalPoints points;
+  points.count = 2;
+  points.slot[0] = VarTable::SlotX;
+  points.value[0] = xs;
+  EXPECT_EQ(in.EvaluateBatch(in.currentTree.get(), points, {value, nullptr, nullptr}), 2);
+  EXPECT_EQ(value[0], 1);
+  EXPECT_EQ(value[1], 4);
 }
 
 }  // namespace

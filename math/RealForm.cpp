@@ -1,0 +1,287 @@
+// The loops of the fast real form: SUM, PROD and ITER, point by point and
+// over a batch, with the tree walk's rules (math/Evaluator.cpp): the index
+// or X slot is written where the body's leaves read it and put back
+// afterwards, a failed pass ends the loop, SUM and PROD clear the jump flag
+// when they succeed.
+
+#include "math/RealForm.h"
+
+#include "math/VarTable.h"
+
+namespace {
+
+// ---- one point -------------------------------------------------------------------------
+
+long double OperandValue(const RealNode* node, const long double* at, RealRun& run) {
+  return node != nullptr ? node->fn(*node, run) : *at;
+}
+
+long double SumNode(const RealNode& n, RealRun& run) {
+  const RealStep& s = *n.step;
+  const std::uint32_t before = run.failures;
+  const long double lo = OperandValue(n.a, n.at[0], run);
+  const long double hi = OperandValue(n.b, n.at[1], run);
+  if (run.failures != before) return 0.0L;
+  std::int32_t l, h;
+  if (!IsNearInteger(lo, 0.0L, l) || !IsNearInteger(hi, 0.0L, h) || h < l || !run.Charge(static_cast<long long>(h) - l + 1)) {
+    ++run.failures;
+    return 0.0L;
+  }
+  ComplexLd& slot = run.vars[s.slot];
+  const ComplexLd saved = slot;
+  const bool product = s.op->loop == RealOp::Loop::Product;
+  long double acc = product ? 1.0L : 0.0L;
+  bool ok = true;
+  for (long long k = l; k <= h; ++k) {
+    slot = {static_cast<long double>(k), 0.0L};
+    const std::uint32_t pass = run.failures;
+    if (!run.Charge(s.bodyCost)) {
+      ok = false;
+      break;
+    }
+    const long double x = OperandValue(n.c, n.at[2], run);
+    if (run.failures != pass || (product && !RMultiply(x, acc, acc))) {
+      ok = false;
+      break;
+    }
+    if (!product) acc += x;
+  }
+  slot = saved;
+  if (ok)
+    *run.jumpFlag = false;
+  else
+    run.failures = before + 1;
+  return acc;
+}
+
+long double IterNode(const RealNode& n, RealRun& run) {
+  const RealStep& s = *n.step;
+  const std::uint32_t before = run.failures;
+  OperandValue(n.a, n.at[0], run);  // the count: only its failure matters
+  const bool okCount = run.failures == before;
+  long double x = OperandValue(n.c, n.at[2], run);
+  if (!okCount || run.failures != before) return 0.0L;
+  ComplexLd& slot = run.vars[s.slot];
+  const ComplexLd saved = slot;
+  for (std::int32_t i = 1; i < s.node->aux; ++i) {
+    if (!run.Charge(1 + s.bodyCost)) {
+      ++run.failures;
+      break;
+    }
+    slot = {x, 0.0L};
+    x = OperandValue(n.c, n.at[2], run);
+    if (run.failures != before) break;
+  }
+  slot = saved;
+  return x;
+}
+
+// ---- a batch ---------------------------------------------------------------------------
+
+void RunSteps(RealBatch& x, std::int32_t from, std::int32_t to) {
+  for (std::int32_t i = from; i < to && x.begin < x.end; ++i) {
+    const RealStep& s = x.steps[i];
+    s.op->batch(x, s, i);
+    if (s.op->form == RealOp::Form::Loop) i = s.end - 1;
+  }
+}
+
+// A point's work grows by units; reaching the next check gives it up.
+void ChargePoints(RealBatch& x, long long units) {
+  for (std::int32_t p = x.begin; p < x.end; ++p) {
+    if (x.running[p] == 0) continue;
+    x.work[p] += units;
+    if (x.work[p] >= x.next) {
+      x.GiveUp(p);
+      break;
+    }
+  }
+}
+
+bool AnyRunning(const RealBatch& x) {
+  for (std::int32_t p = x.begin; p < x.end; ++p)
+    if (x.running[p] != 0) return true;
+  return false;
+}
+
+// After a body's first pass: a point still running whose record a step left
+// alone cannot go on (its last record is the point before's, not known yet).
+void CheckFirstPass(RealBatch& x, const RealStep& loop, std::int32_t i) {
+  for (std::int32_t j = i + 1; j < loop.end; ++j) {
+    if (!x.steps[j].op->records) continue;
+    const std::uint8_t* flags = x.FirstFlags(j);
+    for (std::int32_t p = x.begin; p < x.end; ++p)
+      if (x.running[p] != 0 && (flags[p] & RealBatch::Written) == 0) {
+        x.GiveUp(p);
+        break;
+      }
+  }
+}
+
+// When a loop has run at every point of [begin, end): each recording body
+// step compares its first pass with the point before's last record, and
+// takes over the point before's record where its body did not run.
+void SettleRecords(RealBatch& x, const RealStep& loop, std::int32_t i, const std::uint8_t* ran) {
+  for (std::int32_t j = i + 1; j < loop.end; ++j) {
+    const RealStep& s = x.steps[j];
+    if (!s.op->records) continue;
+    std::int32_t* rec = x.Records(j);
+    const std::int32_t* first = x.FirstRecords(j);
+    const std::uint8_t* flags = x.FirstFlags(j);
+    std::int32_t running = x.ChainStart(j, s.op->memo ? s.node->branchMemo : s.node->aux);
+    for (std::int32_t p = x.begin; p < x.end; ++p) {
+      if (ran[p] == 0 || (flags[p] & RealBatch::Written) == 0) {
+        rec[p] = running;
+        continue;
+      }
+      if ((flags[p] & RealBatch::MayJump) != 0 && first[p] != running) x.jump[p] = 1;
+      running = rec[p];
+    }
+  }
+}
+
+// SUM/PROD over the points [x.begin, x.end), all with the bounds lo..hi.
+void SumRange(RealBatch& x, const RealStep& s, std::int32_t i, std::int32_t l, std::int32_t h, std::uint8_t* ran) {
+  const bool product = s.op->loop == RealOp::Loop::Product;
+  long double* out = x.Values(i);
+  std::uint8_t* failed = x.Failed(i);
+  const long long terms = static_cast<long long>(h) - l + 1;
+  for (std::int32_t p = x.begin; p < x.end; ++p) {
+    x.running[p] = ran[p];
+    x.acc[p] = product ? 1.0L : 0.0L;
+  }
+  ChargePoints(x, terms);
+  const BatchColumn saved = x.varSlots[s.slot];
+  x.varSlots[s.slot] = {&x.index, nullptr, true};
+  x.live = x.running;
+  for (long long k = l; k <= h && AnyRunning(x); ++k) {
+    x.index = static_cast<long double>(k);
+    ChargePoints(x, s.bodyCost);
+    x.pass = k == l ? RealBatch::Pass::First : RealBatch::Pass::Carry;
+    RunSteps(x, i + 1, s.end);
+    const BatchColumn body = x.Operand(s.c);
+    for (std::int32_t p = x.begin; p < x.end; ++p) {
+      if (x.running[p] == 0) continue;
+      const long double v = body.At(p);
+      if (body.Failed(p) || (product && !RMultiply(v, x.acc[p], x.acc[p]))) {
+        x.running[p] = 0;
+        failed[p] = 1;
+        continue;
+      }
+      if (!product) x.acc[p] += v;
+    }
+    if (k == l) CheckFirstPass(x, s, i);
+  }
+  x.live = nullptr;
+  x.pass = RealBatch::Pass::Chain;
+  x.varSlots[s.slot] = saved;
+  SettleRecords(x, s, i, ran);
+  for (std::int32_t p = x.begin; p < x.end; ++p) {
+    if (ran[p] == 0) continue;
+    out[p] = x.acc[p];
+    if (failed[p] == 0) x.jump[p] = 0;
+  }
+}
+
+void SumBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
+  const BatchColumn lo = x.Operand(s.a);
+  const BatchColumn hi = x.Operand(s.b);
+  long double* out = x.Values(i);
+  std::uint8_t* failed = x.Failed(i);
+  // Whether the body runs at a point: bounds that succeeded, whole, in order.
+  std::uint8_t* ran = x.FirstFlags(i);
+  std::int32_t* low = x.Records(i);
+  std::int32_t* high = x.FirstRecords(i);
+  bool same = lo.uniform && hi.uniform;
+  for (std::int32_t p = x.begin; p < x.end; ++p) {
+    std::int32_t l = 0, h = 0;
+    ran[p] = !lo.Failed(p) && !hi.Failed(p) && IsNearInteger(lo.At(p), 0.0L, l) && IsNearInteger(hi.At(p), 0.0L, h) &&
+             h >= l;
+    low[p] = l;
+    high[p] = h;
+    out[p] = 0.0L;
+    failed[p] = !ran[p];
+    if (p > x.begin && ran[p] && ran[p - 1] && (l != low[p - 1] || h != high[p - 1])) same = false;
+  }
+  if (same) {
+    std::int32_t first = x.begin;
+    while (first < x.end && ran[first] == 0) ++first;
+    SumRange(x, s, i, first < x.end ? low[first] : 0, first < x.end ? high[first] : 0, ran);
+  } else {
+    // Bounds that differ from point to point: each point its own loop.
+    const std::int32_t begin = x.begin;
+    const std::int32_t end = x.end;
+    for (std::int32_t p = begin; p < end && p < x.limit; ++p) {
+      x.begin = p;
+      x.end = p + 1;
+      SumRange(x, s, i, low[p], high[p], ran);
+    }
+    x.begin = begin;
+    x.end = end < x.limit ? end : x.limit;
+  }
+  x.SetColumn(i, true);
+}
+
+void IterBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
+  const BatchColumn count = x.Operand(s.a);
+  long double* out = x.Values(i);
+  std::uint8_t* failed = x.Failed(i);
+  std::uint8_t* ran = x.FirstFlags(i);
+  for (std::int32_t p = x.begin; p < x.end; ++p) {
+    ran[p] = 1;
+    x.running[p] = 1;
+  }
+  // The body's first pass is the walk's evaluation of ITER's operand.
+  x.live = x.running;
+  x.pass = RealBatch::Pass::First;
+  RunSteps(x, i + 1, s.end);
+  const BatchColumn body = x.Operand(s.c);
+  for (std::int32_t p = x.begin; p < x.end; ++p) {
+    const bool ok = !count.Failed(p) && !body.Failed(p);
+    x.acc[p] = ok ? body.At(p) : 0.0L;
+    x.running[p] = ok;
+    failed[p] = !ok;
+  }
+  CheckFirstPass(x, s, i);
+  const BatchColumn saved = x.varSlots[s.slot];
+  long double* previous = x.Values(i);  // the last pass's values, read as X
+  x.pass = RealBatch::Pass::Carry;
+  for (std::int32_t n = 1; n < s.node->aux && AnyRunning(x); ++n) {
+    ChargePoints(x, 1 + s.bodyCost);
+    for (std::int32_t p = x.begin; p < x.end; ++p) previous[p] = x.acc[p];
+    x.varSlots[s.slot] = {previous, nullptr, false};
+    RunSteps(x, i + 1, s.end);
+    const BatchColumn again = x.Operand(s.c);
+    for (std::int32_t p = x.begin; p < x.end; ++p) {
+      if (x.running[p] == 0) continue;
+      x.acc[p] = again.At(p);
+      if (again.Failed(p)) {
+        x.running[p] = 0;
+        failed[p] = 1;
+      }
+    }
+  }
+  x.live = nullptr;
+  x.pass = RealBatch::Pass::Chain;
+  x.varSlots[s.slot] = saved;
+  SettleRecords(x, s, i, ran);
+  for (std::int32_t p = x.begin; p < x.end; ++p) out[p] = x.acc[p];
+  x.SetColumn(i, true);
+}
+
+constexpr RealOp MakeLoop(RealOp::Loop loop) {
+  RealOp op;
+  op.form = RealOp::Form::Loop;
+  op.loop = loop;
+  op.node[0][0] = loop == RealOp::Loop::Iterate ? &IterNode : &SumNode;
+  op.batch = loop == RealOp::Loop::Iterate ? &IterBatch : &SumBatch;
+  return op;
+}
+
+}  // namespace
+
+void RunRealBatch(RealBatch& x, std::int32_t stepCount) { RunSteps(x, 0, stepCount); }
+
+const RealOp RealSumForm = MakeLoop(RealOp::Loop::Sum);
+const RealOp RealProductForm = MakeLoop(RealOp::Loop::Product);
+const RealOp RealIterForm = MakeLoop(RealOp::Loop::Iterate);
