@@ -149,8 +149,9 @@ void TInterpreter::FoldUnaryMinus(ExprNode* tree) {
     ExprNode* n = *it;
     if (n->code != OpNeg) continue;
     if (n->right && n->right->code == OpConst) {
+      // A real constant stays real: -(2 + 0i) is -2 + 0i, not -2 - 0i.
       const ComplexLd v = n->right->value;
-      ExprNode::MakeConstantInPlace(*n, ComplexLd{-v.re, -v.im});
+      ExprNode::MakeConstantInPlace(*n, ComplexLd{-v.re, v.im == 0 ? 0.0L : -v.im});
     } else {
       n->code = OpMul;
       n->left = ExprNode::MakeConstant(-1.0L);

@@ -326,6 +326,41 @@ bool RSqrt(long double x, ComplexLd& out) {
 
 // ---- guarded arithmetic ------------------------------------------------
 
+bool CDivideEdge(long double x, long double y, long double& out, int32_t& sign) {
+  const long double ax = fabsl(x);
+  const long double ay = fabsl(y);
+  out = 1.0L;
+  if (!(ax <= HugeValue) || !(ay >= TinyValue)) return false;
+  long double q = x / y;
+  const long double aq = q < 0 ? -q : q;
+  if (aq > HugeValue)
+    q = sign < 0 ? -HugeValue : HugeValue;
+  else if (aq < TinyValue)
+    q = 0.0L;
+  out = q;
+  return true;
+}
+
+bool RMultiplyEdge(long double x, long double y, long double& out) {
+  const long double ax = x < 0 ? -x : x;
+  const long double ay = y < 0 ? -y : y;
+  if (ax > HugeValue && ay > HugeValue) {
+    out = BigValue;
+    return false;
+  }
+  if (ax < TinyValue && ay < TinyValue) {
+    out = 0.0L;
+    return true;
+  }
+  long double p = x * y;
+  if (p > HugeValue)
+    p = HugeValue;
+  else if (p < -HugeValue)
+    p = -HugeValue;
+  out = p;
+  return true;
+}
+
 bool CDivideComplex(ComplexLd a, ComplexLd b, ComplexLd& out) {
   out = ComplexOne;
   if (!(Abs1(a) <= Cmax) || !(Abs1(b) >= Eps)) return false;

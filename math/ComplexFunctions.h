@@ -201,65 +201,45 @@ inline bool RTan(long double x, long double& out, int32_t& sign) {
   return RealTrigQuotient(x, sinl(x), cosl(x), out, sign);
 }
 
-inline bool CDivide(long double x, long double y, long double& out, int32_t& sign) {
-  constexpr long double Rmax = HugeValue;
-  constexpr long double Rmin = TinyValue;
+// The quotient outside the common range (operands within 2^+-1000).
+bool CDivideEdge(long double x, long double y, long double& out, int32_t& sign);
+
+// Inlined where the evaluator runs it: the common case first, the rest out of line.
+[[gnu::always_inline]] inline bool CDivide(long double x, long double y, long double& out, int32_t& sign) {
   sign = ((x < 0) == (y < 0)) ? 1 : -1;
   const long double ax = __builtin_fabsl(x);
   const long double ay = __builtin_fabsl(y);
-  // Common case first: operands within 2^+-1000 give a quotient far inside
-  // both bounds; the test's ends are doubles, so it loads no 80-bit constant.
+  // Operands within 2^+-1000 give a quotient far inside both bounds; the
+  // test's ends are doubles, so it loads no 80-bit constant.
   constexpr long double QuickHigh = 0x1p1000;
   constexpr long double QuickLow = 0x1p-1000;
-  static_assert(QuickHigh * QuickHigh <= Rmax && QuickLow * QuickLow >= Rmin);
-  if (ax <= QuickHigh && ax >= QuickLow && ay <= QuickHigh && ay >= QuickLow) {
+  static_assert(QuickHigh * QuickHigh <= HugeValue && QuickLow * QuickLow >= TinyValue);
+  if (ax <= QuickHigh && ax >= QuickLow && ay <= QuickHigh && ay >= QuickLow) [[likely]] {
     out = x / y;
     return true;
   }
-  out = 1.0L;
-  if (!(ax <= Rmax) || !(ay >= Rmin)) return false;
-  long double q = x / y;
-  const long double aq = q < 0 ? -q : q;
-  if (aq > Rmax)
-    q = sign < 0 ? -Rmax : Rmax;
-  else if (aq < Rmin)
-    q = 0.0L;
-  out = q;
-  return true;
+  return CDivideEdge(x, y, out, sign);
 }
 
-inline bool RMultiply(long double x, long double y, long double& out) {
-  constexpr long double Rmax = HugeValue;
-  // Common case first: a product inside (TinyValue², HugeValue] can have
-  // come neither from two huge nor from two tiny factors. The test takes a
-  // narrower range whose ends are doubles, so it loads no 80-bit constant;
-  // the rest of that range gets the same product below.
+// The product outside the common range (beyond 2^+-1000).
+bool RMultiplyEdge(long double x, long double y, long double& out);
+
+// Inlined where the evaluator runs it: the common case first, the rest out of line.
+[[gnu::always_inline]] inline bool RMultiply(long double x, long double y, long double& out) {
+  // A product inside (TinyValue², HugeValue] can have come neither from two
+  // huge nor from two tiny factors. The test takes a narrower range whose
+  // ends are doubles, so it loads no 80-bit constant; the rest of that range
+  // gets the same product out of line.
   constexpr long double QuickHigh = 0x1p1000;
   constexpr long double QuickLow = 0x1p-1000;
-  static_assert(QuickHigh <= Rmax && QuickLow > TinyValue * TinyValue);
+  static_assert(QuickHigh <= HugeValue && QuickLow > TinyValue * TinyValue);
   const long double quick = x * y;
   const long double aq = __builtin_fabsl(quick);
-  if (aq <= QuickHigh && aq > QuickLow) {
+  if (aq <= QuickHigh && aq > QuickLow) [[likely]] {
     out = quick;
     return true;
   }
-  const long double ax = x < 0 ? -x : x;
-  const long double ay = y < 0 ? -y : y;
-  if (ax > Rmax && ay > Rmax) {
-    out = BigValue;
-    return false;
-  }
-  if (ax < TinyValue && ay < TinyValue) {
-    out = 0.0L;
-    return true;
-  }
-  long double p = x * y;
-  if (p > Rmax)
-    p = Rmax;
-  else if (p < -Rmax)
-    p = -Rmax;
-  out = p;
-  return true;
+  return RMultiplyEdge(x, y, out);
 }
 
 // Moderate bases and small exponents keep every partial product of

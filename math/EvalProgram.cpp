@@ -119,8 +119,7 @@ class RealBuilder {
       std::int32_t w;
       if (e->code == OpConst && IsNearInteger(e->value.re, e->value.im, w) && w >= 0 && w <= PowWholeLimit &&
           e->value.im == 0) {
-        s.whole = w;
-        s.wholeValue = e->value.re;
+        s.SetWhole(w, e->value.re);
       }
     }
     return Push(s);

@@ -309,10 +309,11 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
   for (int slot = 0; slot < VarSlotCount; ++slot) x.varSlots[slot] = {&vars[slot].re, nullptr, true};
   for (int k = 0; k < 2; ++k)
     if (points.value[k] != nullptr) x.varSlots[points.slot[k]] = {points.value[k] + first, nullptr, false};
-  for (std::int32_t q = 0; q < n; ++q) {
-    x.jump[q] = out.jump != nullptr ? out.jump[first + q] : 0;
-    x.work[q] = p.cost;
-  }
+  if (out.jump != nullptr)
+    std::memcpy(x.jump, out.jump + first, static_cast<std::size_t>(n));
+  else
+    std::memset(x.jump, 0, static_cast<std::size_t>(n));
+  if (p.dynamicWork) std::fill(x.work, x.work + n, p.cost);
   RunRealBatch(x, static_cast<std::int32_t>(p.steps.size()));
   const std::int32_t done = x.limit;
   if (done == 0) return 0;
@@ -326,19 +327,24 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
     else
       s.node->aux = record;
   }
+  // Copied as bytes: no 80-bit loads and stores.
   const BatchColumn& root = x.results[p.root];
-  for (std::int32_t q = 0; q < done; ++q) {
-    if (out.value != nullptr) out.value[first + q] = root.At(q);
-    if (out.ok != nullptr) out.ok[first + q] = !root.Failed(q);
-    if (out.jump != nullptr) out.jump[first + q] = x.jump[q];
+  if (out.value != nullptr) {
+    if (root.uniform)
+      for (std::int32_t q = 0; q < done; ++q) std::memcpy(&out.value[first + q], root.v, sizeof(long double));
+    else
+      std::memcpy(&out.value[first], root.v, sizeof(long double) * static_cast<std::size_t>(done));
   }
+  if (out.ok != nullptr)
+    for (std::int32_t q = 0; q < done; ++q) out.ok[first + q] = !root.Failed(q);
+  if (out.jump != nullptr) std::memcpy(out.jump + first, x.jump, static_cast<std::size_t>(done));
   for (int k = 0; k < 2; ++k)
     if (points.value[k] != nullptr) vars[points.slot[k]] = {points.value[k][first + last], 0.0L};
   const bool ok = !root.Failed(last);
   tree.value = {root.At(last), 0.0L};
   jumpFlag = x.jump[last] != 0;
   evalError = ok ? 0 : EvalNotUnderstood;
-  evalWork_ = x.work[last];
+  evalWork_ = p.dynamicWork ? x.work[last] : p.cost;
   return done;
 }
 

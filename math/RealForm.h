@@ -36,6 +36,7 @@
 // RealSumForm, RealProductForm and RealIterForm.
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -88,9 +89,24 @@ struct RealStep {
   long long bodyCost = 0;
   std::int32_t slot = 0;
   // x^n and POWER(n, x) with n a constant whole number 0..PowWholeLimit: n,
-  // and the constant as built (the run checks it still holds it); else -1.
+  // and the constant's bits as built (the run checks it still holds them,
+  // as integers: no 80-bit load); else -1.
   std::int32_t whole = -1;
-  long double wholeValue = 0.0L;
+  std::uint64_t wholeMantissa = 0;
+  std::uint16_t wholeExponent = 0;
+
+  void SetWhole(std::int32_t n, const long double& constant) {
+    whole = n;
+    std::memcpy(&wholeMantissa, &constant, sizeof wholeMantissa);
+    std::memcpy(&wholeExponent, reinterpret_cast<const char*>(&constant) + sizeof wholeMantissa, sizeof wholeExponent);
+  }
+  bool HoldsWhole(const long double* constant) const {
+    std::uint64_t mantissa;
+    std::uint16_t exponent;
+    std::memcpy(&mantissa, constant, sizeof mantissa);
+    std::memcpy(&exponent, reinterpret_cast<const char*>(constant) + sizeof mantissa, sizeof exponent);
+    return mantissa == wholeMantissa && exponent == wholeExponent;
+  }
   // ARCCOS(1/x) and its kin: the constant 1 of the quotient (the rule of x
   // itself applies while it is 1), with a the x of the quotient.
   const long double* one = nullptr;
@@ -383,14 +399,15 @@ long double WholeNode(const RealNode& n, RealRun& run) {
   } else {
     x = *n.at[Base];
   }
-  const long double e = *n.at[1 - Base];
   const RealStep& s = *n.step;
   long double v;
   bool ok;
-  if (e == s.wholeValue) [[likely]]
+  if (s.HoldsWhole(n.at[1 - Base])) [[likely]] {
     ok = WholePower<N>(x, v);
-  else
+  } else {
+    const long double e = *n.at[1 - Base];
     ok = ApplyKernel<K>(s, Base == 0 ? x : e, Base == 0 ? e : x, v, run);
+  }
   if (!ok) ++run.failures;
   return v;
 }

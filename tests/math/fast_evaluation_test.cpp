@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -589,6 +590,25 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
     EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "") << f;
     // X and Y at once, with the branch numbers the first run left.
     EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs, &ys), "") << f;
+  }
+}
+
+// A negated constant is a real constant: its imaginary part stays +0, so
+// formulas like -2x+1 keep their fast form instead of being walked.
+TEST(FastEvaluation, NegatedConstantsKeepTheFastForm) {
+  TInterpreter in;
+  for (const bool simplify : {false, true}) {
+    in.simplifyFlag = simplify;
+    for (const char* f : {"-2X+1", "(-2)^X", "X*(-3)", "SIN(-2*X)", "-(-(2))*X", "SUM((-1)^N*X^N/N,N,1,10)"}) {
+      ASSERT_EQ(in.Compile(f), 0) << f;
+      ExprNode* tree = in.currentTree.get();
+      for (const ExprNode* n : ExprNode::PreOrder(tree)) {
+        if (n->code != OpConst) continue;
+        EXPECT_FALSE(std::signbit(n->value.im)) << f;
+      }
+      ASSERT_NE(tree->program, nullptr) << f;
+      EXPECT_TRUE(tree->program->Matches(tree)) << f;
+    }
   }
 }
 
