@@ -1,12 +1,29 @@
-// Evaluator speed on formulas typical of plotting, on the same inputs: our
-// evaluator (real mode) in its flat form and walking the tree, the same
-// formula as compiled long double C++ (the floor), and muparser (double
-// precision) when available; then a 200 x 200 grid of an implicit function.
-// After the runs it prints the time per evaluation and the ratios
-// ours/direct and ours/muparser per formula and as geometric means.
-// Typical run on a shared machine (repetitions taken in turn with the other
-// rows', so a burst of load does not fall on one side only):
-// eval_bench --benchmark_repetitions=25 --benchmark_min_time=0.02
+// Evaluator speed against compiled C++ on the formulas of eval_formulas.h
+// (twenty of each family), on the same 1024 inputs in [0.1, 3]:
+//
+//   ours      our evaluator one point at a time (Evaluate per input, as a
+//             tool that needs one value calls it);
+//   pointer   the C++ function called through a pointer per input, its
+//             argument and result passing through memory as a call's do;
+//   batch     our evaluator on all the inputs at once (EvaluateBatch with
+//             value, success and jump flag per point, as the curve sampler
+//             calls it), then the values summed;
+//   inlined   the C++ expression inlined in the loop over the inputs.
+//
+// Before timing it checks that the sides agree: ours with the C++ on every
+// input (to a relative 1e-14: the C++ sums with a running power where we
+// take the powers), and the batch with ours bit for bit (values, success,
+// jump flags). It times nothing when they do not.
+//
+// Then a 200 x 200 grid of an implicit function f(x, y), point by point, by
+// rows as batches, and inlined.
+//
+// It prints per formula the time per evaluation and the ratios
+// ours/pointer and batch/inlined, their geometric means per family and
+// overall, and the largest ratio. Each row is the fastest of its
+// repetitions, in CPU time (the machine may be shared: waiting for a core
+// is not the formula's cost). Typical run:
+// eval_bench --benchmark_repetitions=10 --benchmark_min_time=0.02s
 //            --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
@@ -14,273 +31,317 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
+#include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/eval_formulas.h"
 #include "math/TInterpreter.h"
-
-#ifdef KV_HAVE_MUPARSER
-#include <muParser.h>
-#endif
 
 namespace {
 
+using evalbench::Formulas;
+using evalbench::FormulaCount;
+using evalbench::Ld;
+
 constexpr int InputCount = 1024;
-constexpr long double InputLow = 0.1L;
-constexpr long double InputHigh = 3.0L;
-// Agreement of the sides: ours against the long double code, and muparser
-// (double precision) against it.
-constexpr long double OursTolerance = 1e-15L;
-constexpr long double MuParserTolerance = 1e-12L;
+constexpr Ld InputLow = 0.1L;
+constexpr Ld InputHigh = 3.0L;
+constexpr Ld Tolerance = 1e-14L;
 
-struct Formula {
-  const char* ours;  // our expression language
-  long double (*direct)(long double);
-  const char* muparser;  // the same in muparser's syntax
-};
-
-// The SUM as its ten terms, each power written out as the formula reads.
-long double SumPowers(long double x) {
-  return x / 1 + x * x / 2 + x * x * x / 3 + x * x * x * x / 4 + x * x * x * x * x / 5 + x * x * x * x * x * x / 6 +
-         x * x * x * x * x * x * x / 7 + x * x * x * x * x * x * x * x / 8 + x * x * x * x * x * x * x * x * x / 9 +
-         x * x * x * x * x * x * x * x * x * x / 10;
-}
-
-const Formula Formulas[] = {
-    {"3x^3-2x^2+x-5", [](long double x) { return 3 * x * x * x - 2 * x * x + x - 5; }, "3*x^3-2*x^2+x-5"},
-    {"x^5-4x^3+2x", [](long double x) { return x * x * x * x * x - 4 * x * x * x + 2 * x; }, "x^5-4*x^3+2*x"},
-    {"(x^2+1)/(x^2-4)", [](long double x) { return (x * x + 1) / (x * x - 4); }, "(x^2+1)/(x^2-4)"},
-    {"sin(x)*cos(2x)", [](long double x) { return sinl(x) * cosl(2 * x); }, "sin(x)*cos(2*x)"},
-    {"exp(-x^2/2)", [](long double x) { return expl(-x * x / 2); }, "exp(-x^2/2)"},
-    {"sqrt(1+x^2)", [](long double x) { return sqrtl(1 + x * x); }, "sqrt(1+x^2)"},
-    {"ln(x)+x", [](long double x) { return logl(x) + x; }, "ln(x)+x"},
-    {"sin(x)/x", [](long double x) { return sinl(x) / x; }, "sin(x)/x"},
-    {"tan(x)/(1+x^2)", [](long double x) { return tanl(x) / (1 + x * x); }, "tan(x)/(1+x^2)"},
-    {"exp(sin(x))+cos(exp(x/3))", [](long double x) { return expl(sinl(x)) + cosl(expl(x / 3)); },
-     "exp(sin(x))+cos(exp(x/3))"},
-    {"ABS(x-1)+ABS(x+1)", [](long double x) { return fabsl(x - 1) + fabsl(x + 1); }, "abs(x-1)+abs(x+1)"},
-    {"arctan(x^2)-1/(1+x)", [](long double x) { return atanl(x * x) - 1 / (1 + x); }, "atan(x^2)-1/(1+x)"},
-    {"cosh(x)*ln(1+x^2)", [](long double x) { return coshl(x) * logl(1 + x * x); }, "cosh(x)*ln(1+x^2)"},
-    {"SUM(x^n/n,n,1,10)", SumPowers, "x/1+x^2/2+x^3/3+x^4/4+x^5/5+x^6/6+x^7/7+x^8/8+x^9/9+x^10/10"},
-};
-constexpr int FormulaCount = static_cast<int>(std::size(Formulas));
-
-const std::vector<long double>& Inputs() {
-  static const std::vector<long double> inputs = [] {
-    std::vector<long double> v(InputCount);
+const std::vector<Ld>& Inputs() {
+  static const std::vector<Ld> inputs = [] {
+    std::vector<Ld> v(InputCount);
     for (int i = 0; i < InputCount; ++i) v[i] = InputLow + (InputHigh - InputLow) * i / (InputCount - 1);
     return v;
   }();
   return inputs;
 }
 
-// Our evaluator in its flat form (the default), or walking the tree.
-void Evaluator(benchmark::State& state, int index, bool fast) {
-  TInterpreter interp;
-  interp.fastEvaluation = fast;
-  if (interp.Compile(Formulas[index].ours) != 0) {
-    state.SkipWithError("does not compile");
-    return;
-  }
-  ExprNode* tree = interp.currentTree.get();
+struct Row {
+  const char* family;
+  const char* ours;
+  Ld (*direct)(Ld);
+  void (*inlined)(benchmark::State&);
+};
+
+template <std::size_t I>
+void Inlined(benchmark::State& state) {
+  constexpr auto f = std::get<I>(Formulas).direct;
   const auto& inputs = Inputs();
   for (auto _ : state) {
-    long double sum = 0;
-    for (long double x : inputs) {
-      interp.vars[VarTable::SlotX] = {x, 0.0L};
-      interp.Evaluate(tree);
-      sum += tree->value.re;
-    }
+    Ld sum = 0;
+    for (Ld x : inputs) sum += f(x);
     benchmark::DoNotOptimize(sum);
   }
 }
 
-void Direct(benchmark::State& state, int index) {
-  const auto f = Formulas[index].direct;
+template <std::size_t I>
+Ld Direct(Ld x) {
+  return std::get<I>(Formulas).direct(x);
+}
+
+template <std::size_t... I>
+std::vector<Row> MakeRows(std::index_sequence<I...>) {
+  return {Row{std::get<I>(Formulas).family, std::get<I>(Formulas).ours, &Direct<I>, &Inlined<I>}...};
+}
+
+const std::vector<Row>& Rows() {
+  static const std::vector<Row> rows = MakeRows(std::make_index_sequence<FormulaCount>{});
+  return rows;
+}
+
+void Pointer(benchmark::State& state, int index) {
+  Ld (*f)(Ld) = Rows()[static_cast<std::size_t>(index)].direct;
+  benchmark::DoNotOptimize(f);
   const auto& inputs = Inputs();
   for (auto _ : state) {
-    long double sum = 0;
-    for (long double x : inputs) {
-      benchmark::DoNotOptimize(x);
-      sum += f(x);
-    }
+    Ld sum = 0;
+    for (Ld x : inputs) sum += f(x);
     benchmark::DoNotOptimize(sum);
   }
 }
 
-void Ours(benchmark::State& state, int index) { Evaluator(state, index, true); }
-void Walk(benchmark::State& state, int index) { Evaluator(state, index, false); }
-
-// A picture's worth: an implicit curve f(x, y) = 0 sampled on a 200 x 200
-// grid, point by point, as a level-curve or implicit plot does.
-constexpr int GridSide = 200;
-constexpr const char* GridFormula = "x^4-x^2+y^2+SIN(3x*y)/10";
-
-long double GridDirect(long double x, long double y) { return x * x * x * x - x * x + y * y + sinl(3 * x * y) / 10; }
-
-long double GridCoordinate(int i) { return -1.5L + 3.0L * i / (GridSide - 1); }
-
-void GridOurs(benchmark::State& state, bool fast) {
+struct Compiled {
   TInterpreter interp;
-  interp.fastEvaluation = fast;
-  if (interp.Compile(GridFormula) != 0) {
-    state.SkipWithError("does not compile");
-    return;
+  ExprNode* tree = nullptr;
+  explicit Compiled(const char* text) {
+    if (interp.Compile(text) == 0) tree = interp.currentTree.get();
   }
-  ExprNode* tree = interp.currentTree.get();
+};
+
+void Ours(benchmark::State& state, int index) {
+  Compiled c(Rows()[static_cast<std::size_t>(index)].ours);
+  if (c.tree == nullptr) return state.SkipWithError("does not compile");
+  const auto& inputs = Inputs();
   for (auto _ : state) {
-    long double sum = 0;
-    for (int i = 0; i < GridSide; ++i) {
-      interp.vars[VarTable::SlotY] = {GridCoordinate(i), 0.0L};
-      for (int j = 0; j < GridSide; ++j) {
-        interp.vars[VarTable::SlotX] = {GridCoordinate(j), 0.0L};
-        interp.Evaluate(tree);
-        sum += tree->value.re;
-      }
+    Ld sum = 0;
+    for (Ld x : inputs) {
+      c.interp.vars[VarTable::SlotX] = {x, 0.0L};
+      c.interp.Evaluate(c.tree);
+      sum += c.tree->value.re;
     }
     benchmark::DoNotOptimize(sum);
   }
 }
 
-void GridDirectRun(benchmark::State& state) {
+// The arrays the curve sampler hands over.
+struct BatchArrays {
+  std::vector<Ld> value = std::vector<Ld>(InputCount);
+  std::vector<std::uint8_t> ok = std::vector<std::uint8_t>(InputCount);
+  std::vector<std::uint8_t> jump = std::vector<std::uint8_t>(InputCount);
+  EvalResults Results() { return {value.data(), ok.data(), jump.data()}; }
+};
+
+EvalPoints PointsOf(const std::vector<Ld>& xs) {
+  EvalPoints points;
+  points.count = static_cast<std::int32_t>(xs.size());
+  points.slot[0] = VarTable::SlotX;
+  points.value[0] = xs.data();
+  return points;
+}
+
+void Batch(benchmark::State& state, int index) {
+  Compiled c(Rows()[static_cast<std::size_t>(index)].ours);
+  if (c.tree == nullptr) return state.SkipWithError("does not compile");
+  const EvalPoints points = PointsOf(Inputs());
+  BatchArrays out;
   for (auto _ : state) {
-    long double sum = 0;
-    for (int i = 0; i < GridSide; ++i) {
-      long double y = GridCoordinate(i);
-      for (int j = 0; j < GridSide; ++j) {
-        long double x = GridCoordinate(j);
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(y);
-        sum += GridDirect(x, y);
-      }
-    }
+    std::fill(out.jump.begin(), out.jump.end(), 0);
+    c.interp.EvaluateBatch(c.tree, points, out.Results());
+    Ld sum = 0;
+    for (int i = 0; i < InputCount; ++i)
+      if (out.ok[i] != 0) sum += out.value[i];
     benchmark::DoNotOptimize(sum);
   }
 }
 
-#ifdef KV_HAVE_MUPARSER
-void MuParser(benchmark::State& state, int index) {
-  double x = 0;
-  mu::Parser parser;
-  parser.DefineVar("x", &x);
-  parser.SetExpr(Formulas[index].muparser);
-  std::vector<double> inputs(Inputs().begin(), Inputs().end());
-  for (auto _ : state) {
-    double sum = 0;
-    for (double v : inputs) {
-      x = v;
-      sum += parser.Eval();
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-}
-#endif
-
-bool Agrees(long double value, long double expected, long double tolerance) {
-  return std::fabs(value - expected) <= tolerance * std::max<long double>(1, std::fabs(expected));
+bool Agrees(Ld value, Ld expected) {
+  return std::fabs(value - expected) <= Tolerance * std::max<Ld>(1, std::fabs(expected));
 }
 
-// Prints every formula whose sides disagree on some input; true when none
-// does, so that each row measures the formula it names.
+// Prints every formula whose sides disagree; true when none does, so that
+// each row measures the formula it names.
 bool SidesAgree() {
   bool all = true;
-  for (const Formula& f : Formulas) {
-    TInterpreter interp;
-    if (interp.Compile(f.ours) != 0) {
-      std::fprintf(stderr, "%s: does not compile\n", f.ours);
+  for (const Row& row : Rows()) {
+    Compiled c(row.ours);
+    if (c.tree == nullptr) {
+      std::fprintf(stderr, "%s: does not compile\n", row.ours);
       all = false;
       continue;
     }
-    ExprNode* tree = interp.currentTree.get();
-#ifdef KV_HAVE_MUPARSER
-    double mx = 0;
-    mu::Parser parser;
-    parser.DefineVar("x", &mx);
-    parser.SetExpr(f.muparser);
-#endif
-    for (long double x : Inputs()) {
-      const long double expected = f.direct(x);
-      interp.vars[VarTable::SlotX] = {x, 0.0L};
-      interp.Evaluate(tree);
-      if (!Agrees(tree->value.re, expected, OursTolerance)) {
-        std::fprintf(stderr, "%s at x = %.6Lg: ours %.18Lg, direct %.18Lg\n", f.ours, x, tree->value.re, expected);
+    if (c.tree->program == nullptr) std::fprintf(stderr, "%s: walked (no fast form)\n", row.ours);
+    // The batch on a copy, from the same branch numbers.
+    ExprPtr copy = ExprNode::Clone(c.tree);
+    c.interp.Prepare(copy.get());
+    BatchArrays out;
+    c.interp.EvaluateBatch(copy.get(), PointsOf(Inputs()), out.Results());
+    for (int i = 0; i < InputCount; ++i) {
+      const Ld x = Inputs()[static_cast<std::size_t>(i)];
+      const Ld expected = row.direct(x);
+      c.interp.vars[VarTable::SlotX] = {x, 0.0L};
+      c.interp.jumpFlag = false;
+      const bool ok = c.interp.Evaluate(c.tree);
+      const Ld v = c.tree->value.re;
+      if (!ok || !Agrees(v, expected)) {
+        std::fprintf(stderr, "%s at x = %.6Lg: ours %.18Lg (%s), direct %.18Lg\n", row.ours, x, v,
+                     ok ? "ok" : "failed", expected);
         all = false;
         break;
       }
-#ifdef KV_HAVE_MUPARSER
-      mx = static_cast<double>(x);
-      const long double mu = parser.Eval();
-      if (!Agrees(mu, expected, MuParserTolerance)) {
-        std::fprintf(stderr, "%s at x = %.6Lg: muparser %.18Lg, direct %.18Lg\n", f.muparser, x, mu, expected);
+      if (out.ok[i] != 1 || std::memcmp(&out.value[i], &v, 10) != 0 || out.jump[i] != c.interp.jumpFlag) {
+        std::fprintf(stderr, "%s at x = %.6Lg: batch %.18Lg, one point %.18Lg\n", row.ours, x, out.value[i], v);
         all = false;
         break;
       }
-#endif
     }
   }
   return all;
 }
 
-// Collects the time per iteration of every run for the summary.
+// ---- a grid --------------------------------------------------------------------------
+
+// A picture's worth: an implicit curve f(x, y) = 0 sampled on a 200 x 200
+// grid, as an implicit or level-curve plot does.
+constexpr int GridSide = 200;
+constexpr const char* GridFormula = "x^4-x^2+y^2+SIN(3x*y)/10";
+
+Ld GridDirect(Ld x, Ld y) { return x * x * x * x - x * x + y * y + sinl(3 * x * y) / 10; }
+
+Ld GridCoordinate(int i) { return -1.5L + 3.0L * i / (GridSide - 1); }
+
+void GridOurs(benchmark::State& state) {
+  Compiled c(GridFormula);
+  if (c.tree == nullptr) return state.SkipWithError("does not compile");
+  for (auto _ : state) {
+    Ld sum = 0;
+    for (int i = 0; i < GridSide; ++i) {
+      c.interp.vars[VarTable::SlotY] = {GridCoordinate(i), 0.0L};
+      for (int j = 0; j < GridSide; ++j) {
+        c.interp.vars[VarTable::SlotX] = {GridCoordinate(j), 0.0L};
+        c.interp.Evaluate(c.tree);
+        sum += c.tree->value.re;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+// Row by row, x varying along a row.
+void GridBatch(benchmark::State& state) {
+  Compiled c(GridFormula);
+  if (c.tree == nullptr) return state.SkipWithError("does not compile");
+  std::vector<Ld> xs(GridSide);
+  for (int j = 0; j < GridSide; ++j) xs[static_cast<std::size_t>(j)] = GridCoordinate(j);
+  const EvalPoints points = PointsOf(xs);
+  BatchArrays out;
+  for (auto _ : state) {
+    Ld sum = 0;
+    for (int i = 0; i < GridSide; ++i) {
+      c.interp.vars[VarTable::SlotY] = {GridCoordinate(i), 0.0L};
+      std::fill(out.jump.begin(), out.jump.begin() + GridSide, 0);
+      c.interp.EvaluateBatch(c.tree, points, out.Results());
+      for (int j = 0; j < GridSide; ++j) sum += out.value[static_cast<std::size_t>(j)];
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void GridInlined(benchmark::State& state) {
+  for (auto _ : state) {
+    Ld sum = 0;
+    for (int i = 0; i < GridSide; ++i) {
+      const Ld y = GridCoordinate(i);
+      for (int j = 0; j < GridSide; ++j) sum += GridDirect(GridCoordinate(j), y);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+// ---- the summary ---------------------------------------------------------------------
+
+// Collects the time per iteration of every run: with repetitions the
+// fastest, the estimate least disturbed by other load on the machine.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
-  // Per iteration; with --benchmark_repetitions the fastest repetition,
-  // the estimate least disturbed by other load on the machine.
   std::map<std::string, double> nanoseconds;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       const std::string name = run.run_name.function_name;
-      const double t = run.GetAdjustedRealTime();
+      const double t = run.GetAdjustedCPUTime();
       const auto it = nanoseconds.find(name);
       if (it == nanoseconds.end() || t < it->second) nanoseconds[name] = t;
     }
     ConsoleReporter::ReportRuns(runs);
   }
+  double PerPoint(const std::string& name, int points) const {
+    const auto it = nanoseconds.find(name);
+    return it == nanoseconds.end() ? 0.0 : it->second / points;
+  }
 };
 
 std::string Name(const char* kind, int index) { return std::string(kind) + "/" + std::to_string(index); }
 
-void PrintSummary(const CollectingReporter& reporter) {
-  auto perEval = [&](const std::string& name) {
-    const auto it = reporter.nanoseconds.find(name);
-    return it == reporter.nanoseconds.end() ? 0.0 : it->second / InputCount;
-  };
-  std::printf("\n%-28s %10s %10s %10s %10s %12s %12s\n", "formula", "ours ns", "walk ns", "direct ns", "muparser",
-              "ours/direct", "ours/muparser");
-  double logDirect = 0, logMu = 0;
-  int countDirect = 0, countMu = 0;
-  for (int i = 0; i < FormulaCount; ++i) {
-    const double ours = perEval(Name("ours", i));
-    const double walk = perEval(Name("walk", i));
-    const double direct = perEval(Name("direct", i));
-    const double mu = perEval(Name("muparser", i));
-    const double rDirect = direct > 0 ? ours / direct : 0;
-    const double rMu = mu > 0 ? ours / mu : 0;
-    if (rDirect > 0) {
-      logDirect += std::log(rDirect);
-      ++countDirect;
+// Geometric means of ratios, and the largest.
+struct Ratios {
+  double logSum = 0;
+  int count = 0;
+  double largest = 0;
+  std::string largestName;
+  void Add(double r, const char* name) {
+    if (!(r > 0)) return;
+    logSum += std::log(r);
+    ++count;
+    if (r > largest) {
+      largest = r;
+      largestName = name;
     }
-    if (rMu > 0) {
-      logMu += std::log(rMu);
-      ++countMu;
-    }
-    std::printf("%-28s %10.1f %10.1f %10.1f %10.1f %12.2f %12.2f\n", Formulas[i].ours, ours, walk, direct, mu, rDirect,
-                rMu);
   }
-  std::printf("%-28s %10s %10s %10s %10s %12.2f %12.2f\n", "geometric mean", "", "", "", "",
-              countDirect ? std::exp(logDirect / countDirect) : 0.0, countMu ? std::exp(logMu / countMu) : 0.0);
-  auto perPoint = [&](const char* name) {
-    const auto it = reporter.nanoseconds.find(name);
-    return it == reporter.nanoseconds.end() ? 0.0 : it->second / (GridSide * GridSide);
-  };
-  const double gridOurs = perPoint("grid/ours");
-  const double gridDirect = perPoint("grid/direct");
-  std::printf("\n%dx%d grid of %s: ours %.1f ns per point, walk %.1f, direct %.1f, ours/direct %.2f\n", GridSide,
-              GridSide, GridFormula, gridOurs, perPoint("grid/walk"), gridDirect,
-              gridDirect > 0 ? gridOurs / gridDirect : 0.0);
+  double Mean() const { return count > 0 ? std::exp(logSum / count) : 0.0; }
+};
+
+void PrintSummary(const CollectingReporter& r) {
+  std::printf("\n%-46s %9s %9s %8s   %9s %9s %8s\n", "formula (ns per point)", "ours", "pointer", "ratio", "batch",
+              "inlined", "ratio");
+  std::map<std::string, std::pair<Ratios, Ratios>> families;
+  std::vector<std::string> order;
+  Ratios onePoint, batched;
+  for (int i = 0; i < static_cast<int>(Rows().size()); ++i) {
+    const Row& row = Rows()[static_cast<std::size_t>(i)];
+    const double ours = r.PerPoint(Name("ours", i), InputCount);
+    const double pointer = r.PerPoint(Name("pointer", i), InputCount);
+    const double batch = r.PerPoint(Name("batch", i), InputCount);
+    const double inlined = r.PerPoint(Name("inlined", i), InputCount);
+    const double r1 = pointer > 0 ? ours / pointer : 0;
+    const double r2 = inlined > 0 ? batch / inlined : 0;
+    std::printf("%-46s %9.1f %9.1f %8.2f   %9.1f %9.1f %8.2f\n", row.ours, ours, pointer, r1, batch, inlined, r2);
+    if (families.find(row.family) == families.end()) order.push_back(row.family);
+    families[row.family].first.Add(r1, row.ours);
+    families[row.family].second.Add(r2, row.ours);
+    onePoint.Add(r1, row.ours);
+    batched.Add(r2, row.ours);
+  }
+  std::printf("\n%-16s %22s %22s %22s %22s\n", "family", "ours/pointer mean", "largest", "batch/inlined mean",
+              "largest");
+  for (const std::string& f : order) {
+    const auto& [a, b] = families[f];
+    std::printf("%-16s %22.2f %22.2f %22.2f %22.2f\n", f.c_str(), a.Mean(), a.largest, b.Mean(), b.largest);
+  }
+  std::printf("%-16s %22.2f %22.2f %22.2f %22.2f\n", "all", onePoint.Mean(), onePoint.largest, batched.Mean(),
+              batched.largest);
+  std::printf("largest ours/pointer: %s; largest batch/inlined: %s\n", onePoint.largestName.c_str(),
+              batched.largestName.c_str());
+  const int cells = GridSide * GridSide;
+  const double gridOurs = r.PerPoint("grid/ours", cells);
+  const double gridBatch = r.PerPoint("grid/batch", cells);
+  const double gridInlined = r.PerPoint("grid/inlined", cells);
+  std::printf("\n%dx%d grid of %s, ns per point: ours %.1f, batch %.1f, inlined %.1f, batch/inlined %.2f\n",
+              GridSide, GridSide, GridFormula, gridOurs, gridBatch, gridInlined,
+              gridInlined > 0 ? gridBatch / gridInlined : 0.0);
 }
 
 }  // namespace
@@ -290,17 +351,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the sides disagree: nothing timed\n");
     return 1;
   }
-  for (int i = 0; i < FormulaCount; ++i) {
+  for (int i = 0; i < static_cast<int>(Rows().size()); ++i) {
     benchmark::RegisterBenchmark(Name("ours", i).c_str(), Ours, i);
-    benchmark::RegisterBenchmark(Name("walk", i).c_str(), Walk, i);
-    benchmark::RegisterBenchmark(Name("direct", i).c_str(), Direct, i);
-#ifdef KV_HAVE_MUPARSER
-    benchmark::RegisterBenchmark(Name("muparser", i).c_str(), MuParser, i);
-#endif
+    benchmark::RegisterBenchmark(Name("pointer", i).c_str(), Pointer, i);
+    benchmark::RegisterBenchmark(Name("batch", i).c_str(), Batch, i);
+    benchmark::RegisterBenchmark(Name("inlined", i).c_str(), Rows()[static_cast<std::size_t>(i)].inlined);
   }
-  benchmark::RegisterBenchmark("grid/ours", GridOurs, true);
-  benchmark::RegisterBenchmark("grid/walk", GridOurs, false);
-  benchmark::RegisterBenchmark("grid/direct", GridDirectRun);
+  benchmark::RegisterBenchmark("grid/ours", GridOurs);
+  benchmark::RegisterBenchmark("grid/batch", GridBatch);
+  benchmark::RegisterBenchmark("grid/inlined", GridInlined);
   benchmark::Initialize(&argc, argv);
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
