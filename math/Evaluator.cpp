@@ -241,6 +241,8 @@ std::int32_t TInterpreter::EvaluateBatch(ExprNode* tree, const EvalPoints& point
   std::int32_t done = 0;
   while (done < points.count) {
     const std::int32_t n = std::min(points.count - done, BatchSize);
+    // The slots as the first point sets them, for the real form's checks.
+    SetPoint(points, done);
     const std::int32_t ran = tree != nullptr && HasRealForm(tree) ? RunBatch(*tree, points, done, n, out) : 0;
     done += ran;
     // A point given up, and the rest of its batch, one at a time.
@@ -250,9 +252,17 @@ std::int32_t TInterpreter::EvaluateBatch(ExprNode* tree, const EvalPoints& point
   return done;
 }
 
-bool TInterpreter::EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::int32_t i, const EvalResults& out) {
+void TInterpreter::SetPoint(const EvalPoints& points, std::int32_t i) {
+  if (complexMode && points.complexPlane && points.value[0] != nullptr && points.value[1] != nullptr) {
+    vars[VarTable::SlotZ] = {points.value[0][i], points.value[1][i]};
+    return;
+  }
   for (int k = 0; k < 2; ++k)
     if (points.value[k] != nullptr) SetVariable(points.slot[k], points.value[k][i]);
+}
+
+bool TInterpreter::EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::int32_t i, const EvalResults& out) {
+  SetPoint(points, i);
   jumpFlag = out.jump != nullptr && out.jump[i] != 0;
   const bool ok = Evaluate(tree);
   if (out.value != nullptr) out.value[i] = tree != nullptr ? tree->value.re : 0.0L;
@@ -338,8 +348,7 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
   if (out.ok != nullptr)
     for (std::int32_t q = 0; q < done; ++q) out.ok[first + q] = !root.Failed(q);
   if (out.jump != nullptr) std::memcpy(out.jump + first, x.jump, static_cast<std::size_t>(done));
-  for (int k = 0; k < 2; ++k)
-    if (points.value[k] != nullptr) vars[points.slot[k]] = {points.value[k][first + last], 0.0L};
+  SetPoint(points, first + last);
   const bool ok = !root.Failed(last);
   tree.value = {root.At(last), 0.0L};
   jumpFlag = x.jump[last] != 0;

@@ -29,11 +29,14 @@ enum CompileError : std::uint16_t {
 };
 
 // The points of TInterpreter::EvaluateBatch: before point i, slot[k] holds
-// value[k][i] (for each k with a value array).
+// value[k][i] (for each k with a value array), set as SetVariable sets it;
+// with complexPlane, in complex mode the point is Z = value[0][i] + i
+// value[1][i] instead.
 struct EvalPoints {
   std::int32_t count = 0;
   int slot[2] = {-1, -1};
   const long double* value[2] = {nullptr, nullptr};
+  bool complexPlane = false;
 };
 
 // Per point: the root's real part, the success (1 or 0), the jump flag.
@@ -167,6 +170,8 @@ class TInterpreter {
   // number of points evaluated: fewer than points.count only when the key
   // poll stopped the last of them (evalError EvalStopped).
   std::int32_t EvaluateBatch(ExprNode* tree, const EvalPoints& points, const EvalResults& out);
+  // Sets the variables of point i of points, as EvaluateBatch does before it.
+  void SetPoint(const EvalPoints& points, std::int32_t i);
   // Slot (0..26) := (x, 0), evaluate, out := the root's real part (also on
   // failure). In complex mode slot X or Y also sets that part of Z, which
   // the X and Y leaves read.
