@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "math/EvalChain.h"
 #include "plot/ShadeRec.h"
 #include "plot/TPlotWin.h"
 
@@ -129,6 +130,9 @@ class TPlot0Win : public TPlotWin {
   // The same on the window's client area over its back buffer.
   bool ThrowDartsNow(LdPoint3& centroid, std::int16_t k, bool show);
   bool DartHits(LdPoint3 p, std::int16_t k);
+  // DartHits at many points of the plane (z = 0) at once: hits[j] for point j.
+  void DartHitsAt(const std::vector<long double>& xs, const std::vector<long double>& ys, std::int16_t k,
+                  std::vector<std::uint8_t>& hits);
   static constexpr std::int32_t kDefaultDartCount = 10000;
   std::int32_t DartCount = kDefaultDartCount;
   // How the regions of implicit inequalities show: 0 or below their
@@ -170,6 +174,7 @@ class TPlot0Win : public TPlotWin {
   void SetDrawingMode(int id);
 
  private:
+  EvalChain dartChain_;  // the scratch of DartHitsAt
   void ExportPicture(ExportWriter::Format format);
   // The one-line dialog with string ids for title and prompt; false on cancel.
   bool AskLine(int title, int prompt, std::string& text, int limit);

@@ -31,6 +31,39 @@ bool TPlot0Win::DartHits(LdPoint3 p, std::int16_t k) {
   return tested;
 }
 
+void TPlot0Win::DartHitsAt(const std::vector<long double>& xs, const std::vector<long double>& ys, std::int16_t k,
+                           std::vector<std::uint8_t>& hits) {
+  hits.assign(xs.size(), 0);
+  if (Dimension > 2) {
+    // Three coordinates: one point at a time.
+    for (std::size_t j = 0; j < xs.size(); ++j) hits[j] = DartHits({xs[j], ys[j], 0.0L}, k);
+    return;
+  }
+  // The regions' trees in turn, each where the ones before held.
+  std::vector<ExprNode*> trees;
+  std::vector<long double> sides;
+  for (std::int16_t i = 0; i <= LastUsed; ++i) {
+    if (k >= 0 && i != k) continue;
+    ExmpRec& r = Example(i);
+    if (!IsRegion(r)) continue;
+    trees.push_back(r.tree[TreeZ].get());
+    sides.push_back(exmp::RelationWord(r) > 0 ? 1.0L : -1.0L);
+  }
+  if (trees.empty()) return;
+  EvalPoints points;
+  points.count = static_cast<std::int32_t>(xs.size());
+  points.slot[0] = VarTable::SlotX;
+  points.slot[1] = VarTable::SlotY;
+  points.value[0] = xs.data();
+  points.value[1] = ys.data();
+  points.complexPlane = true;
+  dartChain_.Run(*this, trees, points, [&](int tree, long double v) {
+    return v * sides[static_cast<std::size_t>(tree)] >= 0.0L;
+  });
+  for (std::size_t j = 0; j < xs.size(); ++j)
+    hits[j] = dartChain_.Held(static_cast<std::int32_t>(j)) == static_cast<int>(trees.size());
+}
+
 bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k, bool show) {
   ExportWriter* x = Exporter();
   if (x != nullptr && x->Kind() == ExportWriter::Format::Eps)

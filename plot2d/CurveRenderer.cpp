@@ -7,6 +7,7 @@
 
 #include "canvas/ExportWriter.h"
 #include "canvas/GridLineStyle.h"
+#include "math/EvalChain.h"
 #include "math/NumberFormat.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
@@ -25,6 +26,8 @@ constexpr long double kDirectionPixels = 0.01L;
 constexpr int kLastVariableSlot = 32;  // the overflow table included
 // No curve takes more samples than this, whatever its density.
 constexpr std::int64_t kMaxIntervals = 50'000'000;
+// Samples evaluated together before they are drawn.
+constexpr std::int64_t kSampleBatch = 512;
 
 bool MappingActive(const TPlotWin& win) {
   return win.MappingOn && win.MappingIndex >= 0 && win.IsValidIndex(win.MappingIndex);
@@ -129,34 +132,52 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   long double startSlope = 0, endSlope = 0;
   std::uint16_t key = 0;
 
+  // The trees of a sample: y, then x, then the radius that must be positive.
+  const int trees = k == kind::Explicit ? 1 : positiveOnly ? 3 : 2;
+  ExprNode* const sampled[] = {ty, tx, tp};
+  auto positive = [](int tree, long double v) { return tree < 2 || v > 0; };
+  EvalChain chain;
+  std::vector<long double> ts;
   FamilySweep family(win, r);
   for (int member = 0; member <= family.Last(); ++member) {
     Stroke stroke(win, dc, colour, width, flags.connectPoints);
     long double t = a;
-    for (std::int64_t s = 0; s <= n && key != kStop; ++s) {
-      win.SetVariable(slot, t);
-      win.jumpFlag = false;
-      bool ok = ty != nullptr && win.Evaluate(ty);
-      if (ok && k != kind::Explicit) ok = tx != nullptr && win.Evaluate(tx);
-      if (ok && positiveOnly) ok = tp != nullptr && win.Evaluate(tp) && tp->value.re > 0;
-      if (!ok && win.evalError == TInterpreter::EvalStopped) key = kStop;
-      if (!ok || win.jumpFlag) {
-        stroke.Lift();
-      } else {
-        LdPoint2 p = k == kind::Explicit ? LdPoint2{t, ty->value.re} : LdPoint2{tx->value.re, ty->value.re};
-        if (s == 0 || s == n) {
-          if (k == kind::Explicit && !win.NoDerivatives && slope != nullptr && win.Evaluate(slope))
-            (s == 0 ? startSlope : endSlope) = slope->value.re;
-          (s == 0 ? first : last) = p;
-          (s == 0 ? haveFirst : haveLast) = true;
-        }
-        if (win.EvalExample(p) && win.PointInView(p))
-          stroke.Add(p);
-        else
-          stroke.Lift();
+    for (std::int64_t s0 = 0; s0 <= n && key != kStop; s0 += kSampleBatch) {
+      // A batch of samples evaluated at once, then drawn one by one.
+      const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(kSampleBatch, n + 1 - s0));
+      ts.resize(static_cast<std::size_t>(count));
+      for (std::int32_t j = 0; j < count; ++j) {
+        ts[static_cast<std::size_t>(j)] = t;
+        t = s0 + j + 1 == n ? b : t + h;
       }
-      if (!flags.animating && !flags.noPolling && key != kStop) key = static_cast<std::uint16_t>(win.KeyPressed());
-      t = s + 1 == n ? b : t + h;
+      EvalPoints points;
+      points.count = count;
+      points.slot[0] = slot;
+      points.value[0] = ts.data();
+      const std::int32_t covered = chain.Run(win, std::span(sampled, static_cast<std::size_t>(trees)), points, positive);
+      for (std::int32_t j = 0; j < covered && key != kStop; ++j) {
+        const std::int64_t s = s0 + j;
+        const long double at = ts[static_cast<std::size_t>(j)];
+        const bool ok = chain.Held(j) == trees;
+        if (!ok && chain.Stopped() && j == covered - 1) key = kStop;
+        if (!ok || chain.Jump(j)) {
+          stroke.Lift();
+        } else {
+          LdPoint2 p = k == kind::Explicit ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
+          if (s == 0 || s == n) {
+            win.SetVariable(slot, at);
+            if (k == kind::Explicit && !win.NoDerivatives && slope != nullptr && win.Evaluate(slope))
+              (s == 0 ? startSlope : endSlope) = slope->value.re;
+            (s == 0 ? first : last) = p;
+            (s == 0 ? haveFirst : haveLast) = true;
+          }
+          if (win.EvalExample(p) && win.PointInView(p))
+            stroke.Add(p);
+          else
+            stroke.Lift();
+        }
+        if (!flags.animating && !flags.noPolling && key != kStop) key = static_cast<std::uint16_t>(win.KeyPressed());
+      }
     }
     if (cobweb && flags.drawCobweb) {
       dc.SelectPen(oldPen);

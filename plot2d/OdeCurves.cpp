@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 #include "canvas/GridLineStyle.h"
+#include "math/EvalChain.h"
 #include "math/NumberFormat.h"
 #include "math/VarTable.h"
 #include "platform/Dc.h"
@@ -262,16 +265,41 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
       win.TargetWidth > 0 && half.y > 0 ? dy * half.x * win.TargetHeight / (half.y * win.TargetWidth) : 0;
   if (!(dx > 0) || !(dy > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
   std::uint16_t key = 0;
+  // A column of the lattice, each point with its three mirror images, is
+  // evaluated at once, then drawn in the same order.
+  const bool field = r.kind == kind::SlopeField;
+  ExprNode* const trees[] = {field ? r.tree[TreeZ].get() : r.tree[TreeX].get(), r.tree[TreeY].get()};
+  const std::span<ExprNode* const> evaluated(trees, field ? 1 : 2);
+  std::vector<long double> xs, ys;
+  EvalChain chain;
   for (std::int64_t col = 0; col < kMaxLatticeLines && key == 0; ++col) {
     const long double x = c.x - col * dx;
     if (!(x > low.x)) break;
+    xs.clear();
+    ys.clear();
     for (std::int64_t row = 0; row < kMaxLatticeLines; ++row) {
       const long double y = c.y - row * dy;
       if (!(y > low.y)) break;
-      DrawSlopeMark(win, dc, r, {x, y}, pen.code, pen.style, flags);
-      DrawSlopeMark(win, dc, r, {2 * c.x - x, y}, pen.code, pen.style, flags);
-      DrawSlopeMark(win, dc, r, {2 * c.x - x, 2 * c.y - y}, pen.code, pen.style, flags);
-      DrawSlopeMark(win, dc, r, {x, 2 * c.y - y}, pen.code, pen.style, flags);
+      for (const LdPoint2 q : {LdPoint2{x, y}, LdPoint2{2 * c.x - x, y}, LdPoint2{2 * c.x - x, 2 * c.y - y},
+                               LdPoint2{x, 2 * c.y - y}}) {
+        xs.push_back(q.x);
+        ys.push_back(q.y);
+      }
+    }
+    EvalPoints points;
+    points.count = static_cast<std::int32_t>(xs.size());
+    points.slot[0] = VarTable::SlotX;
+    points.slot[1] = VarTable::SlotY;
+    points.value[0] = xs.data();
+    points.value[1] = ys.data();
+    points.complexPlane = true;
+    chain.Run(win, evaluated, points);
+    for (std::int32_t j = 0; j < points.count; ++j) {
+      if (chain.Held(j) < static_cast<int>(evaluated.size())) continue;
+      LdPoint2 d = field ? LdPoint2{1, chain.Value(0, j)} : LdPoint2{chain.Value(0, j), chain.Value(1, j)};
+      if (field && !d.Normalize()) continue;
+      DrawSlopeDirection(win, dc, r, {xs[static_cast<std::size_t>(j)], ys[static_cast<std::size_t>(j)]}, d, pen.code,
+                         pen.style, flags);
     }
     if (MayPoll(flags)) key = static_cast<std::uint16_t>(win.KeyPressed());
   }
@@ -292,6 +320,11 @@ void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std:
   } else if (!win.EvalTwoTreesAt({p.x, p.y, 0}, r.tree[TreeX].get(), r.tree[TreeY].get(), d)) {
     return;
   }
+  DrawSlopeDirection(win, dc, r, p, d, penCode, style, flags);
+}
+
+void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, LdPoint2 d, std::int32_t penCode,
+                        std::int16_t style, const Draw2dFlags& flags) {
   if (flags.mappedField) {
     if (!d.SetLength(kMappedDirection * win.View().UnitsPerPixel().x)) return;
     LdPoint2 q{p.x + d.x, p.y + d.y};

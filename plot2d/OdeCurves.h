@@ -61,6 +61,10 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
 // One mark of record r at p with the selected pen.
 void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std::int32_t penCode, std::int16_t style,
                    const Draw2dFlags& flags);
+// The same mark with its direction d evaluated (the field's slope (1, f)
+// normalised, or a trajectory field's (f, g)).
+void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, LdPoint2 d, std::int32_t penCode,
+                        std::int16_t style, const Draw2dFlags& flags);
 // The field's settings as a record holds them.
 std::int16_t SlopeRows(const ExmpRec& r);
 // World length of a mark as the field stores it.

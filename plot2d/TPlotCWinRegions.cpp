@@ -65,10 +65,10 @@ void TPlotCWin::DrawRegionDots(platform::Dc& dc) {
 
 namespace {
 
-// Dots every s-th pixel of the plot area from phase (dx, dy) where `hits`
-// holds; the vector exports get the dots too.
-template <class Hits>
-void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef colour, Hits hits) {
+// Dots every s-th pixel of the plot area from phase (dx, dy) where the
+// darts of region k hit (every region's when k is negative), a column of
+// pixels at a time; the vector exports get the dots too.
+void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef colour, std::int16_t k) {
   int step = kDotStep;
   if (w.Printing) step *= std::max<int>(1, w.PrinterFactor);
   const int left = w.Printing ? w.TargetLeft : 0;
@@ -77,14 +77,19 @@ void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef 
   const bool twin = x != nullptr && x->Kind() != ExportWriter::Format::PicTeX;
   std::vector<LdPoint2> dots;
   const bool thick = w.Printing && w.PrintedThickness > 0;
+  std::vector<int> rows;
+  std::vector<long double> xs, ys;
+  std::vector<std::uint8_t> hits;
+  for (int row = top + dy; row < top + w.TargetHeight; row += step) rows.push_back(row);
+  for (const int row : rows) ys.push_back(w.PixelToWorldY(row));
   for (int c = left + dx; c < left + w.TargetWidth; c += step) {
-    const long double wx = w.PixelToWorldX(c);
-    for (int row = top + dy; row < top + w.TargetHeight; row += step) {
-      const long double wy = w.PixelToWorldY(row);
-      if (!hits(LdPoint3{wx, wy, 0.0L})) continue;
-      dc.SetPixel(c, row, colour);
-      if (thick) dc.SetPixel(c + 1, row + 1, colour);
-      if (twin) dots.push_back({wx, wy});
+    xs.assign(rows.size(), w.PixelToWorldX(c));
+    w.DartHitsAt(xs, ys, k, hits);
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      if (hits[j] == 0) continue;
+      dc.SetPixel(c, rows[j], colour);
+      if (thick) dc.SetPixel(c + 1, rows[j] + 1, colour);
+      if (twin) dots.push_back({xs[j], ys[j]});
     }
   }
   if (twin && !dots.empty()) x->Dots(dots, 1, colour);
@@ -98,8 +103,7 @@ void TPlotCWin::DotRegion(platform::Dc& dc, std::int16_t index, int ordinal) {
   const std::int16_t colourIndex = ValidColorIndex(exmp::DartColour(Example(index)));
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const int phase = ordinal % ShadeRec::PatternCount;
-  DotGrid(*this, dc, ShadeRec::PhaseX[phase], ShadeRec::PhaseY[phase], colour,
-          [this, index](LdPoint3 p) { return DartHits(p, index); });
+  DotGrid(*this, dc, ShadeRec::PhaseX[phase], ShadeRec::PhaseY[phase], colour, index);
   RestoreVariables();
 }
 
@@ -111,6 +115,6 @@ void TPlotCWin::DotRegionIntersection(platform::Dc& dc) {
   if (!any) return;
   SaveVariables();
   const platform::ColorRef colour = ResolveColor(ValidColorIndex(ColorSlot[kRegionColourSlot]), true);
-  DotGrid(*this, dc, dx, dy, colour, [this](LdPoint3 p) { return DartHits(p, -1); });
+  DotGrid(*this, dc, dx, dy, colour, -1);
   RestoreVariables();
 }

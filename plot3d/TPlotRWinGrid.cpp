@@ -2,7 +2,9 @@
 // geometry, which drawing, occlusion and picking then read; the window's box
 // is the union of its visible records' extents.
 #include <cmath>
+#include <vector>
 
+#include "math/EvalChain.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/Extents.h"
 #include "plot3d/TPlotRWin.h"
@@ -41,12 +43,18 @@ void TPlotRWin::EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n) {
   ExmpRec& r = Example(i);
   const long double du = (r.domainHigh.x - r.domainLow.x) / m;
   const long double dv = (r.domainHigh.y - r.domainLow.y) / n;
+  // A row of the grid at once.
+  std::vector<long double> vs(static_cast<std::size_t>(n) + 1);
+  for (int b = 0; b <= n; ++b) vs[static_cast<std::size_t>(b)] = r.domainLow.y + dv * b;
+  std::vector<LdPoint3> row;
+  std::vector<std::uint8_t> ok;
+  EvalChain chain;
   for (int a = 0; a <= m; ++a) {
     const long double u = r.domainLow.x + du * a;
+    records::EvalRecordRow(*this, i, u, vs, row, ok, chain);
     for (int b = 0; b <= n; ++b) {
-      const long double v = r.domainLow.y + dv * b;
-      LdPoint3& p = r.points[static_cast<std::size_t>(a * (n + 1) + b)];
-      if (!records::EvalRecord(*this, i, p, u, v)) p = {u, v, 0.0L};
+      const auto j = static_cast<std::size_t>(b);
+      r.points[static_cast<std::size_t>(a * (n + 1) + b)] = ok[j] != 0 ? row[j] : LdPoint3{u, vs[j], 0.0L};
     }
   }
 }

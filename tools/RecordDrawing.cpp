@@ -2,10 +2,13 @@
 #include "tools/RecordDrawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "canvas/ExportWriter.h"
+#include "math/EvalChain.h"
 #include "math/ExprCode.h"
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
@@ -229,29 +232,90 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
 
 // ------------------------------------------------------------ sampled curves
 
+namespace {
+
+// How a grid point (u, v) of a record is evaluated: the slots u and v set,
+// the trees evaluated in turn (the last gives z).
+struct GridForm {
+  int slotU = VarTable::SlotX;
+  int slotV = VarTable::SlotY;
+  std::array<ExprNode*, 3> trees{};
+  std::size_t count = 1;
+};
+
+GridForm GridFormOf(ExmpRec& r) {
+  GridForm f;
+  ExprNode* z = r.tree[TreeZ].get();
+  if (r.kind == kind::Surface) {
+    f.trees = {z};
+  } else if (r.kind == kind::CylSurface) {
+    f.slotU = kSlotR;
+    f.slotV = VarTable::SlotT;
+    f.trees = {z};
+  } else {
+    f.slotU = VarTable::SlotT;
+    f.slotV = kSlotU;
+    f.trees = {r.tree[TreeX].get(), r.tree[TreeY].get(), z};
+    f.count = 3;
+  }
+  return f;
+}
+
+// The point of (u, v) from the values of its trees.
+LdPoint3 GridPoint(const ExmpRec& r, long double u, long double v, const long double* values) {
+  if (r.kind == kind::Surface) return {u, v, values[0]};
+  if (r.kind == kind::CylSurface) return {u * std::cos(v), u * std::sin(v), values[0]};
+  return {values[0], values[1], values[2]};
+}
+
+}  // namespace
+
 bool EvalRecord(TPlotWin& win, std::int16_t i, LdPoint3& out, long double u, long double v) {
   if (!win.IsValidIndex(i)) return false;
   ExmpRec& r = win.Example(i);
-  auto eval = [&](int slot, long double& value) {
-    ExprNode* tree = r.tree[static_cast<std::size_t>(slot)].get();
-    if (tree == nullptr || !win.Evaluate(tree)) return false;
-    value = tree->value.re;
-    return true;
-  };
-  if (r.kind == kind::Surface) {
-    win.SetVariable(VarTable::SlotX, u);
-    win.SetVariable(VarTable::SlotY, v);
-    out.x = u, out.y = v;
-  } else if (r.kind == kind::CylSurface) {
-    win.SetVariable(kSlotR, u);
-    win.SetVariable(VarTable::SlotT, v);
-    out.x = u * std::cos(v), out.y = u * std::sin(v);
-  } else {
-    win.SetVariable(VarTable::SlotT, u);
-    win.SetVariable(kSlotU, v);
-    if (!eval(TreeX, out.x) || !eval(TreeY, out.y)) return false;
+  const GridForm f = GridFormOf(r);
+  win.SetVariable(f.slotU, u);
+  win.SetVariable(f.slotV, v);
+  // A graph's x and y come from (u, v) before z is evaluated.
+  long double* targets[3] = {&out.x, &out.y, &out.z};
+  if (f.count == 1) {
+    const long double none = 0.0L;
+    const LdPoint3 p = GridPoint(r, u, v, &none);
+    out.x = p.x;
+    out.y = p.y;
+    targets[0] = &out.z;
   }
-  return eval(TreeZ, out.z);
+  for (std::size_t k = 0; k < f.count; ++k) {
+    ExprNode* tree = f.trees[k];
+    if (tree == nullptr || !win.Evaluate(tree)) return false;
+    *targets[k] = tree->value.re;
+  }
+  return true;
+}
+
+void EvalRecordRow(TPlotWin& win, std::int16_t i, long double u, const std::vector<long double>& vs,
+                   std::vector<LdPoint3>& out, std::vector<std::uint8_t>& ok, EvalChain& chain) {
+  out.assign(vs.size(), LdPoint3{});
+  ok.assign(vs.size(), 0);
+  if (!win.IsValidIndex(i)) return;
+  ExmpRec& r = win.Example(i);
+  const GridForm f = GridFormOf(r);
+  const std::vector<long double> us(vs.size(), u);
+  EvalPoints points;
+  points.count = static_cast<std::int32_t>(vs.size());
+  points.slot[0] = f.slotU;
+  points.slot[1] = f.slotV;
+  points.value[0] = us.data();
+  points.value[1] = vs.data();
+  chain.Run(win, std::span(f.trees.data(), f.count), points);
+  for (std::size_t j = 0; j < vs.size(); ++j) {
+    const auto at = static_cast<std::int32_t>(j);
+    if (chain.Held(at) < static_cast<int>(f.count)) continue;
+    long double values[3] = {};
+    for (std::size_t k = 0; k < f.count; ++k) values[k] = chain.Value(static_cast<int>(k), at);
+    out[j] = GridPoint(r, u, vs[j], values);
+    ok[j] = 1;
+  }
 }
 
 namespace {

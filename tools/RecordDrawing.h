@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "math/Geometry.h"
 #include "tools/DrawFlags.h"
 
+class EvalChain;
 class TPlotWin;
 struct ExprNode;
 namespace platform {
@@ -36,6 +38,10 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
 
 // A surface example at grid parameters (u, v); false when a tree fails.
 bool EvalRecord(TPlotWin& win, std::int16_t i, LdPoint3& out, long double u, long double v);
+// The same at (u, v) for each v of vs, evaluated at once: out[j] and ok[j]
+// for vs[j] (out[j] is 0 where a tree fails). chain: the scratch.
+void EvalRecordRow(TPlotWin& win, std::int16_t i, long double u, const std::vector<long double>& vs,
+                   std::vector<LdPoint3>& out, std::vector<std::uint8_t>& ok, EvalChain& chain);
 
 // The pen of a sampled curve: a style word (low half the line style, high
 // half the polyline mode; below 65536 the mode is 1) and a width.
