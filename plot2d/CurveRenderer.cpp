@@ -160,12 +160,13 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
         const long double at = ts[static_cast<std::size_t>(j)];
         const bool ok = chain.Held(j) == trees;
         if (!ok && chain.Stopped() && j == covered - 1) key = kStop;
+        // The mapping and the end slopes read the sample's parameter.
+        win.SetVariable(slot, at);
         if (!ok || chain.Jump(j)) {
           stroke.Lift();
         } else {
           LdPoint2 p = k == kind::Explicit ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
           if (s == 0 || s == n) {
-            win.SetVariable(slot, at);
             if (k == kind::Explicit && !win.NoDerivatives && slope != nullptr && win.Evaluate(slope))
               (s == 0 ? startSlope : endSlope) = slope->value.re;
             (s == 0 ? first : last) = p;
