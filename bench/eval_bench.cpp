@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/eval_formulas.h"
+#include "math/BatchPoints.h"
 #include "math/TInterpreter.h"
 
 namespace {
@@ -135,13 +136,7 @@ struct BatchArrays {
   EvalResults Results() { return {value.data(), ok.data(), jump.data()}; }
 };
 
-EvalPoints PointsOf(const std::vector<Ld>& xs) {
-  EvalPoints points;
-  points.count = static_cast<std::int32_t>(xs.size());
-  points.slot[0] = VarTable::SlotX;
-  points.value[0] = xs.data();
-  return points;
-}
+EvalPoints PointsOf(const std::vector<Ld>& xs) { return SlotPoints(VarTable::SlotX, xs); }
 
 void Batch(benchmark::State& state, int index) {
   Compiled c(Rows()[static_cast<std::size_t>(index)].ours);

@@ -1,6 +1,7 @@
 // Dart throwing: random points in the view, kept where they satisfy every
 // implicit region of the window; their mean estimates the region's centroid.
 #include "canvas/EpsWriter.h"
+#include "math/BatchPoints.h"
 #include "platform/Window.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlot0Win.h"
@@ -50,14 +51,7 @@ void TPlot0Win::DartHitsAt(const std::vector<long double>& xs, const std::vector
     sides.push_back(exmp::RelationWord(r) > 0 ? 1.0L : -1.0L);
   }
   if (trees.empty()) return;
-  EvalPoints points;
-  points.count = static_cast<std::int32_t>(xs.size());
-  points.slot[0] = VarTable::SlotX;
-  points.slot[1] = VarTable::SlotY;
-  points.value[0] = xs.data();
-  points.value[1] = ys.data();
-  points.complexPlane = true;
-  dartChain_.Run(*this, trees, points, [&](int tree, long double v) {
+  dartChain_.Run(*this, trees, PlanePoints(xs, ys), [&](int tree, long double v) {
     return v * sides[static_cast<std::size_t>(tree)] >= 0.0L;
   });
   for (std::size_t j = 0; j < xs.size(); ++j)

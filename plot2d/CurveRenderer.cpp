@@ -7,6 +7,7 @@
 
 #include "canvas/ExportWriter.h"
 #include "canvas/GridLineStyle.h"
+#include "math/BatchPoints.h"
 #include "math/EvalChain.h"
 #include "math/NumberFormat.h"
 #include "platform/Dc.h"
@@ -150,11 +151,8 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
         ts[static_cast<std::size_t>(j)] = t;
         t = s0 + j + 1 == n ? b : t + h;
       }
-      EvalPoints points;
-      points.count = count;
-      points.slot[0] = slot;
-      points.value[0] = ts.data();
-      const std::int32_t covered = chain.Run(win, std::span(sampled, static_cast<std::size_t>(trees)), points, positive);
+      const std::int32_t covered =
+          chain.Run(win, std::span(sampled, static_cast<std::size_t>(trees)), SlotPoints(slot, ts), positive);
       for (std::int32_t j = 0; j < covered && key != kStop; ++j) {
         const std::int64_t s = s0 + j;
         const long double at = ts[static_cast<std::size_t>(j)];

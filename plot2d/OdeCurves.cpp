@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas/GridLineStyle.h"
+#include "math/BatchPoints.h"
 #include "math/EvalChain.h"
 #include "math/NumberFormat.h"
 #include "math/VarTable.h"
@@ -286,13 +287,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
         ys.push_back(q.y);
       }
     }
-    EvalPoints points;
-    points.count = static_cast<std::int32_t>(xs.size());
-    points.slot[0] = VarTable::SlotX;
-    points.slot[1] = VarTable::SlotY;
-    points.value[0] = xs.data();
-    points.value[1] = ys.data();
-    points.complexPlane = true;
+    const EvalPoints points = PlanePoints(xs, ys);
     chain.Run(win, evaluated, points);
     for (std::int32_t j = 0; j < points.count; ++j) {
       if (chain.Held(j) < static_cast<int>(evaluated.size())) continue;

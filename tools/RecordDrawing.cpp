@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/ExportWriter.h"
+#include "math/BatchPoints.h"
 #include "math/EvalChain.h"
 #include "math/ExprCode.h"
 #include "platform/Dc.h"
@@ -301,13 +302,7 @@ void EvalRecordRow(TPlotWin& win, std::int16_t i, long double u, const std::vect
   ExmpRec& r = win.Example(i);
   const GridForm f = GridFormOf(r);
   const std::vector<long double> us(vs.size(), u);
-  EvalPoints points;
-  points.count = static_cast<std::int32_t>(vs.size());
-  points.slot[0] = f.slotU;
-  points.slot[1] = f.slotV;
-  points.value[0] = us.data();
-  points.value[1] = vs.data();
-  chain.Run(win, std::span(f.trees.data(), f.count), points);
+  chain.Run(win, std::span(f.trees.data(), f.count), SlotPoints(f.slotU, us, f.slotV, vs));
   for (std::size_t j = 0; j < vs.size(); ++j) {
     const auto at = static_cast<std::int32_t>(j);
     if (chain.Held(at) < static_cast<int>(f.count)) continue;
