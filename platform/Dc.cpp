@@ -8,6 +8,7 @@
 #include <QPolygon>
 #include <QtMath>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,7 @@ void Dc::Init() {
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
   }
+  RebuildPainterTools();
 }
 
 void Dc::SetRecorder(DcRecorder* recorder) {
@@ -187,15 +189,22 @@ T ExchangeState(T& member, T value, DcRecorder* recorder, void (DcRecorder::*not
 
 Pen Dc::SelectPen(const Pen& pen) {
   const Pen old = pen_;
-  pen_ = pen;
-  dash_ = DashWalker(DashLengths(pen.style));
+  if (pen_.style != pen.style) dash_ = DashWalker(DashLengths(pen.style));
+  dash_.Reset();
+  if (!(pen_ == pen)) {
+    pen_ = pen;
+    RebuildPainterTools();
+  }
   if (recorder_) recorder_->SelectPen(pen_);
   return old;
 }
 
 Brush Dc::SelectBrush(const Brush& brush) {
   const Brush old = brush_;
-  brush_ = brush;
+  if (!(brush_ == brush)) {
+    brush_ = brush;
+    RebuildPainterTools();
+  }
   if (recorder_) recorder_->SelectBrush(brush_);
   return old;
 }
@@ -213,15 +222,25 @@ ColorRef Dc::SetTextColor(ColorRef color) {
   return ExchangeState(textColor_, color, recorder_, &DcRecorder::SetTextColor);
 }
 
-ColorRef Dc::SetBkColor(ColorRef color) { return ExchangeState(bkColor_, color, recorder_, &DcRecorder::SetBkColor); }
+ColorRef Dc::SetBkColor(ColorRef color) {
+  PainterChanged();
+  return ExchangeState(bkColor_, color, recorder_, &DcRecorder::SetBkColor);
+}
 
-BkMode Dc::SetBkMode(BkMode mode) { return ExchangeState(bkMode_, mode, recorder_, &DcRecorder::SetBkMode); }
+BkMode Dc::SetBkMode(BkMode mode) {
+  PainterChanged();
+  return ExchangeState(bkMode_, mode, recorder_, &DcRecorder::SetBkMode);
+}
 
 unsigned Dc::SetTextAlign(unsigned flags) {
   return ExchangeState(textAlign_, flags, recorder_, &DcRecorder::SetTextAlign);
 }
 
-Rop2 Dc::SetRop2(Rop2 rop) { return ExchangeState(rop_, rop, recorder_, &DcRecorder::SetRop2); }
+Rop2 Dc::SetRop2(Rop2 rop) {
+  const Rop2 old = ExchangeState(rop_, rop, recorder_, &DcRecorder::SetRop2);
+  if (old != rop) RebuildPainterTools();
+  return old;
+}
 
 FillMode Dc::SetPolyFillMode(FillMode mode) {
   return ExchangeState(fillMode_, mode, recorder_, &DcRecorder::SetPolyFillMode);
@@ -229,22 +248,21 @@ FillMode Dc::SetPolyFillMode(FillMode mode) {
 
 // ---- painter set-up ------------------------------------------------------------
 
-bool Dc::PrepareShape(bool withPen, bool withBrush) {
-  if (!painter_ || rop_ == Rop2::Nop) return false;
-  const bool raster = raster_;
-  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+void Dc::RebuildPainterTools() {
+  prepared_ = kNotPrepared;
+  composition_ = QPainter::CompositionMode_SourceOver;
   std::optional<QColor> forced;
   switch (rop_) {
-    case Rop2::XorPen: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case Rop2::NotXorPen: mode = QPainter::RasterOp_NotSourceXorDestination; break;
-    case Rop2::Not: mode = QPainter::RasterOp_NotDestination; break;
+    case Rop2::XorPen: composition_ = QPainter::RasterOp_SourceXorDestination; break;
+    case Rop2::NotXorPen: composition_ = QPainter::RasterOp_NotSourceXorDestination; break;
+    case Rop2::Not: composition_ = QPainter::RasterOp_NotDestination; break;
     case Rop2::Black: forced = QColor(Qt::black); break;
     case Rop2::White: forced = QColor(Qt::white); break;
     default: break;
   }
-  painter_->setCompositionMode(raster ? mode : QPainter::CompositionMode_SourceOver);
+  if (!raster_) composition_ = QPainter::CompositionMode_SourceOver;
 
-  if (withPen && pen_.style != PenStyle::Null) {
+  if (pen_.style != PenStyle::Null) {
     QPen qpen(forced.value_or(ToQColor(pen_.color)));
     if (pen_.width <= 1) {
       qpen.setWidth(0);  // cosmetic: one pixel on every device
@@ -255,24 +273,44 @@ bool Dc::PrepareShape(bool withPen, bool withBrush) {
       qpen.setWidth(pen_.width);
       qpen.setCapStyle(Qt::RoundCap);
       qpen.setJoinStyle(Qt::RoundJoin);
+      // The screen draws a wide styled pen solid, as the classic device
+      // does; on paper the printer widths would lose every dotted line, so
+      // there the pattern grows with the width.
+      if (!raster_ && pen_.style != PenStyle::Solid) {
+        qpen.setCapStyle(Qt::FlatCap);
+        qpen.setDashPattern(DashPattern(pen_.style));
+      }
     }
-    painter_->setPen(qpen);
+    qpen_ = qpen;
   } else {
-    painter_->setPen(Qt::NoPen);
+    qpen_ = QPen(Qt::NoPen);
   }
 
-  if (withBrush && brush_.style != BrushStyle::Null) {
+  if (brush_.style != BrushStyle::Null) {
     const QColor color = forced.value_or(ToQColor(brush_.color));
-    painter_->setBrush(brush_.style == BrushStyle::Hatched ? QBrush(color, HatchPattern(brush_.hatch)) : QBrush(color));
+    qbrush_ = brush_.style == BrushStyle::Hatched ? QBrush(color, HatchPattern(brush_.hatch)) : QBrush(color);
   } else {
-    painter_->setBrush(Qt::NoBrush);
+    qbrush_ = QBrush(Qt::NoBrush);
   }
+}
+
+bool Dc::PrepareShape(bool withPen, bool withBrush) {
+  if (!painter_ || rop_ == Rop2::Nop) return false;
+  const int wanted = (withPen ? 1 : 0) | (withBrush ? 2 : 0);
+  if (prepared_ == wanted) return true;
+  static const QPen kNoPen(Qt::NoPen);
+  static const QBrush kNoBrush(Qt::NoBrush);
+  painter_->setCompositionMode(composition_);
+  painter_->setPen(withPen ? qpen_ : kNoPen);
+  painter_->setBrush(withBrush ? qbrush_ : kNoBrush);
   painter_->setBackground(ToQColor(bkColor_));
   painter_->setBackgroundMode(bkMode_ == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  prepared_ = wanted;
   return true;
 }
 
 void Dc::PrepareCopy() {
+  PainterChanged();
   painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter_->setPen(Qt::NoPen);
   painter_->setBrush(Qt::NoBrush);
@@ -308,6 +346,7 @@ void Dc::DrawPixelPath(std::span<const Point> points) {
   gaps_.clear();
   const Rect bounds = PixelBounds();
   for (size_t i = 1; i < points.size(); ++i) AppendLinePixels(points[i - 1], points[i], bounds, pixels_);
+  if (WritePixelsDirect(pixels_)) return;
   for (const Point& p : pixels_) (dash_.Next() ? on_ : gaps_).push_back(QPoint(p.x, p.y));
   const QPen pen = painter_->pen();
   if (!on_.empty()) painter_->drawPoints(on_.data(), static_cast<int>(on_.size()));
@@ -319,6 +358,35 @@ void Dc::DrawPixelPath(std::span<const Point> points) {
     painter_->drawPoints(gaps_.data(), static_cast<int>(gaps_.size()));
     painter_->setPen(pen);
   }
+}
+
+bool Dc::WritePixelsDirect(const std::vector<Point>& pixels) {
+  if (image_ == nullptr || image_->format() != QImage::Format_RGB32 || !image_->isDetached()) return false;
+  if (rop_ != Rop2::CopyPen && rop_ != Rop2::XorPen) return false;
+  // Only where the painter would put the pixels where they are.
+  if (painter_->hasClipping() != hasClip_ || !painter_->transform().isIdentity()) return false;
+  QRect area = image_->rect();
+  if (hasClip_) {
+    if (clip_.rectCount() != 1) return false;
+    area &= clip_.boundingRect();
+  }
+  const bool gaps = bkMode_ == BkMode::Opaque;
+  const QRgb on = ToQColor(pen_.color).rgb();
+  const QRgb off = ToQColor(bkColor_).rgb();
+  const bool xorMode = rop_ == Rop2::XorPen;
+  uchar* bits = image_->bits();
+  const qsizetype stride = image_->bytesPerLine();
+  for (const Point& p : pixels) {
+    const bool drawn = dash_.Next();
+    if ((!drawn && !gaps) || !area.contains(p.x, p.y)) continue;
+    QRgb* pixel = reinterpret_cast<QRgb*>(bits + p.y * stride) + p.x;
+    const QRgb c = drawn ? on : off;
+    if (xorMode)
+      *pixel ^= (c & 0x00FFFFFFu);
+    else
+      *pixel = c;
+  }
+  return true;
 }
 
 void Dc::LineTo(int x, int y) {
@@ -385,6 +453,7 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
     }
     if (outlined) {
       painter_->setBrush(Qt::NoBrush);
+      PainterChanged();
       const Point frame[] = {
           {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
       if (DrawsPixelPaths()) {

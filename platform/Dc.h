@@ -23,7 +23,10 @@
 // fill, position (0, 0), no clip and DefaultLogFont().
 #pragma once
 
+#include <QBrush>
 #include <QFont>
+#include <QPainter>
+#include <QPen>
 #include <QPoint>
 #include <QRegion>
 #include <memory>
@@ -40,7 +43,6 @@
 
 class QImage;
 class QPaintDevice;
-class QPainter;
 
 namespace platform {
 
@@ -147,8 +149,17 @@ class Dc {
   void Init();
   static TextMetrics MeasureFont(const QFont& font);
   // Sets pen, brush and composition for a line or fill; false when the raster
-  // operation draws nothing.
+  // operation draws nothing. The painter keeps what it was given until the
+  // device state changes.
   bool PrepareShape(bool withPen, bool withBrush);
+  // The Qt pen and brush of the selected pen and brush under the raster
+  // operation, made once per change.
+  void RebuildPainterTools();
+  // The painter was given something else (text, blits, a temporary pen).
+  void PainterChanged() { prepared_ = kNotPrepared; }
+  // Sets the pixels of a 1-pixel pen straight in the image where it can
+  // (copy or XOR, no clip or a rectangle); false where the painter must.
+  bool WritePixelsDirect(const std::vector<Point>& pixels);
   void PrepareCopy();
   void DrawRasterEllipse(const Rect& r);
   bool DrawsPixelPaths() const;
@@ -179,6 +190,12 @@ class Dc {
   DashWalker dash_;
   bool hasClip_ = false;
   QRegion clip_;
+  // What the painter was last prepared with (-1: unknown), and the tools.
+  static constexpr int kNotPrepared = -1;
+  int prepared_ = kNotPrepared;
+  QPen qpen_;
+  QBrush qbrush_;
+  QPainter::CompositionMode composition_ = QPainter::CompositionMode_SourceOver;
   // Scratch of the pixel paths, kept to spare an allocation per LineTo.
   std::vector<Point> pixels_;
   std::vector<QPoint> on_;
