@@ -149,6 +149,15 @@ int EpsWriter::SavedMessageId() const { return kStrSaved; }
 
 void EpsWriter::Comment(std::string_view text) { WriteLine("%" + OneLine(std::string(text))); }
 
+void EpsWriter::Section(ExportSection section) {
+  switch (section) {
+    case ExportSection::RoughSection: Comment("begin rough section"); break;
+    case ExportSection::ThrowingDarts: Comment("begin throwing darts"); break;
+    case ExportSection::OneSlice: Comment("begin one slice"); break;
+    case ExportSection::RiemannOverlay: break;
+  }
+}
+
 void EpsWriter::LineWorld(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {
   if (pen.style < 0 || pen.style > kMaxStyle || pen.width < 0 || pen.width > 0xFFFF) return;
   std::string t;

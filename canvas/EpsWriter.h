@@ -13,7 +13,6 @@ class EpsWriter : public ExportWriter {
  public:
   explicit EpsWriter(TQUIWing& win) : ExportWriter(win) {}
 
-  Format Kind() const override { return Format::Eps; }
   bool Begin() override;
   void Background() override;
   bool End() override;
@@ -32,6 +31,7 @@ class EpsWriter : public ExportWriter {
   void Path(const LdPoint2* world, const platform::Point* pixels, int count, const ExportPen& pen) override;
   void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) override;
   void Frame(const LdPoint2* corners, int width) override;
+  void Section(ExportSection section) override;
 
   // Page and scales from the plot area and the screen resolution; the dash
   // texts of the line styles.

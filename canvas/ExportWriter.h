@@ -10,10 +10,13 @@
 // target, renamed over it only when every write and the close succeeded.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "math/Geometry.h"
 #include "platform/DcTypes.h"
@@ -42,6 +45,45 @@ struct ExportFont {
   bool symbol = false;  // the symbol character set: letters are Greek
 };
 
+// Parts of a picture a format labels with a comment of its own.
+enum class ExportSection { RoughSection, ThrowingDarts, RiemannOverlay, OneSlice };
+
+// One row of a region shaded between two graphs: x, the lower and the upper
+// value there.
+using ShadeRow = std::array<long double, 3>;
+
+// The export path buffer: a curve's points collected while it is traced and
+// written as a few long paths. Every point is stored twice and the last
+// entry is never written, so a break flag on the second copy of the last
+// point before a gap separates two paths; a full buffer is written and goes
+// on from its last two entries, leaving no gap.
+class ExportPathBuffer {
+ public:
+  static constexpr std::int32_t kCapacity = 2000;  // plus one entry
+  // Writes one path of `count` entries.
+  using Sink = std::function<void(const LdPoint2* world, const platform::Point* pixels, int count)>;
+
+  // Room for n + 1 entries, empty.
+  void Begin(std::int32_t n);
+  // False only when the buffer is full.
+  bool Next(LdPoint2 world, platform::Point pixel);
+  // The last stored entry separates two paths (it is not written itself).
+  void Break();
+  // Stores the point twice; a full buffer is written and starts again.
+  void Add(LdPoint2 world, platform::Point pixel, const Sink& sink);
+  // Writes the stored entries as paths split at the breaks and empties the
+  // buffer.
+  void Write(const Sink& sink);
+  std::int32_t Count() const { return current_ + 1; }
+
+ private:
+  std::vector<LdPoint2> world_;
+  std::vector<platform::Point> pixels_;
+  std::vector<std::uint8_t> breaks_;
+  std::int32_t last_ = -1;
+  std::int32_t current_ = -1;
+};
+
 class ExportWriter {
  public:
   enum class Format { PicTeX, Eps, Svg };
@@ -51,7 +93,6 @@ class ExportWriter {
   ExportWriter(const ExportWriter&) = delete;
   ExportWriter& operator=(const ExportWriter&) = delete;
 
-  virtual Format Kind() const = 0;
 
   // ---- the run of one export
   // Dialogs, file and header; false when the user cancelled or the file
@@ -78,8 +119,10 @@ class ExportWriter {
   virtual void GridDotted(bool /*on*/) {}
   // A grid dot at world point p (pixel `pixel`, half-size `half` pixels).
   virtual void GridDot(LdPoint2 /*p*/, platform::Point /*pixel*/, int /*half*/, const ExportPen& /*pen*/) {}
-  // The arrow at an axis end: shaft vector, tip, length, solid head.
-  virtual void AxisArrow(LdPoint2 /*vector*/, LdPoint2 /*tip*/, long double /*length*/, bool /*solid*/) {}
+  // The arrow at an axis end: shaft vector, tip, length, solid head, and
+  // the head's sides as the screen draws them. Here: the arrowhead twin.
+  virtual void AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid, LdPoint2 a, LdPoint2 b,
+                         const ExportPen& pen);
   // An arrowhead with sides a and b.
   virtual void Arrowhead(LdPoint2 /*a*/, LdPoint2 /*tip*/, LdPoint2 /*b*/, bool /*solid*/, const ExportPen& /*pen*/) {}
   // A tick label at a world point; `axis` 0 x, 1 y; `frame` on the frame.
@@ -96,10 +139,29 @@ class ExportWriter {
   // vertical -1 below, 1 above). PicTeX writes its texts through its callers.
   virtual void Text(platform::Dc& dc, int x, int y, const std::string& text, platform::ColorRef color,
                     const ExportFont& font, int anchorX, int anchorY) = 0;
-  // A world polyline with gaps (flags and mode as the screen polyline).
-  // A lone segment of a traced curve (time plots, joined sequence terms);
-  // PicTeX takes those through its plot lists instead.
+  // A lone world segment.
   virtual void Segment(LdPoint2 /*a*/, LdPoint2 /*b*/, const ExportPen& /*pen*/) {}
+  // A segment the screen draws between pixels pa and pb, standing for the
+  // world segment wa-wb. Here: the segment through the pixels' world points.
+  virtual void PixelSegment(platform::Point pa, platform::Point pb, LdPoint2 wa, LdPoint2 wb, const ExportPen& pen);
+  // ---- a curve: points joined in order, a lift starts a new run, the end
+  // writes what is left. Here: through the export path buffer.
+  virtual void CurveBegin(const ExportPen& pen);
+  virtual void CurvePoint(LdPoint2 p);
+  virtual void CurveLift();
+  virtual void CurveEnd();
+  // A round point marker of size level `level`, `radius` pixels on the
+  // screen, filled with `fill`. Here: marker shape 1 of that radius.
+  virtual void PointMarker(LdPoint2 p, int level, int radius, platform::ColorRef fill);
+  // A plotted point: marker `shape` of `size` pixels, or with size 0 the
+  // single pixel the screen sets.
+  virtual void PlotMark(LdPoint2 p, int shape, int size, platform::ColorRef color);
+  // The label of a part of the picture, where the format has one.
+  virtual void Section(ExportSection /*section*/) {}
+  // A region between two graphs in shade level `level`, for formats that
+  // shade it by columns: `pieces` computes its rows, piece by piece.
+  virtual void ShadeBetween(int /*level*/, const std::function<std::vector<std::vector<ShadeRow>>()>& /*pieces*/) {}
+  // A world polyline with gaps (flags and mode as the screen polyline).
   // A filled polygon of a shaded region (world points, closed).
   virtual void FilledPolygon(std::span<const LdPoint2> /*points*/, platform::ColorRef /*color*/) {}
   // Dots of a shaded region: squares of `size` pixels about world points.
@@ -132,6 +194,32 @@ class ExportWriter {
 
  private:
   bool openFailed_ = false;
+  ExportPathBuffer path_;
+  ExportPen curvePen_;
+};
+
+// The writer of no export: every twin does nothing.
+class NoExport final : public ExportWriter {
+ public:
+  explicit NoExport(TQUIWing& win) : ExportWriter(win) {}
+  bool Begin() override { return false; }
+  void Background() override {}
+  bool End() override { return false; }
+  int SavedMessageId() const override { return 0; }
+  void AxisLine(LdPoint2, LdPoint2, const ExportPen&) override {}
+  void AxisArrow(LdPoint2, LdPoint2, long double, bool, LdPoint2, LdPoint2, const ExportPen&) override {}
+  void TickLabel(platform::Dc&, const std::string&, LdPoint2, int, bool, int) override {}
+  void Text(platform::Dc&, int, int, const std::string&, platform::ColorRef, const ExportFont&, int, int) override {}
+  void PixelSegment(platform::Point, platform::Point, LdPoint2, LdPoint2, const ExportPen&) override {}
+  void CurveBegin(const ExportPen&) override {}
+  void CurvePoint(LdPoint2) override {}
+  void CurveLift() override {}
+  void CurveEnd() override {}
+  void PointMarker(LdPoint2, int, int, platform::ColorRef) override {}
+  void PlotMark(LdPoint2, int, int, platform::ColorRef) override {}
+  void Polyline(const LdPoint2*, const std::uint8_t*, int, int, const ExportPen&) override {}
+  void Marker(LdPoint2, int, int, platform::ColorRef) override {}
+  void Frame(const LdPoint2*, int) override {}
 };
 
 // A save dialog for an export: filter string `filterId`, extension `ext`,

@@ -337,7 +337,7 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
 
 // ------------------------------------------------------------ twins
 
-void PicTeXWriter::AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) {
+void PicTeXWriter::Arrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) {
   WriteLine("\\arrow <" + F(length * WidthCm / (win_.View().HalfWidth().x * 2), 5, 3) + "cm> [" + F(ArrowBeta, 5, 3) +
             "," + F(ArrowGamma, 5, 3) + "] from " + F(tip.x - vector.x, 7, 5) + " " + F(tip.y - vector.y, 7, 5) +
             " to " + F(tip.x, 7, 5) + " " + F(tip.y, 7, 5));
@@ -347,6 +347,59 @@ void PicTeXWriter::AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, 
   if (!win_.ArrowGeometry(vector, length, a, b)) return;
   const LdPoint2 triangle[3] = {tip, {tip.x + a.x, tip.y + a.y}, {tip.x + b.x, tip.y + b.y}};
   if (!ShadeRegion(triangle, true, 0)) ShadeRegion(triangle, false, 0);
+}
+
+void PicTeXWriter::AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid, LdPoint2, LdPoint2,
+                             const ExportPen&) {
+  Arrow(vector, tip, length, solid);
+}
+
+void PicTeXWriter::Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, const ExportPen&) {
+  // The head's axis runs from the middle of its base to the tip; its length
+  // is measured as the screen measures it, in x units.
+  const LdPoint2 axis{tip.x - (a.x + b.x) / 2, tip.y - (a.y + b.y) / 2};
+  const long double aspect = win_.View().Aspect();
+  const long double dy = aspect != 0 ? axis.y / aspect : axis.y;
+  const long double length = std::sqrt(axis.x * axis.x + dy * dy);
+  if (!(length > kTiny)) return;
+  Arrow(axis, tip, length, solid);
+}
+
+void PicTeXWriter::CurveBegin(const ExportPen&) {
+  curve_.clear();
+  curveHasLast_ = false;
+}
+
+void PicTeXWriter::CurvePoint(LdPoint2 p) {
+  if (curveHasLast_) {
+    LdPoint2 a = curveLast_;
+    LdPoint2 b = p;
+    if (win_.ClipSegmentToView(a, b)) {
+      if (curve_.empty()) curve_.push_back(a);
+      curve_.push_back(b);
+    }
+  }
+  curveLast_ = p;
+  curveHasLast_ = true;
+}
+
+void PicTeXWriter::CurveLift() {
+  if (curve_.size() >= 2) {
+    const std::vector<std::uint8_t> solid(curve_.size(), 1);
+    Polyline(curve_.data(), solid.data(), static_cast<int>(curve_.size()) - 1, 0, ExportPen{});
+  }
+  curve_.clear();
+  curveHasLast_ = false;
+}
+
+void PicTeXWriter::Section(ExportSection section) {
+  if (section == ExportSection::RiemannOverlay) Comment("begin Riemann overlay");
+}
+
+void PicTeXWriter::ShadeBetween(int level, const std::function<std::vector<std::vector<ShadeRow>>()>& pieces) {
+  // Level 1 has no shade grid: such a region is left out.
+  if (level == 1 || !ShadeGrid(level)) return;
+  for (const std::vector<ShadeRow>& rows : pieces()) VShade(rows);
 }
 
 void PicTeXWriter::TickLabel(platform::Dc&, const std::string& text, LdPoint2 point, int axis, bool frame,
@@ -372,8 +425,10 @@ void PicTeXWriter::PicTeXText(std::string_view text) { Write(platform::Cp1252ToU
 
 void PicTeXWriter::Comment(std::string_view text) { WriteLine("% " + platform::Cp1252ToUtf8(text)); }
 
-void PicTeXWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen&) {
+void PicTeXWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen& pen) {
   if (n < 1) return;
+  // A styled pen dots or dashes the lists, and solid comes back after them.
+  LineStyle(pen.style, false);
   std::vector<std::int32_t> marks;
   TQUIWing::PolylineRunMarks(marks, solid, n);
   bool open = false;
@@ -392,11 +447,7 @@ void PicTeXWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, i
   }
   // An open list is closed even when an overflow has just emptied its buffer.
   if (open) PlotClose();
-}
-
-void PicTeXWriter::Marker(LdPoint2 p, int shape, int size, platform::ColorRef) {
-  constexpr int kLastFilledShape = 5;
-  MarkerAt(p, size, shape > kLastFilledShape);
+  LineStyle(pen.style, true);
 }
 
 void PicTeXWriter::Frame(const LdPoint2* corners, int) { Background(std::span<const LdPoint2>(corners, 5)); }

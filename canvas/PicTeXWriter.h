@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "canvas/ExportWriter.h"
+#include "canvas/TQUIWing.h"
 
 class PicTeXWriter : public ExportWriter {
  public:
@@ -16,7 +18,6 @@ class PicTeXWriter : public ExportWriter {
 
   explicit PicTeXWriter(TQUIWing& win) : ExportWriter(win) {}
 
-  Format Kind() const override { return Format::PicTeX; }
   bool Begin() override;
   // The shade symbol.
   void Background() override;
@@ -27,7 +28,25 @@ class PicTeXWriter : public ExportWriter {
   void GridLine(LdPoint2 a, LdPoint2 b, const ExportPen&) override { LineWorld(a, b); }
   void GridDotted(bool on) override { LineStyle(1, !on); }
   void GridDot(LdPoint2 p, platform::Point, int, const ExportPen&) override { MarkerAt(p, 0, false); }
-  void AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) override;
+  void AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid, LdPoint2 a, LdPoint2 b,
+                 const ExportPen& pen) override;
+  void Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, const ExportPen& pen) override;
+  void Segment(LdPoint2 a, LdPoint2 b, const ExportPen&) override { Line(a, b, 0); }
+  void PixelSegment(platform::Point, platform::Point, LdPoint2 wa, LdPoint2 wb, const ExportPen&) override {
+    Line(wa, wb, 0);
+  }
+  // Curves go as plot lists, cut to the view.
+  void CurveBegin(const ExportPen&) override;
+  void CurvePoint(LdPoint2 p) override;
+  void CurveLift() override;
+  void CurveEnd() override { CurveLift(); }
+  void PointMarker(LdPoint2 p, int level, int, platform::ColorRef) override { MarkerAt(p, level, false); }
+  // A plotted point as a dot (a single pixel) or a bullet of its size.
+  void PlotMark(LdPoint2 p, int, int size, platform::ColorRef) override {
+    if (win_.PointInView(p)) MarkerAt(p, size, false);
+  }
+  void Section(ExportSection section) override;
+  void ShadeBetween(int level, const std::function<std::vector<std::vector<ShadeRow>>()>& pieces) override;
   void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
                  int fontSlot) override;
   bool AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) override;
@@ -35,7 +54,8 @@ class PicTeXWriter : public ExportWriter {
   void PicTeXText(std::string_view text) override;
   void Comment(std::string_view text) override;
   void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen& pen) override;
-  void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) override;
+  // The writers' marker shapes have no PicTeX form.
+  void Marker(LdPoint2, int, int, platform::ColorRef) override {}
   void Frame(const LdPoint2* corners, int width) override;
 
   // Writes the preamble for `style` (0..3), box number and width; the
@@ -61,6 +81,9 @@ class PicTeXWriter : public ExportWriter {
   // A region between two graphs: rows of x, lower and upper value.
   void VShade(std::span<const std::array<long double, 3>> rows);
   void PhantomPoint(LdPoint2 p);
+  // "\arrow" from tip - vector to tip, its head `length` world x units
+  // long; a solid head is shaded.
+  void Arrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid);
   // A dot list: the head, then one line per dot; the caller ends it.
   void Multiput();
   void FillDots(LdPoint2 p);
@@ -73,6 +96,10 @@ class PicTeXWriter : public ExportWriter {
  private:
   std::string plot_;
   int plotCount_ = 0;
+  // The curve being written: its open list and its last point.
+  std::vector<LdPoint2> curve_;
+  LdPoint2 curveLast_{};
+  bool curveHasLast_ = false;
 };
 
 // A Windows-1252 text for TeX: UTF-8 (which LaTeX reads by default), line

@@ -426,6 +426,7 @@ void SvgWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int 
   if (d.empty()) return;
   std::string e = "<path d=";
   AttrStr(e, "", d);
+  if (const char* dashes = DashArray(pen.style)) AttrStr(e, " stroke-dasharray=", dashes);
   WriteLine(e + StrokeOnly(pen) + " />");
 }
 

@@ -13,7 +13,6 @@ class SvgWriter : public ExportWriter {
 
   explicit SvgWriter(TQUIWing& win) : ExportWriter(win) {}
 
-  Format Kind() const override { return Format::Svg; }
   bool Begin() override;
   void Comment(std::string_view text) override;
   void Background() override;
@@ -36,6 +35,9 @@ class SvgWriter : public ExportWriter {
   void Path(const LdPoint2* world, const platform::Point* pixels, int count, const ExportPen& pen) override;
   void Marker(LdPoint2 p, int shape, int size, platform::ColorRef color) override;
   void Frame(const LdPoint2* corners, int width) override;
+  void Section(ExportSection section) override {
+    if (section == ExportSection::RiemannOverlay) Comment("begin Riemann overlay");
+  }
 
   // ---- element writers (pixels)
   void LinePixels(int x1, int y1, int x2, int y2, const ExportPen& pen);

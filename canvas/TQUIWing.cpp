@@ -30,7 +30,8 @@ KV_DEFINE_COMMANDS(TQUIWing) = {
     {kCmScrollUp, &TQUIWing::CmScrollUp},
 };
 
-TQUIWing::TQUIWing(platform::Window* parent, const std::string& title) : TQUIWin(parent, title) {}
+TQUIWing::TQUIWing(platform::Window* parent, const std::string& title)
+    : TQUIWin(parent, title), noExport_(std::make_unique<NoExport>(*this)) {}
 
 TQUIWing::~TQUIWing() = default;
 

@@ -133,6 +133,12 @@ class TQUIWing : public TQUIWin {
   bool ClipSegmentToView(LdPoint2& a, LdPoint2& b) const;
   // With the selected pen; screen only.
   void DrawWorldLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, bool clip) const;
+  // A world segment with the selected pen (not clipped), and its twin in `pen`.
+  void DrawSegment(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const ExportPen& pen) const;
+  // The segment between pixels pa and pb (end pixel left out), standing for
+  // the world segment wa-wb, and its twin.
+  void DrawPixelSegment(platform::Dc& dc, platform::Point pa, platform::Point pb, LdPoint2 wa, LdPoint2 wb,
+                        const ExportPen& pen) const;
 
   // ---- labels
   // '-' replaced by the minus character when that option is on.
@@ -156,6 +162,10 @@ class TQUIWing : public TQUIWin {
   // ---- exports (TQUIWingExport.cpp)
   // The writer of the export that is running, or null.
   ExportWriter* Exporter() const { return exporter_.get(); }
+  // The twins of the export that is running; a writer that does nothing
+  // when none runs, so a primitive calls its twin whatever the format.
+  ExportWriter& Twins() const { return exporter_ ? *exporter_ : *noExport_; }
+  bool Exporting() const { return exporter_ != nullptr; }
   // One export: the writer's dialogs and header, the flag, the background,
   // `paint` on a bitmap of the plot area, the trailer, the message. Nothing
   // happens when the user cancels; a failed write leaves no file and says so.
@@ -226,6 +236,8 @@ class TQUIWing : public TQUIWin {
                      const GridLineStyle& line);
   void DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
                      const GridLineStyle& line) const;
+  // The same on the device context only.
+  void DrawArrowheadShape(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid) const;
   // A tick label's text for a value of one axis (0 x, 1 y).
   std::string TickLabelText(long double value, int axis) const;
   // value as a fraction of pi: "3p/4", "p", "-p/2", "0p" (p = piChar).
@@ -346,4 +358,5 @@ class TQUIWing : public TQUIWin {
 
   WorldView view_;
   std::unique_ptr<ExportWriter> exporter_;
+  std::unique_ptr<ExportWriter> noExport_;
 };

@@ -259,7 +259,11 @@ bool TQUIWing::ArrowGeometry(LdPoint2 v, long double length, LdPoint2& sideA, Ld
 
 void TQUIWing::DrawArrowhead(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid,
                              const GridLineStyle& line) const {
-  if (ExportWriter* x = Exporter()) x->Arrowhead(sideA, tip, sideB, solid, ExportPenOf(line));
+  Twins().Arrowhead(sideA, tip, sideB, solid, ExportPenOf(line));
+  DrawArrowheadShape(dc, sideA, tip, sideB, solid);
+}
+
+void TQUIWing::DrawArrowheadShape(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid) const {
   if (!solid) {
     DrawWorldLine(dc, sideA, tip, true);
     DrawWorldLine(dc, tip, sideB, true);
@@ -279,10 +283,12 @@ void TQUIWing::DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction,
                              const GridLineStyle& line) {
   LdPoint2 a{};
   LdPoint2 b{};
-  if (ExportWriter* x = Exporter()) x->AxisArrow(direction, tip, ArrowLength, SolidArrows);
   ArrowGeometry(direction, ArrowLength, a, b);
+  const LdPoint2 sideA{a.x + tip.x, a.y + tip.y};
+  const LdPoint2 sideB{b.x + tip.x, b.y + tip.y};
+  Twins().AxisArrow(direction, tip, ArrowLength, SolidArrows, sideA, sideB, ExportPenOf(line));
   const Brush oldBrush = dc.SelectBrush(brush);
-  DrawArrowhead(dc, {a.x + tip.x, a.y + tip.y}, tip, {b.x + tip.x, b.y + tip.y}, SolidArrows, line);
+  DrawArrowheadShape(dc, sideA, tip, sideB, SolidArrows);
   dc.SelectBrush(oldBrush);
 }
 

@@ -72,3 +72,15 @@ void TQUIWing::DrawWorldLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, bool clip
   dc.MoveTo(pa.x, pa.y);
   dc.LineTo(pb.x, pb.y);
 }
+
+void TQUIWing::DrawSegment(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const ExportPen& pen) const {
+  DrawWorldLine(dc, a, b, false);
+  Twins().Segment(a, b, pen);
+}
+
+void TQUIWing::DrawPixelSegment(platform::Dc& dc, platform::Point pa, platform::Point pb, LdPoint2 wa, LdPoint2 wb,
+                                const ExportPen& pen) const {
+  dc.MoveTo(pa.x, pa.y);
+  dc.LineTo(pb.x, pb.y);
+  Twins().PixelSegment(pa, pb, wa, wb, pen);
+}

@@ -1,6 +1,5 @@
 // Dart throwing: random points in the view, kept where they satisfy every
 // implicit region of the window; their mean estimates the region's centroid.
-#include "canvas/EpsWriter.h"
 #include "math/BatchPoints.h"
 #include "platform/Window.h"
 #include "plot/ExmpKind.h"
@@ -59,9 +58,7 @@ void TPlot0Win::DartHitsAt(const std::vector<long double>& xs, const std::vector
 }
 
 bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k, bool show) {
-  ExportWriter* x = Exporter();
-  if (x != nullptr && x->Kind() == ExportWriter::Format::Eps)
-    static_cast<EpsWriter*>(x)->Comment("begin throwing darts");
+  Twins().Section(ExportSection::ThrowingDarts);
   centroid = ZeroPoint3;
   bool any = false;
   for (std::int16_t i = 0; i <= LastUsed && !any; ++i) any = (k < 0 || i == k) && IsRegion(Example(i));
@@ -95,8 +92,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
       platform::Point px{};
       if (show && Dimension == 2 && WorldToPixelPoint({p.x, p.y}, px) && PixelInPlotArea(px.x, px.y)) {
         DrawMarkerAtPixel(dc, px.x, px.y, kDartMarker, MarkerSize);
-        if (x != nullptr && x->Kind() != ExportWriter::Format::PicTeX)
-          x->Marker({p.x, p.y}, kDartMarker, MarkerSize, colour);
+        Twins().Marker({p.x, p.y}, kDartMarker, MarkerSize, colour);
       }
     }
     if (!FastRedraw && KeyPressed() != 0) stopped = true;

@@ -1,11 +1,12 @@
 // Region shading of 2D graphs: the region above, below or between explicit
 // curves as a dot pattern or as filled polygons, the intersection of every
-// shading, their PicTeX \vshade texts and their document piece.
+// shading, their rows for formats that shade by columns and their document
+// piece.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "canvas/PicTeXWriter.h"
+#include "canvas/ExportWriter.h"
 #include "math/NumberFormat.h"
 #include "math/Random.h"
 #include "plot/TPlot0Win.h"
@@ -143,8 +144,6 @@ class ShadePainter {
     const int y0 = w_.Printing ? w_.TargetTop : 0;
     int first = 0, last = 0;
     Columns(r.left, r.right, first, last);
-    ExportWriter* x = w_.Exporter();
-    const bool twin = x != nullptr && x->Kind() != ExportWriter::Format::PicTeX;
     std::vector<LdPoint2> dots;
     const platform::Brush brush = platform::Brush::Solid(colour);
     for (int c = first + Mod(px - (first - x0), k); c <= last; c += k) {
@@ -161,10 +160,10 @@ class ShadePainter {
           dc.FillRect({c - dot, y0 + row - dot, c + dot + 1, y0 + row + dot + 1}, brush);
         else
           dc.SetPixel(c, y0 + row, colour);
-        if (twin) dots.push_back({wx, w_.PixelToWorldY(y0 + row)});
+        if (w_.Exporting()) dots.push_back({wx, w_.PixelToWorldY(y0 + row)});
       }
     }
-    if (twin) x->Dots(dots, dot > 0 ? 2 * dot + 1 : 1, colour);
+    if (!dots.empty()) w_.Twins().Dots(dots, dot > 0 ? 2 * dot + 1 : 1, colour);
   }
 
   // Where h changes sign between a and b (h(a) and h(b) of opposite signs).
@@ -218,7 +217,6 @@ class ShadePainter {
     Columns(a, b, first, last);
     std::vector<platform::Point> upperChain, lowerChain;
     upperChain.reserve(static_cast<std::size_t>(2 * w_.TargetWidth / step + 100));
-    ExportWriter* x = w_.Exporter();
     auto pixel = [&](long double wx, long double wy) {
       return platform::Point{static_cast<int>(std::lround(w_.WorldToPixelXf(wx))),
                              static_cast<int>(std::lround(w_.WorldToPixelYf(wy)))};
@@ -232,10 +230,10 @@ class ShadePainter {
       ring.insert(ring.end(), lowerChain.rbegin(), lowerChain.rend());
       if (ring.size() > 4) {
         dc.Polygon(ring);
-        if (x != nullptr && x->Kind() != ExportWriter::Format::PicTeX) {
+        if (w_.Exporting()) {
           std::vector<LdPoint2> world;
           for (const platform::Point& p : ring) world.push_back({w_.PixelToWorldX(p.x), w_.PixelToWorldY(p.y)});
-          x->FilledPolygon(world, colour);
+          w_.Twins().FilledPolygon(world, colour);
         }
       }
       upperChain.clear();
@@ -285,8 +283,10 @@ class ShadePainter {
     return !stopped;
   }
 
-  // The \vshade text of a region between breakpoints.
-  void PicTeXRegion(PicTeXWriter& pic, const Region& r, std::vector<long double> breaks) {
+  // The region by columns between breakpoints: for each piece its rows of
+  // x, lower and upper value.
+  std::vector<std::vector<ShadeRow>> ShadeRows(const Region& r, std::vector<long double> breaks) {
+    std::vector<std::vector<ShadeRow>> pieces;
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     const long double width = view_.xmax - view_.xmin;
@@ -299,13 +299,14 @@ class ShadePainter {
       const long double t = RandomLd(0.2L, 0.8L);
       long double u = 0, l = 0;
       if (!Bounds(r, t * a + (1 - t) * b, u, l) || u < l + kMinRange) continue;
-      std::vector<std::array<long double, 3>> rows;
+      std::vector<ShadeRow> rows;
       for (int j = 0; j <= n; ++j) {
         const long double wx = a + j * step;
         if (Bounds(r, wx, u, l)) rows.push_back({wx, l, u});
       }
-      pic.VShade(rows);
+      pieces.push_back(std::move(rows));
     }
+    return pieces;
   }
 
   // Curve i minus the constant c, or minus curve j.
@@ -338,12 +339,6 @@ std::vector<std::uint16_t> CurvesOf(const ShadeRec& s) {
   return {s.first};
 }
 
-PicTeXWriter* PicTeXExport(TPlot0Win& w) {
-  ExportWriter* x = w.Exporter();
-  return w.ExportPicTeX && x != nullptr && x->Kind() == ExportWriter::Format::PicTeX ? static_cast<PicTeXWriter*>(x)
-                                                                                     : nullptr;
-}
-
 }  // namespace
 
 void TPlot0Win::PaintShade(platform::Dc& dc, const ShadeRec& s) {
@@ -351,7 +346,9 @@ void TPlot0Win::PaintShade(platform::Dc& dc, const ShadeRec& s) {
   const Region region = painter.Single(s);
   const std::int16_t colourIndex = ValidColorIndex(static_cast<std::int16_t>(s.colour));
   SaveVariables();
-  if (PicTeXWriter* pic = PicTeXExport(*this)) {
+  // A format that shades by columns takes the region between the places
+  // where its boundaries cross each other or the view's edges.
+  Twins().ShadeBetween(static_cast<int>(s.colour), [&] {
     const LdRect& v = painter.View();
     std::vector<long double> breaks{region.left, region.right};
     for (std::uint16_t c : CurvesOf(s)) {
@@ -360,11 +357,8 @@ void TPlot0Win::PaintShade(platform::Dc& dc, const ShadeRec& s) {
     }
     if (s.IsBetween())
       painter.Crossings(painter.MinusCurve(s.second, s.first), region.left, region.right, kShadeCrossings, breaks);
-    // Colour 1 has no shade grid: such a shading is left out.
-    if (s.colour != 1 && pic->ShadeGrid(static_cast<int>(s.colour))) painter.PicTeXRegion(*pic, region, breaks);
-    RestoreVariables();
-    return;
-  }
+    return painter.ShadeRows(region, breaks);
+  });
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
@@ -399,7 +393,7 @@ std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
   if (!painter.Intersection(Shades, region)) return kEmpty;
   const ShadeRec& last = Shades.back();
   SaveVariables();
-  if (PicTeXWriter* pic = PicTeXExport(*this)) {
+  Twins().ShadeBetween(static_cast<int>(last.colour), [&] {
     const LdRect& v = painter.View();
     std::vector<long double> breaks{region.left, region.right};
     auto cross = [&](const std::function<bool(long double, long double&)>& h) {
@@ -416,14 +410,13 @@ std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
         for (std::uint16_t c : mine)
           for (std::uint16_t d : CurvesOf(Shades[later])) cross(painter.MinusCurve(c, d));
     }
-    if (last.colour != 1 && pic->ShadeGrid(static_cast<int>(last.colour))) painter.PicTeXRegion(*pic, region, breaks);
-  } else {
-    const std::int16_t colourIndex = ValidColorIndex(static_cast<std::int16_t>(last.colour));
-    const platform::ColorRef colour = ResolveColor(colourIndex, true);
-    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
-    painter.FillDots(dc, region, kIntersectionPhase, kIntersectionPhase, colour, true);
-    dc.SelectBrush(oldBrush);
-  }
+    return painter.ShadeRows(region, breaks);
+  });
+  const std::int16_t colourIndex = ValidColorIndex(static_cast<std::int16_t>(last.colour));
+  const platform::ColorRef colour = ResolveColor(colourIndex, true);
+  const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
+  painter.FillDots(dc, region, kIntersectionPhase, kIntersectionPhase, colour, true);
+  dc.SelectBrush(oldBrush);
   RestoreVariables();
   return 0;
 }

@@ -300,30 +300,6 @@ class TPlotWin : public TFuncWin {
   // The plot documents' writer comes with the document chain.
   bool HasDocumentWriter() const override { return false; }
 
-  // ---- the export path buffer (TPlotWinExportPath.cpp)
-  // While an EPS or SVG export runs, traced curves collect their points
-  // here and are written as a few long paths instead of many segments.
-  // Without such an export every operation does nothing and succeeds.
-  static constexpr std::int32_t kExportPathCapacity = 2000;  // plus one entry
-  // Room for n + 1 entries, empty.
-  void BeginExportPath(std::int32_t n);
-  // False only when the buffer is full.
-  bool NextExportPoint(LdPoint2 world, platform::Point pixel);
-  // The last stored entry separates two paths (it is not written itself).
-  void MarkExportBreak();
-  // WriteExportPath with the pen code of a colour index and the width.
-  void FlushExportPathColored(std::int16_t colourIndex, std::int16_t width);
-  // Writes the stored entries as paths split at the breaks (the last entry
-  // is not written) and empties the buffer.
-  void WriteExportPath(std::int32_t penCode, std::int32_t width);
-  void WriteExportPath(const ExportPen& pen);
-  // The tracers' entry: stores the point twice; a full buffer is written
-  // and starts again from its last two entries, so the curve has no gap.
-  void AddExportPoint(LdPoint2 world, std::int32_t penCode, std::int32_t width);
-  void AddExportPoint(LdPoint2 world, const ExportPen& pen);
-  // Entries stored.
-  std::int32_t ExportPathCount() const { return exportPath_.current + 1; }
-
   // ---- projection and visibility (TPlotWinProject.cpp)
   // The 3D view: observer, target, box, the projection's quantities and the
   // view's settings, kept consistent by the value object itself.
@@ -517,16 +493,6 @@ class TPlotWin : public TFuncWin {
   void Destroy() override;
 
  private:
-  struct ExportPath {
-    std::vector<LdPoint2> world;
-    std::vector<platform::Point> pixels;
-    std::vector<std::uint8_t> breaks;
-    std::int32_t last = -1;
-    std::int32_t current = -1;
-  };
-  bool ExportPathActive() const;
-
-  ExportPath exportPath_;
   View3D view3_;
 
   ExprPtr CurvatureNumerator(const ExmpRec& r);

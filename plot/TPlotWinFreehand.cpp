@@ -1,10 +1,12 @@
 // Freehand paths: recorded by a mouse loop in world coordinates, drawn over
 // the graph with the pen of their start, erased by a click near them.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "canvas/EpsWriter.h"
 #include "platform/MouseDrag.h"
 #include "platform/Window.h"
+#include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "shell/DocumentStream.h"
 
@@ -88,43 +90,34 @@ void TPlotWin::ClearFreehandAndRedraw() {
 
 void TPlotWin::DrawFreehandPaths(platform::Dc& dc) {
   if (FreehandPaths.empty()) return;
-  if (ExportEps)
-    if (auto* eps = dynamic_cast<EpsWriter*>(Exporter())) eps->Comment("begin rough section");
+  Twins().Section(ExportSection::RoughSection);
   const platform::Pen old = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, platform::Rgb(0, 0, 0)));
   ExportPen exportPen;
-  bool stroke = false;  // the next point continues a stroke
+  std::optional<Stroke> stroke;
+  stroke.emplace(*this, dc, exportPen, Stroke::Options{});
   for (const FreehandPtRec& r : FreehandPaths) {
     if (r.kind == FreehandPtRec::kPen) {
-      WriteExportPath(exportPen);
+      stroke.reset();
       dc.SelectPen(
           MakeStylePen(r.colour, static_cast<std::int16_t>(r.width), StyleOfCode(static_cast<std::int16_t>(r.style))));
       exportPen = ExportPen{r.colour, std::max<std::int32_t>(1, r.width), static_cast<std::int16_t>(r.style)};
-      BeginExportPath(kExportPathCapacity);
-      stroke = false;
+      stroke.emplace(*this, dc, exportPen, Stroke::Options{});
       continue;
     }
     if (r.kind == FreehandPtRec::kLast) {
-      WriteExportPath(exportPen);
-      stroke = false;
+      stroke.reset();
+      stroke.emplace(*this, dc, exportPen, Stroke::Options{});
       continue;
     }
     platform::Point px{};
     const LdPoint2 w{r.x, r.y};
-    if (!WorldToPixelPoint(w, px)) {
-      // Outside the drawable range the stroke breaks.
-      if (stroke) MarkExportBreak();
-      stroke = false;
-      continue;
-    }
-    if (stroke) {
-      dc.LineTo(px.x, px.y);
-    } else {
-      dc.MoveTo(px.x, px.y);
-    }
-    AddExportPoint(w, exportPen);
-    stroke = true;
+    // Outside the drawable range the stroke breaks.
+    if (!WorldToPixelPoint(w, px))
+      stroke->Lift();
+    else
+      stroke->Add(w);
   }
-  WriteExportPath(exportPen);
+  stroke.reset();
   dc.SelectPen(old);
 }
 

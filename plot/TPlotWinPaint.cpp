@@ -120,13 +120,13 @@ bool TPlotWin::PlotPixel(platform::Dc& dc, LdPoint2 p, std::int16_t colorIndex, 
   platform::Point px{};
   if (!WorldToPixelPoint(p, px)) return false;
   const platform::ColorRef colour = ResolveColor(colorIndex, true);
-  if (Printing || marker > 0)
+  const bool marked = Printing || marker > 0;
+  if (marked)
     DrawMarker(dc, p, marker, MarkerSize);
   else
     dc.SetPixel(px.x, px.y, colour);
-  // PicTeX has no twin of a single point.
-  if (ExportWriter* x = Exporter(); x != nullptr && x->Kind() != ExportWriter::Format::PicTeX)
-    x->Marker(p, marker, MarkerSize, colour);
+  // The twin is what the screen shows: the marker, or the one pixel.
+  Twins().PlotMark(p, marker, marked ? MarkerSize : 0, colour);
   return true;
 }
 

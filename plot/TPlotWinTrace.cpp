@@ -2,6 +2,7 @@
 // steps of fixed length along the curve, and draws each step (or writes a
 // table row). Trajectories, implicit curves and surface intersections all
 // come through here.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "math/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
 
@@ -27,14 +29,12 @@ LdPoint3 Plus(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}
 bool IsImplicitKind(std::uint16_t k) { return k == 204 || k == 305; }
 bool IsTrajectoryKind(std::uint16_t k) { return k == 210 || k == 310; }
 
-// What one trace draws with and where it has got to.
+// What one trace draws with.
 struct Drawing {
   platform::Dc* dc = nullptr;
   platform::Dc* second = nullptr;  // the client area while ShowTracing is on
   std::int16_t colour = 0;
   std::int16_t width = 1;
-  bool picTeXOpen = false;
-  std::vector<LdPoint2> picTeX;
 };
 
 }  // namespace
@@ -109,10 +109,9 @@ void TPlotWin::EvalDefRecFormulas(DefRec& d) {
 
 void TPlotWin::DrawTraceLine(platform::Dc& dc, platform::Dc* second, LdPoint2 a, LdPoint2 b) {
   if (!ClipSegmentToView(a, b)) return;
-  ExportWriter* x = Exporter();
   ExportPen pen;
-  if (x != nullptr && x->Kind() != ExportWriter::Format::PicTeX && ExportPenOfPen(dc.GetPen(), pen))
-    x->Segment(a, b, pen);
+  if (ExportPenOfPen(dc.GetPen(), pen))
+    DrawSegment(dc, a, b, pen);
   else
     DrawWorldLine(dc, a, b, false);
   if (second != nullptr) DrawWorldLine(*second, a, b, false);
@@ -258,7 +257,6 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   const platform::Pen oldPen = dc.SelectPen(pen);
   std::optional<platform::Pen> oldSecond;
   if (draw.second != nullptr) oldSecond = draw.second->SelectPen(pen);
-  const std::int32_t penCode = PenCode(draw.colour, draw.width);
 
   FieldTrees field = BuildField(i, d);
   if (d.paramSlot > 0) SetVariable(d.paramSlot, d.paramValue);
@@ -312,38 +310,23 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
     const long double t = GetVariable(VarTable::SlotT);
     FormatTableRow(*table, rowCode, width, decimals, rowCode == 37 ? nullptr : &t, q);
   };
-  auto closePicTeX = [&] {
-    if (draw.picTeXOpen && draw.picTeX.size() >= 2 && Exporter() != nullptr) {
-      const std::vector<std::uint8_t> solid(draw.picTeX.size(), 1);
-      ExportPen xp;
-      if (ExportPenOfPen(dc.GetPen(), xp))
-        Exporter()->Polyline(draw.picTeX.data(), solid.data(), static_cast<int>(draw.picTeX.size()) - 1, 0, xp);
-    }
-    draw.picTeX.clear();
-    draw.picTeXOpen = false;
-  };
-  auto openPicTeX = [&] {
-    closePicTeX();
-    draw.picTeXOpen = ExportPicTeX && table == nullptr;
-  };
+  // The traced curve; a table run draws nothing. The stroboscope plots each
+  // step as a marker of the window's marker size.
+  std::optional<Stroke> stroke;
+  if (table == nullptr) {
+    Stroke::Options options;
+    options.connect = !Stroboscope;
+    options.marker = MarkerSize;
+    options.colour = draw.colour;
+    options.clip = true;
+    options.second = draw.second;
+    stroke.emplace(*this, dc, ExportPen{ContrastColor(draw.colour), std::max<std::int32_t>(draw.width, 1), 0},
+                   options);
+  }
   // One drawn step from the last projected point to q.
   auto drawSegment = [&](LdPoint3 q, long double t) {
-    const LdPoint2 to = project(q, t);
-    LdPoint2 a = lastProjected;
-    LdPoint2 b = to;
-    lastProjected = to;
-    if (!ClipSegmentToView(a, b)) return to;
-    if (draw.picTeXOpen) {
-      if (draw.picTeX.empty()) draw.picTeX.push_back(a);
-      draw.picTeX.push_back(b);
-    } else if (Stroboscope) {
-      PlotPixel(dc, to, draw.colour, MarkerSize);
-      if (draw.second != nullptr) PlotPixel(*draw.second, to, draw.colour, MarkerSize);
-    } else {
-      DrawWorldLine(dc, a, b, false);
-      if (draw.second != nullptr) DrawWorldLine(*draw.second, a, b, false);
-    }
-    return to;
+    lastProjected = project(q, t);
+    stroke->Add(lastProjected);
   };
   auto drawTimeSegments = [&](long double t0, long double tNow, LdPoint3 a, LdPoint3 b) {
     const long double from[3] = {a.x, a.y, a.z};
@@ -355,18 +338,13 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   if (inView && field.condition) inView = EvalTreeAtPoint(p, field.condition.get());
   if (inView && field.onCurve) inView = EvalTreeAtPoint(p, field.onCurve.get());
   bool visible = is3D ? IsPointVisible(p) : inView;
-  BeginExportPath(kExportPathCapacity);
   bool drawn = false;
   if (visible) {
-    AddExportPoint(lastProjected, penCode, draw.width);
     drawn = true;
-    if (table != nullptr) {
+    if (table != nullptr)
       writeRow(p);
-    } else if (ExportPicTeX) {
-      openPicTeX();
-    } else if (Stroboscope) {
-      PlotPixel(dc, lastProjected, draw.colour, MarkerSize);
-    }
+    else if (!timePlot)
+      stroke->Add(lastProjected);
   }
 
   std::int64_t steps = 0;
@@ -395,9 +373,8 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
     else
       visible = state.go || state.ended;
     if (drawn && !visible) {
-      MarkExportBreak();
       drawn = false;
-      closePicTeX();
+      if (stroke) stroke->Lift();
     }
     LdPoint3 shown = p;
     if (visible) visible = EvalExampleAt(shown);
@@ -405,12 +382,12 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
       const long double t = GetVariable(VarTable::SlotT);
       if (!drawn) {
         lastProjected = project(shown, t);
-        if (table == nullptr) openPicTeX();
+        if (table == nullptr && !timePlot) stroke->Add(lastProjected);
       } else if (table == nullptr && timePlot) {
         drawTimeSegments(prevTime, t, prevPoint, shown);
         lastProjected = project(shown, t);
       } else if (table == nullptr) {
-        AddExportPoint(drawSegment(shown, t), penCode, draw.width);
+        drawSegment(shown, t);
       }
       if (table != nullptr) writeRow(shown);
       drawn = true;
@@ -426,7 +403,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
       if (table != nullptr) {
         writeRow(start);
       } else {
-        AddExportPoint(drawSegment(start, 0.0L), penCode, draw.width);
+        drawSegment(start, 0.0L);
       }
     }
     if (Stroboscope && std::fabs(t1) < std::fabs(strobeTime)) inView = false;
@@ -434,8 +411,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   }
   LastTraceSteps = steps;
 
-  FlushExportPathColored(draw.colour, draw.width);
-  closePicTeX();
+  if (stroke) stroke->Finish();
   if (d.flag != 0) {
     d.tTo = GetVariable(VarTable::SlotT);
     d.flag = 0;

@@ -1,6 +1,7 @@
 // What sits around the curve tracer: tracing every start record of an
 // example or of a family, recursive sequences point by point, new start
 // records, the seed search of implicit curves and a few record utilities.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "platform/Window.h"
 #include "plot/FamilySweep.h"
 #include "plot/StartLists.h"
+#include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
 
@@ -65,8 +67,6 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
   const bool join = trace::JoinPoints(r);
   const bool timePlot = ProjectionCode == static_cast<std::int16_t>(Dimension + 9);
   const std::int32_t terms = RoundToInt(d.tTo);
-  const std::int32_t penCode = PenCode(colour, static_cast<std::int16_t>(d.pen.b));
-  if (join) BeginExportPath(kExportPathCapacity);
 
   ExprNode* fx = r.tree[TreeX].get();
   ExprNode* fy = r.tree[TreeY].get();
@@ -75,35 +75,38 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
   std::uint16_t key = 0;
   bool running = true;
   bool converged = false;
+  // The joined sequence itself goes to the exports as one curve; the time
+  // views' companions, which would zigzag through it, as lone segments.
+  std::optional<Stroke> joined;
+  if (join && table == nullptr) {
+    Stroke::Options options;
+    options.clip = true;
+    options.second = second;
+    joined.emplace(*this, dc,
+                   ExportPen{ContrastColor(colour), std::max<std::int32_t>(static_cast<std::int16_t>(d.pen.c), 1), 0},
+                   options);
+  }
   // One series of plotted points: the sequence itself, or in the time
   // views its (N, y) and (N, z) companions.
   struct Series {
     LdPoint2 before{};
     bool had = false;
-    bool inPath = false;  // `before` already went to the export path
-    std::vector<LdPoint2> picTeX;
   };
   Series main, seriesY, seriesZ;
-  // One plotted point, joined to the one before when asked. The sequence
-  // itself is joined through the export path; the time companions, which
-  // would zigzag through that one path, get their own segment twins.
-  auto plot = [&](LdPoint2 q, Series& s, bool buffered, bool allowed) {
+  // One plotted point, joined to the one before when asked.
+  auto plot = [&](LdPoint2 q, Series& s, bool stroked, bool allowed) {
     const bool drawnNow = allowed && PlotPixel(dc, q, colour, marker);
     if (drawnNow && second != nullptr) PlotPixel(*second, q, colour, marker);
-    if (drawnNow && ExportPicTeX && PointInView(q)) s.picTeX.push_back(q);
     if (join && s.had && drawnNow) {
-      if (buffered) {
-        DrawWorldLine(dc, s.before, q, true);
-        if (second != nullptr) DrawWorldLine(*second, s.before, q, true);
-        if (!s.inPath) AddExportPoint(s.before, penCode, d.pen.b);
-        AddExportPoint(q, penCode, d.pen.b);
-        s.inPath = true;
+      if (stroked) {
+        if (!joined->Down()) joined->Add(s.before);
+        joined->Add(q);
+        joined->Flush();  // the line goes over this point's mark, under the next
       } else {
         DrawTraceLine(dc, second, s.before, q);
       }
-    } else if (buffered && s.inPath && !drawnNow) {
-      MarkExportBreak();
-      s.inPath = false;
+    } else if (stroked && joined && !drawnNow) {
+      joined->Lift();
     }
     s.before = q;
     s.had = drawnNow;
@@ -153,14 +156,7 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
     }
     p = next;
   }
-  for (const Series* s : {&main, &seriesY, &seriesZ}) {
-    const std::vector<LdPoint2>& points = s->picTeX;
-    ExportPen xp;
-    if (points.size() < 2 || Exporter() == nullptr || !ExportPenOfPen(dc.GetPen(), xp)) continue;
-    const std::vector<std::uint8_t> solid(points.size(), join ? 1 : 0);
-    Exporter()->Polyline(points.data(), solid.data(), static_cast<int>(points.size()) - 1, 0, xp);
-  }
-  if (join) FlushExportPathColored(colour, static_cast<std::int16_t>(d.pen.c));
+  if (joined) joined->Finish();
   if (d.flag != 0) {
     d.tTo = std::max(n, 0);
     d.flag = 0;

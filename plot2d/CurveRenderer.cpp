@@ -15,7 +15,6 @@
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/EndMarkers.h"
-#include "plot2d/Stroke.h"
 
 namespace plot2d {
 
@@ -59,6 +58,14 @@ void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, s
 }
 
 }  // namespace
+
+Stroke SampledStroke(TPlotWin& win, platform::Dc& dc, std::int16_t colour, std::int16_t width, bool connect) {
+  Stroke::Options drawing;
+  drawing.connect = connect;
+  drawing.colour = colour;
+  drawing.backward = true;
+  return Stroke(win, dc, ExportPen{win.ContrastColor(colour), std::max<std::int32_t>(width, 1), 0}, drawing);
+}
 
 std::int64_t SampleIntervals(int width, std::int16_t density) {
   const std::int64_t w = std::max(width, 0) + 1;
@@ -141,7 +148,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   std::vector<long double> ts;
   FamilySweep family(win, r);
   for (int member = 0; member <= family.Last(); ++member) {
-    Stroke stroke(win, dc, colour, width, flags.connectPoints);
+    Stroke stroke = SampledStroke(win, dc, colour, width, flags.connectPoints);
     long double t = a;
     for (std::int64_t s0 = 0; s0 <= n && key != kStop; s0 += kSampleBatch) {
       // A batch of samples evaluated at once, then drawn one by one.
@@ -179,6 +186,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
       }
     }
     if (cobweb && flags.drawCobweb) {
+      stroke.Flush();
       dc.SelectPen(oldPen);
       flags.drawCobweb(dc, i);
       dc.SelectPen(pen);

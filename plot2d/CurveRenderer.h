@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "plot/Stroke.h"
 #include "plot2d/Draw2dFlags.h"
 
 class TPlotWin;
@@ -19,6 +20,11 @@ namespace plot2d {
 // Intervals of the sampling for the plot width in pixels and the record's
 // density; a density of 0 counts as 1.
 std::int64_t SampleIntervals(int width, std::int16_t density);
+
+// A pass of a sampled curve in colour index `colour` and `width`: each
+// segment drawn from the new sample back to the one before, or with
+// `connect` off each sample a single pixel; the twins draw it solid.
+Stroke SampledStroke(TPlotWin& win, platform::Dc& dc, std::int16_t colour, std::int16_t width, bool connect);
 
 // Draws example i; 83 when 'S' stopped it, else the last key polled.
 std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags);

@@ -41,14 +41,9 @@ void DrawEndMarker(TPlotWin& win, platform::Dc& dc, LdPoint2 p, int mark, std::i
   const std::int16_t fill = SelectMarkBrush(win, dc, mark, penCode, brush, old);
   const int level = std::abs(mark);
   const std::int32_t r = win.MarkerPixelSize(dc, level);
-  ExportWriter* x = win.Exporter();
-  if (x != nullptr && win.ExportPicTeX) {
-    x->Marker(p, kDisc, level, win.ContrastColor(fill));
-  } else {
-    platform::Point px{};
-    if (win.WorldToPixelPoint(p, px)) TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, kDisc, r);
-    if (x != nullptr) x->Marker(p, kDisc, r, mark > 0 ? win.ContrastColor(fill) : win.GetColor(fill));
-  }
+  platform::Point px{};
+  if (win.WorldToPixelPoint(p, px)) TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, kDisc, r);
+  win.Twins().PointMarker(p, level, r, mark > 0 ? win.ContrastColor(fill) : win.GetColor(fill));
   dc.SelectBrush(old);
 }
 

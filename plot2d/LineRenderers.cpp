@@ -8,6 +8,7 @@
 #include "canvas/GridLineStyle.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
+#include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/SelectedPen.h"
@@ -136,49 +137,17 @@ void DrawMappedSegment(TPlotWin& win, platform::Dc& dc, LdPoint2 p1, LdPoint2 p2
   const auto colour = static_cast<std::int16_t>(penCode & 0xFFFF);
   const auto width = static_cast<std::int16_t>(static_cast<std::uint32_t>(penCode) >> 16);
   const LdPoint2 d{(p2.x - p1.x) / kMappedPieces, (p2.y - p1.y) / kMappedPieces};
-  // Every point goes in twice: the path writer leaves out the entry that
-  // ends a piece.
-  win.BeginExportPath(2 * (kMappedPieces + 1) + 10);
-  ExportWriter* x = win.Exporter();
-  const bool picTeX = x != nullptr && win.ExportPicTeX;
-  std::vector<LdPoint2> list;
-  auto closeList = [&] {
-    if (list.size() >= 2) {
-      const std::vector<std::uint8_t> solid(list.size(), 1);
-      ExportPen xp;
-      if (TPlotWin::ExportPenOfPen(dc.GetPen(), xp))
-        x->Polyline(list.data(), solid.data(), static_cast<int>(list.size()) - 1, 0, xp);
-    }
-    list.clear();
-  };
+  Stroke stroke(win, dc, ExportPen{win.ContrastColor(colour), std::max<std::int32_t>(width, 1), 0}, {});
   LdPoint2 domain = p1;
-  platform::Point previous{};
-  bool previousShown = false;
   for (int k = 0; k <= kMappedPieces; ++k) {
     domain = k == 0 ? p1 : (k == kMappedPieces ? p2 : LdPoint2{domain.x + d.x, domain.y + d.y});
     LdPoint2 image = domain;
-    if (!win.EvalExample(image) || !win.PointInView(image)) {
-      if (picTeX) closeList();
-      if (previousShown) win.MarkExportBreak();
-      previousShown = false;
-      continue;
-    }
-    if (picTeX) {
-      list.push_back(image);
-    } else {
-      platform::Point px{};
-      win.WorldToPixelPoint(image, px);
-      if (previousShown) {
-        dc.MoveTo(previous.x, previous.y);
-        dc.LineTo(px.x, px.y);
-      }
-      win.AddExportPoint(image, penCode, width);
-      previous = px;
-    }
-    previousShown = true;
+    if (!win.EvalExample(image) || !win.PointInView(image))
+      stroke.Lift();
+    else
+      stroke.Add(image);
   }
-  if (picTeX) closeList();
-  win.FlushExportPathColored(colour, width);
+  stroke.Finish();
   dc.SelectPen(old);
 }
 

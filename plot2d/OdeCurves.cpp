@@ -16,10 +16,10 @@
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
 #include "plot2d/CurveFields.h"
+#include "plot2d/CurveRenderer.h"
 #include "plot2d/EndMarkers.h"
 #include "plot2d/LineRenderers.h"
 #include "plot2d/SelectedPen.h"
-#include "plot2d/Stroke.h"
 
 namespace plot2d {
 
@@ -89,7 +89,7 @@ std::uint16_t DrawIndefiniteIntegral(TPlotWin& win, platform::Dc& dc, std::int16
     const long double x0 = letter > 0 && letter <= kLastLetter ? win.GetVariable(letter) : exmp::IntegralStart(r);
     for (int pass = 0; pass < 2 && key == 0; ++pass) {
       const long double step = pass == 0 ? h : -h;
-      Stroke stroke(win, dc, pen.colour, pen.width, flags.connectPoints);
+      Stroke stroke = SampledStroke(win, dc, pen.colour, pen.width, flags.connectPoints);
       long double x = x0;
       long double y = 0;
       long double fp = EvalOrZero(win, f, x);
@@ -183,7 +183,7 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
       const long double target = pass == 0 ? r.domainHigh.x : r.domainLow.x;
       const std::int64_t n = CycloidSteps(ppu, target - start, static_cast<std::int16_t>(r.density));
       const long double dT = n > 0 ? (target - start) / n : 0;
-      Stroke stroke(win, dc, pen.colour, pen.width, flags.connectPoints);
+      Stroke stroke = SampledStroke(win, dc, pen.colour, pen.width, flags.connectPoints);
       CycloidRun run;
       long double T = start;
       win.SetVariable(VarTable::SlotT, T);

@@ -1,10 +1,12 @@
 #include "plot2d/TMap2Win.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "math/Random.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/Stroke.h"
 #include "plot2d/MappingText.h"
 #include "plot2d/TDom2Win.h"
 
@@ -228,12 +230,12 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
   const platform::Pen pen = MakePen(penCode, 0);
   const platform::Pen oldPen = dc.SelectPen(pen);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(pen.color));
-  BeginExportPath(kExportPathCapacity);
+  // The partial sums joined in order; the twins take the joined ones.
+  Stroke stroke(*this, dc, ExportPen{ContrastColor(colour), std::max<std::int32_t>(width, 1), 0}, Stroke::Options{});
 
   ComplexLd sum{0, 0};
-  LdPoint2 previous{0, 0};
-  bool visible = EvalExample(previous) && PointInView(previous);
-  if (visible) AddExportPoint(previous, penCode, width);
+  LdPoint2 start{0, 0};
+  if (EvalExample(start) && PointInView(start) && ConnectsPoints(r)) stroke.Add(start);
   for (int n = FirstIndex(r); n <= LastIndex(r); ++n) {
     VariableSlot(slot) = ComplexLd{static_cast<long double>(n), 0};
     if (!Evaluate(term)) break;
@@ -241,21 +243,16 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
     LdPoint2 p{sum.re, sum.im};
     if (!EvalExample(p)) break;
     if (!PointInView(p)) {
-      visible = false;
-      MarkExportBreak();
+      stroke.Lift();
       continue;
     }
-    if (PlotsPoints(r)) PlotPixel(dc, p, colour, PointSize(r));
-    if (ConnectsPoints(r) && visible) {
-      DrawWorldLine(dc, previous, p, false);
-      AddExportPoint(p, penCode, width);
-    } else if (ConnectsPoints(r)) {
-      AddExportPoint(p, penCode, width);
+    if (PlotsPoints(r)) {
+      stroke.Flush();
+      PlotPixel(dc, p, colour, PointSize(r));
     }
-    previous = p;
-    visible = true;
+    if (ConnectsPoints(r)) stroke.Add(p);
   }
-  FlushExportPathColored(colour, width);
+  stroke.Finish();
   const std::uint16_t key = static_cast<std::uint16_t>(KeyPressed());
   RestoreVariables();
   dc.SelectBrush(oldBrush);

@@ -384,14 +384,11 @@ class TPlotCWin : public TPlotBWin {
   // Overlay pens: base width, or on paper the printer's scaled width plus
   // the extra printer width.
   int OverlayPenWidth(int base) const;
-  bool ExportingVectors() const;
   void DrawToolMarker(platform::Dc& dc, LdPoint2 p, int shape, int size, int exportSize);
   void DrawOverlayLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, std::int16_t colourIndex, int width,
                        std::int16_t style);
   // A filled dot of half-size MarkerPixelSize(3), with its twins.
   void DrawFilledDot(platform::Dc& dc, LdPoint2 p, std::int16_t colourIndex);
-  // The pixel-line twin of a cobweb stroke.
-  void CobwebStroke(platform::Dc& dc, platform::Point a, platform::Point b, const ShortTriple& pen);
   // Back to "PLOT2MENU", the title and the inventory after the edit mode.
   void LeaveLagrangeMenu();
   // Recomputes and shows the edited polynomial after its points changed.

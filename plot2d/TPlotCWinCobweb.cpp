@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "canvas/ExportWriter.h"
 #include "platform/Dc.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/TPlotCWin.h"
@@ -30,10 +29,7 @@ void TPlotCWin::DrawDiagonal(platform::Dc& dc) {
   if (ClipSegmentToBox(box.xmin, box.xmax, box.ymin, box.ymax, a, b, false)) {
     a = {a.x + kDiagonalInset, a.y + kDiagonalInset};
     b = {b.x - kDiagonalInset, b.y - kDiagonalInset};
-    if (ExportWriter* x = Exporter())
-      x->AxisLine(a, b, ExportPen{ResolveColor(colour, true), width, 0});
-    else
-      DrawWorldLine(dc, a, b, false);
+    DrawSegment(dc, a, b, ExportPen{ResolveColor(colour, true), width, 0});
   }
   dc.SelectPen(old);
 }
@@ -65,15 +61,6 @@ void TPlotCWin::DrawCobweb(platform::Dc& dc, std::int16_t index) {
   dc.SelectPen(old);
 }
 
-void TPlotCWin::CobwebStroke(platform::Dc& dc, platform::Point a, platform::Point b, const ShortTriple& pen) {
-  dc.MoveTo(a.x, a.y);
-  dc.LineTo(b.x, b.y);
-  if (ExportWriter* x = Exporter(); x != nullptr && (ExportEps || ExportSvg))
-    x->AxisLine({PixelToWorldX(a.x), PixelToWorldY(a.y)}, {PixelToWorldX(b.x), PixelToWorldY(b.y)},
-                ExportPen{ResolveColor(static_cast<std::int16_t>(pen.a), true), static_cast<std::int32_t>(pen.b),
-                          static_cast<std::int16_t>(pen.c)});
-}
-
 bool TPlotCWin::DrawCobwebSegment(platform::Dc& dc, LdPoint2 p1, LdPoint2 p2, bool vertical, const ShortTriple& pen,
                                   int a, long double size) {
   // Pixels as long doubles: a far-off orbit must not wrap an integer.
@@ -102,12 +89,10 @@ bool TPlotCWin::DrawCobwebSegment(platform::Dc& dc, LdPoint2 p1, LdPoint2 p2, bo
   const platform::Point q1{column(x1, w1.x), row(y1, w1.y)};
   const platform::Point q2{column(x2, w2.x), row(y2, w2.y)};
 
-  ExportWriter* x = Exporter();
-  const bool picTeX = ExportPicTeX && x != nullptr;
-  if (picTeX)
-    x->AxisLine(w1, w2, ExportPen{});
-  else
-    CobwebStroke(dc, q1, q2, pen);
+  // The twins: pixel lines in EPS and SVG, the world ends in PicTeX.
+  const ExportPen line{ResolveColor(static_cast<std::int16_t>(pen.a), true), static_cast<std::int32_t>(pen.b),
+                       static_cast<std::int16_t>(pen.c)};
+  DrawPixelSegment(dc, q1, q2, w1, w2, line);
 
   if (a >= 1 && std::abs(q1.x - q2.x) + std::abs(q1.y - q2.y) >= 4 * a) {
     const platform::Point m{(q1.x + q2.x) / 2, (q1.y + q2.y) / 2};
@@ -121,20 +106,15 @@ bool TPlotCWin::DrawCobwebSegment(platform::Dc& dc, LdPoint2 p1, LdPoint2 p2, bo
       e1 = {m.x + s, m.y + a};
       e2 = {m.x + s, m.y - a};
     }
-    if (picTeX) {
-      // The same strokes about the world midpoint, in world units; a pixel
-      // row grows downwards where y grows upwards.
-      const LdPoint2 wm{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
-      const long double sx = (e1.x - m.x) / static_cast<long double>(a) * size;
-      const long double sy = -(e1.y - m.y) / static_cast<long double>(a) * size;
-      const long double tx = (e2.x - m.x) / static_cast<long double>(a) * size;
-      const long double ty = -(e2.y - m.y) / static_cast<long double>(a) * size;
-      x->AxisLine(wm, {wm.x + sx, wm.y + sy}, ExportPen{});
-      x->AxisLine(wm, {wm.x + tx, wm.y + ty}, ExportPen{});
-    } else {
-      CobwebStroke(dc, m, e1, pen);
-      CobwebStroke(dc, m, e2, pen);
-    }
+    // The same strokes about the world midpoint, in world units; a pixel
+    // row grows downwards where y grows upwards.
+    const LdPoint2 wm{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
+    const auto worldEnd = [&](platform::Point e) {
+      return LdPoint2{wm.x + (e.x - m.x) / static_cast<long double>(a) * size,
+                      wm.y - (e.y - m.y) / static_cast<long double>(a) * size};
+    };
+    DrawPixelSegment(dc, m, e1, wm, worldEnd(e1), line);
+    DrawPixelSegment(dc, m, e2, wm, worldEnd(e2), line);
   }
   return true;
 }

@@ -52,17 +52,14 @@ int TPlotCWin::OverlayPenWidth(int base) const {
   return width;
 }
 
-bool TPlotCWin::ExportingVectors() const { return Exporter() != nullptr && (ExportEps || ExportSvg); }
-
 void TPlotCWin::DrawToolMarker(platform::Dc& dc, LdPoint2 p, int shape, int size, int exportSize) {
   DrawMarker(dc, p, shape, size);
-  if (ExportingVectors()) Exporter()->Marker(p, shape, exportSize, ResolveColor(ColorSlot[kMarkerColourSlot], true));
+  Twins().Marker(p, shape, exportSize, ResolveColor(ColorSlot[kMarkerColourSlot], true));
 }
 
 void TPlotCWin::DrawOverlayLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, std::int16_t colourIndex, int width,
                                 std::int16_t style) {
-  DrawWorldLine(dc, a, b, false);
-  if (ExportingVectors()) Exporter()->Segment(a, b, ExportPen{ResolveColor(colourIndex, true), width, style});
+  DrawSegment(dc, a, b, ExportPen{ResolveColor(colourIndex, true), width, style});
 }
 
 void TPlotCWin::DrawFilledDot(platform::Dc& dc, LdPoint2 p, std::int16_t colourIndex) {
@@ -70,7 +67,7 @@ void TPlotCWin::DrawFilledDot(platform::Dc& dc, LdPoint2 p, std::int16_t colourI
   platform::Point px;
   if (!WorldToPixelPoint(p, px)) return;
   DrawMarkerAtPixel(dc, px.x, px.y, kPointShape, r);
-  if (ExportingVectors()) Exporter()->Marker(p, kPointShape, r, ResolveColor(colourIndex, true));
+  Twins().Marker(p, kPointShape, r, ResolveColor(colourIndex, true));
 }
 
 std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
@@ -84,7 +81,7 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   // 2. Darts are thrown again only onto paper and into files; the screen
   // keeps the ones the dialog threw.
   if (TCentroidDlg* regions = CentroidDialog();
-      (Printing || ExportingVectors()) && regions != nullptr && !regions->IsHidden() && regions->ShowDarts()) {
+      (Printing || Exporting()) && regions != nullptr && !regions->IsHidden() && regions->ShowDarts()) {
     LdPoint3 centroid{};
     ThrowDarts(dc, centroid, regions->SelectedInequality(), true);
   }
@@ -169,7 +166,7 @@ void TPlotCWin::DrawLagrangePoints(platform::Dc& dc, std::int16_t i) {
     platform::Point px;
     if (!WorldToPixelPoint(p, px)) continue;
     DrawMarkerAtPixel(dc, px.x, px.y, kPointShape, size);
-    if (ExportingVectors()) Exporter()->Marker(p, kPointShape, size, ink);
+    Twins().Marker(p, kPointShape, size, ink);
   }
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);

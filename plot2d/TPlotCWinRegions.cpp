@@ -73,8 +73,7 @@ void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef 
   if (w.Printing) step *= std::max<int>(1, w.PrinterFactor);
   const int left = w.Printing ? w.TargetLeft : 0;
   const int top = w.Printing ? w.TargetTop : 0;
-  ExportWriter* x = w.Exporter();
-  const bool twin = x != nullptr && x->Kind() != ExportWriter::Format::PicTeX;
+  const bool twin = w.Exporting();
   std::vector<LdPoint2> dots;
   const bool thick = w.Printing && w.PrintedThickness > 0;
   std::vector<int> rows;
@@ -92,7 +91,7 @@ void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef 
       if (twin) dots.push_back({xs[j], ys[j]});
     }
   }
-  if (twin && !dots.empty()) x->Dots(dots, 1, colour);
+  if (!dots.empty()) w.Twins().Dots(dots, 1, colour);
 }
 
 }  // namespace

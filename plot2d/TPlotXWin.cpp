@@ -104,7 +104,7 @@ std::uint16_t TPlotXWin::DrawExample(platform::Dc& dc, std::int16_t i) {
   if (!IsValidIndex(i) || Example(i).kind != orbit::kKind) return TPlotEWin::DrawExample(dc, i);
   if (Example(i).visible == 0 || !orbit::IsValid(Example(i))) return 0;
   SaveVariables();
-  const std::uint16_t code = Exporter() != nullptr ? ExportOrbits(dc, i) : DrawOrbitsStill(dc, i);
+  const std::uint16_t code = Exporting() ? ExportOrbits(dc, i) : DrawOrbitsStill(dc, i);
   RestoreVariables();
   return code;
 }
@@ -178,7 +178,6 @@ void TPlotXWin::DrawBodies(platform::Dc& dc, std::int16_t i) {
   const LdPoint3 o =
       orbit::Relative(r) != 0 ? orbit::Entry(r, orbit::kStartPos + orbit::OriginIndex(r)) : LdPoint3{0, 0, 0};
   const platform::ColorRef background = GetColor(ColorSlot[0]);
-  ExportWriter* x = Exporter();
   for (int b = 0; b < orbit::BodyCount(r); ++b) {
     const std::int16_t c = ValidColorIndex(static_cast<std::int16_t>(r.defList[static_cast<std::size_t>(b)].pen.a));
     const platform::ColorRef ink = GetColor(c);
@@ -197,7 +196,8 @@ void TPlotXWin::DrawBodies(platform::Dc& dc, std::int16_t i) {
       DrawMarkerAtPixel(dc, px.x, px.y, kCircleMarker, size);
       dc.SelectBrush(oldBrush);
       dc.SelectPen(oldPen);
-      if (x != nullptr) x->Marker(m.at, kCircleMarker, size, m.fill);
+      // The size in pixels stands for the PicTeX size too.
+      Twins().PointMarker(m.at, size, size, m.fill);
     }
   }
 }
@@ -211,7 +211,6 @@ std::uint16_t TPlotXWin::ExportOrbits(platform::Dc& dc, std::int16_t i) {
   }
   std::vector<LdPoint2> track(static_cast<std::size_t>(steps) + 10, LdPoint2{0, 0});
   std::uint16_t code = 0;
-  ExportWriter* x = Exporter();
   for (int b = 0; b < orbit::BodyCount(r) && code == 0; ++b) {
     std::fill(track.begin(), track.end(), LdPoint2{0, 0});
     code = IntegrateOrbits(dc, i, &track, b);
@@ -220,7 +219,7 @@ std::uint16_t TPlotXWin::ExportOrbits(platform::Dc& dc, std::int16_t i) {
     const ShortTriple& pen = r.defList[static_cast<std::size_t>(b)].pen;
     const ExportPen ep{GetColor(ValidColorIndex(static_cast<std::int16_t>(pen.a))), static_cast<std::int16_t>(pen.b),
                        static_cast<std::int16_t>(pen.c)};
-    if (x != nullptr) x->Polyline(track.data(), solid.data(), done, 1, ep);
+    Twins().Polyline(track.data(), solid.data(), done, 1, ep);
   }
   DrawBodies(dc, i);
   return code;

@@ -214,13 +214,8 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         win.WorldToPixelPoint(shown, px);
         if (r.flags[10] != 0 && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
         if (flags.pointHook) flags.pointHook(dc, i, p);
-        ExportWriter* x = win.Exporter();
-        if (x != nullptr && win.ExportPicTeX) {
-          x->Marker(shown, hollow ? 2 : 1, level, ink);
-        } else {
-          TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, 1, radius);
-          if (x != nullptr) x->Marker(shown, 1, radius, fill);
-        }
+        TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, 1, radius);
+        win.Twins().PointMarker(shown, level, radius, fill);
       }
       family.Next();
       if (family.Animated() && flags.showFrame) flags.showFrame(dc, exmp::FamilyDelay(r));

@@ -246,8 +246,7 @@ int RiemannOverlayRule(std::uint16_t mask) {
 
 std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::int16_t g) {
   if (!IsValidIndex(f) || Example(f).tree[TreeY] == nullptr) return 0;
-  if (ExportWriter* writer = Exporter(); writer != nullptr && (ExportSvg || ExportPicTeX))
-    writer->Comment("begin Riemann overlay");
+  Twins().Section(ExportSection::RiemannOverlay);
   ExprNode* F = Example(f).tree[TreeY].get();
   ExprPtr zero;
   ExprNode* G = nullptr;

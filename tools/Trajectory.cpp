@@ -8,6 +8,7 @@
 
 #include "math/NumberFormat.h"
 #include "platform/Window.h"
+#include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
 #include "tools/OdeStep.h"
@@ -40,24 +41,20 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   }
   w.SaveVariables();
 
-  std::vector<LdPoint2> picTeX;
-  const bool picTeXOn = w.ExportPicTeX && table == nullptr;
-  auto closePicTeX = [&] {
-    if (picTeX.size() >= 2 && w.Exporter() != nullptr) {
-      const std::vector<std::uint8_t> solid(picTeX.size(), 1);
-      ExportPen xp;
-      if (TPlotWin::ExportPenOfPen(dc.GetPen(), xp))
-        w.Exporter()->Polyline(picTeX.data(), solid.data(), static_cast<int>(picTeX.size()) - 1, 0, xp);
-    }
-    picTeX.clear();
-  };
+  // The drawn trajectory: lines between the steps inside the view.
+  std::optional<Stroke> stroke;
+  if (table == nullptr) {
+    Stroke::Options drawing;
+    drawing.clip = true;
+    drawing.second = client ? &client->Get() : nullptr;
+    stroke.emplace(w, dc, ExportPen{w.ContrastColor(colour), std::max<std::int32_t>(width, 1), 0}, drawing);
+  }
   auto keep = [&](LdPoint2 m) {
     if (table != nullptr) {
       w.FormatTableRow(*table, kRowCode, options.tableWidth, options.tableDecimals, nullptr, LdPoint3{m.x, m.y, 0.0L});
       return;
     }
-    if (picTeXOn) picTeX.push_back(m);
-    w.AddExportPoint(m, penCode, width);
+    stroke->Add(m);
   };
 
   LdPoint2 p{d.at.x, d.at.y};
@@ -72,7 +69,6 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   const std::int32_t count = RoundToInt(d.tTo);
   const bool unlimited = count < 2;
   const std::int64_t limit = unlimited ? std::min<std::int64_t>(kUnlimited, TPlotWin::kMaxTraceSteps) : count;
-  w.BeginExportPath(TPlotWin::kExportPathCapacity);
   bool inside = running && place == ode::kInside;
   if (inside) keep(mapped);
 
@@ -100,20 +96,9 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
       break;
     }
     if (place != ode::kInside) {
-      if (inside) {
-        w.MarkExportBreak();
-        closePicTeX();
-      }
+      if (inside && stroke) stroke->Lift();
       inside = false;
     } else {
-      if (inside && table == nullptr && !picTeXOn) {
-        LdPoint2 a = mapped;
-        LdPoint2 b = next;
-        if (w.ClipSegmentToView(a, b)) {
-          w.DrawWorldLine(dc, a, b, false);
-          if (client) w.DrawWorldLine(client->Get(), a, b, false);
-        }
-      }
       keep(next);
       inside = true;
     }
@@ -126,8 +111,7 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   if (key == TPlotWin::kStopKey && end == TrajectoryEnd::Steps) end = TrajectoryEnd::Key;
   if (why != nullptr) *why = end;
   d.tTo = static_cast<long double>(steps);
-  closePicTeX();
-  w.FlushExportPathColored(colour, width);
+  if (stroke) stroke->Finish();
   w.RestoreVariables();
   if (client) client->Get().SelectPen(*oldClientPen);
   dc.SelectPen(oldPen);

@@ -316,3 +316,72 @@ TEST_F(ExportTest, PicTeXShadesOnlyRegionsMonotoneInTheirDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExportTest, PicTeXSegmentsPlotSlantedAndRuleStraightOnes) {
+  Open<PicTeXWriter> tex(*win, PathOf("s.tex"));
+  tex.Segment({0, 0}, {1, 1}, {});
+  tex.Segment({1, -1}, {1, 2}, {});
+  // A cobweb chevron: the screen's pixels, the world ends for PicTeX.
+  tex.PixelSegment({10, 10}, {20, 20}, {0, 0}, {-1, 1}, {});
+  EXPECT_EQ(tex.Close(),
+            "\\plot 0.000 0.000 1.000 1.000 /\r\n"
+            "\\putrule from 1.000 -1.000 to 1.000 2.000\r\n"
+            "\\plot 0.000 0.000 -1.000 1.000 /\r\n");
+}
+
+TEST_F(ExportTest, PicTeXArrowheadsAreArrowsAlongTheirAxis) {
+  Open<PicTeXWriter> tex(*win, PathOf("a.tex"));
+  tex.WidthCm = 8;
+  // A head of the screen's shape at (2, 0) pointing right.
+  LdPoint2 a{}, b{};
+  ASSERT_TRUE(win->ArrowGeometry({1, 0}, 0.5L, a, b));
+  tex.Arrowhead({2 + a.x, a.y}, {2, 0}, {2 + b.x, b.y}, false, {});
+  const std::string text = tex.Close();
+  // Half-width 5: 0.5 world units are 0.4 cm of 8.
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "\\arrow <0.400cm> [0.500,1.000] from 1.50000 0.00000 to 2.00000 0.00000")
+      << text;
+}
+
+TEST_F(ExportTest, PicTeXCurvesAreCutToTheView) {
+  Open<PicTeXWriter> tex(*win, PathOf("c.tex"));
+  tex.CurveBegin({});
+  for (const LdPoint2 p : {LdPoint2{0, 0}, {1, 1}, {1, 50}}) tex.CurvePoint(p);
+  tex.CurveLift();
+  tex.CurvePoint({2, 2});  // a run of one point: nothing
+  tex.CurveEnd();
+  const std::string text = tex.Close();
+  const LdRect& v = win->View().Limits();
+  EXPECT_EQ(text.substr(0, text.find("/")), "\\plot \r\n0.000 0.000\r\n1.000 1.000\r\n1.000 " +
+                                                tex.Num(v.ymax - win->View().UnitsPerPixel().y) + "\r\n")
+      << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '/'), 1);
+}
+
+TEST_F(ExportTest, APlottedPixelIsOnePixelInEpsAndSvg) {
+  Open<EpsWriter> eps(*win, PathOf("p.eps"));
+  eps.SetupPage(96);
+  eps.PlotMark({0, 0}, 0, 0, platform::Rgb(0, 0, 0));
+  const std::string e = eps.Close();
+  EXPECT_NE(e.find(" moveto 0.750 0 rlineto 0 0.750 rlineto -0.750 0 rlineto closepath"), std::string::npos) << e;
+  Open<SvgWriter> svg(*win, PathOf("p.svg"));
+  svg.PlotMark({0, 0}, 0, 0, platform::Rgb(0, 0, 0));
+  const std::string s = svg.Close();
+  EXPECT_NE(s.find(" h 1 v 1 h -1 z"), std::string::npos) << s;
+}
+
+TEST_F(ExportTest, EachFormatLabelsItsOwnSections) {
+  Open<EpsWriter> eps(*win, PathOf("s.eps"));
+  Open<SvgWriter> svg(*win, PathOf("s.svg"));
+  Open<PicTeXWriter> tex(*win, PathOf("s2.tex"));
+  for (ExportWriter* x : std::initializer_list<ExportWriter*>{&eps, &svg, &tex}) {
+    x->Section(ExportSection::ThrowingDarts);
+    x->Section(ExportSection::RiemannOverlay);
+  }
+  EXPECT_EQ(eps.Close(), "%begin throwing darts\r\n");
+  EXPECT_EQ(svg.Close(), "<!-- begin Riemann overlay -->\r\n");
+  EXPECT_EQ(tex.Close(), "% begin Riemann overlay\r\n");
+}
+
+}  // namespace

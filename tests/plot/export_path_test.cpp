@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
+#include "platform/Dc.h"
+#include "plot/Stroke.h"
 #include "plot/TPlot1Win.h"
 #include "plot_export_support.h"
 
@@ -31,17 +34,16 @@ class TraceWin : public TPlot1Win {
   // after the entries listed.
   std::vector<Pixel> curve;
   std::vector<std::size_t> breakAfter;
-  bool flushed = true;
 
-  std::uint16_t DrawAll(platform::Dc& /*dc*/) override {
-    BeginExportPath(kExportPathCapacity);
+  std::uint16_t DrawAll(platform::Dc& dc) override {
+    Stroke stroke(*this, dc, ExportPen{ContrastColor(kRed), 1, 0}, Stroke::Options{});
     for (std::size_t k = 0; k < curve.size(); ++k) {
       LdPoint2 world;
       PixelToWorldPoint({curve[k].first, curve[k].second}, world);
-      AddExportPoint(world, PenCode(kRed, 1), 1);
-      if (std::find(breakAfter.begin(), breakAfter.end(), k) != breakAfter.end()) MarkExportBreak();
+      stroke.Add(world);
+      if (std::find(breakAfter.begin(), breakAfter.end(), k) != breakAfter.end()) stroke.Lift();
     }
-    if (flushed) FlushExportPathColored(kRed, 1);
+    stroke.Finish();
     return 0;
   }
 };
@@ -127,12 +129,35 @@ TEST_F(ExportPathTest, EpsGetsTheCurveAsOnePolyline) {
       << eps;
 }
 
-TEST_F(ExportPathTest, WithoutAnExportNothingIsBuffered) {
-  win.BeginExportPath(10);
-  EXPECT_TRUE(win.NextExportPoint({0, 0}, {0, 0}));
-  win.AddExportPoint({1, 1}, TQUIWing::PenCode(kRed, 1), 1);
-  EXPECT_EQ(win.ExportPathCount(), 0);
-  win.WriteExportPath(TQUIWing::PenCode(kRed, 1), 1);
+TEST_F(ExportPathTest, WithoutAnExportTheCurveGoesToTheScreenOnly) {
+  win.curve = {{10, 10}, {20, 10}};
+  QImage image(201, 161, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    platform::Dc dc(image);
+    win.DrawAll(dc);
+  }
+  EXPECT_FALSE(win.Exporting());
+  // The pixels of the segment, its end pixel left out.
+  EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(19, 10), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::white));
+}
+
+TEST(ExportPathBuffer, AFullBufferCarriesItsLastTwoEntriesOn) {
+  ExportPathBuffer buffer;
+  buffer.Begin(3);
+  std::vector<std::vector<LdPoint2>> written;
+  const ExportPathBuffer::Sink sink = [&](const LdPoint2* world, const platform::Point*, int count) {
+    written.emplace_back(world, world + count);
+  };
+  for (int k = 0; k < 3; ++k) buffer.Add({static_cast<long double>(k), 0}, {k, 0}, sink);
+  buffer.Write(sink);
+  // 0 0 1 1 fill the first buffer; it goes on from 1 1.
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].size(), 3u);
+  EXPECT_EQ(written[1].front().x, 1);
+  EXPECT_EQ(written[1].back().x, 2);
 }
 
 TEST_F(ExportPathTest, TheSvgCommandWritesTitleAndSaysSo) {
