@@ -1,8 +1,9 @@
 // The 2D picture the curve benchmarks draw: a 1000 x 800 plot area over
-// [-5, 5] x [-4, 4] with ten explicit curves, optionally a polar, a
-// parametric and an implicit curve besides.
+// [-5, 5] x [-4, 4] with `count` explicit curves (ten by default),
+// optionally a polar, a parametric and an implicit curve besides.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "platform/MessageBox.h"
@@ -16,21 +17,30 @@ inline constexpr int kWidth = 1000;
 inline constexpr int kHeight = 800;
 inline constexpr int kCurves = 10;
 
-// Curve k of the ten; gnuplot draws the same, as sin(x + k*0.5)*(1 + k*0.2).
-inline std::string ExplicitCurve(int k) {
-  return "sin(x+" + std::to_string(k) + "*0.5)*(1+" + std::to_string(k) + "*0.2)";
+// Curve k of n: sin(x + 5k/n)(1 + 2k/n), so every curve stays in the view.
+// For ten curves gnuplot draws the same, as sin(x + k*0.5)*(1 + k*0.2).
+inline long double Phase(int k, int n) { return 5.0L * k / n; }
+inline long double Gain(int k, int n) { return 1.0L + 2.0L * k / n; }
+inline std::string Number(long double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17Lg", v);
+  return text;
+}
+inline std::string ExplicitCurve(int k, int n = kCurves) {
+  return "sin(x+" + Number(Phase(k, n)) + ")*" + Number(Gain(k, n));
 }
 
 class CurvesWin : public TPlot1Win {
  public:
-  explicit CurvesWin(bool mixed) : TPlot1Win(nullptr, "curvas") {
+  explicit CurvesWin(bool mixed, int count = kCurves, bool axes = true) : TPlot1Win(nullptr, "curvas") {
     SetDeleteOnClose(false);
     SaveSettingsFlag = false;
-    AxesShown = true;
+    AxesShown = axes;
+    if (!axes) GridStyle = 0;
     Create();
     SetClientSize(kWidth, kHeight);
     SetViewCentre(0, 0, 5);
-    for (int k = 0; k < kCurves; ++k) Add(kind::Explicit, "", ExplicitCurve(k), "");
+    for (int k = 0; k < count; ++k) Add(kind::Explicit, "", ExplicitCurve(k, count), "");
     if (mixed) {
       Add(kind::Polar, "", "3cos(2t)", "", 0, 6.2831853L);
       Add(kind::Parametric, "2cos(3t)", "2sin(2t)", "", 0, 6.2831853L);
