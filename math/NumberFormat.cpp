@@ -95,10 +95,12 @@ std::int32_t RoundToInt(long double value) {
   const std::int32_t sign = value >= 0 ? 1 : -1;
   const long double a = std::fabs(value);
   if (a > static_cast<long double>(RoundToIntLimit)) return sign * RoundToIntLimit;
-  long double integral = 0;
-  const long double fraction = std::modf(a, &integral);
-  if (fraction > 0.5L) integral += 1;
-  return sign * static_cast<std::int32_t>(std::min(integral, static_cast<long double>(RoundToIntLimit)));
+  // Below 2^31 the whole part fits and the fraction is exact; every pixel
+  // of a picture comes through here.
+  const auto whole = static_cast<std::int64_t>(a);
+  const long double fraction = a - static_cast<long double>(whole);
+  const std::int64_t rounded = whole + (fraction > 0.5L ? 1 : 0);
+  return sign * static_cast<std::int32_t>(std::min<std::int64_t>(rounded, RoundToIntLimit));
 }
 
 std::int32_t TimeOfDayHundredths(int hour, int minute, int second, int hundredths) {
