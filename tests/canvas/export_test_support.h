@@ -56,7 +56,7 @@ class ExportWin : public WorldWin {
     dc.SelectPen(oldPen);
     if (withMarker) {
       const LdPoint2 at{2, 2};
-      if (ExportWriter* x = Exporter()) x->Marker(at, 1, 3, GetColor(kCurveColor));
+      Twins().PointMarker(at, 3, 3, GetColor(kCurveColor));
       DrawMarker(dc, at, 1, 3);
     }
     const platform::LogFont oldFont = dc.SelectFont(Fonts[kDefaultTextSlot].font);

@@ -371,17 +371,19 @@ TEST_F(ExportTest, APlottedPixelIsOnePixelInEpsAndSvg) {
   EXPECT_NE(s.find(" h 1 v 1 h -1 z"), std::string::npos) << s;
 }
 
+// The window has one file stream: one writer at a time.
+template <typename W>
+std::string Sections(TQUIWing& win, const std::string& path) {
+  Open<W> x(win, path);
+  x.Section(ExportSection::ThrowingDarts);
+  x.Section(ExportSection::RiemannOverlay);
+  return x.Close();
+}
+
 TEST_F(ExportTest, EachFormatLabelsItsOwnSections) {
-  Open<EpsWriter> eps(*win, PathOf("s.eps"));
-  Open<SvgWriter> svg(*win, PathOf("s.svg"));
-  Open<PicTeXWriter> tex(*win, PathOf("s2.tex"));
-  for (ExportWriter* x : std::initializer_list<ExportWriter*>{&eps, &svg, &tex}) {
-    x->Section(ExportSection::ThrowingDarts);
-    x->Section(ExportSection::RiemannOverlay);
-  }
-  EXPECT_EQ(eps.Close(), "%begin throwing darts\r\n");
-  EXPECT_EQ(svg.Close(), "<!-- begin Riemann overlay -->\r\n");
-  EXPECT_EQ(tex.Close(), "% begin Riemann overlay\r\n");
+  EXPECT_EQ(Sections<EpsWriter>(*win, PathOf("s.eps")), "%begin throwing darts\r\n");
+  EXPECT_EQ(Sections<SvgWriter>(*win, PathOf("s.svg")), "<!-- begin Riemann overlay -->\r\n");
+  EXPECT_EQ(Sections<PicTeXWriter>(*win, PathOf("s2.tex")), "% begin Riemann overlay\r\n");
 }
 
 }  // namespace

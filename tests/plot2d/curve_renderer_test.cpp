@@ -130,10 +130,12 @@ TEST(Polar, RoseClosesOnItself) {
   const int i = win.Add(kind::Polar, {"", "", "3cos(2t)"}, 0, 2 * kPi);
   const auto lines = win.Draw().LinesOf(win.Ink(i));
   ASSERT_GT(lines.size(), 100u);
-  // Each line runs from the new sample back to the previous one.
-  EXPECT_EQ(lines.front().b.x, lines.back().a.x);
-  EXPECT_EQ(lines.front().b.y, lines.back().a.y);
-  EXPECT_EQ(lines.front().b.x, win.Pixel(3, 0).x);
+  // Each line runs from the new sample back to the previous one: the run
+  // goes as one polyline from its last sample back to its first.
+  EXPECT_EQ(lines.front().a.x, lines.back().b.x);
+  EXPECT_EQ(lines.front().a.y, lines.back().b.y);
+  EXPECT_EQ(lines.back().b.x, win.Pixel(3, 0).x);
+  for (std::size_t k = 1; k < lines.size(); ++k) EXPECT_EQ(lines[k].a, lines[k - 1].b) << "line " << k;
 }
 
 TEST(Polar, PositiveOnlyDrawsWhereTheRadiusIsPositive) {

@@ -57,6 +57,10 @@ TEST(Inventory, PointsLieOnTopOfTheCurves) {
       if (out->empty() || out->back() != pen) out->push_back(pen);
       Recording::LineTo(q);
     }
+    void Polyline(std::span<const platform::Point> points) override {
+      if (out->empty() || out->back() != pen) out->push_back(pen);
+      Recording::Polyline(points);
+    }
     void Ellipse(const platform::Rect& r) override {
       out->push_back(pen);
       Recording::Ellipse(r);
