@@ -1,16 +1,14 @@
 // One whole run, as a user's export would be: builds the 1000 x 800 window
-// with ten explicit curves offscreen, paints it and writes it as SVG to the
-// path given, then exits. bench/curves_vs_gnuplot times it as a process
-// beside gnuplot drawing the same curves.
+// with ten explicit curves offscreen, writes it as SVG to the path given
+// (the export paints the picture once) and exits. bench/curves_vs_gnuplot
+// times it as a process beside gnuplot drawing the same curves.
 #include <QApplication>
 #include <QFile>
-#include <QImage>
 
 #include <cstdio>
 
 #include "canvas/CanvasCommands.h"
 #include "curves_window.h"
-#include "platform/Bitmap.h"
 #include "platform/DialogScript.h"
 
 int main(int argc, char** argv) {
@@ -22,11 +20,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::SetTestMode(true);  // messages go to the log, not on a screen
   bench::CurvesWin win(false);
-  QImage screen(bench::kWidth, bench::kHeight, platform::Bitmap::kFormat);
-  {
-    platform::Dc dc(screen);
-    win.Paint(dc);
-  }
   QFile::remove(QString::fromLocal8Bit(argv[1]));  // no overwrite question
   bool failed = false;
   {

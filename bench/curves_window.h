@@ -40,6 +40,7 @@ class CurvesWin : public TPlot1Win {
     Create();
     SetClientSize(kWidth, kHeight);
     SetViewCentre(0, 0, 5);
+    ResizeInventory(static_cast<std::int16_t>(count + 4), true);  // room for them all
     for (int k = 0; k < count; ++k) Add(kind::Explicit, "", ExplicitCurve(k, count), "");
     if (mixed) {
       Add(kind::Polar, "", "3cos(2t)", "", 0, 6.2831853L);
