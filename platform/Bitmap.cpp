@@ -37,6 +37,8 @@ Bitmap::Bitmap(int width, int height) : image_(std::max(width, 1), std::max(heig
   image_.fill(Qt::black);
 }
 
+Bitmap::Bitmap(int width, int height, Undefined) : image_(std::max(width, 1), std::max(height, 1), kFormat) {}
+
 Bitmap::Bitmap(const QImage& image) : image_(image.convertToFormat(kFormat)) {}
 
 ColorRef Bitmap::GetPixel(int x, int y) const {

@@ -23,6 +23,10 @@ class Bitmap {
   // A compatible bitmap of the given size, black like a fresh device bitmap.
   // Sizes below 1 become 1.
   Bitmap(int width, int height);
+  // A bitmap whose pixels the caller draws over whole before anyone reads
+  // them, so they are not cleared first.
+  struct Undefined {};
+  Bitmap(int width, int height, Undefined);
   // Takes a copy of the image, converted to kFormat.
   explicit Bitmap(const QImage& image);
 

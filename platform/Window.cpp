@@ -175,7 +175,12 @@ class Window::ClientArea : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawImage(0, 0, owner_.screen_);
+    // A picture that is to be painted anew over an erased background shows
+    // that background until it is.
+    if (!owner_.screenDefined_ || (owner_.paintPending_ && owner_.eraseRequested_))
+      p.fillRect(rect(), ToQColor(owner_.background_));
+    else
+      p.drawImage(0, 0, owner_.screen_);
   }
   void resizeEvent(QResizeEvent*) override { owner_.ClientResized(width(), height()); }
   void mousePressEvent(QMouseEvent* e) override { Deliver(*e, MouseEvent::Kind::Down); }
@@ -530,17 +535,27 @@ QImage& Window::ScreenImage() {
   if (screen_.isNull() || screen_.width() != std::max(1, s.cx) || screen_.height() != std::max(1, s.cy)) {
     ResizeScreen(s.cx, s.cy);
   }
+  if (!screenDefined_) {
+    screen_.fill(ToQColor(background_));
+    screenDefined_ = true;
+  }
   return screen_;
 }
 
 void Window::ResizeScreen(int width, int height) {
   QImage next(std::max(1, width), std::max(1, height), Bitmap::kFormat);
-  next.fill(ToQColor(background_));
-  if (!screen_.isNull()) {
-    QPainter p(&next);
-    p.drawImage(0, 0, screen_);
+  // A hidden window's picture is painted whole before anyone sees it; a
+  // shown one keeps what it showed until then.
+  const bool shown = host_->isVisible();
+  if (shown) {
+    next.fill(ToQColor(background_));
+    if (!screen_.isNull() && screenDefined_) {
+      QPainter p(&next);
+      p.drawImage(0, 0, screen_);
+    }
   }
   screen_ = std::move(next);
+  screenDefined_ = shown;
 }
 
 void Window::ClientResized(int width, int height) {
@@ -587,10 +602,14 @@ void Window::RunPaint() {
   // The picture is painted on a copy: a long paint that shows its progress
   // on a ClientDc meanwhile draws on the screen image itself, which a second
   // painter could not open while the paint's own held it.
-  QImage image = ScreenImage().copy();
+  QImage image;
   if (eraseRequested_) {
+    const platform::Size s = ClientSize();
+    image = QImage(std::max(1, s.cx), std::max(1, s.cy), Bitmap::kFormat);
     image.fill(ToQColor(background_));
     eraseRequested_ = false;
+  } else {
+    image = ScreenImage().copy();
   }
   {
     HandlerScope scope(*this);
@@ -603,6 +622,7 @@ void Window::RunPaint() {
     std::memcpy(screen_.bits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
   else
     screen_ = std::move(image);
+  screenDefined_ = true;
   ShowScreen();
 }
 

@@ -279,6 +279,9 @@ class Window {
   ClientArea* client_ = nullptr;     // owned by host_
   QWidget* clientWidget_ = nullptr;  // replaces client_ when set
   QImage screen_;
+  // False while the screen image was made for a hidden window and not yet
+  // painted or filled: what it holds is undefined.
+  bool screenDefined_ = false;
   ColorRef background_ = Rgb(255, 255, 255);
   Style style_ = Style::Overlapped;
   const AcceleratorTable* accelerators_ = nullptr;

@@ -289,6 +289,7 @@ std::uint16_t TraceIntoBackBuffer(TPlotWin& win, Trace trace) {
   win.SetFocus();
   win.ShowAnimationPrompt(kPromptExit);
   if (win.BackingBitmap(kBase) == nullptr || win.BackingBitmap(kComposite) == nullptr) win.CreateBackingBitmaps(kBase);
+  win.TakeFreshBackground(kBase);  // the trace goes onto it
   platform::Dc base(*win.BackingBitmap(kBase));
   platform::Dc composite(*win.BackingBitmap(kComposite));
   const std::uint16_t result = trace(base);

@@ -33,7 +33,7 @@ void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
     CopyBitmapToDC(kBase, composite);
   } else {
     platform::Dc base(*BackingBitmap(kBase));
-    PaintBackground(base);
+    if (!TakeFreshBackground(kBase)) PaintBackground(base);
     base.SetBkColor(DeviceColor(ColorSlot[0]));
     DrawAll(base);  // an interrupted picture stays until the next change
     ++BaseRedrawCount;

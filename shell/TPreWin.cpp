@@ -1,6 +1,7 @@
 #include "shell/TPreWin.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "math/TextHelpers.h"
 #include "platform/Clipboard.h"
@@ -91,12 +92,16 @@ std::array<platform::Point, 4> TPreWin::MakeClientRegion() const {
 void TPreWin::CreateBackingBitmaps(int n) {
   if (n < 0) return;
   n = std::min(n, kBackingBitmapCount - 1);
+  // Only bitmap n gets the background now; the others are drawn over whole
+  // by the paint that uses them.
   for (int k = 0; k <= n; ++k) {
-    backing_[k] = std::make_unique<Bitmap>(TargetWidth, TargetHeight);
+    backing_[k] = std::make_unique<Bitmap>(TargetWidth, TargetHeight, Bitmap::Undefined{});
     holdsPicture_[k] = false;
+    freshBackground_[k] = false;
   }
   Dc dc(*backing_[n]);
   PaintBackground(dc);
+  freshBackground_[n] = true;
   ClientRegion = MakeClientRegion();
 }
 
@@ -112,6 +117,11 @@ void TPreWin::CopyBitmapToDC(int k, Dc& dc) const {
 void TPreWin::ClearHeldFlag(int k) {
   if (k < 0) return;
   holdsPicture_[BitmapSlot(k)] = false;
+}
+
+bool TPreWin::TakeFreshBackground(int k) {
+  if (k < 0) return false;
+  return std::exchange(freshBackground_[BitmapSlot(k)], false);
 }
 
 bool TPreWin::BitmapHoldsPicture(int k) const { return k >= 0 && holdsPicture_[BitmapSlot(k)]; }

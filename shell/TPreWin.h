@@ -70,6 +70,9 @@ class TPreWin : public TFontWin {
   void ClearHeldFlag(int k);
   platform::Bitmap* BackingBitmap(int k) const;
   bool BitmapHoldsPicture(int k) const;
+  // True once after CreateBackingBitmaps painted the background of bitmap
+  // k: a paint that would paint it again can go straight on.
+  bool TakeFreshBackground(int k);
   void SetBitmapHoldsPicture(int k, bool on);
   void DropHeldBitmap();
   void UpdateClientSize();
@@ -139,4 +142,5 @@ class TPreWin : public TFontWin {
 
   std::array<std::unique_ptr<platform::Bitmap>, kBackingBitmapCount> backing_;
   std::array<bool, kBackingBitmapCount> holdsPicture_{};
+  std::array<bool, kBackingBitmapCount> freshBackground_{};
 };
