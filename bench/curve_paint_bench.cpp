@@ -18,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "curves_window.h"
 #include "math/Random.h"
@@ -89,14 +88,16 @@ struct Picture {
   QImage image{bench::kWidth, bench::kHeight, platform::Bitmap::kFormat};
 };
 
-// The picture of n curves, made once, checked against the floor's.
+// The picture of n curves, made once, checked against the floor's. Its
+// window lives to the end of the process: it may not outlive the Qt
+// application, which ends before static objects are destroyed.
 Picture& CheckedPicture(int n) {
-  static std::unique_ptr<Picture> pictures[2];
-  std::unique_ptr<Picture>& slot = pictures[n == bench::kCurves ? 0 : 1];
-  if (slot) return *slot;
+  static Picture* pictures[2] = {};
+  Picture*& slot = pictures[n == bench::kCurves ? 0 : 1];
+  if (slot != nullptr) return *slot;
   platform::SetTestMode(true);
   SeedRandom(1);
-  slot = std::make_unique<Picture>(n);
+  slot = new Picture(n);
   QImage floor(bench::kWidth, bench::kHeight, platform::Bitmap::kFormat);
   floor.fill(kWhite);
   PaintFloor(floor, n);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <regex>
+
 #include "../canvas/export_test_support.h"
 #include "../plot/plot_export_support.h"
 #include "plot/ExmpKind.h"
@@ -56,6 +58,9 @@ TEST_F(EveryKind, PicTeXCompilesWithItsArrowheads) {
   const std::string tex = Export(kvtest::kCmExportPicTeX, "picture.tex");
   EXPECT_NE(tex.find("\\arrow <"), std::string::npos) << tex;
   EXPECT_NE(tex.find("\\setdots<2pt>"), std::string::npos) << "the dotted components";
+  // The cobweb's diagonal y = x is slanted: a plot, not a rule.
+  const std::regex diagonal(R"(\\plot (-?[0-9.]+) \1 (-?[0-9.]+) \2 /)");
+  EXPECT_TRUE(std::regex_search(tex, diagonal)) << tex;
   // The window's first style: TeX standalone, the picture in box 1.
   if (!kvtest::HaveTool("pdftex")) GTEST_SKIP() << "pdftex is not installed";
   QFile wrapper(dir.filePath("main.tex"));
