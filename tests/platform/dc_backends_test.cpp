@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <sstream>
@@ -191,6 +193,31 @@ TEST(DcBackEnds, ASecondDcOnABusyImageDrawsNothingButTheFirstCarriesOn) {
   first.MoveTo(0, 0);
   first.LineTo(10, 0);
   EXPECT_EQ(InkCount(image), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// On paper a wide dotted or dashed pen keeps its pattern (the screen draws
+// it solid); otherwise every styled line of a printed picture is solid.
+TEST(DcBackEnds, AWideDashedPenStaysDashedOnAVectorDevice) {
+  QPicture page;
+  {
+    Dc dc(page, CapsOfDevice(page));
+    ASSERT_EQ(dc.GetKind(), Dc::Kind::Device);
+    dc.SelectPen(Pen::Make(PenStyle::Dash, 2, kBlack));
+    dc.MoveTo(0, 10);
+    dc.LineTo(200, 10);
+  }
+  QImage image = WhiteCanvas(220, 20);
+  {
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, page);
+  }
+  const std::string row = Row(image, 10, 4, 190);
+  EXPECT_NE(row.find('#'), std::string::npos) << row;
+  EXPECT_NE(row.find('.'), std::string::npos) << "gaps between the dashes: " << row;
 }
 
 }  // namespace
