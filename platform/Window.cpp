@@ -301,6 +301,9 @@ Window::Window(Window* parent, const std::string& title) : parent_(parent) {
   InputRouter::Install();
   host_ = new Host(*this);
   host_->setAttribute(Qt::WA_DeleteOnClose, false);
+  // No docks to slide: an animated layout would resize the client area in
+  // steps, and each step is a new screen image and a repaint.
+  host_->setAnimated(false);
   client_ = new ClientArea(*this);
   host_->setCentralWidget(client_);
   HostMap()[host_] = this;
