@@ -106,6 +106,10 @@ inline std::uint8_t& WebFromAxis(ExmpRec& r) { return r.flags[7]; }    // [56] 2
 inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }      // [24] 307
 inline std::int16_t& AxisCode(ExmpRec& r) { return r.aux[1]; }         // [26] 307 bands
 inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }       // [32] 205, 308
+// Arrows of curves and segments (203, 205, 304, 308): the head's length in
+// world units (kept from the screen for printing); ArrowSetting below is its
+// size in pixels minus 10, ArrowParameter the t of a curve's arrow.
+inline long double& ArrowSize(ExmpRec& r) { return r.extra[3].y; }       // [381]
 inline std::int16_t& LengthLetter(ExmpRec& r) { return r.aux[4]; }     // [32] 210, 211, 310
 inline long double& PeriodStart(ExmpRec& r) { return r.extra[2].x; }   // [341]
 inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; }  // [351]
@@ -125,8 +129,42 @@ inline std::int16_t GridN(const ExmpRec& r) { return static_cast<std::int16_t>(r
 // and its points are held inside them ("fijar posición" clears it).
 inline std::uint8_t& ExtentsFromPoints(ExmpRec& r) { return r.flags[5]; }  // [54]
 inline bool ExtentsFromPoints(const ExmpRec& r) { return r.flags[5] != 0; }
+inline void SetGrid(ExmpRec& r, std::int16_t m, std::int16_t n) {
+  r.divisions[0] = static_cast<std::uint16_t>(m);
+  r.divisions[1] = static_cast<std::uint16_t>(n);
+}
+// Samples along each line of the first and of the second parameter.
+inline std::int16_t FirstLineSamples(const ExmpRec& r) { return static_cast<std::int16_t>(r.cuts[0]); }   // [117]
+inline std::int16_t SecondLineSamples(const ExmpRec& r) { return static_cast<std::int16_t>(r.cuts[1]); }  // [119]
+// A grid surface drawn as mesh lines instead of painted patches (the
+// equation dialog's "dibujo rápido" clears it).
+inline std::uint8_t& WireFrame(ExmpRec& r) { return r.flags[9]; }  // [58]
+inline bool WireFrame(const ExmpRec& r) { return r.flags[9] != 0; }
+// A surface painted in a front and a back colour ("sombrear").
+inline std::uint8_t& TwoSided(ExmpRec& r) { return r.flags[2]; }        // [51]
+inline std::uint16_t& FrontColour(ExmpRec& r) { return r.colour1; }     // [20]
+inline std::uint16_t& BackColour(ExmpRec& r) { return r.colour2; }      // [22]
+// Check box 271 of the record box dialogs: "clip trayectorias" of the
+// traced kinds, "extremos del cap" of the surfaces.
+inline std::uint8_t& BoxOption(ExmpRec& r) { return r.flags[3]; }  // [52]
 // A 3D point given as 0 (x, y, z), 1 (r, theta, z) or 2 (rho, theta, phi).
 inline std::int16_t PointMode(const ExmpRec& r) { return r.aux[4]; }  // [32] 309
+inline std::int16_t& PointMode(ExmpRec& r) { return r.aux[4]; }
+// The extras of a point (209, 309): its components, the radius and arcs of
+// its angles, each dotted or drawn thick.
+inline bool PointComponents(const ExmpRec& r) { return r.flags[10] != 0; }        // [59] "componentes"
+inline bool PointArcs(const ExmpRec& r) { return r.flags[8] != 0; }               // [57] "mostrar arco"
+inline bool PointThick(const ExmpRec& r) { return r.flags[0] != 0; }              // [49] "espesar"
+inline bool PointComponentsDotted(const ExmpRec& r) { return r.flags[11] != 0; }  // [60] "punteado"
+inline bool PointArcsDotted(const ExmpRec& r) { return r.flags[2] != 0 || r.flags[7] != 0; }  // [51], [56]
+// The direction field of a 3D differential equation (310): its points per
+// box side less one, colour and whether it shows, and the vector and head
+// lengths kept from the screen for printing.
+inline std::int16_t FieldDensity(const ExmpRec& r) { return static_cast<std::int16_t>(r.rows); }  // [14]
+inline std::int16_t FieldColour(const ExmpRec& r) { return r.aux[0]; }                            // [24]
+inline bool FieldShown(const ExmpRec& r) { return r.fieldMode == 2; }                             // [16]
+inline long double& FieldVectorLength(ExmpRec& r) { return r.extra[3].z; }                        // [391]
+inline long double& FieldHeadSize(ExmpRec& r) { return r.extra[4].z; }                            // [421]
 
 // What the equation dialog edits, by meaning.
 inline std::uint16_t& DensityWord(ExmpRec& r) { return r.density; }      // [12] steps per pixel

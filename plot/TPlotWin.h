@@ -270,6 +270,9 @@ class TPlotWin : public TFuncWin {
   std::int16_t NewExampleOption = 50;
   std::int32_t LineHeight = 16;
   bool NoDerivatives = false;
+  // Drawing never polls the keyboard (a window drawn from another one's
+  // command, as the range window of a mapping).
+  bool NoKeyPolling = false;
   std::array<std::uint8_t, kSymbolCount> UsedSymbolTable{};
   std::array<TextDlgRec, kEvalStoreSize> EvalTextStore{};
   std::int16_t LastStoreIndex = -1;

@@ -8,6 +8,9 @@
 #include "plot/ExmpKind.h"
 
 namespace curve {
+using exmp::ArrowParameter;
+using exmp::ArrowSetting;
+using exmp::ArrowSize;
 inline constexpr std::int16_t kGridWidthSlot = 27;  // kind 203: drawn with the grid's width
 inline constexpr std::uint16_t kPolynomialEditMode = 126;
 
@@ -16,7 +19,6 @@ inline bool PositiveOnly(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2
 inline bool DirectionArrow(const ExmpRec& r) { return r.flags[9] != 0; }                       // [58] 203
 inline bool Cobweb(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[11] != 0; }  // [60]
 inline std::int16_t Delay(const ExmpRec& r) { return exmp::FamilyDelay(r); }                   // [28]
-inline std::int16_t ArrowSetting(const ExmpRec& r) { return r.aux[3]; }                        // [30] pixels - 10
 inline std::int16_t ParameterSlot(const ExmpRec& r) { return r.aux[4]; }                       // [32] 203
 // A polynomial through points: its degree, its serial number in the window,
 // and whether its points show outside the edit mode.
@@ -25,8 +27,6 @@ inline std::int16_t PolynomialDegree(const ExmpRec& r) { return r.aux[4]; }     
 inline std::uint16_t& PolynomialNumber(ExmpRec& r) { return r.listCount; }       // [36]
 inline bool PolynomialPointsShown(const ExmpRec& r) { return r.flags[6] != 0; }  // [55]
 inline std::int16_t ArrowMode(const ExmpRec& r) { return r.aux[4]; }             // [32] 205
-inline long double& ArrowParameter(ExmpRec& r) { return r.extra[3].x; }          // [371]
-inline long double& ArrowSize(ExmpRec& r) { return r.extra[3].y; }               // [381] world units
 // End marks: dots [431]/[441] and arrows [311]/[321], start then end.
 inline long double StartDot(const ExmpRec& r) { return r.extra[5].x; }
 inline long double EndDot(const ExmpRec& r) { return r.extra[5].y; }

@@ -11,7 +11,7 @@
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
-#include "plot2d/SelectedPen.h"
+#include "plot/SelectedPen.h"
 
 namespace plot2d {
 

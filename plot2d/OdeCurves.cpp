@@ -13,13 +13,13 @@
 #include "math/VarTable.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
+#include "plot/SelectedPen.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/CurveRenderer.h"
 #include "plot2d/EndMarkers.h"
 #include "plot2d/LineRenderers.h"
-#include "plot2d/SelectedPen.h"
 
 namespace plot2d {
 

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -149,6 +150,27 @@ inline std::optional<int> RunTool(const QString& program, const QStringList& arg
   if (output != nullptr) *output = p.readAll();
   if (p.exitStatus() != QProcess::NormalExit) return std::nullopt;
   return p.exitCode();
+}
+
+// Share of the screen's pixels of colour c that have a like pixel within
+// `radius` in the rendered file (0 when the screen has too few of them).
+inline double MatchedShare(const QImage& screen, const QImage& rendered, QColor c, int radius) {
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 90 && std::abs(a.green() - b.green()) <= 90 &&
+           std::abs(a.blue() - b.blue()) <= 90;
+  };
+  int total = 0, found = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) {
+      if (screen.pixelColor(x, y) != c) continue;
+      ++total;
+      bool hit = false;
+      for (int dy = -radius; dy <= radius && !hit; ++dy)
+        for (int dx = -radius; dx <= radius && !hit; ++dx)
+          hit = rendered.valid(x + dx, y + dy) && near(rendered.pixelColor(x + dx, y + dy), c);
+      found += hit ? 1 : 0;
+    }
+  return total < 20 ? 0 : static_cast<double>(found) / total;
 }
 
 }  // namespace kvtest

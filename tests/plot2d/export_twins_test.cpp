@@ -13,28 +13,6 @@ namespace {
 
 using kvtest::RenderWin;
 
-bool Near(QColor a, QColor b) {
-  return std::abs(a.red() - b.red()) <= 90 && std::abs(a.green() - b.green()) <= 90 &&
-         std::abs(a.blue() - b.blue()) <= 90;
-}
-
-// Share of the screen's pixels of colour c that have a like pixel within
-// `radius` in the rendered file.
-double Matched(const QImage& screen, const QImage& rendered, QColor c, int radius) {
-  int total = 0, found = 0;
-  for (int y = 0; y < screen.height(); ++y)
-    for (int x = 0; x < screen.width(); ++x) {
-      if (screen.pixelColor(x, y) != c) continue;
-      ++total;
-      bool hit = false;
-      for (int dy = -radius; dy <= radius && !hit; ++dy)
-        for (int dx = -radius; dx <= radius && !hit; ++dx)
-          hit = rendered.valid(x + dx, y + dy) && Near(rendered.pixelColor(x + dx, y + dy), c);
-      found += hit ? 1 : 0;
-    }
-  return total < 20 ? 0 : static_cast<double>(found) / total;
-}
-
 struct Exports : ::testing::Test {
   Exports() {
     curve = win.Add(kind::Explicit, {"", "x^2/5-2"});
@@ -59,7 +37,7 @@ struct Exports : ::testing::Test {
   void ExpectLikeScreen(const QImage& rendered, int radius) {
     ASSERT_FALSE(rendered.isNull());
     for (int i : {curve, segment, point})
-      EXPECT_GT(Matched(screen, rendered, platform::ToQColor(win.Ink(i)), radius), 0.9) << "example " << i;
+      EXPECT_GT(kvtest::MatchedShare(screen, rendered, platform::ToQColor(win.Ink(i)), radius), 0.9) << "example " << i;
   }
 
   RenderWin win;

@@ -7,8 +7,6 @@
 #include "platform/Dc.h"
 #include "plot/TPlotWin.h"
 
-namespace plot2d {
-
 class SelectedPen {
  public:
   SelectedPen(TPlotWin& win, platform::Dc& dc, std::int16_t colourIndex, std::int16_t width, std::int16_t style)
@@ -40,5 +38,3 @@ class SelectedPen {
   platform::Pen oldPen_;
   platform::Brush oldBrush_;
 };
-
-}  // namespace plot2d
