@@ -154,6 +154,8 @@ void EpsWriter::Section(ExportSection section) {
     case ExportSection::RoughSection: Comment("begin rough section"); break;
     case ExportSection::ThrowingDarts: Comment("begin throwing darts"); break;
     case ExportSection::OneSlice: Comment("begin one slice"); break;
+    case ExportSection::Axes3D: Comment("draw axis"); break;
+    case ExportSection::ViewBox: Comment("begin view box"); break;
     case ExportSection::RiemannOverlay: break;
   }
 }

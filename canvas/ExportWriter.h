@@ -46,7 +46,7 @@ struct ExportFont {
 };
 
 // Parts of a picture a format labels with a comment of its own.
-enum class ExportSection { RoughSection, ThrowingDarts, RiemannOverlay, OneSlice };
+enum class ExportSection { RoughSection, ThrowingDarts, RiemannOverlay, OneSlice, Axes3D, ViewBox };
 
 // One row of a region shaded between two graphs: x, the lower and the upper
 // value there.
@@ -93,7 +93,6 @@ class ExportWriter {
   ExportWriter(const ExportWriter&) = delete;
   ExportWriter& operator=(const ExportWriter&) = delete;
 
-
   // ---- the run of one export
   // Dialogs, file and header; false when the user cancelled or the file
   // could not be made (nothing is left behind then).
@@ -119,8 +118,9 @@ class ExportWriter {
   virtual void GridDotted(bool /*on*/) {}
   // A grid dot at world point p (pixel `pixel`, half-size `half` pixels).
   virtual void GridDot(LdPoint2 /*p*/, platform::Point /*pixel*/, int /*half*/, const ExportPen& /*pen*/) {}
-  // The arrow at an axis end: shaft vector, tip, length, solid head, and
-  // the head's sides as the screen draws them. Here: the arrowhead twin.
+  // An arrow ending at `tip` (an axis end, a 3D line's head): shaft vector,
+  // tip, head length, solid head, and the head's sides as the screen draws
+  // them. Here: the arrowhead twin.
   virtual void AxisArrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid, LdPoint2 a, LdPoint2 b,
                          const ExportPen& pen);
   // An arrowhead with sides a and b.

@@ -150,6 +150,9 @@ class TQUIWing : public TQUIWin {
   using TQUIWin::MeasureText;
   void DrawTextAtWorld(platform::Dc& dc, const std::string& text, const platform::Rect& box, int boxColorSlot,
                        int textColorSlot, int fontSlot) const;
+  // The same in a colour of its own (a font slot's text colour).
+  void DrawTextAtWorldInColour(platform::Dc& dc, const std::string& text, const platform::Rect& box, int boxColorSlot,
+                               platform::ColorRef textColour, int fontSlot) const;
   void DrawLabelAt(platform::Dc& dc, std::string text, LdPoint2 point, int hAnchor, int vAnchor, int boxColorSlot,
                    int fontSlot) const;
   // The EPS and SVG twin of a text drawn at pixel (x, y) (left-top aligned)
@@ -238,6 +241,12 @@ class TQUIWing : public TQUIWin {
                      const GridLineStyle& line) const;
   // The same on the device context only.
   void DrawArrowheadShape(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip, LdPoint2 sideB, bool solid) const;
+  // The arrowhead of an arrow whose shaft ends at `tip` with the vector
+  // `shaft` (its direction counts; PicTeX draws the shaft's last `length`
+  // itself), `length` long, filled with the selected brush when solid.
+  // False, nothing drawn, for a shaft of no direction.
+  bool DrawArrowTip(platform::Dc& dc, LdPoint2 tip, LdPoint2 shaft, long double length, bool solid,
+                    const GridLineStyle& line) const;
   // A tick label's text for a value of one axis (0 x, 1 y).
   std::string TickLabelText(long double value, int axis) const;
   // value as a fraction of pi: "3p/4", "p", "-p/2", "0p" (p = piChar).

@@ -281,15 +281,21 @@ void TQUIWing::DrawArrowheadShape(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip
 // The arrowhead at the positive end of an axis, pointing along `direction`.
 void TQUIWing::DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction, const platform::Brush& brush,
                              const GridLineStyle& line) {
+  const Brush oldBrush = dc.SelectBrush(brush);
+  DrawArrowTip(dc, tip, direction, ArrowLength, SolidArrows, line);
+  dc.SelectBrush(oldBrush);
+}
+
+bool TQUIWing::DrawArrowTip(platform::Dc& dc, LdPoint2 tip, LdPoint2 shaft, long double length, bool solid,
+                            const GridLineStyle& line) const {
   LdPoint2 a{};
   LdPoint2 b{};
-  ArrowGeometry(direction, ArrowLength, a, b);
+  if (!ArrowGeometry(shaft, length, a, b)) return false;
   const LdPoint2 sideA{a.x + tip.x, a.y + tip.y};
   const LdPoint2 sideB{b.x + tip.x, b.y + tip.y};
-  Twins().AxisArrow(direction, tip, ArrowLength, SolidArrows, sideA, sideB, ExportPenOf(line));
-  const Brush oldBrush = dc.SelectBrush(brush);
-  DrawArrowheadShape(dc, sideA, tip, sideB, SolidArrows);
-  dc.SelectBrush(oldBrush);
+  Twins().AxisArrow(shaft, tip, length, solid, sideA, sideB, ExportPenOf(line));
+  DrawArrowheadShape(dc, sideA, tip, sideB, solid);
+  return true;
 }
 
 void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,

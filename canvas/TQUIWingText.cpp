@@ -24,11 +24,16 @@ void TQUIWing::MeasureText(platform::Dc& dc, std::string& text, LdPoint2& point,
 
 void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const platform::Rect& box, int boxColorSlot,
                                int textColorSlot, int fontSlot) const {
-  if (box.left < 0 || box.top < 0) return;
   if (textColorSlot < 0 || textColorSlot >= kColorSlotCount) textColorSlot = kDefaultTextSlot;
+  DrawTextAtWorldInColour(dc, text, box, boxColorSlot, ContrastColor(ColorSlot[textColorSlot]), fontSlot);
+}
+
+void TQUIWing::DrawTextAtWorldInColour(platform::Dc& dc, const std::string& text, const platform::Rect& box,
+                                       int boxColorSlot, platform::ColorRef textColour, int fontSlot) const {
+  if (box.left < 0 || box.top < 0) return;
   if (boxColorSlot < 0 || boxColorSlot >= kColorSlotCount) boxColorSlot = 0;
   dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
-  dc.SetTextColor(ContrastColor(ColorSlot[textColorSlot]));
+  dc.SetTextColor(textColour);
   const platform::ColorRef boxColor = GetColor(ColorSlot[boxColorSlot]);
   // On paper and in a metafile the page is the background: a box in the
   // window's background colour would stand out there, unless the picture
@@ -43,8 +48,7 @@ void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const 
     dc.SelectPen(oldPen);
     dc.SelectBrush(oldBrush);
   }
-  if (ExportWriter* x = Exporter())
-    x->Label(dc, text, box, withBox, boxColor, ContrastColor(ColorSlot[textColorSlot]), ExportFontOfSlot(fontSlot));
+  if (ExportWriter* x = Exporter()) x->Label(dc, text, box, withBox, boxColor, textColour, ExportFontOfSlot(fontSlot));
   dc.TextOut(box.left, box.top, text);
 }
 

@@ -358,7 +358,7 @@ void TFnListDlg::CmBox() {
   if (mapApplied_) {
     win_.SetCurrentItem(i);
   } else if (is3D_) {
-    win_.AutoBox();
+    win_.AutoBox(i);
   } else {
     busy_ = true;
     win_.CmCobweb(i);

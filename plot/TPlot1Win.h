@@ -72,7 +72,8 @@ class TPlot1Win : public TPlot0Win {
   virtual void DeriveRecord(std::int16_t /*i*/) {}
   // Draws example i by its kind; non-zero when the user interrupted.
   virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
-  virtual void AutoBox() {}
+  // The box dialog of 3D example i.
+  virtual void AutoBox(std::int16_t /*i*/) {}
   virtual void LevelCurves() {}
   virtual void EditIntersection() {}
   // The polynomial-point mode for the 213 form of example i.

@@ -185,6 +185,25 @@ void View3D::ComputeAxisLengths() {
     if (*v > kAxisMinimum) *v = -1.0L;
 }
 
+bool View3D::SetAxisEnds(LdPoint3 low, LdPoint3 high) {
+  if (!IsFinite(low) || !IsFinite(high)) return false;
+  axisLow_ = low;
+  axisHigh_ = high;
+  return true;
+}
+
+bool View3D::SetBoxScreenWidth(std::int32_t w) {
+  if (w < 0 || w > INT16_MAX) return false;
+  boxScreenWidth_ = static_cast<std::int16_t>(w);
+  return true;
+}
+
+bool View3D::SetBoxPrinterWidth(std::int32_t w) {
+  if (w < 1 || w > INT16_MAX) return false;
+  boxPrinterWidth_ = static_cast<std::int16_t>(w);
+  return true;
+}
+
 // ------------------------------------------------------------ settings
 
 bool View3D::SetStepAngle(long double radians) {

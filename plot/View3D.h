@@ -16,7 +16,8 @@
 //     offset) agree with observer, target, box and cube flag;
 //   - the spin takes 2 to 200 frames and waits a delay of 0 or more, the
 //     sight-line tests take at least one check per point with the step
-//     1 / checks beside it, the rotation step is finite.
+//     1 / checks beside it, the rotation step and the axis ends are finite,
+//     the box's pen is at least 0 pixels wide on the screen and 1 printed.
 // A value that breaks one of them is refused with false and changes nothing.
 #pragma once
 
@@ -117,6 +118,17 @@ class View3D {
   // Ends 30 % beyond the box, each axis spanning the origin; nothing while
   // the lengths are fixed.
   void ComputeAxisLengths();
+  // Ends as given (false, nothing changed, for one that is not finite), and
+  // whether they stay so or follow the box.
+  bool SetAxisEnds(LdPoint3 low, LdPoint3 high);
+  void SetFixedAxisLength(bool on) { fixedAxisLength_ = on; }
+
+  // ---- the box's pen: its width on the screen (0 or more) and printed
+  // (1 or more).
+  std::int16_t BoxScreenWidth() const { return boxScreenWidth_; }
+  std::int16_t BoxPrinterWidth() const { return boxPrinterWidth_; }
+  bool SetBoxScreenWidth(std::int32_t w);
+  bool SetBoxPrinterWidth(std::int32_t w);
 
   // ---- settings
   long double StepAngle() const { return stepAngle_; }
@@ -180,6 +192,8 @@ class View3D {
   LdPoint3 axisLow_{-1.0L, -1.0L, -1.0L};
   LdPoint3 axisHigh_{1.0L, 1.0L, 1.0L};
   bool fixedAxisLength_ = false;
+  std::int16_t boxScreenWidth_ = 1;
+  std::int16_t boxPrinterWidth_ = 2;
   long double stepAngle_ = kDefaultStepAngle;
   std::int16_t spinFrames_ = kDefaultSpinFrames;
   std::int32_t spinDelay_ = kDefaultSpinDelay;

@@ -17,3 +17,9 @@ void WidenRange(long double& a, long double& b, long double w) {
     b += w;
   }
 }
+
+void PointExtents(LdPoint3 p, LdPoint3& low, LdPoint3& high) {
+  constexpr long double kReach = 0.25L;
+  low = {p.x - kReach, p.y - kReach, p.z - kReach};
+  high = {p.x + kReach, p.y + kReach, p.z + kReach};
+}

@@ -8,3 +8,5 @@
 void TenthStep(LdPoint3& a, LdPoint3& b);
 // A range thinner than 1e-13 gets w added at both ends.
 void WidenRange(long double& a, long double& b, long double w);
+// The extents of a point record: a quarter unit each way about p.
+void PointExtents(LdPoint3 p, LdPoint3& low, LdPoint3& high);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "canvas/GridLineStyle.h"
 #include "plot3d/Settings3D.h"
 #include "tools/TPlot111Win.h"
 
@@ -50,6 +51,42 @@ class TPlotQWin : public TPlot111Win {
   // Paints at once, without waiting for the event loop.
   void RedrawNow();
 
+  // ---- drawing primitives (TPlotQWinDraw.cpp). They draw with the pen and
+  // brush selected in dc, on the screen and in the export that runs; the
+  // long ones poll the keyboard and stop on 'S', which they return.
+  // Styles of DrawClippedSegment3: the line, the arrowhead, both.
+  static constexpr int kLineOnly = 1;
+  static constexpr int kHeadOnly = 2;
+  static constexpr int kLineAndHead = 3;
+  // The parameter a line of a record walks: the first or the second.
+  static constexpr int kAlongFirst = 1;
+  static constexpr int kAlongSecond = 2;
+  // No line of a record takes more samples than the dialog allows.
+  static constexpr std::int32_t kMaxLineSamples = 32000;
+  // The picture-plane segment p-q (style 1) and an arrowhead of length
+  // `arrowLength` at q pointing along q - p (style 2; only when q is in
+  // view); with clip the segment is first cut to the view shrunk by a pixel.
+  void DrawClippedSegment3(platform::Dc& dc, LdPoint2 p, LdPoint2 q, long double arrowLength, const GridLineStyle& pen,
+                           bool clip, int style);
+  // An arrowhead of picture length `length` at the 3D point p pointing along
+  // the 3D direction d, in the pen and a brush of its colour; nothing when p
+  // is out of view or d has no length in the picture.
+  void DrawArrow3(platform::Dc& dc, LdPoint3 p, LdPoint3 d, long double length, const GridLineStyle& pen);
+  // The 3D segment p-q: in one piece when plain, or when hidden segments are
+  // off and boxTest is clear; otherwise walked in `pieces` steps, leaving out
+  // the samples outside the box (boxTest) or behind a surface.
+  std::uint16_t DrawSegment3(platform::Dc& dc, LdPoint3 p, LdPoint3 q, bool plain, bool boxTest, std::int32_t pieces);
+  // One line of record i: along the first parameter (kAlongFirst) with the
+  // second at `fixed`, or the other way round, in `samples` steps; a segment
+  // record (308) draws itself whole with its arrowheads.
+  std::uint16_t DrawSlices(platform::Dc& dc, std::int16_t i, int direction, std::int32_t samples, long double fixed);
+  // Every line of record i along one parameter, for each member of its
+  // family, in its own pen.
+  std::uint16_t DrawSurface(platform::Dc& dc, std::int16_t i, int direction);
+  // Appends a point record (309) at (x, y, z) and draws it; the new index,
+  // or -1 after "no hay espacio".
+  std::int16_t AddPointRecord(long double x, long double y, long double z);
+
   // ---- hooks of the child windows (filled by the 3D plot window)
   virtual platform::Window* OpenLevelWindow() { return nullptr; }
   virtual void UpdateLevelWindow() {}
@@ -61,4 +98,10 @@ class TPlotQWin : public TPlot111Win {
 
   // The stereogram dialog's settings, kept with the window's settings file.
   StereogramSettings Stereogram;
+
+ private:
+  // The segment of record i (308) between its two end points.
+  std::uint16_t DrawSegmentSlice(platform::Dc& dc, std::int16_t i);
+  // A straight picture-plane line with the selected pen.
+  void DrawPlaneLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b);
 };

@@ -50,6 +50,7 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {kCmIvp10, nullptr, &TPlotRWin::CeRule},
     {kCmIvp12, nullptr, &TPlotRWin::CeRule},
     {platform::CommandRange{cm3::kNewExplicit, cm3::kNewSpherical}, nullptr, &TPlotRWin::CeRule},
+    {cm3::kAxisLength, &TPlotRWin::CmAxisLength},
     {cm3::kCurveSurface, nullptr, &TPlotRWin::CeRule},
     {cm3::kStereogram, nullptr, &TPlotRWin::CeRule},
     {cm3::kIntegrate, nullptr, &TPlotRWin::CeRule},

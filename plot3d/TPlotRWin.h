@@ -13,6 +13,7 @@
 #include <string>
 
 #include "plot3d/TPlotQWin.h"
+#include "tools/DrawFlags.h"
 
 // The 3D tool dialogs a window owns, one slot each.
 enum class Tool3 : int {
@@ -96,6 +97,71 @@ class TPlotRWin : public TPlotQWin {
   // then kept).
   bool ComputeExtents();
 
+  // ---- drawing by kind (TPlotRWinDraw.cpp)
+  // Every visible record by its kind, then the box and the axes; the first
+  // non-zero code of a record (83: stopped with 'S') ends the records.
+  std::uint16_t DrawAll(platform::Dc& dc) override;
+  // Record i's lines and markers: the mesh of a wire-frame surface, curves,
+  // segments, points, traced curves, direction fields. 0 for a hidden record.
+  std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override;
+  // The lower levels' overlays, then the box's corner labels.
+  std::uint16_t DrawOverlays(platform::Dc& dc) override;
+  // A segment (308) with its arrowheads.
+  std::uint16_t DrawSegmentRecord(platform::Dc& dc, std::int16_t i);
+  // A space curve (304) and, when asked, its tangent arrow at t0.
+  std::uint16_t DrawCurveRecord(platform::Dc& dc, std::int16_t i);
+  // The direction field of a 310 record: an arrow at each of the (N + 1)^3
+  // points of its box, spaced alike on every axis; 'S' between two planes
+  // stops it and is returned.
+  std::uint16_t DrawDirectionField(platform::Dc& dc, std::int16_t i);
+  // One arrow of that field at p, unless p is hidden.
+  virtual void DrawFieldArrow3(platform::Dc& dc, std::int16_t i, LdPoint3 p);
+  // The lines from point record i's point p to its three coordinate planes.
+  void DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p);
+  // The radius and the angle arcs of point record i, at p, given in
+  // cylindrical or spherical coordinates.
+  void DrawPolarArc(platform::Dc& dc, std::int16_t i, LdPoint3 p);
+  // The tracer draws a differential equation's field before its curves.
+  std::uint16_t DrawPointRecord(platform::Dc& dc, std::int16_t i) override;
+  // The window's settings as the shared renderers read them.
+  DrawFlags RenderFlags();
+
+  // ---- box and axes (TPlotRWinBox.cpp)
+  // The three axes with their names and arrowheads, then the box's edges;
+  // the first non-zero code of a segment stops the rest.
+  int DrawBoxAndAxes(platform::Dc& dc) override;
+  // Axis ends 30 % beyond the box (unless the user fixed them).
+  void AxisLengths() { View3().ComputeAxisLengths(); }
+  // Axis k (0 x, 1 y, 2 z) from low to high in `pieces` steps, and its name.
+  std::uint16_t DrawAxis(platform::Dc& dc, LdPoint3 low, LdPoint3 high, std::int32_t pieces, int k);
+  // The twelve edges of the box, whole on the faces turned towards the
+  // observer, and the texts of the corner labels.
+  std::uint16_t DrawBoxAxes(platform::Dc& dc, std::int32_t pieces);
+  // The two corner labels, while the box and its coordinates are shown.
+  void DrawAxisLabels(platform::Dc& dc);
+  // A box corner's coordinates and where they were last measured.
+  struct CornerLabel {
+    std::string text;
+    platform::Rect box{};
+  };
+  const CornerLabel& CornerLabelOf(int k) const { return cornerLabels_[static_cast<std::size_t>(k & 1)]; }
+
+  // ---- new examples (TPlotRWinKinds.cpp)
+  // "&Ecua": a new example of the command's kind through its dialog.
+  void CmNewExample(int id);
+  // A meridian of a sphere as a space curve, from its radius and longitude.
+  void CmMeridian();
+  // Every surface as painted patches (fast) or as mesh lines (slow).
+  void CmDrawAllFast() { RedrawAllRecords(false); }
+  void CmDrawAllSlow() { RedrawAllRecords(true); }
+  void RedrawAllRecords(bool slow);
+
+  // ---- box dialogs (TPlotRWinBoxDialogs.cpp)
+  // The box of record i: fixed by the user or following the record.
+  void AutoBox(std::int16_t i) override;
+  // "&Fijar longitud": the axis ends locked to typed values, or released.
+  void CmAxisLength();
+
   // ---- tool dialogs
   TDlg* Tool3Dialog(Tool3 slot) const { return tools3_[static_cast<std::size_t>(slot)].get(); }
   // The dialog of a slot: made on first use, then shown.
@@ -125,4 +191,12 @@ class TPlotRWin : public TPlotQWin {
   void EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n);
 
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(Tool3::Count)> tools3_;
+  // The drawers of DrawExample by kind.
+  std::uint16_t DrawPointExample(platform::Dc& dc, std::int16_t i);
+  std::uint16_t DrawGridSurface(platform::Dc& dc, std::int16_t i);
+  std::uint16_t DrawTracedExample(platform::Dc& dc, std::int16_t i) { return TraceListOver(dc, i); }
+  std::uint16_t DrawSequenceExample(platform::Dc& dc, std::int16_t i) { return TraceSequenceOver(dc, i); }
+  std::uint16_t DrawIntersectionCurve(platform::Dc& dc, std::int16_t i);
+
+  std::array<CornerLabel, 2> cornerLabels_;
 };

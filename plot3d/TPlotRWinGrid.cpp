@@ -19,7 +19,6 @@ constexpr int kCurveSamples = 100;
 constexpr int kSegmentSamples = 1;
 constexpr long double kFlatGrid = 1e-5L;   // a flat grid axis gets this each way
 constexpr long double kFlatCurve = 0.5L;   // a flat curve or segment axis
-constexpr long double kPointReach = 0.25L;  // a point's extents each way
 constexpr long double kFlatBox = 1.0L;     // a flat axis of the window's box
 constexpr long double kHeldOutside = 1e-13L;
 
@@ -28,6 +27,11 @@ constexpr LdPoint3 kEmptyHigh{-BigValue, -BigValue, -BigValue};
 
 long double& Axis(LdPoint3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; }
 long double Axis(const LdPoint3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y : p.z; }
+
+// Whether the record's own points give its extents.
+bool HasPointExtents(const ExmpRec& r) {
+  return r.Is3DSurface(true) || r.kind == kPointKind || r.kind == kCurveKind || r.kind == kSegmentKind;
+}
 
 // A coordinate outside [lo, hi] goes just beyond the bound it crossed.
 void HoldOutside(long double& v, long double lo, long double hi) {
@@ -109,8 +113,7 @@ void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
     if (!defined) return;
     if (exmp::PointMode(r) == 1) p.FromCylindricalSelf();
     if (exmp::PointMode(r) == 2) p.FromSphericalSelf();
-    r.boxLow = {p.x - kPointReach, p.y - kPointReach, p.z - kPointReach};
-    r.boxHigh = {p.x + kPointReach, p.y + kPointReach, p.z + kPointReach};
+    PointExtents(p, r.boxLow, r.boxHigh);
     return;
   }
   if (r.kind != kCurveKind && r.kind != kSegmentKind) return;
@@ -171,7 +174,9 @@ void TPlotRWin::RecomputeItem(std::int16_t i) {
       ComputeRecordPoints(i);
   };
   compute();
-  if (exmp::ExtentsFromPoints(r)) {
+  // Implicit surfaces, fields and sequences have no points to follow: their
+  // boxes stay as given.
+  if (exmp::ExtentsFromPoints(r) && HasPointExtents(r)) {
     TenthStep(r.boxLow, r.boxHigh);
     if (!LimitExtents(i)) {
       // Cut for good: the grid again with its points held inside the cut.

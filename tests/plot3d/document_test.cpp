@@ -44,6 +44,10 @@ class Document3D : public ::testing::Test {
     v.Set(View3D::Flag::HideSegments, true);
     v.Set(View3D::Flag::ShowBox, true);
     v.SetCubicBox(true);
+    v.SetAxisEnds({-2, -3, -4}, {5, 6, 7});
+    v.SetFixedAxisLength(true);
+    v.SetBoxScreenWidth(3);
+    v.SetBoxPrinterWidth(4);
     w.FileName = config_.Path(name);
     EXPECT_TRUE(w.WriteDocument());
     box_ = {v.BoxMin(), v.BoxMax()};
@@ -66,6 +70,12 @@ TEST_F(Document3D, TheViewAndTheRecordsComeBack) {
   EXPECT_TRUE(v.Is(View3D::Flag::HideSegments));
   EXPECT_TRUE(v.Is(View3D::Flag::ShowBox));
   EXPECT_TRUE(v.CubicBox());
+  // Axis ends the user locked stay as they were; the box's pen too.
+  EXPECT_TRUE(v.FixedAxisLength());
+  EXPECT_EQ(v.AxisLow().y, -3);
+  EXPECT_EQ(v.AxisHigh().z, 7);
+  EXPECT_EQ(v.BoxScreenWidth(), 3);
+  EXPECT_EQ(v.BoxPrinterWidth(), 4);
   EXPECT_EQ(v.BoxMin().z, box_.first.z);
   EXPECT_EQ(v.BoxMax().x, box_.second.x);
   // The grid is computed again: the vertex at x = y = -1 is (-1, -1, 1).
