@@ -115,7 +115,7 @@ bool Lockable(Domain d) { return d == Domain::LockedOrView || d == Domain::Locke
 
 // The coordinate system of a point: 0 (x,y), 1 polar or cylindrical, 2 spherical.
 int PointSystem(ExmpRec& r) {
-  if (r.kind == kind::Point3) return exmp::ChoiceWord(r);
+  if (r.kind == kind::Point3) return exmp::PointMode(r);
   return exmp::IsPolar(r) ? 1 : 0;
 }
 

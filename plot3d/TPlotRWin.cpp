@@ -49,7 +49,8 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {cm3::kTrajectoryMode, nullptr, &TPlotRWin::CeRule},
     {kCmIvp10, nullptr, &TPlotRWin::CeRule},
     {kCmIvp12, nullptr, &TPlotRWin::CeRule},
-    {platform::CommandRange{cm3::kNewExplicit, cm3::kNewSpherical}, nullptr, &TPlotRWin::CeRule},
+    {platform::CommandRange{cm3::kNewExplicit, cm3::kNewSpherical}, &TPlotRWin::CmNewExample, &TPlotRWin::CeRule},
+    {cm3::kMeridian, &TPlotRWin::CmMeridian},
     {cm3::kAxisLength, &TPlotRWin::CmAxisLength},
     {cm3::kCurveSurface, nullptr, &TPlotRWin::CeRule},
     {cm3::kStereogram, nullptr, &TPlotRWin::CeRule},
@@ -59,8 +60,8 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {cm3::kSurfaceSurface, nullptr, &TPlotRWin::CeRule},
     {cm3::kTraceCurves, nullptr, &TPlotRWin::CeRule},
     {cm3::kSpin, nullptr, &TPlotRWin::CeRule},
-    {cm3::kDrawAllFast, nullptr, &TPlotRWin::CeRule},
-    {cm3::kDrawAllSlow, nullptr, &TPlotRWin::CeRule},
+    {cm3::kDrawAllFast, &TPlotRWin::CmDrawAllFast, &TPlotRWin::CeRule},
+    {cm3::kDrawAllSlow, &TPlotRWin::CmDrawAllSlow, &TPlotRWin::CeRule},
 };
 
 TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) : TPlotQWin(parent, documentPath) {

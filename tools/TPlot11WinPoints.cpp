@@ -32,8 +32,9 @@ bool TPlot11Win::EnterPoint(int mode) {
   CompileExample(i);
   AddEquationCaption(i);
   Modified = true;
+  // A 3D point is computed first, so that the box and the view hold it.
   if (Is3D())
-    ShowAnimationFrame(i, false);
+    ShowAnimationFrame(i, true);
   else
     AnimateFrame(i);
   RefreshToolDialogs(true);

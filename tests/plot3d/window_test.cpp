@@ -36,7 +36,8 @@ TEST(Window3D, IsAThreeDimensionalDocumentWindow) {
   // window can run them.
   w.UpdateCommandStates();
   EXPECT_TRUE(w.IsMenuItemEnabled(cm3::kDependentWindow));
-  for (int id : {cm3::kNewExplicit, cm3::kCube, cm3::kObserverNearer, cm3::kSpin, cm3::kSlicer})
+  EXPECT_TRUE(w.IsMenuItemEnabled(cm3::kNewExplicit));
+  for (int id : {cm3::kCube, cm3::kObserverNearer, cm3::kSpin, cm3::kSlicer})
     EXPECT_FALSE(w.IsMenuItemEnabled(id)) << id;
 }
 
