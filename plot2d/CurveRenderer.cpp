@@ -12,6 +12,7 @@
 #include "math/NumberFormat.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
+#include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/EndMarkers.h"
@@ -170,7 +171,8 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
         if (!ok || chain.Jump(j)) {
           stroke.Lift();
         } else {
-          LdPoint2 p = k == kind::Explicit ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
+          LdPoint2 p =
+              k == kind::Explicit ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
           if (s == 0 || s == n) {
             if (k == kind::Explicit && !win.NoDerivatives && slope != nullptr && win.Evaluate(slope))
               (s == 0 ? startSlope : endSlope) = slope->value.re;

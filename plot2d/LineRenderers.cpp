@@ -8,10 +8,10 @@
 #include "canvas/GridLineStyle.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
+#include "plot/SelectedPen.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
-#include "plot/SelectedPen.h"
 
 namespace plot2d {
 

@@ -281,8 +281,8 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
     for (std::int64_t row = 0; row < kMaxLatticeLines; ++row) {
       const long double y = c.y - row * dy;
       if (!(y > low.y)) break;
-      for (const LdPoint2 q : {LdPoint2{x, y}, LdPoint2{2 * c.x - x, y}, LdPoint2{2 * c.x - x, 2 * c.y - y},
-                               LdPoint2{x, 2 * c.y - y}}) {
+      for (const LdPoint2 q :
+           {LdPoint2{x, y}, LdPoint2{2 * c.x - x, y}, LdPoint2{2 * c.x - x, 2 * c.y - y}, LdPoint2{x, 2 * c.y - y}}) {
         xs.push_back(q.x);
         ys.push_back(q.y);
       }

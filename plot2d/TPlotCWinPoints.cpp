@@ -53,7 +53,7 @@ void TPlotCWin::DrawPolarArc(platform::Dc& dc, std::int16_t i) {
   const records::SampledPen sampled{0, pen.Width()};
   const std::int32_t samples = std::max<std::int32_t>(r.cuts[0], 1);
   SaveVariables();
-  records::DrawSampledCurve(*this, dc, x.get(), y.get(), std::min(0.0L, a), std::max(0.0L, a), samples, exmp::PointArcsDotted(r),
-                            sampled);
+  records::DrawSampledCurve(*this, dc, x.get(), y.get(), std::min(0.0L, a), std::max(0.0L, a), samples,
+                            exmp::PointArcsDotted(r), sampled);
   RestoreVariables();
 }

@@ -24,8 +24,8 @@ constexpr char kAxisLengthTemplate[] = "AXLEN";
 using BoxTexts = std::array<std::string, 6>;
 
 BoxTexts TextsOf(const TPlotRWin& w, LdPoint3 low, LdPoint3 high) {
-  return {w.FormatNumber(low.x), w.FormatNumber(high.x), w.FormatNumber(low.y),
-          w.FormatNumber(high.y), w.FormatNumber(low.z), w.FormatNumber(high.z)};
+  return {w.FormatNumber(low.x),  w.FormatNumber(high.x), w.FormatNumber(low.y),
+          w.FormatNumber(high.y), w.FormatNumber(low.z),  w.FormatNumber(high.z)};
 }
 
 // The corners from the texts in the order the dialog reads them; 0, or the
@@ -36,8 +36,7 @@ std::uint16_t ReadCorners(TPlotRWin& w, const BoxTexts& t, LdPoint3& low, LdPoin
   long double* lows[3] = {&low.x, &low.y, &low.z};
   long double* highs[3] = {&high.x, &high.y, &high.z};
   const auto read = [&](int axis, bool high) {
-    return w.EvalConstant(t[static_cast<std::size_t>(2 * axis + (high ? 1 : 0))],
-                          high ? *highs[axis] : *lows[axis]);
+    return w.EvalConstant(t[static_cast<std::size_t>(2 * axis + (high ? 1 : 0))], high ? *highs[axis] : *lows[axis]);
   };
   if (lowsFirst) {
     for (int k = 0; k < 3; ++k)
@@ -64,9 +63,9 @@ void TPlotRWin::AutoBox(std::int16_t i) {
   ExmpRec& r = Example(i);
   // Grid surfaces, the traced kinds, and curves, segments and points each
   // have their own words for the option.
-  const char* name = r.Is3DSurface(true) ? "AUTOBOXa"
+  const char* name = r.Is3DSurface(true)                                          ? "AUTOBOXa"
                      : (r.kind == kind::ImplicitSurface || r.kind > kind::Point3) ? "AUTOBOXb"
-                                                                                   : "AUTOBOXc";
+                                                                                  : "AUTOBOXc";
   BoxTexts texts = TextsOf(*this, r.boxLow, r.boxHigh);
   std::uint8_t option = exmp::BoxOption(r) != 0 ? 1 : 0;
   std::uint8_t fixed = exmp::ExtentsFromPoints(r) ? 0 : 1;

@@ -25,7 +25,9 @@ void TPlotRWin::CmNewExample(int id) {
     EnterPoint(k->pointMode);
     return;
   }
-  const auto text = [k](int t) { return std::string(k->texts[static_cast<std::size_t>(t)] != nullptr ? k->texts[static_cast<std::size_t>(t)] : ""); };
+  const auto text = [k](int t) {
+    return std::string(k->texts[static_cast<std::size_t>(t)] != nullptr ? k->texts[static_cast<std::size_t>(t)] : "");
+  };
   const std::int16_t i = AppendNewEquation(k->kind, k->first.x, k->first.y, text(TextX), text(TextY), text(TextZ),
                                            text(TextFourth), text(TextDescription));
   if (i < 0) return;
