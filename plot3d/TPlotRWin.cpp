@@ -49,7 +49,10 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {cm3::kTrajectoryMode, nullptr, &TPlotRWin::CeRule},
     {kCmIvp10, nullptr, &TPlotRWin::CeRule},
     {kCmIvp12, nullptr, &TPlotRWin::CeRule},
-    {platform::CommandRange{cm3::kNewExplicit, cm3::kNewSpherical}, &TPlotRWin::CmNewExample, &TPlotRWin::CeRule},
+    // The new-example commands; 1007 and 1011 are not in use.
+    {platform::CommandRange{cm3::kNewExplicit, cm3::kNewTube}, &TPlotRWin::CmNewExample, &TPlotRWin::CeRule},
+    {platform::CommandRange{cm3::kNewSegment, cm3::kNewOde}, &TPlotRWin::CmNewExample, &TPlotRWin::CeRule},
+    {platform::CommandRange{cm3::kNewRecursion, cm3::kNewSpherical}, &TPlotRWin::CmNewExample, &TPlotRWin::CeRule},
     {cm3::kMeridian, &TPlotRWin::CmMeridian},
     {cm3::kAxisLength, &TPlotRWin::CmAxisLength},
     {cm3::kCurveSurface, nullptr, &TPlotRWin::CeRule},
