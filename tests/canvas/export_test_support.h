@@ -152,6 +152,19 @@ inline std::optional<int> RunTool(const QString& program, const QStringList& arg
   return p.exitCode();
 }
 
+// What a consumer of the format renders from an exported file into the
+// PNG file `png`: rsvg-convert for SVG, Ghostscript (96 dpi, cropped to the
+// bounding box) for EPS. The tool's exit code as RunTool gives it.
+inline std::optional<int> RenderSvg(const std::string& svg, const QString& png, QByteArray* output) {
+  return RunTool("rsvg-convert", {"-o", png, QString::fromStdString(svg)}, {}, output);
+}
+inline std::optional<int> RenderEps(const std::string& eps, const QString& png, QByteArray* output) {
+  return RunTool("gs",
+                 {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                  "-sOutputFile=" + png, QString::fromStdString(eps)},
+                 {}, output);
+}
+
 // Share of the screen's pixels of colour c that have a like pixel within
 // `radius` in the rendered file (0 when the screen has too few of them).
 inline double MatchedShare(const QImage& screen, const QImage& rendered, QColor c, int radius) {

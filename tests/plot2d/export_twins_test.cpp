@@ -51,8 +51,7 @@ TEST_F(Exports, SvgShowsTheCurvesOfTheScreen) {
   const std::string svg = Export(kCmExportSvg, "c.svg", "SVG");
   const QString png = dir.filePath("c.png");
   QByteArray output;
-  ASSERT_EQ(kvtest::RunTool("rsvg-convert", {"-o", png, QString::fromStdString(svg)}, {}, &output), 0)
-      << output.toStdString();
+  ASSERT_EQ(kvtest::RenderSvg(svg, png, &output), 0) << output.toStdString();
   ExpectLikeScreen(QImage(png).convertToFormat(QImage::Format_RGB32), 1);
 }
 
@@ -61,12 +60,7 @@ TEST_F(Exports, EpsShowsTheCurvesOfTheScreen) {
   const std::string eps = Export(kCmExportEps, "c.eps", nullptr);
   const QString png = dir.filePath("c.png");
   QByteArray output;
-  ASSERT_EQ(kvtest::RunTool("gs",
-                            {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
-                             "-sOutputFile=" + png, QString::fromStdString(eps)},
-                            {}, &output),
-            0)
-      << output.toStdString();
+  ASSERT_EQ(kvtest::RenderEps(eps, png, &output), 0) << output.toStdString();
   ExpectLikeScreen(QImage(png).convertToFormat(QImage::Format_RGB32), 2);
 }
 

@@ -82,8 +82,7 @@ TEST_F(Exports3D, SvgShowsTheMeshAndTheCurveOfTheScreen) {
   const std::string svg = Export(kCmExportSvg, "m.svg", "SVG");
   const QString png = dir.filePath("m.png");
   QByteArray output;
-  ASSERT_EQ(kvtest::RunTool("rsvg-convert", {"-o", png, QString::fromStdString(svg)}, {}, &output), 0)
-      << output.toStdString();
+  ASSERT_EQ(kvtest::RenderSvg(svg, png, &output), 0) << output.toStdString();
   ExpectLikeScreen(QImage(png).convertToFormat(QImage::Format_RGB32), 1);
 }
 
@@ -92,12 +91,7 @@ TEST_F(Exports3D, EpsShowsTheMeshAndTheCurveOfTheScreen) {
   const std::string eps = Export(kCmExportEps, "m.eps", nullptr);
   const QString png = dir.filePath("m.png");
   QByteArray output;
-  ASSERT_EQ(kvtest::RunTool("gs",
-                            {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
-                             "-sOutputFile=" + png, QString::fromStdString(eps)},
-                            {}, &output),
-            0)
-      << output.toStdString();
+  ASSERT_EQ(kvtest::RenderEps(eps, png, &output), 0) << output.toStdString();
   ExpectLikeScreen(QImage(png).convertToFormat(QImage::Format_RGB32), 2);
 }
 
