@@ -223,4 +223,23 @@ inline std::uint8_t& SpectrumByte(ExmpRec& r) { return r.flags[10]; }       // [
 inline std::uint8_t& SegmentPointsByte(ExmpRec& r) { return r.flags[10]; }  // [59] 205 "puntos"
 inline std::uint8_t& GridByte(ExmpRec& r) { return r.flags[11]; }           // [60] surfaces "cuadrícula"
 inline std::uint8_t& JoinByte(ExmpRec& r) { return r.flags[11]; }           // [60] "conectar", "punteado" of 209, 309
+
+// The search for new curves of a record traced from seeds (implicit curves,
+// level curves, intersection curves): search until 'S' instead of a fixed
+// number of attempts; a search is due; trace slowly, showing each step.
+inline std::uint8_t& EndlessSearch(ExmpRec& r) { return r.flags[6]; }  // [55]
+inline std::uint8_t& SearchPending(ExmpRec& r) { return r.flags[7]; }  // [56]
+inline std::uint8_t& SlowTrace(ExmpRec& r) { return r.flags[8]; }      // [57]
+
+// The level curves of a surface (301, 305), per axis 0 x, 1 y, 2 z: the
+// lowest and highest level and the number of steps between them. The
+// range is kept in the saved copy of the record's box, the steps in its
+// division counts.
+inline long double& LevelLow(ExmpRec& r, int axis) {                   // [221]
+  return axis == 0 ? r.boxLowInit.x : axis == 1 ? r.boxLowInit.y : r.boxLowInit.z;
+}
+inline long double& LevelHigh(ExmpRec& r, int axis) {                  // [251]
+  return axis == 0 ? r.boxHighInit.x : axis == 1 ? r.boxHighInit.y : r.boxHighInit.z;
+}
+inline std::uint16_t& LevelSteps(ExmpRec& r, int axis) { return r.divisions[static_cast<std::size_t>(axis)]; }  // [111]
 }  // namespace exmp

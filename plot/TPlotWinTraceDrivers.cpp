@@ -217,10 +217,21 @@ DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
   DefRec d;
   // The field of the example's kind: the tangent of an implicit curve, the
   // right-hand sides of a system.
-  switch (r.kind) {
-    case 204: d.Init(r.kind, TreeDy + 8, TreeDx, -1, 0, 0, flag); break;
-    case 305: d.Init(r.kind, 0, 1, 2, 0, 0, flag); break;
-    default: d.Init(r.kind, 0, 1, 2, 0, 0, flag); break;
+  const bool levelCurve = (r.kind == 301 || r.kind == 305) && LevelVariable >= DefRec::SelectX &&
+                          LevelVariable <= DefRec::SelectZ;
+  if (r.kind == 204) {
+    d.Init(r.kind, TreeDy + 8, TreeDx, -1, 0, 0, flag);
+  } else if (levelCurve) {
+    // A level curve of F = 0 in the plane where one coordinate is fixed
+    // runs along the cross product of that axis with the gradient of F
+    // (trees 4, 5, 6; 8 more negates one).
+    switch (LevelVariable) {
+      case DefRec::SelectX: d.Init(r.kind, -1, TreeDz + 8, TreeDy, LevelVariable, 0, flag); break;
+      case DefRec::SelectY: d.Init(r.kind, TreeDz, -1, TreeDx + 8, LevelVariable, 0, flag); break;
+      default: d.Init(r.kind, TreeDy + 8, TreeDx, -1, LevelVariable, 0, flag); break;
+    }
+  } else {
+    d.Init(r.kind, 0, 1, 2, 0, 0, flag);
   }
   d.at = p;
   d.tFrom = t0;

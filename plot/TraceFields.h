@@ -22,5 +22,11 @@ inline bool ZeroVectorStop(const ExmpRec& r) { return r.flags[4] != 0; }
 inline bool JoinPoints(const ExmpRec& r) { return r.flags[11] != 0; }
 // Whether p lies in the drawn part of a 3D example: strictly inside its box.
 inline bool InDrawnPart(const ExmpRec& r, LdPoint3 p) { return r.InsideBox(p.x, p.y, p.z); }
-inline bool HasDomain(const ExmpRec& r) { return exmp::HasRestriction(r) && r.tree[TreeCurvature] != nullptr; }
+// The restriction of an implicit curve or a trajectory (its fourth tree);
+// the same bytes and tree of a surface are its shading and its implicit
+// form, no domain.
+inline bool HasDomain(const ExmpRec& r) {
+  const bool restrictable = r.kind == kind::Implicit || r.kind == kind::Trajectory || r.kind == kind::Trajectory3;
+  return restrictable && exmp::HasRestriction(r) && r.tree[TreeCurvature] != nullptr;
+}
 }  // namespace trace

@@ -26,10 +26,12 @@ constexpr std::uint16_t kStop = TPlotWin::kStopKey;
 
 // The example's needs-seeding mark: the equation dialog sets byte 56, the
 // document reader and the recompute commands byte 58 of an implicit curve.
-bool NeedsSeeding(const ExmpRec& r) { return r.flags[7] != 0 || (r.kind == kind::Implicit && r.flags[9] != 0); }
+bool NeedsSeeding(ExmpRec& r) {
+  return exmp::SearchPending(r) != 0 || (r.kind == kind::Implicit && exmp::SeedSearch(r) != 0);
+}
 
 void ClearSeedingMark(ExmpRec& r) {
-  r.flags[7] = 0;
+  exmp::SearchPending(r) = 0;
   if (r.kind == kind::Implicit) exmp::SeedSearch(r) = 0;
 }
 
@@ -77,17 +79,19 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   if (flags.noSeeding || key >= 1) return key;
   if (!NeedsSeeding(r)) return 0;
 
-  const bool unlimited = r.flags[6] != 0;
+  const bool unlimited = exmp::EndlessSearch(r) != 0;
   const std::int16_t keptColour = win.CurrentMarker;
   if (r.kind == kind::Implicit || r.kind == kind::Intersection) win.CurrentMarker = static_cast<std::int16_t>(r.pen.a);
-  win.ShowTracing = !flags.greyMode && r.flags[8] != 0;
+  win.ShowTracing = !flags.greyMode && exmp::SlowTrace(r) != 0;
 
   LdPoint3 low{}, size{};
   SeedBox(win, r, flags, low, size);
   const bool is2D = win.Dimension < 3;
   const std::size_t traced = is2D ? TreeZ : TreeCurvature;
-  const bool pixelTest = is2D && r.kind == kind::Implicit;
-  const platform::ColorRef colour = win.ContrastColor(win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a)));
+  // A seed on a curve already drawn in the colour the new one would get is
+  // not traced again: 2D implicit curves, and the level curves of a plane.
+  const bool pixelTest = is2D ? r.kind == kind::Implicit : flags.planeMode != 0;
+  const platform::ColorRef colour = win.ContrastColor(win.ValidColorIndex(win.CurrentMarker));
   // Unlimited seeding ends on 'S'; the key is polled even where the window
   // polls none, and without a poll the attempts are bounded after all.
   const bool poll = !flags.noPolling || unlimited;
