@@ -114,6 +114,34 @@ std::int16_t TPlotWin::CountExamplesOfKind(std::uint16_t kind) const {
   return n;
 }
 
+void TPlotWin::ShowRecordsOf(TPlotWin& owner) {
+  recordOwner_ = &owner;
+  records_ = &owner.Examples;
+  OwnsInventory = false;
+  FollowOwnerRecords();
+}
+
+void TPlotWin::FollowOwnerRecords() {
+  TPlotWin* owner = recordOwner_.Get();
+  if (owner == nullptr || owner->IsDestroyed()) {
+    DropOwnerRecords();
+    return;
+  }
+  LastUsed = owner->LastUsed;
+  // The per-record tables of this window are indexed like the records.
+  const std::size_t capacity = owner->Examples.size();
+  if (Names.size() < capacity) Names.resize(capacity);
+  if (ItemFlags.size() < capacity) ItemFlags.resize(capacity, 0);
+  if (RayTrees.size() < capacity) RayTrees.resize(capacity);
+}
+
+void TPlotWin::DropOwnerRecords() {
+  if (!ShowsOwnerRecords()) return;
+  records_ = &Examples;
+  recordOwner_ = {};
+  LastUsed = -1;
+}
+
 void TPlotWin::DropLastExample() {
   if (LastUsed < 0) return;
   const auto k = static_cast<std::size_t>(LastUsed);

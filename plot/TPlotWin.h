@@ -107,8 +107,8 @@ class TPlotWin : public TFuncWin {
   // Number of examples in use.
   int ExampleCount() const { return LastUsed + 1; }
   bool IsValidIndex(int i) const { return i >= 0 && i <= LastUsed; }
-  ExmpRec& Example(int i) { return Examples[static_cast<std::size_t>(i)]; }
-  const ExmpRec& Example(int i) const { return Examples[static_cast<std::size_t>(i)]; }
+  ExmpRec& Example(int i) { return (*records_)[static_cast<std::size_t>(i)]; }
+  const ExmpRec& Example(int i) const { return (*records_)[static_cast<std::size_t>(i)]; }
   // True when a slot is free; otherwise, with report, "no hay espacio".
   bool HasRoom(bool report);
   // 0 when an inventory of `size` examples can be set, 6 when the examples
@@ -121,6 +121,19 @@ class TPlotWin : public TFuncWin {
   void DropLastExample();
   // Line height of the caption font.
   void MeasureCharSize();
+
+  // ---- records shown for another window
+  // A child window that draws its owner's records (the level-curve and
+  // stereogram windows of a 3D window) reads them through Example() from
+  // the owner's own array, which the child never frees. The owner's array
+  // stays the same object when it grows, so only the last index has to be
+  // followed: FollowOwnerRecords takes it (and the room of the per-record
+  // tables) from the owner. Without an owner, or once it is gone, the
+  // window shows no records.
+  void ShowRecordsOf(TPlotWin& owner);
+  void FollowOwnerRecords();
+  void DropOwnerRecords();
+  bool ShowsOwnerRecords() const { return records_ != &Examples; }
 
   // ---- renumbering examples (TPlotWinItemMap.cpp)
   // Moves the examples as `map` says (the kept ones must be numbered 0, 1,
@@ -497,6 +510,8 @@ class TPlotWin : public TFuncWin {
 
  private:
   View3D view3_;
+  std::vector<ExmpRec>* records_ = &Examples;
+  platform::WindowRef<TPlotWin> recordOwner_;
 
   ExprPtr CurvatureNumerator(const ExmpRec& r);
   // Marks the letter words of example i's kind.

@@ -1,0 +1,68 @@
+#include "plot3d/TChild3Win.h"
+
+#include "plot3d/TPlotRWin.h"
+
+TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* menu, const char* settings)
+    : TPlotQWin(&parent, title), parent_(&parent) {
+  // A caption and a sizing border, no close box: it hides, it does not close.
+  SetStyle(Style::Tool);
+  AssignMenu(menu);
+  LoadAccelerators(menu);
+  SettingsFileName = settings;
+  SetTitle(title);
+  // A plane picture: nothing in it is hidden behind a surface.
+  View3().Set(View3D::Flag::OcclusionEnabled, false);
+  OpenLast = false;
+  NotebookFlag = false;
+  ReadSettingsFlag = parent.ReadSettingsFlag;  // off in "Valores predeterminados" mode
+  SaveSettingsFlag = parent.SaveSettingsFlag;
+  Version = parent.Version;
+  Placement.width = Placement.height = HalfScreenW * kSizeNumerator / kSizeDenominator;
+  // Beside the parent's standard place.
+  Placement.x += parent.HalfScreenW;
+}
+
+TChild3Win::~TChild3Win() = default;
+
+TPlotRWin* TChild3Win::Parent() const {
+  TPlotRWin* p = parent_.Get();
+  return p != nullptr && !p->IsDestroyed() ? p : nullptr;
+}
+
+ExmpRec* TChild3Win::ParentRecord(std::int16_t i) {
+  FollowOwnerRecords();
+  return IsValidIndex(i) ? &Example(i) : nullptr;
+}
+
+void TChild3Win::ClearDocument() {
+  // The lower levels free the records the window holds: the parent's are
+  // let go first and shown again afterwards.
+  const bool shown = ShowsOwnerRecords();
+  DropOwnerRecords();
+  TPlotQWin::ClearDocument();
+  if (TPlotRWin* p = Parent(); shown && p != nullptr) ShowRecordsOf(*p);
+}
+
+void TChild3Win::SetupWindow() {
+  TPlotQWin::SetupWindow();
+  ClearDocument();
+  ApplyIniDefaults();
+  ClampStartMouseMode();
+  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  SetupView();
+  UpdateMenuChecks(true);
+  if (TPlotRWin* p = Parent()) ShowRecordsOf(*p);
+}
+
+void TChild3Win::Destroy() {
+  StoreIniDefaults();
+  DropOwnerRecords();
+  TPlotQWin::Destroy();
+}
+
+void TChild3Win::FitViewAround(LdPoint2 centre, LdPoint2 halfWidths) {
+  UpdateClientSize();
+  View().SetArea(TargetWidth, TargetHeight);
+  if (View().SetCentre(centre, halfWidths.x, 1.0L)) View().FitBox(centre, halfWidths);
+  SetupView();
+}
