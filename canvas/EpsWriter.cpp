@@ -377,6 +377,16 @@ void EpsWriter::FilledPolygon(std::span<const LdPoint2> points, platform::ColorR
   FillPolygon(points, false, color, 1, color);
 }
 
+void EpsWriter::FilledRect(const platform::Rect& pixels, platform::ColorRef color) {
+  const long double left = win_.PixelToWorldX(pixels.left);
+  const long double right = win_.PixelToWorldX(pixels.right);
+  const long double top = win_.PixelToWorldY(pixels.top);
+  const long double bottom = win_.PixelToWorldY(pixels.bottom);
+  const LdPoint2 corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+  // A negative width: filled, no outline.
+  FillPolygon(corners, false, color, -1, color);
+}
+
 void EpsWriter::Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) {
   if (points.empty()) return;
   const long double side = PointsPerPixel * std::max(size, 1);

@@ -166,6 +166,8 @@ class ExportWriter {
   virtual void FilledPolygon(std::span<const LdPoint2> /*points*/, platform::ColorRef /*color*/) {}
   // Dots of a shaded region: squares of `size` pixels about world points.
   virtual void Dots(std::span<const LdPoint2> /*points*/, int /*size*/, platform::ColorRef /*color*/) {}
+  // A filled rectangle of pixels, not stroked (a dot of a random-dot picture).
+  virtual void FilledRect(const platform::Rect& /*pixels*/, platform::ColorRef /*color*/) {}
   virtual void Polyline(const LdPoint2* points, const std::uint8_t* solid, int n, int mode, const ExportPen& pen) = 0;
   // A buffered path of `count` points (the export path buffer).
   virtual void Path(const LdPoint2* /*world*/, const platform::Point* /*pixels*/, int /*count*/,

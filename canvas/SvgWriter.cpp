@@ -454,6 +454,10 @@ void SvgWriter::FilledPolygon(std::span<const LdPoint2> points, platform::ColorR
   Polygon(pixels, false, color, 1, color);
 }
 
+void SvgWriter::FilledRect(const platform::Rect& pixels, platform::ColorRef color) {
+  Rect(pixels.left, pixels.top, pixels.Width(), pixels.Height(), false, color, 0, color);
+}
+
 void SvgWriter::Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) {
   if (points.empty()) return;
   const int side = std::max(size, 1);

@@ -23,6 +23,7 @@ class SvgWriter : public ExportWriter {
   void Segment(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void FilledPolygon(std::span<const LdPoint2> points, platform::ColorRef color) override;
   void Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) override;
+  void FilledRect(const platform::Rect& pixels, platform::ColorRef color) override;
   void GridLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void PolarRay(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void GridDot(LdPoint2 p, platform::Point pixel, int half, const ExportPen& pen) override;
