@@ -1,0 +1,340 @@
+#include "plot3d/TLevelDlg.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/Resources.h"
+#include "shell/TColWin.h"
+#include "plot/ExmpKind.h"
+#include "plot3d/LevelRange.h"
+#include "plot3d/TLevelWin.h"
+#include "plot3d/TPlotRWin.h"
+
+namespace {
+
+constexpr int kStrCareful = 2;       // "cuidado!"
+constexpr int kStrEraseAll = 169;    // "borrar todos los pvis?"
+constexpr int kStrLevels = 193;      // "curvas de nivel"
+constexpr int kMsgNotUnderstood = 1;
+constexpr int kYesNo = 1;
+constexpr std::size_t kFieldLimit = 255;
+
+// A successful EvalConstant answers 0 or a negative value.
+bool Evaluated(std::uint16_t code) { return static_cast<std::int16_t>(code) <= 0; }
+
+// The leading whole number of a text (spaces, a sign, digits), as the
+// count field takes it; false when there is none or it does not fit.
+bool LeadingInteger(const std::string& text, std::int64_t& out) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(start, &end, 10);
+  if (end == start || errno == ERANGE) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- T3DIvpDlg
+
+T3DIvpDlg::T3DIvpDlg(TPlotRWin& owner, std::string templateName, std::int16_t record)
+    : TDlg(&owner, std::move(templateName)), owner_(owner), recordIndex_(record) {}
+
+T3DIvpDlg::~T3DIvpDlg() = default;
+
+ExmpRec* T3DIvpDlg::Record() {
+  owner_.FollowOwnerRecords();
+  return owner_.IsValidIndex(recordIndex_) ? &owner_.Example(recordIndex_) : nullptr;
+}
+
+void T3DIvpDlg::SetupWindow() {
+  TDlg::SetupWindow();
+  ListSetHorizontalExtent(kItemList, kListExtent);
+  RefreshCurrent();
+}
+
+void T3DIvpDlg::RefreshCurrent() {
+  const ExmpRec* r = Record();
+  savedItems_ = r != nullptr ? r->defList : DefList{};
+  // The colour window, when open, turns to the curves' colour.
+  if (owner_.ColorWindowOpen()) owner_.ChooseColor(kColourSlot);
+}
+
+void T3DIvpDlg::ShowItems() {
+  ListClear(kItemList);
+  lineItems_.clear();
+  if (const ExmpRec* r = Record()) {
+    std::int32_t count = 0;
+    for (const DefRec& d : r->defList) {
+      if (selectorFilter_ < 1 || d.selector == selectorFilter_) {
+        ListAdd(kItemList, owner_.FormatOdePoint(d, owner_.Decimals), count);
+        lineItems_.push_back(count);
+      }
+      ++count;
+    }
+  }
+  if (!lineItems_.empty()) ListSetSelIndex(kItemList, 0);
+  UpdateButtons();
+}
+
+void T3DIvpDlg::UpdateButtons() {
+  if (!IsCreated()) return;
+  EnableControl(kCmDeleteOne, ListSelIndex(kItemList) >= 0);
+  EnableControl(kCmDeleteAll, !lineItems_.empty());
+}
+
+void T3DIvpDlg::RedrawOwner() {
+  owner_.BaseValid = false;
+  owner_.Invalidate();
+}
+
+void T3DIvpDlg::HideColourWindow() {
+  if (colourChanged_ && owner_.ColorWin() != nullptr) owner_.ColorWin()->HideWindow();
+  colourChanged_ = false;
+}
+
+void T3DIvpDlg::KeepChanges() {
+  HideColourWindow();
+  RedrawOwner();
+  owner_.UpdateLevelWindow();
+  owner_.MarkEquationEdit(true);
+  HideDialog();
+  listChanged_ = false;
+}
+
+void T3DIvpDlg::DiscardChanges() {
+  HideColourWindow();
+  if (listChanged_) {
+    if (ExmpRec* r = Record()) r->defList = savedItems_;
+    RedrawOwner();
+    listChanged_ = false;
+  }
+  owner_.UpdateLevelWindow();
+  owner_.MarkEquationEdit(true);
+  HideDialog();
+}
+
+void T3DIvpDlg::DeleteSelected() {
+  const int row = ListSelIndex(kItemList);
+  ExmpRec* r = Record();
+  if (r == nullptr || row < 0 || static_cast<std::size_t>(row) >= lineItems_.size()) return;
+  const auto at = static_cast<std::size_t>(lineItems_[static_cast<std::size_t>(row)]);
+  if (at >= r->defList.size()) return;
+  r->defList.erase(r->defList.begin() + static_cast<std::ptrdiff_t>(at));
+  ShowItems();
+  RedrawOwner();
+  owner_.Modified = true;
+  listChanged_ = true;
+}
+
+void T3DIvpDlg::DeleteListed() {
+  ExmpRec* r = Record();
+  if (r == nullptr) return;
+  const std::size_t before = r->defList.size();
+  std::erase_if(r->defList, [&](const DefRec& d) { return selectorFilter_ < 1 || d.selector == selectorFilter_; });
+  if (r->defList.size() == before) return;
+  ShowItems();
+  RedrawOwner();
+  owner_.Modified = true;
+  listChanged_ = true;
+}
+
+void T3DIvpDlg::CmColor() {
+  owner_.ChooseColor(kColourSlot);
+  colourChanged_ = true;
+}
+
+void T3DIvpDlg::CmDeleteAll() {
+  if (owner_.MessageDialog(platform::LoadString(kStrCareful), platform::LoadString(kStrEraseAll), kYesNo) ==
+      platform::Dialog::kIdYes)
+    DeleteListed();
+}
+
+void T3DIvpDlg::Command(int id) {
+  switch (id) {
+    case kCmColor: CmColor(); break;
+    case kCmDeleteOne:
+      if (ListSelIndex(kItemList) >= 0) DeleteSelected();
+      break;
+    case kCmDeleteAll:
+      if (!lineItems_.empty()) CmDeleteAll();
+      break;
+    default: break;
+  }
+}
+
+void T3DIvpDlg::Notify(int id, platform::ControlEvent event) {
+  if (id == kItemList && event == platform::ControlEvent::SelectionChanged) UpdateButtons();
+}
+
+// ------------------------------------------------------------- TLevelDlg
+
+TLevelDlg::TLevelDlg(TPlotRWin& owner, std::int16_t record) : T3DIvpDlg(owner, kTemplate, record) {}
+
+void TLevelDlg::SetupWindow() {
+  T3DIvpDlg::SetupWindow();
+  LoadRecord();
+}
+
+void TLevelDlg::LoadRecord() {
+  const ExmpRec* r = Record();
+  SetCaption(platform::LoadString(kStrLevels) + " [" + (r != nullptr ? r->text[TextDescription] : std::string()) +
+             "]");
+  SetCheck(kRadioX, 0);
+  SetCheck(kRadioY, 0);
+  SetCheck(kRadioZ, 1);
+  CmAxis();
+  // z = f(x, y) shows z levels only.
+  const bool all = r == nullptr || r->kind != kind::Surface;
+  ShowControl(kRadioX, all);
+  ShowControl(kRadioY, all);
+  listChanged_ = false;
+}
+
+void TLevelDlg::CmAxis() {
+  axis_ = GetCheck(kRadioX) == 1 ? 0 : GetCheck(kRadioY) == 1 ? 1 : 2;
+  selectorFilter_ = static_cast<std::int16_t>(DefRec::SelectX + axis_);
+  ExmpRec* r = Record();
+  currentLevel_ = r != nullptr ? exmp::LevelLow(*r, axis_) : 0.0L;
+  ShowItems();
+  ShowLevels();
+}
+
+void TLevelDlg::ShowLevels() {
+  ExmpRec* r = Record();
+  if (r == nullptr) return;
+  SetText(kLowerEdit, owner_.FormatNumber(exmp::LevelLow(*r, axis_)));
+  SetText(kCurrentEdit, owner_.FormatNumber(currentLevel_));
+  SetText(kUpperEdit, owner_.FormatNumber(exmp::LevelHigh(*r, axis_)));
+  SetText(kCountEdit, std::to_string(static_cast<int>(exmp::LevelSteps(*r, axis_)) + 1));
+}
+
+bool TLevelDlg::ReadFields(OutOfRange mode) {
+  ExmpRec* r = Record();
+  if (r == nullptr) return false;
+  auto number = [&](int id, long double& out) {
+    return Evaluated(owner_.EvalConstant(GetText(id).substr(0, kFieldLimit), out));
+  };
+  long double lower = 0, upper = 0, current = 0;
+  std::int64_t levels = 0;
+  if (!number(kLowerEdit, lower) || !number(kUpperEdit, upper) || !number(kCurrentEdit, current)) return false;
+  if (!LeadingInteger(GetText(kCountEdit), levels)) return false;
+  const std::optional<LevelRange> range = LevelRange::Make(lower, upper, levels);
+  if (!range) return false;
+  if (!range->Contains(current)) {
+    switch (mode) {
+      case OutOfRange::Refuse: return false;
+      case OutOfRange::ToLower: current = lower; break;
+      case OutOfRange::ToUpper: current = upper; break;
+    }
+  }
+  exmp::LevelLow(*r, axis_) = lower;
+  exmp::LevelHigh(*r, axis_) = upper;
+  exmp::LevelSteps(*r, axis_) = range->Steps();
+  currentLevel_ = current;
+  return true;
+}
+
+bool TLevelDlg::Understood(bool ok) {
+  if (!ok) owner_.MessageById(kMsgNotUnderstood);
+  return ok;
+}
+
+bool TLevelDlg::OpenLevel(const LevelRequest& request, std::uint16_t* key) {
+  const bool opened = owner_.OpenLevelWindow(RecordIndex(), selectorFilter_, currentLevel_, request);
+  if (key != nullptr) *key = opened && owner_.LevelWin() != nullptr ? owner_.LevelWin()->LastKey() : 0;
+  return opened;
+}
+
+std::optional<LevelRange> TLevelDlg::StoredRange() {
+  ExmpRec* r = Record();
+  if (r == nullptr) return std::nullopt;
+  return LevelRange::Make(exmp::LevelLow(*r, axis_), exmp::LevelHigh(*r, axis_), exmp::LevelSteps(*r, axis_) + 1);
+}
+
+void TLevelDlg::CmNextLevel() {
+  if (!Understood(ReadFields(OutOfRange::ToLower))) return;
+  if (const auto range = StoredRange()) currentLevel_ = range->Next(currentLevel_);
+  ShowLevels();
+}
+
+void TLevelDlg::CmPrevLevel() {
+  if (!Understood(ReadFields(OutOfRange::ToUpper))) return;
+  if (const auto range = StoredRange()) currentLevel_ = range->Previous(currentLevel_);
+  ShowLevels();
+}
+
+void TLevelDlg::CmAutoLevels() {
+  if (!Understood(ReadFields(OutOfRange::ToLower))) return;
+  const auto range = StoredRange();
+  if (!range) return;
+  const LevelRequest request{false, false, true, true};
+  for (std::int32_t i = 0; i <= range->Steps(); ++i) {
+    currentLevel_ = range->Level(i);
+    ShowLevels();
+    std::uint16_t key = 0;
+    // 'S' ends the whole run, not just the level it was pressed in.
+    if (!OpenLevel(request, &key) || key == TPlotRWin::kStopKey) break;
+  }
+  listChanged_ = true;
+  ShowItems();
+}
+
+void TLevelDlg::CmFindLevel() {
+  if (!Understood(ReadFields(OutOfRange::Refuse))) return;
+  OpenLevel({true, true, true, true});
+  // What the search stored goes again when the changes are discarded.
+  listChanged_ = true;
+  ShowItems();
+}
+
+void TLevelDlg::CmShowCurrent() {
+  if (!Understood(ReadFields(OutOfRange::Refuse))) return;
+  OpenLevel({false, false, false, true});
+}
+
+void TLevelDlg::CmShowAll() {
+  if (!Understood(ReadFields(OutOfRange::Refuse))) return;
+  OpenLevel({false, false, false, false});
+}
+
+void TLevelDlg::KeepChanges() {
+  owner_.UpdateLevelWindow();
+  T3DIvpDlg::KeepChanges();
+}
+
+void TLevelDlg::DiscardChanges() {
+  owner_.UpdateLevelWindow();
+  T3DIvpDlg::DiscardChanges();
+}
+
+void TLevelDlg::DeleteSelected() {
+  owner_.UpdateLevelWindow();
+  T3DIvpDlg::DeleteSelected();
+}
+
+void TLevelDlg::DeleteListed() {
+  owner_.UpdateLevelWindow();
+  T3DIvpDlg::DeleteListed();
+}
+
+void TLevelDlg::Notify(int id, platform::ControlEvent event) {
+  if ((id == kRadioX || id == kRadioY || id == kRadioZ) && event == platform::ControlEvent::Clicked) {
+    CmAxis();
+    return;
+  }
+  T3DIvpDlg::Notify(id, event);
+}
+
+void TLevelDlg::Command(int id) {
+  switch (id) {
+    case kCmNextLevel: CmNextLevel(); break;
+    case kCmPrevLevel: CmPrevLevel(); break;
+    case kCmAutoLevels: CmAutoLevels(); break;
+    case kCmFindLevel: CmFindLevel(); break;
+    case kCmShowCurrent: CmShowCurrent(); break;
+    case kCmShowAll: CmShowAll(); break;
+    default: T3DIvpDlg::Command(id); break;
+  }
+}

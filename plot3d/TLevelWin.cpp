@@ -1,0 +1,399 @@
+#include "plot3d/TLevelWin.h"
+
+#include <cmath>
+
+#include "math/Constants.h"
+#include "platform/MouseDrag.h"
+#include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot/PlotOptionCommands.h"
+#include "plot/TEditCoorDlg.h"
+#include "plot3d/TPctDlg.h"
+#include "plot3d/TPlotRWin.h"
+#include "tools/DrawFlags.h"
+#include "tools/RecordDrawing.h"
+
+namespace {
+
+constexpr int kPromptStop = 1;       // "presione S para salir"
+constexpr int kStrTheta = 278;       // "theta"
+constexpr int kStrGradient = 351;    // "grad"
+constexpr int kStrDirection = 354;   // "direccion"
+constexpr int kStrDerivative = 355;  // "derivida"
+constexpr int kReadoutFontSlot = 1;
+constexpr std::int16_t kCursorOption = 50;
+constexpr std::int16_t kCursorPointSize = 3;
+constexpr int kCursorMarkerShape = 1;
+// The tool colour: what new curves are traced in.
+constexpr int kToolColourSlot = 8;
+constexpr std::int16_t kCursorTraceWidth = 1;
+
+// The two coordinates a level of variable v is drawn in (the projection
+// code's bit mask: x 1, y 2, z 4) and their axis names.
+struct LevelPlane {
+  std::int16_t variable;
+  std::int16_t plane;
+  const char* first;
+  const char* second;
+};
+constexpr LevelPlane kPlanes[] = {
+    {DefRec::SelectX, 6, "y", "z"},
+    {DefRec::SelectY, 5, "z", "x"},
+    {DefRec::SelectZ, 3, "x", "y"},
+};
+
+const LevelPlane& PlaneOf(std::int16_t variable) {
+  for (const LevelPlane& p : kPlanes)
+    if (p.variable == variable) return p;
+  return kPlanes[2];
+}
+
+// A point's two coordinates in the plane of a level.
+LdPoint2 InPlane(std::int16_t plane, LdPoint3 p) {
+  switch (plane) {
+    case 6: return {p.y, p.z};
+    case 5: return {p.z, p.x};
+    default: return {p.x, p.y};
+  }
+}
+
+}  // namespace
+
+KV_DEFINE_COMMANDS(TLevelWin) = {
+    {TLevelWin::kCmGradient, &TLevelWin::CmGradient, &TLevelWin::CeReadout},
+    {TLevelWin::kCmDirectional, &TLevelWin::CmDirectional, &TLevelWin::CeReadout},
+    {TLevelWin::kModeCursor, nullptr, &TLevelWin::CeCursor},
+};
+
+TLevelWin::TLevelWin(TPlotRWin& parent, const std::string& title, bool traceMode)
+    : TChild3Win(parent, title, kLevelMenu, kLevelSettings), TraceMode(traceMode) {
+  ColorSlotIdB[kGradientSlot] = kStrGradient;
+  ColorSlotIdB[kDirectionSlot] = kStrDirection;
+}
+
+TLevelWin::~TLevelWin() = default;
+
+void TLevelWin::SetupWindow() {
+  TChild3Win::SetupWindow();
+  HelpName = kLevelHelp;
+  cursorRecord_.Init(kind::Point3, ColorSlot[kCursorSlot], kCursorOption);
+  cursorRecord_.pen.b = kCursorPointSize;
+  for (int k = TreeX; k <= TreeZ; ++k) cursorRecord_.tree[static_cast<std::size_t>(k)] = ExprNode::MakeConstant(0);
+  angleDialog_ = std::make_unique<TPctDlg>(*this, DirectionAngle);
+  angleDialog_->CreateHidden();
+  ClosedCurvePixels = kClosedCurvePixels;
+  SetupView();
+}
+
+void TLevelWin::Destroy() {
+  if (angleDialog_ != nullptr && angleDialog_->IsCreated()) angleDialog_->DestroyWindow();
+  angleDialog_.reset();
+  cursorRecord_.Free();
+  TChild3Win::Destroy();
+}
+
+// ------------------------------------------------------------ one level
+
+void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long double value,
+                                const LevelRequest& request) {
+  const LevelPlane& plane = PlaneOf(variable);
+  RecordIndex = record;
+  LevelValue = value;
+  LevelVariable = plane.variable;
+  TPlotRWin* parent = Parent();
+  ExmpRec* r = ParentRecord(record);
+  if (r != nullptr) {
+    exmp::EndlessSearch(*r) = request.endlessSearch ? 1 : 0;
+    exmp::SearchPending(*r) = request.searchNow ? 1 : 0;
+    exmp::SlowTrace(*r) = request.slowTrace ? 1 : 0;
+  }
+  if (parent != nullptr) {
+    CurrentMarker = parent->ColorSlot[kToolColourSlot];
+    Decimals = parent->Decimals;
+    View3().SetBox(parent->View3().BoxMin(), parent->View3().BoxMax());
+    vars = parent->vars;
+  }
+  if ((request.currentOnly || request.searchNow) && Mode == kModeCursor) Mode = kModeCoordinates;
+  ProjectionCode = plane.plane;
+  AxisNames[0] = plane.first;
+  AxisNames[1] = plane.second;
+  // Within ten units of the last decimal shown; without a current level,
+  // every stored level of the coordinate.
+  LevelTolerance = 10.0L;
+  for (int d = 0; d < Decimals; ++d) LevelTolerance *= 0.1L;
+  if (!request.currentOnly && !request.searchNow) LevelTolerance = BigValue;
+  TraceFilter = {LevelVariable, TraceMode, LevelValue, LevelTolerance};
+  if (r != nullptr) {
+    const LdPoint2 low = InPlane(plane.plane, r->boxLow);
+    const LdPoint2 high = InPlane(plane.plane, r->boxHigh);
+    FitViewAround({(low.x + high.x) * 0.5L, (low.y + high.y) * 0.5L},
+                  {std::fabs(high.x - low.x) * 0.5L, std::fabs(high.y - low.y) * 0.5L});
+  }
+  cursor_ = View().Centre();
+  UpdateCursorReadout();
+  if (!CursorApplies()) ShowDirectional = ShowGradient = false;
+  if (ShowDirectional && angleDialog_ != nullptr) angleDialog_->Show();
+  UpdateMenuChecks(true);
+  BaseValid = false;
+}
+
+bool TLevelWin::CursorApplies() {
+  const ExmpRec* r = ParentRecord(RecordIndex);
+  return r != nullptr && r->kind == kind::Surface && LevelVariable == DefRec::SelectZ;
+}
+
+// ------------------------------------------------------------ drawing
+
+std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
+  lastKey_ = 0;
+  PaintGridAndAxes(dc);
+  if (ParentRecord(RecordIndex) == nullptr) return 0;
+  SetFocus();
+  ShowAnimationPrompt(kPromptStop);
+  DrawFlags flags;
+  flags.planeMode = ProjectionCode;
+  flags.planeValue = LevelValue;
+  flags.greyMode = Printing;
+  SaveVariables();
+  lastKey_ = records::DrawRecordCurves(*this, dc, RecordIndex, flags);
+  RestoreVariables();
+  SetCaption(false);
+  // The parent keeps the colours this window was given.
+  if (TPlotRWin* parent = Parent()) parent->LevelColours = {ColorSlot[0], ColorSlot[kCursorSlot]};
+  return lastKey_;
+}
+
+std::uint16_t TLevelWin::RenderLevels() {
+  BaseValid = false;
+  CompositeValid = false;
+  {
+    platform::ClientDc client(*this);
+    BlitBackBuffer(*client);
+  }
+  SetCaption(false);
+  return lastKey_;
+}
+
+std::uint16_t TLevelWin::DrawOverlays(platform::Dc& dc) {
+  DrawNotes(dc, Notes, 0);
+  DrawNotes(dc, EvaluatedTexts, 0);
+  DrawPictures(dc);
+  if (Mode == kModeCursor && CursorApplies()) DrawReadouts(dc);
+  return 0;
+}
+
+void TLevelWin::DrawReadouts(platform::Dc& dc) {
+  const LdPoint3 p = readout_.Point();
+  const LdPoint2 at{p.x, p.y};
+  // The cursor as the point it is.
+  const platform::ColorRef ink = ContrastColor(ColorSlot[kCursorSlot]);
+  const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(ink));
+  const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(ColorSlot[kCursorSlot], 1), 0));
+  if (PointInView(at)) {
+    const std::int32_t radius = MarkerPixelSize(dc, cursorRecord_.pen.b);
+    DrawMarker(dc, at, kCursorMarkerShape, radius);
+    if (ExportWriter* x = Exporter()) x->Marker(at, kCursorMarkerShape, radius, ink);
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+  TraceCursorLevel(dc, RecordIndex);
+  DrawCornerText(dc, "z = " + FormatNumber(p.z), Corner::TopRight, kCursorSlot);
+  if (ShowDirectional) {
+    const LdPoint2 d = readout_.Direction();
+    DrawReadoutArrow(dc, {at.x + d.x, at.y + d.y}, kDirectionSlot);
+    DrawCornerText(dc, platform::LoadString(kStrTheta) + " = " + FormatNumber(readout_.Angle()), Corner::BottomLeft,
+                   kDirectionSlot);
+    DrawCornerText(dc, platform::LoadString(kStrDerivative) + " = " + FormatNumber(readout_.Derivative()),
+                   Corner::BottomRight, kDirectionSlot);
+  }
+  if (ShowGradient) {
+    const LdPoint2 g = readout_.Gradient();
+    DrawReadoutArrow(dc, {at.x + g.x, at.y + g.y}, kGradientSlot);
+    DrawCornerText(dc, platform::LoadString(kStrGradient) + " = " + FormatCoordinates(g.x, g.y, '[', ']'),
+                   Corner::TopLeft, kGradientSlot);
+  }
+}
+
+void TLevelWin::TraceCursorLevel(platform::Dc& dc, std::int16_t i) {
+  ExmpRec* r = ParentRecord(i);
+  if (r == nullptr) return;
+  const std::size_t before = r->defList.size();
+  const bool quick = QuickTrace;
+  const std::int16_t colour = CurrentMarker;
+  // A glance, not a search: the trace gives up after a moment.
+  QuickTrace = true;
+  CurrentMarker = ColorSlot[kCursorSlot];
+  TraceBothWays(dc, i, readout_.Point(), 0, 0, 0, kCursorTraceWidth, kOpenDuration);
+  QuickTrace = quick;
+  CurrentMarker = colour;
+  // The temporary start points go again; the stored ones stay as they were.
+  if (ExmpRec* again = ParentRecord(i); again != nullptr && again->defList.size() > before)
+    again->defList.erase(again->defList.begin(),
+                         again->defList.begin() + static_cast<std::ptrdiff_t>(again->defList.size() - before));
+}
+
+void TLevelWin::DrawReadoutArrow(platform::Dc& dc, LdPoint2 to, int slot) {
+  const LdPoint3 p = readout_.Point();
+  LdPoint2 a{p.x, p.y};
+  LdPoint2 b = to;
+  if (!ClipSegmentToView(a, b)) return;
+  DrawArrow(dc, a, b, GridLineStyle{ColorSlot[slot], 1, 0});
+}
+
+int TLevelWin::Margin() const {
+  int m = kMarginPixels * ResolutionFactor;
+  if (Printing) m *= PrinterFactor;
+  return m;
+}
+
+void TLevelWin::DrawCornerText(platform::Dc& dc, const std::string& text, Corner corner, int slot) {
+  const platform::LogFont oldFont = dc.SelectFont(Fonts[kReadoutFontSlot].font);
+  const platform::Size extent = dc.GetTextExtent(text);
+  const int m = Margin();
+  const bool left = corner == Corner::TopLeft || corner == Corner::BottomLeft;
+  const bool top = corner == Corner::TopLeft || corner == Corner::TopRight;
+  const int x = left ? TargetLeft + m : TargetLeft + TargetWidth - m - extent.cx;
+  const int y = top ? TargetTop + m : TargetTop + TargetHeight - m - extent.cy;
+  DrawTextAtWorld(dc, text, platform::Rect{x, y, x + extent.cx, y + extent.cy}, 0, slot, kReadoutFontSlot);
+  dc.SelectFont(oldFont);
+}
+
+// ------------------------------------------------------------ the cursor
+
+void TLevelWin::UpdateCursorReadout() {
+  if (Mode != kModeCursor) return;
+  ExmpRec* r = ParentRecord(RecordIndex);
+  auto eval = [&](int slot, long double& out) {
+    ExprNode* tree = r == nullptr ? nullptr : r->tree[static_cast<std::size_t>(slot)].get();
+    if (tree == nullptr || !Evaluate(tree) || !std::isfinite(tree->value.re)) return false;
+    out = tree->value.re;
+    return true;
+  };
+  SaveVariables();
+  SetVariable(VarTable::SlotX, cursor_.x);
+  SetVariable(VarTable::SlotY, cursor_.y);
+  long double z = 0;
+  if (!eval(TreeZ, z)) z = 0;
+  LdPoint2 gradient{};
+  if (!eval(TreeDx, gradient.x) || !eval(TreeDy, gradient.y)) gradient = {0, 0};
+  RestoreVariables();
+  readout_.SetPoint({cursor_.x, cursor_.y, z}, gradient);
+  readout_.SetAngle(DirectionAngle);
+  const long double coords[3] = {cursor_.x, cursor_.y, z};
+  for (int k = TreeX; k <= TreeZ; ++k)
+    if (ExprNode* t = cursorRecord_.tree[static_cast<std::size_t>(k)].get())
+      ExprNode::MakeConstantInPlace(*t, ComplexLd{coords[k], 0.0L});
+}
+
+void TLevelWin::SetCursor(LdPoint2 p) {
+  cursor_ = p;
+  UpdateCursorReadout();
+}
+
+void TLevelWin::DragCursor(platform::Point p) {
+  LdPoint2 pressed{};
+  PixelToWorldPoint(p, pressed);
+  const LdPoint3 c = readout_.Point();
+  const long double reach = kGrabPixels * View().UnitsPerPixel().x;
+  if (!(std::fabs(pressed.x - c.x) + std::fabs(pressed.y - c.y) <= reach)) return;
+  platform::TrackLeftDrag(*this, p, [this](platform::Point q) {
+    LdPoint2 w{};
+    PixelToWorldPoint(q, w);
+    SetCursor(w);
+    RedrawParent();
+    CompositeValid = false;
+    platform::ClientDc client(*this);
+    BlitBackBuffer(*client);
+  });
+}
+
+void TLevelWin::CmLagrangePoint(platform::Point p) {
+  LdPoint2 typed{};
+  PixelToWorldPoint(p, typed);
+  TEditCoorDlg dialog(this, kCoordinateDialogTemplate, typed, false, false);
+  // Cancelled, the cursor stays where it was.
+  if (dialog.Execute() != platform::Dialog::kIdOk) return;
+  SetCursor(typed);
+  RedrawParent();
+  RepaintOverlays();
+}
+
+void TLevelWin::EvLButtonDown(platform::Point p) {
+  if (Mode == kModeCursor)
+    DragCursor(p);
+  else
+    TChild3Win::EvLButtonDown(p);
+}
+
+void TLevelWin::EvRButtonDown(platform::Point p) {
+  if (Mode == kModeCursor)
+    CmLagrangePoint(p);
+  else
+    TChild3Win::EvRButtonDown(p);
+}
+
+// ------------------------------------------------------------ commands
+
+void TLevelWin::CmGradient() {
+  ShowGradient = !ShowGradient;
+  UpdateMenuChecks(true);
+  RepaintOverlays();
+}
+
+void TLevelWin::CmDirectional() {
+  ShowDirectional = !ShowDirectional;
+  if (angleDialog_ != nullptr) {
+    if (ShowDirectional) {
+      angleDialog_->SyncBar();
+      angleDialog_->Show();
+    } else {
+      angleDialog_->HideDialog();
+    }
+  }
+  UpdateMenuChecks(true);
+  RepaintOverlays();
+}
+
+void TLevelWin::CeReadout(platform::CommandEnabler& ce) { ce.Enable(Mode == kModeCursor); }
+
+void TLevelWin::CeCursor(platform::CommandEnabler& ce) { ce.Enable(CursorApplies()); }
+
+// ------------------------------------------------------------ the window chain
+
+void TLevelWin::SetMode(std::uint16_t mode) {
+  const std::uint16_t old = Mode;
+  TChild3Win::SetMode(mode);
+  if (old != kModeCursor && mode != kModeCursor) return;
+  UpdateCursorReadout();
+  RedrawParent();
+  RepaintOverlays();
+}
+
+void TLevelWin::HideWindow() {
+  if (angleDialog_ != nullptr) angleDialog_->HideDialog();
+  TChild3Win::HideWindow();
+  if (Mode == kModeCursor) RedrawParent();
+}
+
+void TLevelWin::FormatChanged() {
+  BaseValid = false;
+  Invalidate();
+}
+
+void TLevelWin::UpdateMenuChecks(bool redraw) {
+  CheckMenuItem(kCmGradient, ShowGradient);
+  CheckMenuItem(kCmDirectional, ShowDirectional);
+  TChild3Win::UpdateMenuChecks(redraw);
+}
+
+void TLevelWin::ParentChanged() {
+  FollowOwnerRecords();
+  readout_.SetAngle(DirectionAngle);
+  Invalidate();
+}
+
+void TLevelWin::RedrawParent() {
+  if (TPlotRWin* parent = Parent()) parent->RedrawNow();
+}
+
+void TLevelWin::RepaintOverlays() { Invalidate(); }
