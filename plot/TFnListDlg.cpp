@@ -345,7 +345,7 @@ void TFnListDlg::CmDerive() {
   }
   const std::int16_t i = chosen.front();
   if (is3D_)
-    win_.LevelCurves();
+    win_.CmLevels(i);
   else if (win_.Example(i).kind == kind::Implicit)
     win_.AddDerivativeField(i);
   else

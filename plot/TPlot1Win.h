@@ -74,7 +74,8 @@ class TPlot1Win : public TPlot0Win {
   virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
   // The box dialog of 3D example i.
   virtual void AutoBox(std::int16_t /*i*/) {}
-  virtual void LevelCurves() {}
+  // The level curves of 3D example i (the inventory's "niveles").
+  virtual void CmLevels(std::int16_t /*i*/) {}
   virtual void EditIntersection() {}
   // The polynomial-point mode for the 213 form of example i.
   virtual void EnterLagrangeMode(std::int16_t /*i*/) {}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "canvas/GridLineStyle.h"
+#include "plot3d/LevelRequest.h"
 #include "plot3d/Settings3D.h"
 #include "tools/TPlot111Win.h"
 
@@ -88,7 +89,13 @@ class TPlotQWin : public TPlot111Win {
   std::int16_t AddPointRecord(long double x, long double y, long double z);
 
   // ---- hooks of the child windows (filled by the 3D plot window)
-  virtual platform::Window* OpenLevelWindow() { return nullptr; }
+  // Shows the level-curve window on one level of record `record`: the
+  // coordinate `variable` (24 x, 25 y, 26 z) held at `value`. False when
+  // the window cannot be made.
+  virtual bool OpenLevelWindow(std::int16_t /*record*/, std::int16_t /*variable*/, long double /*value*/,
+                               const LevelRequest& /*request*/) {
+    return false;
+  }
   virtual void UpdateLevelWindow() {}
   virtual platform::Window* OpenTraceWindow() { return nullptr; }
   virtual void UpdateTraceWindow() {}

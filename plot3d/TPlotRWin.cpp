@@ -56,7 +56,7 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {cm3::kMeridian, &TPlotRWin::CmMeridian},
     {cm3::kAxisLength, &TPlotRWin::CmAxisLength},
     {cm3::kCurveSurface, nullptr, &TPlotRWin::CeRule},
-    {cm3::kStereogram, nullptr, &TPlotRWin::CeRule},
+    {cm3::kStereogram, &TPlotRWin::CmStereogram, &TPlotRWin::CeRule},
     {cm3::kIntegrate, nullptr, &TPlotRWin::CeRule},
     {cm3::kSurfaceArea, nullptr, &TPlotRWin::CeRule},
     {cm3::kSlicer, nullptr, &TPlotRWin::CeRule},

@@ -12,8 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "plot3d/RecordSelection.h"
 #include "plot3d/TPlotQWin.h"
 #include "tools/DrawFlags.h"
+
+class TLevelWin;
+class TRDSWin;
 
 // The 3D tool dialogs a window owns, one slot each.
 enum class Tool3 : int {
@@ -171,12 +175,42 @@ class TPlotRWin : public TPlotQWin {
   // Set for one call of ChooseColor: choice 6 is then itself.
   bool KeepChoice6 = false;
 
+  // ---- level curves and stereograms (TPlotRWinLevels.cpp)
+  // The inventory's "niveles": the level dialog on record i, made on first
+  // use, turned to record i when it was hidden; the inventory waits.
+  void CmLevels(std::int16_t i) override;
+  // The level-curve window on one level of a record: made on first use
+  // (message 3 and false when it cannot be), shown, and drawn at once when
+  // a search is asked for.
+  bool OpenLevelWindow(std::int16_t record, std::int16_t variable, long double value,
+                       const LevelRequest& request) override;
+  // The level window and its angle dialog hidden.
+  void UpdateLevelWindow() override;
+  // "E&stereogramas pts-aleatorios ...": the stereogram dialog.
+  void CmStereogram();
+  // The stereogram window made on first use, given this window's
+  // parameters, shown and drawn anew.
+  void OpenStereogram() override;
+  TLevelWin* LevelWin() const;
+  TRDSWin* StereogramWin() const;
+  // The stereogram dialog refills its list too.
+  void RefillToolDialog(TDlg& dialog) override;
+  // The level dialog, the level window and the stereogram's choice follow
+  // their records.
+  void RemapItemReferences(const ItemMap& map) override;
+
+  // The records the stereogram shows.
+  RecordSelection StereogramRecords;
+  // The level window's background and cursor colours, kept from one
+  // level to the next (-1 before the window was first made).
+  std::array<std::int16_t, 2> LevelColours{-1, -1};
+
  protected:
   void SetupWindow() override;
   void Destroy() override;
 
   // Makes the dialog of a slot (null while the window has none of it).
-  virtual std::unique_ptr<TDlg> MakeTool3Dialog(Tool3 /*slot*/) { return nullptr; }
+  virtual std::unique_ptr<TDlg> MakeTool3Dialog(Tool3 slot);
   // Enables an item by its rule and by whether the window can run it.
   void CeRule(platform::CommandEnabler& ce);
 
@@ -199,4 +233,6 @@ class TPlotRWin : public TPlotQWin {
   std::uint16_t DrawIntersectionCurve(platform::Dc& dc, std::int16_t i);
 
   std::array<CornerLabel, 2> cornerLabels_;
+  // The record a new level dialog starts on.
+  std::int16_t levelRecord_ = -1;
 };
