@@ -166,10 +166,13 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
 std::uint16_t TLevelWin::RenderLevels() {
   BaseValid = false;
   CompositeValid = false;
-  {
+  // As a handler of this window: the key polls of a long search pump
+  // events, and a paint of this window run meanwhile would replace the
+  // back buffers being drawn on.
+  RunAsHandler([this] {
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
-  }
+  });
   SetCaption(false);
   return lastKey_;
 }

@@ -28,6 +28,8 @@ int TCycleBar::Positions() const { return static_cast<int>(window_.SliderStepCou
 int TCycleBar::Position() const { return dialog_.ScrollPosition(id_); }
 
 void TCycleBar::SetPosition(int position) {
+  // No bar before the dialog is made.
+  if (!dialog_.IsCreated()) return;
   const int n = Positions();
   position = position < 0 ? 0 : position > n ? n : position;
   dialog_.ScrollSetPosition(id_, position);

@@ -1,0 +1,303 @@
+// Level curves of a surface: the direction-angle dialog, the level range the
+// level dialog steps through, the level-curve window's cursor readouts, and
+// the dialog's searches with keeping or discarding what they store.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/KeyPoll.h"
+#include "plot/ExmpKind.h"
+#include "plot3d/LevelRange.h"
+#include "plot3d/TLevelDlg.h"
+#include "plot3d/TLevelWin.h"
+#include "plot3d/TPctDlg.h"
+#include "plot3d_test_window.h"
+
+namespace {
+
+using kvtest::Plot3DWin;
+
+constexpr long double kTurn = 2.0L * std::numbers::pi_v<long double>;
+
+// Enter typed in the dialog's one shown edit.
+void PressEnterInEdit(TPctDlg& d) {
+  for (QLineEdit* edit : d.Widget()->findChildren<QLineEdit*>()) {
+    if (edit->isHidden()) continue;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(edit, &press);
+    return;
+  }
+  ADD_FAILURE() << "no edit shown";
+}
+
+// ------------------------------------------------------------ the angle
+
+TEST(DirectionAngle, ATypedAngleIsTakenModuloAFullTurn) {
+  struct Case {
+    const char* typed;
+    long double theta;
+    int position;
+  } cases[] = {
+      {"7", 0.716814692820414L, 11},
+      {"-1", 5.283185307179586L, 84},
+      {"-7", 5.566370614359172L, 89},
+      {"1", 1.0L, 16},
+  };
+  Plot3DWin w;
+  for (const Case& c : cases) {
+    long double value = 3;
+    TPctDlg d(w, value);
+    ASSERT_TRUE(d.Create());
+    d.SetText(TPctDlg::kValueEdit, c.typed);
+    PressEnterInEdit(d);
+    EXPECT_NEAR(static_cast<double>(value), static_cast<double>(c.theta), 1e-12) << c.typed;
+    EXPECT_EQ(d.Bar().Position(), c.position) << c.typed;
+    // The edit keeps what was typed.
+    EXPECT_EQ(d.GetText(TPctDlg::kValueEdit), c.typed);
+  }
+  EXPECT_TRUE(kvtest::Logged().empty());
+}
+
+TEST(DirectionAngle, TheBarGoesOnceAroundAndAsksTheWindowToFollow) {
+  Plot3DWin w;
+  long double value = 0;
+  TPctDlg d(w, value);
+  // Before the dialog is set up a moved bar changes nothing.
+  d.Bar().SetPosition(25);
+  EXPECT_EQ(value, 0);
+  ASSERT_TRUE(d.Create());
+  const int n = d.Bar().Positions();
+  ASSERT_EQ(n, 100);
+  d.Bar().SetPosition(25);
+  EXPECT_NEAR(static_cast<double>(value), std::numbers::pi / 2, 1e-15);
+  d.Bar().SetPosition(n + 7);
+  EXPECT_EQ(d.Bar().Position(), n);
+  EXPECT_NEAR(static_cast<double>(value), static_cast<double>(kTurn), 1e-15);
+  // The slider dialog's own controls are hidden.
+  for (int id : {TPctDlg::kSlidesEdit, TPctDlg::kAutoShow, TPctDlg::kDefI, TPctDlg::kCloseButton})
+    EXPECT_FALSE(d.IsControlVisible(id)) << id;
+}
+
+TEST(DirectionAngle, AnAngleThatCannotBeReadChangesNothing) {
+  Plot3DWin w;
+  long double value = 1.5L;
+  TPctDlg d(w, value);
+  ASSERT_TRUE(d.Create());
+  const int position = d.Bar().Position();
+  d.SetText(TPctDlg::kValueEdit, "2*");
+  PressEnterInEdit(d);
+  EXPECT_EQ(value, 1.5L);
+  EXPECT_EQ(d.Bar().Position(), position);
+  EXPECT_EQ(kvtest::Logged(), std::vector<std::string>{"no entiendo"});
+}
+
+// ------------------------------------------------------------ the levels
+
+TEST(LevelSteps, NextAndPreviousStepThroughTheRangeAndWrap) {
+  const auto range = LevelRange::Make(0, 1, 11);
+  ASSERT_TRUE(range);
+  struct Case {
+    long double from;
+    long double next;
+    long double previous;
+  } cases[] = {
+      {0.5L, 0.6L, 0.4L}, {1.0L, 0.0L, 0.9L}, {0.0L, 0.1L, 1.0L},
+      {0.995L, 1.0L, 0.9L}, {0.55L, 0.6L, 0.5L}, {0.601L, 0.7L, 0.5L},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(static_cast<double>(range->Next(c.from)), static_cast<double>(c.next), 1e-15) << c.from;
+    EXPECT_NEAR(static_cast<double>(range->Previous(c.from)), static_cast<double>(c.previous), 1e-15) << c.from;
+  }
+}
+
+TEST(LevelSteps, ARangeNeedsTwoLevelsAtMostASixteenBitCountAndAWidth) {
+  EXPECT_FALSE(LevelRange::Make(0, 1, 1));
+  EXPECT_FALSE(LevelRange::Make(0, 1, 65537));
+  EXPECT_FALSE(LevelRange::Make(0, 1, 65536L * 65536L + 3));
+  EXPECT_FALSE(LevelRange::Make(1, 1, 5));
+  EXPECT_FALSE(LevelRange::Make(2, 1, 5));
+  const auto most = LevelRange::Make(0, 1, 65536);
+  ASSERT_TRUE(most);
+  EXPECT_EQ(most->Steps(), 65535);
+  EXPECT_EQ(most->Level(most->Steps()), 1.0L);
+}
+
+// ------------------------------------------------------------ the window
+
+// A 3D window with the surface z = xx + yy over [-2, 2]^2.
+class LevelCurves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface = w.Add3(kind::Surface, {"", "", "xx+yy"}, {-2, 2}, {-2, 2});
+    ASSERT_EQ(w.Example(surface).kind, kind::Surface);
+  }
+  TLevelWin* Open(std::int16_t variable, const LevelRequest& request = {}) {
+    EXPECT_TRUE(w.OpenLevelWindow(static_cast<std::int16_t>(surface), variable, 1, request));
+    return w.LevelWin();
+  }
+  TLevelDlg* Dialog() {
+    w.CmLevels(static_cast<std::int16_t>(surface));
+    return dynamic_cast<TLevelDlg*>(w.Tool3Dialog(Tool3::Levels));
+  }
+  std::vector<DefRec>& Stored() { return w.Example(surface).defList; }
+
+  Plot3DWin w;
+  int surface = -1;
+};
+
+TEST_F(LevelCurves, TheCursorReadsZTheGradientAndTheDirectionalDerivative) {
+  TLevelWin* lw = Open(DefRec::SelectZ);
+  ASSERT_NE(lw, nullptr);
+  lw->SetMode(TLevelWin::kModeCursor);
+  ASSERT_EQ(lw->Mode, TLevelWin::kModeCursor);
+  lw->SetCursor({1, 2});
+  const CursorReadout& r = lw->Readout();
+  EXPECT_NEAR(static_cast<double>(r.Point().z), 5.0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(r.Gradient().x), 2.0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(r.Gradient().y), 4.0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(r.Derivative()), 2.8048960, 1e-7);
+  // The angle dialog turns the direction; theta 0 reads the x derivative.
+  lw->DirectionAngle = 0;
+  lw->ParentChanged();
+  EXPECT_NEAR(static_cast<double>(r.Derivative()), 2.0, 1e-15);
+  // The cursor as a point record.
+  EXPECT_EQ(lw->CursorRecord().kind, kind::Point3);
+  EXPECT_EQ(lw->CursorRecord().tree[TreeZ]->value.re, r.Point().z);
+}
+
+TEST_F(LevelCurves, TheCursorIsForZLevelsOfAnExplicitSurfaceOnly) {
+  TLevelWin* lw = Open(DefRec::SelectZ);
+  ASSERT_NE(lw, nullptr);
+  lw->UpdateCommandStates();
+  EXPECT_TRUE(lw->IsMenuItemEnabled(TLevelWin::kModeCursor));
+  lw->SetMode(TLevelWin::kModeCursor);
+  lw->Command(TLevelWin::kCmGradient);
+  EXPECT_TRUE(lw->ShowGradient);
+  // x levels: no cursor, and its readouts go.
+  Open(DefRec::SelectX);
+  lw->UpdateCommandStates();
+  EXPECT_FALSE(lw->IsMenuItemEnabled(TLevelWin::kModeCursor));
+  EXPECT_FALSE(lw->ShowGradient);
+  // A search leaves the cursor mode.
+  Open(DefRec::SelectZ);
+  lw->SetMode(TLevelWin::kModeCursor);
+  Open(DefRec::SelectZ, {false, false, false, true});
+  EXPECT_NE(lw->Mode, TLevelWin::kModeCursor);
+}
+
+TEST_F(LevelCurves, AutoStoresACurveOnEachLevelAndDiscardingTakesThemBack) {
+  TLevelDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->SelectorFilter(), DefRec::SelectZ);
+  // z = f(x, y) has z levels only.
+  EXPECT_FALSE(d->IsControlVisible(TLevelDlg::kRadioX));
+  d->SetText(TLevelDlg::kLowerEdit, "0");
+  d->SetText(TLevelDlg::kUpperEdit, "2");
+  d->SetText(TLevelDlg::kCountEdit, "3");
+  d->SetText(TLevelDlg::kCurrentEdit, "0");
+  ASSERT_TRUE(d->Press(TLevelDlg::kCmAutoLevels));
+  ASSERT_NE(w.LevelWin(), nullptr);
+  bool onLevel[3] = {};
+  for (const DefRec& s : Stored()) {
+    EXPECT_EQ(s.selector, DefRec::SelectZ);
+    for (int level : {1, 2})
+      if (std::fabs(static_cast<double>(s.at.x * s.at.x + s.at.y * s.at.y) - level) < 0.001 &&
+          std::fabs(static_cast<double>(s.at.z) - level) < 1e-12)
+        onLevel[level] = true;
+  }
+  EXPECT_TRUE(onLevel[1]);
+  EXPECT_TRUE(onLevel[2]);
+  EXPECT_EQ(static_cast<std::size_t>(d->LineItems().size()), Stored().size());
+  // The range is the record's now.
+  EXPECT_EQ(exmp::LevelHigh(w.Example(surface), 2), 2.0L);
+  EXPECT_EQ(exmp::LevelSteps(w.Example(surface), 2), 2);
+  // Searched again, a level on screen gives no second curve.
+  const std::size_t found = Stored().size();
+  d->SetText(TLevelDlg::kCurrentEdit, "1");
+  w.OpenLevelWindow(static_cast<std::int16_t>(surface), DefRec::SelectZ, 1, {false, false, true, false});
+  EXPECT_EQ(Stored().size(), found);
+
+  d->Press(platform::Dialog::kIdCancel);
+  EXPECT_TRUE(Stored().empty());
+  EXPECT_FALSE(d->IsVisible());
+}
+
+TEST_F(LevelCurves, KeepingLeavesTheCurvesAndTheNextOpeningSavesThem) {
+  TLevelDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->SetText(TLevelDlg::kLowerEdit, "1");
+  d->SetText(TLevelDlg::kUpperEdit, "2");
+  d->SetText(TLevelDlg::kCountEdit, "2");
+  d->Press(TLevelDlg::kCmAutoLevels);
+  const std::size_t kept = Stored().size();
+  ASSERT_GT(kept, 0u);
+  d->Press(platform::Dialog::kIdOk);
+  EXPECT_EQ(Stored().size(), kept);
+  // Opened again, one deleted, discarded: back to what was kept.
+  d = Dialog();
+  d->Press(TLevelDlg::kCmDeleteOne);
+  EXPECT_EQ(Stored().size(), kept - 1);
+  d->Press(platform::Dialog::kIdCancel);
+  EXPECT_EQ(Stored().size(), kept);
+}
+
+TEST_F(LevelCurves, AnEndlessSearchStoresUntilSAndDiscardingTakesItBack) {
+  TLevelDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  // Opened once, so that 'S' waits in its queue for the search.
+  TLevelWin* lw = Open(DefRec::SelectZ);
+  ASSERT_NE(lw, nullptr);
+  d->SetText(TLevelDlg::kCurrentEdit, "1");
+  d->SetText(TLevelDlg::kLowerEdit, "0");
+  d->SetText(TLevelDlg::kUpperEdit, "2");
+  d->SetText(TLevelDlg::kCountEdit, "3");
+  lw->InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  ASSERT_TRUE(d->Press(TLevelDlg::kCmFindLevel));
+  ASSERT_FALSE(Stored().empty());
+  EXPECT_TRUE(d->ListChanged());
+  d->Press(platform::Dialog::kIdCancel);
+  EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(LevelCurves, FieldsThatMakeNoRangeAreRefused) {
+  TLevelDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  struct Case {
+    const char* lower;
+    const char* upper;
+    const char* count;
+    const char* current;
+    int command;
+  } cases[] = {
+      {"0", "1", "1", "0", TLevelDlg::kCmNextLevel},       // one level
+      {"0", "1", "70000", "0", TLevelDlg::kCmNextLevel},   // more than 16 bits can count
+      {"1", "1", "5", "1", TLevelDlg::kCmPrevLevel},       // no width
+      {"0", "1", "5", "2", TLevelDlg::kCmShowCurrent},     // outside, not clamped
+      {"0", "1", "x", "0", TLevelDlg::kCmNextLevel},       // no count
+      {"0", "(", "5", "0", TLevelDlg::kCmNextLevel},       // no number
+  };
+  for (const Case& c : cases) {
+    kvtest::Logged();
+    d->SetText(TLevelDlg::kLowerEdit, c.lower);
+    d->SetText(TLevelDlg::kUpperEdit, c.upper);
+    d->SetText(TLevelDlg::kCountEdit, c.count);
+    d->SetText(TLevelDlg::kCurrentEdit, c.current);
+    d->Press(c.command);
+    EXPECT_EQ(kvtest::Logged(), std::vector<std::string>{"no entiendo"}) << c.count << " " << c.upper;
+  }
+  EXPECT_TRUE(Stored().empty());
+  // Outside the range "sigu nivel" starts from the lower end.
+  d->SetText(TLevelDlg::kUpperEdit, "1");
+  d->SetText(TLevelDlg::kCountEdit, "11");
+  d->SetText(TLevelDlg::kCurrentEdit, "7");
+  d->Press(TLevelDlg::kCmNextLevel);
+  EXPECT_NEAR(static_cast<double>(d->CurrentLevel()), 0.1, 1e-15);
+}
+
+}  // namespace
