@@ -154,6 +154,7 @@ TEST(CommandReach, EveryHandledCommandHasAMenuItemOrAKey) {
   kvtest::Launcher launcher;
   TPlotFrame& frame = *launcher.frame;
   kvtest::OpenEveryKind(frame, kOpeners);
+  kvtest::OpenChildWindows3D(frame);
   std::vector<platform::Window*> windows;
   kvtest::CollectWindows(frame, windows);
   platform::Window* plain2D = nullptr;

@@ -63,6 +63,7 @@ TEST(HelpTexts, EveryTextAWindowNamesExists) {
   kvtest::Launcher launcher;
   // The dependent window, the time windows and the table are windows too.
   kvtest::OpenEveryKind(*launcher.frame, {874, 630, 757});
+  kvtest::OpenChildWindows3D(*launcher.frame);
   std::vector<platform::Window*> windows;
   kvtest::CollectWindows(*launcher.frame, windows);
   std::set<std::string> missing;

@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/TPlotCWin.h"
+#include "plot3d/TPlotRWin.h"
 #include "shell/TPlotFrame.h"
 #include "shell/TQUIWin.h"
 
@@ -123,6 +124,18 @@ inline void OpenEveryKind(TPlotFrame& frame, std::initializer_list<int> openers)
         c->PumpEvents();
       }
     }
+  }
+}
+
+// The windows a 3D window opens on its records' behalf: the level-curve
+// window and the stereogram window, opened on whatever the window holds.
+inline void OpenChildWindows3D(TPlotFrame& frame) {
+  for (platform::Window* c : std::vector<platform::Window*>(frame.Children())) {
+    auto* w3 = dynamic_cast<TPlotRWin*>(c);
+    if (w3 == nullptr || w3->IsDestroyed()) continue;
+    w3->OpenLevelWindow(0, DefRec::SelectZ, 0, {});
+    w3->OpenStereogram();
+    w3->PumpEvents();
   }
 }
 
