@@ -20,7 +20,8 @@ constexpr int kStrTheta = 278;       // "theta"
 constexpr int kStrGradient = 351;    // "grad"
 constexpr int kStrDirection = 354;   // "direccion"
 constexpr int kStrDerivative = 355;  // "derivida"
-constexpr int kReadoutFontSlot = 1;
+// The text font of the window (its captions).
+constexpr int kReadoutFontSlot = TPlot0Win::kCaptionFontSlot;
 constexpr std::int16_t kCursorOption = 50;
 constexpr std::int16_t kCursorPointSize = 3;
 constexpr int kCursorMarkerShape = 1;
@@ -166,13 +167,11 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
 std::uint16_t TLevelWin::RenderLevels() {
   BaseValid = false;
   CompositeValid = false;
-  // As a handler of this window: the key polls of a long search pump
-  // events, and a paint of this window run meanwhile would replace the
-  // back buffers being drawn on.
-  RunAsHandler([this] {
-    platform::ClientDc client(*this);
-    BlitBackBuffer(*client);
-  });
+  // Painted now through the window's own paint: the key polls of a long
+  // search pump events, and the window may meanwhile be resized or asked
+  // to paint again, which a paint in progress holds off.
+  Invalidate();
+  UpdateWindow();
   SetCaption(false);
   return lastKey_;
 }
