@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/EvalResult.h"
 #include "math/NumberFormat.h"
 #include "platform/Resources.h"
 #include "plot/TPlot1Win.h"
@@ -18,9 +19,6 @@ constexpr std::int16_t kMostSlides = 200;
 constexpr int kMsgNotUnderstood = 1;
 constexpr long double kTinyWidth = 1e-16L;
 constexpr int kLetterCount = 23;  // A..W
-
-// A successful EvalConstant answers 0 or a negative value.
-bool Evaluated(std::uint16_t code) { return static_cast<std::int16_t>(code) <= 0; }
 }  // namespace
 
 // ------------------------------------------------------------- TParamBar
@@ -121,7 +119,7 @@ void TSlideDlg::SetParameter() {
 void TSlideDlg::CmOk() {
   const std::string text = GetText(kIdValue).substr(0, kValueTextLimit);
   long double v = 0;
-  if (!Evaluated(win_.EvalConstant(text, v))) {
+  if (!EvalSucceeded(win_.EvalConstant(text, v))) {
     win_.MessageById(kMsgNotUnderstood);
     return;
   }
@@ -154,7 +152,7 @@ void TSlideDlg::CmSelectParameter() {
 void TSlideDlg::SetRangeEnd(bool upper) {
   if (SlotIndex == 0 || !bar_) return;
   long double v = 0;
-  if (!Evaluated(win_.EvalConstant(GetText(kIdValue).substr(0, kRangeTextLimit), v))) return;
+  if (!EvalSucceeded(win_.EvalConstant(GetText(kIdValue).substr(0, kRangeTextLimit), v))) return;
   long double& min = win_.ParamMin[SlotIndex].re;
   long double& max = win_.ParamMax[SlotIndex].re;
   // The range may not become empty or inverted.
@@ -184,7 +182,7 @@ void TSlideDlg::ReadStopValue() {
   StopFlag = false;
   if (SlotIndex >= 1 || GetCheck(kIdCheck) != 1) return;
   long double v = 0;
-  if (!Evaluated(win_.EvalConstant(GetText(kIdSecond).substr(0, kStopTextLimit), v))) {
+  if (!EvalSucceeded(win_.EvalConstant(GetText(kIdSecond).substr(0, kStopTextLimit), v))) {
     win_.MessageById(kMsgNotUnderstood);
     return;
   }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "math/EvalResult.h"
 #include "platform/Resources.h"
 #include "shell/TColWin.h"
 #include "plot/ExmpKind.h"
@@ -19,8 +20,6 @@ constexpr int kMsgNotUnderstood = 1;
 constexpr int kYesNo = 1;
 constexpr std::size_t kFieldLimit = 255;
 
-// A successful EvalConstant answers 0 or a negative value.
-bool Evaluated(std::uint16_t code) { return static_cast<std::int16_t>(code) <= 0; }
 
 // The leading whole number of a text (spaces, a sign, digits), as the
 // count field takes it; false when there is none or it does not fit.
@@ -33,7 +32,6 @@ bool LeadingInteger(const std::string& text, std::int64_t& out) {
   out = v;
   return true;
 }
-
 }  // namespace
 
 // ------------------------------------------------------------- T3DIvpDlg
@@ -214,7 +212,7 @@ bool TLevelDlg::ReadFields(OutOfRange mode) {
   ExmpRec* r = Record();
   if (r == nullptr) return false;
   auto number = [&](int id, long double& out) {
-    return Evaluated(owner_.EvalConstant(GetText(id).substr(0, kFieldLimit), out));
+    return EvalSucceeded(owner_.EvalConstant(GetText(id).substr(0, kFieldLimit), out));
   };
   long double lower = 0, upper = 0, current = 0;
   std::int64_t levels = 0;
@@ -283,9 +281,11 @@ void TLevelDlg::CmAutoLevels() {
 
 void TLevelDlg::CmFindLevel() {
   if (!Understood(ReadFields(OutOfRange::Refuse))) return;
+  const ExmpRec* r = Record();
+  const std::size_t before = r != nullptr ? r->defList.size() : 0;
   OpenLevel({true, true, true, true});
   // What the search stored goes again when the changes are discarded.
-  listChanged_ = true;
+  if (const ExmpRec* after = Record(); after != nullptr && after->defList.size() > before) listChanged_ = true;
   ShowItems();
 }
 

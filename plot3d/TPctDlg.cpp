@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "math/EvalResult.h"
 #include "math/NumberFormat.h"
 #include "platform/Resources.h"
 #include "plot3d/TPlotQWin.h"
@@ -13,9 +14,6 @@ constexpr int kStrTheta = 278;      // "theta"
 constexpr int kMsgNotUnderstood = 1;
 constexpr std::size_t kValueTextLimit = 255;
 constexpr long double kTurn = 2.0L * std::numbers::pi_v<long double>;
-
-// A successful EvalConstant answers 0 or a negative value.
-bool Evaluated(std::uint16_t code) { return static_cast<std::int16_t>(code) <= 0; }
 }  // namespace
 
 // ------------------------------------------------------------- TCycleBar
@@ -75,7 +73,7 @@ void TPctDlg::SyncBar() {
 void TPctDlg::ApplyTypedValue() {
   const std::string text = GetText(kValueEdit).substr(0, kValueTextLimit);
   long double v = 0;
-  if (!Evaluated(window_.EvalConstant(text, v)) || !std::isfinite(v)) {
+  if (!EvalSucceeded(window_.EvalConstant(text, v)) || !std::isfinite(v)) {
     window_.MessageById(kMsgNotUnderstood);
     return;
   }

@@ -1,13 +1,12 @@
 #include "plot3d/TRDSDlg.h"
 
+#include "math/EvalResult.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/TPlotRWin.h"
 
 namespace {
 constexpr int kListExtent = 1000;
 constexpr std::size_t kFieldLimit = 30;
-// A successful evaluation answers 0 or a negative value.
-bool Failed(std::uint16_t code) { return static_cast<std::int16_t>(code) > 0; }
 }  // namespace
 
 TRDSDlg::TRDSDlg(TPlotRWin& owner) : TDlg(&owner, kTemplate), owner_(owner) {}
@@ -42,10 +41,10 @@ std::uint16_t TRDSDlg::ReadFields() {
   for (const auto& [id, field] : counts) {
     const std::uint16_t code = owner_.EvalShortInRange(GetText(id).substr(0, kFieldLimit), StereogramSettings::kLeast,
                                                       StereogramSettings::kMost, *field);
-    if (Failed(code)) return code;
+    if (!EvalSucceeded(code)) return code;
   }
   const std::uint16_t code = owner_.EvalConstant(GetText(kDepth).substr(0, kFieldLimit), s.depth);
-  if (Failed(code)) return code;
+  if (!EvalSucceeded(code)) return code;
   if (!(s.depth >= StereogramSettings::kLeastDepth)) return kMsgPositive;
   owner_.Stereogram = s;
   return 0;

@@ -3,11 +3,6 @@
 // the dialog's searches with keeping or discarding what they store.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDialog>
-#include <QKeyEvent>
-#include <QLineEdit>
-
 #include <cmath>
 #include <numbers>
 
@@ -24,17 +19,6 @@ namespace {
 using kvtest::Plot3DWin;
 
 constexpr long double kTurn = 2.0L * std::numbers::pi_v<long double>;
-
-// Enter typed in the dialog's one shown edit.
-void PressEnterInEdit(TPctDlg& d) {
-  for (QLineEdit* edit : d.Widget()->findChildren<QLineEdit*>()) {
-    if (edit->isHidden()) continue;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    QCoreApplication::sendEvent(edit, &press);
-    return;
-  }
-  ADD_FAILURE() << "no edit shown";
-}
 
 // ------------------------------------------------------------ the angle
 
@@ -55,7 +39,7 @@ TEST(DirectionAngle, ATypedAngleIsTakenModuloAFullTurn) {
     TPctDlg d(w, value);
     ASSERT_TRUE(d.Create());
     d.SetText(TPctDlg::kValueEdit, c.typed);
-    PressEnterInEdit(d);
+    d.PressEnter(TPctDlg::kValueEdit);
     EXPECT_NEAR(static_cast<double>(value), static_cast<double>(c.theta), 1e-12) << c.typed;
     EXPECT_EQ(d.Bar().Position(), c.position) << c.typed;
     // The edit keeps what was typed.
@@ -91,7 +75,7 @@ TEST(DirectionAngle, AnAngleThatCannotBeReadChangesNothing) {
   ASSERT_TRUE(d.Create());
   const int position = d.Bar().Position();
   d.SetText(TPctDlg::kValueEdit, "2*");
-  PressEnterInEdit(d);
+  d.PressEnter(TPctDlg::kValueEdit);
   EXPECT_EQ(value, 1.5L);
   EXPECT_EQ(d.Bar().Position(), position);
   EXPECT_EQ(kvtest::Logged(), std::vector<std::string>{"no entiendo"});
