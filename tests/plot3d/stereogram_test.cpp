@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "math/Constants.h"
 #include "math/Random.h"
@@ -14,6 +17,7 @@
 #include "plot3d/TRDSDlg.h"
 #include "plot3d/TRDSWin.h"
 #include "plot3d_test_window.h"
+#include "../plot/plot_export_support.h"
 
 namespace {
 
@@ -191,6 +195,50 @@ TEST_F(Stereogram, TheChoiceIsNoLevelSearchsBusiness) {
   w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
   w.DeleteItems({chosen});
   EXPECT_TRUE(w.StereogramRecords.Empty());
+}
+
+// The pixels of image that are not white.
+int Inked(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) != Qt::white;
+  return n;
+}
+
+TEST_F(Stereogram, ExportedDotsAreFilledSquaresTheReadersShow) {
+  w.Add3(kind::Surface, {"", "", "xx-yy"}, {-2, 2}, {-2, 2});
+  TRDSWin* s = Draw({});
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->IsCommandEnabled(kvtest::kCmExportPicTeX));
+  QTemporaryDir dir;
+  const std::string svg = kvtest::RunExport(*s, dir, "rds.svg", kvtest::kCmExportSvg);
+  // Dot size 1 is two pixels wide on paper and in files.
+  const std::size_t squares = [&] {
+    std::size_t n = 0;
+    for (std::size_t at = svg.find("<rect "); at != std::string::npos; at = svg.find("<rect ", at + 1))
+      n += svg.compare(svg.find(" width=", at), 21, " width=\"2\" height=\"2\"") == 0;
+    return n;
+  }();
+  EXPECT_GT(squares, 1000u);
+  const std::string eps = kvtest::RunExport(*s, dir, "rds.eps", kvtest::kCmExportEps);
+  EXPECT_NE(eps.find("%!PS-Adobe"), std::string::npos);
+
+  const QString png = dir.filePath("out.png");
+  auto run = [](const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    ASSERT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    ASSERT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+  };
+  if (!QStandardPaths::findExecutable("rsvg-convert").isEmpty()) {
+    run("rsvg-convert", {"-b", "white", "-o", png, dir.filePath("rds.svg")});
+    EXPECT_GT(Inked(QImage(png)), 2000);
+  }
+  if (!QStandardPaths::findExecutable("gs").isEmpty()) {
+    run("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", "-sDEVICE=png16m", "-o", png,
+               dir.filePath("rds.eps")});
+    EXPECT_GT(Inked(QImage(png)), 2000);
+  }
 }
 
 }  // namespace
