@@ -194,7 +194,7 @@ void TLevelWin::DrawReadouts(platform::Dc& dc) {
   if (PointInView(at)) {
     const std::int32_t radius = MarkerPixelSize(dc, cursorRecord_.pen.b);
     DrawMarker(dc, at, kCursorMarkerShape, radius);
-    if (ExportWriter* x = Exporter()) x->Marker(at, kCursorMarkerShape, radius, ink);
+    Twins().Marker(at, kCursorMarkerShape, radius, ink);
   }
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);

@@ -91,7 +91,7 @@ bool TRDSWin::DrawDot(platform::Dc& dc, std::int32_t row, platform::ColorRef col
   const int px = TargetLeft + column;
   // On paper and in files a dot is at least two pixels wide.
   const int side = std::max<int>(g.DotSize(), 2);
-  if (ExportWriter* writer = Exporter()) writer->FilledRect({px, row, px + side, row + side}, colour);
+  Twins().FilledRect({px, row, px + side, row + side}, colour);
   if (Printing) {
     dc.Rectangle(px, row, px + side, row + side);
   } else if (g.DotSize() == 1) {
