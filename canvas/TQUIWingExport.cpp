@@ -1,5 +1,4 @@
 // The run of an export and what the twins take from the window.
-#include <QImage>
 #include <algorithm>
 
 #include "canvas/EpsWriter.h"
@@ -46,10 +45,9 @@ void TQUIWing::RunExport(ExportWriter::Format format, const std::function<void(p
   SetExportFlag(format, true);
   exporter_->Background();
   {
-    // The screen half of every primitive lands on a bitmap nobody sees.
-    QImage image(std::max<int>(TargetLeft + TargetWidth, 1), std::max<int>(TargetTop + TargetHeight, 1),
-                 QImage::Format_RGB32);
-    platform::Dc dc(image);
+    // Only the twins write the picture: the screen half of every primitive
+    // goes nowhere.
+    platform::Dc dc{platform::ScreenCaps()};
     paint(dc);
   }
   const bool ok = exporter_->End();

@@ -123,6 +123,8 @@ Dc::Dc(DcRecorder& recorder, const DeviceCaps& caps) : kind_(Kind::Record), reco
   SetRecorder(&recorder);
 }
 
+Dc::Dc(const DeviceCaps& caps) : kind_(Kind::Record), caps_(caps) { Init(); }
+
 Dc::~Dc() {
   if (painter_ && painter_->isActive()) painter_->end();
 }

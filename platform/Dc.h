@@ -60,6 +60,10 @@ class Dc {
   Dc(QPaintDevice& device, const DeviceCaps& caps);
   // Records only.
   Dc(DcRecorder& recorder, const DeviceCaps& caps);
+  // Draws nothing: keeps the state and the font metrics of a device with
+  // these capabilities (the screen half of a picture that only the export
+  // twins write).
+  explicit Dc(const DeviceCaps& caps);
   ~Dc();
   Dc(const Dc&) = delete;
   Dc& operator=(const Dc&) = delete;

@@ -678,6 +678,17 @@ TEST(DocumentModel, ListsBeyondTheirTablesAreRefused) {
   }
 }
 
+// Writes the document's body and reads it back into `read`, which must
+// take every byte; returns the bytes written.
+Bytes WriteAndReadBack(const plotdoc::PlotDocument& doc, plotdoc::PlotDocument& read) {
+  ByteWriter out;
+  plotdoc::WriteBody(out, doc);
+  ByteReader in(out.Data());
+  EXPECT_EQ(plotdoc::ReadBody(in, plotdoc::kVersion, read), 0);
+  EXPECT_TRUE(in.AtEnd());
+  return out.Data();
+}
+
 TEST(DocumentModel, NamesKeepTheSlotSizeTheirDocumentDeclares) {
   for (const std::int16_t nameLength : {std::int16_t{1}, std::int16_t{7}, std::int16_t{20}, std::int16_t{0}}) {
     SCOPED_TRACE(nameLength);
@@ -688,17 +699,14 @@ TEST(DocumentModel, NamesKeepTheSlotSizeTheirDocumentDeclares) {
     for (plotdoc::StoredExample& e : doc.examples) e.record.Init(201, 1, 4);
     doc.examples[0].name = std::string("parabola").substr(0, static_cast<std::size_t>(nameLength));
     doc.axisNames[2] = "altura";
-    ByteWriter out;
-    plotdoc::WriteBody(out, doc);
-    ByteReader in(out.Data());
     plotdoc::PlotDocument read;
-    ASSERT_EQ(plotdoc::ReadBody(in, plotdoc::kVersion, read), 0);
-    EXPECT_TRUE(in.AtEnd());
+    const Bytes written = WriteAndReadBack(doc, read);
+    ASSERT_EQ(read.examples.size(), doc.examples.size());
     EXPECT_EQ(read.examples[0].name, doc.examples[0].name);
     EXPECT_EQ(read.axisNames[2], "altura");
     ByteWriter again;
     plotdoc::WriteBody(again, read);
-    EXPECT_EQ(again.Data(), out.Data());
+    EXPECT_EQ(again.Data(), written);
   }
 }
 
@@ -707,12 +715,8 @@ TEST(DocumentModel, ANegativeLockWordWritesNoBlockTheReaderWouldSkip) {
   doc.settings[plotdoc::WordLock] = -1;
   doc.lock.authorName = "Ana";
   doc.axisNames[2] = "altura";
-  ByteWriter out;
-  plotdoc::WriteBody(out, doc);
-  ByteReader in(out.Data());
   plotdoc::PlotDocument read;
-  ASSERT_EQ(plotdoc::ReadBody(in, plotdoc::kVersion, read), 0);
-  EXPECT_TRUE(in.AtEnd());
+  WriteAndReadBack(doc, read);
   EXPECT_EQ(read.axisNames[2], "altura");
   EXPECT_EQ(read.lock, LockBlock{});
 }
