@@ -96,8 +96,12 @@ std::int32_t RoundToInt(long double value) {
   const long double a = std::fabs(value);
   if (a > static_cast<long double>(RoundToIntLimit)) return sign * RoundToIntLimit;
   // Below 2^31 the whole part fits and the fraction is exact; every pixel
-  // of a picture comes through here.
-  const auto whole = static_cast<std::int64_t>(a);
+  // of a picture comes through here. The whole part goes through a double
+  // (an SSE truncation) rather than straight from the long double, which
+  // switches the x87 rounding mode twice a call. A value just below an
+  // integer may come out as that integer with a negative fraction, which
+  // rounds to the same integer.
+  const auto whole = static_cast<std::int64_t>(static_cast<double>(a));
   const long double fraction = a - static_cast<long double>(whole);
   const std::int64_t rounded = whole + (fraction > 0.5L ? 1 : 0);
   return sign * static_cast<std::int32_t>(std::min<std::int64_t>(rounded, RoundToIntLimit));

@@ -81,6 +81,14 @@ TEST(RoundToIntTest, HalvesGoTowardZeroAndTheRangeSaturates) {
       {2147483647.0L, 2147483647},
       {2147483646.6L, 2147483647},
       {-2147483647.4L, -2147483647},
+      // Neighbours of halves and integers that a double cannot tell apart.
+      {std::nextafter(2.5L, 3.0L), 3},
+      {std::nextafter(2.5L, 2.0L), 2},
+      {std::nextafter(-2.5L, -3.0L), -3},
+      {std::nextafter(3.0L, 0.0L), 3},
+      {std::nextafter(0.5L, 0.0L), 0},
+      {std::nextafter(1048576.5L, 2e6L), 1048577},
+      {std::nextafter(2147483646.5L, 0.0L), 2147483646},
   };
   for (const Row& r : rows) EXPECT_EQ(RoundToInt(r.value), r.expected) << static_cast<double>(r.value);
 }
