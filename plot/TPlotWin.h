@@ -50,11 +50,11 @@ class TPlotWin : public TFuncWin {
   virtual void BlitBackBuffer(platform::Dc& dc);
   virtual void PaintBuffered(platform::Dc& /*dc*/) {}
   // Occlusion tests of the 3D windows: whether example i hides point p.
-  virtual bool IsHiddenByCylindrical(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool IsHiddenByImplicit(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool IsHiddenByParametric(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool IsHiddenByPlane(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool IsHiddenByExplicit(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
+  virtual bool HiddenByCylindrical(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
+  virtual bool HiddenByImplicit(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
+  virtual bool HiddenByParametric(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
+  virtual bool HiddenByPlane(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
+  virtual bool HiddenByExplicit(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
   // Trace hooks of linked windows.
   virtual void LinkedPointHook() {}
   virtual std::uint16_t AnimateTraceLinked() { return 0; }

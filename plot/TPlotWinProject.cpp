@@ -55,14 +55,14 @@ bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
     const auto i = static_cast<std::int16_t>(k);
     bool hidden = false;
     switch (r.kind) {
-      case 302: hidden = IsHiddenByCylindrical(i, q); break;
-      case 305: hidden = IsHiddenByImplicit(i, q); break;
+      case 302: hidden = HiddenByCylindrical(i, q); break;
+      case 305: hidden = HiddenByImplicit(i, q); break;
       case 303:
       case 306:
       case 307:
-      case 316: hidden = IsHiddenByParametric(i, q); break;
-      case 315: hidden = IsHiddenByPlane(i, q); break;
-      case 301: hidden = IsHiddenByExplicit(i, q); break;
+      case 316: hidden = HiddenByParametric(i, q); break;
+      case 315: hidden = HiddenByPlane(i, q); break;
+      case 301: hidden = HiddenByExplicit(i, q); break;
       default: break;
     }
     if (hidden) return true;

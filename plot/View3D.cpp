@@ -81,6 +81,68 @@ void View3D::KeepObserverInRange() {
   ComputeViewAngles();
 }
 
+// ------------------------------------------------------------ moving the observer
+
+namespace {
+
+// Share of the remaining angle each vertical turn takes, and the step across
+// the horizon (k times a right angle).
+constexpr long double kVerticalShare = 0.025L;
+constexpr long double kRightAngle = 1.5707963267948966L;
+constexpr long double kInfinityFactor = 1000.0L;
+constexpr long double kIsometricFactor = 8000.0L;
+
+}  // namespace
+
+bool View3D::MoveNearer() {
+  LdPoint3 p;
+  LdPoint3::Average(p, observer_, target_);
+  // The observer may not stand above or below the box.
+  if (IsInBoxXY(p)) return false;
+  return SetObserver(p);
+}
+
+void View3D::MoveFarther() {
+  const LdPoint3 p = Plus(observer_, Minus(observer_, target_));
+  if (IsFinite(p)) observer_ = p;
+  KeepObserverInRange();
+}
+
+bool View3D::MoveToInfinity() {
+  LdPoint3 d = Minus(observer_, target_);
+  d.SetLength(kInfinityFactor * BoxTaxicabSize());
+  return SetObserver(Plus(target_, d));
+}
+
+bool View3D::MoveIsometric() {
+  const long double s = kIsometricFactor * BoxTaxicabSize();
+  return SetObserver({s, s, s});
+}
+
+bool View3D::RotateHorizontal(bool right) {
+  const bool aboutOrigin = Is(Flag::RotationMode);
+  const LdPoint3 v = aboutOrigin ? observer_ : Minus(observer_, target_);
+  const long double s = right ? std::sin(stepAngle_) : -std::sin(stepAngle_);
+  const long double c = std::cos(stepAngle_);
+  const LdPoint3 w{v.x * c - v.y * s, v.y * c + v.x * s, v.z};
+  return SetObserver(aboutOrigin ? w : Plus(w, target_));
+}
+
+bool View3D::RotateVertical(bool up) {
+  const bool aboutOrigin = Is(Flag::RotationMode);
+  LdPoint3 v = aboutOrigin ? observer_ : Minus(observer_, target_);
+  const long double h = std::sqrt(v.x * v.x + v.y * v.y);
+  if (h < kTiny) return false;
+  const long double a = std::atan(v.z / h);
+  long double b = 0;
+  if (up)
+    b = a > 0 ? a + kVerticalShare * (kRightAngle - a) : a + kVerticalShare * kRightAngle;
+  else
+    b = a < 0 ? a - kVerticalShare * (kRightAngle + a) : a - kVerticalShare * kRightAngle;
+  v.z = h * std::tan(b);
+  return SetObserver(aboutOrigin ? v : Plus(v, target_));
+}
+
 // ------------------------------------------------------------ derived quantities
 
 void View3D::ComputeViewAngles() {
@@ -124,7 +186,8 @@ LdPoint2 View3D::Project(LdPoint3 p) const {
 LdPoint3 View3D::PlaneOffsetPoint(long double s, long double t) const {
   const LdPoint3& d = viewVector_;
   const long double D = viewDist_;
-  LdPoint3 offset = Times({D * s * -d.y - d.z * t * d.x, D * s * d.x - d.z * t * d.y, horizDistSq_ * t}, invDistProduct_);
+  LdPoint3 offset =
+      Times({D * s * -d.y - d.z * t * d.x, D * s * d.x - d.z * t * d.y, horizDistSq_ * t}, invDistProduct_);
   // With the cube mapping the offset is in box units: back to the world's.
   if (cubicBox_) offset = {offset.x / boxScale_.x, offset.y / boxScale_.y, offset.z / boxScale_.z};
   return Plus(target_, offset);

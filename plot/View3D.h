@@ -68,6 +68,23 @@ class View3D {
   // Taxicab size of the box: |dx| + |dy| + |dz|.
   long double BoxTaxicabSize() const;
 
+  // ---- moving the observer; false (nothing changed) when refused
+  // Halfway to the target, unless that point stands over the box's x-y
+  // footprint.
+  bool MoveNearer();
+  // As far again from the target, then kept in range.
+  void MoveFarther();
+  // At 1000 taxicab box sizes from the target, in the same direction.
+  bool MoveToInfinity();
+  // At (s, s, s), s = 8000 taxicab box sizes; the target stays.
+  bool MoveIsometric();
+  // One step of the rotation angle about the vertical through the target
+  // (through the world's origin in rotation mode), to the right or left.
+  bool RotateHorizontal(bool right);
+  // A fortieth of the way to the zenith (or nadir), or a fixed fortieth of a
+  // right angle across the horizon; the horizontal position stays.
+  bool RotateVertical(bool up);
+
   // ---- what the projection derives from them
   // d = observer - target, in box units while the cube mapping is on.
   const LdPoint3& ViewVector() const { return viewVector_; }

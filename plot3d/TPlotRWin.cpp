@@ -5,6 +5,7 @@
 
 #include "plot/ExmpKind.h"
 #include "plot3d/Plot3Commands.h"
+#include "plot3d/TObsDlg.h"
 #include "tools/TComboDlg.h"
 
 namespace {
@@ -46,6 +47,27 @@ const KeepRule kKeepRules[] = {
 }  // namespace
 
 KV_DEFINE_COMMANDS(TPlotRWin) = {
+    {cm3::kShowLabels, &TPlotRWin::CmShowLabels},
+    {cm3::kAxisOption, &TPlotRWin::CmToggleAxisOption},
+    {cm3::kCube, &TPlotRWin::CmCube},
+    {cm3::kFillWindow, &TPlotRWin::CmFillWindow},
+    {cm3::kBox, &TPlotRWin::CmBox},
+    {cm3::kCoords, &TPlotRWin::CmCoords},
+    {cm3::kHideSegments, &TPlotRWin::CmHideSegments},
+    {cm3::kAvoidParametrics, &TPlotRWin::CmAvoidParametrics},
+    {cm3::kDotted, &TPlotRWin::CmDotted},
+    {cm3::kSpinFrames, &TPlotRWin::CmFrameCount},
+    {cm3::kObserverCoords, &TPlotRWin::CmObserverCoords},
+    {cm3::kObserverNearer, &TPlotRWin::CmObserverNearer},
+    {cm3::kObserverFarther, &TPlotRWin::CmObserverFarther},
+    {cm3::kObserverInfinity, &TPlotRWin::CmObserverInfinity},
+    {cm3::kIsometric, &TPlotRWin::CmIsometric},
+    {cm3::kRotateRight, &TPlotRWin::CmRotateRight},
+    {cm3::kRotateLeft, &TPlotRWin::CmRotateLeft},
+    {cm3::kRotateUp, &TPlotRWin::CmRotateUp},
+    {cm3::kRotateDown, &TPlotRWin::CmRotateDown},
+    {cm3::kObserverAngle, &TPlotRWin::CmObserverAngle},
+    {cm3::kRotationMode, &TPlotRWin::CmToggleRotationMode},
     {cm3::kTrajectoryMode, nullptr, &TPlotRWin::CeRule},
     {kCmIvp10, nullptr, &TPlotRWin::CeRule},
     {kCmIvp12, nullptr, &TPlotRWin::CeRule},
@@ -62,7 +84,7 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {cm3::kSlicer, nullptr, &TPlotRWin::CeRule},
     {cm3::kSurfaceSurface, nullptr, &TPlotRWin::CeRule},
     {cm3::kTraceCurves, nullptr, &TPlotRWin::CeRule},
-    {cm3::kSpin, nullptr, &TPlotRWin::CeRule},
+    {cm3::kSpin, &TPlotRWin::CmSpinZ, &TPlotRWin::CeRule},
     {cm3::kDrawAllFast, &TPlotRWin::CmDrawAllFast, &TPlotRWin::CeRule},
     {cm3::kDrawAllSlow, &TPlotRWin::CmDrawAllSlow, &TPlotRWin::CeRule},
 };
@@ -76,10 +98,17 @@ TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) 
 
 TPlotRWin::~TPlotRWin() = default;
 
-void TPlotRWin::SetupWindow() { TPlotQWin::SetupWindow(); }
+void TPlotRWin::SetupWindow() {
+  TPlotQWin::SetupWindow();
+  // The observer dialog waits hidden for "Coordenadas".
+  observerDialog_ = std::make_unique<TObsDlg>(*this, &observerDialogPosition_);
+  observerDialog_->CreateHidden();
+}
 
 void TPlotRWin::Destroy() {
   CloseToolDialogs(true);
+  if (observerDialog_) observerDialog_->DestroyWindow();
+  observerDialog_.reset();
   for (platform::WindowRef<TPlotQWin>* child : {&LevelWindow, &TraceWindow, &StereogramWindow}) {
     if (TPlotQWin* w = child->Get(); w != nullptr && !w->IsDestroyed()) w->DestroyWindow();
     *child = {};
@@ -105,7 +134,10 @@ void TPlotRWin::AfterLoad() {
   RecomputeRecord();
   // Older documents kept no box of their own; later ones keep the box read.
   constexpr std::int32_t kFirstVersionWithBox = 12;
-  if (FileVersion < kFirstVersionWithBox) ComputeExtents();
+  if (FileVersion < kFirstVersionWithBox)
+    ComputeExtents();
+  else
+    WidenFlatBox();  // a flat box read would make the height scale infinite
   SetupView();
 }
 

@@ -12,11 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/Bitmap.h"
 #include "plot3d/RecordSelection.h"
 #include "plot3d/TPlotQWin.h"
 #include "tools/DrawFlags.h"
 
 class TLevelWin;
+class TObsDlg;
 class TRDSWin;
 
 // The 3D tool dialogs a window owns, one slot each.
@@ -100,6 +102,9 @@ class TPlotRWin : public TPlotQWin {
   // centre; false when nothing changed or nothing is visible (the box is
   // then kept).
   bool ComputeExtents();
+  // A box axis of no size widened as ComputeExtents widens it; false when
+  // the box had none.
+  bool WidenFlatBox();
 
   // ---- drawing by kind (TPlotRWinDraw.cpp)
   // Every visible record by its kind, then the box and the axes; the first
@@ -205,10 +210,96 @@ class TPlotRWin : public TPlotQWin {
   // level to the next (-1 before the window was first made).
   std::array<std::int16_t, 2> LevelColours{-1, -1};
 
+  // ---- view commands (TPlotRWinViewCommands.cpp)
+  // Axes on or off; the point records' extents follow them.
+  void ToggleAxes() override;
+  void CmShowLabels();
+  void CmToggleAxisOption();
+  void CmCube();
+  void CmFillWindow();
+  void CmBox();
+  void CmCoords();
+  void CmHideSegments();
+  void CmAvoidParametrics();
+  void CmDotted();
+  // "&Num diaps": the spin's frame count, 2 to 200.
+  void CmFrameCount();
+  // "&Angulo": the rotation step in degrees.
+  void CmObserverAngle();
+  void CmToggleRotationMode();
+  // The observer moved: nearer, farther, far away, isometric, by the dialog.
+  void CmObserverCoords();
+  void CmObserverNearer();
+  void CmObserverFarther();
+  void CmObserverInfinity();
+  void CmIsometric();
+  // The arrow keys: one step round the vertical, or up and down.
+  void CmRotateRight();
+  void CmRotateLeft();
+  void CmRotateUp();
+  void CmRotateDown();
+  // One rotation step of the observer; the dialog follows.
+  bool RotateHorizontal(bool right);
+  bool RotateVertical(bool up);
+  // The observer kept off the box and within reach; the dialog follows.
+  void KeepObserverInRange();
+  // The observer moved to p and the picture drawn anew: 0, or the message
+  // code of a point over the box (115) or too far from it (118).
+  int MoveObserverTo(LdPoint3 p);
+  // The observer dialog (made hidden with the window).
+  TObsDlg* ObserverDialog() const { return observerDialog_.get(); }
+  bool ObserverDialogShowing() const;
+
+  // ---- hidden segments and picking (TPlotRWinHidden.cpp)
+  // Whether surface record i lies between q and the observer.
+  bool HiddenByExplicit(std::int16_t i, LdPoint3 q) override;
+  bool HiddenByCylindrical(std::int16_t i, LdPoint3 q) override;
+  bool HiddenByImplicit(std::int16_t i, LdPoint3 q) override;
+  // Only while "Evitar paramétricas" is on.
+  bool HiddenByParametric(std::int16_t i, LdPoint3 q) override;
+  bool HiddenByPlane(std::int16_t i, LdPoint3 q) override;
+  // The part of the sight line from q to the observer (with wholeLine: of
+  // the line through both) over record i's rectangle, `near` at q's end;
+  // false when it misses the rectangle or looks straight down or up.
+  bool MarchSightLine(std::int16_t i, LdPoint3 q, bool wholeLine, LdPoint3& far, LdPoint3& near);
+  // The same over the disc of a cylindrical record.
+  bool CylindricalSegmentTest(std::int16_t i, LdPoint3 q, LdPoint3& far, LdPoint3& near);
+  // The ends moved into record i's z extent and the span between them;
+  // false when the segment passes wholly above or below it.
+  bool SegmentHiddenByGrid(std::int16_t i, LdPoint3& far, LdPoint3& near, LdPoint3& step);
+  // The side of record i's surface p lies on: +1, -1, or 0 undecided. The
+  // variables X, Y, Z (and R, T) are left at p.
+  int ExplicitHeightAt(std::int16_t i, LdPoint3 p);
+  int ImplicitValueAt(std::int16_t i, LdPoint3 p);
+  int CylindricalHeightAt(std::int16_t i, LdPoint3 p, int sheet);
+  // The turns of a cylindrical record's angle range, each tested apart.
+  int CylindricalSheets(std::int16_t i) const;
+  // The nearest crossing of the sight line through pixel (x, y) with a
+  // pickable surface (kinds 301 and 305): 0 and the point, else 9.
+  std::int16_t PickAlongSightLine(int x, int y, LdPoint3& out);
+  // A trajectory of the initial-value dialog's record from the surface
+  // point under the pixel: 0, or 9 when nothing was picked or no dialog shows.
+  std::int16_t PickPoint(platform::Point p, bool animate);
+  // The initial-value dialog's record while it shows, else -1.
+  std::int16_t IvpDialogRecord() const;
+  void EvLButtonDown(platform::Point p) override;
+  void EvRButtonDown(platform::Point p) override;
+  // Set while a click-started trajectory is traced as an animation.
+  bool TrajectoryAnimated = false;
+
+  // ---- spin (TPlotRWinSpin.cpp)
+  // "Giro Eje &Z": one turn round the vertical as frames made once and
+  // replayed until 'S'; the view comes back as it was.
+  void CmSpinZ();
+  // Set while the spin runs: the pictures then leave the caption alone.
+  bool AnimationRunning = false;
+
  protected:
   void SetupWindow() override;
   void Destroy() override;
 
+  // One frame of the spin; null when there is no memory for it.
+  virtual std::unique_ptr<platform::Bitmap> MakeSpinFrame(int width, int height);
   // Makes the dialog of a slot (null while the window has none of it).
   virtual std::unique_ptr<TDlg> MakeTool3Dialog(Tool3 slot);
   // Enables an item by its rule and by whether the window can run it.
@@ -220,6 +311,20 @@ class TPlotRWin : public TPlotQWin {
   platform::WindowRef<TPlotQWin> StereogramWindow;
 
  private:
+  // Whether the side of the surface changes along the span from near.
+  template <class Side>
+  bool MarchFindsCrossing(LdPoint3 near, LdPoint3 span, Side side);
+  // Whether the projected quadrilateral covers the pixel.
+  bool QuadCovers(const LdPoint3* corners, platform::Point pixel);
+  // The dialog's fields refreshed while it shows.
+  void RefreshObserverDialog();
+  // The end of every observer command: the dialog refreshed, the document
+  // changed, the picture drawn anew.
+  void ObserverMoved();
+
+  std::unique_ptr<TObsDlg> observerDialog_;
+  DlgPosition observerDialogPosition_;
+
   // Evaluates record i at every grid point into its vertices (a point that
   // cannot be evaluated becomes (u, v, 0)); the variables are kept.
   void EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n);

@@ -17,9 +17,10 @@ constexpr std::uint16_t kCurveKind = 304;
 constexpr std::uint16_t kSegmentKind = 308;
 constexpr int kCurveSamples = 100;
 constexpr int kSegmentSamples = 1;
-constexpr long double kFlatGrid = 1e-5L;   // a flat grid axis gets this each way
-constexpr long double kFlatCurve = 0.5L;   // a flat curve or segment axis
-constexpr long double kFlatBox = 1.0L;     // a flat axis of the window's box
+constexpr long double kFlatGrid = 1e-5L;    // a flat grid axis gets this each way
+constexpr long double kFlatCurve = 0.5L;    // a flat curve or segment axis
+constexpr long double kPointReach = 0.25L;  // a point's extents each way
+constexpr long double kFlatBox = 1.0L;      // a flat axis of the window's box
 constexpr long double kHeldOutside = 1e-13L;
 
 constexpr LdPoint3 kEmptyLow{BigValue, BigValue, BigValue};
@@ -37,6 +38,17 @@ bool HasPointExtents(const ExmpRec& r) {
 void HoldOutside(long double& v, long double lo, long double hi) {
   if (v < lo) v = lo - kHeldOutside;
   if (v > hi) v = hi + kHeldOutside;
+}
+
+// A box axis of no size gets a size of its own upward; true when one did.
+bool WidenFlatAxes(const LdPoint3& lo, LdPoint3& hi) {
+  bool widened = false;
+  for (int k = 0; k < 3; ++k)
+    if (Axis(hi, k) < Axis(lo, k) + EqualEps) {
+      Axis(hi, k) = Axis(lo, k) + kFlatBox;
+      widened = true;
+    }
+  return widened;
 }
 
 }  // namespace
@@ -205,9 +217,17 @@ bool TPlotRWin::ComputeExtents() {
   if (visible < 1) return false;
   if (LdPoint3::TaxicabDistance(lo, v.BoxMin()) < EqualEps && LdPoint3::TaxicabDistance(hi, v.BoxMax()) < EqualEps)
     return false;
-  for (int k = 0; k < 3; ++k)
-    if (Axis(hi, k) < Axis(lo, k) + EqualEps) Axis(hi, k) = Axis(lo, k) + kFlatBox;
+  WidenFlatAxes(lo, hi);
   if (!v.SetBox(lo, hi)) return false;
+  v.KeepObserverInRange();
+  return true;
+}
+
+bool TPlotRWin::WidenFlatBox() {
+  View3D& v = View3();
+  LdPoint3 hi = v.BoxMax();
+  if (!WidenFlatAxes(v.BoxMin(), hi)) return false;
+  v.SetBox(v.BoxMin(), hi);
   v.KeepObserverInRange();
   return true;
 }

@@ -248,7 +248,7 @@ TEST_F(Tracing, ClipSegmentToCircle) {
 class SurfaceWin : public TraceWin {
  public:
   // A surface z = 0 over the whole plane: hides points below it from an eye above.
-  bool IsHiddenByExplicit(std::int16_t, LdPoint3 p) override { return p.z < 0; }
+  bool HiddenByExplicit(std::int16_t, LdPoint3 p) override { return p.z < 0; }
 };
 
 TEST(Projection, APointOnASurfaceIsNotHiddenByIt) {

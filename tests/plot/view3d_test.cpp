@@ -114,9 +114,9 @@ TEST(View3DRules, KeepingTheObserverInRangeEnds) {
   struct Case {
     LdPoint3 box0, box1, observer;
   } cases[] = {
-      {{-1, -1, -1}, {1, 1, 1}, {1e9L, 1e9L, 1e9L}},      // far: halved back
-      {{-10, -10, -1}, {10, 10, 1}, {1, 2, 3}},           // over the box: doubled out
-      {{-10, -5, -1}, {10, 15, 1}, {0, 0, 3}},            // never leaves by doubling
+      {{-1, -1, -1}, {1, 1, 1}, {1e9L, 1e9L, 1e9L}},                    // far: halved back
+      {{-10, -10, -1}, {10, 10, 1}, {1, 2, 3}},                         // over the box: doubled out
+      {{-10, -5, -1}, {10, 15, 1}, {0, 0, 3}},                          // never leaves by doubling
       {{1e9L, 1e9L, 1e9L}, {1e9L + 1, 1e9L + 1, 1e9L + 1}, {5, 5, 5}},  // the far test never passes
   };
   for (const Case& c : cases) {
@@ -143,6 +143,105 @@ TEST(View3DRules, SettingsOutsideTheirRangeAreRefused) {
   EXPECT_FALSE(v.SetSpinDelay(-1));
   EXPECT_FALSE(v.SetStepAngle(INFINITY));
   EXPECT_EQ(v.StepAngle(), View3D::kDefaultStepAngle);
+}
+
+// ---- moving the observer
+
+View3D CubeView() {
+  View3D v;
+  v.SetBox({-1, -1, -1}, {1, 1, 1});
+  return v;
+}
+
+TEST(View3DMoves, IsometricAndInfinityStandAtMultiplesOfTheBoxSize) {
+  View3D v = CubeView();
+  ASSERT_TRUE(v.MoveIsometric());
+  EXPECT_EQ(v.Observer().x, 48000.0L);
+  EXPECT_EQ(v.Observer().y, 48000.0L);
+  EXPECT_EQ(v.Observer().z, 48000.0L);
+
+  ASSERT_TRUE(v.SetObserver({3, 4, 0}));
+  ASSERT_TRUE(v.MoveToInfinity());
+  EXPECT_NEAR(static_cast<double>(LdPoint3::Distance(v.Observer(), v.Target())), 6000.0, 1e-9);
+  // Same direction as before.
+  EXPECT_NEAR(static_cast<double>(v.Observer().x / v.Observer().y), 0.75, 1e-15);
+  EXPECT_EQ(v.Observer().z, 0.0L);
+}
+
+TEST(View3DMoves, NearerHalvesTheDistanceUntilTheMidpointFallsOverTheBox) {
+  View3D v = CubeView();
+  ASSERT_TRUE(v.SetObserver({8, 0, 0}));
+  ASSERT_TRUE(v.MoveNearer());
+  EXPECT_EQ(v.Observer().x, 4.0L);
+  ASSERT_TRUE(v.MoveNearer());
+  EXPECT_EQ(v.Observer().x, 2.0L);
+  // The next midpoint (1, 0, 0) lies on the footprint's edge: refused.
+  EXPECT_FALSE(v.MoveNearer());
+  EXPECT_EQ(v.Observer().x, 2.0L);
+}
+
+TEST(View3DMoves, FartherDoublesTheDistanceAndStaysInReach) {
+  View3D v = CubeView();
+  ASSERT_TRUE(v.SetObserver({3, 4, 5}));
+  v.MoveFarther();
+  EXPECT_EQ(v.Observer().x, 6.0L);
+  EXPECT_EQ(v.Observer().z, 10.0L);
+  for (int k = 0; k < 40; ++k) v.MoveFarther();
+  EXPECT_FALSE(v.IsTooFar(v.Observer()));
+  EXPECT_FALSE(v.IsInBoxXY(v.Observer()));
+}
+
+TEST(View3DMoves, HorizontalStepsComposeToAWholeTurn) {
+  for (bool aboutOrigin : {false, true}) {
+    View3D v;
+    v.SetBox({1, 1, 0}, {3, 3, 2});
+    v.Set(View3D::Flag::RotationMode, aboutOrigin);
+    const LdPoint3 start{60, 80, 60};
+    ASSERT_TRUE(v.SetObserver(start));
+    const LdPoint3 centre = aboutOrigin ? LdPoint3{0, 0, 0} : v.Target();
+    const long double radius = std::hypot(start.x - centre.x, start.y - centre.y);
+    ASSERT_TRUE(v.RotateHorizontal(true));
+    // One step right turns counter-clockwise seen from above, by the step.
+    const long double turned = std::atan2(v.Observer().y - centre.y, v.Observer().x - centre.x) -
+                               std::atan2(start.y - centre.y, start.x - centre.x);
+    EXPECT_NEAR(static_cast<double>(turned), static_cast<double>(v.StepAngle()), 1e-15);
+    for (int k = 1; k < 60; ++k) ASSERT_TRUE(v.RotateHorizontal(true));
+    EXPECT_NEAR(static_cast<double>(v.Observer().x), 60.0, 1e-12) << aboutOrigin;
+    EXPECT_NEAR(static_cast<double>(v.Observer().y), 80.0, 1e-12) << aboutOrigin;
+    EXPECT_EQ(v.Observer().z, 60.0L);
+    EXPECT_NEAR(static_cast<double>(std::hypot(v.Observer().x - centre.x, v.Observer().y - centre.y)),
+                static_cast<double>(radius), 1e-12);
+    // Left undoes right.
+    ASSERT_TRUE(v.RotateHorizontal(false));
+    ASSERT_TRUE(v.RotateHorizontal(true));
+    EXPECT_NEAR(static_cast<double>(v.Observer().x), 60.0, 1e-12);
+  }
+}
+
+long double Elevation(const View3D& v) {
+  const LdPoint3 d{v.Observer().x - v.Target().x, v.Observer().y - v.Target().y, v.Observer().z - v.Target().z};
+  return std::atan2(d.z, std::hypot(d.x, d.y));
+}
+
+TEST(View3DMoves, VerticalTurnsCrossTheHorizonInFixedStepsAndNeverReachTheZenith) {
+  View3D v = CubeView();
+  ASSERT_TRUE(v.SetObserver({10, 0, 0}));
+  ASSERT_TRUE(v.RotateVertical(true));
+  EXPECT_NEAR(static_cast<double>(Elevation(v)), 0.039269908169872415, 1e-15);
+  // Then 2.5 % of what is left each time.
+  long double a = Elevation(v);
+  ASSERT_TRUE(v.RotateVertical(true));
+  EXPECT_NEAR(static_cast<double>(Elevation(v)), static_cast<double>(a + 0.025L * (HalfDoublePi - a)), 1e-14);
+  for (int k = 0; k < 500; ++k) ASSERT_TRUE(v.RotateVertical(true));
+  EXPECT_LT(Elevation(v), HalfDoublePi);
+  EXPECT_GT(v.HorizDist(), 0.0L);
+  // The horizontal position never moves.
+  EXPECT_EQ(v.Observer().x, 10.0L);
+  EXPECT_EQ(v.Observer().y, 0.0L);
+  // Down from the horizon: one fixed step below it.
+  ASSERT_TRUE(v.SetObserver({10, 0, 0}));
+  ASSERT_TRUE(v.RotateVertical(false));
+  EXPECT_NEAR(static_cast<double>(Elevation(v)), -0.039269908169872415, 1e-15);
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ TEST(Window3D, IsAThreeDimensionalDocumentWindow) {
   w.UpdateCommandStates();
   EXPECT_TRUE(w.IsMenuItemEnabled(cm3::kDependentWindow));
   EXPECT_TRUE(w.IsMenuItemEnabled(cm3::kNewExplicit));
-  for (int id : {cm3::kCube, cm3::kObserverNearer, cm3::kSpin, cm3::kSlicer})
-    EXPECT_FALSE(w.IsMenuItemEnabled(id)) << id;
+  for (int id : {cm3::kCube, cm3::kObserverNearer, cm3::kRotateRight, cm3::kObserverCoords})
+    EXPECT_TRUE(w.IsMenuItemEnabled(id)) << id;
+  for (int id : {cm3::kSpin, cm3::kSlicer}) EXPECT_FALSE(w.IsMenuItemEnabled(id)) << id;
 }
 
 TEST(Window3D, TheViewHoldsTheWholeProjectedBox) {

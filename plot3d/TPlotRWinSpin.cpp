@@ -1,0 +1,111 @@
+// The spin round the vertical axis: one turn rendered ahead as frames, then
+// played in a loop until 'S' (space reverses, L slows, R speeds up).
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/Constants.h"
+#include "math/NumberFormat.h"
+#include "platform/Bitmap.h"
+#include "platform/Resources.h"
+#include "plot/SlideShow.h"
+#include "plot3d/TPlotRWin.h"
+
+namespace {
+
+constexpr int kStrSlide = 607;      // "diapositiva #"
+constexpr int kStrPressStop = 601;  // "presione S para salir"
+constexpr int kPromptSpinKeys = 3;  // "S=salir L=mas lento R=mas rápido"
+constexpr std::int32_t kDelayStep = 5;
+
+}  // namespace
+
+std::unique_ptr<platform::Bitmap> TPlotRWin::MakeSpinFrame(int width, int height) {
+  auto bitmap = std::make_unique<platform::Bitmap>(width, height);
+  if (bitmap->IsNull()) return nullptr;
+  return bitmap;
+}
+
+void TPlotRWin::CmSpinZ() {
+  View3D& v = View3();
+  const long double savedStep = v.StepAngle();
+  const LdPoint3 savedObserver = v.Observer();
+  // The frame store never holds more than the most frames a spin may have.
+  const int wanted = slides::AffordableFrames(
+      std::clamp<int>(v.SpinFrames(), View3D::kMinSpinFrames, View3D::kMaxSpinFrames), TargetWidth, TargetHeight);
+  std::vector<std::unique_ptr<platform::Bitmap>> frames;
+  for (int k = 0; k < wanted; ++k) {
+    std::unique_ptr<platform::Bitmap> bitmap = MakeSpinFrame(TargetWidth, TargetHeight);
+    if (!bitmap) break;
+    frames.push_back(std::move(bitmap));
+  }
+  // Without a frame there is no turn to show.
+  if (frames.empty()) return;
+  const int m = static_cast<int>(frames.size());
+  v.SetSpinFrames(m);
+  v.SetStepAngle(2.0L * DoublePi / static_cast<long double>(m));
+
+  RunAsHandler([&] {
+    AnimationRunning = true;
+    SetFocus();
+    SetCapture();
+    const std::string total = std::to_string(m);
+    const std::string slide = platform::LoadString(kStrSlide);
+    const std::string stop = platform::LoadString(kStrPressStop);
+    int key = 0;
+    int last = 0;
+    for (int k = 0; k < m && key != kStopKey && !ClosePending(); ++k) {
+      platform::Dc memory(*frames[static_cast<std::size_t>(k)]);
+      memory.SetBkColor(DeviceColor(ColorSlot[0]));
+      RotateHorizontal(false);
+      PaintBackground(memory);
+      key = DrawAll(memory);
+      {
+        platform::ClientDc client(*this);
+        client->BitBlt(0, 0, TargetWidth, TargetHeight, memory, 0, 0);
+      }
+      SetTitle(slide + std::to_string(k + 1) + "/" + total + " " + stop);
+      if (key != kStopKey) key = KeyPressed();
+      last = k;
+    }
+    ShowAnimationPrompt(kPromptSpinKeys);
+    int i = 0;
+    bool forward = true;
+    while (key != kStopKey && !ClosePending()) {
+      {
+        platform::Dc source(*frames[static_cast<std::size_t>(i)]);
+        platform::ClientDc client(*this);
+        client->BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
+      }
+      if (forward)
+        i = i == last ? 0 : i + 1;
+      else
+        i = i == 0 ? last : i - 1;
+      if (v.SpinDelay() > 0) BusyDelay(v.SpinDelay());
+      key = KeyPressed();
+      if (key == ' ')
+        forward = !forward;
+      else if (key == 'L' && v.SpinDelay() <= INT32_MAX - kDelayStep)
+        v.SetSpinDelay(v.SpinDelay() + kDelayStep);
+      else if (key == 'R' && v.SpinDelay() > kDelayStep)
+        v.SetSpinDelay(v.SpinDelay() - kDelayStep);
+    }
+    SetCaption(false);
+    ReleaseCapture();
+    AnimationRunning = false;
+    frames.clear();
+  });
+  // The view comes back exactly as it was.
+  v.SetStepAngle(savedStep);
+  v.SetObserver(savedObserver);
+  RefreshObserverDialog();
+  BaseValid = false;
+  {
+    platform::ClientDc client(*this);
+    BlitBackBuffer(*client);
+  }
+  SetCaption(false);
+  UpdateMenuChecks(false);
+}
