@@ -314,6 +314,9 @@ class TPlotRWin : public TPlotQWin {
   // Whether the side of the surface changes along the span from near.
   template <class Side>
   bool MarchFindsCrossing(LdPoint3 near, LdPoint3 span, Side side);
+  // The same along the part of the sight line from q over record i.
+  template <class Side>
+  bool MarchHides(std::int16_t i, LdPoint3 q, Side side);
   // Whether the projected quadrilateral covers the pixel.
   bool QuadCovers(const LdPoint3* corners, platform::Point pixel);
   // The dialog's fields refreshed while it shows.

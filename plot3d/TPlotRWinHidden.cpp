@@ -156,20 +156,21 @@ bool TPlotRWin::MarchFindsCrossing(LdPoint3 near, LdPoint3 span, Side side) {
   return false;
 }
 
-bool TPlotRWin::HiddenByExplicit(std::int16_t i, LdPoint3 q) {
+template <class Side>
+bool TPlotRWin::MarchHides(std::int16_t i, LdPoint3 q, Side side) {
   LdPoint3 far{};
   LdPoint3 near{};
   LdPoint3 span{};
   if (!MarchSightLine(i, q, false, far, near) || !SegmentHiddenByGrid(i, far, near, span)) return false;
-  return MarchFindsCrossing(near, span, [&](LdPoint3 p) { return ExplicitHeightAt(i, p); });
+  return MarchFindsCrossing(near, span, side);
+}
+
+bool TPlotRWin::HiddenByExplicit(std::int16_t i, LdPoint3 q) {
+  return MarchHides(i, q, [&](LdPoint3 p) { return ExplicitHeightAt(i, p); });
 }
 
 bool TPlotRWin::HiddenByImplicit(std::int16_t i, LdPoint3 q) {
-  LdPoint3 far{};
-  LdPoint3 near{};
-  LdPoint3 span{};
-  if (!MarchSightLine(i, q, false, far, near) || !SegmentHiddenByGrid(i, far, near, span)) return false;
-  return MarchFindsCrossing(near, span, [&](LdPoint3 p) { return ImplicitValueAt(i, p); });
+  return MarchHides(i, q, [&](LdPoint3 p) { return ImplicitValueAt(i, p); });
 }
 
 bool TPlotRWin::HiddenByCylindrical(std::int16_t i, LdPoint3 q) {
