@@ -377,6 +377,13 @@ void EpsWriter::FilledPolygon(std::span<const LdPoint2> points, platform::ColorR
   FillPolygon(points, false, color, 1, color);
 }
 
+void EpsWriter::Patch(std::span<const platform::Point> pixels, platform::ColorRef fill, platform::ColorRef outline) {
+  std::vector<LdPoint2> points;
+  points.reserve(pixels.size());
+  for (const platform::Point& p : pixels) points.push_back({win_.PixelToWorldX(p.x), win_.PixelToWorldY(p.y)});
+  FillPolygon(points, false, fill, 1, outline);
+}
+
 void EpsWriter::FilledRect(const platform::Rect& pixels, platform::ColorRef color) {
   const long double left = win_.PixelToWorldX(pixels.left);
   const long double right = win_.PixelToWorldX(pixels.right);

@@ -21,6 +21,7 @@ class EpsWriter : public ExportWriter {
   void AxisLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void Segment(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void FilledPolygon(std::span<const LdPoint2> points, platform::ColorRef color) override;
+  void Patch(std::span<const platform::Point> pixels, platform::ColorRef fill, platform::ColorRef outline) override;
   void Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) override;
   void FilledRect(const platform::Rect& pixels, platform::ColorRef color) override;
   void Arrowhead(LdPoint2 a, LdPoint2 tip, LdPoint2 b, bool solid, const ExportPen& pen) override;

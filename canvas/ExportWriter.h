@@ -164,6 +164,10 @@ class ExportWriter {
   // A world polyline with gaps (flags and mode as the screen polyline).
   // A filled polygon of a shaded region (world points, closed).
   virtual void FilledPolygon(std::span<const LdPoint2> /*points*/, platform::ColorRef /*color*/) {}
+  // A painted surface patch: the polygon through `pixels`, filled and
+  // outlined one pixel wide in colours of its own.
+  virtual void Patch(std::span<const platform::Point> /*pixels*/, platform::ColorRef /*fill*/,
+                     platform::ColorRef /*outline*/) {}
   // Dots of a shaded region: squares of `size` pixels about world points.
   virtual void Dots(std::span<const LdPoint2> /*points*/, int /*size*/, platform::ColorRef /*color*/) {}
   // A filled rectangle of pixels, not stroked (a dot of a random-dot picture).

@@ -454,6 +454,10 @@ void SvgWriter::FilledPolygon(std::span<const LdPoint2> points, platform::ColorR
   Polygon(pixels, false, color, 1, color);
 }
 
+void SvgWriter::Patch(std::span<const platform::Point> pixels, platform::ColorRef fill, platform::ColorRef outline) {
+  Polygon(pixels, false, fill, 1, outline);
+}
+
 void SvgWriter::FilledRect(const platform::Rect& pixels, platform::ColorRef color) {
   Rect(pixels.left, pixels.top, pixels.Width(), pixels.Height(), false, color, 0, color);
 }

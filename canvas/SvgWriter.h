@@ -22,6 +22,7 @@ class SvgWriter : public ExportWriter {
   void AxisLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void Segment(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }
   void FilledPolygon(std::span<const LdPoint2> points, platform::ColorRef color) override;
+  void Patch(std::span<const platform::Point> pixels, platform::ColorRef fill, platform::ColorRef outline) override;
   void Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) override;
   void FilledRect(const platform::Rect& pixels, platform::ColorRef color) override;
   void GridLine(LdPoint2 a, LdPoint2 b, const ExportPen& pen) override { LineWorld(a, b, pen); }

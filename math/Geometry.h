@@ -77,6 +77,11 @@ struct LdPoint3 {
 
 inline constexpr LdPoint3 ZeroPoint3{0.0L, 0.0L, 0.0L};
 
+// Componentwise sum and difference, and the point scaled by k.
+constexpr LdPoint3 Plus(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+constexpr LdPoint3 Minus(LdPoint3 a, LdPoint3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+constexpr LdPoint3 Times(LdPoint3 a, long double k) { return {a.x * k, a.y * k, a.z * k}; }
+
 // The view limits.
 struct LdRect {
   long double xmin;

@@ -147,6 +147,17 @@ inline std::uint16_t& BackColour(ExmpRec& r) { return r.colour2; }      // [22]
 // Check box 271 of the record box dialogs: "clip trayectorias" of the
 // traced kinds, "extremos del cap" of the surfaces.
 inline std::uint8_t& BoxOption(ExmpRec& r) { return r.flags[3]; }  // [52]
+// A painted surface keeps the vertices outside its box (held on the box's
+// faces, they show as caps) instead of leaving their patches out.
+inline bool KeepsCaps(const ExmpRec& r) { return r.flags[3] != 0; }  // [52]
+// A painted surface shaded by height ("espectro"), its patches outlined
+// ("cuadrícula") in a colour of their own.
+inline bool HeightShaded(const ExmpRec& r) { return r.flags[10] != 0; }  // [59]
+inline bool PatchEdges(const ExmpRec& r) { return r.flags[11] != 0; }    // [60]
+inline std::int16_t EdgeColour(const ExmpRec& r) { return r.aux[5]; }     // [34]
+inline std::int16_t& EdgeColour(ExmpRec& r) { return r.aux[5]; }
+// The x of a projected surface vertex the painter leaves out.
+inline constexpr std::int32_t kUndefinedPixel = -1;
 // A 3D point given as 0 (x, y, z), 1 (r, theta, z) or 2 (rho, theta, phi).
 inline std::int16_t PointMode(const ExmpRec& r) { return r.aux[4]; }  // [32] 309
 inline std::int16_t& PointMode(ExmpRec& r) { return r.aux[4]; }

@@ -30,8 +30,8 @@ void TPlot0Win::PaintClient(platform::Dc& dc) {
     BaseValid = false;
     CompositeValid = false;
   }
+  // The back buffer's copy ends with the buffered overlays.
   BlitBackBuffer(dc);
-  PaintBuffered(dc);
   UpdateMenuChecks(false);
 }
 

@@ -26,6 +26,7 @@ void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
   }
   if (BaseValid && CompositeValid) {
     CopyBitmapToDC(kComposite, dc);
+    PaintBuffered(dc);
     return;
   }
   platform::Dc composite(*BackingBitmap(kComposite));

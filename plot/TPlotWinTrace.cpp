@@ -24,7 +24,6 @@ constexpr std::size_t kTableLimit = 1'000'000;
 
 long double Length(LdPoint3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 LdPoint3 Scaled(LdPoint3 v, long double k) { return {v.x * k, v.y * k, v.z * k}; }
-LdPoint3 Plus(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 bool IsImplicitKind(std::uint16_t k) { return k == 204 || k == 305; }
 bool IsTrajectoryKind(std::uint16_t k) { return k == 210 || k == 310; }

@@ -20,9 +20,6 @@ constexpr long double kFarOut = 1e16L;
 
 bool IsFinite(LdPoint3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-LdPoint3 Minus(LdPoint3 a, LdPoint3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-LdPoint3 Plus(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-LdPoint3 Times(LdPoint3 a, long double k) { return {a.x * k, a.y * k, a.z * k}; }
 LdPoint3 Scaled(LdPoint3 a, LdPoint3 s) { return {a.x * s.x, a.y * s.y, a.z * s.z}; }
 
 long double InverseSize(long double lo, long double hi) {

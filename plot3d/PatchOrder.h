@@ -47,5 +47,9 @@ void SortPatches(std::vector<PatchRef>& list, std::size_t n, const Depth& depth)
 // The brightness of a patch at height z in a box from zlo to zhi: 0.4 at
 // the bottom to 1 at the top, never outside; 1 for a box of no height.
 long double HeightShade(long double z, long double zlo, long double zhi);
+// The same with the scale worked out once: 1 / (zhi - zlo), 0 for a box of
+// no height.
+long double HeightScale(long double zlo, long double zhi);
+long double HeightShadeScaled(long double z, long double zlo, long double scale);
 
 }  // namespace patches

@@ -29,8 +29,6 @@ constexpr int kPointDecimals = 14;
 // farther they lie from the start of their range.
 constexpr std::int32_t kAddedSamples = 20;
 
-LdPoint3 Plus(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-LdPoint3 Minus(LdPoint3 a, LdPoint3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 std::int32_t BoundedSamples(long double n) {
   return std::clamp<std::int32_t>(RoundToInt(n), 1, TPlotQWin::kMaxLineSamples);

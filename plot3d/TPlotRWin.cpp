@@ -53,6 +53,8 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {cm3::kFillWindow, &TPlotRWin::CmFillWindow},
     {cm3::kBox, &TPlotRWin::CmBox},
     {cm3::kCoords, &TPlotRWin::CmCoords},
+    {cm3::kBoxScreenWidth, &TPlotRWin::CmBoxScreenWidth},
+    {cm3::kBoxPrinterWidth, &TPlotRWin::CmBoxPrinterWidth},
     {cm3::kHideSegments, &TPlotRWin::CmHideSegments},
     {cm3::kAvoidParametrics, &TPlotRWin::CmAvoidParametrics},
     {cm3::kDotted, &TPlotRWin::CmDotted},

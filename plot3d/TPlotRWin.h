@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
+#include "plot3d/PatchOrder.h"
 #include "plot3d/RecordSelection.h"
 #include "plot3d/TPlotQWin.h"
 #include "tools/DrawFlags.h"
@@ -106,10 +108,34 @@ class TPlotRWin : public TPlotQWin {
   // the box had none.
   bool WidenFlatBox();
 
-  // ---- drawing by kind (TPlotRWinDraw.cpp)
-  // Every visible record by its kind, then the box and the axes; the first
-  // non-zero code of a record (83: stopped with 'S') ends the records.
+  // ---- the whole picture (TPlotRWinPaint.cpp)
+  // The painted surfaces, then every visible record by its kind, then the
+  // box and the axes; the first non-zero code (4: no memory for the
+  // patches, 83: stopped with 'S') ends the records. Without records the
+  // three labelled arrows.
   std::uint16_t DrawAll(platform::Dc& dc) override;
+  // The three arrows with the axis names of a window without records.
+  void DrawEmptyView(platform::Dc& dc);
+  // Every patch of the visible painted surfaces, farthest first: 0, or 4
+  // when there is no memory for the list.
+  std::uint16_t DrawShadedPatches(platform::Dc& dc);
+  // Record i's vertices projected, its patches' depths and sides, and one
+  // entry per patch appended after entry `count` of the list.
+  void CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std::size_t& count);
+  // Entries 1..count by their patches' depths, ascending.
+  void SortPatches(std::vector<PatchRef>& list, std::size_t count);
+  // The fill and the outline of a patch: its record's colour, its side's or
+  // its height's; `zScale` is 1 / the box's height (0 for a flat box).
+  struct PatchColours {
+    platform::ColorRef fill = 0;
+    platform::ColorRef pen = 0;
+  };
+  PatchColours PatchColoursOf(const ExmpRec& r, std::size_t vertex, std::size_t patch, long double zScale) const;
+  // The level window's cursor and the level curve through it over a copy
+  // of the picture, while the level window shows in its cursor mode.
+  void PaintBuffered(platform::Dc& dc) override;
+
+  // ---- drawing by kind (TPlotRWinDraw.cpp)
   // Record i's lines and markers: the mesh of a wire-frame surface, curves,
   // segments, points, traced curves, direction fields. 0 for a hidden record.
   std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override;
@@ -219,6 +245,10 @@ class TPlotRWin : public TPlotQWin {
   void CmFillWindow();
   void CmBox();
   void CmCoords();
+  // "Grosor pa&ntalla ..." and "Grosor i&mpresora ..." of the box: its pen
+  // on the screen (0 or more) and printed (1 or more).
+  void CmBoxScreenWidth();
+  void CmBoxPrinterWidth();
   void CmHideSegments();
   void CmAvoidParametrics();
   void CmDotted();

@@ -27,7 +27,6 @@ constexpr int kLabelOffsetPixels = 3;
 constexpr int kLabelWidth = 4;
 constexpr int kLabelDecimals = 2;
 
-LdPoint3 Times(LdPoint3 p, long double k) { return {p.x * k, p.y * k, p.z * k}; }
 
 // The point on axis k at coordinate v.
 LdPoint3 OnAxis(int k, long double v) {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kPromptStop = 1;  // "presione S para salir"
 constexpr std::uint16_t kStop = TPlotWin::kStopKey;
 constexpr long double kArrowPixelsBase = 10.0L;
 // A field vector is this share of the screen's width per percent of its
@@ -64,18 +63,6 @@ DrawFlags TPlotRWin::RenderFlags() {
   flags.extraPointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3 p) { DrawPointComponents(dc, i, p); };
   flags.pointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3 p) { DrawPolarArc(dc, i, p); };
   return flags;
-}
-
-std::uint16_t TPlotRWin::DrawAll(platform::Dc& dc) {
-  // The shaded patches come first once the painter draws them; until then
-  // surfaces show as their mesh lines.
-  const bool prompt = LastUsed >= 0 && !FastRedraw;
-  if (prompt) ShowAnimationPrompt(kPromptStop);
-  std::uint16_t code = 0;
-  for (int k = 0; k <= LastUsed && code == 0; ++k) code = DrawExample(dc, static_cast<std::int16_t>(k));
-  if (prompt) SetCaption(false);
-  DrawBoxAndAxes(dc);
-  return code;
 }
 
 std::uint16_t TPlotRWin::DrawExample(platform::Dc& dc, std::int16_t i) {

@@ -21,9 +21,6 @@ constexpr int kSlotDirection = 30;
 constexpr int kSlotR = 18;
 constexpr long double kTwoPi = 2.0L * DoublePi;
 
-LdPoint3 Plus(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-LdPoint3 Minus(LdPoint3 a, LdPoint3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-LdPoint3 Times(LdPoint3 a, long double k) { return {a.x * k, a.y * k, a.z * k}; }
 
 // +1 or -1 for the side of v, 0 when undecided.
 int SideOf(bool evaluated, long double v) {

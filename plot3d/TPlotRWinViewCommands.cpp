@@ -1,8 +1,10 @@
 // The view commands of a 3D window: the display toggles, where the observer
 // stands and how it turns, the rotation step and the spin's frame count.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "canvas/AxesCommands.h"
 #include "math/Constants.h"
 #include "platform/Dialog.h"
 #include "platform/Resources.h"
@@ -88,6 +90,20 @@ void TPlotRWin::CmBox() {
   View3().Toggle(View3D::Flag::ShowBox);
   UpdateMenuChecks(false);
   Repaint(kRepaintAll);
+}
+
+void TPlotRWin::CmBoxScreenWidth() {
+  std::int16_t width = View3().BoxScreenWidth();
+  if (!AskPenWidth(width, kStrScreenWidthPrompt) || !View3().SetBoxScreenWidth(width)) return;
+  Modified = true;
+  if (View3().Is(View3D::Flag::ShowBox)) Repaint(kRepaintAll);
+}
+
+void TPlotRWin::CmBoxPrinterWidth() {
+  std::int16_t width = View3().BoxPrinterWidth();
+  if (AskPenWidth(width, kStrPrintWidthPrompt)) Modified = true;
+  // A printed box is at least a pixel wide.
+  View3().SetBoxPrinterWidth(std::max<std::int32_t>(width, 1));
 }
 
 void TPlotRWin::CmCoords() {

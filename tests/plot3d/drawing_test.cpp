@@ -134,6 +134,8 @@ TEST(Primitives3D, ACylindricalSurfaceWhoseAngleEndsAtZeroKeepsItsSamples) {
   for (const LdPoint2 t : {LdPoint2{-1, 0}, LdPoint2{1, 0}}) {
     Plot3DWin w;
     const int i = w.Add3(kind::CylSurface, {"", "", "r"}, {0, 1}, t);
+    // The cone hides its own far side: only the samples are counted here.
+    w.View3().Set(View3D::Flag::OcclusionEnabled, false);
     const Recording rec =
         Record([&](platform::Dc& dc) { w.DrawSurface(dc, static_cast<std::int16_t>(i), TPlotQWin::kAlongFirst); });
     const ExmpRec& r = w.Example(i);
@@ -189,7 +191,7 @@ TEST(Primitives3D, APointRecordComesWithItsExtents) {
 // Everything left of x = 0 lies behind a surface.
 class HidingWin : public Plot3DWin {
  public:
-  bool IsHiddenByExplicit(std::int16_t, LdPoint3 p) override { return p.x < 0; }
+  bool HiddenByExplicit(std::int16_t, LdPoint3 p) override { return p.x < 0; }
 };
 
 // The lines of the unit box drawn from `observer`, hidden segments on.
