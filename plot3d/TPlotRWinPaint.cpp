@@ -204,7 +204,8 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
   const std::int16_t colour = ValidColorIndex(ColorSlot[kAxesSlot]);
   const GridLineStyle pen{colour, Printing ? AxesPrintWidth : AxesPenWidth, 0};
   const SelectedPen selected(*this, dc, pen.colorIndex, pen.width, pen.style);
-  const platform::ColorRef ink = GetColor(ColorSlot[kAxesSlot]);
+  // The names in the arrows' ink, which stands out from the background.
+  const platform::ColorRef ink = ContrastColor(ColorSlot[kAxesSlot]);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(GetColor(colour)));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kLabelFontSlot].font);
   const long double upp = View().UnitsPerPixel().x;

@@ -25,7 +25,9 @@
 #include "plot2d/TPlotDWin.h"
 #include "plot2d/TPlotGWin.h"
 #include "plot2d/TRan2Win.h"
+#include "plot3d/Plot3Commands.h"
 #include "plot3d/TPlotQWin.h"
+#include "plot3d/TPlotRWin.h"
 #include "shell/TColWin.h"
 #include "shell/TDataWin.h"
 #include "shell/TTableWin.h"
@@ -110,6 +112,8 @@ const Deliberate kDeliberate[] = {
     {Is<TQUIWin>(), kCmCloseDocument, kCmCloseDocument, "closing the document alone has no menu item"},
     {Is<TDom2Win>(), kCmFillRange, kCmFillRange, "the mapping windows share one table: fitting is the range's"},
     {Is<TRan2Win>(), kCmComplexPoint, kCmSeries, "the mapping windows share one table: new points are the domain's"},
+    {Is<TPlotRWin>(), cm3::kAxisOption, cm3::kAxisOption, "the axes' arrowheads have no menu item of their own"},
+    {Is<TPlotRWin>(), cm3::kRotationMode, cm3::kRotationMode, "rotation about the origin has no menu item"},
 };
 
 bool IsDeliberate(platform::Window& w, int id) {
