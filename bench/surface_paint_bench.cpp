@@ -20,6 +20,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
+#include "support/Covered.h"
 #include "support/QtBenchMain.h"
 #include "surface_window.h"
 
@@ -95,21 +96,7 @@ void PaintFloorOf(QImage& image, const bench::SurfaceWin& w) {
              w.View().Centre(), ppu);
 }
 
-// Share of the inked pixels of `a` that have an inked pixel of `b` within
-// one pixel.
-double Covered(const QImage& a, const QImage& b) {
-  long inked = 0, found = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) == kWhite) continue;
-      ++inked;
-      bool hit = false;
-      for (int dy = -1; dy <= 1 && !hit; ++dy)
-        for (int dx = -1; dx <= 1 && !hit; ++dx) hit = b.valid(x + dx, y + dy) && b.pixel(x + dx, y + dy) != kWhite;
-      found += hit ? 1 : 0;
-    }
-  return inked == 0 ? 0 : static_cast<double>(found) / inked;
-}
+using bench::Covered;
 
 // The window, made once and checked against the floor. It lives to the end
 // of the process: it may not outlive the Qt application.
