@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,7 +152,14 @@ class TPlot1Win : public TPlot0Win {
   bool RecompileItem(std::int16_t i);
   // The gradient field of example i as a new initial-value problem.
   virtual void AddDerivativeField(std::int16_t i);
+  // Derivation code of a copy whose trees DeriveCopy derives again from its
+  // parent (the gradient field of an example).
+  static constexpr std::uint16_t kCodeDerivedCopy = 71;
   bool DeriveCopy(std::int16_t i);
+  // Every record derived from record i, directly or through a chain (i < 0:
+  // every derived record), brought up to date in index order by
+  // recompute(j), then its caption and the window's parameter use.
+  void RecomputeDerivedRecords(std::int16_t i, const std::function<void(std::int16_t)>& recompute);
   // Points from the clipboard's numbers or from formulas in an integer
   // letter, each a copy of `model`: 0, 2 (no text), 4 (inventory full) or
   // a compile error code.

@@ -2,6 +2,7 @@
 // field of an example, and points pasted or generated from formulas.
 #include <string_view>
 
+#include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/PointNumbers.h"
 #include "plot/TPlot1Win.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint16_t kGradientField = 71;
 constexpr std::uint16_t kSegmentEnd = 125;
 constexpr std::uint16_t kVectorField = 2;
 constexpr int kEndPointByte = 10;  // "puntos" of a segment
@@ -76,7 +76,7 @@ void TPlot1Win::AddDerivativeField(std::int16_t i) {
   r.boxLow = source.boxLow;
   r.boxHigh = source.boxHigh;
   r.pen = source.pen;
-  r.derivation = kGradientField;
+  r.derivation = kCodeDerivedCopy;
   r.parentA = i;
   r.fieldMode = kVectorField;
   DeriveCopy(n);
@@ -97,6 +97,15 @@ bool TPlot1Win::DeriveCopy(std::int16_t i) {
   DescribeExample(i, text);
   r.SetText(TextDescription, text);
   return true;
+}
+
+void TPlot1Win::RecomputeDerivedRecords(std::int16_t i, const std::function<void(std::int16_t)>& recompute) {
+  if (i > LastUsed) return;
+  WalkDependents(Examples, LastUsed, i, [&](std::int16_t j) {
+    recompute(j);
+    UpdateEquationCaption(j);
+  });
+  RecomputeUsedSymbols();
 }
 
 void TPlot1Win::AddPointItem(const ExmpRec& model) {

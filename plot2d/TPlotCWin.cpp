@@ -6,7 +6,6 @@
 #include "platform/FrameWindow.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot2d/CurveFields.h"
-#include "plot2d/DependentWalk.h"
 #include "plot2d/NewCurveKinds.h"
 #include "tools/PlotDocument.h"
 #include "tools/TIntervalDlgs.h"
@@ -110,12 +109,9 @@ void TPlotCWin::AfterLoad() {
 // ------------------------------------------------------------ derived records
 
 void TPlotCWin::RecomputeDependents(std::int16_t i) {
-  if (i > LastUsed) return;
-  WalkDependents(Examples, LastUsed, i, [this](std::int16_t j) {
+  RecomputeDerivedRecords(i, [this](std::int16_t j) {
     if (Recomputer recompute = FindRecomputer(Example(j).derivation)) recompute(*this, j);
-    UpdateEquationCaption(j);
   });
-  RecomputeUsedSymbols();
 }
 
 // ------------------------------------------------------------ view settings

@@ -79,12 +79,12 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {platform::CommandRange{cm3::kNewRecursion, cm3::kNewSpherical}, &TPlotRWin::CmNewExample, &TPlotRWin::CeRule},
     {cm3::kMeridian, &TPlotRWin::CmMeridian},
     {cm3::kAxisLength, &TPlotRWin::CmAxisLength},
-    {cm3::kCurveSurface, nullptr, &TPlotRWin::CeRule},
+    {cm3::kCurveSurface, &TPlotRWin::CmCurveSurface, &TPlotRWin::CeRule},
     {cm3::kStereogram, &TPlotRWin::CmStereogram, &TPlotRWin::CeRule},
-    {cm3::kIntegrate, nullptr, &TPlotRWin::CeRule},
-    {cm3::kSurfaceArea, nullptr, &TPlotRWin::CeRule},
+    {cm3::kIntegrate, &TPlotRWin::CmIntegrate, &TPlotRWin::CeRule},
+    {cm3::kSurfaceArea, &TPlotRWin::CmSurfaceArea, &TPlotRWin::CeRule},
     {cm3::kSlicer, nullptr, &TPlotRWin::CeRule},
-    {cm3::kSurfaceSurface, nullptr, &TPlotRWin::CeRule},
+    {cm3::kSurfaceSurface, &TPlotRWin::CmSurfaceSurface, &TPlotRWin::CeRule},
     {cm3::kTraceCurves, nullptr, &TPlotRWin::CeRule},
     {cm3::kSpin, &TPlotRWin::CmSpinZ, &TPlotRWin::CeRule},
     {cm3::kDrawAllFast, &TPlotRWin::CmDrawAllFast, &TPlotRWin::CeRule},
@@ -165,7 +165,9 @@ void TPlotRWin::RefreshToolDialogs(bool keepSelection) {
 }
 
 TDlg* TPlotRWin::OpenTool3Dialog(Tool3 slot) {
-  return ShowOwnedDialog(tools3_[static_cast<std::size_t>(slot)], [&] { return MakeTool3Dialog(slot); });
+  TDlg* dialog = ShowOwnedDialog(tools3_[static_cast<std::size_t>(slot)], [&] { return MakeTool3Dialog(slot); });
+  if (auto* combo = dynamic_cast<TComboDlg*>(dialog)) combo->Hidden = false;
+  return dialog;
 }
 
 void TPlotRWin::CloseTool3Dialog(Tool3 slot) { CloseOwnedDialog(tools3_[static_cast<std::size_t>(slot)]); }

@@ -197,6 +197,31 @@ class TPlotRWin : public TPlotQWin {
   // "&Fijar longitud": the axis ends locked to typed values, or released.
   void CmAxisLength();
 
+  // ---- derived records (TPlotRWinDerived.cpp)
+  // Every record derived from record i, directly or through a chain, in
+  // index order (i < 0: every derived record); a combination that is a grid
+  // surface gets its grid too.
+  void RecomputeDependents(std::int16_t i) override;
+
+  // ---- surface tools (TPlotRWinTools.cpp)
+  // "&Integrar f(x,y) dxdy ..." and "&Area de superficie ...": each its
+  // own "RIEM3" dialog, made on first use, then shown and focused.
+  void CmIntegrate();
+  void CmSurfaceArea();
+  // "&Curva-superficie ...": the next point where a curve meets a surface.
+  void CmCurveSurface();
+  // "&Superficie-superficie ...": two surfaces chosen, the record of the
+  // curve they meet in (the one the pair already has, or a new one).
+  void CmSurfaceSurface();
+  // The pair's intersection record with this code, -1 when none.
+  std::int16_t FindIntersectionRecord(std::int16_t a, std::int16_t b, std::uint16_t code) const;
+  // The pair's record, appended when there is none (-1, with its message,
+  // while an equation is edited or with a full inventory).
+  std::int16_t AddIntersectionRecord(std::int16_t a, std::int16_t b, std::uint16_t code);
+  // The trees, text and box of intersection record i from its parents
+  // (derivation codes 143..147); false when they cannot be built.
+  bool IntersectSurfaces(std::int16_t i);
+
   // ---- tool dialogs
   TDlg* Tool3Dialog(Tool3 slot) const { return tools3_[static_cast<std::size_t>(slot)].get(); }
   // The dialog of a slot: made on first use, then shown.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "math/RecordIo.h"
+#include "plot/ItemMap.h"
 #include "plot/StartLists.h"
 
 namespace plotdoc {
@@ -20,7 +21,6 @@ constexpr int kGridFieldFlag = 1;  // the 16-bit field at offset 26
 constexpr int kDegreeField = 4;    // the 16-bit field at offset 32
 constexpr int kMaxDegree = 8;
 constexpr std::uint16_t kMarkedColour = 1000;
-constexpr int kSegmentEndCode = 125;  // its second parent word is no example
 
 constexpr std::size_t kGridOffset = 111;
 constexpr std::size_t kColourOffset = 461;
@@ -69,11 +69,12 @@ std::uint16_t Fail(ByteReader& in) {
   return RecordReadError;
 }
 
-// A parent word must name an earlier or later example of this document.
-bool ParentsFit(const ExmpRec& r, int count) {
-  if (r.derivation < 1) return true;
-  if (r.parentA >= count) return false;
-  if (r.derivation != kSegmentEndCode && r.parentB >= count) return false;
+// A parent word must name an example before record `index`: derived
+// records are brought up to date in index order, each after its parents.
+bool ParentsFit(const ExmpRec& r, int index) {
+  if (r.derivation == 0) return true;
+  for (int k = 0; k < 2; ++k)
+    if (itemmap::IsParentWord(r, k) && itemmap::ParentWord(r, k) >= index) return false;
   return true;
 }
 
@@ -217,8 +218,8 @@ std::uint16_t ReadBody(ByteReader& in, std::int32_t version, PlotDocument& out) 
   const int nameBytes = nameLength > 0 ? nameLength + 1 : 0;
   for (StoredExample& e : doc.examples)
     if (ReadRecordGroup(in, version, nameBytes, e) != 0) return RecordReadError;
-  for (const StoredExample& e : doc.examples)
-    if (!ParentsFit(e.record, count)) return Fail(in);
+  for (int k = 0; k < count; ++k)
+    if (!ParentsFit(doc.examples[static_cast<std::size_t>(k)].record, k)) return Fail(in);
 
   for (std::string& name : doc.axisNames) name = in.String(TextRec::kMaxText);
   if (doc.HasLock() && !ReadLockPiece(in, doc.lock)) return Fail(in);

@@ -332,6 +332,12 @@ void PutWord(Bytes& b, int word, std::int16_t v) {
   b.at(kBody + 2 * static_cast<std::size_t>(word)) = static_cast<std::uint8_t>(v);
   b.at(kBody + 2 * static_cast<std::size_t>(word) + 1) = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v) >> 8);
 }
+// The first example becomes a derived copy (71) of example `parent`.
+void DeriveFirstFrom(Bytes& b, std::int16_t parent) {
+  b.at(kFirstRecord + 2) = 71;
+  b.at(kFirstRecord + 4) = static_cast<std::uint8_t>(parent);
+  b.at(kFirstRecord + 5) = static_cast<std::uint8_t>(static_cast<std::uint16_t>(parent) >> 8);
+}
 void PutNumber(Bytes& b, int slot, long double v) {
   const auto bytes = LdToBytes(v);
   std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(kNumbers + 10 * slot));
@@ -562,11 +568,11 @@ TEST_F(DocumentFile, HostileFieldsAreRefusedWithoutTouchingTheOpenDocument) {
          b.at(kFirstRecord) = 0x39;
          b.at(kFirstRecord + 1) = 0x30;
        }},
-      {"parent beyond the examples",
-       [&](Bytes& b) {
-         b.at(kFirstRecord + 2) = 71;  // a derived copy
-         b.at(kFirstRecord + 4) = 9;   // of example 9
-       }},
+      {"parent beyond the examples", [&](Bytes& b) { DeriveFirstFrom(b, 9); }},
+      // Derived records are brought up to date in index order: a parent
+      // must stand before its record.
+      {"parent after its record", [&](Bytes& b) { DeriveFirstFrom(b, 1); }},
+      {"record its own parent", [&](Bytes& b) { DeriveFirstFrom(b, 0); }},
       {"polynomial of degree 9",
        [&](Bytes& b) {
          b.at(kFirstRecord + 49 + ExmpRec::LagrangeFlag) = 1;

@@ -13,6 +13,7 @@
 // directly or through a chain, in index order; a negative `changed` treats
 // every record as changed. Records before `changed` are not visited. A record
 // is derived when its derivation code is above 0; a parent index outside
-// 0..last counts as none. `recompute` may change the records.
+// 0..last counts as none, and so does the second word of a segment's
+// end point (it names no example). `recompute` may change the records.
 void WalkDependents(const std::vector<ExmpRec>& records, std::int16_t last, std::int16_t changed,
                     const std::function<void(std::int16_t)>& recompute);

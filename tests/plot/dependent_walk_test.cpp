@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "plot2d/DependentWalk.h"
+#include "plot/DependentWalk.h"
 
 namespace {
 
@@ -74,6 +74,13 @@ TEST(DependentWalk, ParentIndicesOutsideTheInventoryCountAsNone) {
   EXPECT_EQ(Walk(recs, 1, -1), (std::vector<int>{1}));
   EXPECT_EQ(Walk(recs, 3, 4), (std::vector<int>{}));
   EXPECT_EQ(Walk(recs, -1, -1), (std::vector<int>{}));
+}
+
+TEST(DependentWalk, ASegmentEndPointFollowsItsSegmentOnly) {
+  // Its second word numbers the segment's formulas, not an example.
+  const auto recs = Inventory({{0, -1, -1}, {0, -1, -1}, {0, -1, -1}, {125, 0, 2}});
+  EXPECT_EQ(Walk(recs, 3, 2), (std::vector<int>{}));
+  EXPECT_EQ(Walk(recs, 3, 0), (std::vector<int>{3}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-#include "plot2d/DependentWalk.h"
+#include "plot/DependentWalk.h"
 
 #include <algorithm>
+
+#include "plot/ItemMap.h"
 
 void WalkDependents(const std::vector<ExmpRec>& records, std::int16_t last, std::int16_t changed,
                     const std::function<void(std::int16_t)>& recompute) {
@@ -12,13 +14,14 @@ void WalkDependents(const std::vector<ExmpRec>& records, std::int16_t last, std:
     std::fill(mark.begin(), mark.end(), 1);
   else
     mark[static_cast<std::size_t>(changed)] = 1;
-  auto marked = [&](std::int16_t parent) {
-    return parent >= 0 && parent < count && mark[static_cast<std::size_t>(parent)] != 0;
+  auto marked = [&](const ExmpRec& r, int k) {
+    const std::int16_t parent = itemmap::ParentWord(r, k);
+    return itemmap::IsParentWord(r, k) && parent < count && mark[static_cast<std::size_t>(parent)] != 0;
   };
   for (int j = all ? 0 : changed; j < count; ++j) {
     const ExmpRec& r = records[static_cast<std::size_t>(j)];
     if (static_cast<std::int16_t>(r.derivation) <= 0) continue;
-    if (mark[static_cast<std::size_t>(j)] == 0 && !marked(r.parentA) && !marked(r.parentB)) continue;
+    if (mark[static_cast<std::size_t>(j)] == 0 && !marked(r, 0) && !marked(r, 1)) continue;
     mark[static_cast<std::size_t>(j)] = 1;
     recompute(static_cast<std::int16_t>(j));
   }

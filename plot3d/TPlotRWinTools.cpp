@@ -1,0 +1,25 @@
+// The surface tools of the 3D window: the dialogs it makes on first use.
+#include "plot3d/TPlotRWin.h"
+#include "plot3d/TIntCSDlg.h"
+#include "plot3d/TRiem3Dlg.h"
+
+std::unique_ptr<TDlg> TPlotRWin::MakeTool3Dialog(Tool3 slot) {
+  switch (slot) {
+    case Tool3::DoubleIntegral: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kDoubleIntegral);
+    case Tool3::SurfaceArea: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kSurfaceArea);
+    case Tool3::CurveSurface: return std::make_unique<TIntCSDlg>(*this);
+    default: return nullptr;
+  }
+}
+
+void TPlotRWin::CmIntegrate() { OpenTool3Dialog(Tool3::DoubleIntegral); }
+
+void TPlotRWin::CmSurfaceArea() { OpenTool3Dialog(Tool3::SurfaceArea); }
+
+void TPlotRWin::CmCurveSurface() {
+  const bool existed = Tool3Dialog(Tool3::CurveSurface) != nullptr;
+  auto* dialog = dynamic_cast<TIntCSDlg*>(OpenTool3Dialog(Tool3::CurveSurface));
+  // A new dialog has searched once as it was set up; a kept one goes on
+  // with the step after its last point.
+  if (dialog != nullptr && existed) dialog->FindIntersection();
+}

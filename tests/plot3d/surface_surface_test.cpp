@@ -1,0 +1,146 @@
+// The curve two surfaces meet in: the code and parent order of each pair,
+// the record's constraint on known meeting points, the reuse of a pair's
+// record, and the refusals of the choice and of a full inventory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Codepage.h"
+#include "platform/DialogScript.h"
+#include "plot/ExmpKind.h"
+#include "plot3d/Plot3Commands.h"
+#include "plot3d/SurfaceTrees.h"
+#include "plot3d/TSurfSelDlg.h"
+#include "plot3d_test_window.h"
+
+namespace {
+
+using kvtest::Logged;
+using kvtest::Plot3DWin;
+
+TEST(SurfacePairs, EachPairHasItsCodeInEitherOrder) {
+  struct Case {
+    std::uint16_t a, b, code;
+  } cases[] = {
+      {301, 301, 143}, {305, 301, 144}, {315, 301, 145}, {305, 315, 146}, {315, 315, 147}, {305, 305, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool reversed : {false, true}) {
+      std::uint16_t ka = reversed ? c.b : c.a;
+      std::uint16_t kb = reversed ? c.a : c.b;
+      std::int16_t ia = reversed ? 2 : 1;
+      std::int16_t ib = reversed ? 1 : 2;
+      EXPECT_EQ(surface3::OrderPair(ka, kb, ia, ib), c.code) << c.a << "+" << c.b << " " << reversed;
+      if (c.code == 0) continue;
+      // The first parent is the implicit surface, else the plane.
+      EXPECT_EQ(ka, c.a);
+      EXPECT_EQ(kb, c.b);
+      EXPECT_EQ(ia, 1);
+      EXPECT_EQ(ib, 2);
+    }
+  }
+}
+
+// Tree 3 of record i at (x, y, z).
+long double Constraint(Plot3DWin& w, int i, long double x, long double y, long double z) {
+  ExprNode* t = w.Example(i).tree[TreeCurvature].get();
+  EXPECT_NE(t, nullptr);
+  if (t == nullptr) return NAN;
+  w.SetVariable(VarTable::SlotX, x);
+  w.SetVariable(VarTable::SlotY, y);
+  w.SetVariable(VarTable::SlotZ, z);
+  EXPECT_TRUE(w.Evaluate(t));
+  return t->value.re;
+}
+
+TEST(SurfaceIntersection, SphereAndPlaneZOneMeetOnACircle) {
+  Plot3DWin w(false);
+  const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "", "xx+yy+zz=4"}, {0, 1});
+  w.Example(sphere).boxLow = {-2.1L, -2.1L, -2.1L};
+  w.Example(sphere).boxHigh = {2.1L, 2.1L, 2.1L};
+  const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
+  const std::int16_t i =
+      w.AddIntersectionRecord(static_cast<std::int16_t>(sphere), static_cast<std::int16_t>(plane),
+                              surface3::kCodeImplicitExplicit);
+  ASSERT_GE(i, 0);
+  EXPECT_EQ(w.Example(i).kind, kind::Intersection);
+  const long double r3 = std::sqrt(3.0L);
+  // Whatever z is: it comes from the plane.
+  EXPECT_NEAR(Constraint(w, i, r3, 0, 7), 0, 1e-15L);
+  EXPECT_NEAR(Constraint(w, i, 0, -r3, -7), 0, 1e-15L);
+  EXPECT_NEAR(Constraint(w, i, 0, 0, 1), -3, 1e-15L);
+  EXPECT_EQ(surface3::SolvedCoordinate(w.Example(i)), 0);
+  EXPECT_NEAR(w.AtPoint(i, TreeZ, 5, 5), 1, 1e-15L);
+  // The box where both are shown.
+  EXPECT_EQ(w.Example(i).boxLow.x, -2.1L);
+  EXPECT_EQ(w.Example(i).boxHigh.z, w.Example(plane).boxHigh.z);
+  // The same pair, either way round, is the same record.
+  EXPECT_EQ(w.AddIntersectionRecord(static_cast<std::int16_t>(plane), static_cast<std::int16_t>(sphere),
+                                    surface3::kCodeImplicitExplicit),
+            i);
+  EXPECT_EQ(w.LastUsed, i);
+}
+
+TEST(SurfaceIntersection, TheRecordFollowsAnEditedParent) {
+  Plot3DWin w(false);
+  const int a = w.Add3(kind::Surface, {"", "", "xx"}, {-2, 2}, {-2, 2});
+  const int b = w.Add3(kind::Surface, {"", "", "1"}, {-2, 2}, {-2, 2});
+  const std::int16_t i = w.AddIntersectionRecord(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                                 surface3::kCodeExplicitPair);
+  ASSERT_GE(i, 0);
+  EXPECT_NEAR(Constraint(w, i, 1, 0, 0), 0, 1e-15L);
+  w.Example(b).SetText(TextZ, "4");
+  w.CompileExample(static_cast<std::int16_t>(b));
+  w.RecomputeDependents(static_cast<std::int16_t>(b));
+  EXPECT_NEAR(Constraint(w, i, 2, 0, 0), 0, 1e-15L);
+  EXPECT_NEAR(w.AtPoint(i, TreeZ, 0, 0), 4, 1e-15L);
+}
+
+TEST(SurfaceIntersection, TheChoiceRefusesOneSurfaceTwiceAndTwoImplicitOnes) {
+  Plot3DWin w(false);
+  w.Add3(kind::ImplicitSurface, {"", "", "", "", "xx+yy+zz=4"}, {0, 1});
+  w.Add3(kind::ImplicitSurface, {"", "", "", "", "xx+yy=1"}, {0, 1});
+  w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect(TSurfSelDlg::kTemplate)
+        .Select(TSurfSelDlg::kCombo2Id, {0})
+        .Press(1)
+        .Select(TSurfSelDlg::kCombo2Id, {1})
+        .Press(1)
+        .Press(2);
+    ASSERT_TRUE(w.Command(cm3::kSurfaceSurface));
+  }
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"seleccione dos", "no entiendo"}));
+  EXPECT_EQ(w.LastUsed, 2);
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect(TSurfSelDlg::kTemplate).Press(1);  // the first and the last: sphere and plane
+    ASSERT_TRUE(w.Command(cm3::kSurfaceSurface));
+  }
+  ASSERT_EQ(w.LastUsed, 3);
+  EXPECT_EQ(w.Example(3).derivation, surface3::kCodeImplicitExplicit);
+  EXPECT_EQ(w.Example(3).parentA, 0);
+  EXPECT_EQ(w.Example(3).parentB, 2);
+}
+
+TEST(SurfaceIntersection, NothingIsAppendedToAFullInventoryOrDuringAnEdit) {
+  Plot3DWin w(false);
+  const int a = w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
+  const int b = w.Add3(kind::Surface, {"", "", "y"}, {-1, 1}, {-1, 1});
+  w.EditingEquation = true;
+  EXPECT_EQ(w.AddIntersectionRecord(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                    surface3::kCodeExplicitPair),
+            -1);
+  EXPECT_EQ(Logged(), std::vector<std::string>{platform::Utf8ToCp1252("se está editando")});
+  w.EditingEquation = false;
+  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
+  const std::int16_t last = w.LastUsed;
+  EXPECT_EQ(w.AddIntersectionRecord(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
+                                    surface3::kCodeExplicitPair),
+            -1);
+  EXPECT_EQ(w.LastUsed, last);
+  EXPECT_EQ(Logged(), std::vector<std::string>{"no hay espacio"});
+}
+
+}  // namespace
