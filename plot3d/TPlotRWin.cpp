@@ -83,7 +83,7 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
     {cm3::kStereogram, &TPlotRWin::CmStereogram, &TPlotRWin::CeRule},
     {cm3::kIntegrate, &TPlotRWin::CmIntegrate, &TPlotRWin::CeRule},
     {cm3::kSurfaceArea, &TPlotRWin::CmSurfaceArea, &TPlotRWin::CeRule},
-    {cm3::kSlicer, nullptr, &TPlotRWin::CeRule},
+    {cm3::kSlicer, &TPlotRWin::CmSlicer, &TPlotRWin::CeRule},
     {cm3::kSurfaceSurface, &TPlotRWin::CmSurfaceSurface, &TPlotRWin::CeRule},
     {cm3::kTraceCurves, nullptr, &TPlotRWin::CeRule},
     {cm3::kSpin, &TPlotRWin::CmSpinZ, &TPlotRWin::CeRule},

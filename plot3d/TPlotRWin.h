@@ -210,6 +210,11 @@ class TPlotRWin : public TPlotQWin {
   void CmSurfaceArea();
   // "&Curva-superficie ...": the next point where a curve meets a surface.
   void CmCurveSurface();
+  // "Traza super&ficies...": the slicer dialog, made on first use.
+  void CmSlicer();
+  // The parameter sliders, then the slicer's scroll bars, follow the
+  // window's slider units.
+  void RefreshSliders() override;
   // "&Superficie-superficie ...": two surfaces chosen, the record of the
   // curve they meet in (the one the pair already has, or a new one).
   void CmSurfaceSurface();

@@ -2,12 +2,14 @@
 #include "plot3d/TPlotRWin.h"
 #include "plot3d/TIntCSDlg.h"
 #include "plot3d/TRiem3Dlg.h"
+#include "plot3d/TSliceDlg.h"
 
 std::unique_ptr<TDlg> TPlotRWin::MakeTool3Dialog(Tool3 slot) {
   switch (slot) {
     case Tool3::DoubleIntegral: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kDoubleIntegral);
     case Tool3::SurfaceArea: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kSurfaceArea);
     case Tool3::CurveSurface: return std::make_unique<TIntCSDlg>(*this);
+    case Tool3::Slicer: return std::make_unique<TSliceDlg>(*this);
     default: return nullptr;
   }
 }
@@ -22,4 +24,15 @@ void TPlotRWin::CmCurveSurface() {
   // A new dialog has searched once as it was set up; a kept one goes on
   // with the step after its last point.
   if (dialog != nullptr && existed) dialog->FindIntersection();
+}
+
+void TPlotRWin::CmSlicer() {
+  OpenTool3Dialog(Tool3::Slicer);
+  CompositeValid = false;
+  Invalidate();
+}
+
+void TPlotRWin::RefreshSliders() {
+  TPlotQWin::RefreshSliders();
+  if (auto* slicer = dynamic_cast<TSliceDlg*>(Tool3Dialog(Tool3::Slicer))) slicer->SetScrollRanges();
 }

@@ -1,0 +1,101 @@
+// The slicer dialog of a 3D window: the values of the two parameters from
+// the scroll bars and the edits, the labels by kind, the tangent plane it
+// adds, and a domain without steps that keeps its values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Codepage.h"
+#include "plot/ExmpKind.h"
+#include "plot3d/Plot3Commands.h"
+#include "plot3d/TSliceDlg.h"
+#include "plot3d_test_window.h"
+
+namespace {
+
+using kvtest::Logged;
+using kvtest::Plot3DWin;
+
+TSliceDlg* Open(Plot3DWin& w) {
+  EXPECT_TRUE(w.Command(cm3::kSlicer));
+  return dynamic_cast<TSliceDlg*>(w.Tool3Dialog(Tool3::Slicer));
+}
+
+TEST(Slicer, StartsInTheMiddleAndFollowsTheBars) {
+  Plot3DWin w;
+  w.SliderSteps = 100;
+  w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
+  TSliceDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Value().x, 0);
+  EXPECT_EQ(d->Value().y, 2);
+  EXPECT_EQ(d->GetText(231), "valor actual de x");
+  EXPECT_EQ(d->GetText(232), "valor actual de y");
+  ASSERT_TRUE(d->UserScroll(TSliceDlg::kXBar, 75));
+  EXPECT_EQ(d->Value().x, 1);
+  EXPECT_EQ(d->GetText(TSliceDlg::kXEdit), w.FormatNumber(1));
+}
+
+TEST(Slicer, TypedValuesAreHeldInTheDomain) {
+  Plot3DWin w;
+  w.SliderSteps = 100;
+  w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
+  TSliceDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->UserSetText(TSliceDlg::kXEdit, "9"));
+  ASSERT_TRUE(d->UserSetText(TSliceDlg::kYEdit, "1"));
+  ASSERT_TRUE(d->PressEnter(TSliceDlg::kXEdit));
+  EXPECT_EQ(d->Value().x, 2);
+  EXPECT_EQ(d->Value().y, 1);
+  EXPECT_EQ(d->ScrollPosition(TSliceDlg::kXBar), 100);
+  EXPECT_EQ(d->ScrollPosition(TSliceDlg::kYBar), 25);
+  ASSERT_TRUE(d->UserSetText(TSliceDlg::kYEdit, "1+"));
+  ASSERT_TRUE(d->PressEnter(TSliceDlg::kYEdit));
+  EXPECT_EQ(Logged(), std::vector<std::string>{"no entiendo"});
+  EXPECT_EQ(d->Value().y, 1);
+}
+
+TEST(Slicer, ACylindricalSurfaceNamesItsParametersRAndT) {
+  Plot3DWin w;
+  w.Add3(kind::CylSurface, {"", "", "r"}, {0, 1}, {0, 6});
+  TSliceDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetText(231), "valor actual de r");
+  EXPECT_EQ(d->GetText(232), "valor actual de t");
+  EXPECT_EQ(d->GetText(233), "r <--");
+  EXPECT_EQ(d->GetText(234), "t <--");
+}
+
+TEST(Slicer, TangentAddsAPlaneAndRefusesOneLetterTwice) {
+  Plot3DWin w;
+  const int s = w.Add3(kind::Surface, {"", "", "xx+yy"}, {-1, 1}, {-1, 1});
+  TSliceDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->Press(TSliceDlg::kCmTangent));
+  ASSERT_EQ(w.LastUsed, s + 1);
+  EXPECT_EQ(w.Example(s + 1).kind, kind::Plane);
+  EXPECT_EQ(w.Example(s + 1).derivation, TPlot11Win::kCodeTangentPlane);
+  ASSERT_TRUE(d->UserSetCheck(TSliceDlg::kAnimatedRadio, 1));
+  ASSERT_TRUE(d->UserSetCheck(TSliceDlg::kStaticRadio, 0));
+  ASSERT_TRUE(d->UserSelect(TSliceDlg::kSecondLetterCombo, {0}));
+  ASSERT_TRUE(d->Press(TSliceDlg::kCmTangent));
+  EXPECT_EQ(Logged(), std::vector<std::string>{"etiqueta duplicada"});
+  EXPECT_EQ(w.LastUsed, s + 1);
+}
+
+TEST(Slicer, ADomainWithoutStepsKeepsItsValues) {
+  Plot3DWin w;
+  w.SliderSteps = 0;
+  w.Add3(kind::Surface, {"", "", "x"}, {1, 1}, {0, 1});
+  TSliceDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  const LdPoint2 before = d->Value();
+  EXPECT_TRUE(std::isfinite(before.x));
+  // An animation over nothing returns at once.
+  ASSERT_TRUE(d->Press(TSliceDlg::kCmReverseX));
+  ASSERT_TRUE(d->Press(TSliceDlg::kCmCycleY));
+  EXPECT_EQ(d->Value().x, before.x);
+  EXPECT_EQ(d->Value().y, before.y);
+}
+
+}  // namespace
