@@ -38,7 +38,7 @@ void TSliceDlg::SetupControls() {
   const std::int32_t n = owner_.SliderSteps;
   for (int bar : {kXBar, kYBar}) {
     ScrollSetRange(bar, 0, std::max<std::int32_t>(n, 0));
-    ScrollSetPage(bar, std::max<std::int32_t>(owner_.SliderPage, 1));
+    ScrollSetSteps(bar, 1, std::max<std::int32_t>(owner_.SliderPage, 1));
     ScrollSetPosition(bar, std::max<std::int32_t>(n, 0) / 2);
   }
   SetCheck(kStaticRadio, 1);
@@ -68,7 +68,7 @@ void TSliceDlg::SetScrollRanges() {
   if (!IsCreated()) return;
   for (int bar : {kXBar, kYBar}) {
     ScrollSetRange(bar, 0, std::max<std::int32_t>(owner_.SliderSteps, 0));
-    ScrollSetPage(bar, std::max<std::int32_t>(owner_.SliderPage, 1));
+    ScrollSetSteps(bar, 1, std::max<std::int32_t>(owner_.SliderPage, 1));
   }
   ComputeSlice();
   if (IsVisible()) RepaintOverlay();

@@ -44,7 +44,7 @@ TEST(CurveSurface, TheDefaultSurfaceAndCurveMeetOnceAtSinOne) {
 TEST(CurveSurface, AHelixCrossesInIncreasingTAndWraps) {
   Plot3DWin w;
   // z = 0.05, 1.05, 2.05, 3.05 in turn as t runs over [0, 4].
-  const int s = w.Add3(kind::ImplicitSurface, {"", "", "", "", "sin(pi*(z-0.05))=0"}, {0, 1});
+  const int s = w.Add3(kind::ImplicitSurface, {"", "", "", "sin(pi*(z-0.05))", "sin(pi*(z-0.05))=0"}, {0, 1});
   w.Example(s).boxLow = {-2, -2, -1};
   w.Example(s).boxHigh = {2, 2, 5};
   w.Add3(kind::SpaceCurve, {"cos(t)", "sin(t)", "t"}, {0, 4});

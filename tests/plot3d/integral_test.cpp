@@ -92,7 +92,7 @@ TEST(DoubleIntegral, RefusedFieldsKeepTheLastReading) {
       {{"0", "1", "10", "2", "1", "10"}, "datos inconsistentes"},
       {{"0", "1", "0", "0", "1", "10"}, "fuera de límites"},
       {{"0", "1", "10", "0", "1", "2147483648"}, "fuera de límites"},
-      {{"0", "1+", "10", "0", "1", "10"}, "no entiendo"},
+      {{"0", "1", "10", "0", "(", "10"}, nullptr},  // the expression's own message
   };
   Plot3DWin w;
   const int i = w.Add3(kind::Surface, {"", "", "x"}, {0, 1}, {0, 1});
@@ -101,7 +101,9 @@ TEST(DoubleIntegral, RefusedFieldsKeepTheLastReading) {
   for (const Case& c : cases) {
     Fill(*d, c.fields);
     ASSERT_TRUE(d->Press(TRiem3Dlg::kCmValue));
-    EXPECT_EQ(Logged(), std::vector<std::string>{platform::Utf8ToCp1252(c.message)}) << c.fields[0];
+    const std::vector<std::string> shown = Logged();
+    ASSERT_EQ(shown.size(), 1u) << c.fields[4];
+    if (c.message != nullptr) EXPECT_EQ(shown[0], platform::Utf8ToCp1252(c.message));
     EXPECT_EQ(d->XRange().x, 0);
     EXPECT_EQ(d->XCount(), TRiem3Dlg::kDefaultCount);
   }

@@ -35,8 +35,10 @@ TEST(SurfacePairs, EachPairHasItsCodeInEitherOrder) {
       // The first parent is the implicit surface, else the plane.
       EXPECT_EQ(ka, c.a);
       EXPECT_EQ(kb, c.b);
-      EXPECT_EQ(ia, 1);
-      EXPECT_EQ(ib, 2);
+      // A pair of one kind stays as chosen.
+      const bool kept = reversed && c.a == c.b;
+      EXPECT_EQ(ia, kept ? 2 : 1);
+      EXPECT_EQ(ib, kept ? 1 : 2);
     }
   }
 }
@@ -55,7 +57,7 @@ long double Constraint(Plot3DWin& w, int i, long double x, long double y, long d
 
 TEST(SurfaceIntersection, SphereAndPlaneZOneMeetOnACircle) {
   Plot3DWin w(false);
-  const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "", "xx+yy+zz=4"}, {0, 1});
+  const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
   w.Example(sphere).boxLow = {-2.1L, -2.1L, -2.1L};
   w.Example(sphere).boxHigh = {2.1L, 2.1L, 2.1L};
   const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
@@ -98,8 +100,8 @@ TEST(SurfaceIntersection, TheRecordFollowsAnEditedParent) {
 
 TEST(SurfaceIntersection, TheChoiceRefusesOneSurfaceTwiceAndTwoImplicitOnes) {
   Plot3DWin w(false);
-  w.Add3(kind::ImplicitSurface, {"", "", "", "", "xx+yy+zz=4"}, {0, 1});
-  w.Add3(kind::ImplicitSurface, {"", "", "", "", "xx+yy=1"}, {0, 1});
+  w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
+  w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy-1", "xx+yy=1"}, {0, 1});
   w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
   {
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
