@@ -210,6 +210,12 @@ class TPlotRWin : public TPlotQWin {
   void CmSurfaceArea();
   // "&Curva-superficie ...": the next point where a curve meets a surface.
   void CmCurveSurface();
+  // "Traza &curvas...": the trace dialog of space curves, its list refilled.
+  void CmTraceCurves();
+  // "Integral de &Línea..." and "Integral de &Superficie...": a field (310)
+  // along a space curve, and through a parametric surface.
+  void OpenLineIntegral() override;
+  void CmSurfaceIntegral();
   // "Traza super&ficies...": the slicer dialog, made on first use.
   void CmSlicer();
   // The parameter sliders, then the slicer's scroll bars, follow the

@@ -1,8 +1,17 @@
 // The surface tools of the 3D window: the dialogs it makes on first use.
 #include "plot3d/TPlotRWin.h"
+#include "plot/ExmpKind.h"
 #include "plot3d/TIntCSDlg.h"
 #include "plot3d/TRiem3Dlg.h"
 #include "plot3d/TSliceDlg.h"
+#include "tools/TLineDlg.h"
+#include "tools/TTraceDlg.h"
+
+namespace {
+const TComboDlg::KindList kCurves{kind::SpaceCurve, -1};
+const TComboDlg::KindList kFields{kind::Trajectory3, -1};
+const TComboDlg::KindList kParametricSurfaces{kind::ParamSurface, -1};
+}  // namespace
 
 std::unique_ptr<TDlg> TPlotRWin::MakeTool3Dialog(Tool3 slot) {
   switch (slot) {
@@ -10,6 +19,9 @@ std::unique_ptr<TDlg> TPlotRWin::MakeTool3Dialog(Tool3 slot) {
     case Tool3::SurfaceArea: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kSurfaceArea);
     case Tool3::CurveSurface: return std::make_unique<TIntCSDlg>(*this);
     case Tool3::Slicer: return std::make_unique<TSliceDlg>(*this);
+    case Tool3::TraceCurves: return std::make_unique<TTraceDlg>(*this, "TRACE3", nullptr, kCurves);
+    case Tool3::LineIntegral: return std::make_unique<TLineDlg>(*this, "RIEM4", nullptr, kFields, kCurves);
+    case Tool3::Flux: return std::make_unique<TFluxDlg>(*this, "RIEM4", nullptr, kFields, kParametricSurfaces);
     default: return nullptr;
   }
 }
@@ -36,3 +48,11 @@ void TPlotRWin::RefreshSliders() {
   TPlotQWin::RefreshSliders();
   if (auto* slicer = dynamic_cast<TSliceDlg*>(Tool3Dialog(Tool3::Slicer))) slicer->SetScrollRanges();
 }
+
+void TPlotRWin::CmTraceCurves() {
+  if (auto* dialog = dynamic_cast<TComboDlg*>(OpenTool3Dialog(Tool3::TraceCurves))) dialog->RefillCombo();
+}
+
+void TPlotRWin::OpenLineIntegral() { OpenTool3Dialog(Tool3::LineIntegral); }
+
+void TPlotRWin::CmSurfaceIntegral() { OpenTool3Dialog(Tool3::Flux); }
