@@ -116,7 +116,8 @@ void TIntCSDlg::ShowPoint(bool found) {
 
 void TIntCSDlg::UpdateButtons() {
   EnableControl(kCmSave, hasPoint_);
-  EnableControl(kCmMarkPoint, hasPoint_ && owner_.HasRoom(false));
+  // "marcar punto" waits for the window's point records.
+  EnableControl(kCmMarkPoint, false);
 }
 
 void TIntCSDlg::CmSave() {
@@ -128,13 +129,10 @@ void TIntCSDlg::CmSave() {
   search::StoreInParameter(owner_, letter_, value);
 }
 
-void TIntCSDlg::CmMarkPoint() {}
-
 void TIntCSDlg::Command(int id) {
   switch (id) {
     case kCmNext: FindIntersection(); break;
     case kCmSave: CmSave(); break;
-    case kCmMarkPoint: CmMarkPoint(); break;
     default: break;
   }
 }

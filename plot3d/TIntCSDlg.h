@@ -53,7 +53,6 @@ class TIntCSDlg : public T2ComboDlg {
   void ShowPoint(bool found);
   void UpdateButtons();
   void CmSave();
-  void CmMarkPoint();
 
   TPlotRWin& owner_;
   LdPoint3 point_{};
