@@ -103,7 +103,9 @@ TEST(DoubleIntegral, RefusedFieldsKeepTheLastReading) {
     ASSERT_TRUE(d->Press(TRiem3Dlg::kCmValue));
     const std::vector<std::string> shown = Logged();
     ASSERT_EQ(shown.size(), 1u) << c.fields[4];
-    if (c.message != nullptr) EXPECT_EQ(shown[0], platform::Utf8ToCp1252(c.message));
+    if (c.message != nullptr) {
+      EXPECT_EQ(shown[0], platform::Utf8ToCp1252(c.message));
+    }
     EXPECT_EQ(d->XRange().x, 0);
     EXPECT_EQ(d->XCount(), TRiem3Dlg::kDefaultCount);
   }
