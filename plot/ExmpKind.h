@@ -96,6 +96,10 @@ inline std::int16_t ToolListing(const ExmpRec& r) { return r.aux[1]; }  // [26]
 inline long double& IntegralStart(ExmpRec& r) { return r.realParam; }      // [61]
 inline std::int16_t& IntegralStartLetter(ExmpRec& r) { return r.aux[0]; }  // [24]
 inline std::int16_t& WebSteps(ExmpRec& r) { return r.aux[5]; }             // [34] 201 web
+// The coordinate an intersection curve (317) computes from its own tree
+// rather than through its constraint: -2 x, -1 y, 0 z; plus 2 it numbers
+// both that tree and the coordinate.
+inline std::int16_t& SolvedCoordinate(ExmpRec& r) { return r.aux[5]; }     // [34] 317
 inline long double& SeedValue(ExmpRec& r) { return r.extra[5].x; }         // [431] 201 web
 // The rest of a cobweb diagram: chevron size in pixels - 10, colour, arrows,
 // first step from the x axis.

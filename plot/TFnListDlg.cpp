@@ -216,7 +216,7 @@ void TFnListDlg::CmEdit() {
   busy_ = true;
   const std::uint16_t k = win_.Example(i).kind;
   if (k == kind::Intersection)
-    win_.EditIntersection();
+    win_.EditIntersection(i);
   else if (k == kind::Orbital)
     win_.EditOrbitalSystem();
   else

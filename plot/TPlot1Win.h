@@ -77,7 +77,8 @@ class TPlot1Win : public TPlot0Win {
   virtual void AutoBox(std::int16_t /*i*/) {}
   // The level curves of 3D example i (the inventory's "niveles").
   virtual void CmLevels(std::int16_t /*i*/) {}
-  virtual void EditIntersection() {}
+  // The traced branches of intersection curve i (the inventory's "editar").
+  virtual void EditIntersection(std::int16_t /*i*/) {}
   // The polynomial-point mode for the 213 form of example i.
   virtual void EnterLagrangeMode(std::int16_t /*i*/) {}
   virtual void CloseToolDialogs() {}

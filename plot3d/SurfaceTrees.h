@@ -9,7 +9,7 @@
 #include "math/ExmpRec.h"
 #include "math/ExprNode.h"
 #include "math/Geometry.h"
-
+#include "plot/ExmpKind.h"
 
 namespace surface3 {
 
@@ -36,10 +36,6 @@ ExprPtr PlaneSolved(LdPoint3 normal, LdPoint3 p0, int& coordinate);
 // another kind or a missing tree.
 ExprPtr SurfaceEquation(const ExmpRec& r);
 
-}  // namespace surface3
-
-namespace surface3 {
-
 // Derivation codes of the curve two surfaces meet in, by the kinds of its
 // first and second parent: 301+301, 305+301, 315+301, 305+315, 315+315.
 inline constexpr std::uint16_t kCodeExplicitPair = 143;
@@ -58,9 +54,9 @@ bool CanIntersect(std::uint16_t kind);
 std::uint16_t OrderPair(std::uint16_t& kindA, std::uint16_t& kindB, std::int16_t& a, std::int16_t& b);
 
 // Fields of an intersection record (317): the normals of its plane parents
-// as last computed, and which coordinate its tree gives (-2 x, -1 y, 0 z).
+// as last computed, and which coordinate its tree gives.
 inline LdPoint3& FirstPlaneNormal(ExmpRec& r) { return r.extra[0]; }
 inline LdPoint3& SecondPlaneNormal(ExmpRec& r) { return r.extra[1]; }
-inline std::int16_t& SolvedCoordinate(ExmpRec& r) { return r.aux[5]; }
+using exmp::SolvedCoordinate;
 
 }  // namespace surface3

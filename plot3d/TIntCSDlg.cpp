@@ -116,8 +116,17 @@ void TIntCSDlg::ShowPoint(bool found) {
 
 void TIntCSDlg::UpdateButtons() {
   EnableControl(kCmSave, hasPoint_);
-  // "marcar punto" waits for the window's point records.
-  EnableControl(kCmMarkPoint, false);
+  EnableControl(kCmMarkPoint, CanMarkPoint());
+}
+
+bool TIntCSDlg::CanMarkPoint() const { return hasPoint_ && owner_.LastUsed < owner_.LastSlot; }
+
+void TIntCSDlg::CmMarkPoint() {
+  if (!CanMarkPoint()) return;
+  // The dialogs refill with the new record as ever: marking freezes none.
+  const LdPoint3 p = point_;
+  owner_.AddPointRecord(p.x, p.y, p.z);
+  UpdateButtons();
 }
 
 void TIntCSDlg::CmSave() {
@@ -133,6 +142,7 @@ void TIntCSDlg::Command(int id) {
   switch (id) {
     case kCmNext: FindIntersection(); break;
     case kCmSave: CmSave(); break;
+    case kCmMarkPoint: CmMarkPoint(); break;
     default: break;
   }
 }

@@ -36,6 +36,10 @@ class TIntCSDlg : public T2ComboDlg {
   // The point shown: (x, y, z) and its t.
   LdPoint3 Point() const { return point_; }
   long double PointT() const { return t_; }
+  // "marcar punto": the point shown as a point record (309), while there is
+  // room for one.
+  void CmMarkPoint();
+  bool CanMarkPoint() const;
   // The step the next search starts with (0..100).
   std::int16_t NextStep() const { return step_; }
 

@@ -49,6 +49,8 @@ class T3DIvpDlg : public TDlg {
   void ShowItems();
   // Works on another record from now on.
   void Retarget(std::int16_t record) { recordIndex_ = record; }
+  // Shows the record worked on afresh.
+  virtual void LoadRecord() {}
 
   std::int16_t RecordIndex() const { return recordIndex_; }
   // Only items of this selector are listed; below 1 every item.
@@ -111,7 +113,7 @@ class TLevelDlg : public T3DIvpDlg {
   TLevelDlg(TPlotRWin& owner, std::int16_t record);
 
   // The caption, the z coordinate chosen (x and y hidden for z = f(x, y)).
-  void LoadRecord();
+  void LoadRecord() override;
   // The checked coordinate becomes the filter; its range shows.
   void CmAxis();
   void ShowLevels();

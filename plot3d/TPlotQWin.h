@@ -79,8 +79,10 @@ class TPlotQWin : public TPlot111Win {
   std::uint16_t DrawSegment3(platform::Dc& dc, LdPoint3 p, LdPoint3 q, bool plain, bool boxTest, std::int32_t pieces);
   // One line of record i: along the first parameter (kAlongFirst) with the
   // second at `fixed`, or the other way round, in `samples` steps; a segment
-  // record (308) draws itself whole with its arrowheads.
-  std::uint16_t DrawSlices(platform::Dc& dc, std::int16_t i, int direction, std::int32_t samples, long double fixed);
+  // record (308) draws itself whole with its arrowheads. A width above 0
+  // stands for the record's own.
+  std::uint16_t DrawSlices(platform::Dc& dc, std::int16_t i, int direction, std::int32_t samples, long double fixed,
+                           std::int16_t width = 0);
   // Every line of record i along one parameter, for each member of its
   // family, in its own pen.
   std::uint16_t DrawSurface(platform::Dc& dc, std::int16_t i, int direction);
@@ -97,7 +99,7 @@ class TPlotQWin : public TPlot111Win {
     return false;
   }
   virtual void UpdateLevelWindow() {}
-  virtual platform::Window* OpenTraceWindow() { return nullptr; }
+  virtual bool OpenTraceWindow(std::int16_t /*record*/, const LevelRequest& /*request*/) { return false; }
   virtual void UpdateTraceWindow() {}
   virtual void OpenStereogram() {}
   // The parent's inventory changed under a child window that shows it.

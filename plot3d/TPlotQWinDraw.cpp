@@ -137,7 +137,7 @@ std::uint16_t TPlotQWin::DrawSegmentSlice(platform::Dc& dc, std::int16_t i) {
 // ------------------------------------------------------------ parameter lines
 
 std::uint16_t TPlotQWin::DrawSlices(platform::Dc& dc, std::int16_t i, int direction, std::int32_t samples,
-                                    long double fixed) {
+                                    long double fixed, std::int16_t width) {
   if (!IsValidIndex(i)) return 0;
   ExmpRec& r = Example(i);
   if (r.kind == kind::Segment3) return DrawSegmentSlice(dc, i);
@@ -152,7 +152,8 @@ std::uint16_t TPlotQWin::DrawSlices(platform::Dc& dc, std::int16_t i, int direct
   drawing.colour = colour;
   drawing.backward = true;
   Stroke stroke(*this, dc,
-                ExportPen{ContrastColor(colour), std::max<std::int32_t>(static_cast<std::int16_t>(r.pen.b), 1), 0},
+                ExportPen{ContrastColor(colour),
+                          std::max<std::int32_t>(width > 0 ? width : static_cast<std::int16_t>(r.pen.b), 1), 0},
                 drawing);
   for (std::int32_t k = 0; k <= n; ++k) {
     const long double value = k == n ? end : start + step * k;

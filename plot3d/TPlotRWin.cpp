@@ -39,7 +39,7 @@ const KeepRule kKeepRules[] = {
     {Tool3::TraceCurves, {304}, {}},
     {Tool3::DoubleIntegral, {301}, {}},
     {Tool3::SurfaceArea, {303}, {}},
-    {Tool3::CurveSurface, {301, 305}, {304}},
+    {Tool3::CurveSurface, {301, 305, 315}, {304}},
     {Tool3::LineIntegral, {310, 304}, {}},
     {Tool3::Flux, {310, 303}, {}},
 };
@@ -256,8 +256,8 @@ void TPlotRWin::UpdateMenuChecks(bool redraw) {
 
 void TPlotRWin::CeRule(platform::CommandEnabler& ce) {
   const int id = ce.Id();
-  // The lower levels run these the 2D way: the item waits for the 3D
-  // window's own dialog and picking.
-  const bool lowerLevelsOnly = id == cm3::kTrajectoryMode || id == kCmIvp10 || id == kCmIvp12;
+  // The lower levels run the trajectory mode the 2D way: the item waits for
+  // the 3D window's own picking.
+  const bool lowerLevelsOnly = id == cm3::kTrajectoryMode;
   ce.Enable(Plot3CommandAllowed(*this, id) && HasCommand(id) && !lowerLevelsOnly);
 }

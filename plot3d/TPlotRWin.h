@@ -22,6 +22,9 @@
 class TLevelWin;
 class TObsDlg;
 class TRDSWin;
+class TSliceDlg;
+class TTraceDlg;
+class TTraceTrajDlg;
 
 // The 3D tool dialogs a window owns, one slot each.
 enum class Tool3 : int {
@@ -139,7 +142,8 @@ class TPlotRWin : public TPlotQWin {
   // Record i's lines and markers: the mesh of a wire-frame surface, curves,
   // segments, points, traced curves, direction fields. 0 for a hidden record.
   std::uint16_t DrawExample(platform::Dc& dc, std::int16_t i) override;
-  // The lower levels' overlays, then the box's corner labels.
+  // The showing tools' overlays, the lower levels' ones, then the box's
+  // corner labels.
   std::uint16_t DrawOverlays(platform::Dc& dc) override;
   // A segment (308) with its arrowheads.
   std::uint16_t DrawSegmentRecord(platform::Dc& dc, std::int16_t i);
@@ -233,6 +237,29 @@ class TPlotRWin : public TPlotQWin {
   // (derivation codes 143..147); false when they cannot be built.
   bool IntersectSurfaces(std::int16_t i);
 
+  // ---- initial values (TPlotRWinTools.cpp)
+  // The IVP10 dialog on the differential equations (310), the trajectory
+  // mouse mode set; IVP12 on the recursions (312). Opening one hides the
+  // other.
+  void OpenIvp10Dialog() override;
+  void OpenIvp12Dialog() override;
+  std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) override;
+  void OpenIvpDialog(ToolDialogSlot slot, ToolDialogSlot other);
+
+  // ---- overlays of the tools that show (TPlotRWinOverlays.cpp)
+  std::uint16_t DrawToolOverlays(platform::Dc& dc);
+  // The slicer's two parameter lines through its point, wide.
+  void DrawSliceOverlay(platform::Dc& dc, const TSliceDlg& slicer);
+  // A marker at 3D point p, when it is in view, on the screen and in the
+  // export.
+  void DrawPointMark3(platform::Dc& dc, LdPoint3 p, int shape, int halfSize, std::int16_t colour);
+  // The vector d from 3D point `from` as an arrow, clipped to the view.
+  void DrawVector3(platform::Dc& dc, LdPoint3 from, LdPoint3 d, const GridLineStyle& pen);
+  // The curve trace's secant, velocities and Frenet frame as its boxes ask.
+  void DrawTraceVectors(platform::Dc& dc, const TTraceDlg& trace);
+  // The trajectory trace's point and its field vector, where not hidden.
+  void DrawTrajectoryVector(platform::Dc& dc, const TTraceTrajDlg& trajectory);
+
   // ---- tool dialogs
   TDlg* Tool3Dialog(Tool3 slot) const { return tools3_[static_cast<std::size_t>(slot)].get(); }
   // The dialog of a slot: made on first use, then shown.
@@ -253,6 +280,20 @@ class TPlotRWin : public TPlotQWin {
                        const LevelRequest& request) override;
   // The level window and its angle dialog hidden.
   void UpdateLevelWindow() override;
+  // The trace window on intersection record `record`, in the plane of the
+  // two coordinates its constraint holds: made on first use (message 3 and
+  // false when it cannot be), shown, and searched and drawn at once when
+  // asked.
+  bool OpenTraceWindow(std::int16_t record, const LevelRequest& request) override;
+  void UpdateTraceWindow() override;
+  // The inventory's "editar" on a 317 record and "&Superficie-superficie
+  // ...": "INTERC" on record i, turned to it when it was hidden.
+  void CmIntersectionCurves(std::int16_t i);
+  void EditIntersection(std::int16_t i) override { CmIntersectionCurves(i); }
+  // The record dialog of a slot on record i: made on first use, turned to
+  // record i when hidden, then shown; the inventory waits.
+  void OpenRecordDialog(Tool3 slot, std::int16_t i);
+  TLevelWin* TraceWin() const;
   // "E&stereogramas pts-aleatorios ...": the stereogram dialog.
   void CmStereogram();
   // The stereogram window made on first use, given this window's
@@ -366,6 +407,9 @@ class TPlotRWin : public TPlotQWin {
 
   // One frame of the spin; null when there is no memory for it.
   virtual std::unique_ptr<platform::Bitmap> MakeSpinFrame(int width, int height);
+  // The level window or, in trace mode, the trace window.
+  bool OpenCutWindow(bool trace, std::int16_t record, std::int16_t variable, long double value,
+                     const LevelRequest& request);
   // Makes the dialog of a slot (null while the window has none of it).
   virtual std::unique_ptr<TDlg> MakeTool3Dialog(Tool3 slot);
   // Enables an item by its rule and by whether the window can run it.
@@ -407,6 +451,6 @@ class TPlotRWin : public TPlotQWin {
   std::uint16_t DrawIntersectionCurve(platform::Dc& dc, std::int16_t i);
 
   std::array<CornerLabel, 2> cornerLabels_;
-  // The record a new level dialog starts on.
-  std::int16_t levelRecord_ = -1;
+  // The record a record dialog is made for.
+  std::int16_t dialogRecord_ = -1;
 };

@@ -104,6 +104,7 @@ std::uint16_t TPlotRWin::DrawGridSurface(platform::Dc& dc, std::int16_t i) {
 }
 
 std::uint16_t TPlotRWin::DrawOverlays(platform::Dc& dc) {
+  DrawToolOverlays(dc);
   const std::uint16_t code = TPlotQWin::DrawOverlays(dc);
   DrawAxisLabels(dc);
   return code;

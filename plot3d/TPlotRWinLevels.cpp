@@ -1,7 +1,12 @@
-// The 3D window's level curves and stereograms: the level dialog on a
-// record, the level-curve window it draws with, the stereogram dialog and
+// The 3D window's level curves, traced intersection curves and
+// stereograms: the level and intersection dialogs on a record, the
+// level-curve and trace windows they draw with, the stereogram dialog and
 // the stereogram window.
+#include <algorithm>
+
 #include "platform/Resources.h"
+#include "plot/ExmpKind.h"
+#include "plot3d/TIntSSDlg.h"
 #include "plot3d/TLevelDlg.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TPlotRWin.h"
@@ -10,22 +15,20 @@
 
 namespace {
 constexpr int kStrLevels = 338;       // "niveles"
+constexpr int kStrTrace = 164;        // "traza"
 constexpr int kStrStereogram = 265;   // "estereograma"
 constexpr int kMsgNoMemory = 3;       // "problemas... poca memoria!"
 constexpr std::size_t kTitleLimit = 49;
 constexpr char kLevelExtension[] = ".kv3";
 }  // namespace
 
-std::unique_ptr<TDlg> TPlotRWin::MakeTool3Dialog(Tool3 slot) {
-  switch (slot) {
-    case Tool3::Levels: return std::make_unique<TLevelDlg>(*this, levelRecord_);
-    case Tool3::Stereogram: return std::make_unique<TRDSDlg>(*this);
-    default: return nullptr;
-  }
-}
-
 TLevelWin* TPlotRWin::LevelWin() const {
   auto* w = dynamic_cast<TLevelWin*>(LevelWindow.Get());
+  return w != nullptr && !w->IsDestroyed() ? w : nullptr;
+}
+
+TLevelWin* TPlotRWin::TraceWin() const {
+  auto* w = dynamic_cast<TLevelWin*>(TraceWindow.Get());
   return w != nullptr && !w->IsDestroyed() ? w : nullptr;
 }
 
@@ -37,8 +40,11 @@ TRDSWin* TPlotRWin::StereogramWin() const {
 // ------------------------------------------------------------ levels
 
 void TPlotRWin::CmLevels(std::int16_t i) {
-  if (!IsValidIndex(i)) return;
-  if (auto* dialog = dynamic_cast<TLevelDlg*>(Tool3Dialog(Tool3::Levels))) {
+  if (IsValidIndex(i)) OpenRecordDialog(Tool3::Levels, i);
+}
+
+void TPlotRWin::OpenRecordDialog(Tool3 slot, std::int16_t i) {
+  if (auto* dialog = dynamic_cast<T3DIvpDlg*>(Tool3Dialog(slot))) {
     if (!dialog->IsVisible()) {
       dialog->Retarget(i);
       dialog->RefreshCurrent();
@@ -47,8 +53,8 @@ void TPlotRWin::CmLevels(std::int16_t i) {
     dialog->Show();
     dialog->BringToFront();
   } else {
-    levelRecord_ = i;
-    if (OpenTool3Dialog(Tool3::Levels) == nullptr) return;
+    dialogRecord_ = i;
+    if (OpenTool3Dialog(slot) == nullptr) return;
   }
   // The inventory waits until the dialog keeps or discards its changes.
   MarkEquationEdit(false);
@@ -56,20 +62,36 @@ void TPlotRWin::CmLevels(std::int16_t i) {
 
 bool TPlotRWin::OpenLevelWindow(std::int16_t record, std::int16_t variable, long double value,
                                 const LevelRequest& request) {
-  TLevelWin* w = LevelWin();
+  return OpenCutWindow(false, record, variable, value, request);
+}
+
+bool TPlotRWin::OpenTraceWindow(std::int16_t record, const LevelRequest& request) {
+  if (!IsValidIndex(record)) return false;
+  // The plane of the two coordinates the curve's constraint holds.
+  const int solved = std::clamp<int>(exmp::SolvedCoordinate(Example(record)), -2, 0);
+  return OpenCutWindow(true, record, static_cast<std::int16_t>(DefRec::SelectZ + solved), 0.0L, request);
+}
+
+bool TPlotRWin::OpenCutWindow(bool trace, std::int16_t record, std::int16_t variable, long double value,
+                              const LevelRequest& request) {
+  TLevelWin* w = trace ? TraceWin() : LevelWin();
   if (w == nullptr) {
-    std::string title = platform::LoadString(kStrLevels);
+    std::string title = platform::LoadString(trace ? kStrTrace : kStrLevels);
     if (title.size() > kTitleLimit) title.resize(kTitleLimit);
-    auto* made = new TLevelWin(*this, title + kLevelExtension);
+    auto* made = new TLevelWin(*this, title + kLevelExtension, trace);
     if (!made->Create()) {
       delete made;
       MessageById(kMsgNoMemory);
       return false;
     }
-    LevelWindow = made;
-    if (LevelColours[0] < 0) LevelColours = {ColorSlot[0], ColorSlot[TLevelWin::kCursorSlot]};
-    made->ColorSlot[0] = LevelColours[0];
-    made->ColorSlot[TLevelWin::kCursorSlot] = LevelColours[1];
+    if (trace) {
+      TraceWindow = made;
+    } else {
+      LevelWindow = made;
+      if (LevelColours[0] < 0) LevelColours = {ColorSlot[0], ColorSlot[TLevelWin::kCursorSlot]};
+      made->ColorSlot[0] = LevelColours[0];
+      made->ColorSlot[TLevelWin::kCursorSlot] = LevelColours[1];
+    }
     made->EvRepaint(0);
     w = made;
   }
@@ -88,6 +110,14 @@ bool TPlotRWin::OpenLevelWindow(std::int16_t record, std::int16_t variable, long
 
 void TPlotRWin::UpdateLevelWindow() {
   if (TLevelWin* w = LevelWin()) w->HideWindow();
+}
+
+void TPlotRWin::UpdateTraceWindow() {
+  if (TLevelWin* w = TraceWin()) w->Hide();
+}
+
+void TPlotRWin::CmIntersectionCurves(std::int16_t i) {
+  if (IsValidIndex(i) && Example(i).kind == kind::Intersection) OpenRecordDialog(Tool3::IntersectionCurves, i);
 }
 
 // ------------------------------------------------------------ stereograms
@@ -134,5 +164,8 @@ void TPlotRWin::RemapItemReferences(const ItemMap& map) {
   StereogramRecords.Remap(map);
   if (auto* dialog = dynamic_cast<TLevelDlg*>(Tool3Dialog(Tool3::Levels)))
     dialog->Retarget(itemmap::Through(map, dialog->RecordIndex()));
-  if (TLevelWin* w = LevelWin()) w->RecordIndex = itemmap::Through(map, w->RecordIndex);
+  if (auto* dialog = dynamic_cast<TIntSSDlg*>(Tool3Dialog(Tool3::IntersectionCurves)))
+    dialog->Retarget(itemmap::Through(map, dialog->RecordIndex()));
+  for (TLevelWin* w : {LevelWin(), TraceWin()})
+    if (w != nullptr) w->RecordIndex = itemmap::Through(map, w->RecordIndex);
 }

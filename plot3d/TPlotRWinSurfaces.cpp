@@ -139,4 +139,5 @@ void TPlotRWin::CmSurfaceSurface() {
   if (i < 0) return;
   BaseValid = false;
   Invalidate();
+  CmIntersectionCurves(i);
 }

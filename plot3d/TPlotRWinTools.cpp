@@ -1,9 +1,14 @@
-// The surface tools of the 3D window: the dialogs it makes on first use.
+// The tools of the 3D window: the dialogs it makes on first use.
 #include "plot3d/TPlotRWin.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/TIntCSDlg.h"
+#include "plot3d/TIntSSDlg.h"
+#include "plot3d/TLevelDlg.h"
+#include "plot3d/TRDSDlg.h"
 #include "plot3d/TRiem3Dlg.h"
 #include "plot3d/TSliceDlg.h"
+#include "plot/PlotOptionCommands.h"
+#include "tools/TIvpDlg.h"
 #include "tools/TLineDlg.h"
 #include "tools/TTraceDlg.h"
 
@@ -11,10 +16,38 @@ namespace {
 const TComboDlg::KindList kCurves{kind::SpaceCurve, -1};
 const TComboDlg::KindList kFields{kind::Trajectory3, -1};
 const TComboDlg::KindList kParametricSurfaces{kind::ParamSurface, -1};
+const TComboDlg::KindList kSequences{kind::Recursion3, -1};
 }  // namespace
+
+std::unique_ptr<TDlg> TPlotRWin::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
+  switch (slot) {
+    case ToolDialogSlot::Ivp10: return std::make_unique<TIvp10Dlg>(*this, kFields);
+    case ToolDialogSlot::Ivp12: return std::make_unique<TIvp12Dlg>(*this, kSequences);
+    default: return TPlotQWin::MakeToolDialog(slot, kinds);
+  }
+}
+
+void TPlotRWin::OpenIvpDialog(ToolDialogSlot slot, ToolDialogSlot other) {
+  // The two are never shown together.
+  if (TDlg* shown = ToolDialog(other); IsShown(shown)) shown->HideDialog();
+  if (auto* ivp = dynamic_cast<TIvpDlg*>(OpenToolSlot(slot, {}))) {
+    ivp->Hidden = false;
+    ivp->RefillCombo();
+  }
+}
+
+void TPlotRWin::OpenIvp10Dialog() {
+  SetMode(kModeTrajectories);
+  OpenIvpDialog(ToolDialogSlot::Ivp10, ToolDialogSlot::Ivp12);
+}
+
+void TPlotRWin::OpenIvp12Dialog() { OpenIvpDialog(ToolDialogSlot::Ivp12, ToolDialogSlot::Ivp10); }
 
 std::unique_ptr<TDlg> TPlotRWin::MakeTool3Dialog(Tool3 slot) {
   switch (slot) {
+    case Tool3::Levels: return std::make_unique<TLevelDlg>(*this, dialogRecord_);
+    case Tool3::IntersectionCurves: return std::make_unique<TIntSSDlg>(*this, dialogRecord_);
+    case Tool3::Stereogram: return std::make_unique<TRDSDlg>(*this);
     case Tool3::DoubleIntegral: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kDoubleIntegral);
     case Tool3::SurfaceArea: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kSurfaceArea);
     case Tool3::CurveSurface: return std::make_unique<TIntCSDlg>(*this);

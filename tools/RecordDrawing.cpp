@@ -62,11 +62,12 @@ bool AcceptSeed3(TPlotWin& win, ExmpRec& r, LdPoint3& seed) {
   ExprNode* f = r.tree[TreeCurvature].get();
   if (f == nullptr || !win.Evaluate(f) || std::fabs(f->value.re) > kSeedResidual) return false;
   if (r.kind != kind::Intersection) return true;
-  const int selector = std::clamp<int>(r.aux[5], 0, 2);
-  ExprNode* g = r.tree[static_cast<std::size_t>(std::min(selector + 2, ExmpTreeCount - 1))].get();
+  // One number picks both the tree and the coordinate it gives.
+  const int k = std::clamp<int>(exmp::SolvedCoordinate(r) + 2, 0, 2);
+  ExprNode* g = r.tree[static_cast<std::size_t>(k)].get();
   if (g == nullptr || !win.Evaluate(g)) return false;
   long double* coord[3] = {&seed.x, &seed.y, &seed.z};
-  *coord[selector] = g->value.re;
+  *coord[k] = g->value.re;
   return true;
 }
 

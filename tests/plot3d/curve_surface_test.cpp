@@ -10,6 +10,7 @@
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TIntCSDlg.h"
 #include "plot3d_test_window.h"
+#include "../support/recording.h"
 
 namespace {
 
@@ -105,6 +106,66 @@ TEST(CurveSurface, SaveStoresTheChosenCoordinateInTheLetter) {
   ASSERT_TRUE(d->UserSelect(TIntCSDlg::kCoordinateCombo, {3}));  // T
   ASSERT_TRUE(d->Press(TIntCSDlg::kCmSave));
   EXPECT_NEAR(w.GetVariable(3), 0.5, 1e-15L);
+}
+
+TEST(CurveSurface, MarkPointAddsAPointRecordAndTheDialogGoesOnFollowingTheInventory) {
+  Plot3DWin w;
+  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
+  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
+  TIntCSDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->HasPoint());
+  ASSERT_TRUE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
+  ASSERT_TRUE(d->Press(TIntCSDlg::kCmMarkPoint));
+  ASSERT_EQ(w.LastUsed, 2);
+  EXPECT_EQ(w.Example(2).kind, kind::Point3);
+  const long double expected[3] = {0.5L, 1, 0.5L};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(w.AtPoint(2, k, 0, 0), expected[k], 1e-12L) << k;
+  // Marking freezes nothing: a record added later reaches the dialog too.
+  w.Add3(kind::SpaceCurve, {"t", "t", "t"}, {0, 1});
+  w.RefreshToolDialogs(true);
+  EXPECT_EQ(d->ComboCount(TIntCSDlg::kCombo2Id), 2);
+}
+
+TEST(CurveSurface, MarkPointWaitsForAPointAndForRoom) {
+  Plot3DWin w;
+  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
+  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
+  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
+  TIntCSDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->HasPoint());
+  EXPECT_FALSE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
+  const std::int16_t last = w.LastUsed;
+  d->CmMarkPoint();
+  EXPECT_EQ(w.LastUsed, last);
+}
+
+TEST(CurveSurface, ThePointShowsOverThePictureWhileTheDialogDoes) {
+  Plot3DWin w;
+  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
+  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
+  TIntCSDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->HasPoint());
+  const platform::ColorRef ink = w.ContrastColor(w.ColorSlot[1]);
+  LdPoint2 shown{};
+  w.TransformPoint3(d->Point(), shown);
+  platform::Point px{};
+  ASSERT_TRUE(w.WorldToPixelPoint(shown, px));
+  auto inkNear = [&](const kvtest::Recording& rec) {
+    int n = 0;
+    for (const auto& l : rec.lines)
+      if (l.colour == ink && std::abs(l.a.x - px.x) <= 8 && std::abs(l.a.y - px.y) <= 8) ++n;
+    for (const auto& s : rec.polygons)
+      if (s.pen == ink && std::abs(s.points.front().x - px.x) <= 8 && std::abs(s.points.front().y - px.y) <= 8) ++n;
+    return n;
+  };
+  const kvtest::Recording shownRec = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawToolOverlays(dc); });
+  EXPECT_GT(inkNear(shownRec), 0);
+  d->Hide();
+  const kvtest::Recording hiddenRec = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawToolOverlays(dc); });
+  EXPECT_EQ(inkNear(hiddenRec), 0);
 }
 
 }  // namespace

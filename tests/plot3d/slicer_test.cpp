@@ -10,6 +10,7 @@
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TSliceDlg.h"
 #include "plot3d_test_window.h"
+#include "../support/recording.h"
 
 namespace {
 
@@ -96,6 +97,23 @@ TEST(Slicer, ADomainWithoutStepsKeepsItsValues) {
   ASSERT_TRUE(d->Press(TSliceDlg::kCmCycleY));
   EXPECT_EQ(d->Value().x, before.x);
   EXPECT_EQ(d->Value().y, before.y);
+}
+
+TEST(Slicer, ItsTwoParameterLinesAreDrawnOverThePictureWhileItShows) {
+  Plot3DWin w;
+  w.SliderSteps = 100;
+  const int s = w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
+  TSliceDlg* d = Open(w);
+  ASSERT_NE(d, nullptr);
+  const platform::ColorRef ink = w.ContrastColor(static_cast<std::int16_t>(w.Example(s).pen.a));
+  const kvtest::Recording shown = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawToolOverlays(dc); });
+  // Two lines of 100 steps each (those out of view left out).
+  const std::size_t lines = shown.LinesOf(ink).size();
+  EXPECT_GT(lines, 100u);
+  EXPECT_LE(lines, 200u);
+  ASSERT_TRUE(d->Press(2));
+  const kvtest::Recording hidden = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawToolOverlays(dc); });
+  EXPECT_TRUE(hidden.LinesOf(ink).empty());
 }
 
 }  // namespace

@@ -4,14 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/Codepage.h"
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/SurfaceTrees.h"
+#include "plot3d/TIntSSDlg.h"
+#include "plot3d/TLevelWin.h"
 #include "plot3d/TSurfSelDlg.h"
+#include "platform/KeyPoll.h"
 #include "plot3d_test_window.h"
+#include "math/Random.h"
+#include "tools/RecordDrawing.h"
+#include "../support/recording.h"
 
 namespace {
 
@@ -83,6 +91,52 @@ TEST(SurfaceIntersection, SphereAndPlaneZOneMeetOnACircle) {
   EXPECT_EQ(w.LastUsed, i);
 }
 
+// The seeds a search of intersection record i finds: each must lie on both
+// surfaces, its computed coordinate taken from the record's own tree.
+std::vector<LdPoint3> SearchedSeeds(Plot3DWin& w, int i) {
+  SeedRandom(3);
+  exmp::SearchPending(w.Example(i)) = 1;
+  kvtest::RecordDrawing([&](platform::Dc& dc) {
+    DrawFlags flags;
+    flags.noPolling = true;
+    records::DrawRecordCurves(w, dc, static_cast<std::int16_t>(i), flags);
+  });
+  std::vector<LdPoint3> seeds;
+  for (const DefRec& d : w.Example(i).defList) seeds.push_back(d.at);
+  return seeds;
+}
+
+TEST(SurfaceIntersection, SeedsTakeTheComputedCoordinateFromItsTree) {
+  struct Case {
+    const char* name;
+    std::function<int(Plot3DWin&)> second;
+    int axis;  // the coordinate the second surface fixes at 1
+  } cases[] = {
+      {"z = 1", [](Plot3DWin& w) { return w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3}); }, 2},
+      {"plane x = 1",
+       [](Plot3DWin& w) { return w.Add3(kind::Plane, {"1", "0", "0", "1,0,0", ""}, {-3, 3}, {-3, 3}); }, 0},
+  };
+  for (const Case& c : cases) {
+    Plot3DWin w;
+    const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
+    w.Example(sphere).boxLow = {-2.1L, -2.1L, -2.1L};
+    w.Example(sphere).boxHigh = {2.1L, 2.1L, 2.1L};
+    const int other = c.second(w);
+    std::int16_t a = static_cast<std::int16_t>(sphere), b = static_cast<std::int16_t>(other);
+    std::uint16_t ka = kind::ImplicitSurface, kb = w.Example(other).kind;
+    const std::int16_t i = w.AddIntersectionRecord(a, b, surface3::OrderPair(ka, kb, a, b));
+    ASSERT_GE(i, 0) << c.name;
+    EXPECT_EQ(surface3::SolvedCoordinate(w.Example(i)), c.axis - 2) << c.name;
+    const std::vector<LdPoint3> seeds = SearchedSeeds(w, i);
+    ASSERT_FALSE(seeds.empty()) << c.name;
+    for (const LdPoint3& p : seeds) {
+      const long double q[3] = {p.x, p.y, p.z};
+      EXPECT_NEAR(q[c.axis], 1, 1e-12L) << c.name;
+      EXPECT_NEAR(p.x * p.x + p.y * p.y + p.z * p.z, 4, 0.01L) << c.name;
+    }
+  }
+}
+
 TEST(SurfaceIntersection, TheRecordFollowsAnEditedParent) {
   Plot3DWin w(false);
   const int a = w.Add3(kind::Surface, {"", "", "xx"}, {-2, 2}, {-2, 2});
@@ -143,6 +197,60 @@ TEST(SurfaceIntersection, NothingIsAppendedToAFullInventoryOrDuringAnEdit) {
             -1);
   EXPECT_EQ(w.LastUsed, last);
   EXPECT_EQ(Logged(), std::vector<std::string>{"no hay espacio"});
+}
+
+TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
+  Plot3DWin w;
+  const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
+  w.Example(sphere).boxLow = {-2.1L, -2.1L, -2.1L};
+  w.Example(sphere).boxHigh = {2.1L, 2.1L, 2.1L};
+  const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
+  auto choose = [&] {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect(TSurfSelDlg::kTemplate).Press(1);  // the first and the last: sphere and plane
+    ASSERT_TRUE(w.Command(cm3::kSurfaceSurface));
+  };
+  choose();
+  ASSERT_EQ(w.LastUsed, 2);
+  auto* d = dynamic_cast<TIntSSDlg*>(w.Tool3Dialog(Tool3::IntersectionCurves));
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->IsVisible());
+  EXPECT_EQ(d->RecordIndex(), 2);
+  EXPECT_EQ(d->GetText(TIntSSDlg::kFirstSurface), w.Example(sphere).text[TextDescription]);
+  EXPECT_EQ(d->GetText(TIntSSDlg::kSecondSurface), w.Example(plane).text[TextDescription]);
+
+  // "ver" shows the trace window in the plane of x and y; nothing is searched.
+  ASSERT_TRUE(d->Press(TIntSSDlg::kCmView));
+  TLevelWin* tw = w.TraceWin();
+  ASSERT_NE(tw, nullptr);
+  EXPECT_TRUE(tw->TraceMode);
+  EXPECT_EQ(tw->LevelVariable, DefRec::SelectZ);
+  EXPECT_TRUE(w.Example(2).defList.empty());
+
+  // "buscar" until 'S': the branches found lie on the circle.
+  SeedRandom(5);
+  tw->InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  ASSERT_TRUE(d->Press(TIntSSDlg::kCmSearch));
+  const std::vector<DefRec>& found = w.Example(2).defList;
+  ASSERT_FALSE(found.empty());
+  for (const DefRec& p : found) {
+    EXPECT_NEAR(p.at.z, 1, 1e-12L);
+    EXPECT_NEAR(p.at.x * p.at.x + p.at.y * p.at.y, 3, 0.01L);
+  }
+  EXPECT_TRUE(d->ListChanged());
+  EXPECT_EQ(d->LineItems().size(), found.size());
+
+  // Discarding takes the branches back and the trace window away.
+  ASSERT_TRUE(d->Press(platform::Dialog::kIdCancel));
+  EXPECT_TRUE(w.Example(2).defList.empty());
+  EXPECT_FALSE(tw->IsVisible());
+  EXPECT_FALSE(d->IsVisible());
+
+  // The same pair again: its record, nothing added.
+  choose();
+  EXPECT_EQ(w.LastUsed, 2);
+  EXPECT_TRUE(d->IsVisible());
+  EXPECT_EQ(d->RecordIndex(), 2);
 }
 
 }  // namespace

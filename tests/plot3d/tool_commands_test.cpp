@@ -8,6 +8,7 @@
 #include "plot3d_test_window.h"
 #include "tools/TComboDlg.h"
 #include "tools/TPlot11Win.h"
+#include "plot/PlotOptionCommands.h"
 
 namespace {
 
@@ -42,6 +43,29 @@ TEST(ToolCommands3D, ADialogIsMadeOnceAndShownAgain) {
   // The trace dialog lists the curve.
   auto* trace = dynamic_cast<TComboDlg*>(w.Tool3Dialog(Tool3::TraceCurves));
   EXPECT_EQ(trace->ChosenRecord, 0);
+}
+
+TEST(ToolCommands3D, OneInitialValueDialogAtATime) {
+  Plot3DWin w;
+  w.Add3(kind::Trajectory3, {"y", "-x", "0"}, {0, 1});
+  w.Add3(kind::Recursion3, {"x", "y", "z"}, {0, 1});
+  ASSERT_TRUE(w.Command(kCmIvp12));
+  TDlg* ivp12 = w.ToolDialog(ToolDialogSlot::Ivp12);
+  ASSERT_NE(ivp12, nullptr);
+  EXPECT_TRUE(ivp12->IsVisible());
+  EXPECT_NE(w.Mode, kModeTrajectories);
+  // IVP10 hides IVP12 and takes the clicks.
+  ASSERT_TRUE(w.Command(kCmIvp10));
+  TDlg* ivp10 = w.ToolDialog(ToolDialogSlot::Ivp10);
+  ASSERT_NE(ivp10, nullptr);
+  EXPECT_TRUE(ivp10->IsVisible());
+  EXPECT_FALSE(ivp12->IsVisible());
+  EXPECT_EQ(w.Mode, kModeTrajectories);
+  // It lists the differential equation.
+  EXPECT_EQ(dynamic_cast<TComboDlg*>(ivp10)->ChosenRecord, 0);
+  ASSERT_TRUE(w.Command(kCmIvp12));
+  EXPECT_FALSE(ivp10->IsVisible());
+  EXPECT_EQ(dynamic_cast<TComboDlg*>(ivp12)->ChosenRecord, 1);
 }
 
 }  // namespace
