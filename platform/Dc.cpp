@@ -125,7 +125,9 @@ Dc::Dc(DcRecorder& recorder, const DeviceCaps& caps) : kind_(Kind::Record), reco
 
 Dc::Dc(const DeviceCaps& caps) : kind_(Kind::Record), caps_(caps) { Init(); }
 
-Dc::~Dc() {
+Dc::~Dc() { End(); }
+
+void Dc::End() {
   if (painter_ && painter_->isActive()) painter_->end();
 }
 

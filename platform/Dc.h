@@ -65,6 +65,8 @@ class Dc {
   // twins write).
   explicit Dc(const DeviceCaps& caps);
   ~Dc();
+  // Ends the painting now, before the device goes; nothing draws after.
+  void End();
   Dc(const Dc&) = delete;
   Dc& operator=(const Dc&) = delete;
 

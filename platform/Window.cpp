@@ -546,6 +546,10 @@ QImage& Window::ScreenImage() {
 }
 
 void Window::ResizeScreen(int width, int height) {
+  if (openClientDcs_ > 0) {
+    screenResizePending_ = true;
+    return;
+  }
   QImage next(std::max(1, width), std::max(1, height), Bitmap::kFormat);
   // A hidden window's picture is painted whole before anyone sees it; a
   // shown one keeps what it showed until then.
@@ -621,10 +625,16 @@ void Window::RunPaint() {
   }
   // Copied in place: a ClientDc open around this paint keeps drawing on the
   // screen image it holds.
-  if (screen_.size() == image.size() && screen_.format() == image.format())
+  if (screen_.size() == image.size() && screen_.format() == image.format()) {
     std::memcpy(screen_.bits(), image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
-  else
+  } else if (openClientDcs_ > 0) {
+    // The open ClientDc's image stays; the next paint has the new size.
+    screenResizePending_ = true;
+    paintPending_ = true;
+    SchedulePaint();
+  } else {
     screen_ = std::move(image);
+  }
   screenDefined_ = true;
   ShowScreen();
 }
@@ -944,7 +954,16 @@ void Window::AdoptClient(Window& client) {
 
 // ---- ClientDc
 
-ClientDc::ClientDc(Window& window) : window_(window), dc_(window.ScreenImage()) {}
-ClientDc::~ClientDc() { window_.ShowScreen(); }
+ClientDc::ClientDc(Window& window) : window_(window), dc_(window.ScreenImage()) { ++window_.openClientDcs_; }
+
+ClientDc::~ClientDc() {
+  dc_.End();
+  if (--window_.openClientDcs_ == 0 && window_.screenResizePending_) {
+    window_.screenResizePending_ = false;
+    const Size s = window_.ClientSize();
+    window_.ResizeScreen(s.cx, s.cy);
+  }
+  window_.ShowScreen();
+}
 
 }  // namespace platform

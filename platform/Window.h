@@ -241,6 +241,7 @@ class Window {
 
  private:
   friend class FrameWindow;
+  friend class ClientDc;
   class HandlerScope;
   class ClientArea;
   class Host;
@@ -282,6 +283,10 @@ class Window {
   // False while the screen image was made for a hidden window and not yet
   // painted or filled: what it holds is undefined.
   bool screenDefined_ = false;
+  // ClientDcs open on the screen image: while any is, the image is not
+  // replaced (their painters hold it); a new size waits for the last one.
+  int openClientDcs_ = 0;
+  bool screenResizePending_ = false;
   ColorRef background_ = Rgb(255, 255, 255);
   Style style_ = Style::Overlapped;
   const AcceleratorTable* accelerators_ = nullptr;

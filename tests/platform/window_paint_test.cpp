@@ -113,6 +113,25 @@ TEST(WindowPaint, ClientDcDrawingShowsWhilePaintRuns) {
   EXPECT_EQ(PixelOf(win.ScreenImage(), 45, 45), kBackground);
 }
 
+TEST(WindowPaint, AResizeWaitsForTheClientDcThatIsOpen) {
+  PaintWin win;
+  win.Create();
+  win.Show();
+  win.Invalidate();
+  win.UpdateWindow();
+  {
+    platform::ClientDc live(win);
+    // A long trace pumps events: the window may be resized under it.
+    win.SetClientSize(kWidth + 60, kHeight + 40);
+    live->FillRect(platform::Rect{40, 40, 50, 50}, platform::Brush::Solid(kBlue));
+    EXPECT_EQ(win.ScreenImage().width(), kWidth);
+    EXPECT_EQ(PixelOf(win.ScreenImage(), 45, 45), kBlue);
+  }
+  EXPECT_EQ(win.ScreenImage().width(), kWidth + 60);
+  EXPECT_EQ(win.ScreenImage().height(), kHeight + 40);
+  EXPECT_EQ(PixelOf(win.ScreenImage(), 45, 45), kBlue);
+}
+
 class SizeWin : public platform::Window {
  public:
   SizeWin() { SetDeleteOnClose(false); }
