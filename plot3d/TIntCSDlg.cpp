@@ -119,6 +119,11 @@ void TIntCSDlg::UpdateButtons() {
   EnableControl(kCmMarkPoint, CanMarkPoint());
 }
 
+void TIntCSDlg::RefillCombo() {
+  T2ComboDlg::RefillCombo();
+  if (IsCreated()) UpdateButtons();
+}
+
 bool TIntCSDlg::CanMarkPoint() const { return hasPoint_ && owner_.LastUsed < owner_.LastSlot; }
 
 void TIntCSDlg::CmMarkPoint() {

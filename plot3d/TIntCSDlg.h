@@ -40,6 +40,8 @@ class TIntCSDlg : public T2ComboDlg {
   // room for one.
   void CmMarkPoint();
   bool CanMarkPoint() const;
+  // The lists follow the inventory, and "marcar punto" the room left in it.
+  void RefillCombo() override;
   // The step the next search starts with (0..100).
   std::int16_t NextStep() const { return step_; }
 

@@ -22,6 +22,13 @@ TIntCSDlg* Open(Plot3DWin& w) {
   return dynamic_cast<TIntCSDlg*>(w.Tool3Dialog(Tool3::CurveSurface));
 }
 
+// The plane z = 1 - x and the line (t, 2t, t), which meet at t = 0.5.
+TIntCSDlg* OpenOnPlaneAndLine(Plot3DWin& w) {
+  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
+  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
+  return Open(w);
+}
+
 TEST(CurveSurface, TheDefaultSurfaceAndCurveMeetOnceAtSinOne) {
   Plot3DWin w;
   const int s = w.Add3(kind::Surface, {"", "", "sin(xx+yy)/(xx+yy)"}, {-kPi + 0.00001L, kPi}, {-kPi + 0.00001L, kPi});
@@ -93,9 +100,7 @@ TEST(CurveSurface, APointOutsideTheSurfacesBoxIsNone) {
 
 TEST(CurveSurface, SaveStoresTheChosenCoordinateInTheLetter) {
   Plot3DWin w;
-  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
-  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
-  TIntCSDlg* d = Open(w);
+  TIntCSDlg* d = OpenOnPlaneAndLine(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->HasPoint());
   EXPECT_NEAR(d->PointT(), 0.5, 1e-15L);
@@ -110,9 +115,7 @@ TEST(CurveSurface, SaveStoresTheChosenCoordinateInTheLetter) {
 
 TEST(CurveSurface, MarkPointAddsAPointRecordAndTheDialogGoesOnFollowingTheInventory) {
   Plot3DWin w;
-  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
-  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
-  TIntCSDlg* d = Open(w);
+  TIntCSDlg* d = OpenOnPlaneAndLine(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->HasPoint());
   ASSERT_TRUE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
@@ -129,12 +132,13 @@ TEST(CurveSurface, MarkPointAddsAPointRecordAndTheDialogGoesOnFollowingTheInvent
 
 TEST(CurveSurface, MarkPointWaitsForAPointAndForRoom) {
   Plot3DWin w;
-  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
-  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
-  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
-  TIntCSDlg* d = Open(w);
+  TIntCSDlg* d = OpenOnPlaneAndLine(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->HasPoint());
+  EXPECT_TRUE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
+  // The inventory fills while the dialog is open.
+  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
+  w.RefreshToolDialogs(true);
   EXPECT_FALSE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
   const std::int16_t last = w.LastUsed;
   d->CmMarkPoint();
@@ -143,9 +147,7 @@ TEST(CurveSurface, MarkPointWaitsForAPointAndForRoom) {
 
 TEST(CurveSurface, ThePointShowsOverThePictureWhileTheDialogDoes) {
   Plot3DWin w;
-  w.Add3(kind::Surface, {"", "", "1-x"}, {-1, 1}, {-2, 2});
-  w.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
-  TIntCSDlg* d = Open(w);
+  TIntCSDlg* d = OpenOnPlaneAndLine(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->HasPoint());
   const platform::ColorRef ink = w.ContrastColor(w.ColorSlot[1]);
