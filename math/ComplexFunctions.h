@@ -218,7 +218,13 @@ bool CDivideEdge(long double x, long double y, long double& out, int32_t& sign);
     out = x / y;
     return true;
   }
-  return CDivideEdge(x, y, out, sign);
+  // Through locals: a reference handed out of line would keep the caller's
+  // value and sign in memory on the common path too.
+  long double edge;
+  int32_t edgeSign = sign;
+  const bool ok = CDivideEdge(x, y, edge, edgeSign);
+  out = edge;
+  return ok;
 }
 
 // The product outside the common range (beyond 2^+-1000).
@@ -239,7 +245,10 @@ bool RMultiplyEdge(long double x, long double y, long double& out);
     out = quick;
     return true;
   }
-  return RMultiplyEdge(x, y, out);
+  long double edge;  // a local, as in CDivide
+  const bool ok = RMultiplyEdge(x, y, edge);
+  out = edge;
+  return ok;
 }
 
 // Moderate bases and small exponents keep every partial product of

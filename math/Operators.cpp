@@ -51,7 +51,7 @@ template <class Rule>
 [[gnu::always_inline]] inline bool RealPowWhole(long double x, std::int32_t n, long double y, long double& v) {
   if (n >= 0 && n <= SmallPowerLimit) {
     bool ok = false;
-    WithWhole<SmallPowerLimit>(n, [&](auto w) { ok = WholePower<decltype(w)::value>(x, v); });
+    WithWhole<SmallPowerLimit>(n, [&](auto w) KV_INLINE_LAMBDA { ok = WholePower<decltype(w)::value>(x, v); });
     return ok;
   }
   if (n >= 0) return RealIntPower(n, x, v);

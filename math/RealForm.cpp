@@ -104,6 +104,15 @@ bool AnyRunning(const RealBatch& x) {
   return false;
 }
 
+// Whether every running point can take `units` more work without reaching
+// the next check: then no pass gives a point up, and each pass's work can be
+// added where the pass ends instead of in a pass over the points of its own.
+bool FitsBelowCheck(const RealBatch& x, long long units) {
+  for (std::int32_t p = x.begin; p < x.end; ++p)
+    if (x.running[p] != 0 && x.work[p] + units >= x.next) return false;
+  return true;
+}
+
 // After a body's first pass: a point still running whose record a step left
 // alone cannot go on (its last record is the point before's, not known yet).
 void CheckFirstPass(RealBatch& x, const RealStep& loop, std::int32_t i) {
@@ -151,17 +160,21 @@ void SumRange(RealBatch& x, const RealStep& s, std::int32_t i, std::int32_t l, s
     x.acc[p] = product ? 1.0L : 0.0L;
   }
   ChargePoints(x, terms);
+  const bool quiet = x.begin < x.end && FitsBelowCheck(x, terms * s.bodyCost);
   const BatchColumn saved = x.varSlots[s.slot];
   x.varSlots[s.slot] = {&x.index, nullptr, true};
   x.live = x.running;
-  for (long long k = l; k <= h && AnyRunning(x); ++k) {
+  bool anyRunning = AnyRunning(x);
+  for (long long k = l; k <= h && anyRunning; ++k) {
     x.index = static_cast<long double>(k);
-    ChargePoints(x, s.bodyCost);
+    if (!quiet) ChargePoints(x, s.bodyCost);
     x.pass = k == l ? RealBatch::Pass::First : RealBatch::Pass::Carry;
     RunSteps(x, i + 1, s.end);
     const BatchColumn body = x.Operand(s.c);
+    anyRunning = false;
     for (std::int32_t p = x.begin; p < x.end; ++p) {
       if (x.running[p] == 0) continue;
+      if (quiet) x.work[p] += s.bodyCost;
       const long double v = body.At(p);
       if (body.Failed(p) || (product && !RMultiply(v, x.acc[p], x.acc[p]))) {
         x.running[p] = 0;
@@ -169,8 +182,12 @@ void SumRange(RealBatch& x, const RealStep& s, std::int32_t i, std::int32_t l, s
         continue;
       }
       if (!product) x.acc[p] += v;
+      anyRunning = true;
     }
-    if (k == l) CheckFirstPass(x, s, i);
+    if (k == l) {
+      CheckFirstPass(x, s, i);
+      anyRunning = anyRunning && AnyRunning(x);
+    }
   }
   x.live = nullptr;
   x.pass = RealBatch::Pass::Chain;
@@ -246,18 +263,25 @@ void IterBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
   const BatchColumn saved = x.varSlots[s.slot];
   long double* previous = x.Values(i);  // the last pass's values, read as X
   x.pass = RealBatch::Pass::Carry;
-  for (std::int32_t n = 1; n < s.node->aux && AnyRunning(x); ++n) {
-    ChargePoints(x, 1 + s.bodyCost);
+  const long long passes = s.node->aux > 1 ? s.node->aux - 1 : 0;
+  const bool quiet = x.begin < x.end && FitsBelowCheck(x, passes * (1 + s.bodyCost));
+  bool anyRunning = AnyRunning(x);
+  for (std::int32_t n = 1; n < s.node->aux && anyRunning; ++n) {
+    if (!quiet) ChargePoints(x, 1 + s.bodyCost);
     for (std::int32_t p = x.begin; p < x.end; ++p) previous[p] = x.acc[p];
     x.varSlots[s.slot] = {previous, nullptr, false};
     RunSteps(x, i + 1, s.end);
     const BatchColumn again = x.Operand(s.c);
+    anyRunning = false;
     for (std::int32_t p = x.begin; p < x.end; ++p) {
       if (x.running[p] == 0) continue;
+      if (quiet) x.work[p] += 1 + s.bodyCost;
       x.acc[p] = again.At(p);
       if (again.Failed(p)) {
         x.running[p] = 0;
         failed[p] = 1;
+      } else {
+        anyRunning = true;
       }
     }
   }

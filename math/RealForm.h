@@ -46,6 +46,10 @@
 #include "math/Geometry.h"
 #include "math/Operators.h"
 
+// A lambda the loop around it must not call out of line (GCC keeps a
+// lambda called from several places as a function of its own).
+#define KV_INLINE_LAMBDA __attribute__((always_inline))
+
 struct RealStep;
 struct RealNode;
 struct RealRun;
@@ -323,6 +327,11 @@ template <auto K>
     return K(a, b, v);
 }
 
+// RealIntPower away from the plain bases, kept out of line.
+[[gnu::noinline, gnu::cold]] inline bool WholePowerEdge(std::int32_t n, long double x, long double& out) {
+  return RealIntPower(n, x, out);
+}
+
 // x^N for a whole N: RealIntPower with N known, its unguarded squarings
 // unrolled in place.
 template <int N>
@@ -338,13 +347,16 @@ template <int N>
     out = r;
     return true;
   }
-  return RealIntPower(N, x, out);
+  long double edge;  // a local: out stays in a register on the common path
+  const bool ok = WholePowerEdge(N, x, edge);
+  out = edge;
+  return ok;
 }
 
 // Calls f with std::integral_constant<int, n> for 0 <= n <= Limit.
 template <int Limit, class F>
 [[gnu::always_inline]] inline void WithWhole(std::int32_t n, F f) {
-  [&]<int... I>(std::integer_sequence<int, I...>) {
+  [&]<int... I>(std::integer_sequence<int, I...>) KV_INLINE_LAMBDA {
     static_cast<void>(((n == I && (f(std::integral_constant<int, I>{}), true)) || ...));
   }(std::make_integer_sequence<int, Limit + 1>{});
 }
@@ -416,7 +428,13 @@ long double WholeNode(const RealNode& n, RealRun& run) {
 
 template <class Point>
 void RealBatch::RunRecording(std::int32_t i, std::int32_t nodeRecord, Point point) {
+  // Locals: the byte stores below may alias any field of the batch.
   std::int32_t* rec = Records(i);
+  std::uint8_t* const jump = this->jump;
+  const std::uint8_t* const live = this->live;
+  const bool detection = this->detection;
+  const std::int32_t begin = this->begin, end = this->end;
+  auto Live = [live](std::int32_t p) { return live == nullptr || live[p] != 0; };
   switch (pass) {
     case Pass::Chain: {
       std::int32_t prev = ChainStart(i, nodeRecord);
@@ -465,15 +483,17 @@ void RealBatch::RunRecording(std::int32_t i, std::int32_t nodeRecord, Point poin
 
 // One kernel over the batch's points; UA, UB: the operand is uniform.
 template <auto K, bool UA, bool UB>
-void KernelColumn(RealBatch& x, const RealStep& s, std::int32_t i, const BatchColumn& A, const BatchColumn& B) {
+void KernelColumn(RealBatch& x, const RealStep& s, std::int32_t i, const BatchColumn A, const BatchColumn B) {
+  const std::int32_t begin = x.begin, end = x.end;
   long double* out = x.Values(i);
   std::uint8_t* failed = x.Failed(i);
   const long double* a = A.v;
   const long double* b = B.v;
   ExprNode& node = *s.node;
   if constexpr (KernelRecords<K>) {
+    const OpJump jumpRule = s.jump;
     bool any = false;
-    x.RunRecording(i, node.aux, [&](std::int32_t p, std::int32_t& branch) {
+    x.RunRecording(i, node.aux, [&](std::int32_t p, std::int32_t& branch) KV_INLINE_LAMBDA {
       if (A.Failed(p) || B.Failed(p)) {
         out[p] = 0.0L;
         failed[p] = 1;
@@ -486,22 +506,36 @@ void KernelColumn(RealBatch& x, const RealStep& s, std::int32_t i, const BatchCo
       out[p] = v;
       failed[p] = !ok;
       any |= !ok;
-      return BranchJumps(s.jump, false, branch, bp);
+      return BranchJumps(jumpRule, false, branch, bp);
     });
     x.SetColumn(i, any);
   } else {
     std::int32_t unused = 0;
     bool any = false;
     if (A.failed == nullptr && B.failed == nullptr) {
-      for (std::int32_t p = x.begin; p < x.end; ++p) {
+      // The flags are written from the first point that fails: a column
+      // where none fails needs none.
+      std::int32_t p = begin;
+      for (; p < end; ++p) {
         long double v = 0.0L;
         const bool ok = CallKernel<K>(a[UA ? 0 : p], b[UB ? 0 : p], v, unused, node);
         out[p] = v;
-        failed[p] = !ok;
-        any |= !ok;
+        if (!ok) [[unlikely]]
+          break;
+      }
+      if (p < end) {
+        std::memset(failed + begin, 0, static_cast<std::size_t>(p - begin));
+        failed[p] = 1;
+        any = true;
+        for (++p; p < end; ++p) {
+          long double v = 0.0L;
+          const bool ok = CallKernel<K>(a[UA ? 0 : p], b[UB ? 0 : p], v, unused, node);
+          out[p] = v;
+          failed[p] = !ok;
+        }
       }
     } else {
-      for (std::int32_t p = x.begin; p < x.end; ++p) {
+      for (std::int32_t p = begin; p < end; ++p) {
         if (A.Failed(p) || B.Failed(p)) {
           out[p] = 0.0L;
           failed[p] = 1;
@@ -521,11 +555,12 @@ void KernelColumn(RealBatch& x, const RealStep& s, std::int32_t i, const BatchCo
 
 // x^N over a column of bases, N known for the whole batch.
 template <int N>
-void WholeColumn(RealBatch& x, std::int32_t i, const BatchColumn& base) {
+void WholeColumn(RealBatch& x, std::int32_t i, const BatchColumn base) {
+  const std::int32_t begin = x.begin, end = x.end;
   long double* out = x.Values(i);
   std::uint8_t* failed = x.Failed(i);
   bool any = false;
-  for (std::int32_t p = x.begin; p < x.end; ++p) {
+  for (std::int32_t p = begin; p < end; ++p) {
     if (base.Failed(p)) {
       out[p] = 0.0L;
       failed[p] = 1;
@@ -722,7 +757,7 @@ void SelectBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
   long double* out = x.Values(i);
   std::uint8_t* failed = x.Failed(i);
   bool any = false;
-  auto point = [&](std::int32_t p, std::int32_t& record) {
+  auto point = [&](std::int32_t p, std::int32_t& record) KV_INLINE_LAMBDA {
     long double v;
     const bool ok =
         Rule::Apply(!L.Failed(p), !C.Failed(p), !R.Failed(p), L.At(p), C.At(p), R.At(p), slotOk, var.At(p), v, record);
@@ -735,7 +770,8 @@ void SelectBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
     x.RunRecording(i, Rule::Memo ? node.branchMemo : node.aux, point);
   } else {
     std::int32_t unused = 0;
-    for (std::int32_t p = x.begin; p < x.end; ++p) point(p, unused);
+    const std::int32_t begin = x.begin, end = x.end;
+    for (std::int32_t p = begin; p < end; ++p) point(p, unused);
   }
   x.SetColumn(i, any);
 }

@@ -567,6 +567,10 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
       "ITER(5,X^2-0.5)",
       "ITER(4,1/X+FLOOR(X))",
       "ITER(3,IFPOS(X|X-1,X+2))",
+      // Loops the same at every point, reaching the check only at the points
+      // an earlier loop brought close to it.
+      "SUM(N*N,N,1,IFPOS(333000|X-5.9,1))+SUM(N*N,N,1,1000)",
+      "SUM(N*N,N,1,IFPOS(333000|X-5.9,1))+ITER(400,X*X*0.5)",
       // A first pass that leaves TAN's branch number alone (LN fails in the
       // piece not taken): the point before's number carries on.
       "ITER(3,IFPOS(TAN(LN(X))|X-1.5,X+1))",
