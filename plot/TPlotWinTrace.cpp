@@ -23,7 +23,6 @@ constexpr long double kTiny = 1e-16L;
 constexpr std::size_t kTableLimit = 1'000'000;
 
 long double Length(LdPoint3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-LdPoint3 Scaled(LdPoint3 v, long double k) { return {v.x * k, v.y * k, v.z * k}; }
 
 bool IsImplicitKind(std::uint16_t k) { return k == 204 || k == 305; }
 bool IsTrajectoryKind(std::uint16_t k) { return k == 210 || k == 310; }
@@ -170,14 +169,14 @@ void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long do
   }
   SetVariable(VarTable::SlotT, tn);
   if (!s.stop) {
-    const LdPoint3 k1 = Scaled(f0, dt);
+    const LdPoint3 k1 = Times(f0, dt);
     const LdPoint3 q = Plus(p, k1);
     if (testView) s.go = IsProjectedPointInView(q) && IsProjectedPointInView(p);
     conditions(p);
     if (s.go) {
       LdPoint3 f1{};
       EvalTreesAtPoint(q, field, f1);
-      const LdPoint3 k2 = Scaled(f1, dt);
+      const LdPoint3 k2 = Times(f1, dt);
       if (zeroFlag && !TimeWindow) s.stop = Length(f1) < ZeroVectorTolerance;
       if (AbruptAngleStop && !s.stop && !TimeWindow) s.stop = LdPoint3::Dot(k1, k2) < 0.0L;
       LdPoint3 mean{};

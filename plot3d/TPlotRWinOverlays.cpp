@@ -24,8 +24,6 @@ constexpr std::int32_t kSliceSamples = 100;
 constexpr long double kTiny = 1e-16L;
 constexpr std::int32_t kVectorPieces = 40;
 
-LdPoint3 Plus(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-
 // d made of length 1; left as it is when shorter than kTiny.
 LdPoint3 Unit(LdPoint3 d) {
   const long double n = std::sqrt(LdPoint3::Dot(d, d));
