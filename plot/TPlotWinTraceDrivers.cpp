@@ -10,6 +10,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
 #include "plot/StartLists.h"
 #include "plot/Stroke.h"
@@ -221,6 +222,10 @@ DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
                           LevelVariable <= DefRec::SelectZ;
   if (r.kind == 204) {
     d.Init(r.kind, TreeDy + 8, TreeDx, -1, 0, 0, flag);
+  } else if (r.kind == kind::Intersection) {
+    // The curve two surfaces meet in runs along the cross product of their
+    // normals, which the record keeps in trees 4, 5, 6.
+    d.Init(r.kind, TreeDx, TreeDy, TreeDz, 0, 0, flag);
   } else if (levelCurve) {
     // A level curve of F = 0 in the plane where one coordinate is fixed
     // runs along the cross product of that axis with the gradient of F

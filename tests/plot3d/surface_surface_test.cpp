@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/Codepage.h"
+#include "platform/Dc.h"
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/Plot3Commands.h"
@@ -239,6 +241,23 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
   }
   EXPECT_TRUE(d->ListChanged());
   EXPECT_EQ(d->LineItems().size(), found.size());
+  // The trace window draws them: a start point follows the tangent the
+  // record keeps, not the coordinate trees.
+  EXPECT_EQ(found[0].argA, TreeDx);
+  {
+    platform::Bitmap image(tw->TargetWidth, tw->TargetHeight);
+    const platform::ColorRef background = platform::Rgb(192, 192, 192);
+    image.Fill(background);
+    {
+      platform::Dc dc(image);
+      tw->DrawAll(dc);
+    }
+    int inked = 0;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) inked += image.GetPixel(x, y) != background;
+    // A circle of radius sqrt(3) in a view about 4.5 units across.
+    EXPECT_GT(inked, tw->TargetHeight);
+  }
 
   // Discarding takes the branches back and the trace window away.
   ASSERT_TRUE(d->Press(platform::Dialog::kIdCancel));
