@@ -43,6 +43,10 @@ inline constexpr std::uint16_t Intersection = 317;
 inline constexpr std::uint16_t ComplexMap = 401;
 inline constexpr std::uint16_t PlaneMap = 402;
 inline constexpr std::uint16_t Map3 = 403;
+// The families by their hundreds: 2D curves, 3D objects, mappings.
+inline constexpr bool IsPlaneKind(std::uint16_t k) { return k > 200 && k < 300; }
+inline constexpr bool IsSpaceKind(std::uint16_t k) { return k > 300 && k < 400; }
+inline constexpr bool IsMappingKind(std::uint16_t k) { return k >= ComplexMap && k <= Map3; }
 }  // namespace kind
 
 // Derivation codes the plot core itself tests.
@@ -96,6 +100,15 @@ inline std::int16_t ToolListing(const ExmpRec& r) { return r.aux[1]; }  // [26]
 inline long double& IntegralStart(ExmpRec& r) { return r.realParam; }      // [61]
 inline std::int16_t& IntegralStartLetter(ExmpRec& r) { return r.aux[0]; }  // [24]
 inline std::int16_t& WebSteps(ExmpRec& r) { return r.aux[5]; }             // [34] 201 web
+// A polynomial through points (201 with byte 59): its degree.
+inline std::int16_t& PolynomialDegree(ExmpRec& r) { return r.aux[4]; }       // [32]
+inline std::int16_t PolynomialDegree(const ExmpRec& r) { return r.aux[4]; }  // [32]
+// An orbital system (219): its body count, and the body its positions are
+// taken from (the count itself: the centre of gravity).
+inline std::int16_t& BodyCount(ExmpRec& r) { return r.aux[0]; }              // [24]
+inline std::int16_t BodyCount(const ExmpRec& r) { return r.aux[0]; }
+inline std::int16_t& OriginIndex(ExmpRec& r) { return r.aux[1]; }            // [26]
+inline std::int16_t OriginIndex(const ExmpRec& r) { return r.aux[1]; }
 // The coordinate an intersection curve (317) computes from its own tree
 // rather than through its constraint: -2 x, -1 y, 0 z; plus 2 it numbers
 // both that tree and the coordinate.
@@ -109,7 +122,13 @@ inline std::uint8_t& WebArrows(ExmpRec& r) { return r.flags[6]; }      // [55] 2
 inline std::uint8_t& WebFromAxis(ExmpRec& r) { return r.flags[7]; }    // [56] 201 web
 inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }      // [24] 307
 inline std::int16_t& AxisCode(ExmpRec& r) { return r.aux[1]; }         // [26] 307 bands
+inline std::int16_t AxisCode(const ExmpRec& r) { return r.aux[1]; }
 inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }       // [32] 205, 308
+// A parametric curve (203) run over a parameter of its own: its slot (0: t).
+inline std::int16_t ParameterSlot(const ExmpRec& r) { return r.aux[4]; }  // [32] 203
+// The segment and line renderers clear this byte of a vertical one.
+inline std::uint8_t& NotVertical(ExmpRec& r) { return r.flags[11]; }    // [60] 205, 208
+inline bool NotVertical(const ExmpRec& r) { return r.flags[11] != 0; }
 // Arrows of curves and segments (203, 205, 304, 308): the head's length in
 // world units (kept from the screen for printing); ArrowSetting below is its
 // size in pixels minus 10, ArrowParameter the t of a curve's arrow.
@@ -121,6 +140,8 @@ inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; }  // [351]
 // the side (F x sign >= 0 inside); and the region's dart colour.
 inline std::int16_t RelationWord(const ExmpRec& r) { return r.aux[0]; }     // [24] 204
 inline std::int16_t DartColour(const ExmpRec& r) { return r.aux[1]; }       // [26] 204
+inline std::int16_t& RelationWord(ExmpRec& r) { return r.aux[0]; }
+inline std::int16_t& DartColour(ExmpRec& r) { return r.aux[1]; }
 // A surface of revolution whose arc and angle bounds come from its links.
 inline bool RevolutionParams(const ExmpRec& r) { return r.flags[7] != 0; }  // [56] 307
 inline std::uint8_t& RevolutionParams(ExmpRec& r) { return r.flags[7]; }
@@ -199,6 +220,8 @@ inline long double& DomainLow2(ExmpRec& r) { return r.domainLow.y; }     // [131
 inline long double& DomainHigh1(ExmpRec& r) { return r.domainHigh.x; }   // [141]
 inline long double& DomainHigh2(ExmpRec& r) { return r.domainHigh.y; }   // [151]
 inline long double& FirstValue(ExmpRec& r) { return r.extra[0].x; }      // [281] 207, 307
+// 307: the axis a x + b y = c turned about, as (a, b, c).
+inline LdPoint3& RevolutionAxis(ExmpRec& r) { return r.extra[0]; }      // [281]
 inline long double& SecondValue(ExmpRec& r) { return r.extra[0].y; }     // [291]
 inline long double& ThirdValue(ExmpRec& r) { return r.extra[0].z; }      // [301]
 inline long double& ArrowParameter(ExmpRec& r) { return r.extra[3].x; }  // [371] 203, 304

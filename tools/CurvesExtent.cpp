@@ -54,7 +54,8 @@ void SampleCurve(TPlotWin& w, ExmpRec& r, Box& box) {
   int slot = graph ? VarTable::SlotX : VarTable::SlotT;
   // A parametric curve may run over a variable of its own (the mapping grid
   // uses a private one), as it does when it is drawn.
-  if (r.kind == kind::Parametric && r.aux[4] > 0 && r.aux[4] <= kLastParameterSlot) slot = r.aux[4];
+  const std::int16_t own = exmp::ParameterSlot(r);
+  if (r.kind == kind::Parametric && own > 0 && own <= kLastParameterSlot) slot = own;
   FamilySweep family(w, r);
   for (int member = 0; member <= family.Last(); ++member, family.Next()) {
     for (long double v = lo + kStartOffset; v < hi; v += step) {

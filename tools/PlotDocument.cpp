@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "math/RecordIo.h"
+#include "plot/ExmpKind.h"
 #include "plot/ItemMap.h"
 #include "plot/StartLists.h"
 
@@ -11,14 +12,10 @@ namespace plotdoc {
 namespace {
 
 // Kinds whose byte 50 older files left set.
-bool IsImplicitKind(std::uint16_t kind) { return kind == 204 || kind == 305; }
+bool IsImplicitKind(std::uint16_t k) { return k == kind::Implicit || k == kind::ImplicitSurface; }
 
-constexpr std::uint16_t kRevolutionKind = 307;
-constexpr std::uint16_t kOrbitalKind = 219;
 constexpr int kFewestBodies = 2;
 constexpr int kMostBodies = 11;    // the tables hold 12 entries: bodies and the centre
-constexpr int kGridFieldFlag = 1;  // the 16-bit field at offset 26
-constexpr int kDegreeField = 4;    // the 16-bit field at offset 32
 constexpr int kMaxDegree = 8;
 constexpr std::uint16_t kMarkedColour = 1000;
 
@@ -27,17 +24,17 @@ constexpr std::size_t kColourOffset = 461;
 
 // The grid count compiling doubles: the file keeps the base count.
 std::uint16_t StoredGridCount(const ExmpRec& r) {
-  const std::int16_t field = r.aux[kGridFieldFlag];
+  const std::int16_t field = exmp::AxisCode(r);
   const std::uint16_t m = r.divisions[0];
-  if (r.kind != kRevolutionKind || field <= 0) return m;
+  if (r.kind != kind::Revolution || field <= 0) return m;
   return static_cast<std::uint16_t>(m / 2 + (field < 11 ? 1 : 0));
 }
 
 // And back: the grid the equation dialog keeps for a stored count.
 std::uint16_t GridFromStored(const ExmpRec& r) {
-  const std::int16_t field = r.aux[kGridFieldFlag];
+  const std::int16_t field = exmp::AxisCode(r);
   const std::uint16_t s = r.divisions[0];
-  if (r.kind != kRevolutionKind || field <= 0) return s;
+  if (r.kind != kind::Revolution || field <= 0) return s;
   if (field < 11) return static_cast<std::uint16_t>(s < 1 ? 0 : 2 * (s - 1));
   return static_cast<std::uint16_t>(2 * s);
 }
@@ -80,8 +77,9 @@ bool ParentsFit(const ExmpRec& r, int index) {
 
 // An orbital system's body count, origin and body list fit its tables.
 bool OrbitalSystemFits(const ExmpRec& r) {
-  const int n = r.aux[0];
-  return n >= kFewestBodies && n <= kMostBodies && r.aux[1] >= 0 && r.aux[1] <= n &&
+  const int n = exmp::BodyCount(r);
+  const int origin = exmp::OriginIndex(r);
+  return n >= kFewestBodies && n <= kMostBodies && origin >= 0 && origin <= n &&
          r.defList.size() == static_cast<std::size_t>(n + 1);
 }
 
@@ -95,10 +93,10 @@ std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameByte
   if (r.Is3DSurface(true) && !ExmpRec::GridFits(static_cast<std::int16_t>(r.divisions[0]),
                                                 static_cast<std::int16_t>(r.divisions[1])))
     return Fail(in);
-  if (version < 11 && IsImplicitKind(r.kind)) r.flags[1] = 0;
-  if (r.IsLagrange() && (r.aux[kDegreeField] < 1 || r.aux[kDegreeField] > kMaxDegree)) return Fail(in);
+  if (version < 11 && IsImplicitKind(r.kind)) exmp::RestrictionByte(r) = 0;
+  if (r.IsLagrange() && (exmp::PolynomialDegree(r) < 1 || exmp::PolynomialDegree(r) > kMaxDegree)) return Fail(in);
   if (!ReadDefRecPiece(in, r.defList) || !ReadPointListPiece(in, r.pointList)) return Fail(in);
-  if (r.kind == kOrbitalKind && !OrbitalSystemFits(r)) return Fail(in);
+  if (r.kind == kind::Orbital && !OrbitalSystemFits(r)) return Fail(in);
   for (std::string& t : r.text) t = in.String(ExmpRec::MaxText);
   if (nameBytes > 0) e.name = in.FixedString(static_cast<std::size_t>(nameBytes));
   return in.Ok() ? 0 : RecordReadError;

@@ -131,6 +131,8 @@ struct PlotDocument {
   bool HasLock() const { return settings[WordLock] > 0; }
   bool HasEvalTexts() const { return settings[WordEvalTexts] > 0; }
   bool HasNotebook() const { return flags[FlagNoNotebook] == 0; }
+  // The flag byte set from the notebook text: stored only when there is one.
+  void MarkNotebook() { flags[FlagNoNotebook] = notebook.empty() ? 1 : 0; }
   bool HasBitmap() const { return settings[WordBitmap] == kBitmapMark; }
 };
 

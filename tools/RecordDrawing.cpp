@@ -15,6 +15,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
 #include "plot/TPlotWin.h"
+#include "tools/ToolFields.h"
 
 namespace records {
 
@@ -139,7 +140,7 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
     case kind::Point3: {
       const ExprNode* a = eval(TreeX);
       if (a == nullptr) return false;
-      if (r.flags[6] != 0) {
+      if (exmp::IsComplexForm(r)) {
         p = {a->value.re, a->value.im, 0};
       } else {
         const long double x = a->value.re;
@@ -152,7 +153,7 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
         if (!LdPoint2::FromPolarSelf(q)) return false;
         p = {q.x, q.y, 0};
       }
-      r.extra[0] = p;
+      tool::DrawnPoint(r) = p;
       return true;
     }
     default: return false;
@@ -164,7 +165,7 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
 std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, const DrawFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
-  const std::uint16_t governing = r.kind == kind::PointList ? static_cast<std::uint16_t>(r.aux[0]) : r.kind;
+  const std::uint16_t governing = r.kind == kind::PointList ? static_cast<std::uint16_t>(tool::ListParentKind(r)) : r.kind;
   const int level = static_cast<std::int16_t>(r.pen.b);
   const std::int32_t radius = win.MarkerPixelSize(dc, level);
   const std::int16_t c = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
@@ -177,7 +178,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
   const int count = r.kind == kind::PointList
                         ? static_cast<int>(std::min<std::size_t>({r.listCount, ExmpRec::ListValues, r.values.size()}))
                         : 1;
-  const int listSlot = std::clamp<int>(r.misc3, 0, 32);
+  const int listSlot = std::clamp<int>(tool::ListSlot(r), 0, 32);
   const bool is3D = governing == kind::SpaceCurve || governing == kind::Point3;
   FamilySweep family(win, r);
   for (int j = 0; j <= family.Last(); ++j) {
@@ -187,7 +188,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
       if (r.kind == kind::PointList) {
         t = r.values[static_cast<std::size_t>(k)];
         win.SetVariable(listSlot, t);
-        ok = t >= r.extra[1].x && t <= r.extra[1].y;
+        ok = t >= tool::ListDomain(r).x && t <= tool::ListDomain(r).y;
       }
       LdPoint3 p{};
       if (ok) ok = EvalPoint(win, r, governing, t, p);
@@ -202,22 +203,22 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         if (ok) {
           p.z = z->value.re;
           // Point mode: the coordinates are cylindrical (1) or spherical (2).
-          if (r.kind == kind::Point3 && r.aux[4] == 1) ok = p.FromCylindricalSelf();
-          if (r.kind == kind::Point3 && r.aux[4] == 2) ok = p.FromSphericalSelf();
-          r.extra[0] = p;
+          if (r.kind == kind::Point3 && exmp::PointMode(r) == 1) ok = p.FromCylindricalSelf();
+          if (r.kind == kind::Point3 && exmp::PointMode(r) == 2) ok = p.FromSphericalSelf();
+          tool::DrawnPoint(r) = p;
         }
         if (ok) ok = win.IsInBox3(p) && win.IsPointVisible(p) && win.EvalExample3(p);
       }
       LdPoint2 shown{};
       if (ok) {
         win.ProjectPoint(p, shown, t);
-        ok = r.kind >= 300 || win.PointInView(shown);
+        ok = !kind::IsPlaneKind(r.kind) || win.PointInView(shown);
       }
       if (ok) {
         r.domainLow = shown;
         platform::Point px{};
         win.WorldToPixelPoint(shown, px);
-        if (r.flags[10] != 0 && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
+        if (exmp::PointComponents(r) && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
         if (flags.pointHook) flags.pointHook(dc, i, p);
         TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, 1, radius);
         win.Twins().PointMarker(shown, level, radius, fill);

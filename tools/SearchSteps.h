@@ -10,6 +10,7 @@
 
 #include "math/ExmpRec.h"
 #include "math/VarTable.h"
+#include "plot/ExmpKind.h"
 
 namespace platform {
 class Dialog;
@@ -42,10 +43,10 @@ inline std::int16_t NextStep(std::int16_t index) {
   return static_cast<std::int16_t>(index + 1 >= kSteps ? 0 : index + 1);
 }
 
-inline bool IsSegmentOrLine(const ExmpRec& r) { return r.kind == 205 || r.kind == 208; }
+inline bool IsSegmentOrLine(const ExmpRec& r) { return r.kind == kind::Segment || r.kind == kind::Line; }
 // The segment and line renderers clear the not-vertical byte ([60]) of a
 // vertical one; its bounds then hold its x position and its y-range.
-inline bool IsVertical(const ExmpRec& r) { return IsSegmentOrLine(r) && r.flags[11] == 0; }
+inline bool IsVertical(const ExmpRec& r) { return IsSegmentOrLine(r) && !exmp::NotVertical(r); }
 // The tree y = f(x) of an explicit curve, a segment or a line.
 inline ExprNode* CurveTree(const ExmpRec& r) { return (IsSegmentOrLine(r) ? r.tree[TreeDz] : r.tree[TreeY]).get(); }
 

@@ -20,10 +20,6 @@ constexpr int kCareful = 2;                // "cuidado!"
 constexpr int kListExtent = 1000;
 constexpr int kYes = 6;
 
-// The region fields of an implicit record: the side and its colour.
-std::int16_t& Sign(ExmpRec& r) { return r.aux[0]; }    // [24]
-std::int16_t& Colour(ExmpRec& r) { return r.aux[1]; }  // [26]
-
 // The record's text with its first "=" made the inequality sign (or, with
 // no "=", its first character).
 std::string InequalityText(std::string text, std::int16_t sign) {
@@ -77,7 +73,7 @@ void TCentroidDlg::RefillLists() {
     ExmpRec& r = Plot.Example(i);
     if (r.kind != kind::Implicit) continue;
     ListAdd(kCurveList, r.text[TextDescription], i);
-    if (Sign(r) != 0) ListAdd(kInequalityList, InequalityText(r.text[TextDescription], Sign(r)), i);
+    if (exmp::RelationWord(r) != 0) ListAdd(kInequalityList, InequalityText(r.text[TextDescription], exmp::RelationWord(r)), i);
   }
   if (Mode() % 2 == 0) CmMode();
 }
@@ -111,8 +107,8 @@ void TCentroidDlg::SetSign(std::int16_t sign) {
   const std::int16_t i = ChooseEntry(kCurveList);
   if (i < 0) return;
   ExmpRec& r = Plot.Example(i);
-  Sign(r) = sign;
-  Colour(r) = Plot.ColorSlot[kRegionColourSlot];
+  exmp::RelationWord(r) = sign;
+  exmp::DartColour(r) = Plot.ColorSlot[kRegionColourSlot];
   Plot.Modified = true;
   RefillLists();
   Plot.Repaint(1);
@@ -121,7 +117,7 @@ void TCentroidDlg::SetSign(std::int16_t sign) {
 void TCentroidDlg::CmErase() {
   const std::int16_t i = ChooseEntry(kInequalityList);
   if (i < 0) return;
-  Sign(Plot.Example(i)) = 0;
+  exmp::RelationWord(Plot.Example(i)) = 0;
   Plot.Modified = true;
   RefillLists();
   Plot.Repaint(1);
@@ -131,7 +127,7 @@ void TCentroidDlg::CmEraseAll() {
   TMsgDlg ask(&Plot, "YNMBOX", platform::LoadString(kCareful), platform::LoadString(kEraseAllQuestion));
   if (ask.Execute() != kYes) return;
   for (int i = 0; i <= Plot.LastUsed; ++i)
-    if (Plot.Example(i).kind == kind::Implicit) Sign(Plot.Example(i)) = 0;
+    if (Plot.Example(i).kind == kind::Implicit) exmp::RelationWord(Plot.Example(i)) = 0;
   Plot.Modified = true;
   RefillLists();
   Plot.Repaint(1);

@@ -28,10 +28,10 @@ bool UsesSlot(std::uint16_t k, int slot) {
     return false;
   };
   switch (slot) {
-    case 0: return in({203, 210, 212, 304, 310, 312, 401, 402});
-    case 1: return in({201, 203, 210, 212, 304, 310, 312, 402});
-    case 2: return in({202, 204, 211, 301, 304, 310, 312});
-    case 3: return k == 305;
+    case 0: return in({kind::Parametric, kind::Trajectory, kind::Recursion, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3, kind::ComplexMap, kind::PlaneMap});
+    case 1: return in({kind::Explicit, kind::Parametric, kind::Trajectory, kind::Recursion, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3, kind::PlaneMap});
+    case 2: return in({kind::Polar, kind::Implicit, kind::SlopeField, kind::Surface, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3});
+    case 3: return k == kind::ImplicitSurface;
     default: return false;
   }
 }
@@ -252,11 +252,11 @@ void TCombineDlg::UpdateButtons() {
   const std::uint16_t kg = ChosenKind2;
   const bool same = chosen && kf == kg;
   for (int id : {kCmSum, kCmDifference, kCmProduct}) EnableControl(id, same);
-  const bool divides = same && kf != kind::Parametric && kf != kind::Recursion && (kf < 300 || kf == kind::Trajectory3);
+  const bool divides = same && kf != kind::Parametric && kf != kind::Recursion && (kind::IsPlaneKind(kf) || kf == kind::Trajectory3);
   EnableControl(kCmQuotient, divides);
   EnableControl(kCmPower, divides);
   static constexpr std::pair<std::uint16_t, std::uint16_t> kComposable[] = {
-      {201, 201}, {310, 310}, {312, 312}, {401, 203}, {401, 401}, {402, 203}, {402, 402}};
+      {kind::Explicit, kind::Explicit}, {kind::Trajectory3, kind::Trajectory3}, {kind::Recursion3, kind::Recursion3}, {kind::ComplexMap, kind::Parametric}, {kind::ComplexMap, kind::ComplexMap}, {kind::PlaneMap, kind::Parametric}, {kind::PlaneMap, kind::PlaneMap}};
   bool composes = false;
   for (const auto& [a, b] : kComposable) composes = composes || (chosen && kf == a && kg == b);
   EnableControl(kCmCompose, composes);

@@ -5,9 +5,6 @@
 
 namespace {
 
-// A record the tool dialogs list while this word is not negative (the
-// mapping windows set it to -1 on the grid records they make themselves).
-std::int16_t ToolListingWord(const ExmpRec& r) { return r.aux[1]; }  // [26]
 
 }  // namespace
 
@@ -30,7 +27,8 @@ bool TComboDlg::IsListed(const KindMask& mask, const ExmpRec& r) const {
   // A kind past the mask is not listed (and not read past the mask).
   if (r.kind >= kKindMaskSize || mask[r.kind] == 0) return false;
   if (!AcceptPolynomial && exmp::IsPolynomial(r)) return false;
-  if (ToolListingWord(r) < 0) return false;
+  // The mapping windows hide the grid records they make themselves.
+  if (exmp::ToolListing(r) < 0) return false;
   return AcceptDerived || static_cast<std::int16_t>(r.derivation) <= 0;
 }
 

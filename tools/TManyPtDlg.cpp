@@ -96,10 +96,10 @@ void TManyPtDlg::CmDraw() {
   ExmpRec& r = Scratch;
   std::uint16_t code = 0;
   r.pen.c = GetCheck(kCircle) == 1 ? 1 : 0;
-  r.flags[10] = GetCheck(kComponents) == 1 ? 1 : 0;
-  r.flags[7] = GetCheck(kComponentsDotted) == 1 ? 1 : 0;
-  r.flags[8] = GetCheck(kArc) == 1 ? 1 : 0;
-  r.flags[11] = GetCheck(kArcDotted) == 1 ? 1 : 0;
+  exmp::SpectrumByte(r) = GetCheck(kComponents) == 1 ? 1 : 0;
+  exmp::PointStyleByte(r) = GetCheck(kComponentsDotted) == 1 ? 1 : 0;
+  exmp::WatchByte(r) = GetCheck(kArc) == 1 ? 1 : 0;
+  exmp::JoinByte(r) = GetCheck(kArcDotted) == 1 ? 1 : 0;
   const int size = ReadInt(GetText(kSizeEdit));
   if (size < 1) code = kMsgOutOfRange;
   r.pen.b = static_cast<std::uint16_t>(std::max(size, 1));
@@ -115,9 +115,9 @@ void TManyPtDlg::CmDraw() {
   const int system = System();
   r.fieldMode = static_cast<std::uint16_t>(system);
   if (Plot.Dimension == 3)
-    r.aux[4] = static_cast<std::int16_t>(system);
+    exmp::PointMode(r) = static_cast<std::int16_t>(system);
   else
-    r.flags[9] = system > 0 ? 1 : 0;
+    exmp::ArrowPolarByte(r) = system > 0 ? 1 : 0;
   if (code == 0) code = paste ? Plot.PasteClipboardPoints(r) : Plot.BuildPointListFormula(r);
   if (code > 0) Plot.MessageById(code);
 }

@@ -1,6 +1,7 @@
 #include "tools/TPlot111Win.h"
 
 #include "platform/Resources.h"
+#include "plot/ExmpKind.h"
 #include "shell/TPlotFrame.h"
 #include "tools/TComboDlg.h"
 
@@ -64,14 +65,14 @@ void TPlot111Win::RemapItemReferences(const ItemMap& map) {
 }
 
 void TPlot111Win::CmTraceTrajectory() {
-  const std::int16_t field = Is3D() ? 310 : 210;
+  const std::int16_t field = Is3D() ? kind::Trajectory3 : kind::Trajectory;
   if (OpenToolSlot(ToolDialogSlot::TraceTrajectory, {field, -1}) == nullptr) return;
   UpdateMenuChecks(true);
   Invalidate();
 }
 
 void TPlot111Win::CeTraceTrajectory(platform::CommandEnabler& ce) {
-  const std::uint16_t field = Is3D() ? 310 : 210;
+  const std::uint16_t field = Is3D() ? kind::Trajectory3 : kind::Trajectory;
   bool found = false;
   for (int i = 0; i <= LastUsed && !found; ++i) found = Example(i).kind == field && !Example(i).defList.empty();
   ce.Enable(found);

@@ -159,24 +159,24 @@ std::int16_t TPlot11Win::FirstItemOfKind(std::initializer_list<std::uint16_t> ki
 }
 
 KindList TPlot11Win::CombinationKinds() const {
-  if (Is3D()) return {301, 302, 303, 304, 310, 312, 315, 316, -1};
-  return {201, 202, 203, 210, 211, 212, 401, 402, -1};
+  if (Is3D()) return {kind::Surface, kind::CylSurface, kind::ParamSurface, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3, kind::Plane, kind::SphSurface, -1};
+  return {kind::Explicit, kind::Polar, kind::Parametric, kind::Trajectory, kind::SlopeField, kind::Recursion, kind::ComplexMap, kind::PlaneMap, -1};
 }
 
 void TPlot11Win::CloseToolDialogs(bool force) {
   auto closeUnless = [&](ToolDialogSlot slot, bool keep) {
     if (force || !keep) CloseToolDialog(slot);
   };
-  closeUnless(ToolDialogSlot::Ivp10, HasItemOfKind({210, 310}));
-  closeUnless(ToolDialogSlot::Ivp12, HasItemOfKind({212, 312}));
-  closeUnless(ToolDialogSlot::Ivp11, HasItemOfKind({211}));
-  closeUnless(ToolDialogSlot::Inequalities, HasItemOfKind({204}));
-  closeUnless(ToolDialogSlot::ArcLength, HasItemOfKind({201, 202, 203, 304}));
+  closeUnless(ToolDialogSlot::Ivp10, HasItemOfKind({kind::Trajectory, kind::Trajectory3}));
+  closeUnless(ToolDialogSlot::Ivp12, HasItemOfKind({kind::Recursion, kind::Recursion3}));
+  closeUnless(ToolDialogSlot::Ivp11, HasItemOfKind({kind::SlopeField}));
+  closeUnless(ToolDialogSlot::Inequalities, HasItemOfKind({kind::Implicit}));
+  closeUnless(ToolDialogSlot::ArcLength, HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve}));
   bool keepCombination = false;
   if (Is3D())
-    keepCombination = HasItemOfKind({301, 302, 303, 304, 315, 316}) && HasItemOfKind({310, 312});
+    keepCombination = HasItemOfKind({kind::Surface, kind::CylSurface, kind::ParamSurface, kind::SpaceCurve, kind::Plane, kind::SphSurface}) && HasItemOfKind({kind::Trajectory3, kind::Recursion3});
   else if (Dimension == 2)
-    keepCombination = HasItemOfKind({201, 202, 203});
+    keepCombination = HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric});
   closeUnless(ToolDialogSlot::Combination, keepCombination);
   if (force) {
     CloseToolDialog(ToolDialogSlot::PointList);
@@ -303,16 +303,16 @@ bool TPlot11Win::ResizeInventory(std::int16_t lastIndex, bool keep) {
 
 void TPlot11Win::CmShowInventory() { ShowInventory(); }
 
-void TPlot11Win::CmPointList() { OpenToolSlot(ToolDialogSlot::PointList, {201, 202, 203, 304, -1}); }
+void TPlot11Win::CmPointList() { OpenToolSlot(ToolDialogSlot::PointList, {kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve, -1}); }
 
 void TPlot11Win::CmManyPoints() { OpenToolSlot(ToolDialogSlot::ManyPoints, {-1}); }
 
-void TPlot11Win::CmArcLength() { OpenToolSlot(ToolDialogSlot::ArcLength, {201, 202, 203, 304, -1}); }
+void TPlot11Win::CmArcLength() { OpenToolSlot(ToolDialogSlot::ArcLength, {kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve, -1}); }
 
 void TPlot11Win::CmCombination() { OpenToolSlot(ToolDialogSlot::Combination, CombinationKinds()); }
 
 void TPlot11Win::CmDistance() {
-  const std::int16_t pointKind = Is3D() ? 309 : 209;
+  const std::int16_t pointKind = Is3D() ? kind::Point3 : kind::Point;
   OpenToolSlot(ToolDialogSlot::Distance, {pointKind, -1});
 }
 
@@ -320,19 +320,19 @@ void TPlot11Win::CmTimeWindow(int id) { OpenTimeWindow(id - kCmTimeWindowFirst);
 
 void TPlot11Win::CeHasExamples(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
 
-void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({201, 202, 203, 304})); }
+void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve})); }
 
 void TPlot11Win::CeCombination(platform::CommandEnabler& ce) {
   if (Is3D())
-    ce.Enable(HasItemOfKind({301, 302, 303, 304, 315, 316}) || HasItemOfKind({310, 312}));
+    ce.Enable(HasItemOfKind({kind::Surface, kind::CylSurface, kind::ParamSurface, kind::SpaceCurve, kind::Plane, kind::SphSurface}) || HasItemOfKind({kind::Trajectory3, kind::Recursion3}));
   else
-    ce.Enable(HasItemOfKind({201, 202, 203, 210, 211, 212}));
+    ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::Trajectory, kind::SlopeField, kind::Recursion}));
 }
 
 void TPlot11Win::CeLineIntegral(platform::CommandEnabler& ce) {
-  const std::uint16_t field = Is3D() ? 310 : 210;
-  const std::uint16_t path = Is3D() ? 304 : 203;
+  const std::uint16_t field = Is3D() ? kind::Trajectory3 : kind::Trajectory;
+  const std::uint16_t path = Is3D() ? kind::SpaceCurve : kind::Parametric;
   ce.Enable(HasItemOfKind({field}) && HasItemOfKind({path}));
 }
 
-void TPlot11Win::CeDistance(platform::CommandEnabler& ce) { ce.Enable(CountExamplesOfKind(Is3D() ? 309 : 209) >= 2); }
+void TPlot11Win::CeDistance(platform::CommandEnabler& ce) { ce.Enable(CountExamplesOfKind(Is3D() ? kind::Point3 : kind::Point) >= 2); }

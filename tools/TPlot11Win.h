@@ -290,6 +290,10 @@ class TPlot11Win : public TPlot1Win {
   // The three blocks: the window's fields over the carried values; older
   // versions' defaults; the reader's limits; and the fields from a document.
   void CaptureBlocks(plotdoc::PlotDocument& doc);
+  // The window's state into the settings words, flag bytes and number slots.
+  void CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWords>& s);
+  void CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f);
+  void CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& n);
   void ConvertOlderBlocks(plotdoc::PlotDocument& doc);
   static void ClampBlocks(plotdoc::PlotDocument& doc);
   void AdoptBlocks(const plotdoc::PlotDocument& doc);

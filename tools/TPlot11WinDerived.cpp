@@ -14,6 +14,7 @@
 #include "tools/TManyPtDlg.h"
 #include "tools/TPlot11Win.h"
 #include "tools/TPtListDlg.h"
+#include "tools/ToolFields.h"
 #include "tools/TTraceTrajDlg.h"
 
 namespace {
@@ -25,22 +26,6 @@ constexpr long double kTinyLength = 1e-16L;
 // A vector of a trajectory spans this share of the view's diagonal.
 constexpr long double kLineShare = 0.35L;
 constexpr std::uint16_t OpVarR = OpVarA + 17;
-
-// Where a trajectory record keeps its start record and times.
-LdPoint3& StartPoint(ExmpRec& r) { return r.extra[4]; }
-long double& TargetTime(ExmpRec& r) { return r.extra[2].x; }
-long double& StartTime(ExmpRec& r) { return r.extra[2].y; }
-std::uint16_t& StartKind(ExmpRec& r) { return r.divisions[0]; }
-std::uint16_t& StartMethod(ExmpRec& r) { return r.divisions[1]; }
-std::uint16_t& StartParameter(ExmpRec& r) { return r.divisions[2]; }
-// The value text a tool record was taken at.
-std::string& ValueText(ExmpRec& r) { return r.text[TextFourth]; }
-// The degree of a Taylor polynomial.
-std::uint16_t& Degree(ExmpRec& r) { return r.misc1; }
-// The point list's numbers, parameter slot and its parent's kind and domain.
-std::int16_t& ListParentKind(ExmpRec& r) { return r.aux[0]; }
-std::uint16_t& ListSlot(ExmpRec& r) { return r.misc3; }
-LdPoint3& ListDomain(ExmpRec& r) { return r.extra[1]; }
 
 bool IsCombinationCode(std::uint16_t code) {
   switch (code) {
@@ -109,8 +94,7 @@ std::int16_t AppendFromParent(TPlot11Win& w, std::uint16_t kind, std::int16_t pa
   r.CopyFrom(w.Example(parent), false);
   r.ClearMarks();
   if (ownShape) {
-    r.flags[1] = 0;
-    r.flags[2] = 0;
+    tool::ClearRestriction(r);
     r.aux.fill(0);
   }
   r.SetText(TextFourth, a);
@@ -127,7 +111,7 @@ ExprPtr ParentAndValue(TPlot11Win& w, std::int16_t i, const ExmpRec*& parent) {
   ExmpRec& r = w.Example(i);
   if (r.parentA < 0 || r.parentA >= i) return nullptr;
   parent = &w.Example(r.parentA);
-  return w.CompileOrNull(ValueText(r));
+  return w.CompileOrNull(tool::ValueText(r));
 }
 
 }  // namespace
@@ -167,7 +151,7 @@ void TPlot11Win::AddTaylorRecord(std::int16_t parent, int degree, const std::str
   }
   const std::int16_t i = AppendFromParent(*this, kind::Explicit, parent, kCodeTaylor, a, false);
   if (i < 0) return;
-  Degree(Example(i)) = static_cast<std::uint16_t>(std::clamp(degree, 0, kMaxTaylorDegree));
+  tool::TaylorDegree(Example(i)) = static_cast<std::uint16_t>(std::clamp(degree, 0, kMaxTaylorDegree));
   if (!FinishToolRecord(*this, i, &TPlot11Win::RecomputeTaylor)) MessageById(kMsgNotUnderstood);
 }
 
@@ -177,7 +161,7 @@ bool TPlot11Win::RecomputeTaylor(std::int16_t i) {
   if (a == nullptr || parent->tree[TreeY] == nullptr) return false;
   ExmpRec& r = Example(i);
   const ExprNode* f = parent->tree[TreeY].get();
-  const int n = std::min<int>(Degree(r), kMaxTaylorDegree);
+  const int n = std::min<int>(tool::TaylorDegree(r), kMaxTaylorDegree);
   // f(a), f'(a)/1!, ..., f^(n)(a)/n!: each derivative at a, a kept as a tree.
   std::vector<ExprPtr> terms;
   ExprPtr d = Copy(f);
@@ -213,7 +197,7 @@ void TPlot11Win::AddTangentLineRecord(std::int16_t parent, const std::string& a)
   const std::int16_t i = AppendFromParent(*this, lineKind, parent, kCodeTangentLine, a, true);
   if (i < 0) return;
   ExmpRec& r = Example(i);
-  Degree(r) = 1;
+  tool::TaylorDegree(r) = 1;
   const int d = Dimension;
   r.domainLow.x = static_cast<long double>(4 * d - 13);
   r.domainHigh.x = static_cast<long double>(13 - 4 * d);
@@ -296,7 +280,7 @@ bool TPlot11Win::RecomputeMarkedPoint(std::int16_t i) {
     point[k] = explicitParent && c == 0 ? Copy(a.get()) : ExprNode::CloneAndSubstitute(source, letter, a.get());
     r.SetText(c, p.text[k]);
   }
-  if (explicitParent) r.SetText(TextX, ValueText(r));
+  if (explicitParent) r.SetText(TextX, tool::ValueText(r));
   for (int c = 0; c < 3; ++c) {
     const auto k = static_cast<std::size_t>(c);
     r.tree[k] = std::move(point[k]);
@@ -317,12 +301,12 @@ void TPlot11Win::CopyTraceFields(const DefRec& start, ExmpRec& r, std::int16_t p
   }
   r.parentA = parent;
   r.parentB = -1;
-  StartPoint(r) = start.at;
-  TargetTime(r) = t;
-  StartTime(r) = start.tFrom;
-  StartKind(r) = start.kind;
-  StartMethod(r) = static_cast<std::uint16_t>(start.selector);
-  StartParameter(r) = static_cast<std::uint16_t>(start.paramSlot);
+  tool::StartPoint(r) = start.at;
+  tool::TargetTime(r) = t;
+  tool::StartTime(r) = start.tFrom;
+  tool::StartKind(r) = start.kind;
+  tool::StartMethod(r) = static_cast<std::uint16_t>(start.selector);
+  tool::StartParameter(r) = static_cast<std::uint16_t>(start.paramSlot);
 }
 
 namespace {
@@ -330,9 +314,9 @@ namespace {
 // The trajectory of record i traced from its stored start to its target
 // time; false when a formula start does not evaluate.
 bool TraceToTarget(TPlot11Win& w, ExmpRec& r, LdPoint3& p) {
-  LdPoint3 at = StartPoint(r);
-  long double t0 = StartTime(r);
-  if (StartKind(r) > DefRec::FormulaKindOffset) {
+  LdPoint3 at = tool::StartPoint(r);
+  long double t0 = tool::StartTime(r);
+  if (tool::StartKind(r) > DefRec::FormulaKindOffset) {
     long double v[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
       if (k == 2 && w.Dimension != 3) continue;
@@ -342,12 +326,12 @@ bool TraceToTarget(TPlot11Win& w, ExmpRec& r, LdPoint3& p) {
     t0 = v[3];
   }
   DefRec d;
-  d.Init(static_cast<std::uint16_t>(StartKind(r) > DefRec::FormulaKindOffset ? StartKind(r) - DefRec::FormulaKindOffset
-                                                                             : StartKind(r)),
-         0, 1, 2, static_cast<std::int16_t>(StartMethod(r)), 0, 0);
+  d.Init(static_cast<std::uint16_t>(tool::StartKind(r) > DefRec::FormulaKindOffset ? tool::StartKind(r) - DefRec::FormulaKindOffset
+                                                                             : tool::StartKind(r)),
+         0, 1, 2, static_cast<std::int16_t>(tool::StartMethod(r)), 0, 0);
   d.at = at;
   d.tFrom = t0;
-  d.tTo = TargetTime(r);
+  d.tTo = tool::TargetTime(r);
   w.SaveVariables();
   w.TraceFromPoint(r.parentA, d, p);
   w.RestoreVariables();
@@ -394,9 +378,8 @@ void TPlot11Win::AddTrajVectorRecord(std::int16_t parent, const DefRec& start, l
     r.domainLow.x = 0.0L;
     r.domainHigh.x = hi;
     r.tableHigh = hi;
-    r.aux[0] = 0;
     // The vector ends in an arrowhead.
-    r.extra[1].y = 1;
+    exmp::UpperArrow(r) = 1;
   } else {
     long double hi = 2.0L;
     if (speed > kTinySpeed) {
@@ -426,7 +409,7 @@ bool TPlot11Win::RecomputeTrajVector(std::int16_t i) {
   LdPoint3 f{};
   SaveVariables();
   SetPointVariables(p);
-  SetVariable(VarTable::SlotT, TargetTime(r));
+  SetVariable(VarTable::SlotT, tool::TargetTime(r));
   bool ok = true;
   long double* out[3] = {&f.x, &f.y, &f.z};
   for (int c = 0; c < n && ok; ++c) {
@@ -458,17 +441,110 @@ void TPlot11Win::AddTangentPlaneRecord(std::int16_t parent, long double k, long 
   if (!AddItem(kind::Plane, -1.0L, 1.0L)) return;
   const std::int16_t i = LastUsed;
   ExmpRec& r = Example(i);
-  r.extra[0] = {k, m, 0.0L};
+  tool::TangentAt(r) = {k, m, 0.0L};
   r.parentA = parent;
   r.parentB = -1;
   r.derivation = kCodeTangentPlane;
   r.domainLow = {-1.0L, -1.0L};
   r.domainHigh = {1.0L, 1.0L};
-  r.aux[2] = static_cast<std::int16_t>(slot1 + 64);
-  r.aux[3] = static_cast<std::int16_t>(slot2 + 64);
+  tool::TangentLetterU(r) = static_cast<std::int16_t>(slot1 + tool::kTangentLetterBase);
+  tool::TangentLetterV(r) = static_cast<std::int16_t>(slot2 + tool::kTangentLetterBase);
   r.SetText(TextFifth, "2.0");
   if (FinishToolRecord(*this, i, &TPlot11Win::RecomputeTangentPlane)) ++CurrentLine;
 }
+
+namespace {
+
+// The normal and a point of a surface as trees in its two parameters (u, v),
+// and which letters those are; false when a tree is missing or has no
+// derivative.
+struct SurfaceFrame {
+  std::array<ExprPtr, 3> normal;
+  std::array<ExprPtr, 3> point;
+  std::uint16_t u = OpVarT;
+  std::uint16_t v = OpVarU;
+};
+
+// z = f(x, y): the normal (f_x, f_y, -1).
+bool GraphFrame(TPlot11Win& w, const ExmpRec& s, SurfaceFrame& out) {
+  out.u = OpVarX;
+  out.v = OpVarY;
+  const ExprNode* f = s.tree[TreeZ].get();
+  if (f == nullptr) return false;
+  out.normal[0] = w.Derivative(f, OpVarX);
+  out.normal[1] = w.Derivative(f, OpVarY);
+  if (out.normal[0] == nullptr || out.normal[1] == nullptr) return false;
+  out.normal[2] = Const(-1);
+  out.point = {Leaf(OpVarX), Leaf(OpVarY), Copy(f)};
+  return true;
+}
+
+// The surface (R cos T, R sin T, f): its normal r_R x r_T is
+// (sin T f_T - R cos T f_R, -(cos T f_T + R sin T f_R), R).
+bool CylindricalFrame(TPlot11Win& w, const ExmpRec& s, SurfaceFrame& out) {
+  out.u = OpVarR;
+  out.v = OpVarT;
+  const ExprNode* f = s.tree[TreeZ].get();
+  if (f == nullptr) return false;
+  ExprPtr fr = w.Derivative(f, OpVarR);
+  ExprPtr ft = w.Derivative(f, OpVarT);
+  if (fr == nullptr || ft == nullptr) return false;
+  auto sinT = [] { return Fn(OpSin, Leaf(OpVarT)); };
+  auto cosT = [] { return Fn(OpCos, Leaf(OpVarT)); };
+  out.normal[0] = Node(OpSub, Node(OpMul, sinT(), Copy(ft.get())),
+                       Node(OpMul, cosT(), Node(OpMul, Copy(fr.get()), Leaf(OpVarR))));
+  out.normal[1] = Node(OpSub, Const(0),
+                       Node(OpAdd, Node(OpMul, cosT(), Copy(ft.get())),
+                            Node(OpMul, sinT(), Node(OpMul, Copy(fr.get()), Leaf(OpVarR)))));
+  out.normal[2] = Leaf(OpVarR);
+  out.point = {Node(OpMul, Leaf(OpVarR), cosT()), Node(OpMul, Leaf(OpVarR), sinT()), Copy(f)};
+  return true;
+}
+
+// (x, y, z)(t, u): the normal r_t x r_u.
+bool ParametricFrame(TPlot11Win& w, const ExmpRec& s, SurfaceFrame& out) {
+  std::array<ExprPtr, 3> dt;
+  std::array<ExprPtr, 3> du;
+  for (std::size_t c = 0; c < 3; ++c) {
+    const ExprNode* x = s.tree[c].get();
+    if (x == nullptr) return false;
+    dt[c] = w.Derivative(x, OpVarT);
+    du[c] = w.Derivative(x, OpVarU);
+    if (dt[c] == nullptr || du[c] == nullptr) return false;
+    out.point[c] = Copy(x);
+  }
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::size_t j = (c + 1) % 3;
+    const std::size_t k = (j + 1) % 3;
+    out.normal[c] = Node(OpSub, Node(OpMul, Copy(dt[j].get()), Copy(du[k].get())),
+                         Node(OpMul, Copy(dt[k].get()), Copy(du[j].get())));
+  }
+  return true;
+}
+
+// The frame's trees taken at the tangent plane's point: at its numbers, or
+// at the parameters it follows.
+void TakeAtTangentPoint(TPlot11Win& w, ExmpRec& r, SurfaceFrame& frame) {
+  const bool fixed = tool::TangentLetterU(r) <= tool::kTangentLetterBase;
+  for (auto* trees : {&frame.normal, &frame.point}) {
+    for (ExprPtr& t : *trees) {
+      if (fixed) {
+        ExprNode::ReplaceCodeByConstant(t.get(), frame.u, tool::TangentAt(r).x);
+        ExprNode::ReplaceCodeByConstant(t.get(), frame.v, tool::TangentAt(r).y);
+        if (w.Evaluate(t.get())) w.Simplify(t.get());
+      } else {
+        // Both at once, so that a letter equal to the other variable is not renamed twice.
+        constexpr std::uint16_t kScratch = 0xFFF0;
+        ExprNode::ReplaceVariable(t.get(), frame.u, kScratch);
+        ExprNode::ReplaceVariable(t.get(), frame.v, static_cast<std::uint16_t>(tool::TangentLetterV(r)));
+        ExprNode::ReplaceVariable(t.get(), kScratch, static_cast<std::uint16_t>(tool::TangentLetterU(r)));
+      }
+      w.Prepare(t.get());
+    }
+  }
+}
+
+}  // namespace
 
 bool TPlot11Win::RecomputeTangentPlane(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
@@ -476,77 +552,15 @@ bool TPlot11Win::RecomputeTangentPlane(std::int16_t i) {
   const std::int16_t parent = r.parentA;
   if (parent < 0 || parent >= i) return false;
   const ExmpRec& s = Example(parent);
-  std::array<ExprPtr, 3> normal;
-  std::array<ExprPtr, 3> point;
-  std::uint16_t u = OpVarT;
-  std::uint16_t v = OpVarU;
-  if (s.kind == kind::Surface) {
-    u = OpVarX;
-    v = OpVarY;
-    const ExprNode* f = s.tree[TreeZ].get();
-    if (f == nullptr) return false;
-    normal[0] = Derivative(f, OpVarX);
-    normal[1] = Derivative(f, OpVarY);
-    if (normal[0] == nullptr || normal[1] == nullptr) return false;
-    normal[2] = Const(-1);
-    point = {Leaf(OpVarX), Leaf(OpVarY), Copy(f)};
-  } else if (s.kind == kind::CylSurface) {
-    // The surface (R cos T, R sin T, f): its normal r_R x r_T is
-    // (sin T f_T - R cos T f_R, -(cos T f_T + R sin T f_R), R).
-    u = OpVarR;
-    v = OpVarT;
-    const ExprNode* f = s.tree[TreeZ].get();
-    if (f == nullptr) return false;
-    ExprPtr fr = Derivative(f, OpVarR);
-    ExprPtr ft = Derivative(f, OpVarT);
-    if (fr == nullptr || ft == nullptr) return false;
-    auto sinT = [] { return Fn(OpSin, Leaf(OpVarT)); };
-    auto cosT = [] { return Fn(OpCos, Leaf(OpVarT)); };
-    normal[0] = Node(OpSub, Node(OpMul, sinT(), Copy(ft.get())),
-                     Node(OpMul, cosT(), Node(OpMul, Copy(fr.get()), Leaf(OpVarR))));
-    normal[1] = Node(OpSub, Const(0),
-                     Node(OpAdd, Node(OpMul, cosT(), Copy(ft.get())),
-                          Node(OpMul, sinT(), Node(OpMul, Copy(fr.get()), Leaf(OpVarR)))));
-    normal[2] = Leaf(OpVarR);
-    point = {Node(OpMul, Leaf(OpVarR), cosT()), Node(OpMul, Leaf(OpVarR), sinT()), Copy(f)};
-  } else {
-    std::array<ExprPtr, 3> dt;
-    std::array<ExprPtr, 3> du;
-    for (std::size_t c = 0; c < 3; ++c) {
-      const ExprNode* x = s.tree[c].get();
-      if (x == nullptr) return false;
-      dt[c] = Derivative(x, OpVarT);
-      du[c] = Derivative(x, OpVarU);
-      if (dt[c] == nullptr || du[c] == nullptr) return false;
-      point[c] = Copy(x);
-    }
-    for (std::size_t c = 0; c < 3; ++c) {
-      const std::size_t j = (c + 1) % 3;
-      const std::size_t k = (j + 1) % 3;
-      normal[c] = Node(OpSub, Node(OpMul, Copy(dt[j].get()), Copy(du[k].get())),
-                       Node(OpMul, Copy(dt[k].get()), Copy(du[j].get())));
-    }
-  }
-  const bool fixed = r.aux[2] < 65;
-  for (auto* trees : {&normal, &point}) {
-    for (ExprPtr& t : *trees) {
-      if (fixed) {
-        ExprNode::ReplaceCodeByConstant(t.get(), u, r.extra[0].x);
-        ExprNode::ReplaceCodeByConstant(t.get(), v, r.extra[0].y);
-        if (Evaluate(t.get())) Simplify(t.get());
-      } else {
-        // Both at once, so that a letter equal to the other variable is not renamed twice.
-        constexpr std::uint16_t kScratch = 0xFFF0;
-        ExprNode::ReplaceVariable(t.get(), u, kScratch);
-        ExprNode::ReplaceVariable(t.get(), v, static_cast<std::uint16_t>(r.aux[3]));
-        ExprNode::ReplaceVariable(t.get(), kScratch, static_cast<std::uint16_t>(r.aux[2]));
-      }
-      Prepare(t.get());
-    }
-  }
+  SurfaceFrame frame;
+  const bool built = s.kind == kind::Surface      ? GraphFrame(*this, s, frame)
+                     : s.kind == kind::CylSurface ? CylindricalFrame(*this, s, frame)
+                                                  : ParametricFrame(*this, s, frame);
+  if (!built) return false;
+  TakeAtTangentPoint(*this, r, frame);
   for (std::size_t c = 0; c < 3; ++c) {
-    r.tree[c] = std::move(normal[c]);
-    r.tree[TreeDx + c] = std::move(point[c]);
+    r.tree[c] = std::move(frame.normal[c]);
+    r.tree[TreeDx + c] = std::move(frame.point[c]);
   }
   BuildKindTrees(i);
   MakeDescription(i);
@@ -588,16 +602,16 @@ bool TPlot11Win::DrawPointList(std::int16_t i) {
   ExmpRec& r = Example(i);
   const std::int16_t parent = r.parentA;
   if (parent < 0 || parent >= i) return false;
-  const ExmpRec& p = Example(parent);
+  ExmpRec& p = Example(parent);
   // The record holds at most ListValues numbers; the rest of the text is ignored.
   const std::vector<long double> numbers = ScanNumberList(r.text[TextFourth], ExmpRec::ListValues);
   r.values.assign(ExmpRec::ListValues, 0.0L);
   std::copy(numbers.begin(), numbers.end(), r.values.begin());
   r.listCount = static_cast<std::uint16_t>(numbers.size());
-  ListDomain(r) = {p.domainLow.x, p.domainHigh.x, 0.0L};
-  ListParentKind(r) = static_cast<std::int16_t>(p.kind);
-  ListSlot(r) = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
-  r.flags[11] = p.flags[11];
+  tool::ListDomain(r) = {p.domainLow.x, p.domainHigh.x, 0.0L};
+  tool::ListParentKind(r) = static_cast<std::int16_t>(p.kind);
+  tool::ListSlot(r) = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
+  exmp::WebPolarByte(r) = exmp::WebPolarByte(p);  // how the parent reads its trees
   for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
   MakeDescription(i);
   return true;

@@ -7,6 +7,7 @@
 
 #include "math/NumberFormat.h"
 #include "math/RecordHelpers.h"
+#include "plot/ExmpKind.h"
 #include "plot/TFnListDlg.h"
 #include "plot/TSlideDlg.h"
 #include "shell/TNoteWin.h"
@@ -20,9 +21,6 @@ namespace {
 constexpr std::int16_t kFillOpaque = 891;
 constexpr std::int16_t kFillXor = 893;
 constexpr std::int16_t kNameLengthStored = static_cast<std::int16_t>(kNameSlot - 1);
-constexpr std::uint16_t kDrawListKind = 215;
-constexpr std::uint16_t kOrbitalKind = 219;
-constexpr int kImplicitSeedFlag = 9;  // the byte at offset 58
 constexpr long double kTiny = 1e-16L;
 
 std::int16_t Word(bool on) { return on ? 1 : 0; }
@@ -80,13 +78,16 @@ void TakeRange(const std::array<long double, kNumberSlots>& n, int slot, LdPoint
 // ------------------------------------------------------------ blocks 2 to 4
 
 void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
-  auto& s = doc.settings;
-  auto& f = doc.flags;
-  auto& n = doc.numbers;
-  s = CarriedSettings;
-  f = CarriedFlags;
-  n = CarriedNumbers;
+  doc.settings = CarriedSettings;
+  doc.flags = CarriedFlags;
+  doc.numbers = CarriedNumbers;
+  CaptureSettings(doc.settings);
+  CaptureView3(doc);
+  CaptureFlags(doc.flags);
+  CaptureNumbers(doc.numbers);
+}
 
+void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWords>& s) {
   s[WordDecimals] = Decimals;
   s[WordMode] = static_cast<std::int16_t>(Mode);
   s[WordLevel1] = LevelSetting1;
@@ -124,8 +125,9 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   GetRiemannDialogState(riemann);
   for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
   for (int w = 57; w < kSettingsWords; ++w) s[w] = 0;
-  CaptureView3(doc);
+}
 
+void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) {
   const TDlg* inventory = InventoryDialog();
   f[FlagInventoryShown] = IsShown(inventory) ? 1 : 0;
   f[3] = GridDots ? 1 : 0;
@@ -144,9 +146,11 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   }
   const TNoteWin* notebook = Notebook();
   f[FlagNotebookHidden] = notebook == nullptr || notebook->Hidden || !notebook->IsVisible() ? 1 : 0;
+  f[0] = View().FreeAspect() ? 0 : 1;
+}
 
+void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& n) {
   const WorldView& view = View();
-  f[0] = view.FreeAspect() ? 0 : 1;
   n[0] = view.Centre().x;
   n[1] = view.Centre().y;
   n[2] = view.HalfWidth().x;
@@ -348,7 +352,7 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   for (int i = 0; i <= LastUsed; ++i) {
     const auto k = static_cast<std::int16_t>(i);
     if (IsExplicitWithFlag(k)) StorePolynomialPoints(k);
-    if (Example(i).kind == kOrbitalKind) StoreBodies(k);
+    if (Example(i).kind == kind::Orbital) StoreBodies(k);
     StoredExample e;
     e.record.InitCopy(Example(i), true);
     e.name = Names[static_cast<std::size_t>(i)].substr(0, kNameSlot - 1);
@@ -378,7 +382,7 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
     notebook->TakeText();
     doc.notebook = notebook->TextBuf;
   }
-  doc.flags[FlagNoNotebook] = doc.notebook.empty() ? 1 : 0;
+  doc.MarkNotebook();
   doc.bitmapName = HeldBitmapName();
 }
 
@@ -407,9 +411,9 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     const auto k = static_cast<std::int16_t>(i);
     const int family = r.kind % 100;
     if (family >= 10 && family <= 12) CurrentIvpRecord[static_cast<std::size_t>(family - 10)] = k;
-    if (r.kind >= 401 && r.kind <= 403) MappingIndex = k;
-    if (r.kind == 204 || r.kind == 305) r.flags[kImplicitSeedFlag] = 1;
-    if (r.kind == kDrawListKind) {
+    if (kind::IsMappingKind(r.kind)) MappingIndex = k;
+    if (r.kind == kind::Implicit || r.kind == kind::ImplicitSurface) exmp::SeedSearch(r) = 1;
+    if (r.kind == kind::PointList) {
       const std::int16_t n = ScanNumberList(r.text[TextFourth], r.values);
       r.listCount = static_cast<std::uint16_t>(std::max<std::int16_t>(n, 0));
     }
@@ -418,7 +422,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     ItemFlags[static_cast<std::size_t>(i)] = e.marked ? 1 : 0;
     LastUsed = k;
     if (Example(i).derivation < 1) MakeDescription(k);
-    if (Example(i).kind == kOrbitalKind) ScaleSystem(k);
+    if (Example(i).kind == kind::Orbital) ScaleSystem(k);
   }
   for (int k = 0; k < 3; ++k) AxisNames[k] = doc.axisNames[static_cast<std::size_t>(k)];
   // A lock without a password guards nothing.

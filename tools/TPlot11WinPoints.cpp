@@ -23,8 +23,8 @@ bool TPlot11Win::EnterPoint(int mode) {
   if (mode >= kModePolarFirst && mode <= kModePolarLast) exmp::ArrowPolarByte(r) = 1;
   if (mode < kModePolarFirst || Is3D()) exmp::WebPolarByte(r) = 1;
   exmp::PolynomialByte(r) = 0;
-  if (mode == kModeComplex) r.flags[6] = 1;  // one complex number for x and y
-  r.aux[4] = static_cast<std::int16_t>(mode);
+  if (mode == kModeComplex) exmp::ComplexByte(r) = 1;  // one complex number for x and y
+  exmp::PointMode(r) = static_cast<std::int16_t>(mode);
   if (!RunEquationDialog(i)) return false;
 
   ++CurrentLine;  // a cancelled point gives the next example the same colour

@@ -42,7 +42,7 @@ void TPlotAWin::Destroy() {
 bool TPlotAWin::IsDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
-  return r.kind >= 201 && r.kind <= 299 && exmp::ToolListing(r) >= 0;
+  return kind::IsPlaneKind(r.kind) && exmp::ToolListing(r) >= 0;
 }
 
 void TPlotAWin::UpdateMenuChecks(bool redraw) {
@@ -244,6 +244,74 @@ int RiemannOverlayRule(std::uint16_t mask) {
   return RuleLeft;
 }
 
+namespace {
+
+// f and g at one x of the overlay's variable.
+struct RiemannSample {
+  long double f = 0, g = 0;
+  bool ok = false;
+};
+
+RiemannSample SampleAt(TPlotAWin& w, ExprNode* F, ExprNode* G, long double x) {
+  RiemannSample s;
+  s.ok = w.EvalAt(F, TPlotAWin::kRiemannVariable, x, s.f) && w.EvalAt(G, TPlotAWin::kRiemannVariable, x, s.g) &&
+         std::isfinite(s.f) && std::isfinite(s.g);
+  return s;
+}
+
+// The outline of one strip from x0 to x1 under a rule, each side through
+// the curve's values at the left end, the middle and the right end: level
+// at `level`, straight between the ends, or the parabola through the three.
+class StripOutline {
+ public:
+  StripOutline(int rule, const LdRect& box, long double pixel) : rule_(rule), box_(box), pixel_(pixel) {}
+
+  // Lower side forward (by g), upper side backward (by f), closed.
+  const std::vector<LdPoint2>& Strip(long double x0, long double x1, const RiemannSample& s0,
+                                     const RiemannSample& sm, const RiemannSample& s1, const RiemannSample& level) {
+    points_.clear();
+    Side(x0, x1, s0.g, sm.g, s1.g, level.g, false);
+    Side(x0, x1, s0.f, sm.f, s1.f, level.f, true);
+    points_.push_back(points_.front());
+    return points_;
+  }
+
+ private:
+  long double Row(long double y) const { return std::clamp(y, box_.ymin, box_.ymax); }
+
+  void Side(long double x0, long double x1, long double yl, long double ym, long double yr, long double level,
+            bool back) {
+    if (rule_ == RuleTrapezoid) {
+      points_.push_back({back ? x1 : x0, Row(back ? yr : yl)});
+      points_.push_back({back ? x0 : x1, Row(back ? yl : yr)});
+      return;
+    }
+    if (rule_ != RuleSimpson) {
+      points_.push_back({back ? x1 : x0, Row(level)});
+      points_.push_back({back ? x0 : x1, Row(level)});
+      return;
+    }
+    const long double w = x1 - x0;
+    const long double xm = (x0 + x1) * 0.5L;
+    const long double pa = 2.0L * (yl + yr - 2.0L * ym) / (w * w);
+    const long double pb = (yr - yl) / w;
+    const long double steps = std::round(0.06L * w / pixel_);
+    const int m = std::max(2, 2 * static_cast<int>(std::min(steps, 100000.0L)));
+    for (int s = 0; s <= m; ++s) {
+      const long double x = back ? x1 - w * s / m : x0 + w * s / m;
+      const long double d = x - xm;
+      points_.push_back({x, Row((pa * d + pb) * d + ym)});
+    }
+  }
+
+  int rule_;
+  LdRect box_;
+  long double pixel_;
+  std::vector<LdPoint2> points_;
+};
+
+}  // namespace
+
 std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::int16_t g) {
   if (!IsValidIndex(f) || Example(f).tree[TreeY] == nullptr) return 0;
   Twins().Section(ExportSection::RiemannOverlay);
@@ -262,70 +330,27 @@ std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::i
   const long double a = Integration.riemannInterval.x;
   const long double b = Integration.riemannInterval.y;
   const long double h = (b - a) / n;
-  const LdRect box = View().Limits();
-  const long double pixel = View().UnitsPerPixel().x;
-  auto row = [&](long double y) { return std::clamp(y, box.ymin, box.ymax); };
+  StripOutline outline(rule, View().Limits(), View().UnitsPerPixel().x);
+  std::vector<std::uint8_t> solid;
 
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kRiemannColourSlot], 1), 0));
   SaveVariables();
-  struct Sample {
-    long double f = 0, g = 0;
-    bool ok = false;
-  };
-  auto at = [&](long double x) {
-    Sample s;
-    s.ok = EvalAt(F, kRiemannVariable, x, s.f) && EvalAt(G, kRiemannVariable, x, s.g) && std::isfinite(s.f) &&
-           std::isfinite(s.g);
-    return s;
-  };
-  std::vector<LdPoint2> outline;
-  std::vector<std::uint8_t> solid;
-  // One side of a strip from x0 to x1 (backward when `back`): level at v,
-  // straight between the ends, or the parabola through ends and middle.
-  auto side = [&](long double x0, long double x1, long double yl, long double ym, long double yr, long double level,
-                  bool back) {
-    if (rule == RuleTrapezoid) {
-      outline.push_back({back ? x1 : x0, row(back ? yr : yl)});
-      outline.push_back({back ? x0 : x1, row(back ? yl : yr)});
-      return;
-    }
-    if (rule != RuleSimpson) {
-      outline.push_back({back ? x1 : x0, row(level)});
-      outline.push_back({back ? x0 : x1, row(level)});
-      return;
-    }
-    const long double w = x1 - x0;
-    const long double xm = (x0 + x1) * 0.5L;
-    const long double pa = 2.0L * (yl + yr - 2.0L * ym) / (w * w);
-    const long double pb = (yr - yl) / w;
-    const long double steps = std::round(0.06L * w / pixel);
-    const int m = std::max(2, 2 * static_cast<int>(std::min(steps, 100000.0L)));
-    for (int s = 0; s <= m; ++s) {
-      const long double x = back ? x1 - w * s / m : x0 + w * s / m;
-      const long double d = x - xm;
-      outline.push_back({x, row((pa * d + pb) * d + ym)});
-    }
-  };
-
   std::uint16_t key = 0;
   long double x0 = a;
-  Sample s0 = at(x0);
+  RiemannSample s0 = SampleAt(*this, F, G, x0);
   for (std::int32_t k = 1; k <= n && key != kStopKey; ++k) {
     const long double x1 = k == n ? b : x0 + h;
     const long double xm = (x0 + x1) * 0.5L;
     const long double xr = x0 + h * RandomLd(0.0L, 1.0L);
-    const Sample sr = at(xr);
-    const Sample sm = at(xm);
-    const Sample s1 = at(x1);
-    const Sample& level = rule == RuleLeft ? s0 : rule == RuleMidpoint ? sm : rule == RuleRight ? s1 : sr;
+    const RiemannSample sr = SampleAt(*this, F, G, xr);
+    const RiemannSample sm = SampleAt(*this, F, G, xm);
+    const RiemannSample s1 = SampleAt(*this, F, G, x1);
+    const RiemannSample& level = rule == RuleLeft ? s0 : rule == RuleMidpoint ? sm : rule == RuleRight ? s1 : sr;
     const bool needsAll = rule == RuleTrapezoid || rule == RuleSimpson;
     if (needsAll ? (s0.ok && sm.ok && s1.ok) : level.ok) {
-      outline.clear();
-      side(x0, x1, s0.g, sm.g, s1.g, level.g, false);
-      side(x0, x1, s0.f, sm.f, s1.f, level.f, true);
-      outline.push_back(outline.front());
-      solid.assign(outline.size(), 1);
-      DrawWorldPolyline(dc, outline.data(), solid.data(), static_cast<int>(outline.size()) - 1, 0);
+      const std::vector<LdPoint2>& points = outline.Strip(x0, x1, s0, sm, s1, level);
+      solid.assign(points.size(), 1);
+      DrawWorldPolyline(dc, points.data(), solid.data(), static_cast<int>(points.size()) - 1, 0);
     }
     x0 = x1;
     s0 = s1;

@@ -3,18 +3,11 @@
 // of curvature, a parametric curve built symbolically).
 #include "plot/ExmpKind.h"
 #include "tools/TPlotAWin.h"
+#include "tools/ToolFields.h"
 
 namespace {
 
 constexpr std::uint16_t kFailed = 1;
-
-// The roulette's settings, where the cycloid entry dialog keeps them.
-long double& Start(ExmpRec& r) { return r.extra[0].x; }
-long double& Radius(ExmpRec& r) { return r.extra[0].y; }
-long double& Arm(ExmpRec& r) { return r.extra[0].z; }
-std::uint8_t& LeftSide(ExmpRec& r) { return r.flags[6]; }
-// The kind of the curve a roulette or an evolute was made from.
-std::int16_t& SourceKind(ExmpRec& r) { return r.aux[0]; }
 
 bool ValidSource(const TPlotAWin& w, std::int16_t i) {
   if (!w.IsValidIndex(i)) return false;
@@ -33,12 +26,13 @@ std::uint16_t TPlotAWin::AddRouletteRecord(std::int16_t source, bool left, long 
   r.derivation = kCodeRoulette;
   r.parentA = source;
   r.parentB = -1;
-  SourceKind(r) = static_cast<std::int16_t>(Example(source).kind);
-  LeftSide(r) = left ? 1 : 0;
-  Start(r) = start;
-  Radius(r) = radius;
-  Arm(r) = arm;
-  r.extra[1] = LdPoint3{1.0L / radius, arm / radius, 0.0L};
+  tool::SourceKind(r) = static_cast<std::int16_t>(Example(source).kind);
+  // The roulette's settings, where the cycloid entry dialog keeps them.
+  exmp::LeftSideByte(r) = left ? 1 : 0;
+  exmp::FirstValue(r) = start;
+  exmp::SecondValue(r) = radius;
+  exmp::ThirdValue(r) = arm;
+  exmp::CycloidRatios(r) = LdPoint3{1.0L / radius, arm / radius, 0.0L};
   r.realParam = start;  // the description shows the start from here
   if (!RecomputeRoulette(i)) {
     DropLastExample();
@@ -58,7 +52,7 @@ bool TPlotAWin::RecomputeRoulette(std::int16_t i) {
   r.tree[TreeY] = ExprNode::Clone(src.tree[TreeY].get());
   r.tree[TreeDx] = ExprNode::Clone(src.tree[TreeDx].get());
   r.tree[TreeDy] = ExprNode::Clone(src.tree[TreeDy].get());
-  SourceKind(r) = static_cast<std::int16_t>(src.kind);
+  tool::SourceKind(r) = static_cast<std::int16_t>(src.kind);
   if (explicitSource) {
     r.tree[TreeX] = ExprNode::MakeLeaf(OpVarT);
     ExprNode::RenameXToT(r.tree[TreeY].get());
@@ -79,7 +73,7 @@ std::uint16_t TPlotAWin::AddEvoluteRecord(std::int16_t source) {
   r.derivation = kCodeEvolute;
   r.parentA = source;
   r.parentB = -1;
-  SourceKind(r) = static_cast<std::int16_t>(Example(source).kind);
+  tool::SourceKind(r) = static_cast<std::int16_t>(Example(source).kind);
   if (!RecomputeEvolute(i)) {
     DropLastExample();
     return kFailed;
@@ -91,7 +85,7 @@ std::uint16_t TPlotAWin::AddEvoluteRecord(std::int16_t source) {
 bool TPlotAWin::RecomputeEvolute(std::int16_t i) {
   if (!ValidSource(*this, i)) return false;
   ExmpRec& r = Example(i);
-  SourceKind(r) = static_cast<std::int16_t>(Example(r.parentA).kind);
+  tool::SourceKind(r) = static_cast<std::int16_t>(Example(r.parentA).kind);
   BuildCurvatureTrees(i);
   if (!r.tree[TreeX] || !r.tree[TreeY]) return false;
   PrepareExample(i);

@@ -251,7 +251,7 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   WriteSurfaceLinks(r, links);
   if (curve.kind == kind::Parametric || curve.kind == kind::Segment) exmp::ArrowPolarByte(r) = exmp::IsPolar(curve) ? 1 : 0;
   r.SetText(TextSixth, curve.text[TextDescription]);
-  r.extra[0] = {s.axis[0], s.axis[1], s.axis[2]};
+  exmp::RevolutionAxis(r) = {s.axis[0], s.axis[1], s.axis[2]};
   r.domainLow = {0.0L, 0.0L};
   r.domainHigh = {1.0L, 1.0L};
   exmp::RestrictionByte(r) = 1;

@@ -7,6 +7,7 @@
 // of L (1, m); and formulas in x and y (implicit curves, fields, recursions)
 // are read at the inverse map, so that the copy at q is the source at p.
 #include <cmath>
+#include <optional>
 
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
@@ -163,7 +164,7 @@ void MakeCartesian(ExmpRec& r) {
 void AskRetrace(ExmpRec& r) {
   if (r.kind != kind::Implicit) return;
   r.FreeDefList();
-  r.flags[7] = 1;
+  exmp::SearchPending(r) = 1;
 }
 
 // The source of derived record i; null when the record names itself or a
@@ -310,34 +311,37 @@ bool TPlotAWin::RecomputeTransformLine(std::int16_t i) {
 bool TPlotAWin::RecomputeReflection(std::int16_t i) { return RecomputeRotation(i); }
 
 // Both the reflections and the rotations: the map differs, the steps do not.
-bool TPlotAWin::RecomputeRotation(std::int16_t i) {
-  const ExmpRec* src = SourceOf(*this, i);
-  if (src == nullptr || !CanReflect(src->kind)) return false;
-  ExmpRec& r = Example(i);
-  const std::uint16_t code = r.derivation;
-  if (!IsMirrorCode(code) && code != kCodeHalfTurn && code != kCodeRotate) return false;
+namespace {
 
-  // The parameters: (a, b, c) of the mirror line, or the angle and centre.
+// The map of rotation or reflection `code` from the copy's parameter texts:
+// (a, b, c) of the mirror line, or the angle and the centre. False when a
+// text does not compile.
+bool ReadIsometry(TPlotAWin& w, const ExmpRec& r, std::uint16_t code, std::optional<Isometry>& out) {
+  using C = TPlotAWin;
   std::array<ExprPtr, 3> params;
-  const bool needs = code == kCodeReflectLine || code == kCodeHalfTurn || code == kCodeRotate;
+  const bool needs = code == C::kCodeReflectLine || code == C::kCodeHalfTurn || code == C::kCodeRotate;
   for (int s = 0; s < 3 && needs; ++s) {
-    if (s == 0 && code == kCodeHalfTurn) continue;
-    params[static_cast<std::size_t>(s)] = CompileOrNull(r.text[static_cast<std::size_t>(s)]);
+    if (s == 0 && code == C::kCodeHalfTurn) continue;
+    params[static_cast<std::size_t>(s)] = w.CompileOrNull(r.text[static_cast<std::size_t>(s)]);
     if (params[static_cast<std::size_t>(s)] == nullptr) return false;
   }
   // The rotation's angle is its own; slot 0 stays empty, as for the half-turn.
-  ExprPtr theta = code == kCodeRotate ? std::move(params[0]) : nullptr;
-  Isometry map(code, std::move(params));
-  if (code == kCodeRotate) map.SetAngle(std::move(theta));
+  ExprPtr theta = code == C::kCodeRotate ? std::move(params[0]) : nullptr;
+  out.emplace(code, std::move(params));
+  if (code == C::kCodeRotate) out->SetAngle(std::move(theta));
+  return true;
+}
 
-  // Fresh copies of the source's trees, in the source's kind.
-  r.kind = src->kind;
-  for (int s = 0; s < 4; ++s) r.tree[static_cast<std::size_t>(s)] = Copy(src->tree[static_cast<std::size_t>(s)]);
+// Fresh copies of the source's trees, in the kind the copy is drawn as.
+void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
+  r.kind = src.kind;
+  for (int s = 0; s < 4; ++s) r.tree[static_cast<std::size_t>(s)] = Copy(src.tree[static_cast<std::size_t>(s)]);
   auto& t = r.tree;
   if (r.kind == kind::Explicit) {
     r.ClearMarks();
     if (t[TreeX] == nullptr) t[TreeX] = Leaf(OpVarX);
-    if (code == kCodeReflectDiagonal || code == kCodeReflectLine || code == kCodeRotate) {
+    if (code == TPlotAWin::kCodeReflectDiagonal || code == TPlotAWin::kCodeReflectLine ||
+        code == TPlotAWin::kCodeRotate) {
       // (t, f(t)): a parametric curve over the same interval.
       t[TreeX] = Leaf(OpVarT);
       ExprNode::RenameXToT(t[TreeY].get());
@@ -347,100 +351,117 @@ bool TPlotAWin::RecomputeRotation(std::int16_t i) {
   if (r.kind == kind::Polar) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
   if (r.kind == kind::Parametric) exmp::WebPolarByte(r) = 0;
   MakeCartesian(r);
+}
 
-  const Pair inverse = map.Inverse();
-  const std::uint16_t k = r.kind;
-  switch (k) {
+// Trees 0 and 1 replaced by their image under `map` as a point or a vector;
+// false when either is missing.
+bool MapPair(ExprPtr& a, ExprPtr& b, const Isometry& map, bool vector) {
+  if (!a || !b) return false;
+  Pair p = vector ? map.Vector(a.get(), b.get()) : map.Point(a.get(), b.get());
+  a = std::move(p.first);
+  b = std::move(p.second);
+  return true;
+}
+
+// Lines, segments and the kinds given by formulas in x and y (implicit
+// curves, fields, recursions) carried over; false when a tree is missing.
+bool MapFormulaTrees(ExmpRec& r, const Isometry& map, const Pair& inverse) {
+  auto& t = r.tree;
+  auto readAtInverse = [&](std::initializer_list<int> slots) {
+    for (int s : slots) SubstituteXY(t[static_cast<std::size_t>(s)].get(), inverse.first.get(), inverse.second.get());
+  };
+  switch (r.kind) {
     case kind::Line: {
       std::array<ExprPtr, 3> line{std::move(t[0]), std::move(t[1]), std::move(t[2])};
       if (!line[0] || !line[1] || !line[2]) return false;
       map.Line(line);
       for (int s = 0; s < 3; ++s) t[static_cast<std::size_t>(s)] = std::move(line[static_cast<std::size_t>(s)]);
-      BuildLineDerivative(i);
-      break;
+      return true;
     }
-    case kind::Segment: {
-      if (!t[0] || !t[1] || !t[2] || !t[3]) return false;
-      Pair e1 = map.Point(t[0].get(), t[1].get());
-      Pair e2 = map.Point(t[2].get(), t[3].get());
-      t[0] = std::move(e1.first);
-      t[1] = std::move(e1.second);
-      t[2] = std::move(e2.first);
-      t[3] = std::move(e2.second);
-      BuildSegmentDerivative(i);
-      break;
-    }
-    case kind::Implicit:
-      SubstituteXY(t[TreeZ].get(), inverse.first.get(), inverse.second.get());
-      SubstituteXY(t[TreeCurvature].get(), inverse.first.get(), inverse.second.get());
-      AskRetrace(r);
-      BuildDerivatives(i);
-      break;
-    case kind::Trajectory: {
-      // A velocity field: its vectors turn with L, read at the inverse point.
-      if (!t[0] || !t[1]) return false;
-      Pair v = map.Vector(t[0].get(), t[1].get());
-      t[0] = std::move(v.first);
-      t[1] = std::move(v.second);
-      for (int s : {0, 1, 3})
-        SubstituteXY(t[static_cast<std::size_t>(s)].get(), inverse.first.get(), inverse.second.get());
-      BuildDerivatives(i);
-      break;
-    }
-    case kind::SlopeField: {
+    case kind::Segment: return MapPair(t[0], t[1], map, false) && MapPair(t[2], t[3], map, false);
+    case kind::Implicit: readAtInverse({TreeZ, TreeCurvature}); return true;
+    // A velocity field: its vectors turn with L, read at the inverse point.
+    case kind::Trajectory:
+      if (!MapPair(t[0], t[1], map, true)) return false;
+      readAtInverse({0, 1, 3});
+      return true;
+    case kind::SlopeField:
       if (!t[TreeZ]) return false;
-      SubstituteXY(t[TreeZ].get(), inverse.first.get(), inverse.second.get());
+      readAtInverse({TreeZ});
       t[TreeZ] = map.Slope(t[TreeZ].get());
-      BuildDerivatives(i);
+      return true;
+    // The conjugate map: carried point = M(F(M⁻¹(point))).
+    case kind::Recursion:
+      if (!MapPair(t[0], t[1], map, false)) return false;
+      readAtInverse({0, 1});
+      return true;
+    default: return false;
+  }
+}
+
+// Explicit and parametric curves and points carried over, with the interval
+// of an explicit curve that the map turns end for end.
+bool MapCurveTrees(TPlotAWin& w, std::int16_t i, const ExmpRec& s, const Isometry& map, const Pair& inverse) {
+  using C = TPlotAWin;
+  ExmpRec& r = w.Example(i);
+  auto& t = r.tree;
+  const std::uint16_t k = r.kind;
+  const std::uint16_t code = r.derivation;
+  if (!t[0] || !t[1]) return false;
+  if (k == kind::Explicit && code == C::kCodeReflectY) {
+    t[TreeY] = ExprNode::CloneAndSubstitute(t[TreeY].get(), OpVarX, inverse.first.get());
+    r.domainLow.x = -s.domainHigh.x;
+    r.domainHigh.x = -s.domainLow.x;
+  } else if (k == kind::Explicit) {
+    // y = f(x) becomes y = L_y(x, f) read at the inverse x: only the maps
+    // that keep a graph a graph stay explicit.
+    Pair p = map.Point(t[0].get(), t[1].get());
+    t[TreeY] = std::move(p.second);
+    ExprNode::SubstituteCode(t[TreeY].get(), OpVarX, inverse.first.get());
+    t[TreeX] = Leaf(OpVarX);
+  } else {
+    MapPair(t[0], t[1], map, false);
+  }
+  if (k == kind::Explicit && code == C::kCodeHalfTurn && exmp::LockByte(r) != 0) {
+    long double lo = 0, hi = 0;
+    ExprNode* back = inverse.first.get();
+    if (!w.EvalAt(back, VarTable::SlotX, s.domainHigh.x, lo) || !w.EvalAt(back, VarTable::SlotX, s.domainLow.x, hi))
+      return false;
+    r.domainLow.x = lo;
+    r.domainHigh.x = hi;
+  }
+  if (k == kind::Point) return true;
+  w.PrepareExample(i);
+  w.BuildDerivatives(i);
+  w.BuildNormalTrees(i);
+  return true;
+}
+
+}  // namespace
+
+bool TPlotAWin::RecomputeRotation(std::int16_t i) {
+  const ExmpRec* src = SourceOf(*this, i);
+  if (src == nullptr || !CanReflect(src->kind)) return false;
+  ExmpRec& r = Example(i);
+  const std::uint16_t code = r.derivation;
+  if (!IsMirrorCode(code) && code != kCodeHalfTurn && code != kCodeRotate) return false;
+  std::optional<Isometry> map;
+  if (!ReadIsometry(*this, r, code, map)) return false;
+  TakeSourceTrees(r, *src, code);
+  const Pair inverse = map->Inverse();
+  switch (r.kind) {
+    case kind::Explicit:
+    case kind::Parametric:
+    case kind::Point:
+      if (!MapCurveTrees(*this, i, *src, *map, inverse)) return false;
       break;
-    }
-    case kind::Recursion: {
-      // The conjugate map: carried point = M(F(M⁻¹(point))).
-      if (!t[0] || !t[1]) return false;
-      Pair p = map.Point(t[0].get(), t[1].get());
-      t[0] = std::move(p.first);
-      t[1] = std::move(p.second);
-      for (int s : {0, 1})
-        SubstituteXY(t[static_cast<std::size_t>(s)].get(), inverse.first.get(), inverse.second.get());
-      BuildDerivatives(i);
+    default:
+      if (!MapFormulaTrees(r, *map, inverse)) return false;
+      if (r.kind == kind::Line) BuildLineDerivative(i);
+      if (r.kind == kind::Segment) BuildSegmentDerivative(i);
+      AskRetrace(r);
+      if (r.kind != kind::Line && r.kind != kind::Segment) BuildDerivatives(i);
       break;
-    }
-    default: {  // explicit, parametric and point
-      if (!t[0] || !t[1]) return false;
-      const ExmpRec& s = *src;
-      if (k == kind::Explicit && code == kCodeReflectY) {
-        t[TreeY] = ExprNode::CloneAndSubstitute(t[TreeY].get(), OpVarX, inverse.first.get());
-      } else if (k == kind::Explicit) {
-        // y = f(x) becomes y = L_y(x, f) read at the inverse x: only the
-        // maps that keep a graph a graph stay explicit.
-        Pair p = map.Point(t[0].get(), t[1].get());
-        t[TreeY] = std::move(p.second);
-        ExprNode::SubstituteCode(t[TreeY].get(), OpVarX, inverse.first.get());
-        t[TreeX] = Leaf(OpVarX);
-      } else {
-        Pair p = map.Point(t[0].get(), t[1].get());
-        t[0] = std::move(p.first);
-        t[1] = std::move(p.second);
-      }
-      if (k == kind::Explicit && code == kCodeReflectY) {
-        r.domainLow.x = -s.domainHigh.x;
-        r.domainHigh.x = -s.domainLow.x;
-      }
-      if (k == kind::Explicit && code == kCodeHalfTurn && exmp::LockByte(r) != 0) {
-        long double lo = 0, hi = 0;
-        if (!EvalAt(const_cast<ExprNode*>(inverse.first.get()), VarTable::SlotX, s.domainHigh.x, lo) ||
-            !EvalAt(const_cast<ExprNode*>(inverse.first.get()), VarTable::SlotX, s.domainLow.x, hi))
-          return false;
-        r.domainLow.x = lo;
-        r.domainHigh.x = hi;
-      }
-      if (k != kind::Point) PrepareExample(i);
-      if (k != kind::Point) {
-        BuildDerivatives(i);
-        BuildNormalTrees(i);
-      }
-      break;
-    }
   }
   MakeDescription(i);
   return true;
