@@ -255,7 +255,7 @@ void TDom2Win::MakeDefaultDomain() {
 void TDom2Win::NewFile() {
   ClearDocument();
   MappingIndex = -1;
-  MappingSetting = 0;
+  SetMappingSetting(0);
   MakeDefaultDomain();
   BuildFileName();
   UpdateMenuChecks(true);
@@ -363,7 +363,7 @@ void TDom2Win::AfterLoad() {
   range->AttachDomain(this);
   range->MappingIndex = MappingIndex;
   if (FileVersion >= kRangeViewVersion) {
-    range->View().SetCentre({MappingValues[0], MappingValues[1]}, MappingValues[2] > 0 ? MappingValues[2] : 5.0L);
+    range->View().SetCentre({MappingValues()[0], MappingValues()[1]}, MappingValues()[2] > 0 ? MappingValues()[2] : 5.0L);
   }
   if (FileVersion >= kLabelsVersion && LastUsed >= 0) {
     RangePlacement.width = ClipRangeSize(Example(0).misc1);

@@ -86,7 +86,7 @@ void TPlotCWin::ClearDocument() {
   ClearEquationCaptions();
   ClearUserFunctions();
   LastUsed = -1;
-  CurrentIvpRecord = {-1, -1, -1};
+  SetCurrentIvpRecord({-1, -1, -1});
   MouseDataRecord = -1;
   CloseToolDialogs(true);
   View().Reset();
@@ -102,7 +102,7 @@ void TPlotCWin::ClearDocument() {
 
 void TPlotCWin::AfterLoad() {
   TPlotBWin::AfterLoad();
-  RegionDisplayMode = CarriedSettings[plotdoc::WordCentroidMode];
+  RegionDisplayMode = CarriedSettings()[plotdoc::WordCentroidMode];
   if (Mode == curve::kPolynomialEditMode && EditedPolynomial < 0) Mode = kMouseCoordinates;
 }
 

@@ -47,9 +47,9 @@ bool TPlotCWin::NewCurve(int command) {
   }
   AddEquationCaption(i);
   RefreshToolDialogs(true);
-  if (r.kind == kind::Trajectory) CurrentIvpRecord[0] = i;
-  if (r.kind == kind::SlopeField) CurrentIvpRecord[1] = i;
-  if (r.kind == kind::Recursion) CurrentIvpRecord[2] = i;
+  if (r.kind == kind::Trajectory) SetCurrentIvpRecord(0, i);
+  if (r.kind == kind::SlopeField) SetCurrentIvpRecord(1, i);
+  if (r.kind == kind::Recursion) SetCurrentIvpRecord(2, i);
   // A new recursion waits for the next repaint.
   const std::uint16_t newKind = r.kind;
   if (newKind != kind::Recursion) {

@@ -7,7 +7,7 @@
 
 Draw2dFlags TPlotCWin::RenderFlags() {
   Draw2dFlags flags;
-  flags.connectPoints = !DotsOnly;
+  flags.connectPoints = !DotsOnly();
   flags.animating = FastRedraw;
   flags.mouseMode = Mode;
   flags.drawRegions = [this](platform::Dc& dc) {

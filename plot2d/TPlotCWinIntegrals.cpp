@@ -167,7 +167,7 @@ std::array<std::int16_t, 3> TPlotCWin::GetRiemannDialogState() const {
   const TRiemDlg& d = *RiemannDialog;
   const int mode = d.Mode();
   const int state = mode + (d.IsVisible() ? 4 : 0);
-  return {d.ChosenRecord, mode == 2 ? d.ChosenRecord2 : static_cast<std::int16_t>(-1),
+  return {d.ChosenRecord(), mode == 2 ? d.ChosenRecord2() : static_cast<std::int16_t>(-1),
           static_cast<std::int16_t>(state)};
 }
 

@@ -69,7 +69,7 @@ int TPlotCWin::LinkMask() { return TPlot11Win::LinkMask() | (IsShown(IvpDialog(1
 
 std::int16_t TPlotCWin::GetIvpDialogRecord() {
   for (int k = 0; k < 3; ++k)
-    if (IsShown(IvpDialog(k))) return CurrentIvpRecord[static_cast<std::size_t>(k)];
+    if (IsShown(IvpDialog(k))) return CurrentIvpRecord()[static_cast<std::size_t>(k)];
   return -1;
 }
 
@@ -84,13 +84,13 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     d.RefillPointList();
     TrajectoryDirection = 0;
   };
-  if (TIvpDlg* d = IvpDialog(0); IsShown(d) && r == CurrentIvpRecord[0]) {
+  if (TIvpDlg* d = IvpDialog(0); IsShown(d) && r == CurrentIvpRecord()[0]) {
     auto& dialog = static_cast<TIvp10Dlg&>(*d);
     if (left) dialog.ReadPositiveInt();
     const std::int16_t width = dialog.ReadSmallInt();
     AnimateTrajectory(r, {p.x, p.y, 0}, 0, dialog.GetDirection(), 0, width, -1);
     finish(dialog);
-  } else if (TIvpDlg* d11 = IvpDialog(1); IsShown(d11) && r == CurrentIvpRecord[1]) {
+  } else if (TIvpDlg* d11 = IvpDialog(1); IsShown(d11) && r == CurrentIvpRecord()[1]) {
     auto& dialog = static_cast<TIvp11Dlg&>(*d11);
     long double h = 0;
     result = dialog.ReadNonzeroNumber(h);
@@ -103,11 +103,11 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     if (left) dialog.ReadPositiveInt();
     const ShortTriple pen{static_cast<std::uint16_t>(ColorSlot[TIvpDlg::kIvpColourSlot]),
                           static_cast<std::uint16_t>(dialog.ReadSmallInt()), 0};
-    long double steps = IvpSteps;
+    long double steps = IvpSteps();
     if (const DefRec* shown = dialog.CurrentPoint()) steps = shown->tTo;
     DrawNewTrajectory(r, p, h, steps, dialog.GetMethod(), pen);
     finish(dialog);
-  } else if (TIvpDlg* d12 = IvpDialog(2); IsShown(d12) && r == CurrentIvpRecord[2]) {
+  } else if (TIvpDlg* d12 = IvpDialog(2); IsShown(d12) && r == CurrentIvpRecord()[2]) {
     auto& dialog = static_cast<TIvp12Dlg&>(*d12);
     const std::int32_t terms = dialog.ReadTermCount();
     if (terms < 0) {

@@ -40,7 +40,7 @@ void TPlotCWin::DrawShades(platform::Dc& dc) {
     if (left >= 1 && left <= ShadeRec::MaxParam) s.left = GetVariable(left);
     if (right >= 1 && right <= ShadeRec::MaxParam) s.right = GetVariable(right);
   }
-  const bool intersection = CarriedFlags[plotdoc::FlagShadeIntersection] != 0;
+  const bool intersection = CarriedFlags()[plotdoc::FlagShadeIntersection] != 0;
   if (!intersection) {
     const platform::Rop2 old = FillInequalities ? dc.SetRop2(FillRop(DrawingMode)) : dc.GetRop2();
     for (const ShadeRec& s : Shades) PaintShade(dc, s);

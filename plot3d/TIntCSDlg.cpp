@@ -49,11 +49,11 @@ void TIntCSDlg::SetupWindow() {
 }
 
 bool TIntCSDlg::Search() {
-  if (ChosenPosition < 0 || ChosenPosition2 < 0 || !owner_.IsValidIndex(ChosenRecord) ||
-      !owner_.IsValidIndex(ChosenRecord2))
+  if (ChosenPosition() < 0 || ChosenPosition2 < 0 || !owner_.IsValidIndex(ChosenRecord()) ||
+      !owner_.IsValidIndex(ChosenRecord2()))
     return false;
-  const ExmpRec& surface = owner_.Example(ChosenRecord);
-  const ExmpRec& curve = owner_.Example(ChosenRecord2);
+  const ExmpRec& surface = owner_.Example(ChosenRecord());
+  const ExmpRec& curve = owner_.Example(ChosenRecord2());
   const std::array<const ExprNode*, 3> c{curve.tree[TreeX].get(), curve.tree[TreeY].get(), curve.tree[TreeZ].get()};
   ExprPtr g = surface3::SurfaceEquation(surface);
   if (g == nullptr || c[0] == nullptr || c[1] == nullptr || c[2] == nullptr) return false;
@@ -105,8 +105,8 @@ void TIntCSDlg::ShowPoint(bool found) {
         {"t = ", t_}, {"x = ", point_.x}, {"y = ", point_.y}, {"z = ", point_.z}};
     for (const auto& [name, v] : lines) text += name + owner_.FormatNumber(v) + "\r\n";
     const std::array<long double, 4> at{point_.x, point_.y, point_.z, t_};
-    owner_.AddPointOnce(ChosenRecord, kPointKind, at, 4, kPointLabel);
-    owner_.AddPointOnce(ChosenRecord2, kPointKind, at, 4, kPointLabel);
+    owner_.AddPointOnce(ChosenRecord(), kPointKind, at, 4, kPointLabel);
+    owner_.AddPointOnce(ChosenRecord2(), kPointKind, at, 4, kPointLabel);
     hasPoint_ = true;
   }
   owner_.Invalidate();

@@ -162,7 +162,7 @@ void TPlotRWin::RefreshToolDialogs(bool keepSelection) {
     if (TDlg* dialog = ToolDialog(slot)) RefillToolDialog(*dialog);
   for (const std::unique_ptr<TDlg>& dialog : tools3_)
     if (dialog) RefillToolDialog(*dialog);
-  CurrentIvpRecord = {FirstItemOfKind({kind::Trajectory3}), -1, FirstItemOfKind({kind::Recursion3})};
+  SetCurrentIvpRecord({FirstItemOfKind({kind::Trajectory3}), -1, FirstItemOfKind({kind::Recursion3})});
 }
 
 TDlg* TPlotRWin::OpenTool3Dialog(Tool3 slot) {

@@ -24,7 +24,7 @@ void Combination(TPlotRWin& w, std::int16_t i) {
 // otherwise the next drawing of the plane computes it.
 void TangentPlane(TPlotRWin& w, std::int16_t i) {
   w.RecomputeTangentPlane(i);
-  if (w.Loading) w.ComputeRecordGrid(i);
+  if (w.Loading()) w.ComputeRecordGrid(i);
 }
 
 void Intersection(TPlotRWin& w, std::int16_t i) { w.IntersectSurfaces(i); }

@@ -236,7 +236,7 @@ bool TPlotRWin::HiddenByPlane(std::int16_t i, LdPoint3 q) {
 // ------------------------------------------------------------ picking
 
 std::int16_t TPlotRWin::IvpDialogRecord() const {
-  return IsShown(ToolDialog(ToolDialogSlot::Ivp10)) ? CurrentIvpRecord[0] : std::int16_t{-1};
+  return IsShown(ToolDialog(ToolDialogSlot::Ivp10)) ? CurrentIvpRecord()[0] : std::int16_t{-1};
 }
 
 std::int16_t TPlotRWin::PickAlongSightLine(int x, int y, LdPoint3& out) {

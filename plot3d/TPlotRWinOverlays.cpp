@@ -45,21 +45,21 @@ std::uint16_t TPlotRWin::DrawToolOverlays(platform::Dc& dc) {
     SelectedPen pen(*this, dc, ColorSlot[kCursorChoice], 0, 0);
     if (auto* points = Showing<TIntCSDlg>(Tool3Dialog(Tool3::CurveSurface)); points != nullptr && points->HasPoint())
       DrawPointMark3(dc, points->Point(), kPointShape, kPointHalfSize, pen.colour);
-    if (trace != nullptr && trace->PointDefined) DrawPointMark3(dc, trace->P, kPointShape, kPointHalfSize, pen.colour);
+    if (trace != nullptr && trace->Readout().PointDefined) DrawPointMark3(dc, trace->Readout().P, kPointShape, kPointHalfSize, pen.colour);
   }
-  if (trace != nullptr && trace->PointDefined) DrawTraceVectors(dc, *trace);
+  if (trace != nullptr && trace->Readout().PointDefined) DrawTraceVectors(dc, *trace);
   if (auto* trajectory = dynamic_cast<TTraceTrajDlg*>(ToolDialog(ToolDialogSlot::TraceTrajectory));
-      TComboDlg::IsOpen(trajectory) && trajectory->ChosenStart() != nullptr && IsValidIndex(trajectory->ChosenRecord))
+      TComboDlg::IsOpen(trajectory) && trajectory->ChosenStart() != nullptr && IsValidIndex(trajectory->ChosenRecord()))
     DrawTrajectoryVector(dc, *trajectory);
   return 0;
 }
 
 void TPlotRWin::DrawTrajectoryVector(platform::Dc& dc, const TTraceTrajDlg& trajectory) {
-  const ExmpRec& r = Example(trajectory.ChosenRecord);
-  const std::int16_t width = ThickVectors ? 2 : 1;
+  const ExmpRec& r = Example(trajectory.ChosenRecord());
+  const std::int16_t width = ThickVectors() ? 2 : 1;
   SelectedPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), width, static_cast<std::int16_t>(r.pen.c));
-  const LdPoint3 p = trajectory.p;
-  const LdPoint3 end = Plus(p, trajectory.V);
+  const LdPoint3 p = trajectory.Readout().p;
+  const LdPoint3 end = Plus(p, trajectory.Readout().V);
   if (!IsHiddenBySurfaces(p))
     DrawPointMark3(dc, p, kSecondPointShape, static_cast<int>(MarkerPixelSize(dc, kSecondPointSize)), pen.colour);
   // The hidden parts of the vector are left out; its head only where seen.
@@ -73,8 +73,8 @@ void TPlotRWin::DrawTrajectoryVector(platform::Dc& dc, const TTraceTrajDlg& traj
 }
 
 void TPlotRWin::DrawSliceOverlay(platform::Dc& dc, const TSliceDlg& slicer) {
-  const std::int16_t i = slicer.ChosenRecord;
-  if (slicer.ChosenPosition < 0 || !IsValidIndex(i)) return;
+  const std::int16_t i = slicer.ChosenRecord();
+  if (slicer.ChosenPosition() < 0 || !IsValidIndex(i)) return;
   const LdPoint2 at = slicer.Value();
   const ExmpRec& r = Example(i);
   SaveVariables();
@@ -103,7 +103,7 @@ void TPlotRWin::DrawVector3(platform::Dc& dc, LdPoint3 from, LdPoint3 d, const G
 }
 
 void TPlotRWin::DrawTraceVectors(platform::Dc& dc, const TTraceDlg& trace) {
-  const std::int16_t width = ThickVectors ? 2 : 1;
+  const std::int16_t width = ThickVectors() ? 2 : 1;
   auto vectors = [&](int choice, auto&& draw) {
     SelectedPen pen(*this, dc, ColorSlot[choice], width, 0);
     draw(GridLineStyle{pen.colour, width, 0});
@@ -111,27 +111,27 @@ void TPlotRWin::DrawTraceVectors(platform::Dc& dc, const TTraceDlg& trace) {
   const bool secants = trace.SecantsChecked();
   if (secants) {
     vectors(kSecantChoice, [&](const GridLineStyle& pen) {
-      DrawPointMark3(dc, trace.B, kSecondPointShape, static_cast<int>(MarkerPixelSize(dc, kSecondPointSize)),
+      DrawPointMark3(dc, trace.Readout().B, kSecondPointShape, static_cast<int>(MarkerPixelSize(dc, kSecondPointSize)),
                      pen.colorIndex);
       // The average velocity from the earlier of the two points.
-      DrawVector3(dc, trace.t < trace.tB ? trace.P : trace.B, trace.D, pen);
+      DrawVector3(dc, trace.Readout().t < trace.Readout().tB ? trace.Readout().P : trace.Readout().B, trace.Readout().D, pen);
     });
   }
-  if (trace.TangentsChecked() && trace.VelocityDefined) {
+  if (trace.TangentsChecked() && trace.Readout().VelocityDefined) {
     vectors(kTangentChoice, [&](const GridLineStyle& pen) {
-      if (secants && trace.BaseVelocityDefined)
-        DrawVector3(dc, trace.B, trace.BaseVelocity, pen);
+      if (secants && trace.Readout().BaseVelocityDefined)
+        DrawVector3(dc, trace.Readout().B, trace.Readout().BaseVelocity, pen);
       else
-        DrawVector3(dc, trace.P, trace.V, pen);
+        DrawVector3(dc, trace.Readout().P, trace.Readout().V, pen);
     });
   }
-  if (trace.FrenetChecked() && trace.VelocityDefined) {
+  if (trace.FrenetChecked() && trace.Readout().VelocityDefined) {
     vectors(kFrenetChoice, [&](const GridLineStyle& pen) {
-      const LdPoint3 t = Unit(trace.V);
-      const LdPoint3 m = Unit(trace.N);
+      const LdPoint3 t = Unit(trace.Readout().V);
+      const LdPoint3 m = Unit(trace.Readout().N);
       LdPoint3 b{};
       LdPoint3::Cross(b, t, m);
-      for (const LdPoint3& d : {t, m, b}) DrawVector3(dc, trace.P, d, pen);
+      for (const LdPoint3& d : {t, m, b}) DrawVector3(dc, trace.Readout().P, d, pen);
     });
   }
 }

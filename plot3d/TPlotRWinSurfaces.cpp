@@ -23,7 +23,7 @@ std::array<ExprPtr, 3> ParentNormal(TPlotRWin& w, std::int16_t parent, LdPoint3&
   const ExmpRec& p = w.Example(parent);
   std::array<ExprPtr, 3> out;
   if (p.kind == kind::Plane) {
-    if (w.Loading) w.ComputeRecordGrid(parent);
+    if (w.Loading()) w.ComputeRecordGrid(parent);
     surface3::PlaneNormal(p, stored);
     out = {ExprNode::MakeConstant(stored.x), ExprNode::MakeConstant(stored.y), ExprNode::MakeConstant(stored.z)};
     return out;

@@ -73,9 +73,9 @@ std::uint16_t TRiem3Dlg::ReadFields() {
 
 std::uint16_t TRiem3Dlg::Integrate(long double& value) {
   if (mode_ == kSurfaceArea)
-    return integrate::OutcomeCode(integrate::SurfaceArea(Window, ChosenRecord, xCount_, yCount_, xRange_, yRange_, value));
+    return integrate::OutcomeCode(integrate::SurfaceArea(Window, ChosenRecord(), xCount_, yCount_, xRange_, yRange_, value));
   // x outside, y inside.
-  ExprNode* f = Window.Example(ChosenRecord).tree[TreeZ].get();
+  ExprNode* f = Window.Example(ChosenRecord()).tree[TreeZ].get();
   return integrate::OutcomeCode(integrate::IntegrateOverParameter(Window, f, VarTable::SlotY, VarTable::SlotX, yCount_,
                                                                   xCount_, yRange_, xRange_, value));
 }
@@ -83,7 +83,7 @@ std::uint16_t TRiem3Dlg::Integrate(long double& value) {
 void TRiem3Dlg::CmCompute() {
   std::uint16_t code = ReadFields();
   // Without a record of the mode's kind there is nothing to integrate.
-  if (code == 0 && (ChosenPosition < 0 || !Window.IsValidIndex(ChosenRecord))) code = kCodeSelect;
+  if (code == 0 && (ChosenPosition() < 0 || !Window.IsValidIndex(ChosenRecord()))) code = kCodeSelect;
   long double value = 0.0L;
   if (code == 0) code = Integrate(value);
   if (code == IntegrationOutcome::kStopKey) return;
@@ -95,6 +95,6 @@ void TRiem3Dlg::CmCompute() {
   const bool area = mode_ == kSurfaceArea;
   const std::string label = std::to_string(xCount_) + "x" + std::to_string(yCount_) + " " +
                             platform::LoadString(area ? kStrArea : kStrIntegration);
-  Window.AddPointOnce(ChosenRecord, area ? kAreaPointKind : kIntegralPointKind, {value, xRange_.x, xRange_.y, yRange_.x},
+  Window.AddPointOnce(ChosenRecord(), area ? kAreaPointKind : kIntegralPointKind, {value, xRange_.x, xRange_.y, yRange_.x},
                       4, label);
 }

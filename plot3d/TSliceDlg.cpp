@@ -53,8 +53,8 @@ void TSliceDlg::SetupControls() {
 }
 
 void TSliceDlg::Apply() {
-  if (busy_ || ChosenPosition < 0 || !owner_.IsValidIndex(ChosenRecord)) return;
-  const ExmpRec& r = owner_.Example(ChosenRecord);
+  if (busy_ || ChosenPosition() < 0 || !owner_.IsValidIndex(ChosenRecord())) return;
+  const ExmpRec& r = owner_.Example(ChosenRecord());
   min_ = r.domainLow;
   max_ = r.domainHigh;
   const std::int32_t n = owner_.SliderSteps;
@@ -77,7 +77,7 @@ void TSliceDlg::SetScrollRanges() {
 void TSliceDlg::ShowSliceValues() {
   SetText(kXEdit, owner_.FormatNumber(value_.x));
   SetText(kYEdit, owner_.FormatNumber(value_.y));
-  const std::uint16_t k = ChosenKind;
+  const std::uint16_t k = ChosenKind();
   const char first = k == kind::Surface ? 'x' : (k == kind::CylSurface ? 'r' : 't');
   const char second = k == kind::Surface ? 'y' : (k == kind::CylSurface ? 't' : 'u');
   std::string current = platform::LoadString(kStrCurrentValue);
@@ -121,7 +121,7 @@ int TSliceDlg::LetterOf(int combo) const {
 }
 
 void TSliceDlg::CmTangent() {
-  if (ChosenPosition < 0 || !owner_.IsValidIndex(ChosenRecord)) return;
+  if (ChosenPosition() < 0 || !owner_.IsValidIndex(ChosenRecord())) return;
   int first = LetterOf(kFirstLetterCombo);
   const int second = LetterOf(kSecondLetterCombo);
   if (GetCheck(kAnimatedRadio) != 0) {
@@ -133,13 +133,13 @@ void TSliceDlg::CmTangent() {
     first = 0;
   }
   busy_ = true;
-  owner_.AddTangentPlaneRecord(ChosenRecord, value_.x, value_.y, static_cast<std::int16_t>(first),
+  owner_.AddTangentPlaneRecord(ChosenRecord(), value_.x, value_.y, static_cast<std::int16_t>(first),
                                static_cast<std::int16_t>(second));
   busy_ = false;
 }
 
 void TSliceDlg::Animate(bool first, bool reverse) {
-  if (ChosenPosition < 0 || !owner_.IsValidIndex(ChosenRecord)) return;
+  if (ChosenPosition() < 0 || !owner_.IsValidIndex(ChosenRecord())) return;
   const long double lo = first ? min_.x : min_.y;
   const long double hi = first ? max_.x : max_.y;
   long double& value = first ? value_.x : value_.y;

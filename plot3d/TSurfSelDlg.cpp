@@ -15,9 +15,9 @@ TSurfSelDlg::TSurfSelDlg(TPlotWin& window) : T2ComboDlg(window, kTemplate, nullp
 void TSurfSelDlg::CmOk() {
   ReadSelection();
   ReadSelection2();
-  if (ChosenPosition < 0 || ChosenPosition2 < 0) return;
-  std::int16_t a = ChosenRecord;
-  std::int16_t b = ChosenRecord2;
+  if (ChosenPosition() < 0 || ChosenPosition2 < 0) return;
+  std::int16_t a = ChosenRecord();
+  std::int16_t b = ChosenRecord2();
   if (a == b) {
     Window.MessageById(kMsgSelectTwo);
     return;

@@ -18,7 +18,7 @@ void T2ComboDlg::SetupWindow() {
 void T2ComboDlg::FillSecond(bool keepChoice) {
   FillCombo(kCombo2Id, KindMask2, IndexList2, LastEntry2);
   // A second record that went (or a fresh dialog) takes the last entry.
-  std::int16_t position = keepChoice ? Combo2IndexOf(ChosenRecord2) : -1;
+  std::int16_t position = keepChoice ? Combo2IndexOf(chosenRecord2_) : -1;
   if (position < 0) position = LastEntry2;
   ComboSetSelIndex(kCombo2Id, position);
   ReadSelection2(keepChoice);
@@ -32,20 +32,20 @@ void T2ComboDlg::RefillCombo() {
 
 void T2ComboDlg::RemapChoices(const std::vector<std::int16_t>& map) {
   TComboDlg::RemapChoices(map);
-  ChosenRecord2 = Remapped(map, ChosenRecord2);
+  chosenRecord2_ = Remapped(map, chosenRecord2_);
 }
 
 void T2ComboDlg::ReadSelection2(bool onlyWhenChanged) {
-  const std::int16_t before = ChosenRecord2;
+  const std::int16_t before = chosenRecord2_;
   const int position = ComboSelIndex(kCombo2Id);
   ChosenPosition2 = static_cast<std::int16_t>(position);
   if (position < 0 || position > LastEntry2) {
     ChosenPosition2 = -1;
     return;
   }
-  ChosenRecord2 = IndexList2[static_cast<std::size_t>(position)];
-  ChosenKind2 = Window.Example(ChosenRecord2).kind;
-  if (!onlyWhenChanged || ChosenRecord2 != before) SelectionChanged2();
+  chosenRecord2_ = IndexList2[static_cast<std::size_t>(position)];
+  ChosenKind2 = Window.Example(chosenRecord2_).kind;
+  if (!onlyWhenChanged || chosenRecord2_ != before) SelectionChanged2();
 }
 
 void T2ComboDlg::Notify(int id, platform::ControlEvent event) {

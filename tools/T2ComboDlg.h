@@ -16,12 +16,7 @@ class T2ComboDlg : public TComboDlg {
   void RemapChoices(const std::vector<std::int16_t>& map) override;
   std::int16_t Combo2IndexOf(std::int16_t i) const;
 
-  std::int16_t ChosenRecord2 = -1;
-  std::int16_t ChosenPosition2 = -1;
-  std::uint16_t ChosenKind2 = 0;
-  std::vector<std::int16_t> IndexList2;
-  std::int16_t LastEntry2 = -1;
-  KindMask KindMask2{};
+  std::int16_t ChosenRecord2() const { return chosenRecord2_; }
 
  protected:
   void SetupWindow() override;
@@ -34,4 +29,11 @@ class T2ComboDlg : public TComboDlg {
   // Fills list 296 and takes its choice: the record chosen before when
   // asked to keep it and it is still listed, else the last entry.
   void FillSecond(bool keepChoice);
+
+  std::int16_t chosenRecord2_ = -1;
+  std::int16_t ChosenPosition2 = -1;
+  std::uint16_t ChosenKind2 = 0;
+  std::vector<std::int16_t> IndexList2;
+  std::int16_t LastEntry2 = -1;
+  KindMask KindMask2{};
 };

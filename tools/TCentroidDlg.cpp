@@ -40,7 +40,7 @@ std::int32_t TCentroidDlg::Mode() const { return Plot.RegionDisplayMode; }
 
 void TCentroidDlg::SetMode(std::int32_t mode) {
   Plot.RegionDisplayMode = mode;
-  Plot.CarriedSettings[plotdoc::WordCentroidMode] = static_cast<std::int16_t>(mode);
+  Plot.SetCarriedSettings(plotdoc::WordCentroidMode, static_cast<std::int16_t>(mode));
 }
 
 void TCentroidDlg::SetupWindow() {

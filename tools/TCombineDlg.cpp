@@ -233,9 +233,9 @@ void TCombineDlg::SetupWindow() {
 }
 
 bool TCombineDlg::BothFields() const {
-  return ChosenPosition >= 0 && ChosenPosition2 >= 0 &&
-         ((ChosenKind == kind::Trajectory && ChosenKind2 == kind::Trajectory) ||
-          (ChosenKind == kind::Trajectory3 && ChosenKind2 == kind::Trajectory3));
+  return ChosenPosition() >= 0 && ChosenPosition2 >= 0 &&
+         ((ChosenKind() == kind::Trajectory && ChosenKind2 == kind::Trajectory) ||
+          (ChosenKind() == kind::Trajectory3 && ChosenKind2 == kind::Trajectory3));
 }
 
 void TCombineDlg::UpdateButtons() {
@@ -247,8 +247,8 @@ void TCombineDlg::UpdateButtons() {
     SetText(kCmQuotient, "f / g");
     SetText(kCmPower, "f ^ g");
   }
-  const bool chosen = ChosenPosition >= 0 && ChosenPosition2 >= 0;
-  const std::uint16_t kf = ChosenKind;
+  const bool chosen = ChosenPosition() >= 0 && ChosenPosition2 >= 0;
+  const std::uint16_t kf = ChosenKind();
   const std::uint16_t kg = ChosenKind2;
   const bool same = chosen && kf == kg;
   for (int id : {kCmSum, kCmDifference, kCmProduct}) EnableControl(id, same);
@@ -263,10 +263,10 @@ void TCombineDlg::UpdateButtons() {
 }
 
 void TCombineDlg::Command(int id) {
-  if (ChosenPosition < 0 || ChosenPosition2 < 0) return;
+  if (ChosenPosition() < 0 || ChosenPosition2 < 0) return;
   if (!IsControlEnabled(id)) return;
-  const bool field = IsField(ChosenKind);
-  const bool space = ChosenKind == kind::Trajectory3 || ChosenKind == kind::Recursion3;
+  const bool field = IsField(ChosenKind());
+  const bool space = ChosenKind() == kind::Trajectory3 || ChosenKind() == kind::Recursion3;
   std::uint16_t code = 0;
   switch (id) {
     case kCmSum: code = kCodeSum; break;
@@ -277,5 +277,5 @@ void TCombineDlg::Command(int id) {
     case kCmCompose: code = space ? kCodeCross : kCodeCompose; break;
     default: return;
   }
-  AddCombination(Plot, code, ChosenRecord, ChosenRecord2);
+  AddCombination(Plot, code, ChosenRecord(), ChosenRecord2());
 }

@@ -45,8 +45,6 @@ class TCombineDlg : public T2ComboDlg {
   // The captions and the enabled buttons for the chosen pair.
   void UpdateButtons();
 
-  TPlot11Win& Plot;
-
  protected:
   void SetupWindow() override;
   void SelectionChanged() override { UpdateButtons(); }
@@ -55,4 +53,6 @@ class TCombineDlg : public T2ComboDlg {
 
  private:
   bool BothFields() const;
+
+  TPlot11Win& Plot;
 };

@@ -52,7 +52,7 @@ std::int16_t TComboDlg::PositionOf(const std::vector<std::int16_t>& list, std::i
   return -1;
 }
 
-std::int16_t TComboDlg::ComboIndexOf(std::int16_t i) const { return PositionOf(IndexList, LastEntry, i); }
+std::int16_t TComboDlg::ComboIndexOf(std::int16_t i) const { return PositionOf(indexList_, lastEntry_, i); }
 
 bool TComboDlg::IsLineLike(std::int16_t i) const {
   if (!Window.IsValidIndex(i)) return false;
@@ -65,39 +65,39 @@ std::int16_t TComboDlg::Remapped(const std::vector<std::int16_t>& map, std::int1
   return map[static_cast<std::size_t>(record)];
 }
 
-void TComboDlg::RemapChoices(const std::vector<std::int16_t>& map) { ChosenRecord = Remapped(map, ChosenRecord); }
+void TComboDlg::RemapChoices(const std::vector<std::int16_t>& map) { chosenRecord_ = Remapped(map, chosenRecord_); }
 
 void TComboDlg::SetupWindow() {
   TDlg::SetupWindow();
   SetupControls();
-  FillCombo(kComboId, KindMask1, IndexList, LastEntry);
-  ComboSetSelIndex(kComboId, LastEntry >= 0 ? 0 : -1);
+  FillCombo(kComboId, KindMask1, indexList_, lastEntry_);
+  ComboSetSelIndex(kComboId, lastEntry_ >= 0 ? 0 : -1);
   ReadSelection();
 }
 
 void TComboDlg::RefillCombo() {
   if (!IsCreated()) return;
-  FillCombo(kComboId, KindMask1, IndexList, LastEntry);
-  std::int16_t position = ComboIndexOf(ChosenRecord);
+  FillCombo(kComboId, KindMask1, indexList_, lastEntry_);
+  std::int16_t position = ComboIndexOf(chosenRecord_);
   // A record that went (or is no longer listed) gives way to the first entry.
-  if (position < 0) position = LastEntry >= 0 ? 0 : -1;
+  if (position < 0) position = lastEntry_ >= 0 ? 0 : -1;
   ComboSetSelIndex(kComboId, position);
   ReadSelection(true);
 }
 
 void TComboDlg::ReadSelection(bool onlyWhenChanged) {
-  const std::int16_t before = ChosenRecord;
+  const std::int16_t before = chosenRecord_;
   const int position = ComboSelIndex(kComboId);
-  ChosenPosition = static_cast<std::int16_t>(position);
-  if (position < 0 || position > LastEntry) {
-    ChosenPosition = -1;
+  chosenPosition_ = static_cast<std::int16_t>(position);
+  if (position < 0 || position > lastEntry_) {
+    chosenPosition_ = -1;
     return;
   }
-  ChosenRecord = IndexList[static_cast<std::size_t>(position)];
-  const ExmpRec& r = Window.Example(ChosenRecord);
-  ChosenKind = r.kind;
+  chosenRecord_ = indexList_[static_cast<std::size_t>(position)];
+  const ExmpRec& r = Window.Example(chosenRecord_);
+  chosenKind_ = r.kind;
   Window.ColorSlot[kToolColourSlot] = static_cast<std::int16_t>(r.pen.a);
-  if (!onlyWhenChanged || ChosenRecord != before) SelectionChanged();
+  if (!onlyWhenChanged || chosenRecord_ != before) SelectionChanged();
 }
 
 void TComboDlg::Notify(int id, platform::ControlEvent event) {

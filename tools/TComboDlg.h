@@ -54,22 +54,29 @@ class TComboDlg : public TDlg {
   std::int16_t ComboIndexOf(std::int16_t i) const;
   // True for an explicit curve, a segment or a line.
   bool IsLineLike(std::int16_t i) const;
+  // The choice: the record (-1 none), its position in the list and its
+  // kind; the listed records are entries 0 to LastEntry of IndexList.
+  std::int16_t ChosenRecord() const { return chosenRecord_; }
+  std::int16_t ChosenPosition() const { return chosenPosition_; }
+  std::uint16_t ChosenKind() const { return chosenKind_; }
+  const std::vector<std::int16_t>& IndexList() const { return indexList_; }
+  std::int16_t LastEntry() const { return lastEntry_; }
+  // Options a derived dialog sets in its constructor: polynomials through
+  // points and derived records are listed too.
+  void SetAccepts(bool polynomial, bool derived) {
+    AcceptPolynomial = polynomial;
+    AcceptDerived = derived;
+  }
 
-  TPlotWin& Window;
   bool Hidden = false;
-  std::int16_t ChosenRecord = -1;
-  std::int16_t ChosenPosition = -1;
-  std::uint16_t ChosenKind = 0;
-  std::vector<std::int16_t> IndexList;
-  std::int16_t LastEntry = -1;
-  KindMask KindMask1{};
-  // Options a derived dialog sets in its constructor.
-  bool AcceptPolynomial = false;
-  bool AcceptDerived = false;
-  // Set when the dialog opened the window's colour table; closing hides it.
-  bool ColourWindowOpened = false;
 
  protected:
+  std::int16_t chosenRecord_ = -1;
+  std::int16_t chosenPosition_ = -1;
+  std::uint16_t chosenKind_ = 0;
+  std::vector<std::int16_t> indexList_;
+  std::int16_t lastEntry_ = -1;
+
   void SetupWindow() override;
   void Notify(int id, platform::ControlEvent event) override;
   void CmCancel() override { CmClose(); }
@@ -100,4 +107,12 @@ class TComboDlg : public TDlg {
   static std::int16_t PositionOf(const std::vector<std::int16_t>& list, std::int16_t last, std::int16_t record);
   // A record index through a renumbering map.
   static std::int16_t Remapped(const std::vector<std::int16_t>& map, std::int16_t record);
+
+  TPlotWin& Window;
+  KindMask KindMask1{};
+  // Set when the dialog opened the window's colour table; closing hides it.
+  bool ColourWindowOpened = false;
+  // Options a derived dialog sets in its constructor.
+  bool AcceptPolynomial = false;
+  bool AcceptDerived = false;
 };

@@ -15,9 +15,9 @@ void TDistDlg::ComputeDistance() {
   LdPoint3 a{};
   LdPoint3 b{};
   std::string text = "?";
-  const bool chosen = ChosenPosition >= 0 && ChosenPosition2 >= 0 && Plot.IsValidIndex(ChosenRecord) &&
-                      Plot.IsValidIndex(ChosenRecord2);
-  if (chosen && Plot.EvalPointOfExample(ChosenRecord, a) && Plot.EvalPointOfExample(ChosenRecord2, b))
+  const bool chosen = ChosenPosition() >= 0 && ChosenPosition2 >= 0 && Plot.IsValidIndex(ChosenRecord()) &&
+                      Plot.IsValidIndex(ChosenRecord2());
+  if (chosen && Plot.EvalPointOfExample(ChosenRecord(), a) && Plot.EvalPointOfExample(ChosenRecord2(), b))
     text = Plot.FormatNumber(LdPoint3::Distance(a, b));
   SetText(kResultText, text);
 }

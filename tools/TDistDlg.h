@@ -17,8 +17,9 @@ class TDistDlg : public T2ComboDlg {
   // Shows the distance of the two chosen points, "?" when one is undefined.
   void ComputeDistance();
 
-  TPlot11Win& Plot;
-
  protected:
   void Command(int id) override;
+
+ private:
+  TPlot11Win& Plot;
 };

@@ -15,7 +15,7 @@ void TExtrDlg::FillNames(platform::Dialog& d, int id, const std::vector<std::str
 }
 
 void TExtrDlg::SetupWindow() {
-  Search.stepIndex = 0;
+  search_.stepIndex = 0;
   TComboDlg::SetupWindow();
   search::FillAlphabet(*this, kParameterCombo);
   ParameterSlot = 1;
@@ -23,42 +23,42 @@ void TExtrDlg::SetupWindow() {
 }
 
 void TExtrDlg::SelectionChanged() {
-  Search.Restart(ChosenKind);
-  FillNames(*this, kQuantityCombo, ExtremeSearch::QuantityNames(ChosenKind));
-  Search.quantity = ExtremeSearch::QuantityAt(ChosenKind, 0);
-  FillNames(*this, kCoordinateCombo, ExtremeSearch::CoordinateNames(ChosenKind));
-  CoordinateCode = ExtremeSearch::CoordinateAt(ChosenKind, 0);
+  search_.Restart(ChosenKind());
+  FillNames(*this, kQuantityCombo, ExtremeSearch::QuantityNames(ChosenKind()));
+  search_.quantity = ExtremeSearch::QuantityAt(ChosenKind(), 0);
+  FillNames(*this, kCoordinateCombo, ExtremeSearch::CoordinateNames(ChosenKind()));
+  CoordinateCode = ExtremeSearch::CoordinateAt(ChosenKind(), 0);
   FindExtremes();
 }
 
 void TExtrDlg::FindExtremes() {
   if (!IsCreated()) return;
-  const bool chosen = ChosenPosition >= 0 && Plot.IsValidIndex(ChosenRecord);
-  ShowExtreme(chosen && Search.Find(Plot, ChosenRecord));
+  const bool chosen = ChosenPosition() >= 0 && Plot.IsValidIndex(ChosenRecord());
+  ShowExtreme(chosen && search_.Find(Plot, ChosenRecord()));
 }
 
 void TExtrDlg::ShowExtreme(bool found) {
-  Found = false;
-  const std::string text = Search.Show(Plot, ChosenRecord, found);
-  Found = found;
+  found_ = false;
+  const std::string text = search_.Show(Plot, ChosenRecord(), found);
+  found_ = found;
   Plot.Invalidate();
   SetText(kResultText, text.substr(0, kResultLimit));
   UpdateButtons();
 }
 
 void TExtrDlg::UpdateButtons() {
-  EnableControl(kCmSave, Found);
-  EnableControl(kCmPlotPoint, Found && Plot.HasRoom(false));
+  EnableControl(kCmSave, found_);
+  EnableControl(kCmPlotPoint, found_ && Plot.HasRoom(false));
 }
 
 void TExtrDlg::Command(int id) {
   switch (id) {
     case kCmNext: FindExtremes(); break;
     case kCmSave:
-      if (Found) search::StoreInParameter(Plot, ParameterSlot, Search.Coordinate(CoordinateCode));
+      if (found_) search::StoreInParameter(Plot, ParameterSlot, search_.Coordinate(CoordinateCode));
       break;
     case kCmPlotPoint:
-      if (Found && Plot.HasRoom(true)) Plot.AddMarkedPoint(Search.x, Search.y);
+      if (found_ && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.x, search_.y);
       UpdateButtons();
       break;
     default: break;
@@ -69,16 +69,16 @@ void TExtrDlg::Notify(int id, platform::ControlEvent event) {
   if (event == platform::ControlEvent::SelectionChanged) {
     const int position = id == kComboId ? -1 : ComboSelIndex(id);
     if (id == kQuantityCombo) {
-      const std::int16_t quantity = ExtremeSearch::QuantityAt(ChosenKind, position);
+      const std::int16_t quantity = ExtremeSearch::QuantityAt(ChosenKind(), position);
       // A new quantity searches again; the step index stays.
-      if (quantity != Search.quantity) {
-        Search.quantity = quantity;
+      if (quantity != search_.quantity) {
+        search_.quantity = quantity;
         FindExtremes();
       }
       return;
     }
     if (id == kCoordinateCombo) {
-      CoordinateCode = ExtremeSearch::CoordinateAt(ChosenKind, position);
+      CoordinateCode = ExtremeSearch::CoordinateAt(ChosenKind(), position);
       return;
     }
     if (id == kParameterCombo) {

@@ -26,11 +26,9 @@ class TExtrDlg : public TComboDlg {
   void FindExtremes();
   void ShowExtreme(bool found);
 
-  TPlotAWin& Plot;
-  std::int16_t CoordinateCode = ExtremeSearch::kX;
-  std::int16_t ParameterSlot = 1;
-  bool Found = false;
-  ExtremeSearch Search;
+  // The last search found an extreme, and where.
+  bool Found() const { return found_; }
+  const ExtremeSearch& Search() const { return search_; }
 
  protected:
   void SetupWindow() override;
@@ -41,4 +39,10 @@ class TExtrDlg : public TComboDlg {
  private:
   void UpdateButtons();
   static void FillNames(platform::Dialog& d, int id, const std::vector<std::string>& names);
+
+  TPlotAWin& Plot;
+  std::int16_t CoordinateCode = ExtremeSearch::kX;
+  std::int16_t ParameterSlot = 1;
+  bool found_ = false;
+  ExtremeSearch search_;
 };

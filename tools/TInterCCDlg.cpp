@@ -17,7 +17,7 @@ TInterCCDlg::TInterCCDlg(TPlotAWin& window, std::string templateName, DlgPositio
 void TInterCCDlg::SetupWindow() {
   Ready = false;
   T2ComboDlg::SetupWindow();
-  Search.stepIndex = 0;
+  search_.stepIndex = 0;
   SetCheck(kDegreesBox, Degrees ? 1 : 0);
   ComboClear(kCoordinateCombo);
   for (const char* name : {"X", "Y", "Z"}) ComboAdd(kCoordinateCombo, name);
@@ -34,48 +34,48 @@ void TInterCCDlg::SelectionChanged() {
 }
 
 void TInterCCDlg::SelectionChanged2() {
-  Search.SelectBranch(Plot, ChosenRecord2);
-  if (Ready && ChosenPosition >= 0) FindIntersections();
+  search_.SelectBranch(Plot, ChosenRecord2());
+  if (Ready && ChosenPosition() >= 0) FindIntersections();
 }
 
 void TInterCCDlg::FindIntersections() {
   if (!IsCreated()) return;
-  const bool chosen = ChosenPosition >= 0 && ChosenPosition2 >= 0 && Plot.IsValidIndex(ChosenRecord) &&
-                      Plot.IsValidIndex(ChosenRecord2);
-  ShowIntersection(chosen ? Search.Find(Plot, ChosenRecord, ChosenRecord2) : search::kNotFound);
+  const bool chosen = ChosenPosition() >= 0 && ChosenPosition2 >= 0 && Plot.IsValidIndex(ChosenRecord()) &&
+                      Plot.IsValidIndex(ChosenRecord2());
+  ShowIntersection(chosen ? search_.Find(Plot, ChosenRecord(), ChosenRecord2()) : search::kNotFound);
 }
 
 void TInterCCDlg::ShowIntersection(int code) {
-  const std::string text = Search.Show(Plot, ChosenRecord, ChosenRecord2, code, Degrees);
+  const std::string text = search_.Show(Plot, ChosenRecord(), ChosenRecord2(), code, Degrees);
   Plot.Invalidate();
   SetText(kResultText, text.substr(0, kResultLimit));
   UpdateButtons();
 }
 
 void TInterCCDlg::UpdateButtons() {
-  const bool found = Search.resultCode == search::kFound;
+  const bool found = search_.resultCode == search::kFound;
   EnableControl(kCmSave, found);
   EnableControl(kCmMarkPoint, found && Plot.HasRoom(false));
 }
 
 void TInterCCDlg::CmSave() {
-  if (Search.resultCode != search::kFound) return;
+  if (search_.resultCode != search::kFound) return;
   const long double value =
-      CoordinateCode == kCoordinateX ? Search.x : (CoordinateCode == kCoordinateY ? Search.y : Search.angle);
+      CoordinateCode == kCoordinateX ? search_.x : (CoordinateCode == kCoordinateY ? search_.y : search_.angle);
   search::StoreInParameter(Plot, ParameterSlot, value);
 }
 
 void TInterCCDlg::Command(int id) {
   switch (id) {
     case kCmNext:
-      if (ChosenRecord == ChosenRecord2)
+      if (ChosenRecord() == ChosenRecord2())
         Plot.MessageById(kMsgSelectTwo);
       else
         FindIntersections();
       break;
     case kCmSave: CmSave(); break;
     case kCmMarkPoint:
-      if (Search.resultCode == search::kFound && Plot.HasRoom(true)) Plot.AddMarkedPoint(Search.x, Search.y);
+      if (search_.resultCode == search::kFound && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.x, search_.y);
       UpdateButtons();
       break;
     default: break;
@@ -85,7 +85,7 @@ void TInterCCDlg::Command(int id) {
 void TInterCCDlg::Notify(int id, platform::ControlEvent event) {
   if (id == kDegreesBox && event == platform::ControlEvent::Clicked) {
     Degrees = GetCheck(kDegreesBox) != 0;
-    if (Search.resultCode == search::kFound) ShowIntersection(search::kFound);
+    if (search_.resultCode == search::kFound) ShowIntersection(search::kFound);
     return;
   }
   if (event == platform::ControlEvent::SelectionChanged && id == kCoordinateCombo) {

@@ -30,14 +30,9 @@ class TInterCCDlg : public T2ComboDlg {
   void FindIntersections();
   void ShowIntersection(int code);
   // Forgets a pending search state (the window closes its tool dialogs).
-  void ClearPending() { Search.resultCode = -1; }
-
-  TPlotAWin& Plot;
-  bool& Degrees;
-  std::int16_t CoordinateCode = 24;
-  std::int16_t ParameterSlot = 1;
-  bool Ready = false;
-  IntersectionSearch Search;
+  void ClearPending() { search_.resultCode = -1; }
+  // The search and its last result.
+  const IntersectionSearch& Search() const { return search_; }
 
  protected:
   void SetupWindow() override;
@@ -49,4 +44,11 @@ class TInterCCDlg : public T2ComboDlg {
  private:
   void UpdateButtons();
   void CmSave();
+
+  TPlotAWin& Plot;
+  bool& Degrees;
+  std::int16_t CoordinateCode = 24;
+  std::int16_t ParameterSlot = 1;
+  bool Ready = false;
+  IntersectionSearch search_;
 };

@@ -28,8 +28,8 @@ void TArcLenDlg::SetupWindow() {
 }
 
 std::uint16_t TArcLenDlg::Compute() {
-  if (ChosenPosition < 0) return kCodeSelect;
-  return integrate::OutcomeCode(integrate::ArcLength(Plot, ChosenRecord));
+  if (ChosenPosition() < 0) return kCodeSelect;
+  return integrate::OutcomeCode(integrate::ArcLength(Plot, ChosenRecord()));
 }
 
 // ------------------------------------------------------------ revolution
@@ -89,9 +89,9 @@ std::uint16_t TRevDlg::ReadFields() {
 }
 
 std::uint16_t TRevDlg::Compute() {
-  if (ChosenPosition < 0) return kCodeSelect;
-  return mode_ == VolumeMode ? Calculus.RevolutionVolume(ChosenRecord, Axis)
-                             : Calculus.RevolutionSurface(ChosenRecord, Axis);
+  if (ChosenPosition() < 0) return kCodeSelect;
+  return mode_ == VolumeMode ? Calculus.RevolutionVolume(ChosenRecord(), Axis)
+                             : Calculus.RevolutionSurface(ChosenRecord(), Axis);
 }
 
 void TRevDlg::Command(int id) {
@@ -115,8 +115,8 @@ void TSectorDlg::SetupWindow() {
 }
 
 std::uint16_t TSectorDlg::Compute() {
-  if (ChosenPosition < 0) return kCodeSelect;
-  return Calculus.ComputeSectorArea(ChosenRecord);
+  if (ChosenPosition() < 0) return kCodeSelect;
+  return Calculus.ComputeSectorArea(ChosenRecord());
 }
 
 // ------------------------------------------------------------ two curves
@@ -134,9 +134,9 @@ void T2VolDlg::SetupWindow() {
 }
 
 std::uint16_t T2VolDlg::Compute() {
-  if (ChosenPosition < 0 || ChosenPosition2 < 0) return kCodeSelect;
+  if (ChosenPosition() < 0 || ChosenPosition2 < 0) return kCodeSelect;
   long double k = 0.0L;
   const std::uint16_t code = Plot.EvalConstant(GetText(kAxisEdit), k);
   if (code != 0) return code;
-  return Calculus.TwoCurveVolume(ChosenRecord, ChosenRecord2, GetCheck(kVerticalRadio) != 0, k);
+  return Calculus.TwoCurveVolume(ChosenRecord(), ChosenRecord2(), GetCheck(kVerticalRadio) != 0, k);
 }

@@ -45,16 +45,15 @@ class TRevDlg : public TPreRiemDlg {
   std::uint16_t Compute() override;
   void ShowAxis();
 
-  TPlotAWin& Calculus;
-  // The line a x + b y = c.
-  std::array<long double, 3> Axis{0.0L, 1.0L, 0.0L};
-
  protected:
   void SetupWindow() override;
   void Command(int id) override;
 
  private:
   int mode_ = VolumeMode;
+  TPlotAWin& Calculus;
+  // The line a x + b y = c.
+  std::array<long double, 3> Axis{0.0L, 1.0L, 0.0L};
 };
 
 class TSectorDlg : public TPreRiemDlg {
@@ -65,10 +64,11 @@ class TSectorDlg : public TPreRiemDlg {
   TSectorDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
   std::uint16_t Compute() override;
 
-  TPlotAWin& Calculus;
-
  protected:
   void SetupWindow() override;
+
+ private:
+  TPlotAWin& Calculus;
 };
 
 class T2VolDlg : public TPreRiemDlg {
@@ -81,8 +81,9 @@ class T2VolDlg : public TPreRiemDlg {
   T2VolDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
   std::uint16_t Compute() override;
 
-  TPlotAWin& Calculus;
-
  protected:
   void SetupWindow() override;
+
+ private:
+  TPlotAWin& Calculus;
 };

@@ -37,7 +37,7 @@ void TIvpDlg::SetupControls() { ListSetHorizontalExtent(kPointList, kListExtent)
 
 void TIvpDlg::SetupWindow() {
   TComboDlg::SetupWindow();
-  if (ChosenPosition < 0) RefillPointList();  // nothing listed: the fields still show
+  if (ChosenPosition() < 0) RefillPointList();  // nothing listed: the fields still show
   if (Plot.ColorWindowOpen()) Plot.OpenColorWindow(0, kIvpColourSlot, 0, nullptr);
   SetTitle();
   if (HasControl(kKeepText)) SetCheck(kKeepText, 0);
@@ -58,8 +58,8 @@ void TIvpDlg::SetTitle() {
 }
 
 ExmpRec* TIvpDlg::Record() {
-  if (ChosenPosition < 0 || !Plot.IsValidIndex(ChosenRecord)) return nullptr;
-  ExmpRec& r = Plot.Example(ChosenRecord);
+  if (ChosenPosition() < 0 || !Plot.IsValidIndex(ChosenRecord())) return nullptr;
+  ExmpRec& r = Plot.Example(ChosenRecord());
   return AcceptsKind(r.kind) ? &r : nullptr;
 }
 
@@ -79,7 +79,7 @@ void TIvpDlg::RefillPointList() {
   const bool any = ListCount(kPointList) > 0;
   ListSetSelIndex(kPointList, any ? 0 : -1);
   CurrentIndex = any ? 0 : -1;
-  Plot.CurrentIvpRecord[static_cast<std::size_t>(Slot)] = r != nullptr ? ChosenRecord : -1;
+  Plot.SetCurrentIvpRecord(static_cast<std::size_t>(Slot), r != nullptr ? ChosenRecord() : -1);
   ShowPoint();
   UpdateButtons();
 }
@@ -172,7 +172,7 @@ void TIvpDlg::RequestRedraw() {
 }
 
 void TIvpDlg::OpenTable() {
-  if (Record() != nullptr) Plot.OpenIvpTable(ChosenRecord, CurrentIndex);
+  if (Record() != nullptr) Plot.OpenIvpTable(ChosenRecord(), CurrentIndex);
 }
 
 void TIvpDlg::CmErase() {
@@ -263,7 +263,7 @@ void TIvp10Dlg::Draw(bool watch) {
   Plot.ShowTracing = watch;
   const int before = r->defList.empty() ? -1 : r->defList.front().seq;
   const int direction = GetDirection();
-  const std::int16_t record = ChosenRecord;
+  const std::int16_t record = ChosenRecord();
   Plot.AnimateTrajectory(record, p, t0, direction, 0, ReadSmallInt(), limit);
   if (Plot.RedrawTrajectoryFrame) Plot.AnimateFrame(record);
   if (GetCheck(kKeepText) != 0 && Plot.IsValidIndex(record)) {
@@ -278,7 +278,7 @@ void TIvp10Dlg::CmEndPoint() {
   DefRec* d = CurrentPoint();
   if (d == nullptr) return;
   TPlotWin::TraceSummary end;
-  if (Plot.TraceOnce(ChosenRecord, *d, end, 0, true) > 0) return;
+  if (Plot.TraceOnce(ChosenRecord(), *d, end, 0, true) > 0) return;
   LastShown = end.point;
   LastShownTime = end.time;
   SetText(kEditX, Plot.FormatNumber(end.point.x));
@@ -319,7 +319,7 @@ void TIvp11Dlg::ShowPoint() {
   TIvpDlg::ShowPoint();
   const DefRec* d = CurrentPoint();
   SetText(kEditStep, Plot.FormatNumber(d != nullptr ? d->step : kDefaultStep));
-  SetText(kEditCount, std::to_string(d != nullptr ? RoundToInt(d->tTo) : Plot.IvpSteps));
+  SetText(kEditCount, std::to_string(d != nullptr ? RoundToInt(d->tTo) : Plot.IvpSteps()));
   if (d != nullptr) {
     const int method = std::clamp<int>(d->selector, 0, 2);
     for (int k = 0; k < 3; ++k) SetCheck(kRadio1 + k, k == method ? 1 : 0);
@@ -336,15 +336,15 @@ void TIvp11Dlg::Draw(bool watch) {
   if (code == 0 && watch) code = ReadPositiveInt();
   if (code == 0) {
     long double v = 0;
-    if (ReadNumber(kEditCount, v, kShortField) == 0 && v >= 1) Plot.IvpSteps = RoundToInt(v);
+    if (ReadNumber(kEditCount, v, kShortField) == 0 && v >= 1) Plot.SetIvpSteps(RoundToInt(v));
   }
-  const long double steps = Plot.IvpSteps;
+  const long double steps = Plot.IvpSteps();
   if (!Report(code)) return;
   LastRead = p;
   Plot.ShowTracing = watch;
   const ShortTriple pen{static_cast<std::uint16_t>(Plot.ColorSlot[kIvpColourSlot]),
                         static_cast<std::uint16_t>(ReadSmallInt()), 0};
-  Calc.DrawNewTrajectory(ChosenRecord, {p.x, p.y}, h, steps, GetMethod(), pen);
+  Calc.DrawNewTrajectory(ChosenRecord(), {p.x, p.y}, h, steps, GetMethod(), pen);
   FinishDraw();
 }
 
@@ -386,7 +386,7 @@ void TIvp12Dlg::Draw(bool watch) {
   if (!Report(code)) return;
   LastRead = p;
   Plot.ShowTracing = watch;
-  const std::int16_t record = ChosenRecord;
+  const std::int16_t record = ChosenRecord();
   Plot.AnimateSequence(record, p, ReadSmallInt(), terms - 1);
   if (GetCheck(kKeepText) != 0 && Plot.IsValidIndex(record) && !Plot.Example(record).defList.empty())
     KeepAsText(Plot.Example(record).defList.front());

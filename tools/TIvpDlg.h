@@ -63,15 +63,6 @@ class TIvpDlg : public TComboDlg {
   virtual void OpenTable();
   virtual void RefillPointList();
 
-  TPlot11Win& Plot;
-  int Slot;
-  bool ThreeD = false;
-  LdPoint3 LastRead{};
-  LdPoint3 LastShown{};
-  long double LastShownTime = 0;
-  // Position of the selected start point in the record's list, -1 none.
-  int CurrentIndex = -1;
-
  protected:
   void SetupWindow() override;
   void SetupControls() override;
@@ -91,6 +82,15 @@ class TIvpDlg : public TComboDlg {
   // After a draw: the watch flag off, the list refilled, the dialog on top.
   void FinishDraw();
   std::uint16_t ReadNumber(int id, long double& out, std::size_t limit);
+
+  TPlot11Win& Plot;
+  int Slot;
+  bool ThreeD = false;
+  LdPoint3 LastRead{};
+  LdPoint3 LastShown{};
+  long double LastShownTime = 0;
+  // Position of the selected start point in the record's list, -1 none.
+  int CurrentIndex = -1;
 };
 
 class TIvp10Dlg : public TIvpDlg {
@@ -117,10 +117,11 @@ class TIvp11Dlg : public TIvpDlg {
   void ShowPoint() override;
   void OpenTable() override;
 
-  TPlotAWin& Calc;
-
  protected:
   void SetupWindow() override;
+
+ private:
+  TPlotAWin& Calc;
 };
 
 class TIvp12Dlg : public TIvpDlg {

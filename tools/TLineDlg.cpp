@@ -51,20 +51,20 @@ std::uint16_t TLineDlg::ReadFields() {
 }
 
 std::uint16_t TLineDlg::Integrate(long double& value) {
-  return integrate::OutcomeCode(integrate::LineIntegral(Plot, ChosenRecord, ChosenRecord2, value));
+  return integrate::OutcomeCode(integrate::LineIntegral(Plot, ChosenRecord(), ChosenRecord2(), value));
 }
 
 void TLineDlg::AddPoints(LdPoint2 t, std::int32_t count) {
   const std::array<long double, 4> point{t.x, t.y, Value, static_cast<long double>(count)};
-  Plot.AddPointOnce(ChosenRecord, kPointKind, point, 4, Label);
-  Plot.AddPointOnce(ChosenRecord2, kPointKind, point, 4, Label);
+  Plot.AddPointOnce(ChosenRecord(), kPointKind, point, 4, Label);
+  Plot.AddPointOnce(ChosenRecord2(), kPointKind, point, 4, Label);
 }
 
 void TLineDlg::StorePoint() { AddPoints(Plot.Integration.lineInterval, Plot.Integration.lineCount); }
 
 void TLineDlg::CmCompute() {
   std::uint16_t code = ReadFields();
-  if (code == 0 && (ChosenPosition < 0 || ChosenPosition2 < 0)) code = kCodeSelect;
+  if (code == 0 && (ChosenPosition() < 0 || ChosenPosition2 < 0)) code = kCodeSelect;
   long double value = 0.0L;
   if (code == 0) code = Integrate(value);
   if (code != 0) {
@@ -111,7 +111,7 @@ std::uint16_t TFluxDlg::ReadFields() {
 }
 
 std::uint16_t TFluxDlg::Integrate(long double& value) {
-  return integrate::OutcomeCode(integrate::FluxIntegral(Plot, ChosenRecord, ChosenRecord2, value));
+  return integrate::OutcomeCode(integrate::FluxIntegral(Plot, ChosenRecord(), ChosenRecord2(), value));
 }
 
 void TFluxDlg::StorePoint() { AddPoints(Plot.Integration.fluxIntervalT, Plot.Integration.fluxCountT); }

@@ -31,10 +31,6 @@ class TLineDlg : public T2ComboDlg {
   virtual void StorePoint();
   void CmCompute();
 
-  TPlotWin& Plot;
-  long double Value = 0.0L;
-  std::string Label;
-
  protected:
   void SetupWindow() override;
   void Command(int id) override;
@@ -44,6 +40,10 @@ class TLineDlg : public T2ComboDlg {
   virtual int TitleString() const { return kStrTitle; }
   // The point (t from, t to, value, t count) on the field and on the path.
   void AddPoints(LdPoint2 t, std::int32_t count);
+
+  TPlotWin& Plot;
+  long double Value = 0.0L;
+  std::string Label;
 };
 
 class TFluxDlg : public TLineDlg {

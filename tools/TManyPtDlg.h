@@ -34,11 +34,6 @@ class TManyPtDlg : public TDlg {
   TManyPtDlg(TPlot11Win& window, DlgPosition* remembered);
   ~TManyPtDlg() override;
 
-  TPlot11Win& Plot;
-  // The model every new point copies.
-  ExmpRec Scratch;
-  bool ColourWindowOpened = false;
-
  protected:
   void SetupWindow() override;
   void Notify(int id, platform::ControlEvent event) override;
@@ -50,4 +45,9 @@ class TManyPtDlg : public TDlg {
   void CmMode();
   void CmDraw();
   int System() const;
+
+  TPlot11Win& Plot;
+  // The model every new point copies.
+  ExmpRec Scratch;
+  bool ColourWindowOpened = false;
 };

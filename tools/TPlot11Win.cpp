@@ -39,9 +39,9 @@ TPlot11Win::TPlot11Win(platform::Window* parent, const std::string& title) : TPl
   // fields over them.
   plotdoc::PlotDocument blank;
   ClampBlocks(blank);
-  CarriedSettings = blank.settings;
-  CarriedFlags = blank.flags;
-  CarriedNumbers = blank.numbers;
+  SetCarriedSettings(blank.settings);
+  SetCarriedFlags(blank.flags);
+  SetCarriedNumbers(blank.numbers);
 }
 
 TPlot11Win::~TPlot11Win() {
@@ -72,7 +72,7 @@ void TPlot11Win::ClearDocument() {
   for (std::uint8_t& flag : ItemFlags) flag = 0;
   for (ExprPtr& ray : RayTrees) ray.reset();
   MappingIndex = -1;
-  CurrentIvpRecord = {-1, -1, -1};
+  SetCurrentIvpRecord({-1, -1, -1});
   FreeNotes();
   ClearEquationCaptions();
   FreePictures();
@@ -103,14 +103,14 @@ void TPlot11Win::NewFile() {
 // ------------------------------------------------------------ dialogs
 
 bool TPlot11Win::CheckNotEditing() {
-  if (!EditingEquation) return true;
+  if (!EditingEquation()) return true;
   MessageById(kMsgEditing);
   return false;
 }
 
 void TPlot11Win::MarkEquationEdit(bool done) {
   TPlot1Win::MarkEquationEdit(done);
-  EditingEquation = !done;
+  SetEditingEquation(!done);
 }
 
 void TPlot11Win::ShowInventory() {

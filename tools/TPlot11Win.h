@@ -218,9 +218,11 @@ class TPlot11Win : public TPlot1Win {
   // one of these tools' or the record cannot be rebuilt.
   bool RecomputeToolRecord(std::int16_t i);
   // Set while a trace dialog adds a marked point.
-  bool PointAddedFlag = false;
+  bool PointAddedFlag() const { return pointAdded_; }
+  void SetPointAddedFlag(bool on) { pointAdded_ = on; }
   // "ancho vectores" / "tangente espesa", shared by the trace dialogs.
-  bool ThickVectors = false;
+  bool ThickVectors() const { return thickVectors_; }
+  void SetThickVectors(bool on) { thickVectors_ = on; }
 
   // ---- overrides of the lower levels
   void ClearModified() override;
@@ -237,31 +239,42 @@ class TPlot11Win : public TPlot1Win {
   void TraceStepHook(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) override;
 
   // ---- state
-  std::string InventoryTemplate = "INVENT";
-  // The current records of the kinds x10, x11 and x12 (-1 none).
-  std::array<std::int16_t, 3> CurrentIvpRecord{-1, -1, -1};
-  std::int16_t MappingSetting = 0;
-  std::int16_t LevelSetting1 = 1;
-  std::int16_t LevelSetting2 = 0;
-  bool Loading = false;
-  std::uint8_t TraceDisplayOption = 0;
-  std::array<long double, 3> MappingValues{0.0L, 0.0L, 5.0L};
+  // The current records of the kinds x10, x11 and x12 (-1 none), by family.
+  const std::array<std::int16_t, 3>& CurrentIvpRecord() const { return currentIvpRecord_; }
+  void SetCurrentIvpRecord(std::size_t family, std::int16_t i) { currentIvpRecord_[family] = i; }
+  void SetCurrentIvpRecord(const std::array<std::int16_t, 3>& records) { currentIvpRecord_ = records; }
+  // The mapping windows' settings the document keeps: whether the range
+  // follows the domain's view, and the range's centre and half-width.
+  std::int16_t MappingSetting() const { return mappingSetting_; }
+  void SetMappingSetting(std::int16_t v) { mappingSetting_ = v; }
+  const std::array<long double, 3>& MappingValues() const { return mappingValues_; }
+  void SetMappingValues(std::size_t k, long double v) { mappingValues_[k] = v; }
+  void SetMappingValues(const std::array<long double, 3>& v) { mappingValues_ = v; }
+  std::int16_t LevelSetting1() const { return levelSetting1_; }
+  void SetLevelSetting1(std::int16_t v) { levelSetting1_ = v; }
+  std::int16_t LevelSetting2() const { return levelSetting2_; }
+  void SetLevelSetting2(std::int16_t v) { levelSetting2_ = v; }
+  // Set while a document's records are brought up to date.
+  bool Loading() const { return loading_; }
+  void SetLoading(bool on) { loading_ = on; }
   // Steps of a dy/dx solution from a new start point (documents keep it).
   static constexpr std::int32_t kDefaultIvpSteps = 20;
-  std::int32_t IvpSteps = kDefaultIvpSteps;
-  // Set by the reader: show the inventory once the document is up.
-  bool ShowInventoryAfterLoading = false;
+  std::int32_t IvpSteps() const { return ivpSteps_; }
+  void SetIvpSteps(std::int32_t v) { ivpSteps_ = v; }
   // An equation dialog of this window is open.
-  bool EditingEquation = false;
+  bool EditingEquation() const { return editingEquation_; }
+  void SetEditingEquation(bool on) { editingEquation_ = on; }
   // The three blocks as last read or made (the fields of this window are
   // written over them when saving).
-  std::array<std::int16_t, plotdoc::kSettingsWords> CarriedSettings;
-  std::array<std::uint8_t, plotdoc::kFlagBytes> CarriedFlags;
-  std::array<long double, plotdoc::kNumberSlots> CarriedNumbers;
-  DlgPosition CombinationPosition;
-  // The background bitmap a document named, empty when there is none.
-  std::string BitmapFileName;
-  DlgPosition ArcLengthPosition;
+  const std::array<std::int16_t, plotdoc::kSettingsWords>& CarriedSettings() const { return carriedSettings_; }
+  void SetCarriedSettings(std::size_t k, std::int16_t v) { carriedSettings_[k] = v; }
+  void SetCarriedSettings(const std::array<std::int16_t, plotdoc::kSettingsWords>& v) { carriedSettings_ = v; }
+  const std::array<std::uint8_t, plotdoc::kFlagBytes>& CarriedFlags() const { return carriedFlags_; }
+  void SetCarriedFlags(std::size_t k, std::uint8_t v) { carriedFlags_[k] = v; }
+  void SetCarriedFlags(const std::array<std::uint8_t, plotdoc::kFlagBytes>& v) { carriedFlags_ = v; }
+  const std::array<long double, plotdoc::kNumberSlots>& CarriedNumbers() const { return carriedNumbers_; }
+  void SetCarriedNumbers(std::size_t k, long double v) { carriedNumbers_[k] = v; }
+  void SetCarriedNumbers(const std::array<long double, plotdoc::kNumberSlots>& v) { carriedNumbers_ = v; }
 
  protected:
   void SetupWindow() override;
@@ -309,4 +322,25 @@ class TPlot11Win : public TPlot1Win {
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(ToolDialogSlot::Count)> toolDialogs_;
   std::array<platform::WindowRef<TPlot1Win>, kTimeWindowCount> timeWindows_{};
   platform::WindowRef<TDataWin> dataWin_;
+  bool pointAdded_ = false;
+  bool thickVectors_ = false;
+  std::string InventoryTemplate = "INVENT";
+  std::array<std::int16_t, 3> currentIvpRecord_{-1, -1, -1};
+  std::int16_t mappingSetting_ = 0;
+  std::int16_t levelSetting1_ = 1;
+  std::int16_t levelSetting2_ = 0;
+  bool loading_ = false;
+  std::uint8_t TraceDisplayOption = 0;
+  std::array<long double, 3> mappingValues_{0.0L, 0.0L, 5.0L};
+  std::int32_t ivpSteps_ = kDefaultIvpSteps;
+  // Set by the reader: show the inventory once the document is up.
+  bool ShowInventoryAfterLoading = false;
+  bool editingEquation_ = false;
+  std::array<std::int16_t, plotdoc::kSettingsWords> carriedSettings_;
+  std::array<std::uint8_t, plotdoc::kFlagBytes> carriedFlags_;
+  std::array<long double, plotdoc::kNumberSlots> carriedNumbers_;
+  DlgPosition CombinationPosition;
+  // The background bitmap a document named, empty when there is none.
+  std::string BitmapFileName;
+  DlgPosition ArcLengthPosition;
 };

@@ -78,9 +78,9 @@ void TakeRange(const std::array<long double, kNumberSlots>& n, int slot, LdPoint
 // ------------------------------------------------------------ blocks 2 to 4
 
 void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
-  doc.settings = CarriedSettings;
-  doc.flags = CarriedFlags;
-  doc.numbers = CarriedNumbers;
+  doc.settings = CarriedSettings();
+  doc.flags = CarriedFlags();
+  doc.numbers = CarriedNumbers();
   CaptureSettings(doc.settings);
   CaptureView3(doc);
   CaptureFlags(doc.flags);
@@ -90,7 +90,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
 void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWords>& s) {
   s[WordDecimals] = Decimals;
   s[WordMode] = static_cast<std::int16_t>(Mode);
-  s[WordLevel1] = LevelSetting1;
+  s[WordLevel1] = LevelSetting1();
   s[4] = LabelEvery[0];
   s[5] = LabelEvery[1];
   s[6] = MarkSize;
@@ -105,7 +105,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[16] = ScaleBits;
   s[21] = LabelDecimals[0];
   s[22] = LabelDecimals[1];
-  s[WordLevel2] = LevelSetting2;
+  s[WordLevel2] = LevelSetting2();
   s[24] = 0;
   s[WordRiemannDisplay] = static_cast<std::int16_t>(Integration.riemannOptions);
   s[28] = Clip16(TexStyle);
@@ -118,7 +118,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[WordLock] = LockFlags;
   s[WordEvalTexts] = EvaluatedTexts.empty() ? kNoEvalTexts : kEvalTextsMark;
   s[46] = NewExampleOption;
-  s[47] = MappingSetting;
+  s[47] = MappingSetting();
   s[49] = Word(AbruptAngleStop);
   s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
   std::array<std::int16_t, 3> riemann{};
@@ -168,14 +168,14 @@ void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& 
   for (int k = 29; k <= 32; ++k) n[k] = 0;
   PutRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
   n[NumDartCount] = DartCount;
-  n[NumIvpSteps] = IvpSteps;
+  n[NumIvpSteps] = IvpSteps();
   n[NumAnimationDelay] = AnimationDelay;
   n[40] = 0;
   PutRange(n, NumLineFrom, Integration.lineInterval, Integration.lineCount);
   PutRange(n, NumFluxTFrom, Integration.fluxIntervalT, Integration.fluxCountT);
   PutRange(n, NumFluxUFrom, Integration.fluxIntervalU, Integration.fluxCountU);
   n[41] = view.Aspect();
-  for (int k = 0; k < 3; ++k) n[59 + k] = MappingValues[static_cast<std::size_t>(k)];
+  for (int k = 0; k < 3; ++k) n[59 + k] = MappingValues()[static_cast<std::size_t>(k)];
   for (int k = 62; k < kNumberSlots; ++k) n[k] = 0;
 }
 
@@ -232,11 +232,11 @@ void TPlot11Win::ConvertOlderBlocks(PlotDocument& doc) {
   const std::int32_t v = doc.version;
   // What older files did not have yet: a default, or the window's own value.
   if (v < 13) s[WordLevel1] = 1;
-  if (v <= 12) s[WordLevel2] = LevelSetting2;
+  if (v <= 12) s[WordLevel2] = LevelSetting2();
   if (v < 16) f[FlagAxisDrawing] = 0;
-  if (v <= 17) s[WordTickLabel] = CarriedSettings[WordTickLabel];
+  if (v <= 17) s[WordTickLabel] = CarriedSettings()[WordTickLabel];
   if (v <= 18)
-    for (int k = 59; k <= 61; ++k) n[k] = MappingValues[static_cast<std::size_t>(k - 59)];
+    for (int k = 59; k <= 61; ++k) n[k] = MappingValues()[static_cast<std::size_t>(k - 59)];
   if (v < 22) s[WordCentroidMode] = 0;
   if (v < 25) {
     s[WordLinkMask] = 0;
@@ -281,13 +281,13 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   const auto& s = doc.settings;
   const auto& f = doc.flags;
   const auto& n = doc.numbers;
-  CarriedSettings = s;
-  CarriedFlags = f;
-  CarriedNumbers = n;
+  SetCarriedSettings(s);
+  SetCarriedFlags(f);
+  SetCarriedNumbers(n);
 
   Decimals = s[WordDecimals];
   Mode = static_cast<std::uint16_t>(s[WordMode]);
-  LevelSetting1 = s[WordLevel1];
+  SetLevelSetting1(s[WordLevel1]);
   LabelEvery[0] = s[4];
   LabelEvery[1] = s[5];
   MarkSize = s[6];
@@ -301,13 +301,13 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   ScaleBits = s[16];
   LabelDecimals[0] = s[21];
   LabelDecimals[1] = s[22];
-  LevelSetting2 = s[WordLevel2];
+  SetLevelSetting2(s[WordLevel2]);
   TexStyle = s[28];
   AxesPenWidth = s[38];
   PiChar = s[39];
   PolarSectors = s[40];
   NewExampleOption = s[46];
-  MappingSetting = s[47];
+  SetMappingSetting(s[47]);
   AbruptAngleStop = s[49] != 0;
   Integration.riemannOptions = static_cast<std::uint16_t>(s[WordRiemannDisplay]);
 
@@ -329,12 +329,12 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   ZoomFactor = n[25];
   TakeRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
   DartCount = CountOf(n[NumDartCount]);
-  IvpSteps = CountOf(n[NumIvpSteps]);
+  SetIvpSteps(CountOf(n[NumIvpSteps]));
   AnimationDelay = CountOf(n[NumAnimationDelay]);
   TakeRange(n, NumLineFrom, Integration.lineInterval, Integration.lineCount);
   TakeRange(n, NumFluxTFrom, Integration.fluxIntervalT, Integration.fluxCountT);
   TakeRange(n, NumFluxUFrom, Integration.fluxIntervalU, Integration.fluxCountU);
-  for (int k = 0; k < 3; ++k) MappingValues[static_cast<std::size_t>(k)] = n[59 + k];
+  for (int k = 0; k < 3; ++k) SetMappingValues(static_cast<std::size_t>(k), n[59 + k]);
   AdoptView3(doc);
   // A view the plot area cannot show keeps the window's current one.
   if (f[0] != 0)
@@ -404,13 +404,13 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   AdoptBlocks(doc);
   const int count = static_cast<int>(doc.examples.size());
   MappingIndex = -1;
-  CurrentIvpRecord = {-1, -1, -1};
+  SetCurrentIvpRecord({-1, -1, -1});
   for (int i = 0; i < count; ++i) {
     StoredExample& e = doc.examples[static_cast<std::size_t>(i)];
     ExmpRec& r = e.record;
     const auto k = static_cast<std::int16_t>(i);
     const int family = r.kind % 100;
-    if (family >= 10 && family <= 12) CurrentIvpRecord[static_cast<std::size_t>(family - 10)] = k;
+    if (family >= 10 && family <= 12) SetCurrentIvpRecord(static_cast<std::size_t>(family - 10), k);
     if (kind::IsMappingKind(r.kind)) MappingIndex = k;
     if (r.kind == kind::Implicit || r.kind == kind::ImplicitSurface) exmp::SeedSearch(r) = 1;
     if (r.kind == kind::PointList) {
@@ -427,7 +427,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   for (int k = 0; k < 3; ++k) AxisNames[k] = doc.axisNames[static_cast<std::size_t>(k)];
   // A lock without a password guards nothing.
   const std::int16_t lockWord = doc.HasLock() && !doc.lock.password.empty() ? doc.settings[WordLock] : 0;
-  CarriedSettings[WordLock] = lockWord;
+  SetCarriedSettings(WordLock, lockWord);
   AdoptLock(lockWord, std::move(doc.lock));
   lowerBounds = doc.parameters[0];
   vars.entries = doc.parameters[1];
@@ -457,17 +457,17 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
 }
 
 void TPlot11Win::BringUpToDate() {
-  const auto& s = CarriedSettings;
-  const auto& f = CarriedFlags;
+  const auto& s = CarriedSettings();
+  const auto& f = CarriedFlags();
   if (!BitmapFileName.empty() && !OpenBitmapFile(BitmapFileName)) BitmapFileName.clear();
   for (int i = 0; i <= LastUsed; ++i) {
     const auto k = static_cast<std::int16_t>(i);
     if (Example(i).derivation < 1) CompileExample(k);
     if (IsExplicitWithFlag(k)) LoadPolynomialPoints(k);
   }
-  Loading = true;
+  SetLoading(true);
   RecomputeDependents(-1);
-  Loading = false;
+  SetLoading(false);
   AfterLoad();
   SaveOrRestoreView(0);
   CompositeValid = false;

@@ -46,18 +46,18 @@ bool TPlotAWin::IsDerived(std::int16_t i) {
 }
 
 void TPlotAWin::UpdateMenuChecks(bool redraw) {
-  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmConnectPoints, !DotsOnly);
+  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmConnectPoints, !DotsOnly());
   TPlot111Win::UpdateMenuChecks(redraw);
 }
 
 void TPlotAWin::CmConnectPoints() {
-  DotsOnly = !DotsOnly;
+  SetDotsOnly(!DotsOnly());
   UpdateMenuChecks(true);
   BaseValid = false;
   Invalidate(false);
 }
 
-void TPlotAWin::CeConnectPoints(platform::CommandEnabler& ce) { ce.SetCheck(!DotsOnly); }
+void TPlotAWin::CeConnectPoints(platform::CommandEnabler& ce) { ce.SetCheck(!DotsOnly()); }
 
 // ------------------------------------------------------------ appending
 

@@ -155,12 +155,17 @@ class TPlotAWin : public TPlot111Win {
     long double angleHigh = 6.283185307179586476925L;
     std::array<std::int32_t, 4> links{};
     std::array<long double, 3> axis{0.0L, 1.0L, 0.0L};
-  } Surface;
+  };
+  const SurfaceSettings& Surface() const { return surface_; }
+  void SetSurface(const SurfaceSettings& s) { surface_ = s; }
   // The interval of the known-section solid and its parameter links
   // (1..23 for A..W, 0 none), and the last volume.
-  LdPoint2 SectionInterval{-5.0L, 5.0L};
-  std::array<std::int32_t, 2> SectionLinks{};
-  long double SectionVolume = 0.0L;
+  LdPoint2 SectionInterval() const { return sectionInterval_; }
+  void SetSectionInterval(LdPoint2 v) { sectionInterval_ = v; }
+  const std::array<std::int32_t, 2>& SectionLinks() const { return sectionLinks_; }
+  void SetSectionLinks(const std::array<std::int32_t, 2>& v) { sectionLinks_ = v; }
+  long double SectionVolume() const { return sectionVolume_; }
+  void SetSectionVolume(long double v) { sectionVolume_ = v; }
 
   // ---- trajectories of dy/dx = F(x, y) (TPlotAWinTrajectory.cpp)
   // Draws the trajectory of record i from start record d (or lists its
@@ -176,11 +181,7 @@ class TPlotAWin : public TPlot111Win {
                                   const ShortTriple& pen);
 
   // Set: curves are plotted as single points instead of being joined.
-  bool DotsOnly = false;
-  std::int16_t Marker = -1;
-  // The dependent 3D windows of the surface and solid tools, null until used.
-  platform::WindowRef<platform::Window> SurfaceWindow;
-  platform::WindowRef<platform::Window> SectionWindow;
+  bool DotsOnly() const { return dotsOnly_; }
 
  protected:
   void Destroy() override;
@@ -200,4 +201,15 @@ class TPlotAWin : public TPlot111Win {
   // Tree 1 of f minus tree 1 of g (a copy of f's when g is -1); null when a
   // tree is missing.
   ExprPtr DifferenceTree(std::int16_t f, std::int16_t g) const;
+
+ private:
+  SurfaceSettings surface_;
+  LdPoint2 sectionInterval_{-5.0L, 5.0L};
+  std::array<std::int32_t, 2> sectionLinks_{};
+  long double sectionVolume_ = 0.0L;
+  void SetDotsOnly(bool on) { dotsOnly_ = on; }
+  bool dotsOnly_ = false;
+  // The dependent 3D windows of the surface and solid tools, null until used.
+  platform::WindowRef<platform::Window> SurfaceWindow;
+  platform::WindowRef<platform::Window> SectionWindow;
 };

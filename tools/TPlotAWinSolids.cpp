@@ -187,8 +187,8 @@ std::uint16_t TPlotAWin::ComputeSectionVolume(std::int16_t f, std::int16_t g, in
   SetCaption(false);
   const std::uint16_t code = OutcomeCode(o);
   if (code != 0) return code;
-  SectionVolume = integral * section::AreaFactor(shape, twoSided);
-  const std::array<long double, 4> point{s.riemannInterval.x, s.riemannInterval.y, SectionVolume,
+  SetSectionVolume(integral * section::AreaFactor(shape, twoSided));
+  const std::array<long double, 4> point{s.riemannInterval.x, s.riemannInterval.y, SectionVolume(),
                                          static_cast<long double>(s.riemannCount)};
   const std::string label = platform::LoadString(kStrSectionLabel);
   AddPointOnce(f, kSectionPointKind, point, 4, label);
@@ -242,7 +242,7 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   ExmpRec& r = w->Example(j);
   exmp::ProfileKind(r) = static_cast<std::int16_t>(curve.kind);
   exmp::RevolutionParams(r) = 1;
-  const SurfaceSettings& s = Surface;
+  const SurfaceSettings& s = Surface();
   SurfaceLinks links;
   links.code1 = PackLinkCode(s.links[0], s.links[1]);
   links.code2 = PackLinkCode(s.links[2], s.links[3]);
@@ -269,16 +269,16 @@ std::uint16_t TPlotAWin::ShowSectionSolid(std::int16_t f, std::int16_t g, int sh
                                           bool twoSided, LdPoint2 grid) {
   if (!IsValidIndex(f) || !IsValidIndex(g)) return Integrator::kNoIntegrand;
   LdPoint2 range{};
-  const std::string axis = section::AxisText(SectionInterval, SectionLinks[0], SectionLinks[1], range);
+  const std::string axis = section::AxisText(SectionInterval(), SectionLinks()[0], SectionLinks()[1], range);
   std::vector<section::Face> faces;
   if (!section::BuildFaces(Example(f).text[TextY], Example(g).text[TextY], shape, height, twoSided, axis, faces))
     return kCodeTooLarge;
   TPlot11Win* w = DependentSurfaceWindow(SectionWindow, kStrSectionTitle);
   if (w == nullptr) return kNoRoom;
   // A bound tied to a parameter gives that parameter its value there.
-  const long double bounds[2] = {SectionInterval.x, SectionInterval.y};
+  const long double bounds[2] = {SectionInterval().x, SectionInterval().y};
   for (int k = 0; k < 2; ++k) {
-    const std::int32_t letter = SectionLinks[static_cast<std::size_t>(k)];
+    const std::int32_t letter = SectionLinks()[static_cast<std::size_t>(k)];
     if (letter < 1 || letter > kTopParameter) continue;
     const auto slot = static_cast<std::size_t>(letter);
     w->vars[letter] = {bounds[k], 0.0L};

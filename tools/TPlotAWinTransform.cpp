@@ -7,6 +7,7 @@
 // of L (1, m); and formulas in x and y (implicit curves, fields, recursions)
 // are read at the inverse map, so that the copy at q is the source at p.
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "platform/Resources.h"
@@ -367,8 +368,8 @@ bool MapPair(ExprPtr& a, ExprPtr& b, const Isometry& map, bool vector) {
 // curves, fields, recursions) carried over; false when a tree is missing.
 bool MapFormulaTrees(ExmpRec& r, const Isometry& map, const Pair& inverse) {
   auto& t = r.tree;
-  auto readAtInverse = [&](std::initializer_list<int> slots) {
-    for (int s : slots) SubstituteXY(t[static_cast<std::size_t>(s)].get(), inverse.first.get(), inverse.second.get());
+  auto readAtInverse = [&](std::initializer_list<int> which) {
+    for (int s : which) SubstituteXY(t[static_cast<std::size_t>(s)].get(), inverse.first.get(), inverse.second.get());
   };
   switch (r.kind) {
     case kind::Line: {

@@ -42,7 +42,7 @@ std::uint16_t TPreRiemDlg::ReadFields() {
   if (code == 0) code = Plot.EvalIntInRange(GetText(kCountEdit), 1, kMaxCount, n);
   if (code == 0 && b < a + 1e-16L) code = kCodeInconsistent;
   if (code != 0) return code;
-  LowerLink = link;
+  lowerLink_ = link;
   IntegrationSettings& s = Plot.Integration;
   s.riemannInterval = {a, b};
   s.riemannCount = n;
@@ -51,7 +51,7 @@ std::uint16_t TPreRiemDlg::ReadFields() {
 
 void TPreRiemDlg::ShowValue() { SetText(kValueText, Plot.FormatNumber(Plot.Integration.sums[RuleSimpson])); }
 
-void TPreRiemDlg::RecordResult() { AddResultPoint(ChosenRecord); }
+void TPreRiemDlg::RecordResult() { AddResultPoint(ChosenRecord()); }
 
 void TPreRiemDlg::AddResultPoint(std::int16_t i) {
   const IntegrationSettings& s = Plot.Integration;
@@ -131,9 +131,9 @@ std::uint16_t TRiemDlg::ReadFields() {
 }
 
 std::uint16_t TRiemDlg::Compute() {
-  const std::int16_t g = mode_ == 2 ? ChosenRecord2 : -1;
-  if (ChosenPosition < 0 || (mode_ == 2 && ChosenPosition2 < 0)) return 15;  // "seleccione algo"
-  return integrate::OutcomeCode(Calculus.ShowRiemannSums(ChosenRecord, g));
+  const std::int16_t g = mode_ == 2 ? ChosenRecord2() : -1;
+  if (ChosenPosition() < 0 || (mode_ == 2 && ChosenPosition2 < 0)) return 15;  // "seleccione algo"
+  return integrate::OutcomeCode(Calculus.ShowRiemannSums(ChosenRecord(), g));
 }
 
 void TRiemDlg::ShowValue() {
@@ -149,14 +149,14 @@ void TRiemDlg::ShowValue() {
 
 void TRiemDlg::RecordResult() {
   TPreRiemDlg::RecordResult();
-  if (mode_ == 2 && ChosenRecord2 != ChosenRecord) AddResultPoint(ChosenRecord2);
+  if (mode_ == 2 && ChosenRecord2() != ChosenRecord()) AddResultPoint(ChosenRecord2());
 }
 
 void TRiemDlg::CmIndefinite() {
   std::uint16_t code = ReadFields();
   if (code == 0) {
-    if (ChosenPosition < 0) return;
-    code = Calculus.AddDifferenceRecord(ChosenRecord, mode_ == 2 ? ChosenRecord2 : -1, LowerLink);
+    if (ChosenPosition() < 0) return;
+    code = Calculus.AddDifferenceRecord(ChosenRecord(), mode_ == 2 ? ChosenRecord2() : -1, LowerLink());
   }
   ShowCode(code);
 }

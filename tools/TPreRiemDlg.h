@@ -38,11 +38,8 @@ class TPreRiemDlg : public T2ComboDlg {
   // Read, compute, show and keep the value; a code is shown as its message.
   void Evaluate();
 
-  TPlotWin& Plot;
   // 1..23 when the lower limit was written "value@A".."@W", else 0.
-  int LowerLink = 0;
-  std::string Label;
-  std::int16_t PointKind = 0;
+  int LowerLink() const { return lowerLink_; }
 
  protected:
   void SetupWindow() override;
@@ -51,6 +48,13 @@ class TPreRiemDlg : public T2ComboDlg {
   void AddResultPoint(std::int16_t i);
   // The message of a code; a stop with 'S' is a quiet cancel.
   void ShowCode(std::uint16_t code);
+
+  TPlotWin& Plot;
+  std::string Label;
+  std::int16_t PointKind = 0;
+
+ private:
+  int lowerLink_ = 0;
 };
 
 class TRiemDlg : public TPreRiemDlg {
@@ -83,8 +87,6 @@ class TRiemDlg : public TPreRiemDlg {
   void StepSubintervals(int delta);
   void CmColor();
 
-  TPlotAWin& Calculus;
-
  protected:
   void SetupWindow() override;
   void Command(int id) override;
@@ -96,4 +98,5 @@ class TRiemDlg : public TPreRiemDlg {
   // Checks the boxes of the window's mask (never unchecks).
   void CheckRules();
   int mode_ = 1;
+  TPlotAWin& Calculus;
 };

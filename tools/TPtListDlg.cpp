@@ -25,7 +25,7 @@ void TPtListDlg::SetupWindow() {
 }
 
 void TPtListDlg::SelectionChanged() {
-  if (IsCreated()) SetText(kValueLabel, ChosenKind == kind::Explicit ? "x =" : "t =");
+  if (IsCreated()) SetText(kValueLabel, ChosenKind() == kind::Explicit ? "x =" : "t =");
 }
 
 void TPtListDlg::Command(int id) {
@@ -35,7 +35,7 @@ void TPtListDlg::Command(int id) {
 
 void TPtListDlg::CmDraw() {
   if (!Plot.HasRoom(true)) return;
-  if (ChosenPosition < 0 || !Plot.IsValidIndex(ChosenRecord)) return;
+  if (ChosenPosition() < 0 || !Plot.IsValidIndex(ChosenRecord())) return;
   const std::string list = GetText(kListEdit).substr(0, kListLimit);
   const std::string sizeText = GetText(kSizeEdit).substr(0, kSizeLimit);
   // A decimal integer; anything else reads as what its leading digits say.
@@ -49,7 +49,7 @@ void TPtListDlg::CmDraw() {
     Plot.MessageById(kMsgOutOfRange);
     return;
   }
-  AddPointListRecord(Plot, ChosenRecord, list, static_cast<std::int16_t>(size));
+  AddPointListRecord(Plot, ChosenRecord(), list, static_cast<std::int16_t>(size));
 }
 
 bool TPtListDlg::AddPointListRecord(TPlot11Win& w, std::int16_t parent, const std::string& list, std::int16_t size) {

@@ -23,8 +23,6 @@ class TPtListDlg : public TComboDlg {
   // Appends the point list of curve `parent`; false when there is no room.
   static bool AddPointListRecord(TPlot11Win& w, std::int16_t parent, const std::string& list, std::int16_t size);
 
-  TPlot11Win& Plot;
-
  protected:
   void SetupWindow() override;
   void SelectionChanged() override;
@@ -34,4 +32,6 @@ class TPtListDlg : public TComboDlg {
  private:
   void CmDraw();
   void CmColor();
+
+  TPlot11Win& Plot;
 };

@@ -49,13 +49,13 @@ std::uint16_t TRoulDlg::ReadFields(Fields& out) {
 }
 
 void TRoulDlg::Command(int id) {
-  if (id != kCmDraw || ChosenPosition < 0) return;
+  if (id != kCmDraw || ChosenPosition() < 0) return;
   Fields f;
   if (const std::uint16_t e = ReadFields(f)) {
     Plot.MessageById(e);
     return;
   }
-  const std::uint16_t e = Plot.AddRouletteRecord(ChosenRecord, f.left, f.min, f.start, f.max, f.radius, f.arm);
+  const std::uint16_t e = Plot.AddRouletteRecord(ChosenRecord(), f.left, f.min, f.start, f.max, f.radius, f.arm);
   if (e > 0) Plot.MessageById(e);
 }
 
@@ -66,7 +66,7 @@ TEvolDlg::TEvolDlg(TPlotAWin& window, std::string templateName, DlgPosition* rem
 }
 
 void TEvolDlg::Command(int id) {
-  if (id != kCmDraw || ChosenPosition < 0) return;
-  const std::uint16_t e = Plot.AddEvoluteRecord(ChosenRecord);
+  if (id != kCmDraw || ChosenPosition() < 0) return;
+  const std::uint16_t e = Plot.AddEvoluteRecord(ChosenRecord());
   if (e > 0) Plot.MessageById(e);
 }

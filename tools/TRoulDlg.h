@@ -32,11 +32,12 @@ class TRoulDlg : public TComboDlg {
   // bounds out of order or a radius that is not positive.
   std::uint16_t ReadFields(Fields& out);
 
-  TPlotAWin& Plot;
-
  protected:
   void SetupWindow() override;
   void Command(int id) override;
+
+ private:
+  TPlotAWin& Plot;
 };
 
 class TEvolDlg : public TComboDlg {
@@ -45,8 +46,9 @@ class TEvolDlg : public TComboDlg {
 
   TEvolDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
 
-  TPlotAWin& Plot;
-
  protected:
   void Command(int id) override;
+
+ private:
+  TPlotAWin& Plot;
 };

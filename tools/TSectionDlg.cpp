@@ -27,7 +27,7 @@ void TSectionDlg::SetupWindow() {
 }
 
 std::uint16_t TSectionDlg::ReadFields(Fields& out) {
-  if (ChosenPosition < 0 || ChosenPosition2 < 0 || ChosenRecord == ChosenRecord2) return kCodeSelectTwo;
+  if (ChosenPosition() < 0 || ChosenPosition2 < 0 || ChosenRecord() == ChosenRecord2()) return kCodeSelectTwo;
   auto text = [&](int id) { return GetText(id); };
   Fields f;
   std::string low = text(kLowEdit);
@@ -51,8 +51,8 @@ std::uint16_t TSectionDlg::ReadFields(Fields& out) {
     }
   f.twoSided = GetCheck(kDoubleCheck) != 0;
   f.height = text(kHeightEdit);
-  Calculus.SectionInterval = f.bounds;
-  Calculus.SectionLinks = {f.links[0], f.links[1]};
+  Calculus.SetSectionInterval(f.bounds);
+  Calculus.SetSectionLinks({f.links[0], f.links[1]});
   out = std::move(f);
   return 0;
 }
@@ -64,10 +64,10 @@ void TSectionDlg::CmVolume() {
     IntegrationSettings& s = Calculus.Integration;
     s.riemannInterval = f.bounds;
     s.riemannCount = f.count;
-    code = Calculus.ComputeSectionVolume(ChosenRecord, ChosenRecord2, f.shape, f.height, f.twoSided);
+    code = Calculus.ComputeSectionVolume(ChosenRecord(), ChosenRecord2(), f.shape, f.height, f.twoSided);
   }
   if (code == 0) {
-    SetText(kValueText, Calculus.FormatNumber(Calculus.SectionVolume));
+    SetText(kValueText, Calculus.FormatNumber(Calculus.SectionVolume()));
     return;
   }
   if (code != IntegrationOutcome::kStopKey) Calculus.MessageById(code);
@@ -80,7 +80,7 @@ void TSectionDlg::CmShowSolid() {
     std::int32_t across = f.xSections;
     if (f.shape == section::Semicircle || f.shape == section::SemiEllipse)
       across = std::max(across, section::kMinRoundDivisions);
-    code = Calculus.ShowSectionSolid(ChosenRecord, ChosenRecord2, f.shape, f.height, f.twoSided,
+    code = Calculus.ShowSectionSolid(ChosenRecord(), ChosenRecord2(), f.shape, f.height, f.twoSided,
                                      {static_cast<long double>(across), static_cast<long double>(f.zSections)});
   }
   if (code != 0) Calculus.MessageById(code);

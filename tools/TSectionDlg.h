@@ -48,10 +48,11 @@ class TSectionDlg : public T2ComboDlg {
   void CmVolume();
   void CmShowSolid();
 
-  TPlotAWin& Calculus;
-
  protected:
   void SetupWindow() override;
   void Command(int id) override;
   void Notify(int id, platform::ControlEvent event) override;
+
+ private:
+  TPlotAWin& Calculus;
 };

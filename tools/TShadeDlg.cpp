@@ -38,7 +38,7 @@ void TShadeDlg::SetupWindow() {
   else
     ShowRegion();
   if (Plot.ColorWindowOpen()) Plot.ChooseColor(kShadeColourSlot);
-  SetCheck(kIntersectionBox, Plot.CarriedFlags[plotdoc::FlagShadeIntersection] != 0 ? 1 : 0);
+  SetCheck(kIntersectionBox, Plot.CarriedFlags()[plotdoc::FlagShadeIntersection] != 0 ? 1 : 0);
 }
 
 void TShadeDlg::FillRegionList() {
@@ -103,7 +103,7 @@ void TShadeDlg::ShowInterval(int mode) {
 }
 
 void TShadeDlg::CmShade() {
-  if (ChosenPosition < 0) return;
+  if (ChosenPosition() < 0) return;
   std::uint16_t code = 0;
   long double left = 0, right = 0;
   int leftLink = 0, rightLink = 0;
@@ -117,14 +117,14 @@ void TShadeDlg::CmShade() {
     }
   }
   const bool between = GetCheck(kRadioBetween) != 0;
-  if (code == 0 && between && (ChosenPosition2 < 0 || ChosenRecord2 == ChosenRecord)) code = kSelectTwo;
+  if (code == 0 && between && (ChosenPosition2 < 0 || ChosenRecord2() == ChosenRecord())) code = kSelectTwo;
   if (code > 0) {
     Plot.MessageById(code);
     return;
   }
   ShadeRec s;
-  s.first = static_cast<std::uint16_t>(ChosenRecord);
-  s.second = between ? static_cast<std::uint16_t>(ChosenRecord2)
+  s.first = static_cast<std::uint16_t>(ChosenRecord());
+  s.second = between ? static_cast<std::uint16_t>(ChosenRecord2())
                      : (GetCheck(kRadioAbove) != 0 ? ShadeRec::Above : ShadeRec::Below);
   s.limited = limited ? 1 : 0;
   s.left = left;
@@ -156,7 +156,7 @@ void TShadeDlg::CmEraseAll() {
 }
 
 void TShadeDlg::CmIntersection() {
-  Plot.CarriedFlags[plotdoc::FlagShadeIntersection] = GetCheck(kIntersectionBox) != 0 ? 1 : 0;
+  Plot.SetCarriedFlags(plotdoc::FlagShadeIntersection, GetCheck(kIntersectionBox) != 0 ? 1 : 0);
   Plot.BaseValid = false;
   Plot.Invalidate();
 }

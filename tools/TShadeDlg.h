@@ -43,14 +43,6 @@ class TShadeDlg : public T2ComboDlg {
   void CmEraseAll();
   void CmIntersection();
 
-  TPlotAWin& Plot;
-  long double Left = 0;
-  long double Right = 0;
-  bool Limited = false;
-  int PatternCounter = 0;
-  int LeftLink = 0;
-  int RightLink = 0;
-
  protected:
   void SetupWindow() override;
   void SelectionChanged() override {}
@@ -62,4 +54,12 @@ class TShadeDlg : public T2ComboDlg {
   void Changed();
   void UpdateButtons();
   std::string BoundText(long double v, int link) const;
+
+  TPlotAWin& Plot;
+  long double Left = 0;
+  long double Right = 0;
+  bool Limited = false;
+  int PatternCounter = 0;
+  int LeftLink = 0;
+  int RightLink = 0;
 };

@@ -49,7 +49,7 @@ TSurfDlg::TSurfDlg(TPlotAWin& window, std::string templateName, DlgPosition* rem
 
 void TSurfDlg::SetupWindow() {
   TComboDlg::SetupWindow();
-  const TPlotAWin::SurfaceSettings& s = Calculus.Surface;
+  const TPlotAWin::SurfaceSettings& s = Calculus.Surface();
   SetText(kArcStartEdit, Calculus.FormatNumber(s.arcStart));
   SetText(kArcEndEdit, Calculus.FormatNumber(s.arcEnd));
   SetText(kAngleLowEdit, Calculus.FormatNumber(s.angleLow));
@@ -74,12 +74,13 @@ std::uint16_t TSurfDlg::ReadBounds() {
     if (code == 0 && (k == 1 || k == 3) && v[k] < v[k - 1] + 1e-16L) code = kCodeInconsistent;
   }
   if (code != 0) return code;
-  TPlotAWin::SurfaceSettings& s = Calculus.Surface;
+  TPlotAWin::SurfaceSettings s = Calculus.Surface();
   s.arcStart = v[0];
   s.arcEnd = v[1];
   s.angleLow = v[2];
   s.angleHigh = std::min(v[3], v[2] + kTwoPi);
   s.links = links;
+  Calculus.SetSurface(s);
   return 0;
 }
 
@@ -105,9 +106,11 @@ bool TSurfDlg::ReadAll() {
 
 void TSurfDlg::CmViewSurface() {
   if (!ReadAll()) return;
-  Calculus.Surface.axis = Axis;
-  if (ChosenPosition < 0) return;
-  const std::uint16_t code = Calculus.ShowSurfaceOfRevolution(ChosenRecord);
+  TPlotAWin::SurfaceSettings s = Calculus.Surface();
+  s.axis = Axis;
+  Calculus.SetSurface(s);
+  if (ChosenPosition() < 0) return;
+  const std::uint16_t code = Calculus.ShowSurfaceOfRevolution(ChosenRecord());
   if (code != 0) Calculus.MessageById(code);
 }
 

@@ -52,10 +52,11 @@ class TSurfDlg : public TComboDlg {
   void CmViewSurface();
   void ShowAxis();
 
-  TPlotAWin& Calculus;
-  std::array<long double, 3> Axis{};
-
  protected:
   void SetupWindow() override;
   void Command(int id) override;
+
+ private:
+  TPlotAWin& Calculus;
+  std::array<long double, 3> Axis{};
 };

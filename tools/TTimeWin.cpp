@@ -133,7 +133,7 @@ std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
 
 void TTimeWin::DrawSegment(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) {
   if (!IsCreated() || Hidden) return;
-  ++SegmentsDrawn;
+  ++segmentsDrawn_;
   platform::ClientDc client(*this);
   const platform::Pen old = client->SelectPen(
       MakePen(PenCode(ValidColorIndex(static_cast<std::int16_t>(pen.a)), static_cast<std::int16_t>(pen.b)), 0));

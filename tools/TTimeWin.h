@@ -38,7 +38,7 @@ class TTimeWin : public TPlot1Win {
   // One new step of a trajectory traced in the main window.
   void DrawSegment(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen);
   // Segments drawn so far as the main window traced.
-  int SegmentsDrawn = 0;
+  int SegmentsDrawn() const { return segmentsDrawn_; }
 
  protected:
   void SetupWindow() override;
@@ -51,4 +51,5 @@ class TTimeWin : public TPlot1Win {
 
   TPlot11Win& main_;
   int mode_;
+  int segmentsDrawn_ = 0;
 };

@@ -43,7 +43,7 @@ TTraceDlg::~TTraceDlg() = default;
 
 bool TTraceDlg::IsSpace() const { return Plot.Dimension == 3; }
 
-bool TTraceDlg::IsExplicit() const { return ChosenKind == kind::Explicit; }
+bool TTraceDlg::IsExplicit() const { return ChosenKind() == kind::Explicit; }
 
 bool TTraceDlg::SecantsChecked() const { return IsCreated() && GetCheck(kSecants) == 1; }
 
@@ -63,11 +63,11 @@ void TTraceDlg::ClearRateText() {
 std::string TTraceDlg::Num(long double x) const { return Plot.FormatNumber(x); }
 
 long double TTraceDlg::Low() const {
-  return Plot.IsValidIndex(ChosenRecord) ? Plot.Example(ChosenRecord).domainLow.x : 0.0L;
+  return Plot.IsValidIndex(ChosenRecord()) ? Plot.Example(ChosenRecord()).domainLow.x : 0.0L;
 }
 
 long double TTraceDlg::High() const {
-  return Plot.IsValidIndex(ChosenRecord) ? Plot.Example(ChosenRecord).domainHigh.x : 1.0L;
+  return Plot.IsValidIndex(ChosenRecord()) ? Plot.Example(ChosenRecord()).domainHigh.x : 1.0L;
 }
 
 long double TTraceDlg::ScrollValue() const { return tracescroll::ValueAt(*this, Plot, kScrollBar, Low(), High()); }
@@ -85,7 +85,7 @@ void TTraceDlg::SetupWindow() {
     SetCheck(kFrenet, 0);
     ShowControl(kFrenet, IsSpace());
   }
-  SetCheck(kThick, Plot.ThickVectors ? 1 : 0);
+  SetCheck(kThick, Plot.ThickVectors() ? 1 : 0);
   FillComboWithChars(*this, kDegreeCombo, "0123456789");
   ComboSetSelIndex(kDegreeCombo, 1);
   Degree = 1;
@@ -102,12 +102,12 @@ void TTraceDlg::RefillCombo() {
 }
 
 void TTraceDlg::SelectionChanged() {
-  BaseEqualsPoint = true;
+  readout_.BaseEqualsPoint = true;
   BasePending = true;
-  if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord)) return;
+  if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord())) return;
   SetCheck(kSecants, 0);
   SetText(kValueLabel, Plot.Dimension == 2 && IsExplicit() ? "x =" : "t =");
-  const ExmpRec& r = Plot.Example(ChosenRecord);
+  const ExmpRec& r = Plot.Example(ChosenRecord());
   if (IsExplicit()) {
     SecondA = ExprNode::MakeConstant(0);
     SecondB = Plot.Derivative(r.tree[TreeDy].get(), OpVarX);
@@ -116,7 +116,7 @@ void TTraceDlg::SelectionChanged() {
     SecondB = Plot.Derivative(r.tree[TreeDy].get(), OpVarT);
   }
   ComputePoint(ScrollValue());
-  ShowPointText(PointDefined);
+  ShowPointText(readout_.PointDefined);
   ShowRateText();
   UpdateButtons();
 }
@@ -151,9 +151,9 @@ void TTraceDlg::Command(int id) {
 }
 
 void TTraceDlg::EvScroll() {
-  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  if (!Plot.IsValidIndex(ChosenRecord())) return;
   ComputePoint(ScrollValue());
-  ShowPointText(PointDefined);
+  ShowPointText(readout_.PointDefined);
   ShowRateText();
 }
 
@@ -164,7 +164,7 @@ std::uint16_t TTraceDlg::ReadValue(long double& value) {
 }
 
 void TTraceDlg::CmOk() {
-  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  if (!Plot.IsValidIndex(ChosenRecord())) return;
   long double value = 0;
   if (ReadValue(value) != 0) return;
   if (value < Low() || value > High()) {
@@ -180,29 +180,29 @@ void TTraceDlg::CmOk() {
 void TTraceDlg::SetScrollFromText() { tracescroll::PlaceFromText(*this, Plot, kScrollBar, kValueEdit, Low(), High()); }
 
 void TTraceDlg::FollowParameters() {
-  if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord)) return;
+  if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord())) return;
   long double value = 0;
   if (Plot.EvalConstant(GetText(kValueEdit), value) != 0 || value < Low() || value > High()) value = ScrollValue();
   ComputePoint(value);
-  ShowPointText(PointDefined);
+  ShowPointText(readout_.PointDefined);
   ShowRateText();
 }
 
 void TTraceDlg::CmTaylor() {
-  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  if (!Plot.IsValidIndex(ChosenRecord())) return;
   long double value = 0;
   if (ReadValue(value) != 0) return;
   const std::string typed = GetText(kValueEdit);
   ComputePoint(value);
   SetThumbAt(value);
-  ShowPointText(PointDefined);
+  ShowPointText(readout_.PointDefined);
   if (!Plot.HasRoom(true)) return;
-  Plot.AddTaylorRecord(ChosenRecord, Degree, typed);
+  Plot.AddTaylorRecord(ChosenRecord(), Degree, typed);
   UpdateButtons();
 }
 
 void TTraceDlg::CmMarkPoint() {
-  if (!Plot.IsValidIndex(ChosenRecord)) return;
+  if (!Plot.IsValidIndex(ChosenRecord())) return;
   long double value = 0;
   if (ReadValue(value) != 0) return;
   const std::string typed = GetText(kValueEdit);
@@ -210,14 +210,14 @@ void TTraceDlg::CmMarkPoint() {
   SetThumbAt(value);
   ShowPointText(true);
   if (!Plot.HasRoom(true)) return;
-  Plot.PointAddedFlag = true;
-  Plot.AddMarkedPointRecord(ChosenRecord, typed);
-  Plot.PointAddedFlag = false;
+  Plot.SetPointAddedFlag(true);
+  Plot.AddMarkedPointRecord(ChosenRecord(), typed);
+  Plot.SetPointAddedFlag(false);
   UpdateButtons();
 }
 
 void TTraceDlg::CmOptions() {
-  Plot.ThickVectors = GetCheck(kThick) == 1;
+  Plot.SetThickVectors(GetCheck(kThick) == 1);
   if (SecantsChecked()) {
     if (BasePending) {
       SetBasePoint();
@@ -225,31 +225,31 @@ void TTraceDlg::CmOptions() {
     }
   } else {
     BasePending = true;
-    BaseEqualsPoint = true;
+    readout_.BaseEqualsPoint = true;
   }
   ShowRateText();
   Plot.Invalidate();
 }
 
 void TTraceDlg::SetBasePoint() {
-  B = P;
-  tB = t;
-  D = {};
-  BaseEqualsPoint = true;
-  BaseVelocityDefined = VelocityDefined;
-  BaseVelocity = V;
+  readout_.B = readout_.P;
+  readout_.tB = readout_.t;
+  readout_.D = {};
+  readout_.BaseEqualsPoint = true;
+  readout_.BaseVelocityDefined = readout_.VelocityDefined;
+  readout_.BaseVelocity = readout_.V;
 }
 
 void TTraceDlg::UpdateButtons() {
   // Room for one more record.
-  const bool room = Plot.LastUsed < Plot.LastSlot && ChosenPosition >= 0;
+  const bool room = Plot.LastUsed < Plot.LastSlot && ChosenPosition() >= 0;
   EnableControl(kCmTaylor, room);
   EnableControl(kCmMarkPoint, room);
 }
 
 bool TTraceDlg::ComputePoint(long double value) {
-  if (!Plot.IsValidIndex(ChosenRecord)) return false;
-  ExmpRec& r = Plot.Example(ChosenRecord);
+  if (!Plot.IsValidIndex(ChosenRecord())) return false;
+  ExmpRec& r = Plot.Example(ChosenRecord());
   const bool space = IsSpace();
   Plot.SaveVariables();
   auto eval = [&](int slot, long double& out) {
@@ -257,86 +257,86 @@ bool TTraceDlg::ComputePoint(long double value) {
   };
   bool defined = false;
   if (IsExplicit()) {
-    P.x = value;
-    t = value;
+    readout_.P.x = value;
+    readout_.t = value;
     Plot.SetVariable(VarTable::SlotX, value);
-    defined = eval(TreeY, P.y);
+    defined = eval(TreeY, readout_.P.y);
   } else {
-    t = value;
+    readout_.t = value;
     Plot.SetVariable(VarTable::SlotT, value);
-    defined = eval(TreeX, P.x);
-    defined = eval(TreeY, P.y) && defined;
-    if (space || ChosenKind == kind::Polar) defined = eval(TreeZ, P.z) && defined;
+    defined = eval(TreeX, readout_.P.x);
+    defined = eval(TreeY, readout_.P.y) && defined;
+    if (space || ChosenKind() == kind::Polar) defined = eval(TreeZ, readout_.P.z) && defined;
   }
-  PointDefined = defined;
-  VelocityDefined = false;
+  readout_.PointDefined = defined;
+  readout_.VelocityDefined = false;
   if (!defined) {
-    D = {};
+    readout_.D = {};
   } else {
     // Velocity.
     LdPoint3 v{};
     bool ok = eval(TreeDx, v.x);
     ok = eval(TreeDy, v.y) && ok;
     if (space) ok = eval(TreeDz, v.z) && ok;
-    VelocityDefined = ok;
+    readout_.VelocityDefined = ok;
     if (ok) {
       if (!space) v.z = 0;
-      V = v;
-      Speed = std::sqrt(LdPoint3::Dot(V, V));
+      readout_.V = v;
+      Speed = std::sqrt(LdPoint3::Dot(readout_.V, readout_.V));
     }
     // Secant, or the average velocity along a parameter.
-    D = {P.x - B.x, P.y - B.y, space ? P.z - B.z : 0.0L};
-    if (SecantsChecked() && ChosenKind > kind::Explicit && std::fabs(t - tB) > kTiny) {
-      const long double k = 1.0L / (t - tB);
-      D = {D.x * k, D.y * k, D.z * k};
+    readout_.D = {readout_.P.x - readout_.B.x, readout_.P.y - readout_.B.y, space ? readout_.P.z - readout_.B.z : 0.0L};
+    if (SecantsChecked() && ChosenKind() > kind::Explicit && std::fabs(readout_.t - readout_.tB) > kTiny) {
+      const long double k = 1.0L / (readout_.t - readout_.tB);
+      readout_.D = {readout_.D.x * k, readout_.D.y * k, readout_.D.z * k};
     }
-    SecantLength = std::sqrt(LdPoint3::Dot(D, D));
+    SecantLength = std::sqrt(LdPoint3::Dot(readout_.D, readout_.D));
     // Acceleration.
     long double a = 0;
     long double b = 0;
-    Acceleration = EvalTree(Plot, SecondA.get(), a) && EvalTree(Plot, SecondB.get(), b) ? LdPoint2{a, b} : LdPoint2{};
+    readout_.Acceleration = EvalTree(Plot, SecondA.get(), a) && EvalTree(Plot, SecondB.get(), b) ? LdPoint2{a, b} : LdPoint2{};
     // Curvature (and the principal normal in space).
-    CurvatureDefined = false;
-    const long double speed2 = LdPoint3::Dot(V, V);
-    if (VelocityDefined && !space) {
+    readout_.CurvatureDefined = false;
+    const long double speed2 = LdPoint3::Dot(readout_.V, readout_.V);
+    if (readout_.VelocityDefined && !space) {
       long double k = 0;
-      CurvatureDefined = eval(TreeCurvature, k) && speed2 > kTinySquare;
-      if (CurvatureDefined) Curvature = k;
-    } else if (VelocityDefined) {
+      readout_.CurvatureDefined = eval(TreeCurvature, k) && speed2 > kTinySquare;
+      if (readout_.CurvatureDefined) readout_.Curvature = k;
+    } else if (readout_.VelocityDefined) {
       const ExprNode* t4 = r.tree[TreeCurvature].get();
       long double k = 0;
-      CurvatureDefined = EvalTree(Plot, TPlotWin::Curvature3Part(t4, 3), k);
-      Curvature = std::fabs(k);
-      CurvatureDefined = CurvatureDefined && speed2 > kTinySquare && Curvature > kTinySquare;
-      N = {};
-      if (CurvatureDefined) {
+      readout_.CurvatureDefined = EvalTree(Plot, TPlotWin::Curvature3Part(t4, 3), k);
+      readout_.Curvature = std::fabs(k);
+      readout_.CurvatureDefined = readout_.CurvatureDefined && speed2 > kTinySquare && readout_.Curvature > kTinySquare;
+      readout_.N = {};
+      if (readout_.CurvatureDefined) {
         LdPoint3 acc{};
         EvalTree(Plot, TPlotWin::Curvature3Part(t4, 0), acc.x);
         EvalTree(Plot, TPlotWin::Curvature3Part(t4, 1), acc.z);
         EvalTree(Plot, TPlotWin::Curvature3Part(t4, 2), acc.y);
-        const long double along = LdPoint3::Dot(acc, V) / speed2;
-        N = {acc.x - along * V.x, acc.y - along * V.y, acc.z - along * V.z};
-        N.Normalize();
+        const long double along = LdPoint3::Dot(acc, readout_.V) / speed2;
+        readout_.N = {acc.x - along * readout_.V.x, acc.y - along * readout_.V.y, acc.z - along * readout_.V.z};
+        readout_.N.Normalize();
       }
     }
-    if (std::fabs(D.x) + std::fabs(D.y) + std::fabs(D.z) > kTiny) BaseEqualsPoint = false;
+    if (std::fabs(readout_.D.x) + std::fabs(readout_.D.y) + std::fabs(readout_.D.z) > kTiny) readout_.BaseEqualsPoint = false;
   }
   Plot.RestoreVariables();
   return defined;
 }
 
 void TTraceDlg::ShowPointText(bool defined) {
-  SetText(kValueEdit, Num(IsExplicit() ? P.x : t));
+  SetText(kValueEdit, Num(IsExplicit() ? readout_.P.x : readout_.t));
   auto line = [&](const char* label, long double x) {
     return std::string(label) + (defined ? Num(x) : Undefined) + kCrLf;
   };
-  const std::string xLine = line("x = ", P.x);
-  const std::string yLine = line("y = ", P.y);
-  const std::string zLine = line(IsSpace() ? "z = " : "r = ", P.z);
+  const std::string xLine = line("x = ", readout_.P.x);
+  const std::string yLine = line("y = ", readout_.P.y);
+  const std::string zLine = line(IsSpace() ? "z = " : "r = ", readout_.P.z);
   std::string text;
   if (IsExplicit())
     text = yLine;
-  else if (ChosenKind == kind::Polar)
+  else if (ChosenKind() == kind::Polar)
     text = zLine + xLine + yLine;
   else
     text = xLine + yLine + (IsSpace() ? zLine : "");
@@ -353,19 +353,19 @@ void TTraceDlg::ShowRateText() {
   std::string text;
   if (!SecantsChecked()) {
     if (TangentsChecked() || FrenetChecked()) {
-      if (!VelocityDefined)
+      if (!readout_.VelocityDefined)
         text = head + Undefined;
       else if (IsExplicit())
-        text = head + (std::fabs(V.x) < kTiny ? Undefined : Num(V.y / V.x));
+        text = head + (std::fabs(readout_.V.x) < kTiny ? Undefined : Num(readout_.V.y / readout_.V.x));
       else
-        text = head + bracket(V) + kCrLf + platform::LoadString(kStrSpeed) + ": " + Num(Speed);
-      text += kCrLf + platform::LoadString(kStrCurvature) + ": " + (CurvatureDefined ? Num(Curvature) : Undefined);
+        text = head + bracket(readout_.V) + kCrLf + platform::LoadString(kStrSpeed) + ": " + Num(Speed);
+      text += kCrLf + platform::LoadString(kStrCurvature) + ": " + (readout_.CurvatureDefined ? Num(readout_.Curvature) : Undefined);
     }
   } else if (IsExplicit()) {
-    text = head + (std::fabs(D.x) < kTiny ? Undefined : Num(D.y / D.x));
+    text = head + (std::fabs(readout_.D.x) < kTiny ? Undefined : Num(readout_.D.y / readout_.D.x));
   } else {
-    text = head + (BaseEqualsPoint ? Undefined : bracket(D)) + kCrLf + platform::LoadString(kStrSpeed) + ": " +
-           (BaseEqualsPoint ? Undefined : Num(SecantLength));
+    text = head + (readout_.BaseEqualsPoint ? Undefined : bracket(readout_.D)) + kCrLf + platform::LoadString(kStrSpeed) + ": " +
+           (readout_.BaseEqualsPoint ? Undefined : Num(SecantLength));
   }
   SetText(kRateText, text);
 }

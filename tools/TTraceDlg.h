@@ -57,28 +57,29 @@ class TTraceDlg : public TComboDlg {
 
   // The point's computation; true when the point is defined.
   bool ComputePoint(long double value);
+  // What the point's computation found: the point P at parameter t, the
+  // base point B of the secants at tB, the velocity V, the secant direction
+  // D, the base point's velocity, the unit normal N and, in 2D, the
+  // acceleration's normal part; with what of them is defined.
+  struct TraceReadout {
+    LdPoint3 P{};
+    long double t = 0.0L;
+    LdPoint3 B{};
+    long double tB = 0.0L;
+    bool PointDefined = false;
+    bool VelocityDefined = false;
+    bool BaseVelocityDefined = false;
+    bool CurvatureDefined = false;
+    bool BaseEqualsPoint = true;
+    long double Curvature = 0.0L;
+    LdPoint3 V{};
+    LdPoint3 D{};
+    LdPoint3 BaseVelocity{};
+    LdPoint3 N{};
+    LdPoint2 Acceleration{};
+  };
+  const TraceReadout& Readout() const { return readout_; }
   long double ScrollValue() const;
-
-  TPlot11Win& Plot;
-  LdPoint3 P{};
-  long double t = 0.0L;
-  LdPoint3 B{};
-  long double tB = 0.0L;
-  bool PointDefined = false;
-  bool VelocityDefined = false;
-  bool BaseVelocityDefined = false;
-  bool CurvatureDefined = false;
-  bool BaseEqualsPoint = true;
-  bool BasePending = true;
-  long double Curvature = 0.0L;
-  long double Speed = 0.0L;
-  long double SecantLength = 0.0L;
-  LdPoint3 V{};
-  LdPoint3 D{};
-  LdPoint3 BaseVelocity{};
-  LdPoint3 N{};
-  LdPoint2 Acceleration{};
-  std::int16_t Degree = 1;
 
  protected:
   void SetupWindow() override;
@@ -108,4 +109,10 @@ class TTraceDlg : public TComboDlg {
   std::string Undefined;
   ExprPtr SecondA;
   ExprPtr SecondB;
+  TPlot11Win& Plot;
+  bool BasePending = true;
+  long double Speed = 0.0L;
+  long double SecantLength = 0.0L;
+  std::int16_t Degree = 1;
+  TraceReadout readout_;
 };

@@ -26,9 +26,9 @@ TTraceTrajDlg::TTraceTrajDlg(TPlot11Win& window, std::string templateName, DlgPo
 }
 
 const DefRec* TTraceTrajDlg::ChosenStart() const {
-  if (ChosenSeq < 0 || ChosenPosition < 0 || !Plot.IsValidIndex(ChosenRecord)) return nullptr;
-  for (const DefRec& d : Plot.Example(ChosenRecord).defList)
-    if (static_cast<std::int32_t>(d.seq) == ChosenSeq) return &d;
+  if (chosenSeq_ < 0 || ChosenPosition() < 0 || !Plot.IsValidIndex(ChosenRecord())) return nullptr;
+  for (const DefRec& d : Plot.Example(ChosenRecord()).defList)
+    if (static_cast<std::int32_t>(d.seq) == chosenSeq_) return &d;
   return nullptr;
 }
 
@@ -55,7 +55,7 @@ void TTraceTrajDlg::SetupWindow() {
   SetTextLimit(kLengthEdit, kLengthLimit);
   SetCheck(kLengths, 1);
   SetText(kLengthEdit, "1.0");
-  SetCheck(kThick, Plot.ThickVectors ? 1 : 0);
+  SetCheck(kThick, Plot.ThickVectors() ? 1 : 0);
   tracescroll::Calibrate(*this, Plot, kScrollBar);
   ScrollSetPosition(kScrollBar, tracescroll::Units(Plot) / 2);
   EvScroll();
@@ -69,12 +69,12 @@ void TTraceTrajDlg::SelectionChanged() {
 
 void TTraceTrajDlg::FillStartList(std::int32_t keepSeq) {
   ListClear(kStartList);
-  const bool chosen = ChosenPosition >= 0 && Plot.IsValidIndex(ChosenRecord);
-  const DefList* list = chosen ? &Plot.Example(ChosenRecord).defList : nullptr;
+  const bool chosen = ChosenPosition() >= 0 && Plot.IsValidIndex(ChosenRecord());
+  const DefList* list = chosen ? &Plot.Example(ChosenRecord()).defList : nullptr;
   if (list == nullptr || list->empty()) {
     for (int id : {kTimeEdit, kScrollBar, kTimeLabel}) ShowControl(id, false);
     SetText(kPointText, platform::LoadString(kStrSelectSomething));
-    ChosenSeq = -1;
+    chosenSeq_ = -1;
     UpdateButtons();
     Plot.Invalidate();
     return;
@@ -99,15 +99,15 @@ void TTraceTrajDlg::FillStartList(std::int32_t keepSeq) {
 
 void TTraceTrajDlg::RefillCombo() {
   if (!IsCreated()) return;
-  const std::int16_t before = ChosenRecord;
-  const std::int32_t seq = ChosenSeq;
+  const std::int16_t before = ChosenRecord();
+  const std::int32_t seq = chosenSeq_;
   TComboDlg::RefillCombo();
-  FillStartList(ChosenRecord == before ? seq : -1);
+  FillStartList(ChosenRecord() == before ? seq : -1);
 }
 
 void TTraceTrajDlg::CmStartPoint() {
   const int row = ListSelIndex(kStartList);
-  ChosenSeq = row >= 0 ? static_cast<std::int32_t>(ListData(kStartList, row)) : -1;
+  chosenSeq_ = row >= 0 ? static_cast<std::int32_t>(ListData(kStartList, row)) : -1;
   SetScrollFromText();
   CmOptions();
   EvScroll();
@@ -133,9 +133,9 @@ void TTraceTrajDlg::Notify(int id, platform::ControlEvent event) {
 void TTraceTrajDlg::Command(int id) {
   switch (id) {
     case kCmPoint:
-      Plot.PointAddedFlag = true;
+      Plot.SetPointAddedFlag(true);
       AddTraceRecord(TPlot11Win::kCodeTrajPoint);
-      Plot.PointAddedFlag = false;
+      Plot.SetPointAddedFlag(false);
       break;
     case kCmVector: AddTraceRecord(TPlot11Win::kCodeTrajVector); break;
     case kCmLine: AddTraceRecord(TPlot11Win::kCodeTrajLine); break;
@@ -147,17 +147,17 @@ void TTraceTrajDlg::FollowParameters() {
   if (!IsCreated() || ChosenStart() == nullptr) return;
   long double value = 0;
   if (Plot.EvalConstant(GetText(kTimeEdit), value) != 0 || value < Low() || value > High()) value = ScrollValue();
-  t = value;
-  if (ComputeAt(t)) ShowPointText();
+  readout_.t = value;
+  if (ComputeAt(readout_.t)) ShowPointText();
 }
 
 void TTraceTrajDlg::EvScroll() {
-  t = ScrollValue();
-  if (ComputeAt(t)) ShowPointText();
+  readout_.t = ScrollValue();
+  if (ComputeAt(readout_.t)) ShowPointText();
 }
 
 void TTraceTrajDlg::CmOptions() {
-  Plot.ThickVectors = GetCheck(kThick) == 1;
+  Plot.SetThickVectors(GetCheck(kThick) == 1);
   ComputeAt(ScrollValue());
   Plot.Invalidate();
 }
@@ -175,26 +175,26 @@ int TTraceTrajDlg::ReadLength() {
 bool TTraceTrajDlg::ComputeAt(long double time) {
   const DefRec* start = ChosenStart();
   if (start == nullptr) return false;
-  ExmpRec& r = Plot.Example(ChosenRecord);
+  ExmpRec& r = Plot.Example(ChosenRecord());
   Plot.SaveVariables();
-  p = {};
+  readout_.p = {};
   DefRec d = *start;
   d.tTo = time;
-  Plot.TraceFromPoint(ChosenRecord, d, p);
-  Plot.SetPointVariables(p);
+  Plot.TraceFromPoint(ChosenRecord(), d, readout_.p);
+  Plot.SetPointVariables(readout_.p);
   Plot.SetVariable(VarTable::SlotT, time);
   const int n = Plot.Dimension == 3 ? 3 : 2;
-  long double* out[3] = {&F.x, &F.y, &F.z};
-  F = {};
+  long double* out[3] = {&readout_.F.x, &readout_.F.y, &readout_.F.z};
+  readout_.F = {};
   for (int c = 0; c < n; ++c) {
     ExprNode* tree = r.tree[static_cast<std::size_t>(c)].get();
     if (tree != nullptr && Plot.Evaluate(tree)) *out[c] = tree->value.re;
   }
-  Speed = std::sqrt(LdPoint3::Dot(F, F));
-  V = F;
+  Speed = std::sqrt(LdPoint3::Dot(readout_.F, readout_.F));
+  readout_.V = readout_.F;
   if (ReadLength() == 0 && Speed > kTinySpeed) {
     const long double k = Length / Speed;
-    V = {F.x * k, F.y * k, F.z * k};
+    readout_.V = {readout_.F.x * k, readout_.F.y * k, readout_.F.z * k};
   }
   Plot.RestoreVariables();
   return true;
@@ -203,9 +203,9 @@ bool TTraceTrajDlg::ComputeAt(long double time) {
 void TTraceTrajDlg::ShowPointText() {
   const bool space = Plot.Dimension == 3;
   auto num = [this](long double x) { return Plot.FormatNumber(x); };
-  SetText(kTimeEdit, num(t));
-  std::string text = "( " + num(p.x) + " , " + num(p.y) + (space ? " , " + num(p.z) : std::string()) + " )\r\n";
-  text += "[ " + num(F.x) + " , " + num(F.y) + (space ? " , " + num(F.z) : std::string()) + " ]";
+  SetText(kTimeEdit, num(readout_.t));
+  std::string text = "( " + num(readout_.p.x) + " , " + num(readout_.p.y) + (space ? " , " + num(readout_.p.z) : std::string()) + " )\r\n";
+  text += "[ " + num(readout_.F.x) + " , " + num(readout_.F.y) + (space ? " , " + num(readout_.F.z) : std::string()) + " ]";
   SetText(kPointText, text);
   Plot.Invalidate();
 }
@@ -221,7 +221,7 @@ void TTraceTrajDlg::CmOk() {
     Plot.MessageById(code);
     return;
   }
-  t = value;
+  readout_.t = value;
   SetThumbAt(value);
   ShowPointText();
 }
@@ -238,13 +238,13 @@ void TTraceTrajDlg::AddTraceRecord(std::uint16_t code) {
     return;
   }
   SetThumbAt(value);
-  t = value;
+  readout_.t = value;
   ComputeAt(value);
   ShowPointText();
   // With lengths off the vector spans one unit of time.
   const long double length = r < 0 ? -Length : Length;
   const DefRec chosen = *start;
-  const std::int16_t parent = ChosenRecord;
+  const std::int16_t parent = ChosenRecord();
   if (code == TPlot11Win::kCodeTrajPoint)
     Plot.AddTrajPointRecord(parent, chosen, value);
   else

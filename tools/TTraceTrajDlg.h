@@ -38,21 +38,23 @@ class TTraceTrajDlg : public TComboDlg {
   void FollowParameters();
   // The point and field at time t; false without a start point.
   bool ComputeAt(long double t);
+  // What the last computation found: the point p reached at time t, the
+  // field F there and the vector V drawn for it (F scaled to the length).
+  struct TrajectoryReadout {
+    LdPoint3 p{};
+    long double t = 0.0L;
+    LdPoint3 F{};
+    LdPoint3 V{};
+  };
+  const TrajectoryReadout& Readout() const { return readout_; }
   // -1 with "longitudes" off, 0 with a valid length, else the code.
   int ReadLength();
   // The chosen start record, null when there is none.
   const DefRec* ChosenStart() const;
   long double ScrollValue() const;
 
-  TPlot11Win& Plot;
-  LdPoint3 p{};
-  long double t = 0.0L;
-  LdPoint3 F{};
-  LdPoint3 V{};
-  long double Speed = 0.0L;
-  long double Length = 1.0L;
   // The chosen start point by its sequence number; -1 none.
-  std::int32_t ChosenSeq = -1;
+  std::int32_t ChosenSeq() const { return chosenSeq_; }
 
  protected:
   void SetupWindow() override;
@@ -72,4 +74,10 @@ class TTraceTrajDlg : public TComboDlg {
   long double Low() const;
   long double High() const;
   void SetThumbAt(long double value);
+
+  TPlot11Win& Plot;
+  long double Speed = 0.0L;
+  long double Length = 1.0L;
+  TrajectoryReadout readout_;
+  std::int32_t chosenSeq_ = -1;
 };

@@ -30,13 +30,13 @@ void TTransformDlg::UpdateErase() {
 
 std::vector<std::int16_t> TTransformDlg::SourceList() const {
   std::vector<std::int16_t> list;
-  if (ChosenPosition < 0 || !Plot.IsValidIndex(ChosenRecord)) return list;
-  list.push_back(ChosenRecord);
+  if (ChosenPosition() < 0 || !Plot.IsValidIndex(ChosenRecord())) return list;
+  list.push_back(ChosenRecord());
   auto flagged = [this](std::int16_t i) { return Plot.ItemFlags[static_cast<std::size_t>(i)] != 0; };
-  if (flagged(ChosenRecord))
-    for (std::int16_t k = 0; k <= LastEntry; ++k) {
-      const std::int16_t i = IndexList[static_cast<std::size_t>(k)];
-      if (i != ChosenRecord && flagged(i)) list.push_back(i);
+  if (flagged(ChosenRecord()))
+    for (std::int16_t k = 0; k <= LastEntry(); ++k) {
+      const std::int16_t i = IndexList()[static_cast<std::size_t>(k)];
+      if (i != ChosenRecord() && flagged(i)) list.push_back(i);
     }
   list.push_back(-1);
   return list;

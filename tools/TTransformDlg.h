@@ -30,8 +30,6 @@ class TTransformDlg : public TComboDlg {
   // "borrar" is enabled while the last record is one of this tool's.
   void UpdateErase();
 
-  TPlotAWin& Plot;
-
  protected:
   void SetupWindow() override;
   void Command(int id) override;
@@ -41,6 +39,8 @@ class TTransformDlg : public TComboDlg {
   // The first three fields' texts.
   virtual std::array<std::string, 3> Texts();
   virtual void SetDefaults() = 0;
+
+  TPlotAWin& Plot;
 };
 
 class TReflDlg : public TTransformDlg {

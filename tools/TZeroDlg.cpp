@@ -12,42 +12,42 @@ void TZeroDlg::SetupWindow() {
   TComboDlg::SetupWindow();
   search::FillAlphabet(*this, kParameterCombo);
   ParameterSlot = 1;
-  Search.stepIndex = 0;
-  ZeroValid = false;
+  search_.stepIndex = 0;
+  zeroValid_ = false;
   FindZeros();
 }
 
 void TZeroDlg::FindZeros() {
   if (!IsCreated()) return;
-  if (ChosenPosition < 0 || !Plot.IsValidIndex(ChosenRecord)) {
+  if (ChosenPosition() < 0 || !Plot.IsValidIndex(ChosenRecord())) {
     ShowZero(search::kNotFound);
     return;
   }
-  ShowZero(Search.Find(Plot, ChosenRecord));
+  ShowZero(search_.Find(Plot, ChosenRecord()));
 }
 
 void TZeroDlg::ShowZero(int code) {
-  ZeroValid = false;
-  const std::string text = Search.Show(Plot, ChosenRecord, code);
-  ZeroValid = code == search::kFound;
+  zeroValid_ = false;
+  const std::string text = search_.Show(Plot, ChosenRecord(), code);
+  zeroValid_ = code == search::kFound;
   Plot.Invalidate();
   SetText(kResultText, text.substr(0, kResultLimit));
   UpdateButtons();
 }
 
 void TZeroDlg::UpdateButtons() {
-  EnableControl(kCmSave, ZeroValid);
-  EnableControl(kCmPlotPoint, ZeroValid && Plot.HasRoom(false));
+  EnableControl(kCmSave, zeroValid_);
+  EnableControl(kCmPlotPoint, zeroValid_ && Plot.HasRoom(false));
 }
 
 void TZeroDlg::Command(int id) {
   switch (id) {
     case kCmNext: FindZeros(); break;
     case kCmSave:
-      if (ZeroValid) search::StoreInParameter(Plot, ParameterSlot, Search.x);
+      if (zeroValid_) search::StoreInParameter(Plot, ParameterSlot, search_.x);
       break;
     case kCmPlotPoint:
-      if (ZeroValid && Plot.HasRoom(true)) Plot.AddMarkedPoint(Search.x, 0.0L);
+      if (zeroValid_ && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.x, 0.0L);
       UpdateButtons();
       break;
     default: break;

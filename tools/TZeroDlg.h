@@ -25,10 +25,10 @@ class TZeroDlg : public TComboDlg {
   // code: search::kFound, kNotFound or kTooMany.
   void ShowZero(int code);
 
-  TPlotAWin& Plot;
-  std::int16_t ParameterSlot = 1;
-  bool ZeroValid = false;
-  ZeroSearch Search;
+  // A zero was found and is shown.
+  bool ZeroValid() const { return zeroValid_; }
+  // The search and the zero it found last.
+  const ZeroSearch& Search() const { return search_; }
 
  protected:
   void SetupWindow() override;
@@ -38,4 +38,9 @@ class TZeroDlg : public TComboDlg {
 
  private:
   void UpdateButtons();
+
+  TPlotAWin& Plot;
+  std::int16_t ParameterSlot = 1;
+  bool zeroValid_ = false;
+  ZeroSearch search_;
 };

@@ -40,12 +40,12 @@ TEST(CurveWindow, ConnectPointsToggles) {
   Plot2DWin win;
   platform::MenuBar* menu = win.Menu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(win.DotsOnly);
+  EXPECT_FALSE(win.DotsOnly());
   ASSERT_TRUE(win.Command(kCmConnectPoints));
-  EXPECT_TRUE(win.DotsOnly);
+  EXPECT_TRUE(win.DotsOnly());
   EXPECT_TRUE(win.NeedsPaint());
   ASSERT_TRUE(win.Command(kCmConnectPoints));
-  EXPECT_FALSE(win.DotsOnly);
+  EXPECT_FALSE(win.DotsOnly());
 }
 
 TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
@@ -67,9 +67,9 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
       }
   }
   EXPECT_EQ(win.CurrentLine, static_cast<std::int16_t>(NewCurveKinds().size()));
-  EXPECT_EQ(win.CurrentIvpRecord[0], 7);
-  EXPECT_EQ(win.CurrentIvpRecord[1], 8);
-  EXPECT_EQ(win.CurrentIvpRecord[2], 9);
+  EXPECT_EQ(win.CurrentIvpRecord()[0], 7);
+  EXPECT_EQ(win.CurrentIvpRecord()[1], 8);
+  EXPECT_EQ(win.CurrentIvpRecord()[2], 9);
 }
 
 TEST(CurveWindow, ANewExplicitCurveIsCompiledCaptionedAndDrawn) {
@@ -122,9 +122,9 @@ TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
     win.Command(k.command);
     EXPECT_EQ(win.LastUsed, 0) << k.command;
     EXPECT_EQ(win.CurrentLine, colour) << k.command;
-    EXPECT_EQ(win.CurrentIvpRecord[0], 0) << k.command;
-    EXPECT_EQ(win.CurrentIvpRecord[1], -1) << k.command;
-    EXPECT_EQ(win.CurrentIvpRecord[2], -1) << k.command;
+    EXPECT_EQ(win.CurrentIvpRecord()[0], 0) << k.command;
+    EXPECT_EQ(win.CurrentIvpRecord()[1], -1) << k.command;
+    EXPECT_EQ(win.CurrentIvpRecord()[2], -1) << k.command;
   }
   EXPECT_EQ(win.Example(1).kind, 0);  // the dropped slot is empty again
 }
@@ -260,14 +260,14 @@ TEST(CurveWindow, ClearingTheDocumentStartsClean) {
   Plot2DWin win;
   win.Add(kind::Explicit, {"", "x"});
   win.DeriveRecord(0);
-  win.CurrentIvpRecord[0] = 1;
+  win.SetCurrentIvpRecord(0, 1);
   win.CurrentLine = 4;
   win.SetVariable(VarTable::SlotE, 2);
   win.View().SetCentre({3, 3}, 1);
   win.ClearDocument();
   EXPECT_EQ(win.LastUsed, -1);
   EXPECT_EQ(win.Example(0).kind, 0);
-  EXPECT_EQ(win.CurrentIvpRecord[0], -1);
+  EXPECT_EQ(win.CurrentIvpRecord()[0], -1);
   EXPECT_EQ(win.CurrentLine, 0);
   EXPECT_EQ(win.GetVariable(VarTable::SlotE), std::numbers::e_v<long double>);
   EXPECT_EQ(win.View().Centre().x, 0.0L);

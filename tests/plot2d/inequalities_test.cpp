@@ -90,7 +90,7 @@ TEST_F(Inequalities, TheModeFollowsTheButtonsAndShowsTheCentroidControls) {
   ASSERT_TRUE(d.UserSetCheck(D::kIntersectionBox, 0));
   EXPECT_EQ(d.Mode(), 3);
   EXPECT_EQ(w.RegionDisplayMode, 3);
-  EXPECT_EQ(w.CarriedSettings[plotdoc::WordCentroidMode], 3);  // saved with the document
+  EXPECT_EQ(w.CarriedSettings()[plotdoc::WordCentroidMode], 3);  // saved with the document
   ASSERT_TRUE(d.UserSetCheck(D::kShadeRadio, 1));
   EXPECT_EQ(d.Mode(), 2);
   EXPECT_FALSE(d.IsControlVisible(D::kCmThrow));

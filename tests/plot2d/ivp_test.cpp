@@ -310,8 +310,8 @@ TEST(TimeWindow, GrowsWhileATrajectoryIsTraced) {
   win.ShowTracing = true;
   win.TracingDelay = 0;
   win.AnimateTrajectory(i, {1, 0, 0}, 0, 1, 0, 1, 2);
-  EXPECT_GT(x->SegmentsDrawn, 10);
-  EXPECT_EQ(y->SegmentsDrawn, x->SegmentsDrawn);
+  EXPECT_GT(x->SegmentsDrawn(), 10);
+  EXPECT_EQ(y->SegmentsDrawn(), x->SegmentsDrawn());
 }
 
 TEST(TimeWindow, KeepsItsTitleAcrossRedraws) {

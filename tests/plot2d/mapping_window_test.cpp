@@ -249,11 +249,11 @@ TEST(MappingImages, FillWindowUsesTheDomainViewOnceOneWasSet) {
   MappingPair pair;
   pair.NewMapping();
   pair.domain->SetViewLimits(0, 0, 1, 1, true);
-  EXPECT_EQ(pair.domain->MappingSetting, 1);
+  EXPECT_EQ(pair.domain->MappingSetting(), 1);
   ASSERT_TRUE(pair.range->ComputeImages());
   EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().x), 0.53 * 6, 1e-9);
   ASSERT_TRUE(pair.range->Command(kCmFillRange));
-  EXPECT_EQ(pair.domain->MappingSetting, 0);
+  EXPECT_EQ(pair.domain->MappingSetting(), 0);
   EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().x), 15.9, 1e-9);
 }
 

@@ -112,21 +112,21 @@ TEST(TraceDialogs, KeepTheirChoiceWhenAnotherExampleGoes) {
   ASSERT_TRUE(traj->UserSelect(TComboDlg::kComboId, {1}));
   ASSERT_EQ(traj->ListCount(TTraceTrajDlg::kStartList), 2);
   ASSERT_TRUE(traj->UserSelect(TTraceTrajDlg::kStartList, {1}));
-  const std::int32_t seq = traj->ChosenSeq;
+  const std::int32_t seq = traj->ChosenSeq();
   ASSERT_NE(traj->ChosenStart(), nullptr);
   const long double end = traj->ChosenStart()->tTo;
 
   DeleteExample(w, 0);
-  EXPECT_EQ(trace->ChosenRecord, curve - 1);
-  EXPECT_EQ(w.Example(trace->ChosenRecord).text[TextY], "x^2");
-  EXPECT_EQ(traj->ChosenRecord, b - 1);
-  EXPECT_EQ(traj->ChosenSeq, seq);
+  EXPECT_EQ(trace->ChosenRecord(), curve - 1);
+  EXPECT_EQ(w.Example(trace->ChosenRecord()).text[TextY], "x^2");
+  EXPECT_EQ(traj->ChosenRecord(), b - 1);
+  EXPECT_EQ(traj->ChosenSeq(), seq);
   ASSERT_NE(traj->ChosenStart(), nullptr);
   EXPECT_EQ(traj->ChosenStart()->tTo, end);
 
   // The trajectory traced goes: the dialog moves to the one left.
   DeleteExample(w, b - 1);
-  EXPECT_EQ(traj->ChosenRecord, a - 1);
+  EXPECT_EQ(traj->ChosenRecord(), a - 1);
   EXPECT_EQ(traj->ListCount(TTraceTrajDlg::kStartList), 1);
   EXPECT_EQ(traj->ChosenStart(), &w.Example(a - 1).defList.front());
 }
@@ -267,15 +267,15 @@ TEST(TraceDialogs, TracedPointsMoveWithAParameter) {
   ASSERT_GE(traj->ChosenStart()->tTo, time);
   ASSERT_TRUE(traj->UserSetText(TTraceTrajDlg::kTimeEdit, "1"));
   ASSERT_TRUE(traj->Press(platform::Dialog::kIdOk));
-  ASSERT_NEAR(static_cast<double>(traj->p.x), static_cast<double>(time), 1e-9);
+  ASSERT_NEAR(static_cast<double>(traj->Readout().p.x), static_cast<double>(time), 1e-9);
 
   w.SetVariable(1, 3);
   w.RedrawTraces(1);
-  EXPECT_EQ(trace->P.x, 2);
-  EXPECT_NEAR(static_cast<double>(trace->P.y), 6, 1e-15);
+  EXPECT_EQ(trace->Readout().P.x, 2);
+  EXPECT_NEAR(static_cast<double>(trace->Readout().P.y), 6, 1e-15);
   EXPECT_EQ(trace->GetText(TTraceDlg::kPointText), "y = " + w.FormatNumber(6) + "\r\n");
-  EXPECT_NEAR(static_cast<double>(traj->p.x), static_cast<double>(3 * time), 1e-9);
-  EXPECT_NEAR(static_cast<double>(traj->F.x), 3, 1e-15);
+  EXPECT_NEAR(static_cast<double>(traj->Readout().p.x), static_cast<double>(3 * time), 1e-9);
+  EXPECT_NEAR(static_cast<double>(traj->Readout().F.x), 3, 1e-15);
 }
 
 }  // namespace

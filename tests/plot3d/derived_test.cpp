@@ -86,9 +86,9 @@ TEST(DerivedRecords3D, ATangentPlaneGetsItsGridOnlyWhileADocumentIsRead) {
   plane.points[0] = {kSentinel, kSentinel, kSentinel};
   w.RecomputeDependents(-1);
   EXPECT_EQ(plane.points[0].x, kSentinel);
-  w.Loading = true;
+  w.SetLoading(true);
   w.RecomputeDependents(-1);
-  w.Loading = false;
+  w.SetLoading(false);
   EXPECT_NE(plane.points[0].x, kSentinel);
 }
 

@@ -53,7 +53,7 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   const int curve = w.Add(kind::Parametric, {"cos(t)", "A+sin(t)"}, 0, 6);
   w.MakeDescription(static_cast<std::int16_t>(curve));
   w.vars[1] = {3, 0};
-  TPlotAWin::SurfaceSettings& s = w.Surface;
+  TPlotAWin::SurfaceSettings& s = w.Surface();
   s.arcStart = 0.5L;
   s.arcEnd = 2;
   s.angleLow = 0;
@@ -118,7 +118,7 @@ TEST_F(SurfaceHandover, TheSolidOfKnownSectionIsItsFaces) {
   CurveWin w;
   const int f = w.Add(kind::Explicit, {"", "1"});
   const int g = w.Add(kind::Explicit, {"", "0"});
-  w.SectionInterval = {0, 2};
+  w.SetSectionInterval({0, 2});
   ASSERT_EQ(w.ShowSectionSolid(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g), section::Square, "", false,
                                {1, 40}),
             0);
@@ -138,7 +138,7 @@ TEST_F(SurfaceHandover, TheSolidOfKnownSectionIsItsFaces) {
   // The solid fills the box [0, 2] x [0, 1] x [0, 1].
   EXPECT_NEAR(d->View3().BoxMax().y, 1, 0.2L);
   // A bound tied to a parameter gives it its value in the solid's window.
-  w.SectionLinks = {1, 0};
+  w.SetSectionLinks({1, 0});
   ASSERT_EQ(w.ShowSectionSolid(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g), section::Square, "", false,
                                {1, 40}),
             0);

@@ -186,12 +186,12 @@ TEST(SurfaceIntersection, NothingIsAppendedToAFullInventoryOrDuringAnEdit) {
   Plot3DWin w(false);
   const int a = w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
   const int b = w.Add3(kind::Surface, {"", "", "y"}, {-1, 1}, {-1, 1});
-  w.EditingEquation = true;
+  w.SetEditingEquation(true);
   EXPECT_EQ(w.AddIntersectionRecord(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
                                     surface3::kCodeExplicitPair),
             -1);
   EXPECT_EQ(Logged(), std::vector<std::string>{platform::Utf8ToCp1252("se está editando")});
-  w.EditingEquation = false;
+  w.SetEditingEquation(false);
   while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
   const std::int16_t last = w.LastUsed;
   EXPECT_EQ(w.AddIntersectionRecord(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),

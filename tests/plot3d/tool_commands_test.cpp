@@ -42,7 +42,7 @@ TEST(ToolCommands3D, ADialogIsMadeOnceAndShownAgain) {
   EXPECT_NE(w.Tool3Dialog(Tool3::LineIntegral), w.Tool3Dialog(Tool3::Flux));
   // The trace dialog lists the curve.
   auto* trace = dynamic_cast<TComboDlg*>(w.Tool3Dialog(Tool3::TraceCurves));
-  EXPECT_EQ(trace->ChosenRecord, 0);
+  EXPECT_EQ(trace->ChosenRecord(), 0);
 }
 
 TEST(ToolCommands3D, OneInitialValueDialogAtATime) {
@@ -62,10 +62,10 @@ TEST(ToolCommands3D, OneInitialValueDialogAtATime) {
   EXPECT_FALSE(ivp12->IsVisible());
   EXPECT_EQ(w.Mode, kModeTrajectories);
   // It lists the differential equation.
-  EXPECT_EQ(dynamic_cast<TComboDlg*>(ivp10)->ChosenRecord, 0);
+  EXPECT_EQ(dynamic_cast<TComboDlg*>(ivp10)->ChosenRecord(), 0);
   ASSERT_TRUE(w.Command(kCmIvp12));
   EXPECT_FALSE(ivp10->IsVisible());
-  EXPECT_EQ(dynamic_cast<TComboDlg*>(ivp12)->ChosenRecord, 1);
+  EXPECT_EQ(dynamic_cast<TComboDlg*>(ivp12)->ChosenRecord(), 1);
 }
 
 }  // namespace

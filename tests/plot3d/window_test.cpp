@@ -93,12 +93,12 @@ TEST(Window3D, ListsAndDerivedRecords) {
   EXPECT_TRUE(w.IsDerived(static_cast<std::int16_t>(surface)));
   EXPECT_FALSE(w.IsDerived(static_cast<std::int16_t>(hidden)));
   w.RefreshToolDialogs(false);
-  EXPECT_EQ(w.CurrentIvpRecord[0], -1);
+  EXPECT_EQ(w.CurrentIvpRecord()[0], -1);
   w.Add(312, {});
   w.Add(310, {});
   w.RefreshToolDialogs(false);
-  EXPECT_EQ(w.CurrentIvpRecord[0], 4);
-  EXPECT_EQ(w.CurrentIvpRecord[2], 3);
+  EXPECT_EQ(w.CurrentIvpRecord()[0], 4);
+  EXPECT_EQ(w.CurrentIvpRecord()[2], 3);
 }
 
 TEST(Window3D, AParameterChangeReachesTheDependentWindow) {

@@ -43,7 +43,7 @@ class TwoLists : public T2ComboDlg {
 };
 
 std::vector<std::int16_t> Listed(const TComboDlg& d) {
-  return {d.IndexList.begin(), d.IndexList.begin() + (d.LastEntry + 1)};
+  return {d.IndexList().begin(), d.IndexList().begin() + (d.LastEntry() + 1)};
 }
 
 // Deletes example `gone` the way the inventory does: the others move up
@@ -79,8 +79,7 @@ TEST(ComboDialog, ListsOnlyTheRecordsTheToolAccepts) {
   EXPECT_EQ(d.ComboIndexOf(5), 1);
   EXPECT_EQ(d.ComboIndexOf(2), -1);
 
-  d.AcceptDerived = true;
-  d.AcceptPolynomial = true;
+  d.SetAccepts(true, true);
   d.RefillCombo();
   EXPECT_EQ(Listed(d), (std::vector<std::int16_t>{0, 2, 3, 5}));
   d.DestroyWindow();
@@ -94,12 +93,12 @@ TEST(ComboDialog, AChoiceTakesItsRecordKindAndColour) {
   w.Example(2).pen.a = 17;
   OneList d(w, {kind::Explicit, -1});
   ASSERT_TRUE(d.Create());
-  EXPECT_EQ(d.ChosenRecord, 1);  // the first entry
+  EXPECT_EQ(d.ChosenRecord(), 1);  // the first entry
   EXPECT_EQ(d.changes, 1);
   ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {1}));
-  EXPECT_EQ(d.ChosenPosition, 1);
-  EXPECT_EQ(d.ChosenRecord, 2);
-  EXPECT_EQ(d.ChosenKind, kind::Explicit);
+  EXPECT_EQ(d.ChosenPosition(), 1);
+  EXPECT_EQ(d.ChosenRecord(), 2);
+  EXPECT_EQ(d.ChosenKind(), kind::Explicit);
   EXPECT_EQ(w.ColorSlot[TComboDlg::kToolColourSlot], 17);
   EXPECT_EQ(d.changes, 2);
   d.DestroyWindow();
@@ -110,9 +109,9 @@ TEST(ComboDialog, AnEmptyListChoosesNothing) {
   w.Add(kind::Polar, {"", "", "1"});
   OneList d(w, {kind::Explicit, -1});
   ASSERT_TRUE(d.Create());
-  EXPECT_EQ(d.LastEntry, -1);
-  EXPECT_EQ(d.ChosenPosition, -1);
-  EXPECT_EQ(d.ChosenRecord, -1);
+  EXPECT_EQ(d.LastEntry(), -1);
+  EXPECT_EQ(d.ChosenPosition(), -1);
+  EXPECT_EQ(d.ChosenRecord(), -1);
   EXPECT_EQ(d.changes, 0);
   d.DestroyWindow();
 }
@@ -125,15 +124,15 @@ TEST(ComboDialog, TheChoiceFollowsItsRecordThroughADelete) {
   ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {2}));  // x^3
   d.RemapChoices(DeleteExample(w, 0));
   d.RefillCombo();
-  EXPECT_EQ(d.ChosenRecord, 1);
-  EXPECT_EQ(w.Example(d.ChosenRecord).text[TextY], "x^3");
-  EXPECT_EQ(d.ChosenPosition, 1);
+  EXPECT_EQ(d.ChosenRecord(), 1);
+  EXPECT_EQ(w.Example(d.ChosenRecord()).text[TextY], "x^3");
+  EXPECT_EQ(d.ChosenPosition(), 1);
 
   // Its own record gone, the list falls back to its first entry.
   d.RemapChoices(DeleteExample(w, 1));
   d.RefillCombo();
-  EXPECT_EQ(d.ChosenPosition, 0);
-  EXPECT_EQ(w.Example(d.ChosenRecord).text[TextY], "x^2");
+  EXPECT_EQ(d.ChosenPosition(), 0);
+  EXPECT_EQ(w.Example(d.ChosenRecord()).text[TextY], "x^2");
   d.DestroyWindow();
 }
 
@@ -142,16 +141,16 @@ TEST(ComboDialog, TwoListsStartOnTheFirstAndLastAndFallBackSo) {
   for (const char* f : {"x", "x^2", "x^3"}) w.Add(kind::Explicit, {"", f});
   TwoLists d(w, {kind::Explicit, -1});
   ASSERT_TRUE(d.Create());
-  EXPECT_EQ(d.ChosenRecord, 0);
-  EXPECT_EQ(d.ChosenRecord2, 2);
+  EXPECT_EQ(d.ChosenRecord(), 0);
+  EXPECT_EQ(d.ChosenRecord2(), 2);
   ASSERT_TRUE(d.UserSelect(T2ComboDlg::kCombo2Id, {1}));
-  EXPECT_EQ(d.ChosenRecord2, 1);
+  EXPECT_EQ(d.ChosenRecord2(), 1);
 
   d.RemapChoices(DeleteExample(w, 1));  // the second choice goes
   d.RefillCombo();
-  EXPECT_EQ(d.ChosenRecord, 0);
-  EXPECT_EQ(d.ChosenRecord2, 1);  // the last entry, x^3
-  EXPECT_EQ(w.Example(d.ChosenRecord2).text[TextY], "x^3");
+  EXPECT_EQ(d.ChosenRecord(), 0);
+  EXPECT_EQ(d.ChosenRecord2(), 1);  // the last entry, x^3
+  EXPECT_EQ(w.Example(d.ChosenRecord2()).text[TextY], "x^3");
   d.DestroyWindow();
 }
 
@@ -160,8 +159,8 @@ TEST(ComboDialog, OneAcceptedRecordIsChosenInBothLists) {
   w.Add(kind::Explicit, {"", "x"});
   TwoLists d(w, {kind::Explicit, -1});
   ASSERT_TRUE(d.Create());
-  EXPECT_EQ(d.ChosenRecord, 0);
-  EXPECT_EQ(d.ChosenRecord2, 0);
+  EXPECT_EQ(d.ChosenRecord(), 0);
+  EXPECT_EQ(d.ChosenRecord2(), 0);
   d.DestroyWindow();
 }
 
@@ -181,7 +180,7 @@ TEST(ComboDialog, CloseHidesAndShowingKeepsTheChoice) {
   d.RefillCombo();
   d.ShowDialog();
   EXPECT_FALSE(d.IsHidden());
-  EXPECT_EQ(d.ChosenRecord, 1);
+  EXPECT_EQ(d.ChosenRecord(), 1);
   d.DestroyWindow();
 }
 

@@ -186,7 +186,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   set.fluxCountU = 30;
   set.riemannOptions = 64 + 5;
   first.DartCount = 2500;
-  first.IvpSteps = 75;
+  first.SetIvpSteps(75);
   Save(first, "herramientas.kv2");
 
   DocWin second;
@@ -204,7 +204,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   EXPECT_EQ(got.fluxCountU, 30);
   EXPECT_EQ(got.riemannOptions, 69);
   EXPECT_EQ(second.DartCount, 2500);
-  EXPECT_EQ(second.IvpSteps, 75);
+  EXPECT_EQ(second.IvpSteps(), 75);
 }
 
 TEST_F(DocumentFile, WhetherTheInventoryShowsIsTheOpenedDocumentsOwn) {
@@ -362,47 +362,47 @@ TEST_F(DocumentFile, OlderVersionsAreConvertedBlockByBlock) {
     std::function<void(DocWin&)> check;
   };
   const Case cases[] = {
-      {12, [](DocWin& w) { w.LevelSetting2 = 4; },
+      {12, [](DocWin& w) { w.SetLevelSetting2(4); },
        [](Bytes& b) {
          PutWord(b, 3, 5);
          PutWord(b, 23, 7);
        },
        [](DocWin& w) {
-         EXPECT_EQ(w.LevelSetting1, 1);
-         EXPECT_EQ(w.LevelSetting2, 4);
+         EXPECT_EQ(w.LevelSetting1(), 1);
+         EXPECT_EQ(w.LevelSetting2(), 4);
        }},
-      {13, [](DocWin& w) { w.LevelSetting2 = 4; },
+      {13, [](DocWin& w) { w.SetLevelSetting2(4); },
        [](Bytes& b) {
          PutWord(b, 3, 5);
          PutWord(b, 23, 7);
        },
        [](DocWin& w) {
-         EXPECT_EQ(w.LevelSetting1, 5);
-         EXPECT_EQ(w.LevelSetting2, 7);
+         EXPECT_EQ(w.LevelSetting1(), 5);
+         EXPECT_EQ(w.LevelSetting2(), 7);
        }},
-      {15, nullptr, [](Bytes& b) { b.at(kFlags + 6) = 1; }, [](DocWin& w) { EXPECT_EQ(w.CarriedFlags[6], 0); }},
-      {16, nullptr, [](Bytes& b) { b.at(kFlags + 6) = 1; }, [](DocWin& w) { EXPECT_EQ(w.CarriedFlags[6], 1); }},
-      {17, [](DocWin& w) { w.CarriedSettings[48] = 3; }, [](Bytes& b) { PutWord(b, 48, 9); },
-       [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[48], 3); }},
+      {15, nullptr, [](Bytes& b) { b.at(kFlags + 6) = 1; }, [](DocWin& w) { EXPECT_EQ(w.CarriedFlags()[6], 0); }},
+      {16, nullptr, [](Bytes& b) { b.at(kFlags + 6) = 1; }, [](DocWin& w) { EXPECT_EQ(w.CarriedFlags()[6], 1); }},
+      {17, [](DocWin& w) { w.SetCarriedSettings(48, 3); }, [](Bytes& b) { PutWord(b, 48, 9); },
+       [](DocWin& w) { EXPECT_EQ(w.CarriedSettings()[48], 3); }},
       {18,
        [](DocWin& w) {
-         w.MappingValues = {7, 8, 9};
+         w.SetMappingValues({7, 8, 9});
        },
        [](Bytes& b) {
          for (int k = 0; k < 3; ++k) PutNumber(b, 59 + k, k + 1);
        },
        [](DocWin& w) {
-         EXPECT_EQ(w.MappingValues, (std::array<long double, 3>{7, 8, 9}));
+         EXPECT_EQ(w.MappingValues(), (std::array<long double, 3>{7, 8, 9}));
        }},
       {19, nullptr,
        [](Bytes& b) {
          for (int k = 0; k < 3; ++k) PutNumber(b, 59 + k, k + 1);
        },
        [](DocWin& w) {
-         EXPECT_EQ(w.MappingValues, (std::array<long double, 3>{1, 2, 3}));
+         EXPECT_EQ(w.MappingValues(), (std::array<long double, 3>{1, 2, 3}));
        }},
-      {21, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[50], 0); }},
-      {22, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings[50], 2); }},
+      {21, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings()[50], 0); }},
+      {22, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings()[50], 2); }},
       {23, nullptr, nullptr, [](DocWin& w) { EXPECT_TRUE(w.FreehandPaths.empty()); }},
       {24, nullptr,
        [](Bytes& b) {
@@ -411,8 +411,8 @@ TEST_F(DocumentFile, OlderVersionsAreConvertedBlockByBlock) {
        },
        [](DocWin& w) {
          EXPECT_EQ(w.TimeWindow(0), nullptr);
-         EXPECT_EQ(w.CarriedSettings[53], 0);
-         EXPECT_EQ(w.CarriedSettings[56], 0);
+         EXPECT_EQ(w.CarriedSettings()[53], 0);
+         EXPECT_EQ(w.CarriedSettings()[56], 0);
        }},
       {25, nullptr,
        [](Bytes& b) {
@@ -421,7 +421,7 @@ TEST_F(DocumentFile, OlderVersionsAreConvertedBlockByBlock) {
        },
        [](DocWin& w) {
          EXPECT_NE(w.TimeWindow(0), nullptr);
-         EXPECT_EQ(w.CarriedSettings[56], 5);
+         EXPECT_EQ(w.CarriedSettings()[56], 5);
        }},
   };
   DocWin source;
@@ -485,17 +485,17 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   ASSERT_TRUE(win.Create());
   ASSERT_EQ(Open(win, "clamp.kv2"), 0);
   EXPECT_EQ(win.AnimationSpeed, 1.0L);
-  EXPECT_EQ(win.CarriedSettings[44], 891);
+  EXPECT_EQ(win.CarriedSettings()[44], 891);
   EXPECT_EQ(win.PiChar, 112);
   EXPECT_EQ(win.PolarSectors, 8);
   EXPECT_EQ(win.NewExampleOption, 50);
-  EXPECT_EQ(win.CarriedSettings[52], 1);
-  EXPECT_EQ(win.CarriedNumbers[42], 100);
-  EXPECT_EQ(win.CarriedNumbers[43], 10);
+  EXPECT_EQ(win.CarriedSettings()[52], 1);
+  EXPECT_EQ(win.CarriedNumbers()[42], 100);
+  EXPECT_EQ(win.CarriedNumbers()[43], 10);
   EXPECT_EQ(win.Integration.lineInterval.y, 4);
   EXPECT_EQ(win.Integration.lineCount, 1000);
   EXPECT_EQ(win.DartCount, TPlot0Win::kDefaultDartCount);
-  EXPECT_EQ(win.IvpSteps, TPlot11Win::kDefaultIvpSteps);
+  EXPECT_EQ(win.IvpSteps(), TPlot11Win::kDefaultIvpSteps);
   EXPECT_EQ(win.ZoomFactor, 1.01L);
 }
 

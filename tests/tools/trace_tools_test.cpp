@@ -150,10 +150,10 @@ TEST(TraceDialog, CurvatureOfAParabolaAndACircle) {
     ASSERT_TRUE(d.UserSetCheck(TTraceDlg::kTangents, 1));
     ASSERT_TRUE(d.UserSetText(TTraceDlg::kValueEdit, c.value));
     ASSERT_TRUE(d.Press(platform::Dialog::kIdOk));
-    EXPECT_TRUE(d.CurvatureDefined);
-    EXPECT_NEAR(static_cast<double>(d.Curvature), static_cast<double>(c.curvature), 1e-12) << c.kind;
+    EXPECT_TRUE(d.Readout().CurvatureDefined);
+    EXPECT_NEAR(static_cast<double>(d.Readout().Curvature), static_cast<double>(c.curvature), 1e-12) << c.kind;
     const std::string rate = platform::Cp1252ToUtf8(d.GetText(TTraceDlg::kRateText));
-    EXPECT_NE(rate.find("curvatura: " + w.FormatNumber(d.Curvature)), std::string::npos) << rate;
+    EXPECT_NE(rate.find("curvatura: " + w.FormatNumber(d.Readout().Curvature)), std::string::npos) << rate;
     d.DestroyWindow();
   }
 }
@@ -166,12 +166,12 @@ TEST(TraceDialog, ScrollEndsAreTheDomainEnds) {
   const long double lo = w.Example(0).domainLow.x;
   const long double hi = w.Example(0).domainHigh.x;
   ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, 0));
-  EXPECT_EQ(d.P.x, lo);
+  EXPECT_EQ(d.Readout().P.x, lo);
   ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, w.SliderSteps));
-  EXPECT_EQ(d.P.x, hi);
+  EXPECT_EQ(d.Readout().P.x, hi);
   EXPECT_EQ(d.GetText(TTraceDlg::kPointText), "y = " + w.FormatNumber(hi * std::sin(hi)) + "\r\n");
   ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, w.SliderSteps / 2));
-  EXPECT_NEAR(static_cast<double>(d.P.x), static_cast<double>((lo + hi) / 2), 1e-15);
+  EXPECT_NEAR(static_cast<double>(d.Readout().P.x), static_cast<double>((lo + hi) / 2), 1e-15);
   d.DestroyWindow();
 }
 
@@ -186,12 +186,12 @@ TEST(TraceDialog, TypedValuesOutsideTheDomainAreRefused) {
     EXPECT_TRUE(Logged().empty()) << ok;
   }
   EXPECT_EQ(d.ScrollPosition(TTraceDlg::kScrollBar), w.SliderSteps);
-  EXPECT_EQ(d.P.y, 9);
+  EXPECT_EQ(d.Readout().P.y, 9);
   for (const char* bad : {"3.000001", "-2.0000001"}) {
     ASSERT_TRUE(d.UserSetText(TTraceDlg::kValueEdit, bad));
     ASSERT_TRUE(d.Press(platform::Dialog::kIdOk));
     EXPECT_EQ(Logged(), std::vector<std::string>{"fuera de límites"}) << bad;
-    EXPECT_EQ(d.P.y, 9) << "nothing moves";
+    EXPECT_EQ(d.Readout().P.y, 9) << "nothing moves";
   }
   ASSERT_TRUE(d.UserSetText(TTraceDlg::kValueEdit, "1+"));
   ASSERT_TRUE(d.Press(platform::Dialog::kIdOk));
@@ -209,8 +209,8 @@ TEST(TraceDialog, SecantReadsUndefinedUntilThePointMoves) {
   EXPECT_EQ(platform::Cp1252ToUtf8(d.GetText(TTraceDlg::kRateText)), "velocidad: indefinido\r\nvelocidad: indefinido");
   ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, 75));  // t = 3
   // The average velocity ((3, 9) - (1, 1)) / 2.
-  EXPECT_NEAR(static_cast<double>(d.D.x), 1, 1e-15);
-  EXPECT_NEAR(static_cast<double>(d.D.y), 4, 1e-15);
+  EXPECT_NEAR(static_cast<double>(d.Readout().D.x), 1, 1e-15);
+  EXPECT_NEAR(static_cast<double>(d.Readout().D.y), 4, 1e-15);
   EXPECT_NE(d.GetText(TTraceDlg::kRateText).find("[ " + w.FormatNumber(1) + " , " + w.FormatNumber(4) + " ]"),
             std::string::npos);
   d.DestroyWindow();
@@ -231,7 +231,7 @@ TEST(TraceDialog, AddsATaylorPolynomialAndAMarkedPoint) {
   ASSERT_EQ(w.LastUsed, f + 2);
   EXPECT_EQ(w.Example(w.LastUsed).derivation, TPlot11Win::kCodeMarkedPoint);
   // The new records are listed and the dialog stays on its curve.
-  EXPECT_EQ(d.ChosenRecord, f);
+  EXPECT_EQ(d.ChosenRecord(), f);
   d.DestroyWindow();
 }
 
@@ -316,8 +316,8 @@ TEST(TrajectoryTraceDialog, FollowsTheTimeAndAddsItsRecords) {
   ASSERT_TRUE(d.Create());
   ASSERT_EQ(d.ListCount(TTraceTrajDlg::kStartList), 1);
   ASSERT_TRUE(d.UserScroll(TTraceTrajDlg::kScrollBar, w.SliderSteps));
-  EXPECT_NEAR(static_cast<double>(d.p.x), 5, 1e-9);
-  EXPECT_EQ(d.F.x, 1);
+  EXPECT_NEAR(static_cast<double>(d.Readout().p.x), 5, 1e-9);
+  EXPECT_EQ(d.Readout().F.x, 1);
   ASSERT_TRUE(d.UserSetCheck(TTraceTrajDlg::kLengths, 0));
   ASSERT_TRUE(d.Press(TTraceTrajDlg::kCmVector));
   ASSERT_EQ(w.LastUsed, i + 1);
