@@ -209,6 +209,8 @@ class TPlotAWin : public TPlot111Win {
   long double sectionVolume_ = 0.0L;
   void SetDotsOnly(bool on) { dotsOnly_ = on; }
   bool dotsOnly_ = false;
+
+ protected:
   // The dependent 3D windows of the surface and solid tools, null until used.
   platform::WindowRef<platform::Window> SurfaceWindow;
   platform::WindowRef<platform::Window> SectionWindow;

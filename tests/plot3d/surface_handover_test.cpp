@@ -53,13 +53,14 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   const int curve = w.Add(kind::Parametric, {"cos(t)", "A+sin(t)"}, 0, 6);
   w.MakeDescription(static_cast<std::int16_t>(curve));
   w.vars[1] = {3, 0};
-  TPlotAWin::SurfaceSettings& s = w.Surface();
+  TPlotAWin::SurfaceSettings s = w.Surface();
   s.arcStart = 0.5L;
   s.arcEnd = 2;
   s.angleLow = 0;
   s.angleHigh = 3;
   s.links = {3, 12, 0, 0};  // C is the arc's start, L its end
   s.axis = {0, 1, 0};
+  w.SetSurface(s);
   ASSERT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 0);
   TPlotSWin* d = w.Surfaces();
   ASSERT_NE(d, nullptr);
