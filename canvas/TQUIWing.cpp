@@ -141,7 +141,7 @@ bool TQUIWing::PixelInPlotArea(int x, int y) const {
 bool TQUIWing::SetPlaneThroughPoints(LdPoint3 p1, LdPoint3 p2, LdPoint3 p3) {
   LdPoint3 n{};
   if (!LdPoint3::NormalOf3Points(p1, p2, p3, n, true)) return false;
-  Plane = {n.x, n.y, n.z, LdPoint3::Dot(n, p1)};
+  plane_ = {n.x, n.y, n.z, LdPoint3::Dot(n, p1)};
   return true;
 }
 
@@ -149,7 +149,7 @@ bool TQUIWing::SetPlane(PlaneRec& plane) {
   const long double length = std::sqrt(plane.nx * plane.nx + plane.ny * plane.ny + plane.nz * plane.nz);
   if (!(length > kSmall)) return false;
   plane = {plane.nx / length, plane.ny / length, plane.nz / length, plane.d / length};
-  Plane = plane;
+  plane_ = plane;
   return true;
 }
 

@@ -16,8 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "canvas/AxesSettings.h"
 #include "canvas/ExportWriter.h"
 #include "canvas/SavedView.h"
+#include "canvas/WingState.h"
 #include "canvas/WorldView.h"
 #include "math/Geometry.h"
 #include "platform/DcTypes.h"
@@ -40,11 +42,11 @@ class TQUIWing : public TQUIWin {
 
  public:
   static constexpr long double kDefaultHalfWidth = WorldView::kDefaultHalfWidth;
-  static constexpr long double kDefaultZoomFactor = 1.01L;
-  static constexpr long double kDefaultScrollStep = 0.01L;
+  static constexpr long double kDefaultZoomFactor = ViewSteps::kDefaultZoomFactor;
+  static constexpr long double kDefaultScrollStep = ViewSteps::kDefaultScrollStep;
   static constexpr long double kSmall = 1e-16L;
-  static constexpr std::int16_t kDefaultMinusChar = 150;
-  static constexpr std::int16_t kDefaultPiChar = 112;
+  static constexpr std::int16_t kDefaultMinusChar = LabelSettings::kDefaultMinusChar;
+  static constexpr std::int16_t kDefaultPiChar = LabelSettings::kDefaultPiChar;
   static constexpr int kLowestCharCode = 32;
   static constexpr int kHighestCharCode = 255;
   static constexpr int kDefaultTextSlot = 3;
@@ -184,7 +186,7 @@ class TQUIWing : public TQUIWin {
   bool SetPlaneThroughPoints(LdPoint3 p1, LdPoint3 p2, LdPoint3 p3);
   bool SetPlane(PlaneRec& plane);
   static long double PlaneRecSignedDistance(const PlaneRec& plane, LdPoint3 p);
-  long double PlaneSignedDistance(LdPoint3 p) const { return PlaneRecSignedDistance(Plane, p); }
+  long double PlaneSignedDistance(LdPoint3 p) const { return PlaneRecSignedDistance(plane_, p); }
 
   // ---- pens, markers and polylines
   // Pen code: colour index in the low 16 bits, width (signed) in the high 16.
@@ -268,67 +270,27 @@ class TQUIWing : public TQUIWin {
   static long double PolarAngleOfPoint(LdPoint2 p) { return PolarAngle(p.x, p.y); }
   void DrawGridMark(platform::Dc& dc, const TickRange& range, const platform::Pen& penA, const GridLineStyle& lineA);
 
-  std::int16_t AxesKind = 3;  // 1 x, 2 y, 3 both, 4 polar
-  bool TickMarks = true;
-  bool AxisArrows = false;
-  bool SolidArrows = false;
-  bool AxisNamesShown = false;
-  bool OriginLabel = false;
-  std::int16_t ScaleBits = 0;  // 1 x labels, 2 y labels, 4 labels on the frame
-  std::int16_t MaxTickCount = 101;
-  std::int16_t LabelDecimals[2] = {1, 1};
-  std::int16_t LabelEvery[2] = {1, 1};
-  bool PiLabels[2] = {false, false};
-  std::int16_t LabelSuffixChar = 176;
-  std::int16_t LabelBoxSlot = 0;
-  std::int16_t MarkSize = 10;
-  std::int16_t ArrowSize = 7;
-  std::int16_t GridMarkSize = 5;
-  LdPoint2 TickHalf{0.1L, 0.1L};
-  LdPoint2 GridMarkHalf{0.05L, 0.05L};
-  LdPoint2 PixelSize{0.02L, 0.02L};
-  long double ArrowLength = 0.14L;
-  long double ArrowWidthFactor = 1.0L;
-  std::int16_t AxesPenWidth = 1;
-  std::int16_t AxesPrintWidth = 2;
-  std::int16_t GridPenWidth = 1;
-  std::int16_t GridPrintWidth = 2;
-  std::string AxisNames[3] = {"x", "y", "z"};
-  bool AxesDirty = false;
-  std::int16_t GridStyle = 15;  // 1..8 quadrants, 16 rectangular, 32 polar, 64 dotted
-  bool GridDots = false;
-  std::int16_t PolarSectors = 12;
-
-  LdPoint2 TickInterval{1.0L, 1.0L};
-  long double ZoomFactor = kDefaultZoomFactor;
-  long double ScrollStep = kDefaultScrollStep;
-  PlaneRec Plane;
-  // Export flags: while one is set every primitive also writes its twin
-  // into the writer the window holds (Exporter()).
-  bool ExportPicTeX = false;
-  bool ExportSvg = false;
-  bool ExportEps = false;
-  // The SVG picture's title and the EPS creator; the plot windows name
-  // themselves here before an export.
-  std::string PictureTitle;
-  std::string EpsCreator;
-  // PicTeX settings kept from one export to the next.
-  std::int32_t TexStyle = 0;
-  long double TexWidthCm = 8.0L;
-  std::int16_t MarkerStep = 2;
-  std::int32_t MarkerSize = 2;
-  bool OpaqueLabels = true;
-  bool ViewUnchanged = false;
-  // Validity of the two back buffers: the composite (picture with overlays)
-  // and the base (axes, grid and examples). Clearing one makes the next
-  // paint redraw that layer.
-  bool CompositeValid = false;
-  bool BaseValid = false;
-  bool MinusSignOn = false;
-  std::int16_t MinusChar = kDefaultMinusChar;
-  std::int16_t PiChar = kDefaultPiChar;
-  bool AxesShown = false;
-  SavedViewStack SavedViews;
+  // ---- the window's settings and state, by what they are about
+  const AxesSettings& Axes() const { return axes_; }
+  AxesSettings& Axes() { return axes_; }
+  const GridSettings& Grid() const { return grid_; }
+  GridSettings& Grid() { return grid_; }
+  const LabelSettings& Labels() const { return labels_; }
+  LabelSettings& Labels() { return labels_; }
+  // Derived from the view and the settings by ComputeTickSizes.
+  const TickMetrics& Metrics() const { return metrics_; }
+  const ExportSettings& Exports() const { return exports_; }
+  ExportSettings& Exports() { return exports_; }
+  const MarkerSettings& Markers() const { return markers_; }
+  MarkerSettings& Markers() { return markers_; }
+  const PaintLayers& Layers() const { return layers_; }
+  PaintLayers& Layers() { return layers_; }
+  const ViewSteps& Steps() const { return steps_; }
+  ViewSteps& Steps() { return steps_; }
+  const SavedViewStack& SavedViews() const { return savedViews_; }
+  SavedViewStack& SavedViews() { return savedViews_; }
+  // The plane of the occlusion tests (SetPlane, SetPlaneThroughPoints).
+  const PlaneRec& OcclusionPlane() const { return plane_; }
 
  protected:
   void Destroy() override;
@@ -350,10 +312,10 @@ class TQUIWing : public TQUIWin {
   void CmGridPrinterWidth();
   void CmZoomFactor();
   void CmScrollPercent();
-  void CmScrollLeft() { ShiftView(-ScrollStep, 0); }
-  void CmScrollRight() { ShiftView(ScrollStep, 0); }
-  void CmScrollDown() { ShiftView(0, -ScrollStep); }
-  void CmScrollUp() { ShiftView(0, ScrollStep); }
+  void CmScrollLeft() { ShiftView(-steps_.ScrollStep(), 0); }
+  void CmScrollRight() { ShiftView(steps_.ScrollStep(), 0); }
+  void CmScrollDown() { ShiftView(0, -steps_.ScrollStep()); }
+  void CmScrollUp() { ShiftView(0, steps_.ScrollStep()); }
   // After a view change: not the saved picture any more, repaint, modified.
   void ViewChanged();
   // After a change of a label option: menu checks, picture redrawn.
@@ -366,6 +328,16 @@ class TQUIWing : public TQUIWin {
   bool ChangeView(Change change);
 
   WorldView view_;
+  AxesSettings axes_;
+  GridSettings grid_;
+  LabelSettings labels_;
+  TickMetrics metrics_;
+  ExportSettings exports_;
+  MarkerSettings markers_;
+  PaintLayers layers_;
+  ViewSteps steps_;
+  SavedViewStack savedViews_;
+  PlaneRec plane_;
   std::unique_ptr<ExportWriter> exporter_;
   std::unique_ptr<ExportWriter> noExport_;
 };

@@ -59,11 +59,7 @@ bool TickIndex(long double limit, long double interval, std::int32_t& out) {
 // ------------------------------------------------------------ sizes
 
 void TQUIWing::ComputeTickSizes() {
-  const LdPoint2 upp = View().UnitsPerPixel();
-  PixelSize = upp;
-  TickHalf = {upp.x * MarkSize * 0.5L, upp.y * MarkSize * 0.5L};
-  GridMarkHalf = {upp.x * GridMarkSize * 0.5L, upp.y * GridMarkSize * 0.5L};
-  ArrowLength = ArrowSize * upp.x;
+  metrics_ = TickMetrics(View().UnitsPerPixel(), axes_, grid_);
 }
 
 void TQUIWing::ApplyGridSettings() {

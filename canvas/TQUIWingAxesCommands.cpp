@@ -50,7 +50,9 @@ bool TQUIWing::AskPenWidth(std::int16_t& field, int promptId) {
 }
 
 void TQUIWing::CmAxesScreenWidth() {
-  if (!AskPenWidth(AxesPenWidth, kStrScreenWidthPrompt)) return;
+  std::int16_t width = axes_.PenWidth();
+  if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
+  axes_.SetPenWidth(width);
   Modified = true;
   if (!AxesShown) return;
   ClearHeldFlag(0);
@@ -59,12 +61,15 @@ void TQUIWing::CmAxesScreenWidth() {
 }
 
 void TQUIWing::CmAxesPrinterWidth() {
-  if (AskPenWidth(AxesPrintWidth, kStrPrintWidthPrompt)) Modified = true;
-  if (AxesPrintWidth < 1) AxesPrintWidth = 1;
+  std::int16_t width = axes_.PrintWidth();
+  if (AskPenWidth(width, kStrPrintWidthPrompt)) Modified = true;
+  axes_.SetPrintWidth(std::max<std::int16_t>(width, 1));
 }
 
 void TQUIWing::CmGridScreenWidth() {
-  if (!AskPenWidth(GridPenWidth, kStrScreenWidthPrompt)) return;
+  std::int16_t width = grid_.PenWidth();
+  if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
+  grid_.SetPenWidth(width);
   Modified = true;
   ClearHeldFlag(0);
   BaseValid = false;
@@ -72,8 +77,9 @@ void TQUIWing::CmGridScreenWidth() {
 }
 
 void TQUIWing::CmGridPrinterWidth() {
-  if (AskPenWidth(GridPrintWidth, kStrPrintWidthPrompt)) Modified = true;
-  if (GridPrintWidth < 1) GridPrintWidth = 1;
+  std::int16_t width = grid_.PrintWidth();
+  if (AskPenWidth(width, kStrPrintWidthPrompt)) Modified = true;
+  grid_.SetPrintWidth(std::max<std::int16_t>(width, 1));
 }
 
 void TQUIWing::CmAxisLabels() {

@@ -26,11 +26,7 @@ std::unique_ptr<ExportWriter> MakeWriter(ExportWriter::Format format, TQUIWing& 
 }  // namespace
 
 void TQUIWing::SetExportFlag(ExportWriter::Format format, bool on) {
-  switch (format) {
-    case ExportWriter::Format::PicTeX: ExportPicTeX = on; break;
-    case ExportWriter::Format::Eps: ExportEps = on; break;
-    case ExportWriter::Format::Svg: ExportSvg = on; break;
-  }
+  exports_.SetRunning(format, on);
 }
 
 void TQUIWing::RunExport(ExportWriter::Format format, const std::function<void(platform::Dc&)>& paint) {
