@@ -1,5 +1,6 @@
 // Commands of the axes and grid layers: pen widths, axis names and solid
 // arrowheads.
+#include <algorithm>
 #include <string>
 
 #include "canvas/AxesCommands.h"
