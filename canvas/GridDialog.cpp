@@ -49,12 +49,12 @@ constexpr std::int16_t kScaleX = 1;
 constexpr std::int16_t kScaleY = 2;
 constexpr std::int16_t kScaleFrame = 4;
 
-// Stores `value` in `field`; true when it differed.
-template <typename T, typename U>
-bool Store(T& field, U value) {
+// Stores `value` through `set` when it differs from `current`; true then.
+template <typename T, typename U, typename Set>
+bool Store(T current, U value, Set set) {
   const T v = static_cast<T>(value);
-  if (field == v) return false;
-  field = v;
+  if (current == v) return false;
+  set(v);
   return true;
 }
 
