@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -302,107 +303,125 @@ bool Dialog::Build() {
   return true;
 }
 
+namespace {
+
+// Reports a control's event to the dialog that owns the window.
+using NotifyFn = std::function<void(ControlEvent)>;
+
+QWidget* MakeLabel(const DialogControl& c, QWidget* w) {
+  auto* label = new QLabel(StaticText(c.text), w);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  const Qt::Alignment h = c.kind == ControlKind::LeftText     ? Qt::AlignLeft
+                          : c.kind == ControlKind::CenterText ? Qt::AlignHCenter
+                                                              : Qt::AlignRight;
+  label->setAlignment(h | Qt::AlignTop);
+  return label;
+}
+
+QWidget* MakeEdit(const DialogControl& c, QWidget* w, const NotifyFn& notify) {
+  if (c.Has(StyleMultiline)) {
+    auto* edit = new QPlainTextEdit(w);
+    edit->setReadOnly(c.Has(StyleReadOnly));
+    QObject::connect(edit, &QPlainTextEdit::textChanged, w, [notify] { notify(ControlEvent::TextChanged); });
+    return edit;
+  }
+  auto* edit = new QLineEdit(w);
+  edit->setReadOnly(c.Has(StyleReadOnly));
+  if (c.Has(StylePassword)) edit->setEchoMode(QLineEdit::Password);
+  QObject::connect(edit, &QLineEdit::textEdited, w, [notify] { notify(ControlEvent::TextChanged); });
+  return edit;
+}
+
+QWidget* MakeButton(const DialogControl& c, QWidget* w, const std::function<void()>& press) {
+  auto* button = new QPushButton(c.text, w);
+  button->setDefault(c.kind == ControlKind::DefPushButton);
+  QObject::connect(button, &QPushButton::clicked, w, [press] { press(); });
+  return button;
+}
+
+QWidget* MakeCheckBox(const DialogControl& c, QWidget* w, const NotifyFn& notify) {
+  auto* box = new QCheckBox(c.text, w);
+  const bool autoCheck = c.Has(StyleAuto);
+  QObject::connect(box, &QCheckBox::clicked, w, [box, autoCheck, notify] {
+    if (!autoCheck) box->setChecked(!box->isChecked());  // the program decides
+    notify(ControlEvent::Clicked);
+  });
+  return box;
+}
+
+// `live` says whether the dialog still owns the window.
+QWidget* MakeRadio(const DialogControl& c, QWidget* w, int group, const std::function<bool()>& live,
+                   const NotifyFn& notify) {
+  auto* radio = new QRadioButton(c.text, w);
+  radio->setAutoExclusive(false);  // groups follow WS_GROUP, handled here
+  radio->setProperty(kGroupProperty, group);
+  radio->setProperty(kAutoProperty, c.Has(StyleAuto));
+  QObject::connect(radio, &QRadioButton::clicked, w, [radio, live, notify] {
+    if (!live()) return;
+    if (radio->property(kAutoProperty).toBool())
+      CheckInGroup(radio);
+    else
+      radio->setChecked(!radio->isChecked());  // the program decides
+    notify(ControlEvent::Clicked);
+  });
+  return radio;
+}
+
+QWidget* MakeList(const DialogControl& c, QWidget* w, const NotifyFn& notify) {
+  auto* list = new QListWidget(w);
+  list->setSelectionMode(c.Has(StyleExtendedSel) ? QAbstractItemView::ExtendedSelection
+                                                 : QAbstractItemView::SingleSelection);
+  list->setSortingEnabled(c.Has(StyleSort));
+  QObject::connect(list, &QListWidget::itemSelectionChanged, w, [notify] { notify(ControlEvent::SelectionChanged); });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, w, [notify] { notify(ControlEvent::DoubleClicked); });
+  return list;
+}
+
+QWidget* MakeCombo(const DialogControl& c, QWidget* w, const NotifyFn& notify) {
+  auto* combo = new QComboBox(w);
+  combo->setEditable(!c.Has(StyleDropDownList));
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  QObject::connect(combo, &QComboBox::activated, w, [notify] { notify(ControlEvent::SelectionChanged); });
+  if (combo->lineEdit() != nullptr)
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, w, [notify] { notify(ControlEvent::TextChanged); });
+  return combo;
+}
+
+QWidget* MakeScrollBar(const DialogControl& c, QWidget* w, const NotifyFn& notify) {
+  auto* bar = new QScrollBar(c.Has(StyleScrollVertical) ? Qt::Vertical : Qt::Horizontal, w);
+  QObject::connect(bar, &QScrollBar::valueChanged, w, [notify] { notify(ControlEvent::Scrolled); });
+  return bar;
+}
+
+}  // namespace
+
 void Dialog::BuildControl(const DialogControl& c, int group, double baseX, double baseY) {
   DialogWindow* w = window_;
   const int id = c.id;
-  auto notify = [w, id](ControlEvent e) {
+  const NotifyFn notify = [w, id](ControlEvent e) {
     if (w->owner_ != nullptr) w->owner_->OnNotify(id, e);
   };
   QWidget* widget = nullptr;
   switch (c.kind) {
     case ControlKind::LeftText:
     case ControlKind::CenterText:
-    case ControlKind::RightText: {
-      auto* label = new QLabel(StaticText(c.text), w);
-      label->setTextFormat(Qt::PlainText);
-      label->setWordWrap(true);
-      const Qt::Alignment h = c.kind == ControlKind::LeftText     ? Qt::AlignLeft
-                              : c.kind == ControlKind::CenterText ? Qt::AlignHCenter
-                                                                  : Qt::AlignRight;
-      label->setAlignment(h | Qt::AlignTop);
-      widget = label;
-      break;
-    }
+    case ControlKind::RightText: widget = MakeLabel(c, w); break;
     case ControlKind::GroupBox: widget = new QGroupBox(c.text, w); break;
-    case ControlKind::Edit:
-      if (c.Has(StyleMultiline)) {
-        auto* edit = new QPlainTextEdit(w);
-        edit->setReadOnly(c.Has(StyleReadOnly));
-        QObject::connect(edit, &QPlainTextEdit::textChanged, w, [w, id, notify] {
-          if (w->owner_ != nullptr) w->owner_->OnNotify(id, ControlEvent::TextChanged);
-        });
-        widget = edit;
-      } else {
-        auto* edit = new QLineEdit(w);
-        edit->setReadOnly(c.Has(StyleReadOnly));
-        if (c.Has(StylePassword)) edit->setEchoMode(QLineEdit::Password);
-        QObject::connect(edit, &QLineEdit::textEdited, w, [notify] { notify(ControlEvent::TextChanged); });
-        widget = edit;
-      }
-      break;
+    case ControlKind::Edit: widget = MakeEdit(c, w, notify); break;
     case ControlKind::PushButton:
-    case ControlKind::DefPushButton: {
-      auto* button = new QPushButton(c.text, w);
-      button->setDefault(c.kind == ControlKind::DefPushButton);
-      QObject::connect(button, &QPushButton::clicked, w, [w, id] {
+    case ControlKind::DefPushButton:
+      widget = MakeButton(c, w, [w, id] {
         if (w->owner_ != nullptr) w->owner_->OnButton(id);
       });
-      widget = button;
       break;
-    }
-    case ControlKind::CheckBox: {
-      auto* box = new QCheckBox(c.text, w);
-      const bool autoCheck = c.Has(StyleAuto);
-      QObject::connect(box, &QCheckBox::clicked, w, [box, autoCheck, notify] {
-        if (!autoCheck) box->setChecked(!box->isChecked());  // the program decides
-        notify(ControlEvent::Clicked);
-      });
-      widget = box;
+    case ControlKind::CheckBox: widget = MakeCheckBox(c, w, notify); break;
+    case ControlKind::RadioButton:
+      widget = MakeRadio(c, w, group, [w] { return w->owner_ != nullptr; }, notify);
       break;
-    }
-    case ControlKind::RadioButton: {
-      auto* radio = new QRadioButton(c.text, w);
-      radio->setAutoExclusive(false);  // groups follow WS_GROUP, handled here
-      radio->setProperty(kGroupProperty, group);
-      radio->setProperty(kAutoProperty, c.Has(StyleAuto));
-      QObject::connect(radio, &QRadioButton::clicked, w, [w, radio, id, notify] {
-        if (w->owner_ == nullptr) return;
-        if (radio->property(kAutoProperty).toBool())
-          CheckInGroup(radio);
-        else
-          radio->setChecked(!radio->isChecked());  // the program decides
-        notify(ControlEvent::Clicked);
-      });
-      widget = radio;
-      break;
-    }
-    case ControlKind::ListBox: {
-      auto* list = new QListWidget(w);
-      list->setSelectionMode(c.Has(StyleExtendedSel) ? QAbstractItemView::ExtendedSelection
-                                                     : QAbstractItemView::SingleSelection);
-      list->setSortingEnabled(c.Has(StyleSort));
-      QObject::connect(list, &QListWidget::itemSelectionChanged, w,
-                       [notify] { notify(ControlEvent::SelectionChanged); });
-      QObject::connect(list, &QListWidget::itemDoubleClicked, w, [notify] { notify(ControlEvent::DoubleClicked); });
-      widget = list;
-      break;
-    }
-    case ControlKind::ComboBox: {
-      auto* combo = new QComboBox(w);
-      combo->setEditable(!c.Has(StyleDropDownList));
-      combo->setInsertPolicy(QComboBox::NoInsert);
-      QObject::connect(combo, &QComboBox::activated, w, [notify] { notify(ControlEvent::SelectionChanged); });
-      if (combo->lineEdit() != nullptr)
-        QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, w, [notify] { notify(ControlEvent::TextChanged); });
-      widget = combo;
-      break;
-    }
-    case ControlKind::ScrollBar: {
-      auto* bar = new QScrollBar(c.Has(StyleScrollVertical) ? Qt::Vertical : Qt::Horizontal, w);
-      QObject::connect(bar, &QScrollBar::valueChanged, w, [notify] { notify(ControlEvent::Scrolled); });
-      widget = bar;
-      break;
-    }
+    case ControlKind::ListBox: widget = MakeList(c, w, notify); break;
+    case ControlKind::ComboBox: widget = MakeCombo(c, w, notify); break;
+    case ControlKind::ScrollBar: widget = MakeScrollBar(c, w, notify); break;
   }
   int x = ToPixels(c.x, baseX, kDialogUnitsPerCharX);
   int y = ToPixels(c.y, baseY, kDialogUnitsPerCharY);
