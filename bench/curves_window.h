@@ -35,8 +35,8 @@ class CurvesWin : public TPlot1Win {
   explicit CurvesWin(bool mixed, int count = kCurves, bool axes = true) : TPlot1Win(nullptr, "curvas") {
     SetDeleteOnClose(false);
     SaveSettingsFlag = false;
-    AxesShown = axes;
-    if (!axes) GridStyle = 0;
+    Axes().SetShown(axes);
+    if (!axes) Grid().SetStyle(0);
     Create();
     SetClientSize(kWidth, kHeight);
     SetViewCentre(0, 0, 5);

@@ -24,7 +24,7 @@ class SurfaceWin : public TPlot3Win {
     SaveSettingsFlag = false;
     Create();
     SetClientSize(kSurfaceWidth, kSurfaceHeight);
-    AxesShown = false;
+    Axes().SetShown(false);
     View3().Set(View3D::Flag::ShowBox, false);
     const NewSurfaceKind& k = *FindNewSurfaceKind(cm3::kNewExplicit);
     const std::int16_t i = AppendNewEquation(k.kind, k.first.x, k.first.y, "", "", k.texts[TextZ]);

@@ -118,7 +118,7 @@ bool EpsWriter::Begin() {
   line("%!PS-Adobe-3.0 EPSF-3.0");
   line("%%BoundingBox: 0 0 " + std::to_string(static_cast<long long>(PageWidth)) + " " +
        std::to_string(static_cast<long long>(PageHeight)));
-  line("%%Creator: (" + OneLine(win_.EpsCreator) + ")");
+  line("%%Creator: (" + OneLine(win_.Exports().Creator()) + ")");
   line("%%Title: (" + OneLine(win_.FileNamePart()) + ")");
   line("%%CreationDate:(" + OneLine(platform::Clock::LongDateText(platform::Clock::Now().date())) + ")");
   line("%%Pages: 1");

@@ -75,29 +75,29 @@ void TGridDlg::SetupWindow() {
 
 void TGridDlg::FillControls() {
   const TQUIWing& w = *window_;
-  SetCheck(kIdGridAxes, w.AxesShown);
-  for (const KindRadio& r : kKindRadios) SetCheck(r.id, w.AxesKind == r.kind);
-  SetCheck(kIdGridTicks, w.TickMarks);
-  SetCheck(kIdGridArrows, w.AxisArrows);
-  SetCheck(kIdGridDots, w.GridDots);
-  SetCheck(kIdGridNames, w.AxisNamesShown);
-  SetCheck(kIdGridScaleX, (w.ScaleBits & kScaleX) != 0);
-  SetCheck(kIdGridScaleY, (w.ScaleBits & kScaleY) != 0);
-  SetCheck(kIdGridPiX, w.PiLabels[0]);
-  SetCheck(kIdGridPiY, w.PiLabels[1]);
-  SetCheck(kIdGridOnAxes, w.ScaleBits < kScaleFrame);
-  SetCheck(kIdGridOnFrame, w.ScaleBits >= kScaleFrame);
-  for (const StyleCheck& c : kStyleChecks) SetCheck(c.id, (w.GridStyle & c.bit) != 0);
-  SetText(kIdGridEveryX, std::to_string(w.LabelEvery[0]));
-  SetText(kIdGridEveryY, std::to_string(w.LabelEvery[1]));
-  SetText(kIdGridSectors, std::to_string(w.PolarSectors));
-  const long double percent = screenWidth_ > 0 ? kPercent * w.MarkSize / screenWidth_ : 0;
+  SetCheck(kIdGridAxes, w.Axes().Shown());
+  for (const KindRadio& r : kKindRadios) SetCheck(r.id, w.Axes().Kind() == r.kind);
+  SetCheck(kIdGridTicks, w.Axes().TickMarks());
+  SetCheck(kIdGridArrows, w.Axes().Arrows());
+  SetCheck(kIdGridDots, w.Grid().Dots());
+  SetCheck(kIdGridNames, w.Axes().NamesShown());
+  SetCheck(kIdGridScaleX, (w.Labels().ScaleBits() & kScaleX) != 0);
+  SetCheck(kIdGridScaleY, (w.Labels().ScaleBits() & kScaleY) != 0);
+  SetCheck(kIdGridPiX, w.Labels().InPi(0));
+  SetCheck(kIdGridPiY, w.Labels().InPi(1));
+  SetCheck(kIdGridOnAxes, w.Labels().ScaleBits() < kScaleFrame);
+  SetCheck(kIdGridOnFrame, w.Labels().ScaleBits() >= kScaleFrame);
+  for (const StyleCheck& c : kStyleChecks) SetCheck(c.id, (w.Grid().Style() & c.bit) != 0);
+  SetText(kIdGridEveryX, std::to_string(w.Labels().Every(0)));
+  SetText(kIdGridEveryY, std::to_string(w.Labels().Every(1)));
+  SetText(kIdGridSectors, std::to_string(w.Grid().PolarSectors()));
+  const long double percent = screenWidth_ > 0 ? kPercent * w.Axes().MarkSize() / screenWidth_ : 0;
   SetText(kIdGridMarkSize, FormatLd(percent, 3, 1));
 }
 
 void TGridDlg::ShowDecimals() {
   for (int axis = 0; axis < 2; ++axis) {
-    const int code = window_->LabelDecimals[axis];
+    const int code = window_->Labels().Decimals(axis);
     std::string text = std::to_string(code % TQUIWing::kSuffixDecimalsCode);
     if (code > TQUIWing::kMaxLabelDecimals) text += kOriginMark;
     SetText(axis == 0 ? kIdGridDecimalsX : kIdGridDecimalsY, text);
@@ -105,10 +105,10 @@ void TGridDlg::ShowDecimals() {
 }
 
 void TGridDlg::ShowIntervals() {
-  std::string x = FormatLd(window_->TickInterval.x, 8, 6);
-  if (window_->OriginLabel) x += kOriginMark;
+  std::string x = FormatLd(window_->Axes().TickInterval().x, 8, 6);
+  if (window_->Axes().OriginLabel()) x += kOriginMark;
   SetText(kIdGridIntervalX, x);
-  SetText(kIdGridIntervalY, FormatLd(window_->TickInterval.y, 8, 6));
+  SetText(kIdGridIntervalY, FormatLd(window_->Axes().TickInterval().y, 8, 6));
 }
 
 bool TGridDlg::ReadInterval(int id, bool lookForOrigin, long double& value, bool& origin) {
@@ -155,40 +155,40 @@ bool TGridDlg::ReadControls() {
       break;
     }
   }
-  const bool shownChanged = Store(w.AxesShown, shown);
-  const bool kindChanged = Store(w.AxesKind, kind);
+  const bool shownChanged = Store(w.Axes().Shown(), shown, [&](auto v) { w.Axes().SetShown(v); });
+  const bool kindChanged = Store(w.Axes().Kind(), kind, [&](auto v) { w.Axes().SetKind(v); });
   redraw |= (shownChanged && (!shown || kind != 0)) || (kindChanged && shown);
 
-  redraw |= Store(w.TickMarks, Checked(kIdGridTicks));
+  redraw |= Store(w.Axes().TickMarks(), Checked(kIdGridTicks), [&](auto v) { w.Axes().SetTickMarks(v); });
 
   long double interval = 0;
-  bool origin = w.OriginLabel;
-  if (ReadInterval(kIdGridIntervalX, true, interval, origin) && std::fabs(interval - w.TickInterval.x) > kSmallest) {
-    w.TickInterval.x = interval;
-    redraw |= w.TickMarks;
+  bool origin = w.Axes().OriginLabel();
+  if (ReadInterval(kIdGridIntervalX, true, interval, origin) && std::fabs(interval - w.Axes().TickInterval().x) > kSmallest) {
+    w.Axes().SetTickInterval({interval, w.Axes().TickInterval().y});
+    redraw |= w.Axes().TickMarks();
   }
-  redraw |= Store(w.OriginLabel, origin);
+  redraw |= Store(w.Axes().OriginLabel(), origin, [&](auto v) { w.Axes().SetOriginLabel(v); });
   bool unused = false;
-  if (ReadInterval(kIdGridIntervalY, false, interval, unused) && std::fabs(interval - w.TickInterval.y) > kSmallest) {
-    w.TickInterval.y = interval;
-    redraw |= w.TickMarks;
+  if (ReadInterval(kIdGridIntervalY, false, interval, unused) && std::fabs(interval - w.Axes().TickInterval().y) > kSmallest) {
+    w.Axes().SetTickInterval({w.Axes().TickInterval().x, interval});
+    redraw |= w.Axes().TickMarks();
   }
 
   std::int16_t scale = 0;
   if (Checked(kIdGridScaleX)) scale |= kScaleX;
   if (Checked(kIdGridScaleY)) scale |= kScaleY;
   if (Checked(kIdGridOnFrame)) scale |= kScaleFrame;
-  redraw |= Store(w.ScaleBits, scale);
-  const bool xLabels = (w.ScaleBits & kScaleX) != 0;
-  const bool yLabels = (w.ScaleBits & kScaleY) != 0;
-  redraw |= Store(w.PiLabels[0], Checked(kIdGridPiX)) && xLabels;
-  redraw |= Store(w.PiLabels[1], Checked(kIdGridPiY)) && yLabels;
+  redraw |= Store(w.Labels().ScaleBits(), scale, [&](auto v) { w.Labels().SetScaleBits(v); });
+  const bool xLabels = (w.Labels().ScaleBits() & kScaleX) != 0;
+  const bool yLabels = (w.Labels().ScaleBits() & kScaleY) != 0;
+  redraw |= Store(w.Labels().InPi(0), Checked(kIdGridPiX), [&](auto v) { w.Labels().SetInPi(0, v); }) && xLabels;
+  redraw |= Store(w.Labels().InPi(1), Checked(kIdGridPiY), [&](auto v) { w.Labels().SetInPi(1, v); }) && yLabels;
 
   const int everyIds[2] = {kIdGridEveryX, kIdGridEveryY};
   const bool labelsOn[2] = {xLabels, yLabels};
   for (int axis = 0; axis < 2; ++axis) {
     const std::int32_t n = ParseLeadingInt(GetText(everyIds[axis]).substr(0, kShortFieldChars));
-    if (n > 0 && n <= kMaxEvery) redraw |= Store(w.LabelEvery[axis], n) && w.TickMarks && labelsOn[axis];
+    if (n > 0 && n <= kMaxEvery) redraw |= Store(w.Labels().Every(axis), n, [&](auto v) { w.Labels().SetEvery(axis, v); }) && w.Axes().TickMarks() && labelsOn[axis];
   }
 
   long double percent = 0;
@@ -198,27 +198,27 @@ bool TGridDlg::ReadControls() {
     w.MessageById(markCode);
   } else if (percent > kMinMarkPercent && percent < kMaxMarkPercent) {
     const std::int32_t size = RoundToInt(percent * 0.01L * screenWidth_);
-    redraw |= Store(w.MarkSize, size) && w.TickMarks;
-    w.ArrowSize = static_cast<std::int16_t>(w.MarkSize * kArrowNumerator / kArrowDenominator);
+    redraw |= Store(w.Axes().MarkSize(), size, [&](auto v) { w.Axes().SetMarkSize(v); }) && w.Axes().TickMarks();
+    w.Axes().SetArrowSize(static_cast<std::int16_t>(w.Axes().MarkSize() * kArrowNumerator / kArrowDenominator));
   }
 
-  redraw |= Store(w.AxisArrows, Checked(kIdGridArrows)) && w.AxesShown;
-  redraw |= Store(w.GridDots, Checked(kIdGridDots));
+  redraw |= Store(w.Axes().Arrows(), Checked(kIdGridArrows), [&](auto v) { w.Axes().SetArrows(v); }) && w.Axes().Shown();
+  redraw |= Store(w.Grid().Dots(), Checked(kIdGridDots), [&](auto v) { w.Grid().SetDots(v); });
   std::int16_t style = 0;
   for (const StyleCheck& c : kStyleChecks)
     if (Checked(c.id)) style |= c.bit;
-  redraw |= Store(w.GridStyle, style);
-  redraw |= Store(w.AxisNamesShown, Checked(kIdGridNames)) && w.AxesShown;
+  redraw |= Store(w.Grid().Style(), style, [&](auto v) { w.Grid().SetStyle(v); });
+  redraw |= Store(w.Axes().NamesShown(), Checked(kIdGridNames), [&](auto v) { w.Axes().SetNamesShown(v); }) && w.Axes().Shown();
 
-  std::int16_t suffix = w.LabelSuffixChar;
+  std::int16_t suffix = w.Labels().SuffixChar();
   std::int16_t code = 0;
-  if (ReadDecimals(kIdGridDecimalsX, true, code, suffix)) redraw |= Store(w.LabelDecimals[0], code);
-  if (ReadDecimals(kIdGridDecimalsY, false, code, suffix)) redraw |= Store(w.LabelDecimals[1], code);
-  redraw |= Store(w.LabelSuffixChar, suffix);
+  if (ReadDecimals(kIdGridDecimalsX, true, code, suffix)) redraw |= Store(w.Labels().Decimals(0), code, [&](auto v) { w.Labels().SetDecimals(0, v); });
+  if (ReadDecimals(kIdGridDecimalsY, false, code, suffix)) redraw |= Store(w.Labels().Decimals(1), code, [&](auto v) { w.Labels().SetDecimals(1, v); });
+  redraw |= Store(w.Labels().SuffixChar(), suffix, [&](auto v) { w.Labels().SetSuffixChar(v); });
   ShowDecimals();
 
   const std::int32_t sectors = ParseLeadingInt(GetText(kIdGridSectors).substr(0, kLongFieldChars));
-  if (sectors >= kMinSectors && sectors <= kMaxSectors) redraw |= Store(w.PolarSectors, sectors);
+  if (sectors >= kMinSectors && sectors <= kMaxSectors) redraw |= Store(w.Grid().PolarSectors(), sectors, [&](auto v) { w.Grid().SetPolarSectors(v); });
   return redraw;
 }
 

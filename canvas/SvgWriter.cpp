@@ -133,7 +133,7 @@ bool SvgWriter::Begin() {
   line = "xmlns:ev=";
   AttrStr(line, "", "http://www.w3.org/2001/xml-events");
   WriteLine(line + ">");
-  WriteLine("<title>" + SvgEscape(win_.PictureTitle) + "</title>");
+  WriteLine("<title>" + SvgEscape(win_.Exports().Title()) + "</title>");
   PatternCount = 0;
   return true;
 }

@@ -57,13 +57,13 @@ LdPoint2 RayDirection(long double k, int sectors) {
 
 void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen& penA, const Pen& penB,
                             const GridLineStyle& lineA, const GridLineStyle& lineB) {
-  if ((GridStyle & kRectangularBit) == 0) return;
+  if ((Grid().Style() & kRectangularBit) == 0) return;
   const long double dx = kGridInset * View().HalfWidth().x;
   const long double dy = kGridInset * View().HalfWidth().y;
-  const bool q1 = (GridStyle & kQuadrantI) != 0;
-  const bool q2 = (GridStyle & kQuadrantII) != 0;
-  const bool q3 = (GridStyle & kQuadrantIII) != 0;
-  const bool q4 = (GridStyle & kQuadrantIV) != 0;
+  const bool q1 = (Grid().Style() & kQuadrantI) != 0;
+  const bool q2 = (Grid().Style() & kQuadrantII) != 0;
+  const bool q3 = (Grid().Style() & kQuadrantIII) != 0;
+  const bool q4 = (Grid().Style() & kQuadrantIV) != 0;
   const Pen old = dc.SelectPen(penA);
   ExportWriter* x = Exporter();
   const auto line = [&](LdPoint2 a, LdPoint2 b, bool major) {
@@ -73,14 +73,14 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
   };
   const auto horizontal = [&](std::int32_t from, std::int32_t to, long double x0, long double x1) {
     for (std::int32_t j = from; j <= to; ++j) {
-      const long double y = j * TickInterval.y;
-      if (y > View().Limits().ymin) line({x0, y}, {x1, y}, Major(j, LabelEvery[1]));
+      const long double y = j * Axes().TickInterval().y;
+      if (y > View().Limits().ymin) line({x0, y}, {x1, y}, Major(j, Labels().Every(1)));
     }
   };
   const auto vertical = [&](std::int32_t from, std::int32_t to, long double y0, long double y1) {
     for (std::int32_t i = from; i <= to; ++i) {
-      const long double x = i * TickInterval.x;
-      if (x > View().Limits().xmin) line({x, y0}, {x, y1}, Major(i, LabelEvery[0]));
+      const long double x = i * Axes().TickInterval().x;
+      if (x > View().Limits().xmin) line({x, y0}, {x, y1}, Major(i, Labels().Every(0)));
     }
   };
   const long double left = View().Limits().xmin + dx;
@@ -97,16 +97,16 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
 // ------------------------------------------------------------ dots
 
 void TQUIWing::DrawGridMark(platform::Dc& dc, const TickRange& range, const Pen& penA, const GridLineStyle& lineA) {
-  if (!GridDots) return;
+  if (!Grid().Dots()) return;
   const LdPoint2 ppu = View().PixelsPerUnit();
-  const int hx = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.x) * ppu.x, TargetWidth));
-  const int hy = static_cast<int>(std::min<long double>(std::fabs(GridMarkHalf.y) * ppu.y, TargetHeight));
+  const int hx = static_cast<int>(std::min<long double>(std::fabs(Metrics().GridMarkHalf().x) * ppu.x, TargetWidth));
+  const int hy = static_cast<int>(std::min<long double>(std::fabs(Metrics().GridMarkHalf().y) * ppu.y, TargetHeight));
   const Pen old = dc.SelectPen(penA);
   ExportWriter* x = Exporter();
   for (std::int32_t j = range.firstY; j <= range.lastY; ++j) {
     for (std::int32_t i = range.firstX; i <= range.lastX; ++i) {
       platform::Point p{};
-      const LdPoint2 world{i * TickInterval.x, j * TickInterval.y};
+      const LdPoint2 world{i * Axes().TickInterval().x, j * Axes().TickInterval().y};
       WorldToPixelPoint(world, p);
       if (x != nullptr) x->GridDot(world, p, hx, ExportPenOf(lineA));
       dc.MoveTo(p.x - hx, p.y);
@@ -193,7 +193,7 @@ void TQUIWing::DrawPolarCircle(platform::Dc& dc, LdPoint2 c, long double radius,
 }
 
 void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridLineStyle& lineA) {
-  if ((GridStyle & kPolarBit) == 0) return;
+  if ((Grid().Style() & kPolarBit) == 0) return;
   const LdPoint2 origin{0, 0};
   long double a1 = 0;
   long double a2 = 0;
@@ -202,7 +202,7 @@ void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridLineSt
   long double rmax = 0;
   PolarRadiusRange(View().Limits(), origin, rmin, rmax);
   const Pen old = dc.SelectPen(penA);
-  const long double interval = TickInterval.x;
+  const long double interval = Axes().TickInterval().x;
   const long double firstCircle = std::floor(rmin / interval) + 1;
   const long double lastCircle = std::floor(rmax / interval) + 1;
   if (interval > 0 && lastCircle - firstCircle < kMaxPolarCircles) {
@@ -213,12 +213,12 @@ void TQUIWing::DrawPolarGrid(platform::Dc& dc, const Pen& penA, const GridLineSt
   }
   // A stored count outside the dialog's range would divide by zero or draw
   // a solid disc of rays.
-  const int sectors = (PolarSectors >= kMinSectors && PolarSectors <= kMaxSectors) ? PolarSectors : kDefaultSectors;
+  const int sectors = (Grid().PolarSectors() >= kMinSectors && Grid().PolarSectors() <= kMaxSectors) ? Grid().PolarSectors() : kDefaultSectors;
   const long double step = kTwoPi / sectors;
   long double k0 = std::floor(a1 / step) + 1;
   if (inside) a2 = kLastRayAngle;
   const long double k1 = std::floor(a2 / step);
-  if (k0 == 1 && (AxesKind == 0 || AxesKind == 2 || AxesKind == 4)) k0 = 0;
+  if (k0 == 1 && (Axes().Kind() == 0 || Axes().Kind() == 2 || Axes().Kind() == 4)) k0 = 0;
   const LdRect inner = View().InnerLimits();
   for (long double k = k0; k <= k1; ++k) {
     LdPoint2 a = origin;

@@ -178,33 +178,33 @@ void TQUIWing::SettingsChanged() {
 }
 
 void TQUIWing::UpdateMenuChecks(bool redraw) {
-  CheckMenuItem(kCmAxes, AxesShown);
-  CheckMenuItem(kCmOpaque, OpaqueLabels);
-  CheckMenuItem(kCmMinusSign, MinusSignOn);
-  CheckMenuItem(kCmSolidArrows, SolidArrows);
+  CheckMenuItem(kCmAxes, Axes().Shown());
+  CheckMenuItem(kCmOpaque, Labels().Opaque());
+  CheckMenuItem(kCmMinusSign, Labels().MinusSignOn());
+  CheckMenuItem(kCmSolidArrows, Axes().SolidArrows());
   TQUIWin::UpdateMenuChecks(redraw);
 }
 
 void TQUIWing::Destroy() {
-  SavedViews.Clear();
+  SavedViews().Clear();
   TQUIWin::Destroy();
 }
 
 // ------------------------------------------------------------ commands
 
 void TQUIWing::ToggleAxes() {
-  AxesShown = !AxesShown;
+  Axes().SetShown(!Axes().Shown());
   UpdateMenuChecks(false);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }
 
 void TQUIWing::CmAxes() { ToggleAxes(); }
 
 void TQUIWing::CmOpaque() {
-  OpaqueLabels = !OpaqueLabels;
-  CompositeValid = false;
-  if (AxesShown) BaseValid = false;
+  Labels().SetOpaque(!Labels().Opaque());
+  Layers().SetCompositeValid(false);
+  if (Axes().Shown()) Layers().SetBaseValid(false);
   Modified = true;
   UpdateMenuChecks(false);
   Invalidate(false);

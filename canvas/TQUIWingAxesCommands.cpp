@@ -55,9 +55,9 @@ void TQUIWing::CmAxesScreenWidth() {
   if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
   axes_.SetPenWidth(width);
   Modified = true;
-  if (!AxesShown) return;
+  if (!Axes().Shown()) return;
   ClearHeldFlag(0);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }
 
@@ -73,7 +73,7 @@ void TQUIWing::CmGridScreenWidth() {
   grid_.SetPenWidth(width);
   Modified = true;
   ClearHeldFlag(0);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }
 
@@ -84,27 +84,27 @@ void TQUIWing::CmGridPrinterWidth() {
 }
 
 void TQUIWing::CmAxisLabels() {
-  std::string names[3] = {AxisNames[0], AxisNames[1], AxisNames[2]};
+  std::string names[3] = {Axes().Name(0), Axes().Name(1), Axes().Name(2)};
   TGenDlg dialog(this, kAxisNamesTemplate, kAxisNameFieldSize, &names[0], &names[1], &names[2]);
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
   bool changed = false;
   for (int k = 0; k < 3; ++k) {
     // The stored fields hold 19 characters and their terminating zero.
     names[k].resize(std::min<std::size_t>(names[k].size(), kAxisNameLength));
-    changed = changed || names[k] != AxisNames[k];
-    AxisNames[k] = names[k];
+    changed = changed || names[k] != Axes().Name(k);
+    Axes().SetName(k, names[k]);
   }
   if (!changed) return;
   Modified = true;
   ClearHeldFlag(0);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }
 
 void TQUIWing::ToggleSolidArrows() {
-  SolidArrows = !SolidArrows;
+  Axes().SetSolidArrows(!Axes().SolidArrows());
   UpdateMenuChecks(false);
   Modified = true;
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }

@@ -75,7 +75,7 @@ std::int32_t TQUIWing::MarkerPixelSize(const platform::Dc& dc, int k) const {
   return size;
 }
 
-void TQUIWing::SetMarkerPixelSize(const platform::Dc& dc) { MarkerSize = MarkerPixelSize(dc, MarkerStep); }
+void TQUIWing::SetMarkerPixelSize(const platform::Dc& dc) { Markers().SetPixelSize(MarkerPixelSize(dc, Markers().Step())); }
 
 namespace {
 
@@ -167,43 +167,43 @@ void TQUIWing::DrawWorldPolyline(platform::Dc& dc, const LdPoint2* points, const
 
 std::uint16_t TQUIWing::ApplyMinusSignCode(bool on, int code) {
   if (!on) {
-    const bool changed = MinusSignOn;
-    MinusSignOn = false;
+    const bool changed = Labels().MinusSignOn();
+    Labels().SetMinusSignOn(false);
     if (changed) LabelOptionChanged();
     return 0;
   }
   if (code < kLowestCharCode || code > kHighestCharCode) return kMsgOutOfRange;
-  const bool changed = !MinusSignOn || MinusChar != code;
-  MinusSignOn = true;
-  MinusChar = static_cast<std::int16_t>(code);
+  const bool changed = !Labels().MinusSignOn() || Labels().MinusChar() != code;
+  Labels().SetMinusSignOn(true);
+  Labels().SetMinusChar(static_cast<std::int16_t>(code));
   if (changed) LabelOptionChanged();
   return 0;
 }
 
 std::uint16_t TQUIWing::ApplyPiCharCode(int code) {
   if (code < kLowestCharCode || code > kHighestCharCode) return kMsgOutOfRange;
-  PiChar = static_cast<std::int16_t>(code);
+  Labels().SetPiChar(static_cast<std::int16_t>(code));
   LabelOptionChanged();
   return 0;
 }
 
 void TQUIWing::LabelOptionChanged() {
   UpdateMenuChecks(false);
-  ViewUnchanged = false;
+  Layers().SetViewUnchanged(false);
   Invalidate(false);
 }
 
 void TQUIWing::CmMinusSign() {
-  std::int32_t code = MinusChar;
+  std::int32_t code = Labels().MinusChar();
   if (!AskCharCode(this, kStrMinusCaption, kStrMinusPrompt, code)) {
-    ApplyMinusSignCode(false, MinusChar);
+    ApplyMinusSignCode(false, Labels().MinusChar());
     return;
   }
   if (ApplyMinusSignCode(true, code) != 0) MessageById(kMsgOutOfRange);
 }
 
 void TQUIWing::CmPiSymbol() {
-  std::int32_t code = PiChar;
+  std::int32_t code = Labels().PiChar();
   if (!AskCharCode(this, kStrPiCaption, kStrPiPrompt, code)) return;
   if (ApplyPiCharCode(code) != 0) MessageById(kMsgOutOfRange);
 }

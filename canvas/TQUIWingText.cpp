@@ -4,8 +4,8 @@
 #include "canvas/TQUIWing.h"
 
 void TQUIWing::ApplyMinusSign(std::string& text) const {
-  if (!MinusSignOn) return;
-  std::replace(text.begin(), text.end(), '-', static_cast<char>(static_cast<unsigned char>(MinusChar)));
+  if (!Labels().MinusSignOn()) return;
+  std::replace(text.begin(), text.end(), '-', static_cast<char>(static_cast<unsigned char>(Labels().MinusChar())));
 }
 
 void TQUIWing::MeasureText(platform::Dc& dc, std::string& text, LdPoint2& point, int hAnchor, int vAnchor,
@@ -38,7 +38,7 @@ void TQUIWing::DrawTextAtWorldInColour(platform::Dc& dc, const std::string& text
   // On paper and in a metafile the page is the background: a box in the
   // window's background colour would stand out there, unless the picture
   // goes out with its background ("Con fondo").
-  const bool withBox = OpaqueLabels && (!(Printing || MetafileOutput) || WithBackground);
+  const bool withBox = Labels().Opaque() && (!(Printing || MetafileOutput) || WithBackground);
   dc.SetBkMode(withBox ? platform::BkMode::Opaque : platform::BkMode::Transparent);
   if (withBox) {
     dc.SetBkColor(boxColor);

@@ -6,16 +6,16 @@
 
 // ------------------------------------------------------------ saved views
 
-void TQUIWing::PushView() { SavedViews.Push(view_.Saved()); }
+void TQUIWing::PushView() { SavedViews().Push(view_.Saved()); }
 
 void TQUIWing::SaveOrRestoreView(int mode) {
   SavedViewNode node;
   switch (mode) {
     case 1: PushView(); break;
     case -1:
-      if (SavedViews.Pop(node)) view_.Restore(node);
+      if (SavedViews().Pop(node)) view_.Restore(node);
       break;
-    case 0: SavedViews.Clear(); break;
+    case 0: SavedViews().Clear(); break;
     default: break;
   }
   UpdateMenuChecks(false);
@@ -24,7 +24,7 @@ void TQUIWing::SaveOrRestoreView(int mode) {
 // ------------------------------------------------------------ changes
 
 void TQUIWing::ViewChanged() {
-  ViewUnchanged = false;
+  Layers().SetViewUnchanged(false);
   Invalidate(false);
   Modified = true;
 }
@@ -39,7 +39,7 @@ bool TQUIWing::ChangeView(Change change) {
     SetupView();
     return false;
   }
-  SavedViews.Push(before);
+  SavedViews().Push(before);
   SetupView();
   ViewChanged();
   return true;
@@ -62,20 +62,20 @@ void TQUIWing::ApplyViewRequest(const ViewBox& box) {
 
 void TQUIWing::PopView() {
   SavedViewNode node;
-  if (!SavedViews.Pop(node)) return;
+  if (!SavedViews().Pop(node)) return;
   view_.Restore(node);
   SetupView();
   ViewChanged();
 }
 
 void TQUIWing::ResetView() {
-  SavedViews.Clear();
+  SavedViews().Clear();
   view_.Reset();
   SetupView();
-  TickInterval = {1.0L, 1.0L};
+  Axes().SetTickInterval({1.0L, 1.0L});
 }
 
-void TQUIWing::Zoom(bool zoomOut) { ApplyViewRequest(view_.ZoomedBy(zoomOut ? ZoomFactor : 1 / ZoomFactor)); }
+void TQUIWing::Zoom(bool zoomOut) { ApplyViewRequest(view_.ZoomedBy(zoomOut ? Steps().ZoomFactor() : 1 / Steps().ZoomFactor())); }
 
 void TQUIWing::ShiftView(long double fx, long double fy) { ApplyViewRequest(view_.ShiftedBy(fx, fy)); }
 

@@ -3,7 +3,7 @@
 #include "canvas/TGridWin.h"
 #include "canvas/ViewDialog.h"
 
-void TGridWin::CeLastWindow(platform::CommandEnabler& ce) { ce.Enable(!SavedViews.Empty()); }
+void TGridWin::CeLastWindow(platform::CommandEnabler& ce) { ce.Enable(!SavedViews().Empty()); }
 
 void TGridWin::CeSquare(platform::CommandEnabler& ce) { ce.Enable(View().FreeAspect()); }
 
@@ -15,7 +15,7 @@ void TGridWin::CmReset() {
   ResetView();
   ClearHeldFlag(CurrentBitmap);
   // The picture shows another view now: it must be drawn again.
-  ViewUnchanged = false;
+  Layers().SetViewUnchanged(false);
   Modified = true;
   Invalidate(false);
 }

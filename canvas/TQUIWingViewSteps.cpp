@@ -40,16 +40,16 @@ bool AskPositive(TQUIWing& w, int promptId, const std::string& shown, long doubl
 void TQUIWing::CmZoomFactor() {
   const int d = std::clamp<int>(Decimals, 0, FormatLdMaxDecimals);
   long double value = 0;
-  if (!AskPositive(*this, kStrZoomFactorPrompt, FormatLd(ZoomFactor, d + 2, d), value)) return;
-  ZoomFactor = value;
+  if (!AskPositive(*this, kStrZoomFactorPrompt, FormatLd(Steps().ZoomFactor(), d + 2, d), value)) return;
+  Steps().SetZoomFactor(value);
   Modified = true;
 }
 
 void TQUIWing::CmScrollPercent() {
   long double value = 0;
-  if (!AskPositive(*this, kStrScrollStepPrompt, FormatLd(ScrollStep * kPercentScale, kPercentWidth, kPercentDecimals),
+  if (!AskPositive(*this, kStrScrollStepPrompt, FormatLd(Steps().ScrollStep() * kPercentScale, kPercentWidth, kPercentDecimals),
                    value))
     return;
-  ScrollStep = value * kPercent;
+  Steps().SetScrollStep(value * kPercent);
   Modified = true;
 }

@@ -186,7 +186,7 @@ bool TQUIWinm::PastePicture(std::int32_t x, std::int32_t y) {
   p.y2 = world.ymax;
   Pictures.push_back(std::move(p));
   Modified = true;
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   Invalidate(false);
   return true;
 }
@@ -214,7 +214,7 @@ void TQUIWinm::EditPictureAt(std::int32_t x, std::int32_t y) {
   if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut) DeletePicture(number);
   if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut || action == TMetaDlg::kActionChanged) {
     Modified = true;
-    CompositeValid = false;
+    Layers().SetCompositeValid(false);
     Invalidate(false);
   }
 }

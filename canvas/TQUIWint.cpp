@@ -173,7 +173,7 @@ void TQUIWint::EditNoteAt(platform::Point p) {
 
 void TQUIWint::PaintChanged() {
   Modified = true;
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   Invalidate(false);
 }
 
@@ -277,7 +277,7 @@ platform::LogFont TQUIWint::DeviceNoteFont(const TextRec& note) const {
 
 void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
   if (list.empty()) return;
-  if (ExportPicTeX) {
+  if (Exports().PicTeX()) {
     PicTeXNote(list);
     return;
   }
@@ -347,7 +347,7 @@ void TQUIWint::CmDeleteAllTexts() {
 void TQUIWint::CmToggleTexts() {
   ToggleNotesVisible(Notes);
   ToggleNotesVisible(EvaluatedTexts);
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   Invalidate(false);
 }
 

@@ -311,7 +311,7 @@ void TFnListDlg::CmEquation() {
       if (c.number == static_cast<std::uint16_t>(i)) c.visible = c.visible != 0 ? 0 : 1;
   }
   win_.Modified = true;
-  win_.CompositeValid = false;
+  win_.Layers().SetCompositeValid(false);
   win_.Invalidate();
 }
 

@@ -27,8 +27,8 @@ void TPlot0Win::PaintClient(platform::Dc& dc) {
     FollowClientSize();
     dc.SelectPen(MakePen(PenCode(kAxesColour, 1), 0));
     // What the back buffers held is gone.
-    BaseValid = false;
-    CompositeValid = false;
+    Layers().SetBaseValid(false);
+    Layers().SetCompositeValid(false);
   }
   // The back buffer's copy ends with the buffered overlays.
   BlitBackBuffer(dc);
@@ -90,8 +90,8 @@ void TPlot0Win::PrepareMetafileDC(platform::Dc& dc) {
 
 void TPlot0Win::ExportPicture(ExportWriter::Format format) {
   if (format != ExportWriter::Format::PicTeX) {
-    EpsCreator = kExportCreator;
-    PictureTitle = kExportCreator;
+    Exports().SetCreator(kExportCreator);
+    Exports().SetTitle(kExportCreator);
   }
   RunExport(format, [this](platform::Dc& dc) {
     PaintPicture(dc);

@@ -58,7 +58,7 @@ void TPlot0Win::HomeEquationCaptions() {
     c.x1 = kCaptionMargin * upp.x + view.xmin - centre.x;
     c.y2 = view.ymax - kCaptionMargin * upp.y - static_cast<long double>(i) * h - centre.y;
   }
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   Invalidate(false);
 }
 
@@ -115,7 +115,7 @@ void TPlot0Win::DragObjectAt(platform::Point p) {
   const bool moved =
       DragNoteInList(p, Notes) || DragNoteInList(p, EvaluatedTexts) || DragPicture(p.x, p.y) || DragCaptionAt(p);
   if (moved) {
-    CompositeValid = false;
+    Layers().SetCompositeValid(false);
     Invalidate(false);
   }
   ReleaseCapture();

@@ -91,8 +91,8 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
       ++hits;
       platform::Point px{};
       if (show && Dimension == 2 && WorldToPixelPoint({p.x, p.y}, px) && PixelInPlotArea(px.x, px.y)) {
-        DrawMarkerAtPixel(dc, px.x, px.y, kDartMarker, MarkerSize);
-        Twins().Marker({p.x, p.y}, kDartMarker, MarkerSize, colour);
+        DrawMarkerAtPixel(dc, px.x, px.y, kDartMarker, Markers().PixelSize());
+        Twins().Marker({p.x, p.y}, kDartMarker, Markers().PixelSize(), colour);
       }
     }
     if (!FastRedraw && KeyPressed() != 0) stopped = true;

@@ -34,7 +34,7 @@ void TPlot0Win::EvLButtonDown(platform::Point p) {
 
 void TPlot0Win::EvRButtonDown(platform::Point p) {
   switch (Mode) {
-    case kModeZoom: ZoomAtPixel(p, ZoomFactor); break;
+    case kModeZoom: ZoomAtPixel(p, Steps().ZoomFactor()); break;
     case kModeCoordinates: ZoomAtPixel(p, 1.0L); break;
     case kModeText:
     case kModeEvaluatedText: EditNoteAt(p); break;
@@ -75,7 +75,7 @@ void TPlotWin::TrackRectangle(platform::Point start) {
   const long double ymin = PixelToWorldY(bottom);
   const long double ymax = PixelToWorldY(top);
   SetViewLimits((xmin + xmax) / 2, (ymin + ymax) / 2, (xmax - xmin) / 2, (ymax - ymin) / 2, true);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   platform::ClientDc client(*this);
   BlitBackBuffer(*client);
 }

@@ -125,13 +125,13 @@ void TPlot0Win::CmPlanarity() {
   if (!AskInteger(kStrPositiveInteger, kStrPlanarity, 1, kMsgNotUnderstood, n)) return;
   Planarity = n;
   PlanarityTolerance = static_cast<long double>(n) * kPlanarityUnit;
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(true);
 }
 
 void TPlot0Win::CmPointSizeCommand() {
   if (!CmPointSize()) return;
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }
 
@@ -215,7 +215,7 @@ void TPlot0Win::CmFillInequalities() {
   Toggled();
   Modified = true;
   if (HasShadings()) {
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     Invalidate(true);
   }
 }
@@ -226,7 +226,7 @@ void TPlot0Win::SetDrawingMode(int id) {
   Toggled();
   Modified = true;
   if (FillInequalities && HasShadings()) {
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     Invalidate(true);
   }
 }

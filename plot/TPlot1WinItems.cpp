@@ -68,7 +68,7 @@ void TPlot1Win::RemoveItemSymbols() {
   RefreshToolDialogs(false);
   Repaint(1);
   UpdateMenuChecks(false);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
   RecomputeUsedSymbols();
 }
@@ -162,7 +162,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
       AnimateFrame(i);
     } else {
       BeforeKindRepaint(static_cast<std::int16_t>(kind));
-      BaseValid = false;
+      Layers().SetBaseValid(false);
       Invalidate(false);
       AfterKindRepaint(static_cast<std::int16_t>(kind));
     }
@@ -183,8 +183,8 @@ bool TPlot1Win::CmFamily(std::int16_t i) {
   UpdateEquationCaption(i);
   RefreshToolDialogs(false);
   Modified = true;
-  BaseValid = false;
-  CompositeValid = false;
+  Layers().SetBaseValid(false);
+  Layers().SetCompositeValid(false);
   Invalidate(false);
   return true;
 }
@@ -205,9 +205,9 @@ bool TPlot1Win::EvalPointOfExample(std::int16_t i, LdPoint3& p) {
 
 std::uint16_t TPlot1Win::AnimateFrame(std::int16_t n) {
   platform::Bitmap* base = BackingBitmap(1);
-  if (base == nullptr || !IsValidIndex(n) || !BaseValid) {
+  if (base == nullptr || !IsValidIndex(n) || !Layers().BaseValid()) {
     // Nothing to draw onto yet: the next paint draws the whole picture.
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     Invalidate(false);
     return 0;
   }
@@ -216,7 +216,7 @@ std::uint16_t TPlot1Win::AnimateFrame(std::int16_t n) {
     platform::Dc dc(*base);
     r = DrawExample(dc, n);
   }
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   Invalidate(false);
   return r;
 }

@@ -92,7 +92,7 @@ void TPlot1Win::CmShowPoints() {
     r.visible = shown;
   }
   if (!found) return;
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   platform::Window::Invalidate(false);
   RefreshToolDialogs(true);
 }
@@ -106,6 +106,6 @@ void TPlot1Win::ToggleCaptions() {
     const std::uint8_t shown = Captions.front().visible == 0 ? 1 : 0;
     for (TextRec& caption : Captions) caption.visible = shown;
   }
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   platform::Window::Invalidate(false);
 }

@@ -251,7 +251,7 @@ class TPlotWin : public TFuncWin {
   // The segment a-b with an arrowhead at b, in the pen (colour index,
   // width, style).
   void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen) {
-    DrawArrow(dc, a, b, pen, ArrowLength, SolidArrows);
+    DrawArrow(dc, a, b, pen, Metrics().ArrowLength(), Axes().SolidArrows());
   }
   // The same with a head of world length `head`, filled when `solid`.
   void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen, long double head, bool solid);

@@ -195,7 +195,7 @@ void TPlotWin::AnimateParameter(int index, bool backAndForth, bool stopFlag, lon
     }
     ReleaseCapture();
     FastRedraw = false;
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     {
       platform::ClientDc client(*this);
       BlitBackBuffer(*client);
@@ -270,7 +270,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
     RestoreVariables();
     ReleaseCapture();
     frames.clear();
-    CompositeValid = false;
+    Layers().SetCompositeValid(false);
     {
       platform::ClientDc client(*this);
       BlitBackBuffer(*client);

@@ -22,7 +22,7 @@ void TPlotWin::RecordFreehandPath(platform::Point& p) {
   auto append = [this](const FreehandPtRec& r) {
     FreehandPaths.push_back(r);
     AddMarker(r);
-    CompositeValid = false;
+    Layers().SetCompositeValid(false);
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
   };
@@ -69,7 +69,7 @@ bool TPlotWin::EraseFreehandNear(platform::Point p) {
   while (end < FreehandPaths.size() && FreehandPaths[end].kind != FreehandPtRec::kPen) ++end;
   FreehandPaths.erase(FreehandPaths.begin() + static_cast<std::ptrdiff_t>(hitPath),
                       FreehandPaths.begin() + static_cast<std::ptrdiff_t>(end));
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   Modified = true;
   platform::Window::Invalidate(false);
   SyncMarkers();
@@ -84,7 +84,7 @@ bool TPlotWin::ClearFreehandPaths() {
 
 void TPlotWin::ClearFreehandAndRedraw() {
   ClearFreehandPaths();
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   platform::Window::Invalidate(false);
 }
 

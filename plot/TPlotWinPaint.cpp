@@ -19,18 +19,18 @@ constexpr int kBase = 1;
 }  // namespace
 
 void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
-  if (AxesDirty || !ViewUnchanged) BaseValid = false;
+  if (Layers().AxesDirty() || !Layers().ViewUnchanged()) Layers().SetBaseValid(false);
   if (BackingBitmap(kComposite) == nullptr || BackingBitmap(kBase) == nullptr) {
     CreateBackingBitmaps(kBase);
-    BaseValid = false;
+    Layers().SetBaseValid(false);
   }
-  if (BaseValid && CompositeValid) {
+  if (Layers().BaseValid() && Layers().CompositeValid()) {
     CopyBitmapToDC(kComposite, dc);
     PaintBuffered(dc);
     return;
   }
   platform::Dc composite(*BackingBitmap(kComposite));
-  if (BaseValid) {
+  if (Layers().BaseValid()) {
     CopyBitmapToDC(kBase, composite);
   } else {
     platform::Dc base(*BackingBitmap(kBase));
@@ -38,12 +38,12 @@ void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
     base.SetBkColor(DeviceColor(ColorSlot[0]));
     DrawAll(base);  // an interrupted picture stays until the next change
     ++BaseRedrawCount;
-    BaseValid = true;
+    Layers().SetBaseValid(true);
     composite.BitBlt(0, 0, TargetWidth, TargetHeight, base, 0, 0);
   }
   DrawOverlays(composite);
-  CompositeValid = true;
-  ViewUnchanged = true;
+  Layers().SetCompositeValid(true);
+  Layers().SetViewUnchanged(true);
   dc.BitBlt(0, 0, TargetWidth, TargetHeight, composite, 0, 0);
   PaintBuffered(dc);
 }
@@ -51,17 +51,17 @@ void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
 void TPlotWin::EvRepaint(int code) {
   switch (code) {
     case 0:
-      BaseValid = false;
+      Layers().SetBaseValid(false);
       SetBackgroundColor(DeviceColor(ColorSlot[0]));
       platform::Window::Invalidate(false);
       break;
     case 1:
-      BaseValid = false;
+      Layers().SetBaseValid(false);
       platform::Window::Invalidate(false);
       break;
     case 2:
-      if (GridDots || GridStyle > 15) {
-        BaseValid = false;
+      if (Grid().Dots() || Grid().Style() > 15) {
+        Layers().SetBaseValid(false);
         platform::Window::Invalidate(false);
       }
       break;
@@ -75,17 +75,17 @@ void TPlotWin::Repaint(int code) {
     case 2: MeasureCharSize(); [[fallthrough]];
     case 1:
     case 8:
-      BaseValid = false;
-      CompositeValid = false;
+      Layers().SetBaseValid(false);
+      Layers().SetCompositeValid(false);
       break;
-    case 5: BaseValid = false; break;
+    case 5: Layers().SetBaseValid(false); break;
     default: return;
   }
   platform::Window::Invalidate(false);
 }
 
 void TPlotWin::Invalidate() {
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   platform::Window::Invalidate(false);
 }
 
@@ -97,7 +97,7 @@ void TPlotWin::RedrawTraces(int letter) {
   FastRedraw = true;
   {
     platform::ClientDc client(*this);
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     BlitBackBuffer(*client);
   }
   FastRedraw = false;
@@ -123,11 +123,11 @@ bool TPlotWin::PlotPixel(platform::Dc& dc, LdPoint2 p, std::int16_t colorIndex, 
   const platform::ColorRef colour = ResolveColor(colorIndex, true);
   const bool marked = Printing || marker > 0;
   if (marked)
-    DrawMarker(dc, p, marker, MarkerSize);
+    DrawMarker(dc, p, marker, Markers().PixelSize());
   else
     dc.SetPixel(px.x, px.y, colour);
   // The twin is what the screen shows: the marker, or the one pixel.
-  Twins().PlotMark(p, marker, marked ? MarkerSize : 0, colour);
+  Twins().PlotMark(p, marker, marked ? Markers().PixelSize() : 0, colour);
   return true;
 }
 

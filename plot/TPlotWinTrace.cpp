@@ -314,7 +314,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   if (table == nullptr) {
     Stroke::Options options;
     options.connect = !Stroboscope;
-    options.marker = MarkerSize;
+    options.marker = Markers().PixelSize();
     options.colour = draw.colour;
     options.clip = true;
     options.second = draw.second;

@@ -83,7 +83,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   const bool cobweb = curve::Cobweb(r);
   if (cobweb && flags.drawDiagonal) flags.drawDiagonal(dc, i);
   if (k == kind::Parametric && curve::ParameterSlot(r) == curve::kGridWidthSlot)
-    r.pen.b = static_cast<std::uint16_t>(win.Printing ? win.GridPrintWidth : win.GridPenWidth);
+    r.pen.b = static_cast<std::uint16_t>(win.Printing ? win.Grid().PrintWidth() : win.Grid().PenWidth());
 
   // The range; a curve with its own domain is cut to the view.
   const LdRect& view = win.View().Limits();

@@ -83,7 +83,7 @@ TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : 
   AssignMenu(kDomainMenu);
   LoadAccelerators(kDomainMenu);
   SettingsFileName = kDomainSettings;
-  EpsCreator = std::string(kCreator) + " v." + std::to_string(TPlot11Win::kSupportedVersion);
+  Exports().SetCreator(std::string(kCreator) + " v." + std::to_string(TPlot11Win::kSupportedVersion));
   Ma2FileData = FileData;
   Ma2FileData.filter = platform::LoadString(kStrMa2Filter);
   Ma2FileData.defaultExtension = "ma2";
@@ -115,8 +115,8 @@ void TDom2Win::SetupWindow() {
       ReadDomainSettings(Ini, Grid, RangeIni, labels);
       if (labels.size() > kLabelsSplitAbove) {
         const auto four = mapping::SplitCommaList(labels, 4, kLabelLimit);
-        AxisNames[0] = four[0];
-        AxisNames[1] = four[1];
+        Axes().SetName(0, four[0]);
+        Axes().SetName(1, four[1]);
         RangeLabels[0] = four[2];
         RangeLabels[1] = four[3];
       }
@@ -153,13 +153,13 @@ void TDom2Win::Destroy() {
     const platform::WindowPlacement pl = range->GetPlacement();
     if (pl.width > 0) RangeIni.width = ClipRangeSize(pl.width);
     if (pl.height > 0) RangeIni.height = ClipRangeSize(pl.height);
-    RangeLabels[0] = range->AxisNames[0];
-    RangeLabels[1] = range->AxisNames[1];
+    RangeLabels[0] = range->Axes().Name(0);
+    RangeLabels[1] = range->Axes().Name(1);
     Fonts[0] = range->Fonts[1];
     Fonts[3] = range->Fonts[5];
   }
   StoreViewSettings();
-  std::string labels = AxisNames[0] + "," + AxisNames[1] + "," + RangeLabels[0] + "," + RangeLabels[1] + ",";
+  std::string labels = Axes().Name(0) + "," + Axes().Name(1) + "," + RangeLabels[0] + "," + RangeLabels[1] + ",";
   if (labels.size() > kDomainLabelsLimit) labels = "x,y,x,y,";
   MappingGrid g = Grid;
   if (LastUsed >= 1) g = GridOfRecords();
@@ -263,7 +263,7 @@ void TDom2Win::NewFile() {
     range->AttachDomain(this);
     range->MappingIndex = -1;
   }
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate();
   SetCaption(false);
   if (TRan2Win* range = RangeWindow) {
@@ -297,12 +297,12 @@ bool TDom2Win::IsDerived(std::int16_t i) {
 }
 
 bool TDom2Win::SaveDocument() {
-  const std::string keptX = AxisNames[0];
-  const std::string keptY = AxisNames[1];
+  const std::string keptX = Axes().Name(0);
+  const std::string keptY = Axes().Name(1);
   std::optional<ExmpRec> kept0, kept1;
   if (TRan2Win* range = RangeWindow) {
-    AxisNames[0] = mapping::JoinLabels(keptX, range->AxisNames[0], "x,x,");
-    AxisNames[1] = mapping::JoinLabels(keptY, range->AxisNames[1], "y,y,");
+    Axes().SetName(0, mapping::JoinLabels(keptX, range->Axes().Name(0), "x,x,"));
+    Axes().SetName(1, mapping::JoinLabels(keptY, range->Axes().Name(1), "y,y,"));
     Fonts[0] = range->Fonts[1];
     Fonts[3] = range->Fonts[5];
     if (LastUsed >= 1) {
@@ -319,8 +319,8 @@ bool TDom2Win::SaveDocument() {
     for (std::int16_t i = 0; i < 2; ++i) CompileGridRecord(i);
   }
   if (saved && RangeWindow != nullptr) RangeWindow->SetRangeCaption();
-  AxisNames[0] = keptX;
-  AxisNames[1] = keptY;
+  Axes().SetName(0, keptX);
+  Axes().SetName(1, keptY);
   return saved;
 }
 
@@ -331,9 +331,9 @@ std::uint16_t TDom2Win::OpenDocument() {
   if (range != nullptr) range->SetRangeCaption();
   if (FileVersion >= kLabelsVersion) {
     for (int a = 0; a < 2; ++a) {
-      const auto two = mapping::SplitCommaList(AxisNames[a], 2, kLabelLimit);
-      AxisNames[a] = two[0];
-      if (range != nullptr) range->AxisNames[a] = two[1];
+      const auto two = mapping::SplitCommaList(Axes().Name(a), 2, kLabelLimit);
+      Axes().SetName(a, two[0]);
+      if (range != nullptr) range->Axes().SetName(a, two[1]);
     }
     if (range != nullptr) {
       range->Fonts[1] = Fonts[0];
@@ -387,22 +387,22 @@ void TDom2Win::StoreRangeSettings() {
   const platform::WindowPlacement pl = range->GetPlacement();
   r0.misc1 = static_cast<std::uint16_t>(ClipRangeSize(pl.width > 0 ? pl.width : RangePlacement.width));
   r0.misc2 = static_cast<std::uint16_t>(ClipRangeSize(pl.height > 0 ? pl.height : RangePlacement.height));
-  r0.aux[0] = range->AxesKind;
-  r0.aux[2] = range->GridStyle;
-  r0.aux[3] = range->MaxTickCount;
-  r0.aux[5] = range->PiChar;
-  r0.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->AxesPenWidth, 0, 128));
-  r0.misc3 = static_cast<std::uint16_t>(range->AxesPrintWidth);
-  r0.flags[0] = range->AxesShown ? 1 : 0;
-  r0.flags[6] = range->TickMarks ? 1 : 0;
-  r0.flags[7] = range->AxisArrows ? 1 : 0;
-  r0.flags[8] = range->SolidArrows ? 1 : 0;
-  r0.flags[10] = range->AxisNamesShown ? 1 : 0;
-  r0.cuts[0] = static_cast<std::uint16_t>(range->ScaleBits);
+  r0.aux[0] = range->Axes().Kind();
+  r0.aux[2] = range->Grid().Style();
+  r0.aux[3] = range->Axes().MaxTickCount();
+  r0.aux[5] = range->Labels().PiChar();
+  r0.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->Axes().PenWidth(), 0, 128));
+  r0.misc3 = static_cast<std::uint16_t>(range->Axes().PrintWidth());
+  r0.flags[0] = range->Axes().Shown() ? 1 : 0;
+  r0.flags[6] = range->Axes().TickMarks() ? 1 : 0;
+  r0.flags[7] = range->Axes().Arrows() ? 1 : 0;
+  r0.flags[8] = range->Axes().SolidArrows() ? 1 : 0;
+  r0.flags[10] = range->Axes().NamesShown() ? 1 : 0;
+  r0.cuts[0] = static_cast<std::uint16_t>(range->Labels().ScaleBits());
   r0.cuts[1] = 0;
   r0.extra[0] = {range->View().Centre().x, range->View().Centre().y, range->View().HalfWidth().x};
-  r0.extra[1] = {range->TickInterval.x, range->TickInterval.y, range->ZoomFactor};
-  r0.extra[2].x = range->ScrollStep;
+  r0.extra[1] = {range->Axes().TickInterval().x, range->Axes().TickInterval().y, range->Steps().ZoomFactor()};
+  r0.extra[2].x = range->Steps().ScrollStep();
   // The view's height beside its centre and width, so that a fitted view,
   // whose proportions are those of the grid's image, comes back as it was.
   r0.extra[2].y = range->View().HalfWidth().y;
@@ -411,17 +411,17 @@ void TDom2Win::StoreRangeSettings() {
     colours[static_cast<std::size_t>(k)] =
         range->GetColor(range->ColorSlot[static_cast<std::size_t>(kRangeColourSlots[k])]);
   PutColours(r0.extra[3], colours);
-  r1.aux[0] = range->LabelDecimals[0];
-  r1.aux[2] = range->LabelDecimals[1];
-  r1.aux[3] = range->MinusChar;
-  r1.aux[5] = range->LabelBoxSlot;
-  r1.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->GridPenWidth, 0, 128));
-  r1.misc3 = static_cast<std::uint16_t>(range->GridPrintWidth);
-  r1.flags[0] = range->OpaqueLabels ? 1 : 0;
-  r1.flags[6] = range->MinusSignOn ? 1 : 0;
-  r1.flags[7] = range->PiLabels[0] ? 1 : 0;
-  r1.flags[8] = range->PiLabels[1] ? 1 : 0;
-  r1.cuts[0] = static_cast<std::uint16_t>(range->MarkSize);
+  r1.aux[0] = range->Labels().Decimals(0);
+  r1.aux[2] = range->Labels().Decimals(1);
+  r1.aux[3] = range->Labels().MinusChar();
+  r1.aux[5] = range->Labels().BoxSlot();
+  r1.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->Grid().PenWidth(), 0, 128));
+  r1.misc3 = static_cast<std::uint16_t>(range->Grid().PrintWidth());
+  r1.flags[0] = range->Labels().Opaque() ? 1 : 0;
+  r1.flags[6] = range->Labels().MinusSignOn() ? 1 : 0;
+  r1.flags[7] = range->Labels().InPi(0) ? 1 : 0;
+  r1.flags[8] = range->Labels().InPi(1) ? 1 : 0;
+  r1.cuts[0] = static_cast<std::uint16_t>(range->Axes().MarkSize());
   r1.cuts[1] = 0;
 }
 
@@ -430,22 +430,22 @@ void TDom2Win::LoadRangeSettings() {
   if (range == nullptr || LastUsed < 1) return;
   ExmpRec& r0 = Example(0);
   ExmpRec& r1 = Example(1);
-  range->AxesKind = r0.aux[0];
-  range->GridStyle = r0.aux[2];
-  range->MaxTickCount = r0.aux[3] > 0 ? r0.aux[3] : range->MaxTickCount;
-  range->PiChar = r0.aux[5];
-  range->AxesPenWidth = static_cast<std::int16_t>(r0.listCount);
-  range->AxesPrintWidth = static_cast<std::int16_t>(r0.misc3);
-  range->AxesShown = r0.flags[0] != 0;
-  range->TickMarks = r0.flags[6] != 0;
-  range->AxisArrows = r0.flags[7] != 0;
-  range->SolidArrows = r0.flags[8] != 0;
-  range->AxisNamesShown = r0.flags[10] != 0;
-  range->ScaleBits = static_cast<std::int16_t>(r0.cuts[0]);
-  if (std::isfinite(r0.extra[1].x) && r0.extra[1].x > 0) range->TickInterval.x = r0.extra[1].x;
-  if (std::isfinite(r0.extra[1].y) && r0.extra[1].y > 0) range->TickInterval.y = r0.extra[1].y;
-  if (std::isfinite(r0.extra[1].z) && r0.extra[1].z > 0) range->ZoomFactor = r0.extra[1].z;
-  if (std::isfinite(r0.extra[2].x) && r0.extra[2].x > 0) range->ScrollStep = r0.extra[2].x;
+  range->Axes().SetKind(r0.aux[0]);
+  range->Grid().SetStyle(r0.aux[2]);
+  range->Axes().SetMaxTickCount(r0.aux[3] > 0 ? r0.aux[3] : range->Axes().MaxTickCount());
+  range->Labels().SetPiChar(r0.aux[5]);
+  range->Axes().SetPenWidth(static_cast<std::int16_t>(r0.listCount));
+  range->Axes().SetPrintWidth(static_cast<std::int16_t>(r0.misc3));
+  range->Axes().SetShown(r0.flags[0] != 0);
+  range->Axes().SetTickMarks(r0.flags[6] != 0);
+  range->Axes().SetArrows(r0.flags[7] != 0);
+  range->Axes().SetSolidArrows(r0.flags[8] != 0);
+  range->Axes().SetNamesShown(r0.flags[10] != 0);
+  range->Labels().SetScaleBits(static_cast<std::int16_t>(r0.cuts[0]));
+  if (std::isfinite(r0.extra[1].x) && r0.extra[1].x > 0) range->Axes().SetTickInterval({r0.extra[1].x, range->Axes().TickInterval().y});
+  if (std::isfinite(r0.extra[1].y) && r0.extra[1].y > 0) range->Axes().SetTickInterval({range->Axes().TickInterval().x, r0.extra[1].y});
+  if (std::isfinite(r0.extra[1].z) && r0.extra[1].z > 0) range->Steps().SetZoomFactor(r0.extra[1].z);
+  if (std::isfinite(r0.extra[2].x) && r0.extra[2].x > 0) range->Steps().SetScrollStep(r0.extra[2].x);
   // Files without the height (it is zero there) keep the view's own aspect.
   if (const long double hy = r0.extra[2].y; std::isfinite(hy) && hy > 0)
     range->View().SetBox({range->View().Centre(), {range->View().HalfWidth().x, hy}, true});
@@ -458,17 +458,17 @@ void TDom2Win::LoadRangeSettings() {
       break;
     }
   }
-  range->LabelDecimals[0] = r1.aux[0];
-  range->LabelDecimals[1] = r1.aux[2];
-  range->MinusChar = r1.aux[3];
-  range->LabelBoxSlot = r1.aux[5];
-  range->GridPenWidth = static_cast<std::int16_t>(r1.listCount);
-  range->GridPrintWidth = static_cast<std::int16_t>(r1.misc3);
-  range->OpaqueLabels = r1.flags[0] != 0;
-  range->MinusSignOn = r1.flags[6] != 0;
-  range->PiLabels[0] = r1.flags[7] != 0;
-  range->PiLabels[1] = r1.flags[8] != 0;
-  range->MarkSize = static_cast<std::int16_t>(r1.cuts[0]);
+  range->Labels().SetDecimals(0, r1.aux[0]);
+  range->Labels().SetDecimals(1, r1.aux[2]);
+  range->Labels().SetMinusChar(r1.aux[3]);
+  range->Labels().SetBoxSlot(r1.aux[5]);
+  range->Grid().SetPenWidth(static_cast<std::int16_t>(r1.listCount));
+  range->Grid().SetPrintWidth(static_cast<std::int16_t>(r1.misc3));
+  range->Labels().SetOpaque(r1.flags[0] != 0);
+  range->Labels().SetMinusSignOn(r1.flags[6] != 0);
+  range->Labels().SetInPi(0, r1.flags[7] != 0);
+  range->Labels().SetInPi(1, r1.flags[8] != 0);
+  range->Axes().SetMarkSize(static_cast<std::int16_t>(r1.cuts[0]));
   // The fields mean nothing to the grid records themselves.
   for (ExmpRec* r : {&r0, &r1}) {
     r->misc1 = r->misc2 = r->misc3 = r->listCount = 0;
@@ -527,7 +527,7 @@ void TDom2Win::CopyMarkersToRange() {
 
 void TDom2Win::ClearFreehandAndRedraw() {
   if (ClearFreehandPaths()) {
-    CompositeValid = false;
+    Layers().SetCompositeValid(false);
     Invalidate();
   }
   if (TRan2Win* range = RangeWindow) {

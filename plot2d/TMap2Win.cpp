@@ -49,8 +49,8 @@ TMap2Win::TMap2Win(platform::Window* parent, const std::string& documentPath) : 
   ColorSlot[kSlotSecondFamily] = kSecondFamilyColour;
   ColorSlot[kSlotFreehand] = kFreehandColour;
   ColorSlot[kSlotCursor] = kCursorColour;
-  MaxTickCount = kTickLimit;
-  AxesShown = false;
+  Axes().SetMaxTickCount(kTickLimit);
+  Axes().SetShown(false);
   // The domain window stands on the left, its range window beside it.
   const int half = HalfScreenW;
   Placement.x = NextRandom() % kPlacementSpreadX;
@@ -178,8 +178,8 @@ std::uint16_t TMap2Win::DrawOverlays(platform::Dc& dc) {
 }
 
 void TMap2Win::RepaintImage(int layer) {
-  if (layer == 1) BaseValid = false;
-  CompositeValid = false;
+  if (layer == 1) Layers().SetBaseValid(false);
+  Layers().SetCompositeValid(false);
   if (!IsCreated() || IsDestroyed()) return;
   platform::ClientDc client(*this);
   BlitBackBuffer(*client);

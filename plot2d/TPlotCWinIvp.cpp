@@ -148,7 +148,7 @@ void TPlotCWin::EvLButtonDown(platform::Point p) {
 
 void TPlotCWin::EvRButtonDown(platform::Point p) {
   switch (Mode) {
-    case kModeZoom: ZoomAtPoint(p, ZoomFactor); break;
+    case kModeZoom: ZoomAtPoint(p, Steps().ZoomFactor()); break;
     case kModeTrajectories: StartTrajectory(p, false); break;
     case curve::kPolynomialEditMode: EditLagrangePoint(p); break;
     case kModeCoordinates: ZoomAtPoint(p, 1.0L); break;

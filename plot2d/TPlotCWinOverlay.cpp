@@ -195,7 +195,7 @@ void TPlotCWin::DrawTraceLines(platform::Dc& dc, bool tangent, const TraceMarks&
   const LdPoint2 end{p.x + d.x, p.y + d.y};
   bool drawn = false;
   if (parametric && PointInView(end)) {
-    DrawArrow(dc, p, end, GridLineStyle{colour, static_cast<std::int16_t>(width), 0}, 2 * ArrowLength, SolidArrows);
+    DrawArrow(dc, p, end, GridLineStyle{colour, static_cast<std::int16_t>(width), 0}, 2 * Metrics().ArrowLength(), Axes().SolidArrows());
     drawn = true;
   }
   if (!drawn && std::fabs(d.x) + std::fabs(d.y) > kTiny) {
@@ -240,8 +240,8 @@ void TPlotCWin::DrawTrajectoryTracePoint(platform::Dc& dc, const TrajectoryMarks
   const LdPoint2 end{s.point.x + s.velocity.x, s.point.y + s.velocity.y};
   DrawOverlayLine(dc, s.point, end, colour, width, s.lineStyle);
   if (PointInView(end))
-    DrawArrow(dc, s.point, end, GridLineStyle{colour, static_cast<std::int16_t>(width), s.lineStyle}, 2 * ArrowLength,
-              SolidArrows);
+    DrawArrow(dc, s.point, end, GridLineStyle{colour, static_cast<std::int16_t>(width), s.lineStyle}, 2 * Metrics().ArrowLength(),
+              Axes().SolidArrows());
   dc.SelectBrush(oldBrush);
   dc.SelectPen(old);
 }

@@ -306,7 +306,7 @@ std::int16_t TPlotCWin::FindLagrangePoint(LdPoint2 p) const {
 
 void TPlotCWin::PolynomialPointsChanged() {
   ComputePolynomialCoefficients(EditedPolynomial);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   platform::ClientDc client(*this);
   BlitBackBuffer(*client);
 }

@@ -210,8 +210,8 @@ void TPlotCWin::PopView() {
 void TPlotCWin::ResetView() {
   if (ImplicitAutoRecompute) RecomputeImplicitCurves();
   TPlotBWin::ResetView();
-  LabelEvery[0] = 1;
-  LabelEvery[1] = 1;
+  Labels().SetEvery(0, 1);
+  Labels().SetEvery(1, 1);
 }
 
 void TPlotCWin::SetupView() {

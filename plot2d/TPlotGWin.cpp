@@ -137,7 +137,7 @@ bool TPlotGWin::NewGraph() {
   Answer.clear();
   FileName = platform::LoadString(kStrTitle);
   SetCaption(false);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   return true;
 }
 
@@ -174,7 +174,7 @@ void TPlotGWin::TakeGuess(const std::string& text) {
   const std::uint16_t code = Compile(text);
   if (code > 0 || !currentTree) {
     ShowAnswer(platform::LoadString(kErrorStringBase + (code > 0 ? code : 1)));
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     Invalidate();
     return;
   }
@@ -192,7 +192,7 @@ void TPlotGWin::TakeGuess(const std::string& text) {
     CompileExample(1);
     ShowAnswer(platform::LoadString(kStrTryAgain));
   }
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate();
 }
 
@@ -237,7 +237,7 @@ void TPlotGWin::CmRestart() {
 void TPlotGWin::DrawAsymptotes(platform::Dc& dc, int vertical) {
   const platform::Pen old = dc.SelectPen(MakePenRGB(static_cast<std::int16_t>(ColorSlot[kAsymptoteSlot]), 1, 1));
   const LdRect& v = View().Limits();
-  const bool skipAxis = AxesShown && AxesKind % 2 == 1;
+  const bool skipAxis = Axes().Shown() && Axes().Kind() % 2 == 1;
   for (const long double c : vertical != 0 ? VerticalAsymptotes : HorizontalAsymptotes) {
     if (skipAxis && std::fabs(c) <= kAxisGap) continue;
     if (vertical != 0)
@@ -274,8 +274,8 @@ void TPlotGWin::PaintClient(platform::Dc& dc) {
   // restore the screen from; the base layer is not kept apart.
   platform::Dc picture(*BackingBitmap(kComposite));
   PaintWindow(picture, true);
-  BaseValid = false;
-  CompositeValid = true;
+  Layers().SetBaseValid(false);
+  Layers().SetCompositeValid(true);
   dc.BitBlt(0, 0, TargetWidth, TargetHeight, picture, 0, 0);
   PaintBuffered(dc);
   UpdateMenuChecks(false);

@@ -30,8 +30,8 @@ TPlotXWin::~TPlotXWin() = default;
 void TPlotXWin::SetupWindow() {
   TPlotEWin::SetupWindow();
   RestoreViewSettings();
-  AxesShown = false;
-  ZoomFactor = kZoomFactor;
+  Axes().SetShown(false);
+  Steps().SetZoomFactor(kZoomFactor);
   Decimals = kDecimals;
   std::uint16_t code = 1;
   if (!InitialPath.empty()) {
@@ -48,7 +48,7 @@ void TPlotXWin::SetupWindow() {
   HelpName = kHelp;
   SetupView();
   if (LastUsed >= 0) UpdateEquationCaption(LastUsed);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   UpdateMenuChecks(true);
   SetCaption(false);
   RefreshToolDialogs(true);
@@ -75,7 +75,7 @@ void TPlotXWin::NewFile() {
   TPlotEWin::NewFile();
   AppendSystem();
   ClearModified();
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate();
 }
 
@@ -247,7 +247,7 @@ bool TPlotXWin::EditOrbitalSystem(std::int16_t i) {
     orbit::ComputeMassFractions(r);
     orbit::ComputeCentreOfMass(r, orbit::kStartPos);
     SetModified();
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     Invalidate();
   } else {
     r = std::move(saved);

@@ -100,7 +100,7 @@ void TRan2Win::SetupWindow() {
       const std::int32_t background = DomainWindow->RangeIni.background;
       if (background >= 0 && background < kColorCount) ColorSlot[0] = static_cast<std::int16_t>(background);
       for (int a = 0; a < 2; ++a) {
-        if (!DomainWindow->RangeLabels[a].empty()) AxisNames[a] = DomainWindow->RangeLabels[a];
+        if (!DomainWindow->RangeLabels[a].empty()) Axes().SetName(a, DomainWindow->RangeLabels[a]);
       }
     }
   }

@@ -83,7 +83,7 @@ void T3DIvpDlg::UpdateButtons() {
 }
 
 void T3DIvpDlg::RedrawOwner() {
-  owner_.BaseValid = false;
+  owner_.Layers().SetBaseValid(false);
   owner_.Invalidate();
 }
 

@@ -116,8 +116,8 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   }
   if ((request.currentOnly || request.searchNow) && Mode == kModeCursor) Mode = kModeCoordinates;
   ProjectionCode = plane.plane;
-  AxisNames[0] = plane.first;
-  AxisNames[1] = plane.second;
+  Axes().SetName(0, plane.first);
+  Axes().SetName(1, plane.second);
   // Within ten units of the last decimal shown; without a current level,
   // every stored level of the coordinate.
   LevelTolerance = 10.0L;
@@ -135,7 +135,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   if (!CursorApplies()) ShowDirectional = ShowGradient = false;
   if (ShowDirectional && angleDialog_ != nullptr) angleDialog_->Show();
   UpdateMenuChecks(true);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
 }
 
 bool TLevelWin::CursorApplies() {
@@ -165,8 +165,8 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
 }
 
 std::uint16_t TLevelWin::RenderLevels() {
-  BaseValid = false;
-  CompositeValid = false;
+  Layers().SetBaseValid(false);
+  Layers().SetCompositeValid(false);
   // Painted now through the window's own paint: the key polls of a long
   // search pump events, and the window may meanwhile be resized or asked
   // to paint again, which a paint in progress holds off.
@@ -303,7 +303,7 @@ void TLevelWin::DragCursor(platform::Point p) {
     PixelToWorldPoint(q, w);
     SetCursor(w);
     RedrawParent();
-    CompositeValid = false;
+    Layers().SetCompositeValid(false);
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
   });
@@ -378,7 +378,7 @@ void TLevelWin::HideWindow() {
 }
 
 void TLevelWin::FormatChanged() {
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate();
 }
 

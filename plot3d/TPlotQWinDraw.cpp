@@ -60,7 +60,7 @@ void TPlotQWin::DrawClippedSegment3(platform::Dc& dc, LdPoint2 p, LdPoint2 q, lo
   if (style < kHeadOnly || !PointInView(q)) return;
   LdPoint2 shaft{q.x - p.x, q.y - p.y};
   if (!shaft.SetLength(arrowLength)) return;
-  DrawArrowTip(dc, q, shaft, arrowLength, SolidArrows, pen);
+  DrawArrowTip(dc, q, shaft, arrowLength, Axes().SolidArrows(), pen);
 }
 
 void TPlotQWin::DrawArrow3(platform::Dc& dc, LdPoint3 p, LdPoint3 d, long double length, const GridLineStyle& pen) {
@@ -221,7 +221,7 @@ std::int16_t TPlotQWin::AddPointRecord(long double x, long double y, long double
   r.Init(kind::Point3, kPointColour, kPointOption);
   const long double at[3] = {x, y, z};
   for (int k = 0; k < 3; ++k) r.SetText(k, FormatLd(at[k], kPointWidth, kPointDecimals));
-  r.pen.b = static_cast<std::uint16_t>(MarkerStep);
+  r.pen.b = static_cast<std::uint16_t>(Markers().Step());
   // Its extents at once, so that the window's box never takes the default
   // ones of a new record.
   PointExtents({x, y, z}, r.boxLow, r.boxHigh);

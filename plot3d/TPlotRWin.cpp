@@ -124,7 +124,7 @@ void TPlotRWin::Destroy() {
 void TPlotRWin::ClearDocument() {
   // The view, the box and the saved settings stay; the axes and the cube
   // go before the view is set up again.
-  AxesShown = false;
+  Axes().SetShown(false);
   View3().SetCubicBox(false);
   CloseToolDialogs(true);
   TPlotQWin::ClearDocument();
@@ -204,7 +204,7 @@ void TPlotRWin::ShowAnimationFrame(std::int16_t i, bool recompute) {
   ShowAnimationPrompt(kPromptStop);
   if (recompute) RecomputeItem(i);
   SetFocus();
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   {
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);

@@ -42,14 +42,14 @@ long double Coordinate(const LdPoint3& p, int k) { return k == 0 ? p.x : k == 1 
 int TPlotRWin::DrawBoxAndAxes(platform::Dc& dc) {
   View3D& v = View3();
   std::uint16_t code = 0;
-  if (AxesShown) {
+  if (Axes().Shown()) {
     // The axes' colour, unless it would vanish into the background.
     std::int16_t colour = ColorSlot[kAxesSlot];
     if (Printing && PrintSpec.PrintColor == 0)
       colour = 0;
     else if (colour == ColorSlot[kBackgroundSlot])
       colour = colour == 0 ? 1 : 0;
-    const GridLineStyle pen{colour, Printing ? AxesPrintWidth : AxesPenWidth, 0};
+    const GridLineStyle pen{colour, Printing ? Axes().PrintWidth() : Axes().PenWidth(), 0};
     const SelectedPen selected(*this, dc, pen.colorIndex, pen.width, pen.style);
     const platform::LogFont oldFont = dc.SelectFont(Fonts[kLabelFontSlot].font);
     v.SetLabelHalfHeight(View().UnitsPerPixel().x * static_cast<long double>(dc.GetTextExtent("A").cy) * 0.5L);
@@ -96,9 +96,9 @@ std::uint16_t TPlotRWin::DrawAxis(platform::Dc& dc, LdPoint3 low, LdPoint3 high,
   TransformPoint3(beyond, at);
   if (!PointInView(at)) return 0;
   if (View3().Is(View3D::Flag::HideSegments) && IsHiddenBySurfaces(beyond)) return 0;
-  const std::string& name = AxisNames[k];
+  const std::string& name = Axes().Name(k);
   if (Twins().AxisName(name, at, "")) return 0;
-  DrawLabelAt(dc, name, at, 0, 0, LabelBoxSlot, kLabelFontSlot);
+  DrawLabelAt(dc, name, at, 0, 0, Labels().BoxSlot(), kLabelFontSlot);
   return 0;
 }
 
@@ -163,7 +163,7 @@ void TPlotRWin::DrawAxisLabels(platform::Dc& dc) {
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kCoordinateFontSlot].font);
   for (const CornerLabel& label : cornerLabels_)
     if (!label.text.empty())
-      DrawTextAtWorldInColour(dc, label.text, label.box, LabelBoxSlot, Fonts[kCoordinateFontSlot].color,
+      DrawTextAtWorldInColour(dc, label.text, label.box, Labels().BoxSlot(), Fonts[kCoordinateFontSlot].color,
                               kCoordinateFontSlot);
   dc.SelectFont(oldFont);
 }

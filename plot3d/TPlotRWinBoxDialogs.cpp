@@ -101,7 +101,7 @@ void TPlotRWin::AutoBox(std::int16_t i) {
     ComputeRecordPoints(i);
   ComputeExtents();
   SetupView();
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   {
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
@@ -129,6 +129,6 @@ void TPlotRWin::CmAxisLength() {
   // Released ends are computed again from the box at the next drawing.
   v.SetAxisEnds(low, high);
   v.SetFixedAxisLength(lock);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }

@@ -196,7 +196,7 @@ void TPlotRWin::RecomputeItem(std::int16_t i) {
       compute();
     }
   }
-  if (AxesShown) LdPoint3::IncludeInBox(r.boxLow, ZeroPoint3, r.boxHigh);
+  if (Axes().Shown()) LdPoint3::IncludeInBox(r.boxLow, ZeroPoint3, r.boxHigh);
   ComputeExtents();
   SetupView();
 }

@@ -110,6 +110,6 @@ void TPlotRWin::RedrawAllRecords(bool slow) {
     ExmpRec& r = Example(k);
     if (r.Is3DSurface(true)) exmp::WireFrame(r) = slow ? 1 : 0;
   }
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }

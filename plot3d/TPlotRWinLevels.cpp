@@ -102,7 +102,7 @@ bool TPlotRWin::OpenCutWindow(bool trace, std::int16_t record, std::int16_t vari
   if (request.searchNow) {
     w->RenderLevels();
   } else {
-    w->BaseValid = false;
+    w->Layers().SetBaseValid(false);
     w->Invalidate();
   }
   return true;
@@ -145,7 +145,7 @@ void TPlotRWin::OpenStereogram() {
   w->Hidden = false;
   w->Show();
   w->Activate();
-  w->BaseValid = false;
+  w->Layers().SetBaseValid(false);
   w->Invalidate();
 }
 

@@ -69,7 +69,7 @@ void TPlotRWin::DrawTrajectoryVector(platform::Dc& dc, const TTraceTrajDlg& traj
   TransformPoint3(p, from);
   TransformPoint3(end, tip);
   if (IsHiddenBySurfaces(end) || !PointInView(tip)) return;
-  DrawClippedSegment3(dc, from, tip, ArrowLength, GridLineStyle{pen.colour, width, pen.style}, true, kHeadOnly);
+  DrawClippedSegment3(dc, from, tip, Metrics().ArrowLength(), GridLineStyle{pen.colour, width, pen.style}, true, kHeadOnly);
 }
 
 void TPlotRWin::DrawSliceOverlay(platform::Dc& dc, const TSliceDlg& slicer) {
@@ -99,7 +99,7 @@ void TPlotRWin::DrawVector3(platform::Dc& dc, LdPoint3 from, LdPoint3 d, const G
   LdPoint2 b{};
   TransformPoint3(from, a);
   TransformPoint3(Plus(from, d), b);
-  DrawClippedSegment3(dc, a, b, ArrowLength, pen, true, kLineAndHead);
+  DrawClippedSegment3(dc, a, b, Metrics().ArrowLength(), pen, true, kLineAndHead);
 }
 
 void TPlotRWin::DrawTraceVectors(platform::Dc& dc, const TTraceDlg& trace) {

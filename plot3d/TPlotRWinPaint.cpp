@@ -202,7 +202,7 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
   View().SetBox({kEmptyCentre, kEmptyHalfWidths, true});
   TPlotQWin::SetupView();
   const std::int16_t colour = ValidColorIndex(ColorSlot[kAxesSlot]);
-  const GridLineStyle pen{colour, Printing ? AxesPrintWidth : AxesPenWidth, 0};
+  const GridLineStyle pen{colour, Printing ? Axes().PrintWidth() : Axes().PenWidth(), 0};
   const SelectedPen selected(*this, dc, pen.colorIndex, pen.width, pen.style);
   // The names in the arrows' ink, which stands out from the background.
   const platform::ColorRef ink = ContrastColor(ColorSlot[kAxesSlot]);
@@ -211,9 +211,9 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
   const long double upp = View().UnitsPerPixel().x;
   LdPoint2 tip{-std::sqrt(24.0L), kEmptyArrowY};
   for (int k = 0; k < 3; ++k) {
-    DrawClippedSegment3(dc, {0, 0}, tip, ArrowSize * upp, pen, true, kLineAndHead);
+    DrawClippedSegment3(dc, {0, 0}, tip, Axes().ArrowSize() * upp, pen, true, kLineAndHead);
     LdPoint2 at{tip.x * (1.0L + kEmptyNamePixels * upp), tip.y * (1.0L + kEmptyNamePixels * upp)};
-    std::string name = AxisNames[k];
+    std::string name = Axes().Name(k);
     if (!Twins().AxisName(name, at, "")) {
       platform::Rect box{};
       MeasureText(dc, name, at, 0, 0, box);

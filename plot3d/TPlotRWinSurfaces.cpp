@@ -137,7 +137,7 @@ void TPlotRWin::CmSurfaceSurface() {
   const std::int16_t i = AddIntersectionRecord(choice.Result[0], choice.Result[1],
                                                static_cast<std::uint16_t>(choice.Result[2]));
   if (i < 0) return;
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate();
   CmIntersectionCurves(i);
 }

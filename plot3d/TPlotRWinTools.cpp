@@ -73,7 +73,7 @@ void TPlotRWin::CmCurveSurface() {
 
 void TPlotRWin::CmSlicer() {
   OpenTool3Dialog(Tool3::Slicer);
-  CompositeValid = false;
+  Layers().SetCompositeValid(false);
   Invalidate();
 }
 

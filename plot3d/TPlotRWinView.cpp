@@ -3,9 +3,9 @@
 
 void TPlotRWin::SetupView() {
   View3D& v = View3();
-  if (AxesShown && !v.FixedAxisLength()) v.ComputeAxisLengths();
+  if (Axes().Shown() && !v.FixedAxisLength()) v.ComputeAxisLengths();
   const LdPoint2 oldHalf = View().HalfWidth();
-  const ViewBox fitted = v.FitPicture(AxesShown);
+  const ViewBox fitted = v.FitPicture(Axes().Shown());
   // The canvas keeps its scales equal: it widens x until the box's whole
   // height fits. A view it cannot draw leaves the old one.
   UpdateClientSize();
@@ -17,7 +17,7 @@ void TPlotRWin::SetupView() {
 
 void TPlotRWin::Rescale(bool recompute) {
   if (recompute) SetupView();
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   platform::ClientDc client(*this);
   BlitBackBuffer(*client);
 }

@@ -30,7 +30,7 @@ constexpr int kRepaintAll = 1;
 
 void TPlotRWin::ToggleAxes() {
   if (LastUsed < 0) return;
-  AxesShown = !AxesShown;
+  Axes().SetShown(!Axes().Shown());
   UpdateMenuChecks(false);
   // A point's extents take in the axes' ends: they are measured again.
   bool anyPoint = false;
@@ -48,7 +48,7 @@ void TPlotRWin::ToggleAxes() {
     ComputeExtents();
     SetupView();
     Repaint(kRepaintAll);
-  } else if (AxesShown) {
+  } else if (Axes().Shown()) {
     AnimateFrame(-1);
   } else {
     Repaint(kRepaintAll);
@@ -67,7 +67,7 @@ void TPlotRWin::CmShowLabels() {
 void TPlotRWin::CmToggleAxisOption() {
   View3().Toggle(View3D::Flag::AxisOption);
   UpdateMenuChecks(false);
-  if (AxesShown) Repaint(kRepaintAll);
+  if (Axes().Shown()) Repaint(kRepaintAll);
 }
 
 void TPlotRWin::CmCube() {
@@ -116,7 +116,7 @@ void TPlotRWin::CmCoords() {
 void TPlotRWin::CmHideSegments() {
   View3().Toggle(View3D::Flag::HideSegments);
   UpdateMenuChecks(false);
-  if (AxesShown || View3().Is(View3D::Flag::ShowBox)) {
+  if (Axes().Shown() || View3().Is(View3D::Flag::ShowBox)) {
     Modified = true;
     Repaint(kRepaintAll);
   }

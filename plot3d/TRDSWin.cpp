@@ -169,6 +169,6 @@ void TRDSWin::ShowProgress(const std::string& text, std::int32_t row, std::int32
 }
 
 void TRDSWin::RedrawTraces(int /*letter*/) {
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate();
 }

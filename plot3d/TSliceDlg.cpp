@@ -110,7 +110,7 @@ void TSliceDlg::CmOk() {
 }
 
 void TSliceDlg::RepaintOverlay() {
-  owner_.CompositeValid = false;
+  owner_.Layers().SetCompositeValid(false);
   owner_.Invalidate();
 }
 
@@ -155,7 +155,7 @@ void TSliceDlg::Animate(bool first, bool reverse) {
   std::int32_t key = 0;
   while (key != kKeyStop) {
     value = slice::ValueAt(i, lo, hi, n, value);
-    owner_.CompositeValid = false;
+    owner_.Layers().SetCompositeValid(false);
     {
       platform::ClientDc client(owner_);
       owner_.BlitBackBuffer(*client);

@@ -140,7 +140,7 @@ void TCentroidDlg::CmMode() {
   const int mode = (centroid ? 1 : 0) + (GetCheck(kIntersectionBox) != 0 ? 0 : 2);
   if (mode != Mode()) Plot.Modified = true;
   SetMode(mode);
-  Plot.BaseValid = false;
+  Plot.Layers().SetBaseValid(false);
   Plot.Repaint(1);
 }
 

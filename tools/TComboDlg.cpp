@@ -123,6 +123,6 @@ void TComboDlg::CmClose() {
 
 void TComboDlg::RequestRedraw() {
   Hidden = true;
-  Window.BaseValid = false;
+  Window.Layers().SetBaseValid(false);
   Window.Invalidate();
 }

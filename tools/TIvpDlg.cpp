@@ -186,7 +186,7 @@ void TIvpDlg::AfterErase() {
   RefillPointList();
   Plot.RepaintLinked();
   Plot.RefreshIvpDialogs();
-  Plot.BaseValid = false;
+  Plot.Layers().SetBaseValid(false);
   Plot.Invalidate();
   Plot.Modified = true;
 }

@@ -259,7 +259,7 @@ void TPlot11Win::RepaintLinked() {
   // Their pictures are drawn again from the inventory, not only shown.
   for (int k = 0; k < kTimeWindowCount; ++k)
     if (TPlot1Win* w = TimeWindow(k)) {
-      w->BaseValid = false;
+      w->Layers().SetBaseValid(false);
       w->Invalidate();
     }
 }

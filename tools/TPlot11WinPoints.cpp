@@ -28,7 +28,7 @@ bool TPlot11Win::EnterPoint(int mode) {
   if (!RunEquationDialog(i)) return false;
 
   ++CurrentLine;  // a cancelled point gives the next example the same colour
-  if (Is3D() && i == 0) AxesShown = true;
+  if (Is3D() && i == 0) Axes().SetShown(true);
   CompileExample(i);
   AddEquationCaption(i);
   Modified = true;

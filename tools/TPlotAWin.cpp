@@ -23,9 +23,9 @@ KV_DEFINE_COMMANDS(TPlotAWin) = {
 
 TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
   ParentWin = parent;
-  ScaleBits = 3;  // numbers on both axes
+  Labels().SetScaleBits(3);  // numbers on both axes
   Dimension = 2;
-  AxesShown = true;
+  Axes().SetShown(true);
   TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);
 }
 
@@ -53,7 +53,7 @@ void TPlotAWin::UpdateMenuChecks(bool redraw) {
 void TPlotAWin::CmConnectPoints() {
   SetDotsOnly(!DotsOnly());
   UpdateMenuChecks(true);
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }
 

@@ -45,14 +45,14 @@ std::uint16_t TPlotAWin::DrawNewTrajectory(std::int16_t i, LdPoint2 p, long doub
   std::uint16_t key = 0;
   TrajectoryEnd why = TrajectoryEnd::Steps;
   platform::Bitmap* base = BackingBitmap(kBase);
-  if (BaseValid && base != nullptr) {
+  if (Layers().BaseValid() && base != nullptr) {
     // Drawn onto the kept picture, so the rest need not be drawn again.
     SetFocus();
     ShowAnimationPrompt(kPromptStop);
     platform::Dc dc(*base);
     key = DrawFromStart(dc, i, d, &why);
     SetCaption(false);
-    CompositeValid = false;
+    Layers().SetCompositeValid(false);
     Invalidate(false);
   } else {
     Invalidate();

@@ -215,7 +215,7 @@ void TPlotAWin::ApplyTransform(const std::vector<std::int16_t>& list, int code, 
     RefreshToolDialogs(true);
     RecomputeUsedSymbols();
     Modified = true;
-    BaseValid = false;
+    Layers().SetBaseValid(false);
     Invalidate();
   }
   if (error != 0) MessageById(error);

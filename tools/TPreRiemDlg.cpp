@@ -143,7 +143,7 @@ void TRiemDlg::ShowValue() {
     const bool shown = (s.riemannOptions & (1u << k)) != 0;
     SetText(id, shown ? Plot.FormatNumber(s.sums[static_cast<std::size_t>(k)]) : std::string());
   }
-  Plot.BaseValid = false;
+  Plot.Layers().SetBaseValid(false);
   Plot.Invalidate();
 }
 

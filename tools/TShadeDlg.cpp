@@ -157,12 +157,12 @@ void TShadeDlg::CmEraseAll() {
 
 void TShadeDlg::CmIntersection() {
   Plot.SetCarriedFlags(plotdoc::FlagShadeIntersection, GetCheck(kIntersectionBox) != 0 ? 1 : 0);
-  Plot.BaseValid = false;
+  Plot.Layers().SetBaseValid(false);
   Plot.Invalidate();
 }
 
 void TShadeDlg::Changed() {
-  Plot.BaseValid = false;
+  Plot.Layers().SetBaseValid(false);
   Plot.Modified = true;
   Plot.Invalidate();
   Plot.RecomputeUsedSymbols();  // the parameters the interval ends follow

@@ -122,7 +122,7 @@ void TSurfDlg::Command(int id) {
   switch (id) {
     case kCmViewSurface: CmViewSurface(); break;
     case kCmViewArc:
-      Calculus.BaseValid = false;
+      Calculus.Layers().SetBaseValid(false);
       Calculus.Invalidate();
       break;
     default: break;

@@ -34,14 +34,14 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
   ProjectionCode = static_cast<std::int16_t>(9 + mode_);
   TimeWindow = true;
   OwnsInventory = false;
-  AxesShown = true;
-  ScaleBits = 3;
+  Axes().SetShown(true);
+  Labels().SetScaleBits(3);
   const bool is3D = Dimension > 2;
   static const char* const kNames[4] = {"x", "y", "z", ""};
   std::string label = kNames[mode_];
   if (mode_ == 2 && !is3D) label.clear();
-  AxisNames[0] = "t";
-  AxisNames[1] = label;
+  Axes().SetName(0, "t");
+  Axes().SetName(1, label);
   std::string title =
       label.empty() ? platform::LoadString(kStrTimeWindow) : label + platform::LoadString(kStrWindowSuffix);
   title += " [" + main.FileNamePart() + "]";

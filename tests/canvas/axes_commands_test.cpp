@@ -27,14 +27,14 @@ TEST_F(AxesCommands, PenWidthsAreReadStrictly) {
       {"1000", 1000, false}, {" 0", 0, false}, {"0", 0, false},
   };
   for (const Case& c : cases) {
-    script.Expect("ONEINPUT").ExpectText(211, std::to_string(win->AxesPenWidth)).SetText(211, c.text).Press(1);
+    script.Expect("ONEINPUT").ExpectText(211, std::to_string(win->Axes().PenWidth())).SetText(211, c.text).Press(1);
     win->Command(100);
-    EXPECT_EQ(win->AxesPenWidth, c.expected) << c.text;
+    EXPECT_EQ(win->Axes().PenWidth(), c.expected) << c.text;
     EXPECT_EQ(Messages().size(), c.message ? 1u : 0u) << c.text;
   }
   script.Expect("ONEINPUT").SetText(211, "9").Press(2);  // cancelled
   win->Command(100);
-  EXPECT_EQ(win->AxesPenWidth, 0);
+  EXPECT_EQ(win->Axes().PenWidth(), 0);
 }
 
 TEST_F(AxesCommands, PrintWidthsStayAtLeastOne) {
@@ -45,11 +45,11 @@ TEST_F(AxesCommands, PrintWidthsStayAtLeastOne) {
     win->Command(id);
     EXPECT_TRUE(win->Modified);
   }
-  EXPECT_EQ(win->AxesPrintWidth, 1);
-  EXPECT_EQ(win->GridPrintWidth, 1);
+  EXPECT_EQ(win->Axes().PrintWidth(), 1);
+  EXPECT_EQ(win->Grid().PrintWidth(), 1);
   script.Expect("ONEINPUT").SetText(211, "4").Press(1);
   win->Command(150);
-  EXPECT_EQ(win->GridPenWidth, 4);
+  EXPECT_EQ(win->Grid().PenWidth(), 4);
 }
 
 TEST_F(AxesCommands, AxisNamesAreKeptToTheirFieldSize) {
@@ -62,21 +62,21 @@ TEST_F(AxesCommands, AxisNamesAreKeptToTheirFieldSize) {
       .Press(1);
   win->Modified = false;
   win->Command(102);
-  EXPECT_EQ(win->AxisNames[0], "tiempo");
-  EXPECT_EQ(win->AxisNames[1].size(), static_cast<std::size_t>(TQUIWing::kAxisNameLength));
-  EXPECT_EQ(win->AxisNames[2], "z");
+  EXPECT_EQ(win->Axes().Name(0), "tiempo");
+  EXPECT_EQ(win->Axes().Name(1).size(), static_cast<std::size_t>(TQUIWing::kAxisNameLength));
+  EXPECT_EQ(win->Axes().Name(2), "z");
   EXPECT_TRUE(win->Modified);
   script.Expect("AXVBLS").SetText(211, "otro").Press(2);
   win->Command(102);
-  EXPECT_EQ(win->AxisNames[0], "tiempo");
+  EXPECT_EQ(win->Axes().Name(0), "tiempo");
 }
 
 TEST_F(AxesCommands, SolidArrowsToggle) {
-  win->BaseValid = true;
+  win->Layers().SetBaseValid(true);
   win->Command(110);
-  EXPECT_TRUE(win->SolidArrows);
+  EXPECT_TRUE(win->Axes().SolidArrows());
   EXPECT_TRUE(win->Modified);
-  EXPECT_FALSE(win->BaseValid);
+  EXPECT_FALSE(win->Layers().BaseValid());
   win->Command(110);
-  EXPECT_FALSE(win->SolidArrows);
+  EXPECT_FALSE(win->Axes().SolidArrows());
 }

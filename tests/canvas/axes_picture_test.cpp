@@ -23,7 +23,7 @@ struct AxesPicture : ::testing::Test {
     win.Create();
     win.SetClientSize(kvtest::kPlotWidth, kvtest::kPlotHeight);
     win.SetupView();
-    win.AxesShown = true;  // windows start without axes; the plot kinds turn them on
+    win.Axes().SetShown(true);  // windows start without axes; the plot kinds turn them on
     win.ColorSlot[0] = 1;
     win.ColorSlot[3] = 0;
     win.ColorSlot[10] = kRedIndex;
@@ -50,8 +50,8 @@ struct AxesPicture : ::testing::Test {
 }  // namespace
 
 TEST_F(AxesPicture, DefaultAxesWithTicksAndLabels) {
-  win.ScaleBits = 3;  // labels on both axes
-  win.AxesDirty = true;
+  win.Labels().SetScaleBits(3);  // labels on both axes
+  win.Layers().SetAxesDirty(true);
   PaintIt();
   const int row0 = win.WorldToPixelY(0);
   const int col0 = win.WorldToPixelX(0);
@@ -76,12 +76,12 @@ TEST_F(AxesPicture, DefaultAxesWithTicksAndLabels) {
   EXPECT_TRUE(Inked(col0 - 40, row2 - 7, col0 - 6, row2 + 7));
   // Nothing labels the origin when both axes are shown.
   EXPECT_FALSE(Inked(col0 - 12, row0 + 6, col0 - 1, row0 + 20));
-  EXPECT_FALSE(win.AxesDirty);
+  EXPECT_FALSE(win.Layers().AxesDirty());
 }
 
 TEST_F(AxesPicture, ATickLabelAtAnEdgeIsWholeOrNotThere) {
   // The view [-5, 5] ticks both edges: a label centred there would be cut.
-  win.ScaleBits = 3;
+  win.Labels().SetScaleBits(3);
   PaintIt();
   const int row0 = win.WorldToPixelY(0);
   const int colEdge = kvtest::kPlotWidth - 1;
@@ -93,17 +93,17 @@ TEST_F(AxesPicture, ATickLabelAtAnEdgeIsWholeOrNotThere) {
 }
 
 TEST_F(AxesPicture, NothingWhenAxesGridAndDotsAreOff) {
-  win.AxesShown = false;
-  win.GridStyle = 0;
-  win.AxesDirty = true;
+  win.Axes().SetShown(false);
+  win.Grid().SetStyle(0);
+  win.Layers().SetAxesDirty(true);
   PaintIt();
   EXPECT_FALSE(Inked(0, 0, kvtest::kPlotWidth, kvtest::kPlotHeight));
-  EXPECT_TRUE(win.AxesDirty);  // left alone
+  EXPECT_TRUE(win.Layers().AxesDirty());  // left alone
 }
 
 TEST_F(AxesPicture, SolidArrowheadAtThePositiveEnd) {
-  win.AxisArrows = true;
-  win.SolidArrows = true;
+  win.Axes().SetArrows(true);
+  win.Axes().SetSolidArrows(true);
   PaintIt();
   const int row0 = win.WorldToPixelY(0);
   // The head is ArrowSize (7) pixels long and wide, its tip one pixel inside
@@ -116,7 +116,7 @@ TEST_F(AxesPicture, SolidArrowheadAtThePositiveEnd) {
 }
 
 TEST_F(AxesPicture, RectangularGridInQuadrantOneOnly) {
-  win.GridStyle = 16 | 1;
+  win.Grid().SetStyle(16 | 1);
   PaintIt();
   const QColor red(255, 0, 0);
   const int row1 = win.WorldToPixelY(1);
@@ -128,8 +128,8 @@ TEST_F(AxesPicture, RectangularGridInQuadrantOneOnly) {
 }
 
 TEST_F(AxesPicture, PolarGridCirclesAndRays) {
-  win.GridStyle = 32;
-  win.AxesShown = false;
+  win.Grid().SetStyle(32);
+  win.Axes().SetShown(false);
   PaintIt();
   const QColor red(255, 0, 0);
   // The circle of radius 2 crosses the negative x axis; the ray at 90 degrees runs up.
@@ -147,8 +147,8 @@ TEST_F(AxesPicture, PolarRaysAlongTheAxesLieOnTheAxesPixels) {
     win.SetupView();
     image = QImage(size + 100, size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    win.GridStyle = 32;
-    win.AxesShown = false;
+    win.Grid().SetStyle(32);
+    win.Axes().SetShown(false);
     PaintIt();
     const QColor red(255, 0, 0);
     const int row0 = win.WorldToPixelY(0);
@@ -169,9 +169,9 @@ TEST_F(AxesPicture, PolarRaysAlongTheAxesLieOnTheAxesPixels) {
 }
 
 TEST_F(AxesPicture, GridDotsAtLatticePoints) {
-  win.GridDots = true;
-  win.AxesShown = false;
-  win.GridStyle = 0;
+  win.Grid().SetDots(true);
+  win.Axes().SetShown(false);
+  win.Grid().SetStyle(0);
   PaintIt();
   const QColor red(255, 0, 0);
   const int x = win.WorldToPixelX(2);
@@ -183,8 +183,8 @@ TEST_F(AxesPicture, GridDotsAtLatticePoints) {
 }
 
 TEST_F(AxesPicture, PolarKindRunsTheXAxisFromTheOrigin) {
-  win.AxesKind = 4;
-  win.ScaleBits = 1;
+  win.Axes().SetKind(4);
+  win.Labels().SetScaleBits(1);
   PaintIt();
   const int row0 = win.WorldToPixelY(0);
   EXPECT_EQ(image.pixelColor(win.WorldToPixelX(-3), row0), QColor(Qt::white));
@@ -196,8 +196,8 @@ TEST_F(AxesPicture, PolarKindRunsTheXAxisFromTheOrigin) {
 }
 
 TEST_F(AxesPicture, XAxisAloneTicksAndLabelsTheOrigin) {
-  win.AxesKind = 1;
-  win.ScaleBits = 1;
+  win.Axes().SetKind(1);
+  win.Labels().SetScaleBits(1);
   PaintIt();
   const int row0 = win.WorldToPixelY(0);
   EXPECT_EQ(image.pixelColor(250, row0 - 3), Axes());
@@ -206,7 +206,7 @@ TEST_F(AxesPicture, XAxisAloneTicksAndLabelsTheOrigin) {
 }
 
 TEST_F(AxesPicture, FrameLabelsSitOnTheBottomAndLeftEdges) {
-  win.ScaleBits = 7;
+  win.Labels().SetScaleBits(7);
   PaintIt();
   const int col1 = win.WorldToPixelX(1);
   const int row2 = win.WorldToPixelY(2);
@@ -218,9 +218,9 @@ TEST_F(AxesPicture, FrameLabelsSitOnTheBottomAndLeftEdges) {
 }
 
 TEST_F(AxesPicture, PrintedGridUsesThePrintPenAtLabelledLines) {
-  win.GridStyle = 16 | 15;
-  win.AxesShown = false;
-  win.LabelEvery[0] = 2;
+  win.Grid().SetStyle(16 | 15);
+  win.Axes().SetShown(false);
+  win.Labels().SetEvery(0, 2);
   win.Printing = true;
   win.PrintSpec.PrintColor = 1;
   PaintIt();
@@ -236,11 +236,11 @@ TEST_F(AxesPicture, PrintedGridUsesThePrintPenAtLabelledLines) {
 }
 
 TEST_F(AxesPicture, OriginLetterBelowLeftOfTheOrigin) {
-  win.OriginLabel = true;
+  win.Axes().SetOriginLabel(true);
   PaintIt();
   const int row0 = win.WorldToPixelY(0);
   EXPECT_TRUE(Inked(250 - 14, row0 + 5, 250 - 4, row0 + 20));
-  win.ScaleBits = 5;  // frame labels (4 alone is not): no origin letter
+  win.Labels().SetScaleBits(5);  // frame labels (4 alone is not): no origin letter
   image.fill(Qt::white);
   PaintIt();
   EXPECT_FALSE(Inked(250 - 14, row0 + 6, 250 - 4, row0 + 20));

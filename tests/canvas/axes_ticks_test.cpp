@@ -36,39 +36,39 @@ TEST_F(AxesTicks, IntervalsGrowUntilTheCountFits) {
   };
   for (const Case& c : cases) {
     SetView(*win, -c.half, c.half, -1, 1);
-    win->TickInterval = {c.interval, 1};
+    win->Axes().SetTickInterval({c.interval, 1});
     TickRange range;
     win->ComputeTickRange(range);
-    EXPECT_NEAR(static_cast<double>(win->TickInterval.x), static_cast<double>(c.expected), 1e-12) << c.half;
+    EXPECT_NEAR(static_cast<double>(win->Axes().TickInterval().x), static_cast<double>(c.expected), 1e-12) << c.half;
   }
 }
 
 TEST_F(AxesTicks, IndicesAreTruncatedTowardZero) {
   SetView(*win, -2.5, 3.7, -0.5, 7.9);
-  win->TickInterval = {1, 1};
+  win->Axes().SetTickInterval({1, 1});
   TickRange range;
   win->ComputeTickRange(range);
   EXPECT_EQ(range.firstX, -2);
   EXPECT_EQ(range.lastX, 3);
   EXPECT_EQ(range.firstY, 0);
   EXPECT_EQ(range.lastY, 7);
-  EXPECT_TRUE(win->TickMarks);
+  EXPECT_TRUE(win->Axes().TickMarks());
 }
 
 TEST_F(AxesTicks, DecimalsFollowTheIntervalWhileLabelsAreOn) {
   SetView(*win, -0.2, 0.2, -0.2, 0.2);
-  win->TickInterval = {0.01, 0.01};
-  win->LabelDecimals[0] = 1;
-  win->LabelDecimals[1] = 11;  // with the suffix
-  win->ScaleBits = 3;
+  win->Axes().SetTickInterval({0.01, 0.01});
+  win->Labels().SetDecimals(0, 1);
+  win->Labels().SetDecimals(1, 11);  // with the suffix
+  win->Labels().SetScaleBits(3);
   TickRange range;
   win->ComputeTickRange(range);
-  EXPECT_EQ(win->LabelDecimals[0], 2);
-  EXPECT_EQ(win->LabelDecimals[1], 12);
-  win->ScaleBits = 0;  // no labels: decimals stay
-  win->LabelDecimals[0] = 1;
+  EXPECT_EQ(win->Labels().Decimals(0), 2);
+  EXPECT_EQ(win->Labels().Decimals(1), 12);
+  win->Labels().SetScaleBits(0);  // no labels: decimals stay
+  win->Labels().SetDecimals(0, 1);
   win->ComputeTickRange(range);
-  EXPECT_EQ(win->LabelDecimals[0], 1);
+  EXPECT_EQ(win->Labels().Decimals(0), 1);
 }
 
 TEST_F(AxesTicks, UncountableViewsLeaveTheAxisWithoutTicks) {
@@ -85,11 +85,11 @@ TEST_F(AxesTicks, UncountableViewsLeaveTheAxisWithoutTicks) {
   };
   for (const Case& c : cases) {
     SetView(*win, c.xmin, c.xmax, -1, 1);
-    win->TickInterval = {c.interval, 1};
-    win->TickMarks = true;
+    win->Axes().SetTickInterval({c.interval, 1});
+    win->Axes().SetTickMarks(true);
     TickRange range;
     win->ComputeTickRange(range);  // must return
-    EXPECT_EQ(win->TickMarks, c.ticksKept) << c.interval;
+    EXPECT_EQ(win->Axes().TickMarks(), c.ticksKept) << c.interval;
     EXPECT_EQ(range.firstX > range.lastX, !c.ticksKept) << c.interval;
     EXPECT_LE(static_cast<long double>(range.lastX) - range.firstX, TQUIWing::kMaxTickCountLimit + 2.0L);
   }
@@ -97,14 +97,14 @@ TEST_F(AxesTicks, UncountableViewsLeaveTheAxisWithoutTicks) {
 
 TEST_F(AxesTicks, HugeStoredTickCountsAreCapped) {
   SetView(*win, -1e6L, 1e6L, -1, 1);
-  win->TickInterval = {1, 1};
-  win->MaxTickCount = 32767;
+  win->Axes().SetTickInterval({1, 1});
+  win->Axes().SetMaxTickCount(32767);
   TickRange range;
   win->ComputeTickRange(range);
   EXPECT_LE(range.lastX - range.firstX, TQUIWing::kMaxTickCountLimit + 2);
-  win->MaxTickCount = 0;
+  win->Axes().SetMaxTickCount(0);
   win->ComputeTickRange(range);
-  EXPECT_TRUE(std::isfinite(win->TickInterval.x));
+  EXPECT_TRUE(std::isfinite(win->Axes().TickInterval().x));
 }
 
 TEST(FormatTickNumber, FractionsOfPi) {
@@ -152,13 +152,13 @@ TEST_F(AxesTicks, LabelTextsByDecimalsCode) {
       {12, false, 1.5L, "1.50\xB0"}, {10, false, 3, "3\xB0"}, {1, true, kPi / 2, "p/2"},
   };
   for (const Case& c : cases) {
-    win->LabelDecimals[0] = c.code;
-    win->PiLabels[0] = c.pi;
+    win->Labels().SetDecimals(0, c.code);
+    win->Labels().SetInPi(0, c.pi);
     EXPECT_EQ(win->TickLabelText(c.value, 0), c.text) << c.code;
   }
-  win->LabelDecimals[0] = 12;
-  win->PiLabels[0] = false;
-  win->LabelSuffixChar = 39;
+  win->Labels().SetDecimals(0, 12);
+  win->Labels().SetInPi(0, false);
+  win->Labels().SetSuffixChar(39);
   EXPECT_EQ(win->TickLabelText(1, 0), "1.00'");
 }
 
@@ -183,10 +183,10 @@ TEST_F(AxesTicks, ArrowheadsAreAsLongAndWideAsTheirLength) {
 }
 
 TEST_F(AxesTicks, TickSizesFollowTheScale) {
-  win->MarkSize = 10;
-  win->ArrowSize = 7;
+  win->Axes().SetMarkSize(10);
+  win->Axes().SetArrowSize(7);
   win->ComputeTickSizes();
-  EXPECT_NEAR(static_cast<double>(win->TickHalf.x), static_cast<double>(win->View().UnitsPerPixel().x * 5), 1e-15);
-  EXPECT_NEAR(static_cast<double>(win->ArrowLength), static_cast<double>(win->View().UnitsPerPixel().x * 7), 1e-15);
-  EXPECT_EQ(win->PixelSize.y, win->View().UnitsPerPixel().y);
+  EXPECT_NEAR(static_cast<double>(win->Metrics().TickHalf().x), static_cast<double>(win->View().UnitsPerPixel().x * 5), 1e-15);
+  EXPECT_NEAR(static_cast<double>(win->Metrics().ArrowLength()), static_cast<double>(win->View().UnitsPerPixel().x * 7), 1e-15);
+  EXPECT_EQ(win->Metrics().PixelSize().y, win->View().UnitsPerPixel().y);
 }

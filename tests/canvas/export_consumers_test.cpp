@@ -143,10 +143,10 @@ namespace {
 // compile: the program's own label texts never act as TeX markup.
 TEST_F(ExportTest, PicTeXWithSpecialLabelsCompiles) {
   if (!kvtest::HaveTool("pdflatex")) GTEST_SKIP() << "pdflatex is not installed";
-  win->LabelDecimals[0] = 11;  // one decimal and the suffix
-  win->LabelSuffixChar = '%';
-  win->PiLabels[1] = true;
-  win->MinusSignOn = true;
+  win->Labels().SetDecimals(0, 11);  // one decimal and the suffix
+  win->Labels().SetSuffixChar('%');
+  win->Labels().SetInPi(1, true);
+  win->Labels().SetMinusSignOn(true);
   Export(ExportWriter::Format::PicTeX, "picture.tex", 1);
   const std::string tex = kvtest::ReadFile(PathOf("picture.tex"));
   EXPECT_NE(tex.find("1.0\\%} [t]"), std::string::npos) << tex;

@@ -88,9 +88,9 @@ TEST(ExportEscaping, SymbolFontLabelsBecomeTeXMath) {
 }
 
 TEST_F(ExportTest, PiLabelsShowPiInEveryFormat) {
-  win->PiLabels[0] = true;
+  win->Labels().SetInPi(0, true);
   win->SetViewCentre(0, 0, 2 * std::numbers::pi_v<long double>);
-  win->TickInterval = {std::numbers::pi_v<long double> / 2, 1};
+  win->Axes().SetTickInterval({std::numbers::pi_v<long double> / 2, 1});
   const std::string tex = kvtest::ReadFile(Export(ExportWriter::Format::PicTeX, "pi.tex", 3));
   EXPECT_NE(tex.find("\\put {$\\pi$/2} [t]"), std::string::npos) << tex;
   const std::string svg = kvtest::ReadFile(Export(ExportWriter::Format::Svg, "pi.svg"));

@@ -55,7 +55,7 @@ TEST_F(ExportTest, CancellingAnyDialogWritesNothing) {
   }
   EXPECT_FALSE(kvtest::FileExists(path));
   EXPECT_TRUE(platform::MessageLog::Entries().empty());
-  EXPECT_FALSE(win->ExportSvg || win->ExportEps || win->ExportPicTeX);
+  EXPECT_FALSE(win->Exports().Svg() || win->Exports().Eps() || win->Exports().PicTeX());
   EXPECT_EQ(win->Exporter(), nullptr);
 }
 

@@ -32,12 +32,12 @@ class ExportWin : public WorldWin {
   bool withMarker = true;
 
   ExportWin() {
-    AxesShown = true;
-    ScaleBits = 3;
-    GridStyle = 31;  // rectangular, all quadrants
-    AxisArrows = true;
-    SolidArrows = true;
-    AxisNamesShown = true;
+    Axes().SetShown(true);
+    Labels().SetScaleBits(3);
+    Grid().SetStyle(31);  // rectangular, all quadrants
+    Axes().SetArrows(true);
+    Axes().SetSolidArrows(true);
+    Axes().SetNamesShown(true);
     Decimals = 3;
   }
 
@@ -69,11 +69,11 @@ class ExportWin : public WorldWin {
     RunExport(ExportWriter::Format::PicTeX, [this](platform::Dc& dc) { Picture(dc); });
   }
   void PaintEps() override {
-    EpsCreator = "Kurvato test";
+    Exports().SetCreator("Kurvato test");
     RunExport(ExportWriter::Format::Eps, [this](platform::Dc& dc) { Picture(dc); });
   }
   void PaintSvg() override {
-    PictureTitle = "Kurvato test";
+    Exports().SetTitle("Kurvato test");
     RunExport(ExportWriter::Format::Svg, [this](platform::Dc& dc) { Picture(dc); });
   }
 

@@ -25,7 +25,7 @@ struct GridDialogTest : kvtest::ViewWinTest {
 TEST_F(GridDialogTest, ShowsTheWindowsSettings) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->IsVisible());
-  EXPECT_EQ(dlg->GetCheck(kIdGridAxes), win->AxesShown ? 1 : 0);
+  EXPECT_EQ(dlg->GetCheck(kIdGridAxes), win->Axes().Shown() ? 1 : 0);
   EXPECT_EQ(dlg->GetCheck(kIdGridBoth), 1);
   EXPECT_EQ(dlg->GetCheck(kIdGridOnAxes), 1);
   EXPECT_EQ(dlg->GetCheck(kIdGridTicks), 1);
@@ -47,26 +47,26 @@ TEST_F(GridDialogTest, NothingChangedLeavesTheDocumentAlone) {
 TEST_F(GridDialogTest, IntervalWithOriginMark) {
   dlg->UserSetText(kIdGridIntervalX, "0.5@");
   Apply();
-  EXPECT_TRUE(win->OriginLabel);
-  EXPECT_EQ(win->TickInterval.x, 0.5L);
+  EXPECT_TRUE(win->Axes().OriginLabel());
+  EXPECT_EQ(win->Axes().TickInterval().x, 0.5L);
   EXPECT_TRUE(win->Modified);
-  EXPECT_TRUE(win->AxesDirty);
+  EXPECT_TRUE(win->Layers().AxesDirty());
   EXPECT_EQ(dlg->GetText(kIdGridIntervalX), "0.500000@");
   dlg->UserSetText(kIdGridIntervalX, "0.5");
   Apply();
-  EXPECT_FALSE(win->OriginLabel);
+  EXPECT_FALSE(win->Axes().OriginLabel());
 }
 
 TEST_F(GridDialogTest, BadIntervalsAreRefusedOrIgnored) {
   dlg->UserSetText(kIdGridIntervalX, "dos");
   Apply();
   EXPECT_EQ(Messages().size(), 1u);  // the evaluator's message
-  EXPECT_EQ(win->TickInterval.x, 1.0L);
+  EXPECT_EQ(win->Axes().TickInterval().x, 1.0L);
   EXPECT_EQ(dlg->GetText(kIdGridIntervalX), "1.000000");
   for (const char* text : {"0", "-3", "1e-17"}) {
     dlg->UserSetText(kIdGridIntervalY, text);
     Apply();
-    EXPECT_EQ(win->TickInterval.y, 1.0L) << text;
+    EXPECT_EQ(win->Axes().TickInterval().y, 1.0L) << text;
   }
   EXPECT_TRUE(Messages().empty());
 }
@@ -75,15 +75,15 @@ TEST_F(GridDialogTest, DecimalsWithSuffixCharacter) {
   dlg->UserSetText(kIdGridDecimalsX, "2@39");
   dlg->UserSetText(kIdGridDecimalsY, "3@65");  // y takes no suffix character
   Apply();
-  EXPECT_EQ(win->LabelDecimals[0], 12);
-  EXPECT_EQ(win->LabelDecimals[1], 13);
-  EXPECT_EQ(win->LabelSuffixChar, 39);
+  EXPECT_EQ(win->Labels().Decimals(0), 12);
+  EXPECT_EQ(win->Labels().Decimals(1), 13);
+  EXPECT_EQ(win->Labels().SuffixChar(), 39);
   EXPECT_EQ(dlg->GetText(kIdGridDecimalsX), "2@");
   dlg->UserSetText(kIdGridDecimalsX, "12");  // out of range: unchanged
   dlg->UserSetText(kIdGridDecimalsY, "0");
   Apply();
-  EXPECT_EQ(win->LabelDecimals[0], 12);
-  EXPECT_EQ(win->LabelDecimals[1], 0);
+  EXPECT_EQ(win->Labels().Decimals(0), 12);
+  EXPECT_EQ(win->Labels().Decimals(1), 0);
   EXPECT_EQ(dlg->GetText(kIdGridDecimalsX), "2@");
 }
 
@@ -96,24 +96,24 @@ TEST_F(GridDialogTest, CountsOutsideTheirRangesAreIgnored) {
   for (const Case& c : cases) {
     dlg->UserSetText(kIdGridSectors, c.sectors);
     Apply();
-    EXPECT_EQ(win->PolarSectors, c.expected) << c.sectors;
+    EXPECT_EQ(win->Grid().PolarSectors(), c.expected) << c.sectors;
   }
   dlg->UserSetText(kIdGridEveryX, "99");
   dlg->UserSetText(kIdGridEveryY, "98");
   Apply();
-  EXPECT_EQ(win->LabelEvery[0], 1);
-  EXPECT_EQ(win->LabelEvery[1], 98);
+  EXPECT_EQ(win->Labels().Every(0), 1);
+  EXPECT_EQ(win->Labels().Every(1), 98);
 }
 
 TEST_F(GridDialogTest, MarkSizeInPercentOfTheScreen) {
   dlg->UserSetText(kIdGridMarkSize, "2");
   Apply();
-  EXPECT_EQ(win->MarkSize, 20);  // 2 % of 1024
-  EXPECT_EQ(win->ArrowSize, 14);
+  EXPECT_EQ(win->Axes().MarkSize(), 20);  // 2 % of 1024
+  EXPECT_EQ(win->Axes().ArrowSize(), 14);
   for (const char* text : {"0.2", "98", "-1"}) {
     dlg->UserSetText(kIdGridMarkSize, text);
     Apply();
-    EXPECT_EQ(win->MarkSize, 20) << text;
+    EXPECT_EQ(win->Axes().MarkSize(), 20) << text;
   }
 }
 
@@ -125,17 +125,17 @@ TEST_F(GridDialogTest, ChecksAndRadiosRebuildTheBitSets) {
   dlg->UserSetCheck(kIdGridPolar, 1);
   dlg->UserSetCheck(kIdGridDots, 1);
   Apply();
-  EXPECT_EQ(win->GridStyle, 17);
-  EXPECT_EQ(win->ScaleBits, 6);
-  EXPECT_EQ(win->AxesKind, 4);
-  EXPECT_TRUE(win->GridDots);
+  EXPECT_EQ(win->Grid().Style(), 17);
+  EXPECT_EQ(win->Labels().ScaleBits(), 6);
+  EXPECT_EQ(win->Axes().Kind(), 4);
+  EXPECT_TRUE(win->Grid().Dots());
 }
 
 TEST_F(GridDialogTest, CloseOnlyHidesAndReopenShowsTheStoredValues) {
   dlg->UserSetText(kIdGridIntervalX, "7");
   ASSERT_TRUE(dlg->Press(2));
   EXPECT_FALSE(dlg->IsVisible());
-  EXPECT_EQ(win->TickInterval.x, 1.0L);  // nothing reaches the window without "aplicar"
+  EXPECT_EQ(win->Axes().TickInterval().x, 1.0L);  // nothing reaches the window without "aplicar"
   win->ShowGridDialog();
   EXPECT_EQ(win->GridDialog.get(), dlg);
   EXPECT_TRUE(dlg->IsVisible());
@@ -154,8 +154,8 @@ TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
       {kIdGridNames, false, 0}, {kIdGridKindY, false, 0},
   };
   for (const Case& c : cases) {
-    win->AxesShown = c.axesShown;
-    win->ScaleBits = static_cast<std::int16_t>(c.scaleBits);
+    win->Axes().SetShown(c.axesShown);
+    win->Labels().SetScaleBits(static_cast<std::int16_t>(c.scaleBits));
     win->DestroyGridDialog();
     win->ShowGridDialog();
     dlg = win->GridDialog.get();
@@ -164,9 +164,9 @@ TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
     Apply();
     EXPECT_FALSE(win->Modified) << c.id;
   }
-  EXPECT_TRUE(win->PiLabels[0]);
-  EXPECT_TRUE(win->AxisArrows);
-  EXPECT_EQ(win->AxesKind, 2);
+  EXPECT_TRUE(win->Labels().InPi(0));
+  EXPECT_TRUE(win->Axes().Arrows());
+  EXPECT_EQ(win->Axes().Kind(), 2);
   dlg->UserSetCheck(kIdGridAxes, 1);  // switching the axes on shows the new kind
   Apply();
   EXPECT_TRUE(win->Modified);

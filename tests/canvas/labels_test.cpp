@@ -65,8 +65,8 @@ TEST_F(LabelFixture, MinusSignIsReplacedWhenTheOptionIsOn) {
   platform::Rect box;
   win->MeasureText(dc, text, p, 1, -1, box);
   EXPECT_EQ(text, "-1-2");
-  win->MinusSignOn = true;
-  win->MinusChar = 150;
+  win->Labels().SetMinusSignOn(true);
+  win->Labels().SetMinusChar(150);
   win->MeasureText(dc, text, p, 1, -1, box);
   EXPECT_EQ(text,
             "\x96"
@@ -114,7 +114,7 @@ TEST_F(LabelFixture, ABoxOfTheBoxColourOnlyWhereTheOptionsAskForIt) {
     win->Printing = c.printing;
     win->MetafileOutput = c.metafile;
     win->WithBackground = c.withBackground;
-    win->OpaqueLabels = c.opaque;
+    win->Labels().SetOpaque(c.opaque);
     win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
     win->Printing = false;
     win->MetafileOutput = false;

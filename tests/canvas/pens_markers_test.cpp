@@ -56,7 +56,7 @@ TEST_F(WorldWinTest, MarkerPixelSizeFollowsTheResolution) {
   EXPECT_EQ(win->MarkerPixelSize(dc, 1), 1);
   EXPECT_EQ(win->MarkerPixelSize(dc, 0), 1);
   win->SetMarkerPixelSize(dc);
-  EXPECT_EQ(win->MarkerSize, 2);
+  EXPECT_EQ(win->Markers().PixelSize(), 2);
   platform::Dc printer(image, platform::DeviceCaps{4800, 6600, 203, 279, 600, 600});
   EXPECT_EQ(win->MarkerPixelSize(printer, 2), 11);  // (24000 - 1023) / 2048 = 11.2
 }
@@ -182,47 +182,47 @@ TEST_F(WorldWinTest, PolylineModesDrawSolidAndDashedStretches) {
 TEST_F(WorldWinTest, LabelCharacterCodesOutsideTheRangeAreRefused) {
   EXPECT_EQ(win->ApplyMinusSignCode(true, 31), 17);
   EXPECT_EQ(win->ApplyMinusSignCode(true, 256), 17);
-  EXPECT_FALSE(win->MinusSignOn);
+  EXPECT_FALSE(win->Labels().MinusSignOn());
   EXPECT_EQ(win->ApplyMinusSignCode(true, 45), 0);
-  EXPECT_TRUE(win->MinusSignOn);
-  EXPECT_EQ(win->MinusChar, 45);
+  EXPECT_TRUE(win->Labels().MinusSignOn());
+  EXPECT_EQ(win->Labels().MinusChar(), 45);
   EXPECT_EQ(win->ApplyMinusSignCode(true, 300), 17);
-  EXPECT_TRUE(win->MinusSignOn);
-  EXPECT_EQ(win->MinusChar, 45);
+  EXPECT_TRUE(win->Labels().MinusSignOn());
+  EXPECT_EQ(win->Labels().MinusChar(), 45);
   win->ApplyMinusSignCode(false, 0);
-  EXPECT_FALSE(win->MinusSignOn);
+  EXPECT_FALSE(win->Labels().MinusSignOn());
   EXPECT_EQ(win->ApplyPiCharCode(31), 17);
-  EXPECT_EQ(win->PiChar, 112);
+  EXPECT_EQ(win->Labels().PiChar(), 112);
   EXPECT_EQ(win->ApplyPiCharCode(200), 0);
-  EXPECT_EQ(win->PiChar, 200);
+  EXPECT_EQ(win->Labels().PiChar(), 200);
 }
 
 TEST_F(WorldWinTest, MinusSignDialogSetsRefusesAndCancels) {
   kvtest::StrictScript script;
   script.Expect("ONEINPUT").SetText(211, "45").Press(1);
   win->Command(92);
-  EXPECT_TRUE(win->MinusSignOn);
-  EXPECT_EQ(win->MinusChar, 45);
+  EXPECT_TRUE(win->Labels().MinusSignOn());
+  EXPECT_EQ(win->Labels().MinusChar(), 45);
   script.Expect("ONEINPUT").SetText(211, "256").Press(1);
   win->Command(92);
-  EXPECT_EQ(win->MinusChar, 45);
+  EXPECT_EQ(win->Labels().MinusChar(), 45);
   const auto messages = platform::MessageLog::Take();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("fuera de l"), std::string::npos);
   script.Expect("ONEINPUT").Press(2);
   win->Command(92);
-  EXPECT_FALSE(win->MinusSignOn);
+  EXPECT_FALSE(win->Labels().MinusSignOn());
 }
 
 TEST_F(WorldWinTest, PiSymbolDialogStoresTheCode) {
   kvtest::StrictScript script;
   script.Expect("ONEINPUT").ExpectText(211, "112").SetText(211, "960").Press(1);
   win->Command(73);
-  EXPECT_EQ(win->PiChar, 112);
+  EXPECT_EQ(win->Labels().PiChar(), 112);
   script.Expect("ONEINPUT").SetText(211, "80").Press(1);
   win->Command(73);
-  EXPECT_EQ(win->PiChar, 80);
+  EXPECT_EQ(win->Labels().PiChar(), 80);
   script.Expect("ONEINPUT").Press(2);
   win->Command(73);
-  EXPECT_EQ(win->PiChar, 80);
+  EXPECT_EQ(win->Labels().PiChar(), 80);
 }

@@ -33,16 +33,16 @@ TEST_F(ViewWinTest, ZoomAndScrollCommandsMoveTheViewAsATable) {
   for (const Case& c : cases) {
     win->ResetView();
     win->Modified = false;
-    win->ViewUnchanged = true;
+    win->Layers().SetViewUnchanged(true);
     ASSERT_TRUE(win->Command(c.command)) << c.command;
     EXPECT_NEAR(win->View().Centre().x, c.cx, kEps) << c.command;
     EXPECT_NEAR(win->View().Centre().y, c.cy, kEps) << c.command;
     EXPECT_NEAR(win->View().HalfWidth().x, c.hx, kEps) << c.command;
     EXPECT_NEAR(win->View().HalfWidth().y, c.hy, kEps) << c.command;
     EXPECT_NEAR(win->View().Limits().xmin, c.cx - c.hx, kEps) << c.command;
-    EXPECT_EQ(win->SavedViews.Depth(), 1u) << c.command;
+    EXPECT_EQ(win->SavedViews().Depth(), 1u) << c.command;
     EXPECT_TRUE(win->Modified) << c.command;
-    EXPECT_FALSE(win->ViewUnchanged) << c.command;
+    EXPECT_FALSE(win->Layers().ViewUnchanged()) << c.command;
   }
 }
 
@@ -57,7 +57,7 @@ TEST_F(ViewWinTest, LastWindowStepsBackOneChangeAtATime) {
   win->Command(kCmZoomOut);
   win->Command(kCmScrollRight);
   win->SetViewLimits(1, 2, 3, 4, true);
-  ASSERT_EQ(win->SavedViews.Depth(), 4u);
+  ASSERT_EQ(win->SavedViews().Depth(), 4u);
 
   const struct {
     long double cx, hx;
@@ -76,7 +76,7 @@ TEST_F(ViewWinTest, LastWindowStepsBackOneChangeAtATime) {
     EXPECT_EQ(win->View().FreeAspect(), b.freeAspect);
     EXPECT_TRUE(win->Modified);
   }
-  EXPECT_TRUE(win->SavedViews.Empty());
+  EXPECT_TRUE(win->SavedViews().Empty());
   EXPECT_NEAR(win->View().HalfWidth().y, kDefaultHy, kEps);
 
   // Nothing left: no change, nothing marked.
@@ -110,7 +110,7 @@ TEST_F(ViewWinTest, CornersThenSquareKeepTheBoxInView) {
   EXPECT_NEAR(win->View().HalfWidth().y, 401.0L * 5 / 501, kEps);
   EXPECT_LE(win->View().Limits().ymin, 0.0L);
   EXPECT_GE(win->View().Limits().ymax, 1.0L);
-  EXPECT_EQ(win->SavedViews.Depth(), 2u);
+  EXPECT_EQ(win->SavedViews().Depth(), 2u);
   EXPECT_FALSE(win->IsCommandEnabled(kCmSquare));
 }
 
@@ -127,7 +127,7 @@ TEST_F(ViewWinTest, LimitsWithoutTheFlagWidenXUntilTheHeightFits) {
   EXPECT_FALSE(win->View().FreeAspect());
   EXPECT_NEAR(win->View().HalfWidth().y, 10, 1e-14L);
   EXPECT_NEAR(win->View().HalfWidth().x, 5 * 10 / kDefaultHy, 1e-14L);
-  EXPECT_EQ(win->SavedViews.Depth(), 1u);
+  EXPECT_EQ(win->SavedViews().Depth(), 1u);
 
   // A lower height keeps the x half-width.
   win->SetViewLimits(0, 0, 5, 1, false);
@@ -137,32 +137,32 @@ TEST_F(ViewWinTest, LimitsWithoutTheFlagWidenXUntilTheHeightFits) {
 TEST_F(ViewWinTest, ResetEmptiesTheStackAndRestoresTheDefaults) {
   win->SetViewLimits(3, 4, 1, 2, true);
   win->Command(kCmZoomIn);
-  win->TickInterval = {0.5L, 2.0L};
+  win->Axes().SetTickInterval({0.5L, 2.0L});
   win->Modified = false;
   win->Command(kCmReset);
-  EXPECT_TRUE(win->SavedViews.Empty());
+  EXPECT_TRUE(win->SavedViews().Empty());
   EXPECT_FALSE(win->View().FreeAspect());
   EXPECT_EQ(win->View().Centre().x, 0.0L);
   EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
   EXPECT_NEAR(win->View().HalfWidth().y, kDefaultHy, kEps);
-  EXPECT_EQ(win->TickInterval.x, 1.0L);
-  EXPECT_EQ(win->TickInterval.y, 1.0L);
+  EXPECT_EQ(win->Axes().TickInterval().x, 1.0L);
+  EXPECT_EQ(win->Axes().TickInterval().y, 1.0L);
   EXPECT_TRUE(win->Modified);
   EXPECT_FALSE(win->IsCommandEnabled(kCmLastWindow));
 }
 
 TEST_F(ViewWinTest, SaveOrRestoreViewModes) {
   win->SaveOrRestoreView(1);
-  EXPECT_EQ(win->SavedViews.Depth(), 1u);
+  EXPECT_EQ(win->SavedViews().Depth(), 1u);
   ASSERT_TRUE(win->View().SetCentre({7, 7}, 5));
   win->SaveOrRestoreView(-1);
   EXPECT_EQ(win->View().Centre().x, 0.0L);
-  EXPECT_TRUE(win->SavedViews.Empty());
+  EXPECT_TRUE(win->SavedViews().Empty());
   win->SaveOrRestoreView(1);
   win->SaveOrRestoreView(5);
-  EXPECT_EQ(win->SavedViews.Depth(), 1u);
+  EXPECT_EQ(win->SavedViews().Depth(), 1u);
   win->SaveOrRestoreView(0);
-  EXPECT_TRUE(win->SavedViews.Empty());
+  EXPECT_TRUE(win->SavedViews().Empty());
   win->SaveOrRestoreView(-1);  // empty: nothing
   EXPECT_EQ(win->View().Centre().x, 0.0L);
 }
@@ -197,34 +197,34 @@ TEST_F(ViewWinTest, ViewsThatCannotBeDrawnAreRefused) {
     EXPECT_EQ(win->View().Centre().x, 0.0L) << c.name;
     EXPECT_FALSE(win->View().FreeAspect()) << c.name;
     EXPECT_NEAR(win->View().UnitsPerPixel().x, 0.02L, 1e-17L) << c.name;
-    EXPECT_TRUE(win->SavedViews.Empty()) << c.name;
+    EXPECT_TRUE(win->SavedViews().Empty()) << c.name;
     EXPECT_FALSE(win->Modified) << c.name;
   }
 }
 
 TEST_F(ViewWinTest, ZoomingStopsBeforeTheScalesBreak) {
-  win->ZoomFactor = 1e1000L;
+  win->Steps().SetZoomFactor(1e1000L);
   for (int i = 0; i < 10; ++i) win->Command(kCmZoomIn);
   EXPECT_GT(win->View().HalfWidth().x, 0.0L);
   EXPECT_TRUE(std::isfinite(win->View().PixelsPerUnit().x));
   EXPECT_TRUE(std::isfinite(win->View().PixelsPerUnit().y));
-  const std::size_t depthIn = win->SavedViews.Depth();
+  const std::size_t depthIn = win->SavedViews().Depth();
   EXPECT_LT(depthIn, 10u);
 
   win->ResetView();
   for (int i = 0; i < 10; ++i) win->Command(kCmZoomOut);
   EXPECT_TRUE(std::isfinite(win->View().Limits().xmax));
   EXPECT_TRUE(std::isfinite(win->View().UnitsPerPixel().y));
-  EXPECT_LT(win->SavedViews.Depth(), 10u);
+  EXPECT_LT(win->SavedViews().Depth(), 10u);
 }
 
 TEST_F(ViewWinTest, TheStackKeepsTheNewestThousandViews) {
   const std::size_t n = SavedViewStack::kMaxDepth + 5;
   for (std::size_t i = 0; i < n; ++i) win->SetViewCentre(static_cast<long double>(i + 1), 0, 5);
-  EXPECT_EQ(win->SavedViews.Depth(), SavedViewStack::kMaxDepth);
+  EXPECT_EQ(win->SavedViews().Depth(), SavedViewStack::kMaxDepth);
   // The newest saved view is the one before the last change.
-  EXPECT_EQ(win->SavedViews.Newest().v[0], static_cast<long double>(n - 1));
-  while (!win->SavedViews.Empty()) win->PopView();
+  EXPECT_EQ(win->SavedViews().Newest().v[0], static_cast<long double>(n - 1));
+  while (!win->SavedViews().Empty()) win->PopView();
   // The five oldest (the default view and centres 1..4) were forgotten.
   EXPECT_EQ(win->View().Centre().x, 5.0L);
 }

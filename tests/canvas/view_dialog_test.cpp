@@ -53,14 +53,14 @@ TEST_F(ViewDialogTest, CornersApplyOnceAndSetTheFreeAspect) {
   EXPECT_TRUE(win->View().FreeAspect());
   EXPECT_NEAR(win->View().Aspect(), 501.0L / (10 * 401.0L), 1e-18L);
   EXPECT_EQ(win->View().Limits().xmax, 10.0L);
-  EXPECT_EQ(win->SavedViews.Depth(), 1u);
+  EXPECT_EQ(win->SavedViews().Depth(), 1u);
   EXPECT_TRUE(win->Modified);
   EXPECT_TRUE(d.IsVisible());
   EXPECT_EQ(d.GetCheck(kIdViewCornersMode), 1);
 
   // The same values again: no change, no saved view.
   EXPECT_TRUE(d.Press(1));
-  EXPECT_EQ(win->SavedViews.Depth(), 1u);
+  EXPECT_EQ(win->SavedViews().Depth(), 1u);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -72,9 +72,9 @@ TEST_F(ViewDialogTest, CentreModeSetsCentreAndWidth) {
   EXPECT_EQ(win->View().Centre().x, 1.0L);
   EXPECT_EQ(win->View().Centre().y, -2.0L);
   EXPECT_EQ(win->View().HalfWidth().x, 2.0L);
-  EXPECT_EQ(win->SavedViews.Depth(), 1u);
+  EXPECT_EQ(win->SavedViews().Depth(), 1u);
   EXPECT_TRUE(d.Press(1));
-  EXPECT_EQ(win->SavedViews.Depth(), 1u);
+  EXPECT_EQ(win->SavedViews().Depth(), 1u);
 }
 
 TEST_F(ViewDialogTest, BadInputShowsItsMessageAndKeepsViewAndText) {
@@ -103,7 +103,7 @@ TEST_F(ViewDialogTest, BadInputShowsItsMessageAndKeepsViewAndText) {
     EXPECT_EQ(messages[0], c.message);
     EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
     EXPECT_FALSE(win->View().FreeAspect());
-    EXPECT_TRUE(win->SavedViews.Empty());
+    EXPECT_TRUE(win->SavedViews().Empty());
     EXPECT_FALSE(win->Modified);
     EXPECT_TRUE(d.IsVisible());
     EXPECT_EQ(d.GetText(c.corners ? kIdViewXmax : kIdViewCentreY), c.b);
@@ -152,7 +152,7 @@ TEST_F(ViewWinTest, ZoomFactorDialogStoresAPositiveValue) {
     script.Expect("ONEINPUT").ExpectText(211, "1.01000").SetText(211, "2").Press(1);
     win->Command(kCmZoomFactor);
   }
-  EXPECT_EQ(win->ZoomFactor, 2.0L);
+  EXPECT_EQ(win->Steps().ZoomFactor(), 2.0L);
   EXPECT_TRUE(win->Modified);
   win->Command(kCmZoomOut);
   EXPECT_EQ(win->View().HalfWidth().x, 10.0L);
@@ -178,8 +178,8 @@ TEST_F(ViewWinTest, StepDialogsRefuseWhatIsNotPositive) {
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 1u) << c.text;
     EXPECT_EQ(messages[0], c.message) << c.text;
-    EXPECT_EQ(win->ZoomFactor, 1.01L) << c.text;
-    EXPECT_EQ(win->ScrollStep, 0.01L) << c.text;
+    EXPECT_EQ(win->Steps().ZoomFactor(), 1.01L) << c.text;
+    EXPECT_EQ(win->Steps().ScrollStep(), 0.01L) << c.text;
     EXPECT_FALSE(win->Modified) << c.text;
   }
 }
@@ -190,7 +190,7 @@ TEST_F(ViewWinTest, ScrollStepDialogTakesAPercentage) {
     script.Expect("ONEINPUT").ExpectText(211, "1.00").SetText(211, "25").Press(1);
     win->Command(kCmScrollPercent);
   }
-  EXPECT_NEAR(win->ScrollStep, 0.25L, 1e-18L);
+  EXPECT_NEAR(win->Steps().ScrollStep(), 0.25L, 1e-18L);
   win->Command(kCmScrollRight);
   EXPECT_NEAR(win->View().Centre().x, 2.5L, 1e-15L);
 
@@ -201,7 +201,7 @@ TEST_F(ViewWinTest, ScrollStepDialogTakesAPercentage) {
     script.Expect("ONEINPUT").SetText(211, "50").Press(2);
     win->Command(kCmScrollPercent);
   }
-  EXPECT_NEAR(win->ScrollStep, 0.25L, 1e-18L);
+  EXPECT_NEAR(win->Steps().ScrollStep(), 0.25L, 1e-18L);
   EXPECT_FALSE(win->Modified);
 }
 

@@ -41,7 +41,7 @@ TEST_F(ViewWinTest, KeysChangeTheViewAndCtrlLStepsBack) {
   EXPECT_NEAR(win->View().HalfWidth().x, 5.0L, 1e-15L);
   EXPECT_TRUE(win->TranslateAccelerator(MakeKeyEvent(Qt::Key_Right)));
   EXPECT_NEAR(win->View().Centre().x, 0.1L, 1e-15L);
-  EXPECT_EQ(win->SavedViews.Depth(), 3u);
+  EXPECT_EQ(win->SavedViews().Depth(), 3u);
 
   const long double back[] = {5.0L, 5.05L, 5.0L};
   for (long double hx : back) {
@@ -60,11 +60,11 @@ TEST_F(ViewWinTest, KeysChangeTheViewAndCtrlLStepsBack) {
 TEST_F(ViewWinTest, CtrlQSquaresOnlyAFreeAspectView) {
   using platform::MakeKeyEvent;
   win->TranslateAccelerator(MakeKeyEvent(Qt::Key_Q, Qt::ControlModifier));
-  EXPECT_TRUE(win->SavedViews.Empty());
+  EXPECT_TRUE(win->SavedViews().Empty());
   win->SetViewLimits(5, 0.5L, 5, 0.5L, true);
   win->TranslateAccelerator(MakeKeyEvent(Qt::Key_Q, Qt::ControlModifier));
   EXPECT_FALSE(win->View().FreeAspect());
-  EXPECT_EQ(win->SavedViews.Depth(), 2u);
+  EXPECT_EQ(win->SavedViews().Depth(), 2u);
 }
 
 TEST_F(ViewWinTest, CtrlRResetsAndReleasesTheHeldPicture) {
@@ -74,7 +74,7 @@ TEST_F(ViewWinTest, CtrlRResetsAndReleasesTheHeldPicture) {
   win->Modified = false;
   win->TranslateAccelerator(MakeKeyEvent(Qt::Key_R, Qt::ControlModifier));
   EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
-  EXPECT_TRUE(win->SavedViews.Empty());
+  EXPECT_TRUE(win->SavedViews().Empty());
   EXPECT_FALSE(win->BitmapHoldsPicture(win->CurrentBitmap));
   EXPECT_TRUE(win->Modified);
 }

@@ -37,7 +37,7 @@ class CurveWin : public TPlot1Win {
   CurveWin() : TPlot1Win(nullptr, "curvas") {
     SetDeleteOnClose(false);
     SaveSettingsFlag = false;
-    AxesShown = true;
+    Axes().SetShown(true);
   }
 
   int examplesDrawn = 0;

@@ -79,7 +79,7 @@ TEST_F(MouseModesTest, TheRightButtonCentresTheViewAtThePoint) {
   EXPECT_NEAR(static_cast<double>(win.View().HalfWidth().x), static_cast<double>(half.x), 1e-12);
   win.SetMode(kModeZoom);
   win.EvRButtonDown({250, 200});
-  EXPECT_NEAR(static_cast<double>(win.View().HalfWidth().x), static_cast<double>(half.x * win.ZoomFactor), 1e-12);
+  EXPECT_NEAR(static_cast<double>(win.View().HalfWidth().x), static_cast<double>(half.x * win.Steps().ZoomFactor()), 1e-12);
 }
 
 TEST_F(MouseModesTest, TheTextModeDragsANote) {

@@ -62,13 +62,13 @@ TEST_F(PaintCycle, RepaintCodesRedrawOnlyWhatTheyName) {
   win.EvRepaint(1);  // the examples changed
   Paint();
   EXPECT_EQ(win.BaseRedrawCount, 2);
-  win.GridDots = false;
-  win.GridStyle = 15;
+  win.Grid().SetDots(false);
+  win.Grid().SetStyle(15);
   win.EvRepaint(2);  // no grid that depends on the view: nothing to do
   Paint();
   EXPECT_EQ(win.BaseRedrawCount, 2);
   EXPECT_EQ(win.overlays, 3);
-  win.GridStyle = 16;
+  win.Grid().SetStyle(16);
   win.EvRepaint(2);
   Paint();
   EXPECT_EQ(win.BaseRedrawCount, 3);
@@ -118,7 +118,7 @@ TEST_F(PaintCycle, GrabbedPictureShowsTheParabolaWhereTheViewPutsIt) {
   kvtest::StrictScript script;
   script.Expect("EQUA201").SetText(212, "x^2").Press(1);
   ASSERT_TRUE(win.Command(kvtest::kCmExplicit));
-  win.AxesShown = false;
+  win.Axes().SetShown(false);
   win.EvRepaint(1);
   Paint();
   // Dark pixels at (x, x^2) for a few x, none at (x, -x^2).
@@ -167,14 +167,14 @@ TEST_F(PaintCycle, ArrowEndsInAHeadAtItsTip) {
   image.fill(Qt::white);
   platform::Dc dc(image);
   win.SetupView();
-  win.SolidArrows = true;
+  win.Axes().SetSolidArrows(true);
   win.DrawArrow(dc, LdPoint2{-3, 0}, LdPoint2{3, 0}, GridLineStyle{24, 1, 0});
   auto darkAt = [&](long double x, long double y) {
     return image.pixel(win.WorldToPixelX(x), win.WorldToPixelY(y)) != qRgb(255, 255, 255);
   };
   EXPECT_TRUE(darkAt(0, 0));
   // The head is wider than the shaft just before the tip.
-  const long double back = 3 - win.ArrowLength / 2;
+  const long double back = 3 - win.Metrics().ArrowLength() / 2;
   const int px = win.WorldToPixelX(back), py = win.WorldToPixelY(0);
   int height = 0;
   for (int dy = -10; dy <= 10; ++dy) height += image.pixel(px, py + dy) != qRgb(255, 255, 255) ? 1 : 0;

@@ -33,7 +33,7 @@ TEST(CurveWindow, IdentityOfA2DDocument) {
   EXPECT_EQ(win.FileData.defaultExtension, "kv2");
   EXPECT_EQ(win.FileName, "sinnombre1.kv2");
   EXPECT_EQ(win.Dimension, 2);
-  EXPECT_TRUE(win.AxesShown);
+  EXPECT_TRUE(win.Axes().Shown());
 }
 
 TEST(CurveWindow, ConnectPointsToggles) {

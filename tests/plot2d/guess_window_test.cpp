@@ -113,13 +113,13 @@ TEST(GuessWindow, AsymptoteOnTheAxisIsLeftOut) {
   GuessWin win;
   win.VerticalAsymptotes = {0.0L, 2.0L};
   win.HorizontalAsymptotes = {};
-  win.AxesShown = true;
-  win.AxesKind = 3;
+  win.Axes().SetShown(true);
+  win.Axes().SetKind(3);
   const auto count = [&win] {
     return kvtest::RecordDrawing([&win](platform::Dc& dc) { win.DrawAsymptotes(dc, 1); }).lines.size();
   };
   EXPECT_EQ(count(), 1u);
-  win.AxesShown = false;
+  win.Axes().SetShown(false);
   EXPECT_EQ(count(), 2u);
 }
 
@@ -146,7 +146,7 @@ TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
   win.Hide("x/3+1");
   win.VerticalAsymptotes = {1.5L};
   win.HorizontalAsymptotes = {};
-  win.AxesShown = false;
+  win.Axes().SetShown(false);
   // the hidden curve's slot starts on the background colour: it shows in
   // the contrasting one
   const platform::ColorRef hidden = win.ResolveColor(win.ColorSlot[TPlotGWin::kHiddenSlot], true);

@@ -97,7 +97,7 @@ TEST(RiemannDialog, CheckingTheOverlayDrawsItAtOnce) {
   for (const int state : {1, 0}) {
     ASSERT_TRUE(d.UserSetCheck(TRiemDlg::kFirstCheck + 6, state));
     EXPECT_TRUE(w.NeedsPaint()) << "\"cubierta\" " << state << " waits for nothing";
-    EXPECT_FALSE(w.CompositeValid);
+    EXPECT_FALSE(w.Layers().CompositeValid());
     w.UpdateWindow();
     EXPECT_EQ(w.Integration.riemannOptions & TRiemDlg::kOverlayBit, state != 0 ? TRiemDlg::kOverlayBit : 0);
   }

@@ -502,12 +502,12 @@ TEST(TimeWindow, AClickedTrajectoryIsDrawnThereAfterwards) {
     platform::Dc dc(image);
     t->DrawAll(dc);
   }
-  t->BaseValid = true;  // the picture as it was shown
+  t->Layers().SetBaseValid(true);  // the picture as it was shown
   win.OpenIvp10Dialog();
   win.EvRepaint(1);
   Click(win, PixelOf(win, 1, 0));
   ASSERT_FALSE(win.Example(i).defList.empty());
-  EXPECT_FALSE(t->BaseValid);  // its next paint draws the inventory again
+  EXPECT_FALSE(t->Layers().BaseValid());  // its next paint draws the inventory again
 }
 
 }  // namespace

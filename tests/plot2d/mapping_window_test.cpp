@@ -665,24 +665,24 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
   {
     MappingPair pair;
     pair.NewMapping();
-    pair.domain->AxisNames[0] = "x";
-    pair.range->AxisNames[0] = "u";
-    pair.range->AxesShown = true;
+    pair.domain->Axes().SetName(0, "x");
+    pair.range->Axes().SetName(0, "u");
+    pair.range->Axes().SetShown(true);
     pair.range->View().SetCentre({1.5L, -2.0L}, 7.0L);
     pair.range->SetupView();
     savedHalfHeight = pair.range->View().HalfWidth().y;
     ASSERT_TRUE(pair.SaveAs(path));
     // The window's own state is as it was.
-    EXPECT_EQ(pair.domain->AxisNames[0], "x");
+    EXPECT_EQ(pair.domain->Axes().Name(0), "x");
     EXPECT_EQ(pair.domain->Example(0).flags[0], 0);
   }
   MappingPair opened(false, path);
   TDom2Win& d = *opened.domain;
   ASSERT_EQ(d.LastUsed, 2);
   EXPECT_EQ(d.MappingIndex, 2);
-  EXPECT_EQ(d.AxisNames[0], "x");
-  EXPECT_EQ(opened.range->AxisNames[0], "u");
-  EXPECT_TRUE(opened.range->AxesShown);
+  EXPECT_EQ(d.Axes().Name(0), "x");
+  EXPECT_EQ(opened.range->Axes().Name(0), "u");
+  EXPECT_TRUE(opened.range->Axes().Shown());
   EXPECT_EQ(opened.range->MappingIndex, 2);
   EXPECT_NEAR(static_cast<double>(opened.range->View().Centre().x), 1.5, 1e-12);
   EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 7.0 * 1.02, 1e-9);

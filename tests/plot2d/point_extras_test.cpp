@@ -30,7 +30,7 @@ bool HasLine(const kvtest::Recording& rec, platform::Point a, platform::Point b)
 
 TEST(PointComponents, SegmentsGoToBothAxes) {
   kvtest::Plot2DWin win;
-  win.AxesShown = false;
+  win.Axes().SetShown(false);
   const int i = win.Add(kind::Point, {"2", "3"});
   const auto before = DrawAllOf(win).lines.size();
   win.Example(i).flags[10] = 1;
@@ -47,7 +47,7 @@ TEST(PolarArc, RadiusAndArcOfTheAngle) {
   } cases[] = {{"7", 0, 2 * std::numbers::pi_v<long double>}, {"-pi/2", -std::numbers::pi_v<long double> / 2, 0}};
   for (const auto& c : cases) {
     kvtest::Plot2DWin win;
-    win.AxesShown = false;
+    win.Axes().SetShown(false);
     const int i = win.Add(kind::Point, {"2", c.t});
     ExmpRec& r = win.Example(i);
     exmp::ArrowPolarByte(r) = 1;

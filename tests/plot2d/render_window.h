@@ -31,7 +31,7 @@ class RenderWin : public TPlot1Win {
   RenderWin() : TPlot1Win(nullptr, "2d") {
     SetDeleteOnClose(false);
     SaveSettingsFlag = false;
-    AxesShown = true;
+    Axes().SetShown(true);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
     Create();

@@ -40,14 +40,14 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   first->Decimals = 7;
   first->FieldWidth = 12;
   first->TracingDelay = 900;
-  first->PiChar = 112;
-  first->MinusSignOn = true;
-  first->GridStyle = 80;
+  first->Labels().SetPiChar(112);
+  first->Labels().SetMinusSignOn(true);
+  first->Grid().SetStyle(80);
   first->View3().SetSightChecks(24);
   first->PolynomialCoordinates = true;
   first->Integration.riemannOptions = 66;
-  first->ZoomFactor = 1.2L;
-  first->ScrollStep = 0.2L;
+  first->Steps().SetZoomFactor(1.2L);
+  first->Steps().SetScrollStep(0.2L);
   first->NewExampleOption = 300;
   first->IntersectionDegrees = true;
   first->Mode = 127;
@@ -60,15 +60,15 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   EXPECT_EQ(second->Decimals, 7);
   EXPECT_EQ(second->FieldWidth, 12);
   EXPECT_EQ(second->TracingDelay, 900);
-  EXPECT_EQ(second->PiChar, 112);
-  EXPECT_TRUE(second->MinusSignOn);
-  EXPECT_EQ(second->GridStyle, 80);
+  EXPECT_EQ(second->Labels().PiChar(), 112);
+  EXPECT_TRUE(second->Labels().MinusSignOn());
+  EXPECT_EQ(second->Grid().Style(), 80);
   EXPECT_EQ(second->View3().SightChecks(), 24);
   EXPECT_EQ(second->View3().SightStep(), 1.0L / 24);
   EXPECT_TRUE(second->PolynomialCoordinates);
   EXPECT_EQ(second->Integration.riemannOptions, 66);
-  EXPECT_NEAR(second->ZoomFactor, 1.2L, 1e-18L);
-  EXPECT_NEAR(second->ScrollStep, 0.2L, 1e-18L);
+  EXPECT_NEAR(second->Steps().ZoomFactor(), 1.2L, 1e-18L);
+  EXPECT_NEAR(second->Steps().ScrollStep(), 0.2L, 1e-18L);
   EXPECT_TRUE(second->IntersectionDegrees);
   EXPECT_EQ(second->CurveColor[0], 33);  // the first curve's colour
   // Not kept from one window to the next.
@@ -96,12 +96,12 @@ TEST_F(ViewSettingsFile, ValuesOutOfRangeComeBackAsDefaults) {
   auto win = Open();
   win->SaveSettingsFlag = false;
   EXPECT_EQ(win->TracingDelay, 400);
-  EXPECT_EQ(win->MinusChar, 150);
-  EXPECT_EQ(win->PiChar, 227);
+  EXPECT_EQ(win->Labels().MinusChar(), 150);
+  EXPECT_EQ(win->Labels().PiChar(), 227);
   EXPECT_EQ(win->Decimals, 5);
   EXPECT_EQ(win->FieldWidth, 7);
-  EXPECT_EQ(win->ZoomFactor, 1.01L);
-  EXPECT_NEAR(win->ScrollStep, 0.05L, 1e-18L);
+  EXPECT_EQ(win->Steps().ZoomFactor(), 1.01L);
+  EXPECT_NEAR(win->Steps().ScrollStep(), 0.05L, 1e-18L);
 }
 
 TEST_F(ViewSettingsFile, WithoutASettingsFileTheWindowKeepsItsDefaults) {

@@ -42,7 +42,7 @@ void PressS(Plot3DWin& w) { w.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::No
 
 TEST(Primitives3D, AClippedSegmentDrawsItsLineItsHeadOrBoth) {
   Plot3DWin w;
-  w.SolidArrows = true;
+  w.Axes().SetSolidArrows(true);
   const GridLineStyle pen{4, 1, 0};
   // Within the view of the window's (empty) box.
   const LdPoint2 c = w.View().Centre();
@@ -71,7 +71,7 @@ TEST(Primitives3D, ASegmentsArrowWordPutsHeadsAtItsEnds) {
   } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
   for (const Case& c : cases) {
     Plot3DWin w;
-    w.SolidArrows = true;
+    w.Axes().SetSolidArrows(true);
     const int i = w.Add(kind::Segment3, {"0", "0", "0", "2"});
     ExmpRec& r = w.Example(i);
     r.SetText(TextFifth, "1");
@@ -261,8 +261,8 @@ TEST(Box3D, CornerLabelsTurnWithTheObserverAndTakeHugeBoxes) {
 TEST(Box3D, AxesWithNamesAndArrowheads) {
   Plot3DWin w;
   w.Add3(kind::Point3, {"1", "1", "1"}, {0, 1});
-  w.AxesShown = true;
-  w.SolidArrows = true;
+  w.Axes().SetShown(true);
+  w.Axes().SetSolidArrows(true);
   w.SetupView();
   const Recording plain = Record([&](platform::Dc& dc) { w.DrawBoxAndAxes(dc); });
   EXPECT_EQ(plain.lines.size(), 3u);
@@ -273,7 +273,7 @@ TEST(Box3D, AxesWithNamesAndArrowheads) {
   EXPECT_TRUE(PolygonHas(arrows.polygons[2], Pixel(w, {0, 0, w.View3().AxisHigh().z})));
   // The axes reach 30 % beyond the box; without the axes nothing is drawn.
   EXPECT_NEAR(static_cast<double>(w.View3().AxisHigh().x), 1.3 * static_cast<double>(w.View3().BoxMax().x), 1e-12);
-  w.AxesShown = false;
+  w.Axes().SetShown(false);
   EXPECT_TRUE(Record([&](platform::Dc& dc) { w.DrawBoxAndAxes(dc); }).lines.empty());
 }
 
@@ -299,7 +299,7 @@ TEST(Kinds3D, ASurfaceShowsItsMeshOnlyAsAWireFrame) {
 
 TEST(Kinds3D, ACurvesArrowNeedsItsTangent) {
   Plot3DWin w;
-  w.SolidArrows = true;
+  w.Axes().SetSolidArrows(true);
   const int i = w.Add3(kind::SpaceCurve, {"cos(t)", "sin(t)", "sqrt(t)"}, {0, 3});
   ExmpRec& r = w.Example(i);
   exmp::ArrowPolarByte(r) = 1;

@@ -26,7 +26,7 @@ int Count(const std::string& text, const std::string& what) {
 
 struct Exports3D : ::testing::Test {
   Exports3D() {
-    w.AxesShown = true;
+    w.Axes().SetShown(true);
     surface = w.Add3(kind::Surface, {"", "", "x*y/4"}, {-2, 2}, {-2, 2});
     ExmpRec& s = w.Example(surface);
     exmp::WireFrame(s) = 1;

@@ -144,7 +144,7 @@ TEST(Extents, TheWindowBoxIsTheUnionOfTheVisibleRecords) {
 
 TEST(Extents, WithTheAxesShownTheBoxHoldsTheOrigin) {
   Plot3DWin w;
-  w.AxesShown = true;
+  w.Axes().SetShown(true);
   w.Add3(kind::Point3, {"4", "5", "6"}, {0, 1});
   EXPECT_LE(w.View3().BoxMin().x, 0);
   EXPECT_LE(w.View3().BoxMin().z, 0);

@@ -397,7 +397,7 @@ TEST(BoxDialogs3D, EachKindHasItsDialog) {
 TEST(AxisLength3D, LockAndRelease) {
   Plot3DWin w;
   w.Add3(kind::Point3, {"1", "1", "1"}, {0, 1});
-  w.AxesShown = true;
+  w.Axes().SetShown(true);
   w.SetupView();
   {
     auto script = Script();
@@ -412,13 +412,13 @@ TEST(AxisLength3D, LockAndRelease) {
   w.SetupView();
   EXPECT_EQ(v.AxisHigh().x, 3);
   // "bloquear" again with the same values changes nothing.
-  w.BaseValid = true;
+  w.Layers().SetBaseValid(true);
   {
     auto script = Script();
     script.Expect("AXLEN").ExpectText(211, w.FormatNumber(-2)).Press(1);
     w.Command(cm3::kAxisLength);
   }
-  EXPECT_TRUE(w.BaseValid);
+  EXPECT_TRUE(w.Layers().BaseValid());
   // Inconsistent ends are refused while locking, nothing stored.
   {
     auto script = Script();
@@ -434,7 +434,7 @@ TEST(AxisLength3D, LockAndRelease) {
     w.Command(cm3::kAxisLength);
   }
   EXPECT_FALSE(v.FixedAxisLength());
-  EXPECT_FALSE(w.BaseValid);
+  EXPECT_FALSE(w.Layers().BaseValid());
   EXPECT_TRUE(Logged().empty());
   w.SetupView();
   EXPECT_EQ(v.AxisLow().x, -1);

@@ -119,7 +119,7 @@ TEST_F(Kv3Ini, ValuesOutsideTheirRangeComeBackAsDefaults) {
     EXPECT_EQ(win->Stereogram.strips, 8) << c.what;
     EXPECT_EQ(win->Stereogram.density, 60) << c.what;
     EXPECT_EQ(win->Stereogram.dotSize, 1) << c.what;
-    EXPECT_EQ(win->PiChar, c.body == 176 ? 227 : win->PiChar) << c.what;
+    EXPECT_EQ(win->Labels().PiChar(), c.body == 176 ? 227 : win->Labels().PiChar()) << c.what;
     EXPECT_EQ(v.SpinDelay(), 150) << c.what;
     EXPECT_EQ(win->Decimals, 5) << c.what;
     win->SaveSettingsFlag = false;

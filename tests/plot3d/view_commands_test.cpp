@@ -101,10 +101,10 @@ TEST(ViewCommands3D, TogglesFlipTheirFlagsAndChecks) {
 TEST(ViewCommands3D, AxesInAnEmptyWindowDoNothing) {
   Plot3DWin w;
   w.Command(kCmAxes);
-  EXPECT_FALSE(w.AxesShown);
+  EXPECT_FALSE(w.Axes().Shown());
   MakeCube(w);
   w.Command(kCmAxes);
-  EXPECT_TRUE(w.AxesShown);
+  EXPECT_TRUE(w.Axes().Shown());
 }
 
 TEST(ViewCommands3D, FrameCountTakesTwoToTwoHundred) {

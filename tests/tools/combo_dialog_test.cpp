@@ -171,12 +171,12 @@ TEST(ComboDialog, CloseHidesAndShowingKeepsTheChoice) {
   OneList d(w, {kind::Explicit, -1});
   ASSERT_TRUE(d.Create());
   ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {1}));
-  w.BaseValid = true;
+  w.Layers().SetBaseValid(true);
   ASSERT_TRUE(d.Press(2));
   EXPECT_TRUE(d.IsCreated());
   EXPECT_TRUE(d.IsHidden());
   EXPECT_FALSE(d.IsVisible());
-  EXPECT_FALSE(w.BaseValid);
+  EXPECT_FALSE(w.Layers().BaseValid());
   d.RefillCombo();
   d.ShowDialog();
   EXPECT_FALSE(d.IsHidden());

@@ -121,7 +121,7 @@ class DocumentFile : public testing::Test {
                          FreehandPtRec::Point({-1.5L, 2.0L}, true)};
     win.SetVariable(1, 2.5L);  // A
     win.upperBounds[1] = {10, 0};
-    win.AxisNames[0] = "tiempo";
+    win.Axes().SetName(0, "tiempo");
     win.AdoptLock(kLockInventory, LockBlock{MakePasswordDigest(QStringLiteral("clave")), "Ana", "", "", ""});
   }
 
@@ -164,7 +164,7 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.FreehandPaths, first.FreehandPaths);
   EXPECT_EQ(second.vars[1].re, 2.5L);
   EXPECT_EQ(second.upperBounds[1].re, 10);
-  EXPECT_EQ(second.AxisNames[0], "tiempo");
+  EXPECT_EQ(second.Axes().Name(0), "tiempo");
   EXPECT_EQ(second.LockFlags, kLockInventory);
   EXPECT_FALSE(second.Unlocked);
   EXPECT_FALSE(second.Modified);
@@ -486,8 +486,8 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   ASSERT_EQ(Open(win, "clamp.kv2"), 0);
   EXPECT_EQ(win.AnimationSpeed, 1.0L);
   EXPECT_EQ(win.CarriedSettings()[44], 891);
-  EXPECT_EQ(win.PiChar, 112);
-  EXPECT_EQ(win.PolarSectors, 8);
+  EXPECT_EQ(win.Labels().PiChar(), 112);
+  EXPECT_EQ(win.Grid().PolarSectors(), 8);
   EXPECT_EQ(win.NewExampleOption, 50);
   EXPECT_EQ(win.CarriedSettings()[52], 1);
   EXPECT_EQ(win.CarriedNumbers()[42], 100);
@@ -496,7 +496,7 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   EXPECT_EQ(win.Integration.lineCount, 1000);
   EXPECT_EQ(win.DartCount, TPlot0Win::kDefaultDartCount);
   EXPECT_EQ(win.IvpSteps(), TPlot11Win::kDefaultIvpSteps);
-  EXPECT_EQ(win.ZoomFactor, 1.01L);
+  EXPECT_EQ(win.Steps().ZoomFactor(), 1.01L);
 }
 
 // ---------------------------------------------------------------- refusals
