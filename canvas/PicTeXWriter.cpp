@@ -98,10 +98,15 @@ bool PicTeXWriter::Begin() {
   if (path.empty()) return false;
   std::int32_t box = kFirstBox;
   long double radius = kNoWhitespace;
-  TTeXDlg dialog(&win_, win_.TexStyle, box, win_.TexWidthCm, radius);
-  if (dialog.Execute() != platform::Dialog::kIdOk) return false;
+  std::int32_t style = win_.Exports().TexStyle();
+  long double widthCm = win_.Exports().TexWidthCm();
+  TTeXDlg dialog(&win_, style, box, widthCm, radius);
+  const int answer = dialog.Execute();
+  win_.Exports().SetTexStyle(style);
+  win_.Exports().SetTexWidthCm(widthCm);
+  if (answer != platform::Dialog::kIdOk) return false;
   if (!OpenFile(path)) return false;
-  if (!WritePreamble(win_.TexStyle, box, win_.TexWidthCm)) win_.MessageById(kMsgInconsistent, "?");
+  if (!WritePreamble(style, box, widthCm)) win_.MessageById(kMsgInconsistent, "?");
   return true;
 }
 
@@ -240,12 +245,19 @@ bool PicTeXWriter::ShadeGrid(int level) {
   return true;
 }
 
-bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, int level) {
-  const int n = static_cast<int>(input.size());
-  if (n < 3) return false;
-  std::vector<LdPoint2> p(input.begin(), input.end());
-  if (!vertical)
-    for (LdPoint2& q : p) std::swap(q.x, q.y);
+namespace {
+
+// A region monotone in x as its two chains from the left end to the right.
+struct ShadeChains {
+  std::vector<LdPoint2> up;
+  std::vector<LdPoint2> low;
+  long double xLeft = 0.0L;
+};
+
+// The chains of the ring `p` (already in shading axes); false when the
+// region is flat or not monotone in x.
+bool MonotoneChains(const std::vector<LdPoint2>& p, ShadeChains& out) {
+  const int n = static_cast<int>(p.size());
   int least = 0;
   int greatest = 0;
   for (int i = 1; i < n; ++i) {
@@ -280,26 +292,32 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
   // The upper chain is the one whose first point past the left end lies higher.
   const bool forwardUpper =
       chain[0][1].y > chain[1][1].y || (chain[0][1].y == chain[1][1].y && chain[0][0].y > chain[1][0].y);
-  const std::vector<LdPoint2>& up = forwardUpper ? chain[0] : chain[1];
-  const std::vector<LdPoint2>& low = forwardUpper ? chain[1] : chain[0];
-  if (!ShadeGrid(level)) return false;
-  const std::string word = vertical ? "\\vshade" : "\\hshade";
-  const auto yAt = [](const std::vector<LdPoint2>& c, std::size_t k, long double x) {
-    const LdPoint2& a = c[k - 1];
-    const LdPoint2& b = c[k];
+  out.up = std::move(forwardUpper ? chain[0] : chain[1]);
+  out.low = std::move(forwardUpper ? chain[1] : chain[0]);
+  out.xLeft = xLeft;
+  return true;
+}
+
+// The shading command's columns, one at every corner of either chain;
+// false when a column would be too narrow or upside down.
+bool ShadeColumns(const ShadeChains& c, const std::string& word, std::string& text) {
+  const std::vector<LdPoint2>& up = c.up;
+  const std::vector<LdPoint2>& low = c.low;
+  const auto yAt = [](const std::vector<LdPoint2>& chain, std::size_t k, long double x) {
+    const LdPoint2& a = chain[k - 1];
+    const LdPoint2& b = chain[k];
     const long double span = b.x - a.x;
     return std::fabs(span) < kEps ? b.y : a.y + (b.y - a.y) * (x - a.x) / span;
   };
   const auto row = [](long double x, long double yl, long double yu) {
     return " " + F(x, 8, 6) + " " + F(yl, 8, 6) + " " + F(yu, 8, 6);
   };
-  std::string text = word + row(xLeft, low[0].y, up[0].y);
-  bool usable = low[0].y <= up[0].y;
-  long double lastX = xLeft;
-  int rowsSinceWord = 1;
+  text = word + row(c.xLeft, low[0].y, up[0].y);
+  if (low[0].y > up[0].y) return false;
+  long double lastX = c.xLeft;
   std::size_t iu = 1;
   std::size_t il = 1;
-  while (usable && iu < up.size() && il < low.size()) {
+  while (iu < up.size() && il < low.size()) {
     const long double xu = up[iu].x;
     const long double xl = low[il].x;
     const long double x = std::min(xu, xl);
@@ -307,12 +325,8 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
     long double yl = xl <= x + kEps ? low[il].y : yAt(low, il, x);
     const bool takeUp = xu <= x + kEps;
     const bool takeLow = xl <= x + kEps;
-    if (x - lastX < kMinColumnStep || yl > yu) {
-      usable = false;
-      break;
-    }
+    if (x - lastX < kMinColumnStep || yl > yu) return false;
     text += row(x, yl, yu);
-    ++rowsSinceWord;
     lastX = x;
     if (takeUp) ++iu;
     if (takeLow) ++il;
@@ -321,16 +335,26 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
     while (iu < up.size() && iu > 0 && std::fabs(up[iu].x - x) <= kEps) yu = up[iu++].y, jumped = true;
     while (il < low.size() && il > 0 && std::fabs(low[il].x - x) <= kEps) yl = low[il++].y, jumped = true;
     if (jumped && iu < up.size() && il < low.size()) {
-      if (yl > yu) {
-        usable = false;
-        break;
-      }
+      if (yl > yu) return false;
       text += std::string(" /") + kEol + word + row(x, yl, yu);
-      rowsSinceWord = 1;
     }
   }
-  if (!usable) return false;
-  if (rowsSinceWord > 0) text += " /";
+  text += " /";
+  return true;
+}
+
+}  // namespace
+
+bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, int level) {
+  if (input.size() < 3) return false;
+  std::vector<LdPoint2> p(input.begin(), input.end());
+  if (!vertical)
+    for (LdPoint2& q : p) std::swap(q.x, q.y);
+  ShadeChains chains;
+  if (!MonotoneChains(p, chains)) return false;
+  if (!ShadeGrid(level)) return false;
+  std::string text;
+  if (!ShadeColumns(chains, vertical ? "\\vshade" : "\\hshade", text)) return false;
   WriteLine(text);
   return true;
 }

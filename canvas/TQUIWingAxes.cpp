@@ -65,8 +65,8 @@ void TQUIWing::ComputeTickSizes() {
 void TQUIWing::ApplyGridSettings() {
   ComputeTickSizes();
   Modified = true;
-  AxesDirty = true;
-  BaseValid = false;
+  Layers().SetAxesDirty(true);
+  Layers().SetBaseValid(false);
   Invalidate(false);
 }
 
@@ -77,10 +77,11 @@ void TQUIWing::ComputeTickRange(TickRange& range) {
   const long double half[2] = {view.HalfWidth().x, view.HalfWidth().y};
   const long double lows[2] = {view.Limits().xmin, view.Limits().ymin};
   const long double highs[2] = {view.Limits().xmax, view.Limits().ymax};
-  long double* intervals[2] = {&TickInterval.x, &TickInterval.y};
+  LdPoint2 tickInterval = axes_.TickInterval();
+  long double* intervals[2] = {&tickInterval.x, &tickInterval.y};
   const std::int16_t labelBits[2] = {1, 2};
   // A stored count outside this range would draw nothing or far too much.
-  const long double maxCount = std::clamp<int>(MaxTickCount, 1, kMaxTickCountLimit);
+  const long double maxCount = std::clamp<int>(Axes().MaxTickCount(), 1, kMaxTickCountLimit);
   std::int32_t first[2] = {1, 1};
   std::int32_t last[2] = {0, 0};
   for (int axis = 0; axis < 2; ++axis) {
@@ -90,27 +91,28 @@ void TQUIWing::ComputeTickRange(TickRange& range) {
       interval *= 10;
       r /= 10;
     }
-    if (TickMarks && interval > 2 * half[axis]) interval *= 0.5L;
-    const std::int16_t stored = LabelDecimals[axis];
+    if (Axes().TickMarks() && interval > 2 * half[axis]) interval *= 0.5L;
+    const std::int16_t stored = Labels().Decimals(axis);
     int d = stored % kSuffixDecimalsCode;
     long double t = std::pow(10.0L, -d);
-    const long double every = std::max<std::int16_t>(LabelEvery[axis], 1);
-    while (t > every * interval && d < kMaxAutoDecimals && (ScaleBits & labelBits[axis]) != 0) {
+    const long double every = std::max<std::int16_t>(Labels().Every(axis), 1);
+    while (t > every * interval && d < kMaxAutoDecimals && (Labels().ScaleBits() & labelBits[axis]) != 0) {
       ++d;
       t /= 10;
     }
-    LabelDecimals[axis] = static_cast<std::int16_t>(d + (stored > kMaxLabelDecimals ? kSuffixDecimalsCode : 0));
+    Labels().SetDecimals(axis, static_cast<std::int16_t>(d + (stored > kMaxLabelDecimals ? kSuffixDecimalsCode : 0)));
     // An interval that could not be brought within the count (zero, NaN,
     // infinite views) leaves the axis without ticks, like an index overflow.
     std::int32_t lo = 0;
     std::int32_t hi = 0;
     if (!(r <= maxCount) || !TickIndex(lows[axis], interval, lo) || !TickIndex(highs[axis], interval, hi)) {
-      TickMarks = false;
+      Axes().SetTickMarks(false);
       continue;
     }
     first[axis] = lo;
     last[axis] = hi;
   }
+  axes_.SetTickInterval(tickInterval);
   range = {first[0], last[1], last[0], first[1]};
 }
 
@@ -164,18 +166,18 @@ std::string TQUIWing::FormatTickNumber(long double value, int maxDenominator, in
 }
 
 std::string TQUIWing::TickLabelText(long double value, int axis) const {
-  const int code = LabelDecimals[axis];
+  const int code = Labels().Decimals(axis);
   const int d = code % kSuffixDecimalsCode;
   std::string text;
-  if (PiLabels[axis]) {
-    text = FormatTickNumber(value, kPiFractionDenominator, PiChar);
+  if (Labels().InPi(axis)) {
+    text = FormatTickNumber(value, kPiFractionDenominator, Labels().PiChar());
   } else if (d == 0) {
     const long double whole = std::clamp(std::trunc(value), -kIndexLimit, kIndexLimit);
     text = std::to_string(static_cast<std::int64_t>(std::isnan(whole) ? 0 : whole));
   } else {
     text = FormatLd(value, d + 2, d);
   }
-  if (code > kMaxLabelDecimals) text += static_cast<char>(static_cast<unsigned char>(LabelSuffixChar));
+  if (code > kMaxLabelDecimals) text += static_cast<char>(static_cast<unsigned char>(Labels().SuffixChar()));
   return text;
 }
 
@@ -192,7 +194,7 @@ void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   // The label of a tick on the right edge would show only in part, as the
   // one on the left edge would (that one is not drawn either).
   if (box.right > TargetLeft + TargetWidth) return;
-  DrawTextAtWorld(dc, shown, box, LabelBoxSlot, -1, fontSlot);
+  DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
 }
 
 void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
@@ -204,33 +206,33 @@ void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
     x->TickLabel(dc, text, point, 1, frame, fontSlot);
     return;
   }
-  DrawLabelAt(dc, text, point, frame ? 1 : -1, 0, LabelBoxSlot, fontSlot);
+  DrawLabelAt(dc, text, point, frame ? 1 : -1, 0, Labels().BoxSlot(), fontSlot);
 }
 
 void TQUIWing::DrawAxisNames(platform::Dc& dc) {
-  if (!AxisNamesShown || !AxesShown) return;
+  if (!Axes().NamesShown() || !Axes().Shown()) return;
   const platform::LogFont old = dc.SelectFont(Fonts[kNameFontSlot].font);
   // A format that writes names its own way (PicTeX) takes them instead of
   // the screen label and its twins.
   const auto name = [&](const std::string& text, LdPoint2 at, int h, int v, const char* texAnchor) {
     ExportWriter* x = Exporter();
     if (x != nullptr && x->AxisName(text, at, texAnchor)) return;
-    DrawLabelAt(dc, text, at, h, v, LabelBoxSlot, kNameFontSlot);
+    DrawLabelAt(dc, text, at, h, v, Labels().BoxSlot(), kNameFontSlot);
   };
-  const bool xAbove = ScaleBits == 1 || ScaleBits == 3;
+  const bool xAbove = Labels().ScaleBits() == 1 || Labels().ScaleBits() == 3;
   const LdPoint2 upp = View().UnitsPerPixel();
-  const long double xNameY = xAbove ? TickHalf.y + kNameOffsetPixels * upp.y : -TickHalf.y - kNameOffsetPixels * upp.y;
-  name(AxisNames[0], {View().Limits().xmax - kNameOffsetPixels * upp.x, xNameY}, -1, xAbove ? 1 : -1,
+  const long double xNameY = xAbove ? Metrics().TickHalf().y + kNameOffsetPixels * upp.y : -Metrics().TickHalf().y - kNameOffsetPixels * upp.y;
+  name(Axes().Name(0), {View().Limits().xmax - kNameOffsetPixels * upp.x, xNameY}, -1, xAbove ? 1 : -1,
        xAbove ? "[b]" : "[t]");
-  const bool yRight = ScaleBits == 2 || ScaleBits == 3;
-  const long double yNameX = yRight ? TickHalf.x + kNameOffsetPixels * upp.x : -TickHalf.x - kNameOffsetPixels * upp.x;
-  name(AxisNames[1], {yNameX, View().Limits().ymax - kYNameDropPixels * upp.y}, yRight ? 1 : -1, -1,
+  const bool yRight = Labels().ScaleBits() == 2 || Labels().ScaleBits() == 3;
+  const long double yNameX = yRight ? Metrics().TickHalf().x + kNameOffsetPixels * upp.x : -Metrics().TickHalf().x - kNameOffsetPixels * upp.x;
+  name(Axes().Name(1), {yNameX, View().Limits().ymax - kYNameDropPixels * upp.y}, yRight ? 1 : -1, -1,
        yRight ? "[lt]" : "[rt]");
   dc.SelectFont(old);
 }
 
 void TQUIWing::DrawOriginLabel(platform::Dc& dc) {
-  DrawLabelAt(dc, "O", {-TickHalf.x, -TickHalf.y}, -1, -1, LabelBoxSlot, kTickFontSlot);
+  DrawLabelAt(dc, "O", {-Metrics().TickHalf().x, -Metrics().TickHalf().y}, -1, -1, Labels().BoxSlot(), kTickFontSlot);
 }
 
 // ------------------------------------------------------------ arrowheads
@@ -246,7 +248,7 @@ bool TQUIWing::ArrowGeometry(LdPoint2 v, long double length, LdPoint2& sideA, Ld
   }
   if (!(len >= kOriginTolerance)) return false;
   const LdPoint2 back{-v.x * length / len, -v.y * length / len};
-  const long double scale = 0.5L * ArrowWidthFactor * length / (a * len);
+  const long double scale = 0.5L * Metrics().ArrowWidthFactor() * length / (a * len);
   const LdPoint2 normal{-v.y * scale, v.x * a * a * scale};
   sideA = {back.x + normal.x, back.y + normal.y};
   sideB = {back.x - normal.x, back.y - normal.y};
@@ -278,7 +280,7 @@ void TQUIWing::DrawArrowheadShape(platform::Dc& dc, LdPoint2 sideA, LdPoint2 tip
 void TQUIWing::DrawAxisArrow(platform::Dc& dc, LdPoint2 tip, LdPoint2 direction, const platform::Brush& brush,
                              const GridLineStyle& line) {
   const Brush oldBrush = dc.SelectBrush(brush);
-  DrawArrowTip(dc, tip, direction, ArrowLength, SolidArrows, line);
+  DrawArrowTip(dc, tip, direction, Metrics().ArrowLength(), Axes().SolidArrows(), line);
   dc.SelectBrush(oldBrush);
 }
 
@@ -298,42 +300,42 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
                          const GridLineStyle& line) {
   std::int32_t py0 = 0;
   const bool drawn =
-      AxesShown && WorldToPixelYClip(0, py0) && (AxesKind == kKindX || AxesKind == kKindBoth || AxesKind == kKindPolar);
-  const bool otherShown = AxesShown && (AxesKind == kKindY || AxesKind == kKindBoth);
-  const bool quadrantI = GridStyle % kGridModulus == kQuadrantIGrid;
-  const bool frameLabels = ScaleBits > 4;
+      Axes().Shown() && WorldToPixelYClip(0, py0) && (Axes().Kind() == kKindX || Axes().Kind() == kKindBoth || Axes().Kind() == kKindPolar);
+  const bool otherShown = Axes().Shown() && (Axes().Kind() == kKindY || Axes().Kind() == kKindBoth);
+  const bool quadrantI = Grid().Style() % kGridModulus == kQuadrantIGrid;
+  const bool frameLabels = Labels().ScaleBits() > 4;
   LdPoint2 start{View().Limits().xmin + kAxisInset * View().HalfWidth().x, 0};
   LdPoint2 end{View().Limits().xmax - kAxisInset * View().HalfWidth().x, 0};
-  if ((AxesKind == kKindPolar || quadrantI) && start.x < 0) start.x = 0;
+  if ((Axes().Kind() == kKindPolar || quadrantI) && start.x < 0) start.x = 0;
   const Pen oldPen = dc.SelectPen(pen);
   ExportWriter* x = Exporter();
   if (drawn) {
     if (x != nullptr) x->AxisLine(start, end, ExportPenOf(line));
     DrawWorldLine(dc, start, end, true);
-    if (AxisArrows) DrawAxisArrow(dc, {end.x - View().UnitsPerPixel().x, 0}, {ArrowLength, 0}, brush, line);
+    if (Axes().Arrows()) DrawAxisArrow(dc, {end.x - View().UnitsPerPixel().x, 0}, {Metrics().ArrowLength(), 0}, brush, line);
   }
-  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.y) * View().PixelsPerUnit().y, TargetHeight));
+  const int n = static_cast<int>(std::min<long double>(std::fabs(Metrics().TickHalf().y) * View().PixelsPerUnit().y, TargetHeight));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
   std::int32_t firstIndex = range.firstX;
   if (firstIndex < 0 && quadrantI) firstIndex = 0;
-  if (firstIndex < 0 && AxesKind == kKindPolar) firstIndex = 1;
-  const bool labels = (ScaleBits & 1) != 0 && TickMarks && (drawn || frameLabels);
+  if (firstIndex < 0 && Axes().Kind() == kKindPolar) firstIndex = 1;
+  const bool labels = (Labels().ScaleBits() & 1) != 0 && Axes().TickMarks() && (drawn || frameLabels);
   for (std::int32_t i = firstIndex; i <= range.lastX; ++i) {
-    const long double v = i * TickInterval.x;
+    const long double v = i * Axes().TickInterval().x;
     const bool atOrigin = std::fabs(v) <= kOriginTolerance;
-    if (TickMarks && drawn && (!atOrigin || AxesKind == kKindX)) {
-      if (x != nullptr) x->AxisLine({v, -TickHalf.y}, {v, TickHalf.y}, ExportPenOf(line));
+    if (Axes().TickMarks() && drawn && (!atOrigin || Axes().Kind() == kKindX)) {
+      if (x != nullptr) x->AxisLine({v, -Metrics().TickHalf().y}, {v, Metrics().TickHalf().y}, ExportPenOf(line));
       const std::int32_t px = WorldToPixelX(v);
       dc.MoveTo(px, py0 + n);
       dc.LineTo(px, py0 - n - 1);
     }
-    if (labels && Divisible(i, LabelEvery[0]) && (!atOrigin || !otherShown)) {
+    if (labels && Divisible(i, Labels().Every(0)) && (!atOrigin || !otherShown)) {
       const LdPoint2 at =
-          frameLabels ? LdPoint2{v, View().Limits().ymin + View().UnitsPerPixel().y} : LdPoint2{v, -TickHalf.y};
+          frameLabels ? LdPoint2{v, View().Limits().ymin + View().UnitsPerPixel().y} : LdPoint2{v, -Metrics().TickHalf().y};
       DrawXTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
     }
   }
-  if (OriginLabel && !frameLabels) DrawOriginLabel(dc);
+  if (Axes().OriginLabel() && !frameLabels) DrawOriginLabel(dc);
   dc.SelectFont(oldFont);
   dc.SelectPen(oldPen);
 }
@@ -341,10 +343,10 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
 void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pen, const Brush& brush,
                          const GridLineStyle& line) {
   std::int32_t px0 = 0;
-  const bool drawn = AxesShown && WorldToPixelXClip(0, px0) && (AxesKind == kKindY || AxesKind == kKindBoth);
-  const bool otherShown = AxesShown && (AxesKind == kKindX || AxesKind == kKindBoth);
-  const bool quadrantI = GridStyle % kGridModulus == kQuadrantIGrid;
-  const bool frameLabels = ScaleBits > 4;
+  const bool drawn = Axes().Shown() && WorldToPixelXClip(0, px0) && (Axes().Kind() == kKindY || Axes().Kind() == kKindBoth);
+  const bool otherShown = Axes().Shown() && (Axes().Kind() == kKindX || Axes().Kind() == kKindBoth);
+  const bool quadrantI = Grid().Style() % kGridModulus == kQuadrantIGrid;
+  const bool frameLabels = Labels().ScaleBits() > 4;
   LdPoint2 start{0, View().Limits().ymin + kAxisInset * View().HalfWidth().y};
   LdPoint2 end{0, View().Limits().ymax - kAxisInset * View().HalfWidth().y};
   if (quadrantI && start.y < 0) start.y = 0;
@@ -353,26 +355,26 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
   if (drawn) {
     if (x != nullptr) x->AxisLine(start, end, ExportPenOf(line));
     DrawWorldLine(dc, start, end, true);
-    if (AxisArrows)
-      DrawAxisArrow(dc, {0, end.y - View().UnitsPerPixel().y}, {0, ArrowLength * View().Aspect()}, brush, line);
+    if (Axes().Arrows())
+      DrawAxisArrow(dc, {0, end.y - View().UnitsPerPixel().y}, {0, Metrics().ArrowLength() * View().Aspect()}, brush, line);
   }
-  const int n = static_cast<int>(std::min<long double>(std::fabs(TickHalf.x) * View().PixelsPerUnit().x, TargetWidth));
+  const int n = static_cast<int>(std::min<long double>(std::fabs(Metrics().TickHalf().x) * View().PixelsPerUnit().x, TargetWidth));
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
   std::int32_t firstIndex = range.firstY;
   if (firstIndex < 0 && quadrantI) firstIndex = 0;
-  const bool labels = (ScaleBits & 2) != 0 && TickMarks && (drawn || frameLabels);
+  const bool labels = (Labels().ScaleBits() & 2) != 0 && Axes().TickMarks() && (drawn || frameLabels);
   for (std::int32_t j = firstIndex; j <= range.lastY; ++j) {
-    const long double v = j * TickInterval.y;
+    const long double v = j * Axes().TickInterval().y;
     const bool atOrigin = std::fabs(v) <= kOriginTolerance;
-    if (TickMarks && drawn && (!atOrigin || AxesKind == kKindY)) {
-      if (x != nullptr) x->AxisLine({-TickHalf.x, v}, {TickHalf.x, v}, ExportPenOf(line));
+    if (Axes().TickMarks() && drawn && (!atOrigin || Axes().Kind() == kKindY)) {
+      if (x != nullptr) x->AxisLine({-Metrics().TickHalf().x, v}, {Metrics().TickHalf().x, v}, ExportPenOf(line));
       const std::int32_t py = WorldToPixelY(v);
       dc.MoveTo(px0 - n, py);
       dc.LineTo(px0 + n + 1, py);
     }
-    if (labels && Divisible(j, LabelEvery[1]) && (!atOrigin || !otherShown)) {
+    if (labels && Divisible(j, Labels().Every(1)) && (!atOrigin || !otherShown)) {
       const LdPoint2 at = frameLabels ? LdPoint2{View().Limits().xmin + View().UnitsPerPixel().x, v}
-                                      : LdPoint2{-TickHalf.x - View().UnitsPerPixel().x, v};
+                                      : LdPoint2{-Metrics().TickHalf().x - View().UnitsPerPixel().x, v};
       DrawYTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
     }
   }
@@ -383,24 +385,24 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
 // ------------------------------------------------------------ the layer
 
 void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
-  if (!AxesShown && !GridDots && GridStyle == 0) return;
+  if (!Axes().Shown() && !Grid().Dots() && Grid().Style() == 0) return;
   const bool monochrome = PrintsMonochrome();
   const auto colorOf = [&](int slot) { return monochrome ? GetColor(0) : ContrastColor(ColorSlot[slot]); };
   const auto scaled = [&](int width) { return SaneWidth(PrinterFactorFlag ? width * PrinterFactor : width); };
   const platform::ColorRef axesColor = colorOf(kAxesSlot);
-  const int axesWidth = scaled(Printing ? AxesPrintWidth : AxesPenWidth);
+  const int axesWidth = scaled(Printing ? Axes().PrintWidth() : Axes().PenWidth());
   const Pen axesPen = Pen::Make(PenStyle::Solid, axesWidth, axesColor);
   const Brush axesBrush = Brush::Solid(axesColor);
   if (ColorSlot[kGridSlot] == ColorSlot[kBackgroundSlot]) ColorSlot[kGridSlot] = 0;
   const platform::ColorRef gridColor = colorOf(kGridSlot);
-  const int w1 = scaled(GridPenWidth);
-  const int w2 = scaled(GridPrintWidth);
+  const int w1 = scaled(Grid().PenWidth());
+  const int w2 = scaled(Grid().PrintWidth());
   const GridLineStyle axesLine{ColorSlot[kAxesSlot], static_cast<std::int16_t>(axesWidth), 0};
   GridLineStyle lineA{ColorSlot[kGridSlot], static_cast<std::int16_t>(w1), 0};
   GridLineStyle lineB = lineA;
   Pen penA = Pen::Make(PenStyle::Solid, w1, gridColor);
   Pen penB = penA;
-  if ((GridStyle & kDottedBit) != 0) {
+  if ((Grid().Style() & kDottedBit) != 0) {
     penA = Pen::Make(PenStyle::Dot, w1, gridColor);
     penB = penA;
     lineA.style = 1;
@@ -414,7 +416,7 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   const Pen oldPen = dc.SelectPen(penA);
   const Brush oldBrush = dc.SelectBrush(axesBrush);
   ExportWriter* x = Exporter();
-  const bool dotted = (GridStyle & kDottedBit) != 0;
+  const bool dotted = (Grid().Style() & kDottedBit) != 0;
   if (x != nullptr && dotted) x->GridDotted(true);
   DrawRectGrid(dc, range, penA, penB, lineA, lineB);
   DrawPolarGrid(dc, penA, lineA);
@@ -425,5 +427,5 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   DrawAxisNames(dc);
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
-  AxesDirty = false;
+  Layers().SetAxesDirty(false);
 }

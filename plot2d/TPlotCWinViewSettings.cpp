@@ -39,35 +39,45 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
     slot, [](const TPlotCWin& w) { return AsSlot(w.field); },                                               \
         [](TPlotCWin& w, std::int32_t v) { w.field = FromSlot<std::remove_cvref_t<decltype(w.field)>>(v); } \
   }
+// A setting behind the world window's accessors; the arguments after the
+// setter (an axis) come before the value.
+#define KV_VIEW_ACCESSOR(slot, get, set, ...)                                                          \
+  ViewField {                                                                                          \
+    slot, [](const TPlotCWin& w) { return AsSlot(w.get); },                                            \
+        [](TPlotCWin& w, std::int32_t v) {                                                             \
+          w.set(__VA_ARGS__ __VA_OPT__(, ) FromSlot<std::remove_cvref_t<decltype(w.get)>>(v));          \
+        }                                                                                              \
+  }
   static const ViewField fields[] = {
       KV_VIEW_FIELD(S::FreehandPen, ThinPenWidth),
-      KV_VIEW_FIELD(S::AxesPrintWidth, AxesPrintWidth),
-      KV_VIEW_FIELD(S::MarkerStep, MarkerStep),
+      KV_VIEW_ACCESSOR(S::AxesPrintWidth, Axes().PrintWidth(), Axes().SetPrintWidth),
+      KV_VIEW_ACCESSOR(S::MarkerStep, Markers().Step(), Markers().SetStep),
       KV_VIEW_FIELD(S::TraceSteps, TracingDelay),
       KV_VIEW_FIELD(S::Decimals, Decimals),
-      KV_VIEW_FIELD(S::MinusSignOn, MinusSignOn),
-      KV_VIEW_FIELD(S::MinusChar, MinusChar),
+      KV_VIEW_ACCESSOR(S::MinusSignOn, Labels().MinusSignOn(), Labels().SetMinusSignOn),
+      KV_VIEW_ACCESSOR(S::MinusChar, Labels().MinusChar(), Labels().SetMinusChar),
       KV_VIEW_FIELD(S::RiemannOverlay, Integration.riemannOptions),
       KV_VIEW_FIELD(S::IntersectionDegrees, IntersectionDegrees),
-      KV_VIEW_FIELD(S::AxisNames, AxisNamesShown),
+      KV_VIEW_ACCESSOR(S::AxisNames, Axes().NamesShown(), Axes().SetNamesShown),
       KV_VIEW_FIELD(S::BlackGraph, SingleColor),
       KV_VIEW_FIELD(S::FieldWidth, FieldWidth),
-      KV_VIEW_FIELD(S::TickDigitsX, LabelDecimals[0]),
-      KV_VIEW_FIELD(S::TickDigitsY, LabelDecimals[1]),
-      KV_VIEW_FIELD(S::GridStyle, GridStyle),
-      KV_VIEW_FIELD(S::AxesPlacement, ScaleBits),
-      KV_VIEW_FIELD(S::GridSubdivX, LabelEvery[0]),
-      KV_VIEW_FIELD(S::GridSubdivY, LabelEvery[1]),
-      KV_VIEW_FIELD(S::GridPenWidth, GridPenWidth),
-      KV_VIEW_FIELD(S::GridPrintWidth, GridPrintWidth),
+      KV_VIEW_ACCESSOR(S::TickDigitsX, Labels().Decimals(0), Labels().SetDecimals, 0),
+      KV_VIEW_ACCESSOR(S::TickDigitsY, Labels().Decimals(1), Labels().SetDecimals, 1),
+      KV_VIEW_ACCESSOR(S::GridStyle, Grid().Style(), Grid().SetStyle),
+      KV_VIEW_ACCESSOR(S::AxesPlacement, Labels().ScaleBits(), Labels().SetScaleBits),
+      KV_VIEW_ACCESSOR(S::GridSubdivX, Labels().Every(0), Labels().SetEvery, 0),
+      KV_VIEW_ACCESSOR(S::GridSubdivY, Labels().Every(1), Labels().SetEvery, 1),
+      KV_VIEW_ACCESSOR(S::GridPenWidth, Grid().PenWidth(), Grid().SetPenWidth),
+      KV_VIEW_ACCESSOR(S::GridPrintWidth, Grid().PrintWidth(), Grid().SetPrintWidth),
       KV_VIEW_FIELD(S::AbruptAngleStop, AbruptAngleStop),
-      KV_VIEW_FIELD(S::AxesPenWidth, AxesPenWidth),
+      KV_VIEW_ACCESSOR(S::AxesPenWidth, Axes().PenWidth(), Axes().SetPenWidth),
       KV_VIEW_FIELD(S::PolynomialCoordinates, PolynomialCoordinates),
-      KV_VIEW_FIELD(S::PiChar, PiChar),
-      KV_VIEW_FIELD(S::SolidArrows, SolidArrows),
+      KV_VIEW_ACCESSOR(S::PiChar, Labels().PiChar(), Labels().SetPiChar),
+      KV_VIEW_ACCESSOR(S::SolidArrows, Axes().SolidArrows(), Axes().SetSolidArrows),
       KV_VIEW_FIELD(S::MaxResolution, MaxResolution),
   };
 #undef KV_VIEW_FIELD
+#undef KV_VIEW_ACCESSOR
   return fields;
 }
 
@@ -80,8 +90,8 @@ ViewSettings TPlotCWin::CollectViewSettings() {
   v[S::StepsPerUnit] = View3().SightChecks();
   v[S::LineStyleMark] = NewExampleOption;
   v.Value(S::AnimationReal) = AnimationSpeed;
-  v.Value(S::ZoomFactor) = ZoomFactor;
-  v.Value(S::ScrollStep) = ScrollStep;
+  v.Value(S::ZoomFactor) = Steps().ZoomFactor();
+  v.Value(S::ScrollStep) = Steps().ScrollStep();
   return v;
 }
 
@@ -92,6 +102,6 @@ void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
   NewExampleOption = static_cast<std::int16_t>(v.NewExampleOption());
   View3().SetSightChecks(v[S::StepsPerUnit]);
   AnimationSpeed = v.Value(S::AnimationReal);
-  ZoomFactor = v.Value(S::ZoomFactor);
-  ScrollStep = v.Value(S::ScrollStep);
+  Steps().SetZoomFactor(v.Value(S::ZoomFactor));
+  Steps().SetScrollStep(v.Value(S::ScrollStep));
 }

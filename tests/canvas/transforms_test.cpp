@@ -156,11 +156,11 @@ TEST_F(WorldWinTest, PlanesAreNormalisedAndDegenerateOnesRefused) {
   PlaneRec tiny{1e-17L, 0, 0, 1};
   EXPECT_FALSE(win->SetPlane(tiny));
   EXPECT_EQ(tiny.nx, 1e-17L);
-  EXPECT_EQ(win->Plane.nz, 1.0L);  // unchanged
+  EXPECT_EQ(win->OcclusionPlane().nz, 1.0L);  // unchanged
   EXPECT_FALSE(win->SetPlaneThroughPoints({0, 0, 0}, {1, 1, 1}, {2, 2, 2}));
-  EXPECT_EQ(win->Plane.d, 3.0L);
+  EXPECT_EQ(win->OcclusionPlane().d, 3.0L);
   ASSERT_TRUE(win->SetPlaneThroughPoints({0, 0, 4}, {1, 0, 4}, {0, 1, 4}));
-  EXPECT_NEAR(std::fabs(win->Plane.nz), 1.0L, 1e-18L);
+  EXPECT_NEAR(std::fabs(win->OcclusionPlane().nz), 1.0L, 1e-18L);
   EXPECT_NEAR(win->PlaneSignedDistance({7, -3, 4}), 0.0L, 1e-18L);
   EXPECT_NEAR(std::fabs(win->PlaneSignedDistance({0, 0, 6})), 2.0L, 1e-18L);
   EXPECT_EQ(TQUIWing::PlaneRecSignedDistance({1, 0, 0, 1}, {4, 9, 9}), 3.0L);
@@ -181,21 +181,21 @@ TEST_F(WorldWinTest, EvalConstantReadsANumber) {
 }
 
 TEST_F(WorldWinTest, AxesAndOpaqueCommandsFlipTheirFlags) {
-  const bool axes = win->AxesShown;
-  win->BaseValid = true;
-  win->CompositeValid = true;
+  const bool axes = win->Axes().Shown();
+  win->Layers().SetBaseValid(true);
+  win->Layers().SetCompositeValid(true);
   win->Command(109);
-  EXPECT_NE(win->AxesShown, axes);
-  EXPECT_FALSE(win->BaseValid);
-  EXPECT_TRUE(win->CompositeValid);
+  EXPECT_NE(win->Axes().Shown(), axes);
+  EXPECT_FALSE(win->Layers().BaseValid());
+  EXPECT_TRUE(win->Layers().CompositeValid());
   win->Modified = false;
-  win->BaseValid = true;
-  win->AxesShown = true;
+  win->Layers().SetBaseValid(true);
+  win->Axes().SetShown(true);
   win->Command(220);
-  EXPECT_FALSE(win->OpaqueLabels);
+  EXPECT_FALSE(win->Labels().Opaque());
   EXPECT_TRUE(win->Modified);
-  EXPECT_FALSE(win->CompositeValid);
-  EXPECT_FALSE(win->BaseValid);
+  EXPECT_FALSE(win->Layers().CompositeValid());
+  EXPECT_FALSE(win->Layers().BaseValid());
   platform::CommandEnabler ce(85);
   win->CeExportEps(ce);
   EXPECT_TRUE(ce.Enabled());
