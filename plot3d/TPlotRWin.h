@@ -407,6 +407,14 @@ class TPlotRWin : public TPlotQWin {
 
   // One frame of the spin; null when there is no memory for it.
   virtual std::unique_ptr<platform::Bitmap> MakeSpinFrame(int width, int height);
+  using SpinFrames = std::vector<std::unique_ptr<platform::Bitmap>>;
+  // As many frames as the spin asks for and memory allows.
+  SpinFrames MakeSpinFrames();
+  // Renders the turn into the frames, shown as they come; the key that
+  // ended it and the index of the last frame rendered.
+  int RenderSpinFrames(SpinFrames& frames, int& last);
+  // Replays frames 0..last until 'S' (space reverses, L slows, R speeds up).
+  void PlaySpinFrames(const SpinFrames& frames, int last, int key);
   // The level window or, in trace mode, the trace window.
   bool OpenCutWindow(bool trace, std::int16_t record, std::int16_t variable, long double value,
                      const LevelRequest& request);

@@ -28,19 +28,74 @@ std::unique_ptr<platform::Bitmap> TPlotRWin::MakeSpinFrame(int width, int height
   return bitmap;
 }
 
-void TPlotRWin::CmSpinZ() {
-  View3D& v = View3();
-  const long double savedStep = v.StepAngle();
-  const LdPoint3 savedObserver = v.Observer();
+TPlotRWin::SpinFrames TPlotRWin::MakeSpinFrames() {
   // The frame store never holds more than the most frames a spin may have.
   const int wanted = slides::AffordableFrames(
-      std::clamp<int>(v.SpinFrames(), View3D::kMinSpinFrames, View3D::kMaxSpinFrames), TargetWidth, TargetHeight);
-  std::vector<std::unique_ptr<platform::Bitmap>> frames;
+      std::clamp<int>(View3().SpinFrames(), View3D::kMinSpinFrames, View3D::kMaxSpinFrames), TargetWidth,
+      TargetHeight);
+  SpinFrames frames;
   for (int k = 0; k < wanted; ++k) {
     std::unique_ptr<platform::Bitmap> bitmap = MakeSpinFrame(TargetWidth, TargetHeight);
     if (!bitmap) break;
     frames.push_back(std::move(bitmap));
   }
+  return frames;
+}
+
+int TPlotRWin::RenderSpinFrames(SpinFrames& frames, int& last) {
+  const int m = static_cast<int>(frames.size());
+  const std::string total = std::to_string(m);
+  const std::string slide = platform::LoadString(kStrSlide);
+  const std::string stop = platform::LoadString(kStrPressStop);
+  int key = 0;
+  last = 0;
+  for (int k = 0; k < m && key != kStopKey && !ClosePending(); ++k) {
+    platform::Dc memory(*frames[static_cast<std::size_t>(k)]);
+    memory.SetBkColor(DeviceColor(ColorSlot[0]));
+    RotateHorizontal(false);
+    PaintBackground(memory);
+    key = DrawAll(memory);
+    {
+      platform::ClientDc client(*this);
+      client->BitBlt(0, 0, TargetWidth, TargetHeight, memory, 0, 0);
+    }
+    SetTitle(slide + std::to_string(k + 1) + "/" + total + " " + stop);
+    if (key != kStopKey) key = KeyPressed();
+    last = k;
+  }
+  return key;
+}
+
+void TPlotRWin::PlaySpinFrames(const SpinFrames& frames, int last, int key) {
+  View3D& v = View3();
+  int i = 0;
+  bool forward = true;
+  while (key != kStopKey && !ClosePending()) {
+    {
+      platform::Dc source(*frames[static_cast<std::size_t>(i)]);
+      platform::ClientDc client(*this);
+      client->BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
+    }
+    if (forward)
+      i = i == last ? 0 : i + 1;
+    else
+      i = i == 0 ? last : i - 1;
+    if (v.SpinDelay() > 0) BusyDelay(v.SpinDelay());
+    key = KeyPressed();
+    if (key == ' ')
+      forward = !forward;
+    else if (key == 'L' && v.SpinDelay() <= INT32_MAX - kDelayStep)
+      v.SetSpinDelay(v.SpinDelay() + kDelayStep);
+    else if (key == 'R' && v.SpinDelay() > kDelayStep)
+      v.SetSpinDelay(v.SpinDelay() - kDelayStep);
+  }
+}
+
+void TPlotRWin::CmSpinZ() {
+  View3D& v = View3();
+  const long double savedStep = v.StepAngle();
+  const LdPoint3 savedObserver = v.Observer();
+  SpinFrames frames = MakeSpinFrames();
   // Without a frame there is no turn to show.
   if (frames.empty()) return;
   const int m = static_cast<int>(frames.size());
@@ -51,47 +106,10 @@ void TPlotRWin::CmSpinZ() {
     AnimationRunning = true;
     SetFocus();
     SetCapture();
-    const std::string total = std::to_string(m);
-    const std::string slide = platform::LoadString(kStrSlide);
-    const std::string stop = platform::LoadString(kStrPressStop);
-    int key = 0;
     int last = 0;
-    for (int k = 0; k < m && key != kStopKey && !ClosePending(); ++k) {
-      platform::Dc memory(*frames[static_cast<std::size_t>(k)]);
-      memory.SetBkColor(DeviceColor(ColorSlot[0]));
-      RotateHorizontal(false);
-      PaintBackground(memory);
-      key = DrawAll(memory);
-      {
-        platform::ClientDc client(*this);
-        client->BitBlt(0, 0, TargetWidth, TargetHeight, memory, 0, 0);
-      }
-      SetTitle(slide + std::to_string(k + 1) + "/" + total + " " + stop);
-      if (key != kStopKey) key = KeyPressed();
-      last = k;
-    }
+    const int key = RenderSpinFrames(frames, last);
     ShowAnimationPrompt(kPromptSpinKeys);
-    int i = 0;
-    bool forward = true;
-    while (key != kStopKey && !ClosePending()) {
-      {
-        platform::Dc source(*frames[static_cast<std::size_t>(i)]);
-        platform::ClientDc client(*this);
-        client->BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
-      }
-      if (forward)
-        i = i == last ? 0 : i + 1;
-      else
-        i = i == 0 ? last : i - 1;
-      if (v.SpinDelay() > 0) BusyDelay(v.SpinDelay());
-      key = KeyPressed();
-      if (key == ' ')
-        forward = !forward;
-      else if (key == 'L' && v.SpinDelay() <= INT32_MAX - kDelayStep)
-        v.SetSpinDelay(v.SpinDelay() + kDelayStep);
-      else if (key == 'R' && v.SpinDelay() > kDelayStep)
-        v.SetSpinDelay(v.SpinDelay() - kDelayStep);
-    }
+    PlaySpinFrames(frames, last, key);
     SetCaption(false);
     ReleaseCapture();
     AnimationRunning = false;
@@ -101,7 +119,7 @@ void TPlotRWin::CmSpinZ() {
   v.SetStepAngle(savedStep);
   v.SetObserver(savedObserver);
   RefreshObserverDialog();
-  BaseValid = false;
+  Layers().SetBaseValid(false);
   {
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
