@@ -1,6 +1,7 @@
 #include "plot2d/CurveRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -75,6 +76,169 @@ std::int64_t SampleIntervals(int width, std::int16_t density) {
   return std::clamp<std::int64_t>(n, 1, kMaxIntervals);
 }
 
+namespace {
+
+// One end of the sampled range: its point and, for y = f(x), the slope there.
+struct CurveEnd {
+  LdPoint2 p{};
+  long double slope = 0;
+  bool found = false;
+};
+
+// The sampling of one curve: the parameter's slot and range [a, b] in n
+// steps of h, the trees a sample evaluates (y, then x, then the radius that
+// must be positive), and what the samples found: the two ends and the key
+// that stopped them.
+struct CurveSampling {
+  std::uint16_t kind = 0;
+  bool mapping = false;
+  bool ownDomain = false;
+  int slot = VarTable::SlotX;
+  long double a = 0, b = 0, h = 0;
+  std::int64_t n = 1;
+  int trees = 1;
+  ExprNode* sampled[3] = {};
+  ExprNode* slope = nullptr;
+  CurveEnd ends[2];
+  std::uint16_t key = 0;
+};
+
+int ParameterSlotOf(const ExmpRec& r) {
+  if (r.kind == kind::Polar) return VarTable::SlotT;
+  if (r.kind != kind::Parametric) return VarTable::SlotX;
+  const int s = curve::ParameterSlot(r);
+  return s > 0 && s <= kLastVariableSlot ? s : VarTable::SlotT;
+}
+
+// The range, steps and trees of record r; a curve with its own domain is cut
+// to the view, and false when nothing of it lies there.
+bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
+  const LdRect& view = win.View().Limits();
+  run.kind = r.kind;
+  run.mapping = MappingActive(win);
+  run.ownDomain = run.kind == kind::Explicit && r.lockInterval != 0;
+  run.a = r.domainLow.x;
+  run.b = r.domainHigh.x;
+  if (run.ownDomain && !run.mapping) {
+    if (view.xmax < run.a + kSmall || run.b < view.xmin + kSmall) return false;
+    run.a = std::max(run.a, view.xmin);
+    run.b = std::min(run.b, view.xmax);
+  }
+  run.n = SampleIntervals(win.TargetWidth, static_cast<std::int16_t>(r.density));
+  if (run.ownDomain) {
+    const long double hx = win.View().HalfWidth().x;
+    run.n = hx > 0 ? RoundToInt(run.n * ((run.b - run.a) * 0.5L) / hx) : run.n;
+    run.n = std::max<std::int64_t>(run.n, 1);
+  }
+  run.h = (run.b - run.a) / run.n;
+  run.slot = ParameterSlotOf(r);
+  const bool positiveOnly = run.kind == kind::Polar && curve::PositiveOnly(r);
+  run.trees = run.kind == kind::Explicit ? 1 : positiveOnly ? 3 : 2;
+  run.sampled[0] = r.tree[TreeY].get();
+  run.sampled[1] = r.tree[TreeX].get();
+  run.sampled[2] = r.tree[TreeZ].get();
+  run.slope = r.tree[TreeDy].get();
+  return true;
+}
+
+// The marks of the ends: start dot, start arrow, end dot, end arrow; none
+// under a mapping, on an explicit curve over the whole view, or on a grid line.
+std::array<int, 4> EndMarks(const ExmpRec& r, const CurveSampling& run) {
+  const std::uint16_t k = run.kind;
+  if (run.mapping || !((k == kind::Explicit && run.ownDomain) || k == kind::Polar ||
+                       (k == kind::Parametric && curve::ParameterSlot(r) != curve::kGridWidthSlot)))
+    return {};
+  return {MarkNumber(curve::StartDot(r)), MarkNumber(curve::StartArrow(r)), MarkNumber(curve::EndDot(r)),
+          MarkNumber(curve::EndArrow(r))};
+}
+
+// Sample j of the evaluated batch, number s of the curve, at parameter `at`:
+// a point of the stroke, or a lift where it is undefined, jumps or leaves
+// the view.
+void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Stroke& stroke, std::int32_t j,
+                std::int64_t s, long double at) {
+  // The mapping and the end slopes read the sample's parameter.
+  win.SetVariable(run.slot, at);
+  if (chain.Held(j) != run.trees || chain.Jump(j)) {
+    stroke.Lift();
+    return;
+  }
+  const bool explicitCurve = run.kind == kind::Explicit;
+  LdPoint2 p = explicitCurve ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
+  if (s == 0 || s == run.n) {
+    CurveEnd& end = run.ends[s == 0 ? 0 : 1];
+    if (explicitCurve && !win.NoDerivatives && run.slope != nullptr && win.Evaluate(run.slope))
+      end.slope = run.slope->value.re;
+    end.p = p;
+    end.found = true;
+  }
+  if (win.EvalExample(p) && win.PointInView(p))
+    stroke.Add(p);
+  else
+    stroke.Lift();
+}
+
+// One pass over the range into the stroke, in batches of samples evaluated
+// at once and then drawn one by one, polling the keyboard after each.
+void SampleMember(TPlotWin& win, CurveSampling& run, Stroke& stroke, const Draw2dFlags& flags, EvalChain& chain,
+                  std::vector<long double>& ts) {
+  auto positive = [](int tree, long double v) { return tree < 2 || v > 0; };
+  const bool polling = !flags.animating && !flags.noPolling;
+  long double t = run.a;
+  for (std::int64_t s0 = 0; s0 <= run.n && run.key != kStop; s0 += kSampleBatch) {
+    const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(kSampleBatch, run.n + 1 - s0));
+    ts.resize(static_cast<std::size_t>(count));
+    for (std::int32_t j = 0; j < count; ++j) {
+      ts[static_cast<std::size_t>(j)] = t;
+      t = s0 + j + 1 == run.n ? run.b : t + run.h;
+    }
+    const std::int32_t covered =
+        chain.Run(win, std::span(run.sampled, static_cast<std::size_t>(run.trees)), SlotPoints(run.slot, ts), positive);
+    for (std::int32_t j = 0; j < covered && run.key != kStop; ++j) {
+      if (chain.Held(j) != run.trees && chain.Stopped() && j == covered - 1) run.key = kStop;
+      TakeSample(win, run, chain, stroke, j, s0 + j, ts[static_cast<std::size_t>(j)]);
+      if (polling && run.key != kStop) run.key = static_cast<std::uint16_t>(win.KeyPressed());
+    }
+  }
+}
+
+// The curve's pen and brush, selected while it draws.
+struct CurvePen {
+  std::int16_t colour;
+  std::int16_t width;
+  std::int16_t style;
+  std::int32_t code;
+  platform::Pen pen;
+  platform::Brush brush;
+};
+
+CurvePen MakeCurvePen(TPlotWin& win, const ExmpRec& r) {
+  const std::int16_t colour = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
+  const auto width = static_cast<std::int16_t>(r.pen.b);
+  const auto style = static_cast<std::int16_t>(r.pen.c);
+  const std::int32_t code = TPlotWin::PenCode(colour, width);
+  const platform::Pen pen = win.MakePen(code, style);
+  return {colour, width, style, code, pen, platform::Brush::Solid(pen.color)};
+}
+
+// The marks of the ends the samples reached; an end whose sample is
+// undefined has no point to mark.
+void DrawCurveEnds(TPlotWin& win, platform::Dc& dc, const CurveSampling& run, const std::array<int, 4>& marks,
+                   const CurvePen& pen) {
+  const CurveEnd& first = run.ends[0];
+  const CurveEnd& last = run.ends[1];
+  if (first.found) {
+    DrawEndMarker(win, dc, first.p, marks[0], pen.code, pen.style, pen.brush);
+    DrawEndArrow(win, dc, first.p, marks[1], {-1, -first.slope}, pen.code, pen.style, pen.brush);
+  }
+  if (last.found) {
+    DrawEndMarker(win, dc, last.p, marks[2], pen.code, pen.style, pen.brush);
+    DrawEndArrow(win, dc, last.p, marks[3], {1, last.slope}, pen.code, pen.style, pen.brush);
+  }
+}
+
+}  // namespace
+
 std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
@@ -84,134 +248,38 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   if (cobweb && flags.drawDiagonal) flags.drawDiagonal(dc, i);
   if (k == kind::Parametric && curve::ParameterSlot(r) == curve::kGridWidthSlot)
     r.pen.b = static_cast<std::uint16_t>(win.Printing ? win.Grid().PrintWidth() : win.Grid().PenWidth());
-
-  // The range; a curve with its own domain is cut to the view.
-  const LdRect& view = win.View().Limits();
-  const bool mapping = MappingActive(win);
-  const bool ownDomain = k == kind::Explicit && r.lockInterval != 0;
-  long double a = r.domainLow.x;
-  long double b = r.domainHigh.x;
-  if (ownDomain && !mapping) {
-    if (view.xmax < a + kSmall || b < view.xmin + kSmall) return 0;
-    a = std::max(a, view.xmin);
-    b = std::min(b, view.xmax);
-  }
-
-  int marks[4] = {};  // start dot, start arrow, end dot, end arrow
-  if (!mapping && ((k == kind::Explicit && ownDomain) || k == kind::Polar ||
-                   (k == kind::Parametric && curve::ParameterSlot(r) != curve::kGridWidthSlot))) {
-    marks[0] = MarkNumber(curve::StartDot(r));
-    marks[1] = MarkNumber(curve::StartArrow(r));
-    marks[2] = MarkNumber(curve::EndDot(r));
-    marks[3] = MarkNumber(curve::EndArrow(r));
-  }
-
-  const std::int16_t colour = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
-  const auto width = static_cast<std::int16_t>(r.pen.b);
-  const auto style = static_cast<std::int16_t>(r.pen.c);
-  const std::int32_t penCode = TPlotWin::PenCode(colour, width);
-  const platform::Pen pen = win.MakePen(penCode, style);
-  const platform::Brush brush = platform::Brush::Solid(pen.color);
-  const platform::Pen oldPen = dc.SelectPen(pen);
-  const platform::Brush oldBrush = dc.SelectBrush(brush);
-
-  std::int64_t n = SampleIntervals(win.TargetWidth, static_cast<std::int16_t>(r.density));
-  if (ownDomain) {
-    const long double hx = win.View().HalfWidth().x;
-    n = hx > 0 ? RoundToInt(n * ((b - a) * 0.5L) / hx) : n;
-    n = std::max<std::int64_t>(n, 1);
-  }
-  const long double h = (b - a) / n;
-
-  int slot = VarTable::SlotX;
-  if (k == kind::Polar) slot = VarTable::SlotT;
-  if (k == kind::Parametric) {
-    const int s = curve::ParameterSlot(r);
-    slot = s > 0 && s <= kLastVariableSlot ? s : VarTable::SlotT;
-  }
+  CurveSampling run;
+  if (!PlanSampling(win, r, run)) return 0;
+  const std::array<int, 4> marks = EndMarks(r, run);
+  const CurvePen pen = MakeCurvePen(win, r);
+  const platform::Pen oldPen = dc.SelectPen(pen.pen);
+  const platform::Brush oldBrush = dc.SelectBrush(pen.brush);
   win.jumpDetection = !curve::ConnectJumps(r);
 
-  ExprNode* tx = r.tree[TreeX].get();
-  ExprNode* ty = r.tree[TreeY].get();
-  ExprNode* tp = r.tree[TreeZ].get();
-  ExprNode* slope = r.tree[TreeDy].get();
-  const bool positiveOnly = k == kind::Polar && curve::PositiveOnly(r);
-  LdPoint2 first{}, last{};
-  bool haveFirst = false, haveLast = false;
-  long double startSlope = 0, endSlope = 0;
-  std::uint16_t key = 0;
-
-  // The trees of a sample: y, then x, then the radius that must be positive.
-  const int trees = k == kind::Explicit ? 1 : positiveOnly ? 3 : 2;
-  ExprNode* const sampled[] = {ty, tx, tp};
-  auto positive = [](int tree, long double v) { return tree < 2 || v > 0; };
   EvalChain chain;
   std::vector<long double> ts;
   FamilySweep family(win, r);
   for (int member = 0; member <= family.Last(); ++member) {
-    Stroke stroke = SampledStroke(win, dc, colour, width, flags.connectPoints);
-    long double t = a;
-    for (std::int64_t s0 = 0; s0 <= n && key != kStop; s0 += kSampleBatch) {
-      // A batch of samples evaluated at once, then drawn one by one.
-      const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(kSampleBatch, n + 1 - s0));
-      ts.resize(static_cast<std::size_t>(count));
-      for (std::int32_t j = 0; j < count; ++j) {
-        ts[static_cast<std::size_t>(j)] = t;
-        t = s0 + j + 1 == n ? b : t + h;
-      }
-      const std::int32_t covered =
-          chain.Run(win, std::span(sampled, static_cast<std::size_t>(trees)), SlotPoints(slot, ts), positive);
-      for (std::int32_t j = 0; j < covered && key != kStop; ++j) {
-        const std::int64_t s = s0 + j;
-        const long double at = ts[static_cast<std::size_t>(j)];
-        const bool ok = chain.Held(j) == trees;
-        if (!ok && chain.Stopped() && j == covered - 1) key = kStop;
-        // The mapping and the end slopes read the sample's parameter.
-        win.SetVariable(slot, at);
-        if (!ok || chain.Jump(j)) {
-          stroke.Lift();
-        } else {
-          LdPoint2 p =
-              k == kind::Explicit ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
-          if (s == 0 || s == n) {
-            if (k == kind::Explicit && !win.NoDerivatives && slope != nullptr && win.Evaluate(slope))
-              (s == 0 ? startSlope : endSlope) = slope->value.re;
-            (s == 0 ? first : last) = p;
-            (s == 0 ? haveFirst : haveLast) = true;
-          }
-          if (win.EvalExample(p) && win.PointInView(p))
-            stroke.Add(p);
-          else
-            stroke.Lift();
-        }
-        if (!flags.animating && !flags.noPolling && key != kStop) key = static_cast<std::uint16_t>(win.KeyPressed());
-      }
-    }
+    Stroke stroke = SampledStroke(win, dc, pen.colour, pen.width, flags.connectPoints);
+    SampleMember(win, run, stroke, flags, chain, ts);
     if (cobweb && flags.drawCobweb) {
       stroke.Flush();
       dc.SelectPen(oldPen);
       flags.drawCobweb(dc, i);
-      dc.SelectPen(pen);
+      dc.SelectPen(pen.pen);
     }
     stroke.Finish();
-    if (k == kind::Parametric && curve::DirectionArrow(r) && key != kStop) DrawDirectionArrow(win, dc, r, slot, colour);
+    if (k == kind::Parametric && curve::DirectionArrow(r) && run.key != kStop)
+      DrawDirectionArrow(win, dc, r, run.slot, pen.colour);
     family.Next();
-    if (family.Animated() && key != kStop && flags.showFrame) flags.showFrame(dc, curve::Delay(r));
+    if (family.Animated() && run.key != kStop && flags.showFrame) flags.showFrame(dc, curve::Delay(r));
   }
 
   dc.SelectBrush(oldBrush);
-  // An end whose sample is undefined has no point to mark.
-  if (key != kStop && haveFirst) {
-    DrawEndMarker(win, dc, first, marks[0], penCode, style, brush);
-    DrawEndArrow(win, dc, first, marks[1], {-1, -startSlope}, penCode, style, brush);
-  }
-  if (key != kStop && haveLast) {
-    DrawEndMarker(win, dc, last, marks[2], penCode, style, brush);
-    DrawEndArrow(win, dc, last, marks[3], {1, endSlope}, penCode, style, brush);
-  }
+  if (run.key != kStop) DrawCurveEnds(win, dc, run, marks, pen);
   dc.SelectPen(oldPen);
   win.jumpDetection = true;
-  return key;
+  return run.key;
 }
 
 }  // namespace plot2d
