@@ -33,15 +33,13 @@ long double Generator::SquareHalfHeight(long double hw) const {
 }
 
 int Generator::ChooseFamily() {
-  bool any = false;
-  for (int k = 1; k <= kFamilyCount; ++k) any = any || settings_.flags[static_cast<std::size_t>(k)];
-  if (!any) return 3;
+  if (!settings_.AnyFamily()) return 3;
   for (int tries = 0; tries < kRedrawLimit; ++tries) {
     const int k = R(kFamilyCount) + 1;
-    if (settings_.flags[static_cast<std::size_t>(k)]) return k;
+    if (settings_.On(k)) return k;
   }
   for (int k = 1;; ++k)
-    if (settings_.flags[static_cast<std::size_t>(k)]) return k;
+    if (settings_.On(k)) return k;
 }
 
 Result Generator::Make(int family) {

@@ -33,6 +33,15 @@ struct Settings {
   FamilyFlags flags{};
   int minDegree = 2;
   int maxDegree = 2;
+  // Entry k of flags: 0 the absolute-value option, 1..14 family k.
+  bool On(int k) const { return flags[static_cast<std::size_t>(k)]; }
+  void Set(int k, bool on) { flags[static_cast<std::size_t>(k)] = on; }
+  bool AbsOption() const { return On(0); }
+  bool AnyFamily() const {
+    for (int k = 1; k <= kFamilyCount; ++k)
+      if (On(k)) return true;
+    return false;
+  }
 };
 
 // What a generator needs from its window.
@@ -102,7 +111,7 @@ class Generator {
  private:
   int R(int n) { return static_cast<int>(env_.rand() % n); }
   int Signed(int v) { return R(2) == 0 ? -v : v; }
-  bool AbsOption() const { return settings_.flags[0]; }
+  bool AbsOption() const { return settings_.AbsOption(); }
 
   Settings settings_;
   Env env_;

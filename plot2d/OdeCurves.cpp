@@ -142,10 +142,10 @@ std::uint16_t CycloidPoint(TPlotWin& win, const ExmpRec& r, CycloidRun& run, LdP
   base = {tx->value.re, ty->value.re};
   if (dx == nullptr || dy == nullptr || !win.Evaluate(dx) || !win.Evaluate(dy)) return kNoTangent;
   LdPoint2 v{dx->value.re, dy->value.re};
-  const long double radius = r.extra[0].y;
-  const long double angleFactor = r.extra[1].x;
-  const long double armFactor = r.extra[1].y;
-  const bool otherSide = r.flags[6] != 0;  // "izquierda"
+  const long double radius = curve::CycloidRadius(r);
+  const long double angleFactor = curve::CycloidAngleFactor(r);
+  const long double armFactor = curve::CycloidArmFactor(r);
+  const bool otherSide = curve::RollsLeft(r);
   if (!v.SetLength(radius)) return kNoTangent;
   LdPoint2 n = otherSide ? LdPoint2{v.y, -v.x} : LdPoint2{-v.y, v.x};
   const LdPoint2 centre{base.x - n.x, base.y - n.y};
@@ -175,7 +175,7 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
   SelectedPen pen(win, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
                   static_cast<std::int16_t>(r.pen.c));
   const long double ppu = win.View().PixelsPerUnit().x;
-  const long double start = r.extra[0].x;
+  const long double start = curve::CycloidStart(r);
   FamilySweep family(win, r);
   std::uint16_t key = 0;
   for (int member = 0; member <= family.Last() && key == 0; ++member) {
@@ -220,8 +220,6 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
 
 std::int16_t SlopeRows(const ExmpRec& r) { return std::max<std::int16_t>(1, static_cast<std::int16_t>(r.rows)); }
 
-long double& SlopeMarkLength(ExmpRec& r) { return r.extra[3].z; }
-
 std::uint16_t DrawOdeDyDx(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags,
                           const StartDrawer& drawStart) {
   if (!win.IsValidIndex(i)) return 0;
@@ -249,10 +247,11 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   if (win.ProjectionCode != kRoleCurves || win.Dimension != 2 || mode <= 0 || n <= 1) return 0;
   const LdPoint2 upp = win.View().UnitsPerPixel();
   if (!win.Printing) {
-    SlopeMarkLength(r) = n * 0.001L * platform::ScreenCaps().horzRes * upp.x;
-    if (mode == 1) SlopeMarkLength(r) *= 0.5L;
+    exmp::FieldVectorLength(r) = n * 0.001L * platform::ScreenCaps().horzRes * upp.x;
+    if (mode == 1) exmp::FieldVectorLength(r) *= 0.5L;
   }
-  SelectedPen pen(win, dc, r.aux[0], static_cast<std::int16_t>(r.pen.b), static_cast<std::int16_t>(r.pen.c));
+  SelectedPen pen(win, dc, exmp::FieldColour(r), static_cast<std::int16_t>(r.pen.b),
+                  static_cast<std::int16_t>(r.pen.c));
   const LdRect& view = win.View().Limits();
   if (!MappingActive(win)) {
     r.domainLow = {view.xmin + kShrink, view.ymin + kShrink};
@@ -336,7 +335,7 @@ void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p,
     win.SetPointVariables({p.x, p.y, 0});
     if (!win.Evaluate(g) || g->value.re < kPositive) return;
   }
-  const long double markLength = SlopeMarkLength(r);
+  const long double markLength = exmp::FieldVectorLength(r);
   d = {d.x * markLength / len, d.y * markLength / len};
   const int mode = static_cast<std::int16_t>(r.fieldMode);
   if (mode == 1) {

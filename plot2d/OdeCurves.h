@@ -67,7 +67,5 @@ void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p,
                         std::int16_t style, const Draw2dFlags& flags);
 // The field's settings as a record holds them.
 std::int16_t SlopeRows(const ExmpRec& r);
-// World length of a mark as the field stores it.
-long double& SlopeMarkLength(ExmpRec& r);
 
 }  // namespace plot2d

@@ -14,7 +14,7 @@ constexpr long double kRadius = 2.4L;
 constexpr long double kSpeed = 0.3L;
 constexpr int kFactorEntries = kGroup * kGroup;
 
-int N(const ExmpRec& r) { return r.aux[0]; }
+int N(const ExmpRec& r) { return BodyCount(r); }
 
 LdPoint3 Add(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 LdPoint3 Sub(LdPoint3 a, LdPoint3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -26,7 +26,7 @@ bool IsValid(const ExmpRec& r) {
   const int n = N(r);
   return r.kind == kKind && n >= kMinBodies && n <= kMaxBodies && r.points.size() >= kBlockEntries &&
          r.values.size() >= kFactorEntries && r.screenPoints.size() >= static_cast<std::size_t>(kGroup) &&
-         r.defList.size() == static_cast<std::size_t>(n + 1) && r.aux[1] >= 0 && r.aux[1] <= n;
+         r.defList.size() == static_cast<std::size_t>(n + 1) && OriginIndex(r) >= 0 && OriginIndex(r) <= n;
 }
 
 void EnsureBuffers(ExmpRec& r) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "math/Geometry.h"
+#include "plot/ExmpKind.h"
 
 namespace platform {
 class Dc;
@@ -21,7 +22,7 @@ struct TraceMarks {
   LdPoint2 point{};  // the trace point P
   bool secants = false;
   bool tangents = false;
-  std::uint16_t kind = 201;  // the traced record's kind
+  std::uint16_t kind = kind::Explicit;  // the traced record's kind
   // A parametric trace whose first parameter lies below the second.
   bool parametersAscending = false;
   LdPoint2 secantPoint{};  // the secant's far point

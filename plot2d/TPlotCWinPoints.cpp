@@ -9,6 +9,7 @@
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
 #include "plot/PointExtraPen.h"
+#include "plot2d/CurveFields.h"
 #include "plot2d/LineRenderers.h"
 #include "plot2d/TPlotCWin.h"
 #include "tools/RecordDrawing.h"
@@ -51,7 +52,7 @@ void TPlotCWin::DrawPolarArc(platform::Dc& dc, std::int16_t i) {
   const ExprPtr x = along(OpCos);
   const ExprPtr y = along(OpSin);
   const records::SampledPen sampled{0, pen.Width()};
-  const std::int32_t samples = std::max<std::int32_t>(r.cuts[0], 1);
+  const std::int32_t samples = std::max<std::int32_t>(curve::ArcSamples(r), 1);
   SaveVariables();
   records::DrawSampledCurve(*this, dc, x.get(), y.get(), std::min(0.0L, a), std::max(0.0L, a), samples,
                             exmp::PointArcsDotted(r), sampled);

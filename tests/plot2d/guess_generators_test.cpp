@@ -58,7 +58,7 @@ TEST(GuessTexts, LogArgumentsAndAbsoluteForms) {
   EXPECT_EQ(Scripted({2, 0, 1, 1, 0, 0}).MakeLog(12).text, "1-log(2+x)/log(2)");
   EXPECT_EQ(Scripted({2, 1, 0, 1, 0, 1}).MakeLog(13).text, "0+log(abs(x-2))/log(2)");
   guess::Settings abs;
-  abs.flags[0] = true;
+  abs.Set(0, true);
   EXPECT_EQ(Scripted({2, 1, 1, 1, 1, 1, 0}, abs).MakeLog(11).text, "abs(1+log(x-2)/log(3))");
 }
 
@@ -66,7 +66,7 @@ TEST(GuessTexts, NoAbsoluteFormWithTheOptionOff) {
   SeedRandom(7);
   guess::Settings s;
   s.flags.fill(true);
-  s.flags[0] = false;
+  s.Set(0, false);
   s.minDegree = 1;
   s.maxDegree = 5;
   guess::Env env;
@@ -124,7 +124,7 @@ TEST(GuessTrig, SineViewWidensUntilTheWaveFits) {
 TEST(GuessPolynomial, RationalOfDegreeTwoHasOneAsymptote) {
   SeedRandom(3);
   guess::Settings s;
-  s.flags[2] = true;
+  s.Set(2, true);
   guess::Env env;
   env.rand = [] { return NextRandom(); };
   env.width = 500;

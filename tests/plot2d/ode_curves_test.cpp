@@ -224,7 +224,7 @@ TEST(SlopeField, HorizontalMarksTwiceTheStoredLength) {
   const std::int16_t i = AddField(win, "0", 4);
   const auto lines = win.Draw().LinesOf(win.Ink(i));
   ASSERT_FALSE(lines.empty());
-  const long double stored = plot2d::SlopeMarkLength(win.Example(i));
+  const long double stored = exmp::FieldVectorLength(win.Example(i));
   EXPECT_NEAR(stored, 15 * 0.001L * platform::ScreenCaps().horzRes * 0.05L / 2, 1e-12);
   const platform::Point centre = win.Pixel(0, 0);
   bool found = false;
@@ -318,7 +318,7 @@ TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
   QImage image(400, 300, platform::Bitmap::kFormat);
   platform::Dc dc(image);
   w.DrawExample(dc, static_cast<std::int16_t>(field));  // the field stores its mark length as it is drawn
-  const long double length = plot2d::SlopeMarkLength(w.Example(field));
+  const long double length = exmp::FieldVectorLength(w.Example(field));
   ASSERT_GT(length, 0);
   w.FileName = path;
   ASSERT_TRUE(w.WriteDocument());
@@ -330,7 +330,7 @@ TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
   EXPECT_EQ(back.Example(integral).lockInterval, 1);
   EXPECT_EQ(back.Example(integral).extra[5].x, 3);
   EXPECT_EQ(back.Example(integral).extra[5].y, 3);
-  EXPECT_EQ(plot2d::SlopeMarkLength(back.Example(field)), length);
+  EXPECT_EQ(exmp::FieldVectorLength(back.Example(field)), length);
 }
 
 }  // namespace
