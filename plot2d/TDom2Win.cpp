@@ -8,6 +8,8 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/TFnListDlg.h"
+#include "plot2d/CurveFields.h"
+#include "plot2d/GridRecordFields.h"
 #include "plot2d/MappingText.h"
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
@@ -84,13 +86,13 @@ TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : 
   LoadAccelerators(kDomainMenu);
   SettingsFileName = kDomainSettings;
   Exports().SetCreator(std::string(kCreator) + " v." + std::to_string(TPlot11Win::kSupportedVersion));
-  Ma2FileData = FileData;
-  Ma2FileData.filter = platform::LoadString(kStrMa2Filter);
-  Ma2FileData.defaultExtension = "ma2";
-  Ma2FileData.fileName = documentPath;
-  MazFileData = Ma2FileData;
-  MazFileData.filter = platform::LoadString(kStrMazFilter);
-  MazFileData.defaultExtension = "maz";
+  ma2FileData_ = FileData;
+  ma2FileData_.filter = platform::LoadString(kStrMa2Filter);
+  ma2FileData_.defaultExtension = "ma2";
+  ma2FileData_.fileName = documentPath;
+  mazFileData_ = ma2FileData_;
+  mazFileData_.filter = platform::LoadString(kStrMazFilter);
+  mazFileData_.defaultExtension = "maz";
   SetDefaultGrid();
   RedrawTrajectoryFrame = true;  // the range window follows a clicked trajectory
 }
@@ -112,17 +114,16 @@ void TDom2Win::SetupWindow() {
     Mode = kModeCursor;
     if (SettingsRead) {
       std::string labels;
-      ReadDomainSettings(Ini, Grid, RangeIni, labels);
+      ReadDomainSettings(Ini, grid_, rangeIni_, labels);
       if (labels.size() > kLabelsSplitAbove) {
         const auto four = mapping::SplitCommaList(labels, 4, kLabelLimit);
         Axes().SetName(0, four[0]);
         Axes().SetName(1, four[1]);
-        RangeLabels[0] = four[2];
-        RangeLabels[1] = four[3];
+        rangeLabels_[0] = four[2];
+        rangeLabels_[1] = four[3];
       }
     }
-    RangePlacement.width = RangeIni.width;
-    RangePlacement.height = RangeIni.height;
+    SetRangeSize(rangeIni_.width, rangeIni_.height);
     MakeDefaultDomain();
     if (Mode < kModeFirstStart || Mode > kModeLastStart) Mode = kModeCoordinates;
     MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
@@ -133,38 +134,38 @@ void TDom2Win::SetupWindow() {
   SetCaption(false);
 }
 
-bool TDom2Win::IsModified() { return TMap2Win::IsModified() || (RangeWindow != nullptr && RangeWindow->Modified); }
+bool TDom2Win::IsModified() { return TMap2Win::IsModified() || (RangeWindow() != nullptr && RangeWindow()->Modified); }
 
 bool TDom2Win::CanCloseDocument() {
-  if (RangeWindow != nullptr && RangeWindow->Modified) {
+  if (RangeWindow() != nullptr && RangeWindow()->Modified) {
     Modified = true;
-    RangeWindow->Modified = false;
+    RangeWindow()->Modified = false;
   }
   return TMap2Win::CanCloseDocument();
 }
 
 void TDom2Win::Destroy() {
   TRan2Win* rangeToClose = nullptr;
-  if (TRan2Win* range = RangeWindow) {
+  if (TRan2Win* range = RangeWindow()) {
     range->DetachDomain();
     range->Hide();
     rangeToClose = range;
-    RangeIni.background = range->ColorSlot[0];
+    rangeIni_.background = range->ColorSlot[0];
     const platform::WindowPlacement pl = range->GetPlacement();
-    if (pl.width > 0) RangeIni.width = ClipRangeSize(pl.width);
-    if (pl.height > 0) RangeIni.height = ClipRangeSize(pl.height);
-    RangeLabels[0] = range->Axes().Name(0);
-    RangeLabels[1] = range->Axes().Name(1);
+    if (pl.width > 0) rangeIni_.width = ClipRangeSize(pl.width);
+    if (pl.height > 0) rangeIni_.height = ClipRangeSize(pl.height);
+    rangeLabels_[0] = range->Axes().Name(0);
+    rangeLabels_[1] = range->Axes().Name(1);
     Fonts[0] = range->Fonts[1];
     Fonts[3] = range->Fonts[5];
   }
   StoreViewSettings();
-  std::string labels = Axes().Name(0) + "," + Axes().Name(1) + "," + RangeLabels[0] + "," + RangeLabels[1] + ",";
+  std::string labels = Axes().Name(0) + "," + Axes().Name(1) + "," + rangeLabels_[0] + "," + rangeLabels_[1] + ",";
   if (labels.size() > kDomainLabelsLimit) labels = "x,y,x,y,";
-  MappingGrid g = Grid;
+  MappingGrid g = grid_;
   if (LastUsed >= 1) g = GridOfRecords();
-  WriteDomainSettings(Ini, g, RangeIni, labels);
-  RangeWindow = nullptr;
+  WriteDomainSettings(Ini, g, rangeIni_, labels);
+  SetRangeWindow(nullptr);
   // The range window is never shown alone again: it goes with its domain.
   if (rangeToClose != nullptr && !rangeToClose->IsDestroyed()) rangeToClose->DestroyWindow();
   TMap2Win::Destroy();
@@ -173,7 +174,7 @@ void TDom2Win::Destroy() {
 // ---------------------------------------------------------------- document
 
 void TDom2Win::SelectFileData() {
-  platform::FileDialogOptions& data = complexMode ? MazFileData : Ma2FileData;
+  platform::FileDialogOptions& data = complexMode ? mazFileData_ : ma2FileData_;
   data.fileName = FileName;
   FileData = data;
 }
@@ -181,8 +182,8 @@ void TDom2Win::SelectFileData() {
 void TDom2Win::BuildFileName() {
   FileName = platform::LoadString(kStrDomain) + (complexMode ? ".maz" : ".ma2");
   Named = false;
-  Ma2FileData.fileName = FileName;
-  MazFileData.fileName = FileName;
+  ma2FileData_.fileName = FileName;
+  mazFileData_.fileName = FileName;
   SelectFileData();
 }
 
@@ -192,13 +193,13 @@ void TDom2Win::MakeGridRecords() {
     if (i < 0) return;
     ExmpRec& r = Example(i);
     r.pen.c = 0;
-    r.aux[1] = kGridMarker;
-    r.aux[4] = kGridSlotT;
+    gridrec::GridMarker(r) = kGridMarker;
+    curve::ParameterSlot(r) = kGridSlotT;
     r.sweepOn = 1;
     r.sweepSlot = kGridSlotK;
     r.visible = 1;
   }
-  SetGridRecords(Grid, true, true);
+  SetGridRecords(grid_, true, true);
 }
 
 void TDom2Win::SetGridRecords(const MappingGrid& g, bool showX, bool showY) {
@@ -243,11 +244,11 @@ MappingGrid TDom2Win::GridOfRecords() const {
 
 void TDom2Win::MakeDefaultDomain() {
   MakeGridRecords();
-  LdPoint2 size{Grid.max.x - Grid.min.x, Grid.max.y - Grid.min.y};
+  LdPoint2 size{grid_.max.x - grid_.min.x, grid_.max.y - grid_.min.y};
   if (std::fabs(size.x) < kSmallest) size.x = 1;
   if (std::fabs(size.y) < kSmallest) size.y = 1;
   View().SetBox(ViewBox{
-      {(Grid.min.x + Grid.max.x) / 2, (Grid.min.y + Grid.max.y) / 2}, {kMargin * size.x, kMargin * size.y}, true});
+      {(grid_.min.x + grid_.max.x) / 2, (grid_.min.y + grid_.max.y) / 2}, {kMargin * size.x, kMargin * size.y}, true});
   SetupView();
   for (std::int16_t i = 0; i <= std::min<std::int16_t>(LastUsed, 1); ++i) AddEquationCaption(i);
 }
@@ -255,18 +256,18 @@ void TDom2Win::MakeDefaultDomain() {
 void TDom2Win::NewFile() {
   ClearDocument();
   MappingIndex = -1;
-  SetMappingSetting(0);
+  MappingSetting = 0;
   MakeDefaultDomain();
   BuildFileName();
   UpdateMenuChecks(true);
-  if (TRan2Win* range = RangeWindow) {
+  if (TRan2Win* range = RangeWindow()) {
     range->AttachDomain(this);
     range->MappingIndex = -1;
   }
   Layers().SetBaseValid(false);
   Invalidate();
   SetCaption(false);
-  if (TRan2Win* range = RangeWindow) {
+  if (TRan2Win* range = RangeWindow()) {
     range->ComputeImages();
     range->SetRangeCaption();
     range->FreehandPaths.clear();
@@ -291,16 +292,16 @@ void TDom2Win::CmPlaneZ() { SetPlane(true); }
 bool TDom2Win::IsDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
-  if (r.aux[1] < 0 && i < 2) return false;
-  return (r.kind >= 201 && r.kind <= 212) || r.kind == kind::Series || r.kind == kind::ComplexMap ||
-         r.kind == kind::PlaneMap;
+  if (gridrec::GridMarker(r) < 0 && i < 2) return false;
+  return (r.kind >= kind::Explicit && r.kind <= kind::Recursion) || r.kind == kind::Series ||
+         r.kind == kind::ComplexMap || r.kind == kind::PlaneMap;
 }
 
 bool TDom2Win::SaveDocument() {
   const std::string keptX = Axes().Name(0);
   const std::string keptY = Axes().Name(1);
   std::optional<ExmpRec> kept0, kept1;
-  if (TRan2Win* range = RangeWindow) {
+  if (TRan2Win* range = RangeWindow()) {
     Axes().SetName(0, mapping::JoinLabels(keptX, range->Axes().Name(0), "x,x,"));
     Axes().SetName(1, mapping::JoinLabels(keptY, range->Axes().Name(1), "y,y,"));
     Fonts[0] = range->Fonts[1];
@@ -318,7 +319,7 @@ bool TDom2Win::SaveDocument() {
     Example(1) = std::move(*kept1);
     for (std::int16_t i = 0; i < 2; ++i) CompileGridRecord(i);
   }
-  if (saved && RangeWindow != nullptr) RangeWindow->SetRangeCaption();
+  if (saved && RangeWindow() != nullptr) RangeWindow()->SetRangeCaption();
   Axes().SetName(0, keptX);
   Axes().SetName(1, keptY);
   return saved;
@@ -327,7 +328,7 @@ bool TDom2Win::SaveDocument() {
 std::uint16_t TDom2Win::OpenDocument() {
   const std::uint16_t code = TMap2Win::OpenDocument();
   if (code != 0) return code;
-  TRan2Win* range = RangeWindow;
+  TRan2Win* range = RangeWindow();
   if (range != nullptr) range->SetRangeCaption();
   if (FileVersion >= kLabelsVersion) {
     for (int a = 0; a < 2; ++a) {
@@ -354,23 +355,22 @@ void TDom2Win::AfterLoad() {
   // count of 0 would divide by zero when the range view is fitted.
   for (std::int16_t i = 0; i < 2 && i <= LastUsed; ++i) {
     ExmpRec& r = Example(i);
-    if (r.aux[1] >= 0) continue;
+    if (gridrec::GridMarker(r) >= 0) continue;
     if (!MappingGrid::CountOk(std::abs(static_cast<int>(r.sweepSteps)))) r.sweepSteps = MappingGrid{}.divX;
     PrivatizeGridLetters(i);
   }
-  TRan2Win* range = RangeWindow;
+  TRan2Win* range = RangeWindow();
   if (range == nullptr) return;
   range->AttachDomain(this);
   range->MappingIndex = MappingIndex;
   if (FileVersion >= kRangeViewVersion) {
-    range->View().SetCentre({MappingValues()[0], MappingValues()[1]}, MappingValues()[2] > 0 ? MappingValues()[2] : 5.0L);
+    range->View().SetCentre({MappingValues[0], MappingValues[1]}, MappingValues[2] > 0 ? MappingValues[2] : 5.0L);
   }
   if (FileVersion >= kLabelsVersion && LastUsed >= 0) {
-    RangePlacement.width = ClipRangeSize(Example(0).misc1);
-    RangePlacement.height = ClipRangeSize(Example(0).misc2);
+    SetRangeSize(ClipRangeSize(gridrec::RangeWidth(Example(0))), ClipRangeSize(gridrec::RangeHeight(Example(0))));
   }
   if (range->IsCreated() && !range->IsDestroyed()) {
-    if (FileVersion >= kLabelsVersion) range->SetPlacement(RangePlacement.ToPlatform());
+    if (FileVersion >= kLabelsVersion) range->SetPlacement(RangePlacement().ToPlatform());
     if (FileVersion < kRangeViewVersion)
       range->ComputeImages();
     else
@@ -380,76 +380,82 @@ void TDom2Win::AfterLoad() {
 }
 
 void TDom2Win::StoreRangeSettings() {
-  TRan2Win* range = RangeWindow;
+  TRan2Win* range = RangeWindow();
   if (range == nullptr || LastUsed < 1) return;
   ExmpRec& r0 = Example(0);
   ExmpRec& r1 = Example(1);
   const platform::WindowPlacement pl = range->GetPlacement();
-  r0.misc1 = static_cast<std::uint16_t>(ClipRangeSize(pl.width > 0 ? pl.width : RangePlacement.width));
-  r0.misc2 = static_cast<std::uint16_t>(ClipRangeSize(pl.height > 0 ? pl.height : RangePlacement.height));
-  r0.aux[0] = range->Axes().Kind();
-  r0.aux[2] = range->Grid().Style();
-  r0.aux[3] = range->Axes().MaxTickCount();
-  r0.aux[5] = range->Labels().PiChar();
-  r0.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->Axes().PenWidth(), 0, 128));
-  r0.misc3 = static_cast<std::uint16_t>(range->Axes().PrintWidth());
-  r0.flags[0] = range->Axes().Shown() ? 1 : 0;
-  r0.flags[6] = range->Axes().TickMarks() ? 1 : 0;
-  r0.flags[7] = range->Axes().Arrows() ? 1 : 0;
-  r0.flags[8] = range->Axes().SolidArrows() ? 1 : 0;
-  r0.flags[10] = range->Axes().NamesShown() ? 1 : 0;
-  r0.cuts[0] = static_cast<std::uint16_t>(range->Labels().ScaleBits());
-  r0.cuts[1] = 0;
-  r0.extra[0] = {range->View().Centre().x, range->View().Centre().y, range->View().HalfWidth().x};
-  r0.extra[1] = {range->Axes().TickInterval().x, range->Axes().TickInterval().y, range->Steps().ZoomFactor()};
-  r0.extra[2].x = range->Steps().ScrollStep();
+  gridrec::RangeWidth(r0) = static_cast<std::uint16_t>(ClipRangeSize(pl.width > 0 ? pl.width : RangePlacement().width));
+  gridrec::RangeHeight(r0) =
+      static_cast<std::uint16_t>(ClipRangeSize(pl.height > 0 ? pl.height : RangePlacement().height));
+  gridrec::AxesKind(r0) = range->Axes().Kind();
+  gridrec::GridStyle(r0) = range->Grid().Style();
+  gridrec::MaxTickCount(r0) = range->Axes().MaxTickCount();
+  gridrec::PiChar(r0) = range->Labels().PiChar();
+  gridrec::AxesPenWidth(r0) = static_cast<std::uint16_t>(std::clamp<int>(range->Axes().PenWidth(), 0, 128));
+  gridrec::AxesPrintWidth(r0) = static_cast<std::uint16_t>(range->Axes().PrintWidth());
+  gridrec::AxesShown(r0) = range->Axes().Shown() ? 1 : 0;
+  gridrec::TickMarks(r0) = range->Axes().TickMarks() ? 1 : 0;
+  gridrec::AxisArrows(r0) = range->Axes().Arrows() ? 1 : 0;
+  gridrec::SolidArrows(r0) = range->Axes().SolidArrows() ? 1 : 0;
+  gridrec::AxisNamesShown(r0) = range->Axes().NamesShown() ? 1 : 0;
+  gridrec::SetScaleBits(r0, range->Labels().ScaleBits());
+  gridrec::View(r0) = {range->View().Centre().x, range->View().Centre().y, range->View().HalfWidth().x};
+  gridrec::TicksAndZoom(r0) = {range->Axes().TickInterval().x, range->Axes().TickInterval().y, range->Steps().ZoomFactor()};
+  gridrec::ScrollStep(r0) = range->Steps().ScrollStep();
   // The view's height beside its centre and width, so that a fitted view,
   // whose proportions are those of the grid's image, comes back as it was.
-  r0.extra[2].y = range->View().HalfWidth().y;
+  gridrec::HalfHeight(r0) = range->View().HalfWidth().y;
   std::array<std::uint32_t, 5> colours{};
   for (int k = 0; k < 5; ++k)
     colours[static_cast<std::size_t>(k)] =
         range->GetColor(range->ColorSlot[static_cast<std::size_t>(kRangeColourSlots[k])]);
-  PutColours(r0.extra[3], colours);
-  r1.aux[0] = range->Labels().Decimals(0);
-  r1.aux[2] = range->Labels().Decimals(1);
-  r1.aux[3] = range->Labels().MinusChar();
-  r1.aux[5] = range->Labels().BoxSlot();
-  r1.listCount = static_cast<std::uint16_t>(std::clamp<int>(range->Grid().PenWidth(), 0, 128));
-  r1.misc3 = static_cast<std::uint16_t>(range->Grid().PrintWidth());
-  r1.flags[0] = range->Labels().Opaque() ? 1 : 0;
-  r1.flags[6] = range->Labels().MinusSignOn() ? 1 : 0;
-  r1.flags[7] = range->Labels().InPi(0) ? 1 : 0;
-  r1.flags[8] = range->Labels().InPi(1) ? 1 : 0;
-  r1.cuts[0] = static_cast<std::uint16_t>(range->Axes().MarkSize());
-  r1.cuts[1] = 0;
+  PutColours(gridrec::Colours(r0), colours);
+  gridrec::LabelDecimalsX(r1) = range->Labels().Decimals(0);
+  gridrec::LabelDecimalsY(r1) = range->Labels().Decimals(1);
+  gridrec::MinusChar(r1) = range->Labels().MinusChar();
+  gridrec::LabelBoxSlot(r1) = range->Labels().BoxSlot();
+  gridrec::GridPenWidth(r1) = static_cast<std::uint16_t>(std::clamp<int>(range->Grid().PenWidth(), 0, 128));
+  gridrec::GridPrintWidth(r1) = static_cast<std::uint16_t>(range->Grid().PrintWidth());
+  gridrec::OpaqueLabels(r1) = range->Labels().Opaque() ? 1 : 0;
+  gridrec::MinusSignOn(r1) = range->Labels().MinusSignOn() ? 1 : 0;
+  gridrec::PiLabelsX(r1) = range->Labels().InPi(0) ? 1 : 0;
+  gridrec::PiLabelsY(r1) = range->Labels().InPi(1) ? 1 : 0;
+  gridrec::SetMarkSize(r1, range->Axes().MarkSize());
 }
 
+namespace {
+// A stored positive real replaces the setting; a zero or damaged one leaves it.
+void TakePositive(long double stored, long double& setting) {
+  if (std::isfinite(stored) && stored > 0) setting = stored;
+}
+}  // namespace
+
 void TDom2Win::LoadRangeSettings() {
-  TRan2Win* range = RangeWindow;
+  TRan2Win* range = RangeWindow();
   if (range == nullptr || LastUsed < 1) return;
   ExmpRec& r0 = Example(0);
   ExmpRec& r1 = Example(1);
-  range->Axes().SetKind(r0.aux[0]);
-  range->Grid().SetStyle(r0.aux[2]);
-  range->Axes().SetMaxTickCount(r0.aux[3] > 0 ? r0.aux[3] : range->Axes().MaxTickCount());
-  range->Labels().SetPiChar(r0.aux[5]);
-  range->Axes().SetPenWidth(static_cast<std::int16_t>(r0.listCount));
-  range->Axes().SetPrintWidth(static_cast<std::int16_t>(r0.misc3));
-  range->Axes().SetShown(r0.flags[0] != 0);
-  range->Axes().SetTickMarks(r0.flags[6] != 0);
-  range->Axes().SetArrows(r0.flags[7] != 0);
-  range->Axes().SetSolidArrows(r0.flags[8] != 0);
-  range->Axes().SetNamesShown(r0.flags[10] != 0);
-  range->Labels().SetScaleBits(static_cast<std::int16_t>(r0.cuts[0]));
-  if (std::isfinite(r0.extra[1].x) && r0.extra[1].x > 0) range->Axes().SetTickInterval({r0.extra[1].x, range->Axes().TickInterval().y});
-  if (std::isfinite(r0.extra[1].y) && r0.extra[1].y > 0) range->Axes().SetTickInterval({range->Axes().TickInterval().x, r0.extra[1].y});
-  if (std::isfinite(r0.extra[1].z) && r0.extra[1].z > 0) range->Steps().SetZoomFactor(r0.extra[1].z);
-  if (std::isfinite(r0.extra[2].x) && r0.extra[2].x > 0) range->Steps().SetScrollStep(r0.extra[2].x);
+  range->Axes().SetKind(gridrec::AxesKind(r0));
+  range->Grid().SetStyle(gridrec::GridStyle(r0));
+  range->Axes().SetMaxTickCount(gridrec::MaxTickCount(r0) > 0 ? gridrec::MaxTickCount(r0) : range->Axes().MaxTickCount());
+  range->Labels().SetPiChar(gridrec::PiChar(r0));
+  range->Axes().SetPenWidth(static_cast<std::int16_t>(gridrec::AxesPenWidth(r0)));
+  range->Axes().SetPrintWidth(static_cast<std::int16_t>(gridrec::AxesPrintWidth(r0)));
+  range->Axes().SetShown(gridrec::AxesShown(r0) != 0);
+  range->Axes().SetTickMarks(gridrec::TickMarks(r0) != 0);
+  range->Axes().SetArrows(gridrec::AxisArrows(r0) != 0);
+  range->Axes().SetSolidArrows(gridrec::SolidArrows(r0) != 0);
+  range->Axes().SetNamesShown(gridrec::AxisNamesShown(r0) != 0);
+  range->Labels().SetScaleBits(gridrec::ScaleBits(r0));
+  TakePositive(gridrec::TicksAndZoom(r0).x, range->Axes().TickInterval().x);
+  TakePositive(gridrec::TicksAndZoom(r0).y, range->Axes().TickInterval().y);
+  TakePositive(gridrec::TicksAndZoom(r0).z, range->Steps().ZoomFactor());
+  TakePositive(gridrec::ScrollStep(r0), range->Steps().ScrollStep());
   // Files without the height (it is zero there) keep the view's own aspect.
-  if (const long double hy = r0.extra[2].y; std::isfinite(hy) && hy > 0)
+  if (const long double hy = gridrec::HalfHeight(r0); std::isfinite(hy) && hy > 0)
     range->View().SetBox({range->View().Centre(), {range->View().HalfWidth().x, hy}, true});
-  const std::array<std::uint32_t, 5> colours = GetColours(r0.extra[3]);
+  const std::array<std::uint32_t, 5> colours = GetColours(gridrec::Colours(r0));
   for (int k = 0; k < 5; ++k) {
     // A colour goes back to the first slot of the table that holds it.
     for (int index = 0; index < kColorCount; ++index) {
@@ -458,37 +464,31 @@ void TDom2Win::LoadRangeSettings() {
       break;
     }
   }
-  range->Labels().SetDecimals(0, r1.aux[0]);
-  range->Labels().SetDecimals(1, r1.aux[2]);
-  range->Labels().SetMinusChar(r1.aux[3]);
-  range->Labels().SetBoxSlot(r1.aux[5]);
-  range->Grid().SetPenWidth(static_cast<std::int16_t>(r1.listCount));
-  range->Grid().SetPrintWidth(static_cast<std::int16_t>(r1.misc3));
-  range->Labels().SetOpaque(r1.flags[0] != 0);
-  range->Labels().SetMinusSignOn(r1.flags[6] != 0);
-  range->Labels().SetInPi(0, r1.flags[7] != 0);
-  range->Labels().SetInPi(1, r1.flags[8] != 0);
-  range->Axes().SetMarkSize(static_cast<std::int16_t>(r1.cuts[0]));
-  // The fields mean nothing to the grid records themselves.
-  for (ExmpRec* r : {&r0, &r1}) {
-    r->misc1 = r->misc2 = r->misc3 = r->listCount = 0;
-    r->aux[0] = r->aux[2] = r->aux[3] = r->aux[5] = 0;
-    r->flags[0] = r->flags[6] = r->flags[7] = r->flags[8] = r->flags[10] = 0;
-    r->cuts = {};
-    r->extra[0] = r->extra[1] = r->extra[2] = r->extra[3] = {};
-  }
+  range->Labels().SetDecimals(0, gridrec::LabelDecimalsX(r1));
+  range->Labels().SetDecimals(1, gridrec::LabelDecimalsY(r1));
+  range->Labels().SetMinusChar(gridrec::MinusChar(r1));
+  range->Labels().SetBoxSlot(gridrec::LabelBoxSlot(r1));
+  range->Grid().SetPenWidth(static_cast<std::int16_t>(gridrec::GridPenWidth(r1)));
+  range->Grid().SetPrintWidth(static_cast<std::int16_t>(gridrec::GridPrintWidth(r1)));
+  range->Labels().SetOpaque(gridrec::OpaqueLabels(r1) != 0);
+  range->Labels().SetMinusSignOn(gridrec::MinusSignOn(r1) != 0);
+  range->Labels().SetInPi(0, gridrec::PiLabelsX(r1) != 0);
+  range->Labels().SetInPi(1, gridrec::PiLabelsY(r1) != 0);
+  range->Axes().SetMarkSize(gridrec::MarkSize(r1));
+  gridrec::ClearRangeFields(r0);
+  gridrec::ClearRangeFields(r1);
   range->SetupView();
 }
 
 // ---------------------------------------------------------------- the range follows
 
 void TDom2Win::RepaintRange() {
-  if (TRan2Win* range = RangeWindow; range != nullptr && !range->IsDestroyed()) range->RepaintImage(1);
+  if (TRan2Win* range = RangeWindow(); range != nullptr && !range->IsDestroyed()) range->RepaintImage(1);
 }
 
 void TDom2Win::SetCurrentItem(std::int16_t i) {
   MappingIndex = i;
-  if (TRan2Win* range = RangeWindow) {
+  if (TRan2Win* range = RangeWindow()) {
     range->MappingIndex = i;
     range->ComputeImages();
     range->RepaintImage(1);
@@ -512,13 +512,13 @@ void TDom2Win::RemoveItemSymbols() {
 }
 
 void TDom2Win::AddMarker(const FreehandPtRec& r) {
-  if (TRan2Win* range = RangeWindow) range->AppendImageMarker(r);
+  if (TRan2Win* range = RangeWindow()) range->AppendImageMarker(r);
 }
 
 void TDom2Win::SyncMarkers() { CopyMarkersToRange(); }
 
 void TDom2Win::CopyMarkersToRange() {
-  TRan2Win* range = RangeWindow;
+  TRan2Win* range = RangeWindow();
   if (range == nullptr) return;
   range->FreehandPaths.clear();
   for (const FreehandPtRec& r : FreehandPaths) range->AppendImageMarker(r);
@@ -530,7 +530,7 @@ void TDom2Win::ClearFreehandAndRedraw() {
     Layers().SetCompositeValid(false);
     Invalidate();
   }
-  if (TRan2Win* range = RangeWindow) {
+  if (TRan2Win* range = RangeWindow()) {
     range->FreehandPaths.clear();
     range->RepaintImage(0);
   }
@@ -549,11 +549,11 @@ void TDom2Win::CmNewMapping() {
   CompileExample(i);
   AddEquationCaption(i);
   MappingIndex = i;
-  if (TRan2Win* range = RangeWindow) range->MappingIndex = i;
+  if (TRan2Win* range = RangeWindow()) range->MappingIndex = i;
   RefreshToolDialogs(true);
   Modified = true;
   CopyMarkersToRange();
-  if (TRan2Win* range = RangeWindow) {
+  if (TRan2Win* range = RangeWindow()) {
     range->ComputeImages();
     range->RepaintImage(1);
   }
@@ -616,13 +616,13 @@ void TDom2Win::ShowJacobian(LdPoint2 p) {
   const std::string text = JacobianText(p);
   if (text.empty()) return;
   const std::string title = platform::LoadString(kStrJacobianTitle) + " [" + FileNamePart() + "]";
-  if (!JacobianWindow) {
+  if (!jacobianWindow_) {
     auto* w = new TTextWin(this, title, kJacobianFile, kJacobianText, kReadoutFontSlot);
     w->SetDeleteOnClose(false);
     w->Create();
-    JacobianWindow = w;
+    jacobianWindow_ = w;
   }
-  TTextWin* w = JacobianWindow.Get();
+  TTextWin* w = jacobianWindow_.Get();
   w->SetTitle(title);
   w->SetText(text);
   w->Show();
@@ -672,13 +672,13 @@ void TDom2Win::CmTable() {
   if (!text) return;
   const std::string name = platform::LoadString(kStrTableName);
   const std::string title = name + " " + platform::LoadString(kStrTable);
-  if (!TableWindow) {
+  if (!tableWindow_) {
     auto* w = new TTextWin(this, title, name + ".txt", std::string(), kReadoutFontSlot);
     w->SetDeleteOnClose(false);
     w->Create();
-    TableWindow = w;
+    tableWindow_ = w;
   }
-  TTextWin* w = TableWindow.Get();
+  TTextWin* w = tableWindow_.Get();
   w->SetText(*text);
   w->Show();
   w->Hidden = false;
@@ -705,22 +705,24 @@ void TDom2Win::EvRButtonDown(platform::Point p) {
 }
 
 void TDom2Win::TrackCursor(platform::Point p) {
-  CursorShown = true;
-  auto show = [this](platform::Point q) {
-    PixelToWorldPoint(q, CursorPoint);
-    if (TRan2Win* range = RangeWindow) range->SetMarker(CursorPoint, CursorShown);
+  bool shown = true;
+  auto show = [this, &shown](platform::Point q) {
+    LdPoint2 w = CursorPoint();
+    PixelToWorldPoint(q, w);
+    SetCursor(w, shown);
+    if (TRan2Win* range = RangeWindow()) range->SetMarker(w, shown);
     RepaintImage(0);
   };
   show(p);
   const platform::Point end = platform::TrackLeftDrag(*this, p, show);
-  CursorShown = false;
+  shown = false;
   show(end);
 }
 
 void PairMappingWindows(TDom2Win& domain, TRan2Win& range, bool zPlane) {
   domain.complexMode = zPlane;
   domain.BuildNameTables();
-  domain.RangeWindow = &range;
+  domain.SetRangeWindow(&range);
   range.AttachDomain(&domain);
-  range.Placement = domain.RangePlacement;
+  range.Placement = domain.RangePlacement();
 }

@@ -38,7 +38,7 @@ class TDom2Win : public TMap2Win {
   void NewFile();
   void BuildFileName();
   void MakeDefaultDomain();
-  void SetDefaultGrid() { Grid = MappingGrid{}; }
+  void SetDefaultGrid() { grid_ = MappingGrid{}; }
   // Records 0 and 1 from the grid (x = const lines, then y = const).
   void MakeGridRecords();
   // The grid as records 0 and 1 hold it.
@@ -78,17 +78,16 @@ class TDom2Win : public TMap2Win {
   void CmPlaneXY();
   void CmPlaneZ();
 
-  // ---- state
-  platform::FileDialogOptions Ma2FileData;
-  platform::FileDialogOptions MazFileData;
-  MappingGrid Grid;
-  platform::WindowRef<TTextWin> JacobianWindow;
-  platform::WindowRef<TTextWin> TableWindow;
-  // Labels of the range window's axes as the settings file gave them.
-  std::string RangeLabels[2];
-
-  // The range settings the settings file holds (read at set-up).
-  DomainRangeSettings RangeIni;
+  // The grid a new document starts with, as the settings file holds it.
+  const MappingGrid& Grid() const { return grid_; }
+  void SetGrid(const MappingGrid& g) { grid_ = g; }
+  // The text windows of the Jacobian readout and of the mapping table.
+  TTextWin* JacobianWindow() const { return jacobianWindow_.Get(); }
+  TTextWin* TableWindow() const { return tableWindow_.Get(); }
+  // The range settings the settings file holds (read at set-up), and the
+  // labels of the range window's axes it gave.
+  const DomainRangeSettings& RangeIni() const { return rangeIni_; }
+  const std::string& RangeLabel(int axis) const { return rangeLabels_[axis]; }
 
   // The document holds the range window's view and settings too: a change
   // there is a change of the document.
@@ -111,6 +110,14 @@ class TDom2Win : public TMap2Win {
   // and back.
   void StoreRangeSettings();
   void LoadRangeSettings();
+
+  platform::FileDialogOptions ma2FileData_;
+  platform::FileDialogOptions mazFileData_;
+  MappingGrid grid_;
+  platform::WindowRef<TTextWin> jacobianWindow_;
+  platform::WindowRef<TTextWin> tableWindow_;
+  std::string rangeLabels_[2];
+  DomainRangeSettings rangeIni_;
 };
 
 // Links the two windows the launcher made for a mapping document of the

@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/Stroke.h"
+#include "plot2d/CurveFields.h"
 #include "plot2d/MappingText.h"
 #include "plot2d/TDom2Win.h"
 
@@ -32,9 +33,6 @@ constexpr int kCursorSize = 7;
 // The series' fields in the record.
 std::int16_t FirstIndex(const ExmpRec& r) { return static_cast<std::int16_t>(r.divisions[0]); }
 std::int16_t LastIndex(const ExmpRec& r) { return static_cast<std::int16_t>(r.divisions[1]); }
-bool PlotsPoints(const ExmpRec& r) { return r.flags[7] != 0; }
-bool ConnectsPoints(const ExmpRec& r) { return r.flags[11] != 0; }
-std::int16_t PointSize(const ExmpRec& r) { return r.aux[0]; }
 }  // namespace
 
 KV_DEFINE_COMMANDS(TMap2Win) = {
@@ -57,8 +55,8 @@ TMap2Win::TMap2Win(platform::Window* parent, const std::string& documentPath) : 
   Placement.y = CaptionMenuH + NextRandom() % kPlacementSpreadY;
   Placement.width = half * 4 / 5;
   Placement.height = half * 4 / 5;
-  RangePlacement = Placement;
-  RangePlacement.x = Placement.x + half;
+  rangePlacement_ = Placement;
+  rangePlacement_.x = Placement.x + half;
 }
 
 TMap2Win::~TMap2Win() = default;
@@ -69,20 +67,20 @@ void TMap2Win::Destroy() {
 }
 
 void TMap2Win::SetViewCentre(long double cx, long double cy, long double hx) {
-  if (TPlot11Win* d = Domain()) d->SetMappingSetting(1);
+  if (TPlot11Win* d = Domain()) d->MappingSetting = 1;
   TPlotEWin::SetViewCentre(cx, cy, hx);
 }
 
 void TMap2Win::SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) {
-  if (TPlot11Win* d = Domain()) d->SetMappingSetting(1);
+  if (TPlot11Win* d = Domain()) d->MappingSetting = 1;
   TPlotEWin::SetViewLimits(cx, cy, hx, hy, freeAspect);
 }
 
 void TMap2Win::SetupView() {
   TPlotEWin::SetupView();
-  if (!IsRangeWindow || DomainWindow == nullptr) return;
+  if (!isRangeWindow_ || domainWindow_ == nullptr) return;
   TPlot11Win& d = *Domain();
-  d.SetMappingValues({View().Centre().x, View().Centre().y, View().HalfWidth().x});
+  d.MappingValues = {View().Centre().x, View().Centre().y, View().HalfWidth().x};
 }
 
 // ---------------------------------------------------------------- range view
@@ -96,7 +94,7 @@ bool TMap2Win::ComputeImages() {
     const ExmpRec& r0 = Example(0);
     const ExmpRec& r1 = Example(1);
     LdRect box{r0.sweepFrom, r0.sweepTo, r0.domainLow.x, r0.domainHigh.x};
-    if (domain->MappingSetting() == 1) box = domain->View().Limits();
+    if (domain->MappingSetting == 1) box = domain->View().Limits();
     SaveVariables();
     fit =
         mapping::FitGridImage(box, std::abs(static_cast<int>(r0.sweepSteps)), std::abs(static_cast<int>(r1.sweepSteps)),
@@ -110,13 +108,13 @@ bool TMap2Win::ComputeImages() {
 }
 
 void TMap2Win::CmFillRange() {
-  if (TPlot11Win* d = Domain(); d != nullptr && IsRangeWindow) d->SetMappingSetting(0);
+  if (TPlot11Win* d = Domain(); d != nullptr && isRangeWindow_) d->MappingSetting = 0;
   ComputeImages();
   RepaintImage(1);
 }
 
 void TMap2Win::SetCaption(bool busy, std::string_view extra) {
-  if (IsRangeWindow && !busy && DomainWindow != nullptr)
+  if (isRangeWindow_ && !busy && domainWindow_ != nullptr)
     SetRangeCaption();
   else
     TPlotEWin::SetCaption(busy, extra);
@@ -142,10 +140,10 @@ bool TMap2Win::MapPoint(LdPoint2& p) {
 
 void TMap2Win::SetMarker(LdPoint2 p, bool shown) {
   if (MapPoint(p)) {
-    CursorPoint = p;
-    CursorShown = shown;
+    cursorPoint_ = p;
+    cursorShown_ = shown;
   } else {
-    CursorShown = false;
+    cursorShown_ = false;
   }
   RepaintImage(0);
 }
@@ -167,11 +165,11 @@ void TMap2Win::AppendImageMarker(const FreehandPtRec& r) {
 
 std::uint16_t TMap2Win::DrawOverlays(platform::Dc& dc) {
   const std::uint16_t code = TPlotEWin::DrawOverlays(dc);
-  if (CursorShown) {
+  if (cursorShown_) {
     const platform::Pen pen =
         platform::Pen::Make(platform::PenStyle::Solid, 1, ResolveColor(ColorSlot[kSlotCursor], false));
     const platform::Pen old = dc.SelectPen(pen);
-    DrawMarker(dc, CursorPoint, kCursorShape, kCursorSize);
+    DrawMarker(dc, cursorPoint_, kCursorShape, kCursorSize);
     dc.SelectPen(old);
   }
   return code;
@@ -201,9 +199,9 @@ void TMap2Win::CmSeries() {
   ExmpRec& r = Example(i);
   r.divisions[0] = 1;
   r.divisions[1] = 17;
-  r.flags[11] = 1;  // connect
-  r.flags[7] = 0;   // no points
-  r.aux[0] = 3;
+  exmp::JoinByte(r) = 1;
+  exmp::PointStyleByte(r) = 0;
+  exmp::SeriesPointSize(r) = 3;
   r.pen.a = static_cast<std::uint16_t>(LineStyle(CurrentLine));
   if (!RunEquationDialog(i)) return;
   ++CurrentLine;
@@ -235,7 +233,7 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
 
   ComplexLd sum{0, 0};
   LdPoint2 start{0, 0};
-  if (EvalExample(start) && PointInView(start) && ConnectsPoints(r)) stroke.Add(start);
+  if (EvalExample(start) && PointInView(start) && curve::SeriesJoined(r)) stroke.Add(start);
   for (int n = FirstIndex(r); n <= LastIndex(r); ++n) {
     VariableSlot(slot) = ComplexLd{static_cast<long double>(n), 0};
     if (!Evaluate(term)) break;
@@ -246,11 +244,11 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
       stroke.Lift();
       continue;
     }
-    if (PlotsPoints(r)) {
+    if (curve::SeriesPointsShown(r)) {
       stroke.Flush();
-      PlotPixel(dc, p, colour, PointSize(r));
+      PlotPixel(dc, p, colour, curve::SeriesPointSize(r));
     }
-    if (ConnectsPoints(r)) stroke.Add(p);
+    if (curve::SeriesJoined(r)) stroke.Add(p);
   }
   stroke.Finish();
   const std::uint16_t key = static_cast<std::uint16_t>(KeyPressed());

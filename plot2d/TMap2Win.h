@@ -61,20 +61,42 @@ class TMap2Win : public TPlotEWin {
   // variables left as they were; false where the mapping is undefined.
   bool MapPoint(LdPoint2& p);
   // The domain window of the pair (this window for the domain itself).
-  virtual TDom2Win* Domain() { return DomainWindow; }
+  virtual TDom2Win* Domain() { return domainWindow_; }
 
-  TDom2Win* DomainWindow = nullptr;
-  TRan2Win* RangeWindow = nullptr;
-  WinPlacementRec RangePlacement;
-  bool CursorShown = false;
-  LdPoint2 CursorPoint{};
-  // Set only in a range window.
-  bool IsRangeWindow = false;
+  // The pair: a range window's domain, a domain's range window (null while
+  // apart).
+  TDom2Win* DomainWindow() const { return domainWindow_; }
+  TRan2Win* RangeWindow() const { return rangeWindow_; }
+  void SetRangeWindow(TRan2Win* range) { rangeWindow_ = range; }
+  // Where the domain puts its range window.
+  const WinPlacementRec& RangePlacement() const { return rangePlacement_; }
+  // The cursor mark and whether it shows.
+  LdPoint2 CursorPoint() const { return cursorPoint_; }
+  bool CursorShown() const { return cursorShown_; }
+  bool IsRangeWindow() const { return isRangeWindow_; }
 
  protected:
+  void SetDomainWindow(TDom2Win* domain) { domainWindow_ = domain; }
+  void SetRangeSize(std::int32_t width, std::int32_t height) {
+    rangePlacement_.width = width;
+    rangePlacement_.height = height;
+  }
+  void SetCursor(LdPoint2 p, bool shown) {
+    cursorPoint_ = p;
+    cursorShown_ = shown;
+  }
+  void MarkAsRangeWindow() { isRangeWindow_ = true; }
   void Destroy() override;
   void CmFillRange();
   void CmPointZ();
   void CmSeries();
   void CeSeries(platform::CommandEnabler& ce);
+
+ private:
+  TDom2Win* domainWindow_ = nullptr;
+  TRan2Win* rangeWindow_ = nullptr;
+  WinPlacementRec rangePlacement_;
+  bool cursorShown_ = false;
+  LdPoint2 cursorPoint_{};
+  bool isRangeWindow_ = false;
 };

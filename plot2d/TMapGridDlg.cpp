@@ -20,10 +20,7 @@ TMapGridDlg::TMapGridDlg(platform::Window* parent, TDom2Win& owner) : TDlg(paren
 void TMapGridDlg::SetupWindow() {
   TDlg::SetupWindow();
   const MappingGrid g = owner_.GridOfRecords();
-  GridMin = g.min;
-  GridMax = g.max;
-  CellsX = g.divX;
-  CellsY = g.divY;
+  grid_ = g;
   SetText(kIdXMin, owner_.FormatNumber(g.min.x));
   SetText(kIdXMax, owner_.FormatNumber(g.max.x));
   SetText(kIdYMin, owner_.FormatNumber(g.min.y));
@@ -40,12 +37,12 @@ void TMapGridDlg::SetupWindow() {
 void TMapGridDlg::Command(int id) {
   if (id != kIdColourX && id != kIdColourY) return;
   owner_.ChooseColor(id == kIdColourX ? kSlotX : kSlotY);
-  ColourChanged = true;
+  colourChanged_ = true;
 }
 
 std::uint16_t TMapGridDlg::ReadEdits() {
   std::uint16_t code = 0;
-  long double* targets[4] = {&GridMin.x, &GridMax.x, &GridMin.y, &GridMax.y};
+  long double* targets[4] = {&grid_.min.x, &grid_.max.x, &grid_.min.y, &grid_.max.y};
   const int ids[4] = {kIdXMin, kIdXMax, kIdYMin, kIdYMax};
   for (int k = 0; k < 4 && code == 0; ++k) {
     std::string text = GetText(ids[k]);
@@ -60,11 +57,11 @@ std::uint16_t TMapGridDlg::ReadEdits() {
   if (!MappingGrid::CountOk(static_cast<int>(std::clamp(x, -1L, 1000L))) ||
       !MappingGrid::CountOk(static_cast<int>(std::clamp(y, -1L, 1000L))))
     return kCodeOutOfRange;
-  CellsX = static_cast<std::int16_t>(x);
-  CellsY = static_cast<std::int16_t>(y);
+  grid_.divX = static_cast<std::int16_t>(x);
+  grid_.divY = static_cast<std::int16_t>(y);
   if (code != 0) return code;
   // A reversed or empty box would give a grid the settings file refuses.
-  if (GridMax.x < GridMin.x + kSmallest || GridMax.y < GridMin.y + kSmallest) return kCodeInconsistent;
+  if (grid_.max.x < grid_.min.x + kSmallest || grid_.max.y < grid_.min.y + kSmallest) return kCodeInconsistent;
   return 0;
 }
 
@@ -74,13 +71,8 @@ bool TMapGridDlg::CanClose() {
     owner_.MessageById(code);
     return false;
   }
-  MappingGrid g;
-  g.min = GridMin;
-  g.max = GridMax;
-  g.divX = CellsX;
-  g.divY = CellsY;
-  owner_.Grid = g;
-  owner_.SetGridRecords(g, GetCheck(kIdShowX) != 0, GetCheck(kIdShowY) != 0);
-  if (ColourChanged) owner_.HideColorWindow();
+  owner_.SetGrid(grid_);
+  owner_.SetGridRecords(grid_, GetCheck(kIdShowX) != 0, GetCheck(kIdShowY) != 0);
+  if (colourChanged_) owner_.HideColorWindow();
   return TDlg::CanClose();
 }

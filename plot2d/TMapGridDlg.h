@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "math/Geometry.h"
+#include "plot2d/DomainSettings.h"
 #include "shell/TDlg.h"
 
 class TDom2Win;
@@ -30,11 +31,8 @@ class TMapGridDlg : public TDlg {
   // Reads and checks the six edits: 0, or the code of the message to show.
   std::uint16_t ReadEdits();
 
-  LdPoint2 GridMin{};
-  LdPoint2 GridMax{};
-  std::int16_t CellsX = 0;
-  std::int16_t CellsY = 0;
-  bool ColourChanged = false;
+  // The grid as the edits last read it.
+  const MappingGrid& Grid() const { return grid_; }
 
  protected:
   void SetupWindow() override;
@@ -43,4 +41,6 @@ class TMapGridDlg : public TDlg {
 
  private:
   TDom2Win& owner_;
+  MappingGrid grid_;
+  bool colourChanged_ = false;
 };

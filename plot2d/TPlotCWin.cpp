@@ -8,12 +8,17 @@
 #include "plot2d/CurveFields.h"
 #include "plot2d/NewCurveKinds.h"
 #include "tools/PlotDocument.h"
+#include "tools/TExtrDlg.h"
+#include "tools/TInterCCDlg.h"
 #include "tools/TIntervalDlgs.h"
 #include "tools/TLineDlg.h"
 #include "tools/TRoulDlg.h"
 #include "tools/TSectionDlg.h"
+#include "tools/TShadeDlg.h"
 #include "tools/TSurfDlg.h"
+#include "tools/TTraceDlg.h"
 #include "tools/TTransformDlg.h"
+#include "tools/TZeroDlg.h"
 
 KV_DEFINE_COMMANDS(TPlotCWin) = {
     {platform::CommandRange{kCmExplicit, kCmSegmentRT}, &TPlotCWin::CmNewCurve, &TPlotCWin::CeNewCurve},
@@ -54,25 +59,25 @@ TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) 
   // The colour window's titles of the trace tools' slots.
   ColorSlotIdB[kTangentSlot] = kStrTangent;
   ColorSlotIdB[kSecantSlot] = kStrSecants;
-  Overlay.trace = [this](TraceMarks& marks) { return ReadTraceMarks(marks); };
-  Overlay.ivpSystem = [this](LdPoint2& start) { return ReadIvpStart(0, start); };
-  Overlay.ivpSlope = [this](LdPoint2& start) { return ReadIvpStart(1, start); };
-  Overlay.trajectoryTrace = [this](TrajectoryMarks& marks) { return ReadTrajectoryMarks(marks); };
+  overlay_.trace = [this](TraceMarks& marks) { return ReadTraceMarks(marks); };
+  overlay_.ivpSystem = [this](LdPoint2& start) { return ReadIvpStart(0, start); };
+  overlay_.ivpSlope = [this](LdPoint2& start) { return ReadIvpStart(1, start); };
+  overlay_.trajectoryTrace = [this](TrajectoryMarks& marks) { return ReadTrajectoryMarks(marks); };
 }
 
 TPlotCWin::~TPlotCWin() = default;
 
 void TPlotCWin::UpdateMenuChecks(bool redraw) {
   auto* frame = dynamic_cast<platform::FrameWindow*>(this);
-  CheckMenuCommand(frame, kCmMouseData, MouseDataRecord >= 0);
-  CheckMenuCommand(frame, kCmPolynomialCoordinates, PolynomialCoordinates);
-  CheckMenuCommand(frame, kCmImplicitAutoRecompute, ImplicitAutoRecompute);
+  CheckMenuCommand(frame, kCmMouseData, mouseDataRecord_ >= 0);
+  CheckMenuCommand(frame, kCmPolynomialCoordinates, polynomialCoordinates_);
+  CheckMenuCommand(frame, kCmImplicitAutoRecompute, implicitAutoRecompute_);
   TPlotBWin::UpdateMenuChecks(redraw);
 }
 
 void TPlotCWin::ClearDocument() {
   TPlotBWin::ClearDocument();
-  if (EditedPolynomial >= 0) {
+  if (editedPolynomial_ >= 0) {
     Mode = kMouseCoordinates;
     LeaveLagrangeMenu();
   }
@@ -86,13 +91,13 @@ void TPlotCWin::ClearDocument() {
   ClearEquationCaptions();
   ClearUserFunctions();
   LastUsed = -1;
-  SetCurrentIvpRecord({-1, -1, -1});
-  MouseDataRecord = -1;
+  CurrentIvpRecord = {-1, -1, -1};
+  mouseDataRecord_ = -1;
   CloseToolDialogs(true);
   View().Reset();
   SetupView();
   Modified = false;
-  PolynomialCounter = 0;
+  polynomialCounter_ = 0;
   CurrentLine = 0;
   MappingIndex = -1;
   ResetLock();
@@ -102,8 +107,8 @@ void TPlotCWin::ClearDocument() {
 
 void TPlotCWin::AfterLoad() {
   TPlotBWin::AfterLoad();
-  RegionDisplayMode = CarriedSettings()[plotdoc::WordCentroidMode];
-  if (Mode == curve::kPolynomialEditMode && EditedPolynomial < 0) Mode = kMouseCoordinates;
+  RegionDisplayMode = CarriedSettings[plotdoc::WordCentroidMode];
+  if (Mode == curve::kPolynomialEditMode && editedPolynomial_ < 0) Mode = kMouseCoordinates;
 }
 
 // ------------------------------------------------------------ derived records

@@ -31,6 +31,11 @@ class TLineDlg;
 class TCentroidDlg;
 class TPlotCWin;
 class TIvpDlg;
+class TZeroDlg;
+class TInterCCDlg;
+class TExtrDlg;
+class TShadeDlg;
+class TTraceDlg;
 
 inline constexpr int kCmMouseData = 735;
 inline constexpr int kCmPolynomialCoordinates = 824;
@@ -214,7 +219,7 @@ class TPlotCWin : public TPlotBWin {
   // n chords of the circle about c of radius r from angle a0 to a1.
   void DrawCircleArc(platform::Dc& dc, LdPoint2 c, long double r, long double a0, long double a1, int n);
   // The tool dialogs made in other files report their marks here.
-  OverlayHooks Overlay;
+  OverlayHooks& Overlay() { return overlay_; }
 
   // ---- the cobweb diagram (TPlotCWinCobweb.cpp)
   // The diagonal y = x under a cobweb diagram.
@@ -230,7 +235,7 @@ class TPlotCWin : public TPlotBWin {
 
   // ---- polynomials through points (TPlotCWinPolynomial.cpp)
   void EnterLagrangeMode(std::int16_t i) override;
-  void ComputePolynomialCoefficients() override { ComputePolynomialCoefficients(EditedPolynomial); }
+  void ComputePolynomialCoefficients() override { ComputePolynomialCoefficients(editedPolynomial_); }
   virtual void ComputePolynomialCoefficients(std::int16_t i);
   void LoadPolynomialPoints(std::int16_t i) override;
   // After a document was read: the region-display mode it keeps; one saved
@@ -258,9 +263,12 @@ class TPlotCWin : public TPlotBWin {
   void CmLagrangeCoordinates();
   void CmViewLagrangeEquation();
   // Whether the last solve succeeded (a failed one kept the coefficients).
-  bool PolynomialSolved = true;
-  // The colour the cobweb dialog's colour window chooses.
-  std::int16_t WebColourChoice = 0;
+  bool PolynomialSolved() const { return polynomialSolved_; }
+  // The polynomial edited in the edit mode, -1 outside it.
+  std::int16_t EditedPolynomial() const { return editedPolynomial_; }
+  // The edit mode shows the coordinates of the definition points.
+  bool PolynomialCoordinates() const { return polynomialCoordinates_; }
+  void SetPolynomialCoordinates(bool on) { polynomialCoordinates_ = on; }
 
   // ---- inequalities (TPlotCWinInequalities.cpp)
   void CmInequalities();
@@ -268,7 +276,34 @@ class TPlotCWin : public TPlotBWin {
   TCentroidDlg* CentroidDialog() const;
 
   // Angles of intersections shown in degrees ("grados").
-  bool IntersectionDegrees = false;
+  bool IntersectionDegrees() const { return intersectionDegrees_; }
+  void SetIntersectionDegrees(bool on) { intersectionDegrees_ = on; }
+  // The view operations trace the implicit curves again first.
+  bool ImplicitAutoRecompute() const { return implicitAutoRecompute_; }
+  // The record that collects clicked points in the coordinates mode, -1 none.
+  std::int16_t MouseDataRecord() const { return mouseDataRecord_; }
+  void SetMouseDataRecord(std::int16_t i) { mouseDataRecord_ = i; }
+  // 1 while a trajectory started with the left button is computed.
+  std::uint8_t TrajectoryDirection() const { return trajectoryDirection_; }
+
+  // ---- the tool dialogs the window owns, null while closed
+  TZeroDlg* ZeroDialog() const { return zeroDialog_.get(); }
+  TInterCCDlg* IntersectionDialog() const { return intersectionDialog_.get(); }
+  TExtrDlg* ExtremesDialog() const { return extremesDialog_.get(); }
+  TShadeDlg* ShadeDialog() const { return shadeDialog_.get(); }
+  TTraceDlg* TraceDialog() const { return traceDialog_.get(); }
+  TRoulDlg* RouletteDialog() const { return rouletteDialog_.get(); }
+  TEvolDlg* EvoluteDialog() const { return evoluteDialog_.get(); }
+  TReflDlg* ReflectDialog() const { return reflectDialog_.get(); }
+  TRotaDlg* RotateDialog() const { return rotateDialog_.get(); }
+  TTranDlg* TranslateDialog() const { return translateDialog_.get(); }
+  TRiemDlg* RiemannDialog() const { return riemannDialog_.get(); }
+  TRevDlg* RevolveDialog() const { return revolveDialog_.get(); }
+  TSectorDlg* SectorDialog() const { return sectorDialog_.get(); }
+  TSectionDlg* SectionDialog() const { return sectionDialog_.get(); }
+  TSurfDlg* SurfaceDialog() const { return surfaceDialog_.get(); }
+  T2VolDlg* TwoVolumeDialog() const { return twoVolumeDialog_.get(); }
+  TLineDlg* LineDialog() const { return lineDialog_.get(); }
 
   // ---- region layers under the axes (TPlotCWinRegions.cpp)
   // The shade list by the fill mode, or the intersection of its regions.
@@ -279,51 +314,6 @@ class TPlotCWin : public TPlotBWin {
   void DotRegion(platform::Dc& dc, std::int16_t index, int ordinal);
   // Dots where every region holds, in a random phase.
   void DotRegionIntersection(platform::Dc& dc);
-
-  // ---- state
-  std::unique_ptr<TRoulDlg> RouletteDialog;
-  std::unique_ptr<TEvolDlg> EvoluteDialog;
-  std::unique_ptr<TReflDlg> ReflectDialog;
-  std::unique_ptr<TRotaDlg> RotateDialog;
-  std::unique_ptr<TTranDlg> TranslateDialog;
-  DlgPosition RoulettePosition;
-  DlgPosition EvolutePosition;
-  DlgPosition ReflectPosition;
-  DlgPosition RotatePosition;
-  DlgPosition TranslatePosition;
-  // The integration dialogs, one of each, and where each was last.
-  std::unique_ptr<TRiemDlg> RiemannDialog;
-  std::unique_ptr<TRevDlg> RevolveDialog;
-  std::unique_ptr<TSectorDlg> SectorDialog;
-  std::unique_ptr<TSectionDlg> SectionDialog;
-  std::unique_ptr<TSurfDlg> SurfaceDialog;
-  std::unique_ptr<T2VolDlg> TwoVolumeDialog;
-  std::unique_ptr<TLineDlg> LineDialog;
-  DlgPosition RiemannPosition;
-  DlgPosition RevolvePosition;
-  DlgPosition SectorPosition;
-  DlgPosition SectionPosition;
-  DlgPosition SurfacePosition;
-  DlgPosition TwoVolumePosition;
-  DlgPosition LinePosition;
-  DlgPosition MouseDataPosition;
-  bool PolynomialCoordinates = false;
-  bool ImplicitAutoRecompute = false;
-  std::string SavedTitle;
-  std::int16_t EditedPolynomial = -1;
-  // The record that collects clicked points in the coordinates mode, -1 none.
-  std::int16_t MouseDataRecord = -1;
-  // 1 while a trajectory started with the left button is computed.
-  std::uint8_t TrajectoryDirection = 0;
-  std::int16_t PolynomialCounter = 0;
-  // View settings whose owning layer keeps them elsewhere or not yet; they
-  // pass through the settings file unchanged.
-  ViewSettings HeldView;
-  // Work arrays of the polynomial fitting.
-  Matrix9 FitMatrixA{};
-  Matrix9 FitMatrixB{};
-  std::array<LdPoint2, kPolynomialPoints> FitPoints{};
-  std::array<std::array<long double, 2 * kPolynomialPoints>, kPolynomialPoints> FitAugmented{};
 
  protected:
   void CmNewCurve(int id);
@@ -402,4 +392,64 @@ class TPlotCWin : public TPlotBWin {
   void ApplyViewSettings(const ViewSettings& v);
   struct ViewField;
   static std::span<const ViewField> ViewFields();
+
+  OverlayHooks overlay_;
+  // The tool dialogs, one of each, and where each was last.
+  std::unique_ptr<TZeroDlg> zeroDialog_;
+  std::unique_ptr<TInterCCDlg> intersectionDialog_;
+  std::unique_ptr<TExtrDlg> extremesDialog_;
+  std::unique_ptr<TShadeDlg> shadeDialog_;
+  std::unique_ptr<TTraceDlg> traceDialog_;
+  std::unique_ptr<TRoulDlg> rouletteDialog_;
+  std::unique_ptr<TEvolDlg> evoluteDialog_;
+  std::unique_ptr<TReflDlg> reflectDialog_;
+  std::unique_ptr<TRotaDlg> rotateDialog_;
+  std::unique_ptr<TTranDlg> translateDialog_;
+  std::unique_ptr<TRiemDlg> riemannDialog_;
+  std::unique_ptr<TRevDlg> revolveDialog_;
+  std::unique_ptr<TSectorDlg> sectorDialog_;
+  std::unique_ptr<TSectionDlg> sectionDialog_;
+  std::unique_ptr<TSurfDlg> surfaceDialog_;
+  std::unique_ptr<T2VolDlg> twoVolumeDialog_;
+  std::unique_ptr<TLineDlg> lineDialog_;
+  DlgPosition zeroPosition_;
+  DlgPosition intersectionPosition_;
+  DlgPosition extremesPosition_;
+  DlgPosition shadePosition_;
+  DlgPosition tracePosition_;
+  DlgPosition roulettePosition_;
+  DlgPosition evolutePosition_;
+  DlgPosition reflectPosition_;
+  DlgPosition rotatePosition_;
+  DlgPosition translatePosition_;
+  DlgPosition riemannPosition_;
+  DlgPosition revolvePosition_;
+  DlgPosition sectorPosition_;
+  DlgPosition sectionPosition_;
+  DlgPosition surfacePosition_;
+  DlgPosition twoVolumePosition_;
+  DlgPosition linePosition_;
+  DlgPosition mouseDataPosition_;
+  // The colour the cobweb dialog's colour window chooses.
+  std::int16_t webColourChoice_ = 0;
+
+  bool intersectionDegrees_ = false;
+  bool implicitAutoRecompute_ = false;
+  std::int16_t mouseDataRecord_ = -1;
+  std::uint8_t trajectoryDirection_ = 0;
+  // View settings whose owning layer keeps them elsewhere or not yet; they
+  // pass through the settings file unchanged.
+  ViewSettings heldView_;
+
+  // The polynomial edit mode: the edited record, the title it replaced, the
+  // count that numbers new polynomials, and the fitting's work arrays.
+  std::int16_t editedPolynomial_ = -1;
+  std::string savedTitle_;
+  std::int16_t polynomialCounter_ = 0;
+  bool polynomialCoordinates_ = false;
+  bool polynomialSolved_ = true;
+  Matrix9 fitMatrixA_{};
+  Matrix9 fitMatrixB_{};
+  std::array<LdPoint2, kPolynomialPoints> fitPoints_{};
+  std::array<std::array<long double, 2 * kPolynomialPoints>, kPolynomialPoints> fitAugmented_{};
 };

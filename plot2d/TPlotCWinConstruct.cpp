@@ -33,50 +33,54 @@ const TComboDlg::KindList kExplicitList{kind::Explicit, -1};
 }  // namespace
 
 void TPlotCWin::CmReflect() {
-  OpenToolDialog(ReflectDialog,
-                 [this] { return std::make_unique<TReflDlg>(*this, "REFLECT", &ReflectPosition, kTransformList); });
+  OpenToolDialog(reflectDialog_,
+                 [this] { return std::make_unique<TReflDlg>(*this, "REFLECT", &reflectPosition_, kTransformList); });
 }
 
 void TPlotCWin::CmRotate() {
-  OpenToolDialog(RotateDialog,
-                 [this] { return std::make_unique<TRotaDlg>(*this, "ROTATE", &RotatePosition, kTransformList); });
+  OpenToolDialog(rotateDialog_,
+                 [this] { return std::make_unique<TRotaDlg>(*this, "ROTATE", &rotatePosition_, kTransformList); });
 }
 
 void TPlotCWin::CmTranslate() {
-  OpenToolDialog(TranslateDialog,
-                 [this] { return std::make_unique<TTranDlg>(*this, "TRANSLATE", &TranslatePosition, kTranslateList); });
+  OpenToolDialog(translateDialog_, [this] {
+    return std::make_unique<TTranDlg>(*this, "TRANSLATE", &translatePosition_, kTranslateList);
+  });
 }
 
 void TPlotCWin::CmCycloids() {
-  OpenToolDialog(RouletteDialog,
-                 [this] { return std::make_unique<TRoulDlg>(*this, "ROUL", &RoulettePosition, kCurveList); });
+  OpenToolDialog(rouletteDialog_,
+                 [this] { return std::make_unique<TRoulDlg>(*this, "ROUL", &roulettePosition_, kCurveList); });
 }
 
 void TPlotCWin::CmEvolute() {
-  OpenToolDialog(EvoluteDialog,
-                 [this] { return std::make_unique<TEvolDlg>(*this, "EVOL", &EvolutePosition, kCurveList); });
+  OpenToolDialog(evoluteDialog_,
+                 [this] { return std::make_unique<TEvolDlg>(*this, "EVOL", &evolutePosition_, kCurveList); });
 }
 
 void TPlotCWin::CmShade() {
-  OpenToolDialog(ShadeDialog,
-                 [this] { return std::make_unique<TShadeDlg>(*this, "SHADE", &ShadePosition, kExplicitList); });
+  OpenToolDialog(shadeDialog_,
+                 [this] { return std::make_unique<TShadeDlg>(*this, "SHADE", &shadePosition_, kExplicitList); });
 }
 
 void TPlotCWin::CeTransform(platform::CommandEnabler& ce) {
-  ce.Enable(HasItemOfKind({201, 202, 203, 204, 205}) || HasItemOfKind({208, 209, 210, 211, 212}));
+  ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::Implicit, kind::Segment}) ||
+            HasItemOfKind({kind::Line, kind::Point, kind::Trajectory, kind::SlopeField, kind::Recursion}));
 }
 
-void TPlotCWin::CeTranslate(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({201, 203, 204, 205, 208, 209})); }
+void TPlotCWin::CeTranslate(platform::CommandEnabler& ce) {
+  ce.Enable(HasItemOfKind({kind::Explicit, kind::Parametric, kind::Implicit, kind::Segment, kind::Line, kind::Point}));
+}
 
 void TPlotCWin::RefreshConstructDialogs() {
-  if (ReflectDialog) ReflectDialog->RefillCombo();
-  if (RotateDialog) RotateDialog->RefillCombo();
-  if (TranslateDialog) TranslateDialog->RefillCombo();
-  if (RouletteDialog) RouletteDialog->RefillCombo();
-  if (EvoluteDialog) EvoluteDialog->RefillCombo();
-  if (ShadeDialog) {
-    ShadeDialog->RefillCombo();
-    ShadeDialog->FillRegionList();
+  if (reflectDialog_) reflectDialog_->RefillCombo();
+  if (rotateDialog_) rotateDialog_->RefillCombo();
+  if (translateDialog_) translateDialog_->RefillCombo();
+  if (rouletteDialog_) rouletteDialog_->RefillCombo();
+  if (evoluteDialog_) evoluteDialog_->RefillCombo();
+  if (shadeDialog_) {
+    shadeDialog_->RefillCombo();
+    shadeDialog_->FillRegionList();
   }
   if (auto* combine = dynamic_cast<TCombineDlg*>(ToolDialog(ToolDialogSlot::Combination))) {
     combine->RefillCombo();
@@ -85,21 +89,22 @@ void TPlotCWin::RefreshConstructDialogs() {
 }
 
 void TPlotCWin::CloseConstructDialogs(bool force) {
-  if (force || !HasItemOfKind({kind::Explicit})) CloseDialog(ShadeDialog);
+  if (force || !HasItemOfKind({kind::Explicit})) CloseDialog(shadeDialog_);
   if (force || !HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric})) {
-    CloseDialog(RouletteDialog);
-    CloseDialog(EvoluteDialog);
+    CloseDialog(rouletteDialog_);
+    CloseDialog(evoluteDialog_);
   }
   if (force) {
-    CloseDialog(ReflectDialog);
-    CloseDialog(RotateDialog);
-    CloseDialog(TranslateDialog);
+    CloseDialog(reflectDialog_);
+    CloseDialog(rotateDialog_);
+    CloseDialog(translateDialog_);
   }
 }
 
 void TPlotCWin::RemapConstructChoices(const std::vector<std::int16_t>& map) {
-  for (TComboDlg* d : std::initializer_list<TComboDlg*>{ReflectDialog.get(), RotateDialog.get(), TranslateDialog.get(),
-                                                        RouletteDialog.get(), EvoluteDialog.get(), ShadeDialog.get()})
+  for (TComboDlg* d :
+       std::initializer_list<TComboDlg*>{reflectDialog_.get(), rotateDialog_.get(), translateDialog_.get(),
+                                         rouletteDialog_.get(), evoluteDialog_.get(), shadeDialog_.get()})
     if (d != nullptr) d->RemapChoices(map);
   if (auto* combine = dynamic_cast<TCombineDlg*>(ToolDialog(ToolDialogSlot::Combination))) combine->RemapChoices(map);
 }

@@ -40,9 +40,9 @@ void Remap(const std::unique_ptr<D>& dialog, const std::vector<std::int16_t>& ma
 
 void TPlotCWin::OpenRiemannDialog(int mode) {
   OpenToolDialog(
-      RiemannDialog,
+      riemannDialog_,
       [&] {
-        auto d = std::make_unique<TRiemDlg>(*this, "RIEM", &RiemannPosition, kExplicitList);
+        auto d = std::make_unique<TRiemDlg>(*this, "RIEM", &riemannPosition_, kExplicitList);
         d->SetMode(mode);
         return d;
       },
@@ -55,15 +55,15 @@ void TPlotCWin::CmDifferenceIntegral() { OpenRiemannDialog(2); }
 
 void TPlotCWin::CmSectorArea() {
   OpenToolDialog(
-      SectorDialog, [this] { return std::make_unique<TSectorDlg>(*this, "AREA", &SectorPosition, kCurveList); },
+      sectorDialog_, [this] { return std::make_unique<TSectorDlg>(*this, "AREA", &sectorPosition_, kCurveList); },
       [](TSectorDlg&) {});
 }
 
 void TPlotCWin::CmRevolutionVolume() {
   OpenToolDialog(
-      RevolveDialog,
+      revolveDialog_,
       [this] {
-        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &RevolvePosition, kCurveList);
+        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &revolvePosition_, kCurveList);
         d->SetMode(TRevDlg::VolumeMode);
         return d;
       },
@@ -72,9 +72,9 @@ void TPlotCWin::CmRevolutionVolume() {
 
 void TPlotCWin::CmRevolutionArea() {
   OpenToolDialog(
-      RevolveDialog,
+      revolveDialog_,
       [this] {
-        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &RevolvePosition, kCurveList);
+        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &revolvePosition_, kCurveList);
         d->SetMode(TRevDlg::SurfaceMode);
         return d;
       },
@@ -83,32 +83,32 @@ void TPlotCWin::CmRevolutionArea() {
 
 void TPlotCWin::CmSurfaceOfRevolution() {
   OpenToolDialog(
-      SurfaceDialog, [this] { return std::make_unique<TSurfDlg>(*this, "SURFREV", &SurfacePosition, kSurfaceList); },
+      surfaceDialog_, [this] { return std::make_unique<TSurfDlg>(*this, "SURFREV", &surfacePosition_, kSurfaceList); },
       [](TSurfDlg&) {});
 }
 
 void TPlotCWin::CmSectionSolid() {
   OpenToolDialog(
-      SectionDialog,
-      [this] { return std::make_unique<TSectionDlg>(*this, "SECTION", &SectionPosition, kExplicitList); },
+      sectionDialog_,
+      [this] { return std::make_unique<TSectionDlg>(*this, "SECTION", &sectionPosition_, kExplicitList); },
       [](TSectionDlg&) {});
 }
 
 void TPlotCWin::CmTwoCurveVolume() {
   OpenToolDialog(
-      TwoVolumeDialog,
-      [this] { return std::make_unique<T2VolDlg>(*this, "VOLTWO", &TwoVolumePosition, kExplicitList); },
+      twoVolumeDialog_,
+      [this] { return std::make_unique<T2VolDlg>(*this, "VOLTWO", &twoVolumePosition_, kExplicitList); },
       [](T2VolDlg&) {});
 }
 
 void TPlotCWin::OpenLineIntegral() {
   OpenToolDialog(
-      LineDialog, [this] { return std::make_unique<TLineDlg>(*this, "RIEM4", &LinePosition, kFieldList, kPathList); },
+      lineDialog_, [this] { return std::make_unique<TLineDlg>(*this, "RIEM4", &linePosition_, kFieldList, kPathList); },
       [](TLineDlg&) {});
 }
 
 void TPlotCWin::CmMouseData() {
-  TLBDatDlg dialog(*this, "LBDATA", &MouseDataPosition, MouseDataRecord);
+  TLBDatDlg dialog(*this, "LBDATA", &mouseDataPosition_, mouseDataRecord_);
   dialog.Execute();
   UpdateMenuChecks(false);
 }
@@ -120,51 +120,51 @@ void TPlotCWin::CeSurfaceCurve(platform::CommandEnabler& ce) {
 // ------------------------------------------------------------ following the inventory
 
 void TPlotCWin::RefreshIntegralDialogs() {
-  Refill(RiemannDialog);
-  Refill(RevolveDialog);
-  Refill(SectorDialog);
-  Refill(SectionDialog);
-  Refill(SurfaceDialog);
-  Refill(TwoVolumeDialog);
-  Refill(LineDialog);
+  Refill(riemannDialog_);
+  Refill(revolveDialog_);
+  Refill(sectorDialog_);
+  Refill(sectionDialog_);
+  Refill(surfaceDialog_);
+  Refill(twoVolumeDialog_);
+  Refill(lineDialog_);
   if (auto* arc = dynamic_cast<TComboDlg*>(ToolDialog(ToolDialogSlot::ArcLength))) arc->RefillCombo();
-  if (MouseDataRecord > LastUsed) MouseDataRecord = -1;
+  if (mouseDataRecord_ > LastUsed) mouseDataRecord_ = -1;
 }
 
 void TPlotCWin::CloseIntegralDialogs(bool force) {
   const bool explicitCurves = HasItemOfKind({kind::Explicit});
   const bool curves = HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric});
   if (force || !explicitCurves) {
-    CloseDialog(RiemannDialog);
-    CloseDialog(SectionDialog);
-    CloseDialog(TwoVolumeDialog);
+    CloseDialog(riemannDialog_);
+    CloseDialog(sectionDialog_);
+    CloseDialog(twoVolumeDialog_);
   }
   if (force || !curves) {
-    CloseDialog(SurfaceDialog);
-    CloseDialog(RevolveDialog);
-    CloseDialog(SectorDialog);
+    CloseDialog(surfaceDialog_);
+    CloseDialog(revolveDialog_);
+    CloseDialog(sectorDialog_);
   }
-  if (force || !HasItemOfKind({kind::Trajectory}) || !HasItemOfKind({kind::Parametric})) CloseDialog(LineDialog);
+  if (force || !HasItemOfKind({kind::Trajectory}) || !HasItemOfKind({kind::Parametric})) CloseDialog(lineDialog_);
 }
 
 void TPlotCWin::RemapIntegralChoices(const std::vector<std::int16_t>& map) {
-  Remap(RiemannDialog, map);
-  Remap(RevolveDialog, map);
-  Remap(SectorDialog, map);
-  Remap(SectionDialog, map);
-  Remap(SurfaceDialog, map);
-  Remap(TwoVolumeDialog, map);
-  Remap(LineDialog, map);
+  Remap(riemannDialog_, map);
+  Remap(revolveDialog_, map);
+  Remap(sectorDialog_, map);
+  Remap(sectionDialog_, map);
+  Remap(surfaceDialog_, map);
+  Remap(twoVolumeDialog_, map);
+  Remap(lineDialog_, map);
   if (auto* arc = dynamic_cast<TComboDlg*>(ToolDialog(ToolDialogSlot::ArcLength))) arc->RemapChoices(map);
-  if (MouseDataRecord >= 0)
-    MouseDataRecord = static_cast<std::size_t>(MouseDataRecord) < map.size() ? map[MouseDataRecord] : -1;
+  if (mouseDataRecord_ >= 0)
+    mouseDataRecord_ = static_cast<std::size_t>(mouseDataRecord_) < map.size() ? map[mouseDataRecord_] : -1;
 }
 
 // ------------------------------------------------------------ documents
 
 std::array<std::int16_t, 3> TPlotCWin::GetRiemannDialogState() const {
-  if (!RiemannDialog || !RiemannDialog->IsCreated()) return {-1, -1, 0};
-  const TRiemDlg& d = *RiemannDialog;
+  if (!riemannDialog_ || !riemannDialog_->IsCreated()) return {-1, -1, 0};
+  const TRiemDlg& d = *riemannDialog_;
   const int mode = d.Mode();
   const int state = mode + (d.IsVisible() ? 4 : 0);
   return {d.ChosenRecord(), mode == 2 ? d.ChosenRecord2() : static_cast<std::int16_t>(-1),
@@ -176,7 +176,7 @@ void TPlotCWin::RestoreRiemannDialog(std::int16_t record1, std::int16_t record2,
   const int mode = state % 4 == 2 ? 2 : 1;
   if (!HasItemOfKind({kind::Explicit})) return;
   OpenRiemannDialog(mode);
-  if (!RiemannDialog) return;
-  RiemannDialog->SelectRecords(record1, record2);
-  if (state <= 3) RiemannDialog->HideDialog();
+  if (!riemannDialog_) return;
+  riemannDialog_->SelectRecords(record1, record2);
+  if (state <= 3) riemannDialog_->HideDialog();
 }

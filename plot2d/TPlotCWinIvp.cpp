@@ -78,11 +78,11 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
   if (r < 0 || !IsValidIndex(r)) return kNoIvpDialog;
   LdPoint2 p{};
   PixelToWorldPoint(pixel, p);
-  TrajectoryDirection = left ? 1 : 0;
+  trajectoryDirection_ = left ? 1 : 0;
   std::uint16_t result = 0;
   auto finish = [&](TIvpDlg& d) {
     d.RefillPointList();
-    TrajectoryDirection = 0;
+    trajectoryDirection_ = 0;
   };
   if (TIvpDlg* d = IvpDialog(0); IsShown(d) && r == CurrentIvpRecord()[0]) {
     auto& dialog = static_cast<TIvp10Dlg&>(*d);
@@ -97,7 +97,7 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     if (result != 0) {
       // The click ends, but not in silence.
       MessageById(result);
-      TrajectoryDirection = 0;
+      trajectoryDirection_ = 0;
       return result;
     }
     if (left) dialog.ReadPositiveInt();
@@ -112,23 +112,23 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     const std::int32_t terms = dialog.ReadTermCount();
     if (terms < 0) {
       MessageById(static_cast<int>(-terms));
-      TrajectoryDirection = 0;
+      trajectoryDirection_ = 0;
       return static_cast<std::uint16_t>(-terms);
     }
     if (left) dialog.ReadPositiveInt();
     AnimateSequence(r, {p.x, p.y, 0}, dialog.ReadSmallInt(), terms - 1);
     finish(dialog);
   }
-  TrajectoryDirection = 0;
+  trajectoryDirection_ = 0;
   if (RedrawTrajectoryFrame) AnimateFrame(r);
   return result;
 }
 
 void TPlotCWin::AddMouseDataPoint(platform::Point pixel) {
-  if (MouseDataRecord < 0 || !IsValidIndex(MouseDataRecord)) return;
+  if (mouseDataRecord_ < 0 || !IsValidIndex(mouseDataRecord_)) return;
   const long double x = PixelToWorldX(pixel.x);
   const long double y = PixelToWorldY(pixel.y);
-  if (AddPointOnce(MouseDataRecord, kCursorPointKind, {x, y, 0, 0}, 2, platform::LoadString(kStrCursor))) {
+  if (AddPointOnce(mouseDataRecord_, kCursorPointKind, {x, y, 0, 0}, 2, platform::LoadString(kStrCursor))) {
     Modified = true;
     Invalidate();
   }

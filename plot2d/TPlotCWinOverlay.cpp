@@ -95,21 +95,21 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   }
 
   // 4. Riemann strips, as the dialog's boxes and fields read now.
-  if (TRiemDlg* riemann = RiemannDialog.get(); TComboDlg::IsOpen(riemann) && riemann->ReadFields() == 0 &&
-                                               Integration.riemannOptions >= kRiemannOverlayBit &&
-                                               IsValidIndex(riemann->ChosenRecord()))
-    RiemannOverlay(dc, riemann->ChosenRecord(), riemann->Mode() == 2 ? riemann->ChosenRecord2() : -1);
+  if (TRiemDlg* riemann = riemannDialog_.get(); TComboDlg::IsOpen(riemann) && riemann->ReadFields() == 0 &&
+                                                Integration.riemannOptions >= kRiemannOverlayBit &&
+                                                IsValidIndex(riemann->ChosenRecord))
+    RiemannOverlay(dc, riemann->ChosenRecord, riemann->Mode() == 2 ? riemann->ChosenRecord2 : -1);
 
   // 5. The arc that generates a surface of revolution, in a wider pen.
-  if (TSurfDlg* surface = SurfaceDialog.get();
-      TComboDlg::IsOpen(surface) && IsValidIndex(surface->ChosenRecord()) && surface->ReadBounds() == 0) {
-    ExmpRec& r = Example(surface->ChosenRecord());
+  if (TSurfDlg* surface = surfaceDialog_.get();
+      TComboDlg::IsOpen(surface) && IsValidIndex(surface->ChosenRecord) && surface->ReadBounds() == 0) {
+    ExmpRec& r = Example(surface->ChosenRecord);
     const LdPoint2 low = r.domainLow, high = r.domainHigh;
     const std::uint16_t width = r.pen.b;
-    r.domainLow.x = Surface().arcStart;
-    r.domainHigh.x = Surface().arcEnd;
+    r.domainLow.x = Surface.arcStart;
+    r.domainHigh.x = Surface.arcEnd;
     r.pen.b = static_cast<std::uint16_t>(width + 2);
-    plot2d::DrawFunctionCurve(*this, dc, surface->ChosenRecord(), RenderFlags());
+    plot2d::DrawFunctionCurve(*this, dc, surface->ChosenRecord, RenderFlags());
     r.domainLow = low;
     r.domainHigh = high;
     r.pen.b = width;
@@ -118,22 +118,22 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   // 6. The tool markers, 7. the pen released.
   {
     const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kMarkerColourSlot], 1), 0));
-    if (TComboDlg::IsOpen(ZeroDialog.get()) && ZeroDialog->ZeroValid())
-      DrawToolMarker(dc, {ZeroDialog->Search().x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
-    if (TComboDlg::IsOpen(ExtremesDialog.get()) && ExtremesDialog->Found())
-      DrawToolMarker(dc, {ExtremesDialog->Search().x, ExtremesDialog->Search().y}, kExtremeMarker.shape,
+    if (TComboDlg::IsOpen(zeroDialog_.get()) && zeroDialog_->ZeroValid)
+      DrawToolMarker(dc, {zeroDialog_->Search.x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
+    if (TComboDlg::IsOpen(extremesDialog_.get()) && extremesDialog_->Found)
+      DrawToolMarker(dc, {extremesDialog_->Search.x, extremesDialog_->Search.y}, kExtremeMarker.shape,
                      kExtremeMarker.size, kExtremeMarker.exportSize);
     TraceMarks trace;
-    const bool traceOpen = Overlay.trace && Overlay.trace(trace);
+    const bool traceOpen = overlay_.trace && overlay_.trace(trace);
     if (traceOpen && trace.showPoint)
       DrawToolMarker(dc, trace.point, kTraceMarker.shape, kTraceMarker.size, kTraceMarker.exportSize);
-    if (TComboDlg::IsOpen(IntersectionDialog.get()) && IntersectionDialog->Search().resultCode == 1)
-      DrawToolMarker(dc, {IntersectionDialog->Search().x, IntersectionDialog->Search().y}, kIntersectionMarker.shape,
+    if (TComboDlg::IsOpen(intersectionDialog_.get()) && intersectionDialog_->Search.resultCode == 1)
+      DrawToolMarker(dc, {intersectionDialog_->Search.x, intersectionDialog_->Search.y}, kIntersectionMarker.shape,
                      kIntersectionMarker.size, kIntersectionMarker.exportSize);
     LdPoint2 start{};
-    if (Overlay.ivpSystem && Overlay.ivpSystem(start))
+    if (overlay_.ivpSystem && overlay_.ivpSystem(start))
       DrawToolMarker(dc, start, kIvpMarker.shape, kIvpMarker.size, kIvpMarker.exportSize);
-    if (Overlay.ivpSlope && Overlay.ivpSlope(start))
+    if (overlay_.ivpSlope && overlay_.ivpSlope(start))
       DrawToolMarker(dc, start, kIvpMarker.shape, kIvpMarker.size, kIvpMarker.exportSize);
     dc.SelectPen(old);
 
@@ -147,7 +147,7 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
 
   // 9. The trajectory trace's point and velocity.
   TrajectoryMarks state;
-  if (Overlay.trajectoryTrace && Overlay.trajectoryTrace(state)) DrawTrajectoryTracePoint(dc, state);
+  if (overlay_.trajectoryTrace && overlay_.trajectoryTrace(state)) DrawTrajectoryTracePoint(dc, state);
   return 0;
 }
 

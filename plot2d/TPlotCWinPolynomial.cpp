@@ -103,7 +103,7 @@ bool TPlotCWin::SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& p
   const long double centre = (lowest + highest) / 2;
   const long double scale = (highest - lowest) / 2;
   if (!(scale > 0) || !std::isfinite(scale)) return false;  // all points at one x
-  auto& P = FitAugmented;  // the power table, one row per point
+  auto& P = fitAugmented_;                                  // the power table, one row per point
   for (int k = 0; k < n; ++k) {
     const long double t = (points[static_cast<std::size_t>(k)].x - centre) / scale;
     P[k][0] = 1;
@@ -113,18 +113,18 @@ bool TPlotCWin::SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& p
   for (int j = 0; j < m; ++j)
     for (int k = 0; k < n; ++k) S[static_cast<std::size_t>(j)] += P[k][j];
   for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) FitMatrixA[r][c] = S[static_cast<std::size_t>(r + c)];
-  if (!InvertMatrix(FitMatrixA, FitMatrixB, n)) return false;
+    for (int c = 0; c < n; ++c) fitMatrixA_[r][c] = S[static_cast<std::size_t>(r + c)];
+  if (!InvertMatrix(fitMatrixA_, fitMatrixB_, n)) return false;
   for (int k = 0; k < n; ++k)
     for (int c = 0; c < n; ++c) {
       long double sum = 0;
-      for (int j = 0; j < n; ++j) sum += P[k][j] * FitMatrixB[c][j];
-      FitMatrixA[k][c] = sum;
+      for (int j = 0; j < n; ++j) sum += P[k][j] * fitMatrixB_[c][j];
+      fitMatrixA_[k][c] = sum;
     }
   std::vector<long double> a(static_cast<std::size_t>(n), 0.0L);
   for (int c = 0; c < n; ++c) {
     long double sum = 0;
-    for (int k = 0; k < n; ++k) sum += FitMatrixA[k][c] * points[static_cast<std::size_t>(k)].y;
+    for (int k = 0; k < n; ++k) sum += fitMatrixA_[k][c] * points[static_cast<std::size_t>(k)].y;
     a[static_cast<std::size_t>(c)] = sum;
   }
   std::vector<long double> c;
@@ -136,35 +136,25 @@ bool TPlotCWin::SolvePolynomial(const std::array<LdPoint2, kPolynomialPoints>& p
 }
 
 void TPlotCWin::ComputePolynomialCoefficients(std::int16_t i) {
-  PolynomialSolved = false;
+  polynomialSolved_ = false;
   if (!IsValidIndex(i) || !exmp::IsPolynomial(Example(i))) return;
   ExmpRec& r = Example(i);
   const int d = curve::PolynomialDegree(r);
   if (d < 1 || d > kMaxDegree || r.points.size() < static_cast<std::size_t>(d) + 1) return;
-  FitPoints.fill({});
-  for (int k = 0; k <= d; ++k) FitPoints[static_cast<std::size_t>(k)] = {r.points[k].x, r.points[k].y};
-  PolynomialSolved = SolvePolynomial(FitPoints, d, r.values);
+  fitPoints_.fill({});
+  for (int k = 0; k <= d; ++k) fitPoints_[static_cast<std::size_t>(k)] = {r.points[k].x, r.points[k].y};
+  polynomialSolved_ = SolvePolynomial(fitPoints_, d, r.values);
 }
 
 // ------------------------------------------------------------ documents
-
-namespace {
-
-// The nine (x, y) pairs stand in the 180 bytes of the six extra points.
-long double& StoredCoordinate(ExmpRec& r, int k) {
-  LdPoint3& p = r.extra[static_cast<std::size_t>(k / 3)];
-  return k % 3 == 0 ? p.x : k % 3 == 1 ? p.y : p.z;
-}
-
-}  // namespace
 
 void TPlotCWin::StorePolynomialPoints(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   ExmpRec& r = Example(i);
   for (int k = 0; k < static_cast<int>(kPolynomialPoints); ++k) {
     const LdPoint3 p = k < static_cast<int>(r.points.size()) ? r.points[k] : LdPoint3{};
-    StoredCoordinate(r, 2 * k) = p.x;
-    StoredCoordinate(r, 2 * k + 1) = p.y;
+    curve::StoredPolynomialCoordinate(r, 2 * k) = p.x;
+    curve::StoredPolynomialCoordinate(r, 2 * k + 1) = p.y;
   }
 }
 
@@ -173,7 +163,7 @@ void TPlotCWin::LoadPolynomialPoints(std::int16_t i) {
   ExmpRec& r = Example(i);
   r.points.resize(kPolynomialPoints);
   for (int k = 0; k < static_cast<int>(kPolynomialPoints); ++k)
-    r.points[k] = {StoredCoordinate(r, 2 * k), StoredCoordinate(r, 2 * k + 1), 0.0L};
+    r.points[k] = {curve::StoredPolynomialCoordinate(r, 2 * k), curve::StoredPolynomialCoordinate(r, 2 * k + 1), 0.0L};
   ComputePolynomialCoefficients(i);
   SubstituteCoefficients(i, r.tree[TreeY].get());
 }
@@ -186,12 +176,12 @@ void TPlotCWin::CmLagrangePoly() {
   if (!AddItem(kind::Lagrange, box.xmin, box.xmax, "", "", "", "", "")) return;
   const auto i = static_cast<std::int16_t>(LastUsed);
   ExmpRec& r = Example(i);
-  ++PolynomialCounter;
+  ++polynomialCounter_;
   ++CurrentLine;
   r.colour1 = r.pen.a;
   exmp::SeedLetter(r) = -1;
   curve::PolynomialDegree(r) = 2;
-  curve::PolynomialNumber(r) = static_cast<std::uint16_t>(PolynomialCounter);
+  curve::PolynomialNumber(r) = static_cast<std::uint16_t>(polynomialCounter_);
   r.rows = 2;
   const long double cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
   const long double hx = (box.xmax - box.xmin) / 2, hy = (box.ymax - box.ymin) / 2;
@@ -199,7 +189,7 @@ void TPlotCWin::CmLagrangePoly() {
   r.points[0] = {cx - 0.7L * hx, cy, 0.0L};
   r.points[1] = {cx, cy - 0.6L * hy, 0.0L};
   r.points[2] = {cx + 0.7L * hx, cy, 0.0L};
-  r.flags[6] = 1;
+  exmp::PointsShownByte(r) = 1;
   MakeDescription(i);
   r.SetText(TextY, r.text[TextDescription]);
   ComputePolynomialCoefficients(i);
@@ -215,20 +205,20 @@ void TPlotCWin::CmLagrangePoly() {
 
 void TPlotCWin::EnterLagrangeMode(std::int16_t i) {
   Mode = curve::kPolynomialEditMode;
-  EditedPolynomial = i;
+  editedPolynomial_ = i;
   MarkEquationEdit(false);
   if (auto* frame = dynamic_cast<platform::FrameWindow*>(this)) {
     frame->AssignMenu(kEditMenu);
     LoadAccelerators(kEditMenu);
   }
-  if (SavedTitle.empty()) SavedTitle = Title();
+  if (savedTitle_.empty()) savedTitle_ = Title();
   SetTitle(platform::LoadString(kEditTitle));
   UpdateMenuChecks(true);
   Invalidate(false);
 }
 
 void TPlotCWin::CmEndLagrangeMode() {
-  const std::int16_t i = EditedPolynomial;
+  const std::int16_t i = editedPolynomial_;
   Mode = kMouseCoordinates;
   if (IsValidIndex(i)) {
     ExmpRec& r = Example(i);
@@ -244,35 +234,35 @@ void TPlotCWin::CmEndLagrangeMode() {
 }
 
 void TPlotCWin::LeaveLagrangeMenu() {
-  EditedPolynomial = -1;
+  editedPolynomial_ = -1;
   MarkEquationEdit(true);
   if (auto* frame = dynamic_cast<platform::FrameWindow*>(this)) {
     frame->AssignMenu(kMenuName);
     LoadAccelerators(kMenuName);
   }
-  if (!SavedTitle.empty()) SetTitle(SavedTitle);
-  SavedTitle.clear();
+  if (!savedTitle_.empty()) SetTitle(savedTitle_);
+  savedTitle_.clear();
   UpdateMenuChecks(true);
 }
 
 void TPlotCWin::CmLagrangeAttributes() {
-  if (!IsValidIndex(EditedPolynomial)) return;
+  if (!IsValidIndex(editedPolynomial_)) return;
   std::uint32_t changed = 0;
-  const int result = TEditExmpDlg(*this, EditedPolynomial, &changed).Execute();
+  const int result = TEditExmpDlg(*this, editedPolynomial_, &changed).Execute();
   if (result != platform::Dialog::kIdOk || changed == 0) return;
-  ComputePolynomialCoefficients(EditedPolynomial);
+  ComputePolynomialCoefficients(editedPolynomial_);
   Modified = true;
   Repaint(1);
 }
 
 void TPlotCWin::CmLagrangeCoordinates() {
-  PolynomialCoordinates = !PolynomialCoordinates;
+  polynomialCoordinates_ = !polynomialCoordinates_;
   UpdateMenuChecks(false);
 }
 
 void TPlotCWin::CmViewLagrangeEquation() {
-  if (!IsValidIndex(EditedPolynomial)) return;
-  ExmpRec& r = Example(EditedPolynomial);
+  if (!IsValidIndex(editedPolynomial_)) return;
+  ExmpRec& r = Example(editedPolynomial_);
   const int d = std::clamp<int>(curve::PolynomialDegree(r), 0, kMaxDegree);
   std::string text;
   for (int c = 0; c <= d; ++c) {
@@ -289,13 +279,13 @@ void TPlotCWin::CmViewLagrangeEquation() {
   out->Show();
 }
 
-void TPlotCWin::CeEditingPolynomial(platform::CommandEnabler& ce) { ce.Enable(EditedPolynomial >= 0); }
+void TPlotCWin::CeEditingPolynomial(platform::CommandEnabler& ce) { ce.Enable(editedPolynomial_ >= 0); }
 
 // ------------------------------------------------------------ the mouse
 
 std::int16_t TPlotCWin::FindLagrangePoint(LdPoint2 p) const {
-  if (!IsValidIndex(EditedPolynomial)) return -1;
-  const ExmpRec& r = Example(EditedPolynomial);
+  if (!IsValidIndex(editedPolynomial_)) return -1;
+  const ExmpRec& r = Example(editedPolynomial_);
   const LdPoint2 upp = View().UnitsPerPixel();
   const int d = std::min<int>(curve::PolynomialDegree(r), static_cast<int>(r.points.size()) - 1);
   for (int k = 0; k <= d; ++k)
@@ -305,7 +295,7 @@ std::int16_t TPlotCWin::FindLagrangePoint(LdPoint2 p) const {
 }
 
 void TPlotCWin::PolynomialPointsChanged() {
-  ComputePolynomialCoefficients(EditedPolynomial);
+  ComputePolynomialCoefficients(editedPolynomial_);
   Layers().SetBaseValid(false);
   platform::ClientDc client(*this);
   BlitBackBuffer(*client);
@@ -316,7 +306,7 @@ void TPlotCWin::DragLagrangePoint(platform::Point pixel) {
   PixelToWorldPoint(pixel, at);
   const std::int16_t k = FindLagrangePoint(at);
   if (k < 0) return;
-  const std::int16_t i = EditedPolynomial;
+  const std::int16_t i = editedPolynomial_;
   auto moveTo = [this, i, k](platform::Point q) {
     if (!IsValidIndex(i)) return;
     LdPoint2 w;
@@ -327,12 +317,12 @@ void TPlotCWin::DragLagrangePoint(platform::Point pixel) {
   const platform::Point end = platform::TrackLeftDrag(*this, pixel, moveTo);
   moveTo(end);
   Modified = true;
-  if (!PolynomialSolved) MessageById(kInconsistent);
+  if (!polynomialSolved_) MessageById(kInconsistent);
 }
 
 void TPlotCWin::EditLagrangePoint(platform::Point pixel) {
-  if (!IsValidIndex(EditedPolynomial)) return;
-  ExmpRec& r = Example(EditedPolynomial);
+  if (!IsValidIndex(editedPolynomial_)) return;
+  ExmpRec& r = Example(editedPolynomial_);
   LdPoint2 p;
   PixelToWorldPoint(pixel, p);
   const std::int16_t k = FindLagrangePoint(p);
@@ -346,7 +336,7 @@ void TPlotCWin::EditLagrangePoint(platform::Point pixel) {
 
   enum class Action { Set, Remove, Nothing };
   Action action = k >= 0 ? Action::Remove : Action::Set;
-  if (PolynomialCoordinates) {
+  if (polynomialCoordinates_) {
     const int result = TEditCoorDlg(this, kCoordinateDialogTemplate, p, k >= 0, false).Execute();
     action = result == platform::Dialog::kIdOk       ? Action::Set
              : result == platform::Dialog::kIdCancel ? Action::Nothing
@@ -375,5 +365,5 @@ void TPlotCWin::EditLagrangePoint(platform::Point pixel) {
   // A set or removed point is a change of the document like a dragged one.
   Modified = true;
   PolynomialPointsChanged();
-  if (!PolynomialSolved) MessageById(kInconsistent);
+  if (!polynomialSolved_) MessageById(kInconsistent);
 }

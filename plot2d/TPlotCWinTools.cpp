@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "plot/ExmpKind.h"
+#include "plot2d/CurveFields.h"
 #include "plot2d/TPlotCWin.h"
 #include "plot2d/ToolDialogs.h"
 #include "tools/CurvesExtent.h"
@@ -47,39 +48,39 @@ using tooldlg::OpenToolDialog;
 
 void TPlotCWin::CmZeros() {
   OpenToolDialog(
-      ZeroDialog, [this] { return std::make_unique<TZeroDlg>(*this, "ZEROS", &ZeroPosition, kZeroList); },
+      zeroDialog_, [this] { return std::make_unique<TZeroDlg>(*this, "ZEROS", &zeroPosition_, kZeroList); },
       [](TZeroDlg& d) { d.FindZeros(); });
 }
 
 void TPlotCWin::CmExtremes() {
   OpenToolDialog(
-      ExtremesDialog, [this] { return std::make_unique<TExtrDlg>(*this, "EXTREMES", &ExtremesPosition, kCurveList); },
+      extremesDialog_, [this] { return std::make_unique<TExtrDlg>(*this, "EXTREMES", &extremesPosition_, kCurveList); },
       [](TExtrDlg& d) { d.FindExtremes(); });
 }
 
 void TPlotCWin::CmIntersection() {
   OpenToolDialog(
-      IntersectionDialog,
+      intersectionDialog_,
       [this] {
-        return std::make_unique<TInterCCDlg>(*this, "INTER", &IntersectionPosition, kIntersectionList,
-                                             IntersectionDegrees);
+        return std::make_unique<TInterCCDlg>(*this, "INTER", &intersectionPosition_, kIntersectionList,
+                                             intersectionDegrees_);
       },
       [](TInterCCDlg& d) { d.FindIntersections(); });
 }
 
 void TPlotCWin::CmTrace() {
   OpenToolDialog(
-      TraceDialog, [this] { return std::make_unique<TTraceDlg>(*this, "TRACE", &TracePosition, kCurveList); },
+      traceDialog_, [this] { return std::make_unique<TTraceDlg>(*this, "TRACE", &tracePosition_, kCurveList); },
       [](TTraceDlg&) {});
 }
 
 void TPlotCWin::CmRedraw() {
-  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  if (implicitAutoRecompute_) RecomputeImplicitCurves();
   EvRepaint(1);
 }
 
 void TPlotCWin::CmToggleImplicitRedraw() {
-  ImplicitAutoRecompute = !ImplicitAutoRecompute;
+  implicitAutoRecompute_ = !implicitAutoRecompute_;
   UpdateMenuChecks(false);
 }
 
@@ -97,8 +98,8 @@ void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(La
 
 void TPlotCWin::CeIvpRecord(platform::CommandEnabler& ce) {
   const int k = ce.Id() - kCmIvp10;
-  ce.Enable(k >= 0 && k < static_cast<int>(CurrentIvpRecord().size()) &&
-            CurrentIvpRecord()[static_cast<std::size_t>(k)] >= 0);
+  ce.Enable(k >= 0 && k < static_cast<int>(CurrentIvpRecord.size()) &&
+            CurrentIvpRecord[static_cast<std::size_t>(k)] >= 0);
 }
 
 void TPlotCWin::CeTrajectoryMode(platform::CommandEnabler& ce) { ce.Enable(GetIvpDialogRecord() >= 0); }
@@ -111,14 +112,14 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   TPlotBWin::RefreshToolDialogs(selectNew);
   CloseToolDialogs(false);
   // Every open dialog refills its lists; each keeps its choice by record.
-  if (ZeroDialog) ZeroDialog->RefillCombo();
-  if (IntersectionDialog) IntersectionDialog->RefillCombo();
-  if (ExtremesDialog) ExtremesDialog->RefillCombo();
+  if (zeroDialog_) zeroDialog_->RefillCombo();
+  if (intersectionDialog_) intersectionDialog_->RefillCombo();
+  if (extremesDialog_) extremesDialog_->RefillCombo();
   RefreshIntegralDialogs();
   RefreshConstructDialogs();
-  if (TraceDialog) TraceDialog->RefillCombo();
-  SetCurrentIvpRecord({FindItemOfKind(*this, {kind::Trajectory}), FindItemOfKind(*this, {kind::SlopeField}),
-                       FindItemOfKind(*this, {kind::Recursion})});
+  if (traceDialog_) traceDialog_->RefillCombo();
+  CurrentIvpRecord = {FindItemOfKind(*this, {kind::Trajectory}), FindItemOfKind(*this, {kind::SlopeField}),
+                      FindItemOfKind(*this, {kind::Recursion})};
   // The initial-value dialogs follow their records.
   for (int k = 0; k < 3; ++k)
     if (TIvpDlg* d = IvpDialog(k)) {
@@ -130,38 +131,36 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
 
 void TPlotCWin::CloseToolDialogs(bool force) {
   TPlotBWin::CloseToolDialogs(force);
-  if (IntersectionDialog) IntersectionDialog->ClearPending();
-  if (force || !HasKind(*this, kExplicitKinds)) CloseDialog(ZeroDialog);
-  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(ExtremesDialog);
-  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(TraceDialog);
-  if (force || !HasKind(*this, kIntersectionKinds)) CloseDialog(IntersectionDialog);
+  if (intersectionDialog_) intersectionDialog_->ClearPending();
+  if (force || !HasKind(*this, kExplicitKinds)) CloseDialog(zeroDialog_);
+  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(extremesDialog_);
+  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(traceDialog_);
+  if (force || !HasKind(*this, kIntersectionKinds)) CloseDialog(intersectionDialog_);
   CloseIntegralDialogs(force);
   CloseConstructDialogs(force);
 }
 
 void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
-  if (ZeroDialog) ZeroDialog->RemapChoices(map);
-  if (IntersectionDialog) IntersectionDialog->RemapChoices(map);
-  if (ExtremesDialog) ExtremesDialog->RemapChoices(map);
+  if (zeroDialog_) zeroDialog_->RemapChoices(map);
+  if (intersectionDialog_) intersectionDialog_->RemapChoices(map);
+  if (extremesDialog_) extremesDialog_->RemapChoices(map);
   RemapIntegralChoices(map);
   RemapConstructChoices(map);
   for (int k = 0; k < 3; ++k)
     if (TIvpDlg* d = IvpDialog(k)) d->RemapChoices(map);
-  for (std::size_t k = 0; k < CurrentIvpRecord().size(); ++k) {
-    const std::int16_t r = CurrentIvpRecord()[k];
-    SetCurrentIvpRecord(k, r >= 0 && static_cast<std::size_t>(r) < map.size() ? map[static_cast<std::size_t>(r)]
-                                                                              : static_cast<std::int16_t>(-1));
-  }
-  if (TraceDialog) TraceDialog->RemapChoices(map);
+  for (std::int16_t& r : CurrentIvpRecord)
+    r = r >= 0 && static_cast<std::size_t>(r) < map.size() ? map[static_cast<std::size_t>(r)]
+                                                           : static_cast<std::int16_t>(-1);
+  if (traceDialog_) traceDialog_->RemapChoices(map);
 }
 
 void TPlotCWin::RemapItemReferences(const ItemMap& map) {
   TPlotBWin::RemapItemReferences(map);
   RemapToolChoices(map);
-  if (EditedPolynomial >= 0) {
-    EditedPolynomial = itemmap::Through(map, EditedPolynomial);
+  if (editedPolynomial_ >= 0) {
+    editedPolynomial_ = itemmap::Through(map, editedPolynomial_);
     // The edited polynomial went: the mode has nothing left to edit.
-    if (EditedPolynomial < 0) {
+    if (editedPolynomial_ < 0) {
       Mode = kMouseCoordinates;
       LeaveLagrangeMenu();
     }
@@ -173,42 +172,39 @@ void TPlotCWin::RemapItemReferences(const ItemMap& map) {
 void TPlotCWin::RecomputeImplicitCurves() {
   for (int i = 0; i <= LastUsed; ++i) {
     ExmpRec& r = Example(i);
-    if (r.kind != kind::Implicit) continue;
-    r.FreeDefList();
-    r.flags[3] = 1;  // [52]
-    r.flags[7] = 1;  // [56]
+    if (r.kind == kind::Implicit) curve::RequestRetrace(r);
   }
 }
 
 void TPlotCWin::ComputeCurvesExtent() {
   const std::optional<CurvesBox> box = ComputeCurvesBox(*this);
   if (!box) return;
-  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  if (implicitAutoRecompute_) RecomputeImplicitCurves();
   SetViewLimits(box->centre.x, box->centre.y, box->halfWidths.x, box->halfWidths.y, true);
 }
 
 void TPlotCWin::ZoomAtPoint(platform::Point pixel, long double factor) {
-  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  if (implicitAutoRecompute_) RecomputeImplicitCurves();
   ZoomAtPixel(pixel, factor);
 }
 
 void TPlotCWin::ShiftView(long double fx, long double fy) {
-  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  if (implicitAutoRecompute_) RecomputeImplicitCurves();
   TPlotBWin::ShiftView(fx, fy);
 }
 
 void TPlotCWin::Zoom(bool zoomOut) {
-  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  if (implicitAutoRecompute_) RecomputeImplicitCurves();
   TPlotBWin::Zoom(zoomOut);
 }
 
 void TPlotCWin::PopView() {
-  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  if (implicitAutoRecompute_) RecomputeImplicitCurves();
   TPlotBWin::PopView();
 }
 
 void TPlotCWin::ResetView() {
-  if (ImplicitAutoRecompute) RecomputeImplicitCurves();
+  if (implicitAutoRecompute_) RecomputeImplicitCurves();
   TPlotBWin::ResetView();
   Labels().SetEvery(0, 1);
   Labels().SetEvery(1, 1);

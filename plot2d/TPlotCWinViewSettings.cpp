@@ -39,15 +39,6 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
     slot, [](const TPlotCWin& w) { return AsSlot(w.field); },                                               \
         [](TPlotCWin& w, std::int32_t v) { w.field = FromSlot<std::remove_cvref_t<decltype(w.field)>>(v); } \
   }
-// A setting behind the world window's accessors; the arguments after the
-// setter (an axis) come before the value.
-#define KV_VIEW_ACCESSOR(slot, get, set, ...)                                                          \
-  ViewField {                                                                                          \
-    slot, [](const TPlotCWin& w) { return AsSlot(w.get); },                                            \
-        [](TPlotCWin& w, std::int32_t v) {                                                             \
-          w.set(__VA_ARGS__ __VA_OPT__(, ) FromSlot<std::remove_cvref_t<decltype(w.get)>>(v));          \
-        }                                                                                              \
-  }
   static const ViewField fields[] = {
       KV_VIEW_FIELD(S::FreehandPen, ThinPenWidth),
       KV_VIEW_ACCESSOR(S::AxesPrintWidth, Axes().PrintWidth(), Axes().SetPrintWidth),
@@ -57,7 +48,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_ACCESSOR(S::MinusSignOn, Labels().MinusSignOn(), Labels().SetMinusSignOn),
       KV_VIEW_ACCESSOR(S::MinusChar, Labels().MinusChar(), Labels().SetMinusChar),
       KV_VIEW_FIELD(S::RiemannOverlay, Integration.riemannOptions),
-      KV_VIEW_FIELD(S::IntersectionDegrees, IntersectionDegrees),
+      KV_VIEW_FIELD(S::IntersectionDegrees, intersectionDegrees_),
       KV_VIEW_ACCESSOR(S::AxisNames, Axes().NamesShown(), Axes().SetNamesShown),
       KV_VIEW_FIELD(S::BlackGraph, SingleColor),
       KV_VIEW_FIELD(S::FieldWidth, FieldWidth),
@@ -71,20 +62,19 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_ACCESSOR(S::GridPrintWidth, Grid().PrintWidth(), Grid().SetPrintWidth),
       KV_VIEW_FIELD(S::AbruptAngleStop, AbruptAngleStop),
       KV_VIEW_ACCESSOR(S::AxesPenWidth, Axes().PenWidth(), Axes().SetPenWidth),
-      KV_VIEW_FIELD(S::PolynomialCoordinates, PolynomialCoordinates),
+      KV_VIEW_FIELD(S::PolynomialCoordinates, polynomialCoordinates_),
       KV_VIEW_ACCESSOR(S::PiChar, Labels().PiChar(), Labels().SetPiChar),
       KV_VIEW_ACCESSOR(S::SolidArrows, Axes().SolidArrows(), Axes().SetSolidArrows),
       KV_VIEW_FIELD(S::MaxResolution, MaxResolution),
   };
 #undef KV_VIEW_FIELD
-#undef KV_VIEW_ACCESSOR
   return fields;
 }
 
 ViewSettings TPlotCWin::CollectViewSettings() {
   using S = ViewSettings;
   // Slots without a field here come back as they were read.
-  ViewSettings v = HeldView;
+  ViewSettings v = heldView_;
   for (const ViewField& f : ViewFields()) v[f.slot] = f.get(*this);
   v[S::LinkedColours] = PackedLinkedColours();
   v[S::StepsPerUnit] = View3().SightChecks();
@@ -97,7 +87,7 @@ ViewSettings TPlotCWin::CollectViewSettings() {
 
 void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
   using S = ViewSettings;
-  HeldView = v;
+  heldView_ = v;
   for (const ViewField& f : ViewFields()) f.set(*this, v[f.slot]);
   NewExampleOption = static_cast<std::int16_t>(v.NewExampleOption());
   View3().SetSightChecks(v[S::StepsPerUnit]);

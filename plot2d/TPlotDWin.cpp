@@ -36,10 +36,10 @@ void TPlotCWin::StartClean() {
 }
 
 TPlotDWin::TPlotDWin(platform::Window* owner, const std::string& documentPath, TPlotDWin** ownerLink)
-    : TPlotCWin(owner, documentPath), OwnerLink(ownerLink) {}
+    : TPlotCWin(owner, documentPath), ownerLink_(ownerLink) {}
 
 TPlotDWin::~TPlotDWin() {
-  if (OwnerLink != nullptr && *OwnerLink == this) *OwnerLink = nullptr;
+  if (ownerLink_ != nullptr && *ownerLink_ == this) *ownerLink_ = nullptr;
 }
 
 void TPlotDWin::SetupWindow() {
@@ -53,8 +53,8 @@ void TPlotDWin::SetupWindow() {
 }
 
 void TPlotDWin::Destroy() {
-  if (OwnerLink != nullptr && *OwnerLink == this) *OwnerLink = nullptr;
-  OwnerLink = nullptr;
+  if (ownerLink_ != nullptr && *ownerLink_ == this) *ownerLink_ = nullptr;
+  ownerLink_ = nullptr;
   StoreViewSettings();
   TPlotCWin::Destroy();
 }

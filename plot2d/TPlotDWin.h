@@ -13,11 +13,17 @@ class TPlotDWin : public TPlotCWin {
   TPlotDWin(platform::Window* owner, const std::string& documentPath, TPlotDWin** ownerLink);
   ~TPlotDWin() override;
 
-  TPlotDWin** OwnerLink = nullptr;
+  // The owner's pointer to this window; null once either went.
+  TPlotDWin** OwnerLink() const { return ownerLink_; }
+  // The owner goes first: nothing may write into it any more.
+  void ForgetOwner() { ownerLink_ = nullptr; }
 
  protected:
   void SetupWindow() override;
   void Destroy() override;
+
+ private:
+  TPlotDWin** ownerLink_ = nullptr;
 };
 
 // The top-level title of the popup that holds the parameter controls.

@@ -18,15 +18,15 @@ TPlotEWin::TPlotEWin(platform::Window* parent, const std::string& documentPath) 
 TPlotEWin::~TPlotEWin() = default;
 
 void TPlotEWin::CmDependentWindow() {
-  if (DependentWindow != nullptr) {
+  if (dependent_ != nullptr) {
     // An open dependent window is only brought back from the task bar.
-    if (DependentWindow->IsMinimized()) DependentWindow->Restore();
+    if (dependent_->IsMinimized()) dependent_->Restore();
     return;
   }
   // One extension, added only when the name has none.
   const std::string name = platform::WithDefaultExtension(platform::LoadString(kStrDependentName), kDependentExtension);
-  auto* dependent = new TPlotDWin(this, name, &DependentWindow);
-  DependentWindow = dependent;
+  auto* dependent = new TPlotDWin(this, name, &dependent_);
+  dependent_ = dependent;
   dependent->OpenLast = false;
   dependent->NotebookFlag = true;
   dependent->ReadSettingsFlag = !DefaultValues;  // "&Valores predeterminados" of this window
@@ -40,18 +40,18 @@ void TPlotEWin::CmDependentWindow() {
 
 void TPlotEWin::RedrawTraces(int letter) {
   TPlotCWin::RedrawTraces(letter);
-  if (DependentWindow == nullptr || letter < 0 || letter >= VarSlotCount) return;
-  if (DependentWindow->IsMinimized()) DependentWindow->Restore();
-  DependentWindow->vars.entries[static_cast<std::size_t>(letter)] = vars.entries[static_cast<std::size_t>(letter)];
-  DependentWindow->RedrawTraces(letter);
+  if (dependent_ == nullptr || letter < 0 || letter >= VarSlotCount) return;
+  if (dependent_->IsMinimized()) dependent_->Restore();
+  dependent_->vars.entries[static_cast<std::size_t>(letter)] = vars.entries[static_cast<std::size_t>(letter)];
+  dependent_->RedrawTraces(letter);
 }
 
 void TPlotEWin::Destroy() {
   // The dependent window goes first, while this window can still take its
   // farewell; it must never write into an owner that is gone.
-  if (TPlotDWin* dependent = DependentWindow) {
-    DependentWindow = nullptr;
-    dependent->OwnerLink = nullptr;
+  if (TPlotDWin* dependent = dependent_) {
+    dependent_ = nullptr;
+    dependent->ForgetOwner();
     if (!dependent->IsDestroyed()) dependent->DestroyWindow();
   }
   TPlotCWin::Destroy();

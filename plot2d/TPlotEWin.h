@@ -23,12 +23,14 @@ class TPlotEWin : public TPlotCWin {
   void RedrawTraces(int letter) override;
 
   // The open dependent window, null when there is none. The dependent clears
-  // it when it goes (through its OwnerLink). Named apart from the tracer's
-  // flag of the plot core.
-  TPlotDWin* DependentWindow = nullptr;
+  // it when it goes (through its OwnerLink).
+  TPlotDWin* DependentWindow() const { return dependent_; }
 
   void CmDependentWindow();
 
  protected:
   void Destroy() override;
+
+ private:
+  TPlotDWin* dependent_ = nullptr;
 };

@@ -47,7 +47,7 @@ TPlotGWin::TPlotGWin(platform::Window* parent, const std::string& documentPath) 
   LoadAccelerators(kGuessMenu);
   SettingsFileName = kGuessSettingsFile;
   NoDerivatives = true;
-  Game.flags[1] = true;
+  game_.Set(1, true);
   ColorSlot[kGuessSlot] = kGuessColour;
   ColorSlot[kAsymptoteSlot] = kAsymptoteColour;
   ColorSlotIdA[kHiddenSlot] = kRepaintHidden;
@@ -62,9 +62,9 @@ TPlotGWin::~TPlotGWin() = default;
 
 // ------------------------------------------------------------ settings
 
-void TPlotGWin::StoreGameSettings() { guess::StoreSettings(Game, Ini); }
+void TPlotGWin::StoreGameSettings() { guess::StoreSettings(game_, Ini); }
 
-void TPlotGWin::RestoreGameSettings() { Game = guess::ReadSettings(Ini); }
+void TPlotGWin::RestoreGameSettings() { game_ = guess::ReadSettings(Ini); }
 
 void TPlotGWin::SetupWindow() {
   TPlotCWin::SetupWindow();
@@ -109,17 +109,16 @@ bool TPlotGWin::NewGraph() {
   guess::Env env;
   env.rand = [] { return NextRandom(); };
   env.stop = [this] { return KeyPressed() == kKeyStop; };
-  env.width = AreaWidth > 0 ? AreaWidth : View().AreaWidth();
-  env.height = AreaHeight > 0 ? AreaHeight : View().AreaHeight();
-  guess::Generator generator(Game, env);
+  env.width = View().AreaWidth();
+  env.height = View().AreaHeight();
+  guess::Generator generator(game_, env);
   const int family = generator.ChooseFamily();
-  VerticalAsymptotes.clear();
-  HorizontalAsymptotes.clear();
+  SetAsymptotes({}, {});
   const guess::Result made = generator.Make(family);
   ExmpRec& r = Examples[0];
   if (r.kind != kind::Explicit) InitRecord(0, kHiddenSlot);
   r.SetText(TextY, made.text);
-  r.aux[2] = 3;
+  exmp::FamilyDelay(r) = 3;
   if (made.viewSet) {
     const guess::View& v = made.view;
     const long double square = generator.SquareHalfHeight(v.halfWidth);
@@ -129,12 +128,11 @@ bool TPlotGWin::NewGraph() {
     else
       View().SetCentre(v.centre, v.halfWidth);
   }
-  VerticalAsymptotes = made.vertical;
-  HorizontalAsymptotes = made.horizontal;
+  SetAsymptotes(made.vertical, made.horizontal);
   LastUsed = 0;
   SetupView();
   CompileExample(0);
-  Answer.clear();
+  answer_.clear();
   FileName = platform::LoadString(kStrTitle);
   SetCaption(false);
   Layers().SetBaseValid(false);
@@ -161,8 +159,13 @@ bool TPlotGWin::JudgeGuess(ExprNode* guessTree) {
   return right;
 }
 
+void TPlotGWin::SetAsymptotes(std::vector<long double> vertical, std::vector<long double> horizontal) {
+  vertical_ = std::move(vertical);
+  horizontal_ = std::move(horizontal);
+}
+
 void TPlotGWin::ShowAnswer(const std::string& text) {
-  Answer = text;
+  answer_ = text;
   FileName = text;
   SetCaption(false);
 }
@@ -212,24 +215,22 @@ void TPlotGWin::CmAnswer() { MessageDialog(platform::LoadString(kStrAnswer), "y 
 void TPlotGWin::CmSelectFamilies() {
   TSwitchDlg dlg(*this);
   dlg.Execute();
-  bool any = false;
-  for (int k = 1; k <= guess::kFamilyCount; ++k) any = any || Game.flags[static_cast<std::size_t>(k)];
-  if (!any) {
-    Game.flags[3] = true;
+  if (!game_.AnyFamily()) {
+    game_.Set(3, true);
     MessageById(kMsgNeedOne);
   }
 }
 
 void TPlotGWin::CmSelectAll() {
-  Game.flags.fill(true);
-  Game.minDegree = guess::kMinDegree;
-  Game.maxDegree = guess::kMaxDegree;
+  game_.flags.fill(true);
+  game_.minDegree = guess::kMinDegree;
+  game_.maxDegree = guess::kMaxDegree;
 }
 
 void TPlotGWin::CmRestart() {
-  Game.flags.fill(false);
-  Game.flags[3] = true;
-  Game.minDegree = Game.maxDegree = 2;
+  game_.flags.fill(false);
+  game_.Set(3, true);
+  game_.minDegree = game_.maxDegree = 2;
 }
 
 // ------------------------------------------------------------ drawing
@@ -238,7 +239,7 @@ void TPlotGWin::DrawAsymptotes(platform::Dc& dc, int vertical) {
   const platform::Pen old = dc.SelectPen(MakePenRGB(static_cast<std::int16_t>(ColorSlot[kAsymptoteSlot]), 1, 1));
   const LdRect& v = View().Limits();
   const bool skipAxis = Axes().Shown() && Axes().Kind() % 2 == 1;
-  for (const long double c : vertical != 0 ? VerticalAsymptotes : HorizontalAsymptotes) {
+  for (const long double c : Asymptotes(vertical != 0)) {
     if (skipAxis && std::fabs(c) <= kAxisGap) continue;
     if (vertical != 0)
       DrawWorldLine(dc, {c, v.ymin + kAxisGap}, {c, v.ymax - kAxisGap}, true);
@@ -257,11 +258,11 @@ std::uint16_t TPlotGWin::DrawAll(platform::Dc& dc) {
 }
 
 void TPlotGWin::PaintWindow(platform::Dc& dc, bool erase) {
-  PaintingNow = true;
+  paintingNow_ = true;
   if (erase) PaintBackground(dc);
   dc.SetBkColor(DeviceColor(ColorSlot[0]));
   if (DrawAll(dc) == 0) DrawOverlays(dc);
-  PaintingNow = false;
+  paintingNow_ = false;
 }
 
 void TPlotGWin::PaintClient(platform::Dc& dc) {
@@ -287,17 +288,15 @@ TSwitchDlg::TSwitchDlg(TPlotGWin& window) : TDlg(&window, "SWITCH"), win_(window
 
 void TSwitchDlg::SetupWindow() {
   TDlg::SetupWindow();
-  for (int k = 0; k <= guess::kFamilyCount; ++k)
-    SetCheck(kFirstCheck + k, win_.Game.flags[static_cast<std::size_t>(k)] ? 1 : 0);
+  for (int k = 0; k <= guess::kFamilyCount; ++k) SetCheck(kFirstCheck + k, win_.Game().On(k) ? 1 : 0);
   SetTextLimit(kIdMinDegree, kFieldLimit);
   SetTextLimit(kIdMaxDegree, kFieldLimit);
-  SetText(kIdMinDegree, std::to_string(win_.Game.minDegree));
-  SetText(kIdMaxDegree, std::to_string(win_.Game.maxDegree));
+  SetText(kIdMinDegree, std::to_string(win_.Game().minDegree));
+  SetText(kIdMaxDegree, std::to_string(win_.Game().maxDegree));
 }
 
 bool TSwitchDlg::CanClose() {
-  for (int k = 0; k <= guess::kFamilyCount; ++k)
-    win_.Game.flags[static_cast<std::size_t>(k)] = GetCheck(kFirstCheck + k) != 0;
+  for (int k = 0; k <= guess::kFamilyCount; ++k) win_.Game().Set(k, GetCheck(kFirstCheck + k) != 0);
   const auto read = [this](int id, int& out) {
     std::string text = GetText(id).substr(0, kFieldLimit);
     char* end = nullptr;
@@ -312,7 +311,7 @@ bool TSwitchDlg::CanClose() {
     win_.MessageById(kMsgOutOfLimits);
     return false;
   }
-  win_.Game.minDegree = lo;
-  win_.Game.maxDegree = hi;
+  win_.Game().minDegree = lo;
+  win_.Game().maxDegree = hi;
   return true;
 }

@@ -51,19 +51,18 @@ class TPlotGWin : public TPlotCWin {
   virtual void PaintWindow(platform::Dc& dc, bool erase);
   void PaintClient(platform::Dc& dc) override;
   // True while PaintWindow draws.
-  bool PaintingNow = false;
+  bool PaintingNow() const { return paintingNow_; }
   bool CanClose() override { return true; }
   void EvRepaint(int code) override;
 
-  // ---- state
-  guess::Settings Game;
-  std::vector<long double> VerticalAsymptotes;
-  std::vector<long double> HorizontalAsymptotes;
+  // The families, option and degrees the player chose.
+  guess::Settings& Game() { return game_; }
+  const guess::Settings& Game() const { return game_; }
+  // The lines x = c (vertical) or y = c drawn with the hidden curve.
+  const std::vector<long double>& Asymptotes(bool vertical) const { return vertical ? vertical_ : horizontal_; }
+  void SetAsymptotes(std::vector<long double> vertical, std::vector<long double> horizontal);
   // What the caption shows after a guess.
-  std::string Answer;
-  // The plot area for the generators; 0: the window's own.
-  std::int32_t AreaWidth = 0;
-  std::int32_t AreaHeight = 0;
+  const std::string& Answer() const { return answer_; }
 
   void StoreGameSettings();
   void RestoreGameSettings();
@@ -82,6 +81,12 @@ class TPlotGWin : public TPlotCWin {
  private:
   void InitRecord(std::int16_t i, int slot);
   void ShowAnswer(const std::string& text);
+
+  guess::Settings game_;
+  std::vector<long double> vertical_;
+  std::vector<long double> horizontal_;
+  std::string answer_;
+  bool paintingNow_ = false;
 };
 
 // "SWITCH": which families may come up, and the degree range.

@@ -117,7 +117,7 @@ std::uint16_t TPlotXWin::DrawOrbitsStill(platform::Dc& dc, std::int16_t i) {
 
 std::uint16_t TPlotXWin::IntegrateOrbits(platform::Dc& dc, std::int16_t i, std::vector<LdPoint2>* track, int j) {
   ExmpRec& r = Example(i);
-  WatchingRun = track == nullptr && orbit::Watch(r) != 0;
+  watchingRun_ = track == nullptr && orbit::Watch(r) != 0;
   orbit::RunHooks hooks;
   hooks.start = [this, &r] {
     for (int b = 0; b < orbit::BodyCount(r); ++b) {
@@ -131,7 +131,7 @@ std::uint16_t TPlotXWin::IntegrateOrbits(platform::Dc& dc, std::int16_t i, std::
   hooks.step = [this, &dc, i] { return DrawOrbitLines(dc, i); };
   hooks.key = [this] { return static_cast<std::uint16_t>(KeyPressed()); };
   const std::uint16_t key = orbit::Run(r, hooks, track, j);
-  WatchingRun = false;
+  watchingRun_ = false;
   return key;
 }
 
@@ -139,7 +139,7 @@ bool TPlotXWin::DrawOrbitLines(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
   bool inside = true;
   std::unique_ptr<platform::ClientDc> screen;
-  if (WatchingRun && !Printing) screen = std::make_unique<platform::ClientDc>(*this);
+  if (watchingRun_ && !Printing) screen = std::make_unique<platform::ClientDc>(*this);
   for (int b = 0; b < orbit::BodyCount(r); ++b) {
     const LdPoint3& q = orbit::Entry(r, orbit::kShown + b);
     LdPoint2 shown{};

@@ -45,10 +45,11 @@ class TPlotXWin : public TPlotEWin {
   // Appends a system at the end of the inventory; its index, or -1.
   std::int16_t AppendSystem();
 
-  // The segments also go to the screen while a run is watched.
-  bool WatchingRun = false;
-
  protected:
   void SetupWindow() override;
   void Destroy() override;
+
+ private:
+  // The segments also go to the screen while a run is watched.
+  bool watchingRun_ = false;
 };

@@ -17,25 +17,25 @@ TRan2Win::TRan2Win(platform::Window* parent, const std::string& documentPath) : 
   AssignMenu(kRangeMenu);
   LoadAccelerators(kRangeMenu);
   SettingsFileName = kRangeSettings;
-  IsRangeWindow = true;
+  MarkAsRangeWindow();
   MappingOn = true;
 }
 
 TRan2Win::~TRan2Win() = default;
 
 void TRan2Win::AttachDomain(TDom2Win* domain) {
-  DomainWindow = domain;
+  SetDomainWindow(domain);
   complexMode = domain != nullptr && domain->complexMode;
   BuildNameTables();
 }
 
 void TRan2Win::DetachDomain() {
-  DomainWindow = nullptr;
+  SetDomainWindow(nullptr);
   MappingIndex = -1;
 }
 
 void TRan2Win::SwapWithDomain() {
-  TDom2Win& d = *DomainWindow;
+  TDom2Win& d = *DomainWindow();
   std::swap(Examples, d.Examples);
   std::swap(Names, d.Names);
   std::swap(ItemFlags, d.ItemFlags);
@@ -50,16 +50,16 @@ void TRan2Win::SwapWithDomain() {
 }
 
 void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
-  if (DomainWindow == nullptr || DomainWindow->IsDestroyed()) {
+  if (DomainWindow() == nullptr || DomainWindow()->IsDestroyed()) {
     work();
     return;
   }
   // Nested calls share the one borrow.
   if (borrowDepth_++ == 0) {
     SwapWithDomain();
-    MappingIndex = DomainWindow->MappingIndex;
-    if (complexMode != DomainWindow->complexMode) {
-      complexMode = DomainWindow->complexMode;
+    MappingIndex = DomainWindow()->MappingIndex;
+    if (complexMode != DomainWindow()->complexMode) {
+      complexMode = DomainWindow()->complexMode;
       BuildNameTables();
     }
   }
@@ -73,13 +73,13 @@ void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
 }
 
 bool TRan2Win::CanClose() {
-  if (DomainWindow == nullptr || DomainWindow->IsDestroyed()) return TMap2Win::CanClose();
-  return DomainWindow->CanCloseDocument();
+  if (DomainWindow() == nullptr || DomainWindow()->IsDestroyed()) return TMap2Win::CanClose();
+  return DomainWindow()->CanCloseDocument();
 }
 
 std::uint16_t TRan2Win::DrawAll(platform::Dc& dc) {
-  if (EnlargeOnFirstDraw) {
-    EnlargeOnFirstDraw = false;
+  if (enlargeOnFirstDraw_) {
+    enlargeOnFirstDraw_ = false;
     const LdPoint2 h = View().HalfWidth();
     View().SetBox(ViewBox{View().Centre(), {h.x * kFirstDrawWidening, h.y * kFirstDrawWidening}, true});
     SetupView();
@@ -90,35 +90,35 @@ std::uint16_t TRan2Win::DrawAll(platform::Dc& dc) {
 }
 
 void TRan2Win::SetupWindow() {
-  if (DomainWindow != nullptr) Placement = DomainWindow->RangePlacement;
+  if (DomainWindow() != nullptr) Placement = DomainWindow()->RangePlacement();
   TMap2Win::SetupWindow();
-  if (DomainWindow != nullptr) {
-    Fonts[1] = DomainWindow->Fonts[0];
-    Fonts[5] = DomainWindow->Fonts[3];
+  if (DomainWindow() != nullptr) {
+    Fonts[1] = DomainWindow()->Fonts[0];
+    Fonts[5] = DomainWindow()->Fonts[3];
     // What the domain's settings file kept of this window.
-    if (DomainWindow->SettingsRead) {
-      const std::int32_t background = DomainWindow->RangeIni.background;
+    if (DomainWindow()->SettingsRead) {
+      const std::int32_t background = DomainWindow()->RangeIni().background;
       if (background >= 0 && background < kColorCount) ColorSlot[0] = static_cast<std::int16_t>(background);
       for (int a = 0; a < 2; ++a) {
-        if (!DomainWindow->RangeLabels[a].empty()) Axes().SetName(a, DomainWindow->RangeLabels[a]);
+        if (!DomainWindow()->RangeLabel(a).empty()) Axes().SetName(a, DomainWindow()->RangeLabel(a));
       }
     }
   }
   SetupView();
   Mode = kRangeStartMode;
-  EnlargeOnFirstDraw = true;
+  enlargeOnFirstDraw_ = true;
   UpdateMenuChecks(true);
-  if (DomainWindow != nullptr) {
+  if (DomainWindow() != nullptr) {
     SetRangeCaption();
     // Without a stored range view (a fresh document, or one older than the
     // view in the file) the view frames the image of the grid.
-    if (DomainWindow->FileVersion < TDom2Win::kRangeViewVersion) ComputeImages();
+    if (DomainWindow()->FileVersion < TDom2Win::kRangeViewVersion) ComputeImages();
   }
 }
 
 void TRan2Win::Destroy() {
   // Going first (with the launcher), it leaves its domain no pointer to it.
-  if (DomainWindow != nullptr && DomainWindow->RangeWindow == this) DomainWindow->RangeWindow = nullptr;
+  if (DomainWindow() != nullptr && DomainWindow()->RangeWindow() == this) DomainWindow()->SetRangeWindow(nullptr);
   DetachDomain();
   TMap2Win::Destroy();
 }

@@ -23,9 +23,6 @@ class TRan2Win : public TMap2Win {
   // a change here is asked about as the domain's.
   bool CanClose() override;
 
-  // The first drawing widens the view by 2 %.
-  bool EnlargeOnFirstDraw = false;
-
  protected:
   void SetupWindow() override;
   void Destroy() override;
@@ -35,4 +32,8 @@ class TRan2Win : public TMap2Win {
   // second call gives them back).
   void SwapWithDomain();
   int borrowDepth_ = 0;
+
+ private:
+  // The first drawing widens the view by 2 %.
+  bool enlargeOnFirstDraw_ = false;
 };

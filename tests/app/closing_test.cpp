@@ -70,7 +70,7 @@ TEST(Closing, AMappingPairIsOneDocumentWithOneQuestion) {
   kvtest::Launcher launcher;
   auto* domain = dynamic_cast<TDom2Win*>(launcher.frame->NewMapping({}, false));
   ASSERT_NE(domain, nullptr);
-  TRan2Win* range = domain->RangeWindow;
+  TRan2Win* range = domain->RangeWindow();
   ASSERT_NE(range, nullptr);
   domain->Modified = true;
   range->Modified = true;

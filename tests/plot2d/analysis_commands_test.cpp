@@ -70,26 +70,26 @@ TEST(AnalysisCommands, TheCommandAgainSearchesAgainInTheSameDialog) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x^2-1"});
   ASSERT_TRUE(w.Command(kCmZeros));
-  TZeroDlg* first = w.ZeroDialog.get();
+  TZeroDlg* first = w.ZeroDialog();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->IsVisible());
   EXPECT_EQ(first->GetText(TZeroDlg::kResultText), w.FormatNumber(-1.0L));
   ASSERT_TRUE(w.Command(kCmZeros));
-  EXPECT_EQ(w.ZeroDialog.get(), first);
+  EXPECT_EQ(w.ZeroDialog(), first);
   EXPECT_EQ(first->GetText(TZeroDlg::kResultText), w.FormatNumber(1.0L));
 
   ASSERT_TRUE(w.Command(kCmExtremes));
   ASSERT_TRUE(w.Command(kCmExtremes));
-  ASSERT_TRUE(w.ExtremesDialog);
+  ASSERT_TRUE(w.ExtremesDialog());
   ASSERT_TRUE(w.Command(kCmIntersection));
-  ASSERT_TRUE(w.IntersectionDialog);
+  ASSERT_TRUE(w.IntersectionDialog());
 }
 
 TEST(AnalysisCommands, AMarkedPointLeavesTheDialogsWhereTheyWere) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x^2-1"});
   ASSERT_TRUE(w.Command(kCmZeros));
-  TZeroDlg& d = *w.ZeroDialog;
+  TZeroDlg& d = *w.ZeroDialog();
   ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
   EXPECT_EQ(w.Example(w.LastUsed).kind, kind::Point);
   EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(-1.0L));  // not searched again
@@ -111,14 +111,14 @@ TEST(AnalysisCommands, AfterAMarkedPointADialogStillFollowsADelete) {
   w.Add(kind::Explicit, {"", "x+3"});
   w.Add(kind::Explicit, {"", "x^2-1"});
   ASSERT_TRUE(w.Command(kCmZeros));
-  TZeroDlg& d = *w.ZeroDialog;
+  TZeroDlg& d = *w.ZeroDialog();
   ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {1}));
   ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
   DeleteExample(w, 0);
-  ASSERT_TRUE(w.ZeroDialog);
-  EXPECT_EQ(d.ChosenRecord(), 0);
-  EXPECT_EQ(w.Example(d.ChosenRecord()).text[TextY], "x^2-1");
-  EXPECT_EQ(d.LastEntry(), 0);  // the point record is not listed
+  ASSERT_TRUE(w.ZeroDialog());
+  EXPECT_EQ(d.ChosenRecord, 0);
+  EXPECT_EQ(w.Example(d.ChosenRecord).text[TextY], "x^2-1");
+  EXPECT_EQ(d.LastEntry, 0);  // the point record is not listed
   ASSERT_TRUE(d.Press(TZeroDlg::kCmNext));
   EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(1.0L));
 }
@@ -140,8 +140,8 @@ TEST(AnalysisCommands, AShownInventoryFollowsEveryChange) {
 
   // So is a point marked from a search dialog.
   ASSERT_TRUE(w.Command(kCmZeros));
-  ASSERT_TRUE(w.ZeroDialog->UserSelect(TComboDlg::kComboId, {1}));
-  ASSERT_TRUE(w.ZeroDialog->Press(TZeroDlg::kCmPlotPoint));
+  ASSERT_TRUE(w.ZeroDialog()->UserSelect(TComboDlg::kComboId, {1}));
+  ASSERT_TRUE(w.ZeroDialog()->Press(TZeroDlg::kCmPlotPoint));
   ASSERT_EQ(w.LastUsed, 2);
   ASSERT_EQ(rows(), 3);
   EXPECT_EQ(inventory.SelectedExamples(), std::vector<std::int16_t>{2});
@@ -161,13 +161,13 @@ TEST(AnalysisCommands, DialogsCloseWhenTheirKindsAreGone) {
   ASSERT_TRUE(w.Command(kCmExtremes));
   ASSERT_TRUE(w.Command(kCmIntersection));
   DeleteExample(w, 0);
-  EXPECT_FALSE(w.ZeroDialog);
-  ASSERT_TRUE(w.ExtremesDialog);
-  EXPECT_EQ(w.ExtremesDialog->ChosenKind(), kind::Parametric);
-  EXPECT_TRUE(w.IntersectionDialog);
+  EXPECT_FALSE(w.ZeroDialog());
+  ASSERT_TRUE(w.ExtremesDialog());
+  EXPECT_EQ(w.ExtremesDialog()->ChosenKind, kind::Parametric);
+  EXPECT_TRUE(w.IntersectionDialog());
   w.CloseToolDialogs(true);  // a new document
-  EXPECT_FALSE(w.ExtremesDialog);
-  EXPECT_FALSE(w.IntersectionDialog);
+  EXPECT_FALSE(w.ExtremesDialog());
+  EXPECT_FALSE(w.IntersectionDialog());
 }
 
 TEST(AnalysisCommands, FillWindowFitsTheCurves) {
@@ -194,7 +194,7 @@ TEST(AnalysisCommands, ZoomingTracesImplicitCurvesAgainOnlyWithTheFlag) {
   w.Zoom(true);
   EXPECT_EQ(w.Example(i).defList.size(), 1u);
   ASSERT_TRUE(w.Command(kCmImplicitAutoRecompute));
-  EXPECT_TRUE(w.ImplicitAutoRecompute);
+  EXPECT_TRUE(w.ImplicitAutoRecompute());
   w.Zoom(true);
   EXPECT_TRUE(w.Example(i).defList.empty());
   EXPECT_EQ(w.Example(i).flags[3], 1);

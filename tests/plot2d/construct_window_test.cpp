@@ -53,24 +53,24 @@ TEST(ConstructCommands, GrayWithoutTheirKindsAndOneDialogEach) {
   EXPECT_TRUE(w.IsCommandEnabled(kCmTranslate));
 
   ASSERT_TRUE(w.Command(kCmEvolute));
-  TEvolDlg* first = w.EvoluteDialog.get();
+  TEvolDlg* first = w.EvoluteDialog();
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(w.Command(kCmEvolute));
-  EXPECT_EQ(w.EvoluteDialog.get(), first);
+  EXPECT_EQ(w.EvoluteDialog(), first);
   EXPECT_TRUE(first->IsVisible());
   for (int id : {kCmReflect, kCmRotate, kCmTranslate, kCmCycloids, kCmShade}) ASSERT_TRUE(w.Command(id)) << id;
-  EXPECT_NE(w.ShadeDialog, nullptr);
+  EXPECT_NE(w.ShadeDialog(), nullptr);
 
   // Without explicit curves the shading dialog goes; the evolute's stays
   // while the polar curve is there.
   w.DeleteItems({1});
   w.RefreshToolDialogs(false);
-  EXPECT_EQ(w.ShadeDialog, nullptr);
-  EXPECT_NE(w.EvoluteDialog, nullptr);
-  EXPECT_NE(w.ReflectDialog, nullptr);
+  EXPECT_EQ(w.ShadeDialog(), nullptr);
+  EXPECT_NE(w.EvoluteDialog(), nullptr);
+  EXPECT_NE(w.ReflectDialog(), nullptr);
   w.CloseToolDialogs(true);
-  EXPECT_EQ(w.EvoluteDialog, nullptr);
-  EXPECT_EQ(w.ReflectDialog, nullptr);
+  EXPECT_EQ(w.EvoluteDialog(), nullptr);
+  EXPECT_EQ(w.ReflectDialog(), nullptr);
 }
 
 TEST(ConstructCommands, TheCombinationCommandOpensTheCombinationDialog) {

@@ -22,7 +22,7 @@ TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
   owner.SetVariable(1, 2.5L);    // A
   owner.SetVariable(26, -7.0L);  // Z
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
-  TPlotDWin* dependent = owner.DependentWindow;
+  TPlotDWin* dependent = owner.DependentWindow();
   ASSERT_NE(dependent, nullptr);
   EXPECT_TRUE(dependent->IsVisible());
   EXPECT_EQ(dependent->Parent(), &owner);
@@ -35,7 +35,7 @@ TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
   // Open and not minimised: nothing, and no second window.
   const auto children = owner.Children().size();
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
-  EXPECT_EQ(owner.DependentWindow, dependent);
+  EXPECT_EQ(owner.DependentWindow(), dependent);
   EXPECT_EQ(owner.Children().size(), children);
 }
 
@@ -47,16 +47,16 @@ TEST(DependentWindow, ReadsItsSettingsUnlessTheOwnerAsksForDefaults) {
     if (owner.DefaultValues != defaults) ASSERT_TRUE(owner.Command(kCmDefaultValues));
     ASSERT_EQ(owner.DefaultValues, defaults);
     ASSERT_TRUE(owner.Command(kCmDependentWindow));
-    ASSERT_NE(owner.DependentWindow, nullptr);
-    EXPECT_EQ(owner.DependentWindow->ReadSettingsFlag, !defaults) << defaults;
-    owner.DependentWindow->DestroyWindow();
+    ASSERT_NE(owner.DependentWindow(), nullptr);
+    EXPECT_EQ(owner.DependentWindow()->ReadSettingsFlag, !defaults) << defaults;
+    owner.DependentWindow()->DestroyWindow();
   }
 }
 
 TEST(DependentWindow, HasNoParameterMenuAndKeepsTheOthers) {
   Plot2DWin owner;
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
-  TPlotDWin* dependent = owner.DependentWindow;
+  TPlotDWin* dependent = owner.DependentWindow();
   ASSERT_NE(dependent, nullptr);
   platform::MenuBar* ownerMenu = owner.Menu();
   platform::MenuBar* menu = dependent->Menu();
@@ -76,7 +76,7 @@ TEST(DependentWindow, HasNoParameterMenuAndKeepsTheOthers) {
 TEST(DependentWindow, ASliderChangePassesOnOnlyItsOwnSlot) {
   Plot2DWin owner;
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
-  TPlotDWin* dependent = owner.DependentWindow;
+  TPlotDWin* dependent = owner.DependentWindow();
   ASSERT_NE(dependent, nullptr);
   ASSERT_TRUE(dependent->AddItem(kind::Explicit, -5, 5, "", "a*x"));
   dependent->CompileExample(dependent->LastUsed);
@@ -91,27 +91,27 @@ TEST(DependentWindow, ASliderChangePassesOnOnlyItsOwnSlot) {
 TEST(DependentWindow, ClosingItUnlinksAndTheNextOneStartsAnew) {
   Plot2DWin owner;
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
-  ASSERT_TRUE(owner.DependentWindow->AddItem(kind::Explicit, -5, 5, "", "x"));
-  platform::WindowRef<TPlotDWin> first(owner.DependentWindow);
+  ASSERT_TRUE(owner.DependentWindow()->AddItem(kind::Explicit, -5, 5, "", "x"));
+  platform::WindowRef<TPlotDWin> first(owner.DependentWindow());
   ASSERT_TRUE(first->Close());
-  EXPECT_EQ(owner.DependentWindow, nullptr);
+  EXPECT_EQ(owner.DependentWindow(), nullptr);
 
   owner.SetVariable(3, 11.0L);
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
-  ASSERT_NE(owner.DependentWindow, nullptr);
-  EXPECT_EQ(owner.DependentWindow->LastUsed, -1);
-  EXPECT_EQ(Slot(*owner.DependentWindow, 3).re, 11.0L);
+  ASSERT_NE(owner.DependentWindow(), nullptr);
+  EXPECT_EQ(owner.DependentWindow()->LastUsed, -1);
+  EXPECT_EQ(Slot(*owner.DependentWindow(), 3).re, 11.0L);
 }
 
 TEST(DependentWindow, GoesWithItsOwnerWithoutWritingIntoIt) {
   auto* owner = new Plot2DWin;
   ASSERT_TRUE(owner->Command(kCmDependentWindow));
-  platform::WindowRef<TPlotDWin> dependent(owner->DependentWindow);
+  platform::WindowRef<TPlotDWin> dependent(owner->DependentWindow());
   owner->DestroyWindow();
-  EXPECT_EQ(owner->DependentWindow, nullptr);
+  EXPECT_EQ(owner->DependentWindow(), nullptr);
   ASSERT_TRUE(dependent);
   EXPECT_TRUE(dependent->IsDestroyed());
-  EXPECT_EQ(dependent->OwnerLink, nullptr);
+  EXPECT_EQ(dependent->OwnerLink(), nullptr);
   delete owner;
 }
 

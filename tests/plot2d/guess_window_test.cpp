@@ -48,12 +48,12 @@ TEST(GuessWindow, JudgesGuessesAgainstTheHiddenCurve) {
   };
   for (const auto& c : cases) {
     win.TakeGuess(c.guess);
-    EXPECT_EQ(win.Answer, c.right ? "perfecto!" : "trate otra vez?") << c.guess;
+    EXPECT_EQ(win.Answer(), c.right ? "perfecto!" : "trate otra vez?") << c.guess;
     // a wrong guess is drawn beside the hidden curve
     EXPECT_EQ(win.LastUsed, c.right ? 0 : 1) << c.guess;
   }
   win.TakeGuess("(x+1");
-  EXPECT_NE(win.Answer, "perfecto!");
+  EXPECT_NE(win.Answer(), "perfecto!");
   EXPECT_EQ(win.LastUsed, 0);
 }
 
@@ -69,18 +69,18 @@ TEST(GuessWindow, HiddenCurveUndefinedEverywhereMatchesNothing) {
   GuessWin win;
   win.Hide("sqrt(-1-x^2)");
   win.TakeGuess("sqrt(-2-x^2)");
-  EXPECT_EQ(win.Answer, "trate otra vez?");
+  EXPECT_EQ(win.Answer(), "trate otra vez?");
 }
 
 TEST(GuessWindow, RestartGivesShiftedParabolas) {
   SeedRandom(8);
   GuessWin win;
-  win.Game.flags.fill(true);
-  win.Game.minDegree = 1;
-  win.Game.maxDegree = 8;
+  win.Game().flags.fill(true);
+  win.Game().minDegree = 1;
+  win.Game().maxDegree = 8;
   for (int k = 0; k < 5; ++k) EXPECT_TRUE(win.NewGraph());
-  win.Game.flags.fill(false);
-  win.Game.flags[3] = true;
+  win.Game().flags.fill(false);
+  win.Game().Set(3, true);
   const std::regex parabola(R"(^(-?\d[-+])?(\(-?\d+/\d+\)|\d+|\(-\d+\))?\(x[-+]\d\)\(x[-+]\d\)$)");
   for (int k = 0; k < 20; ++k) {
     win.NewGraph();
@@ -91,28 +91,28 @@ TEST(GuessWindow, RestartGivesShiftedParabolas) {
 
 TEST(GuessWindow, SettingsBlockKeepsFlagsAndDegrees) {
   GuessWin win;
-  win.Game.flags.fill(false);
-  win.Game.flags[0] = win.Game.flags[12] = true;
-  win.Game.minDegree = 3;
-  win.Game.maxDegree = 5;
+  win.Game().flags.fill(false);
+  win.Game().Set(0, true);
+  win.Game().Set(12, true);
+  win.Game().minDegree = 3;
+  win.Game().maxDegree = 5;
   win.StoreGameSettings();
-  win.Game = {};
+  win.Game() = {};
   win.RestoreGameSettings();
-  EXPECT_EQ(guess::FlagsToText(win.Game.flags), "TFFFFFFFFFFFTFF");
-  EXPECT_EQ(win.Game.minDegree, 3);
-  EXPECT_EQ(win.Game.maxDegree, 5);
+  EXPECT_EQ(guess::FlagsToText(win.Game().flags), "TFFFFFFFFFFFTFF");
+  EXPECT_EQ(win.Game().minDegree, 3);
+  EXPECT_EQ(win.Game().maxDegree, 5);
   for (auto& b : win.Ini.bytes[0]) b = 'F';
   win.Ini.ints[0][guess::kMinDegreeEntry] = 9;
   win.RestoreGameSettings();
-  EXPECT_TRUE(win.Game.flags[1]);
-  EXPECT_EQ(win.Game.minDegree, 2);
-  EXPECT_EQ(win.Game.maxDegree, 2);
+  EXPECT_TRUE(win.Game().On(1));
+  EXPECT_EQ(win.Game().minDegree, 2);
+  EXPECT_EQ(win.Game().maxDegree, 2);
 }
 
 TEST(GuessWindow, AsymptoteOnTheAxisIsLeftOut) {
   GuessWin win;
-  win.VerticalAsymptotes = {0.0L, 2.0L};
-  win.HorizontalAsymptotes = {};
+  win.SetAsymptotes({0.0L, 2.0L}, {});
   win.Axes().SetShown(true);
   win.Axes().SetKind(3);
   const auto count = [&win] {
@@ -144,8 +144,7 @@ TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
   SeedRandom(6);
   GuessWin win;
   win.Hide("x/3+1");
-  win.VerticalAsymptotes = {1.5L};
-  win.HorizontalAsymptotes = {};
+  win.SetAsymptotes({1.5L}, {});
   win.Axes().SetShown(false);
   // the hidden curve's slot starts on the background colour: it shows in
   // the contrasting one
@@ -176,7 +175,7 @@ TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
       EXPECT_GT(right, win.TargetWidth * 9 / 10) << c.text;
     }
   }
-  EXPECT_FALSE(win.PaintingNow);
+  EXPECT_FALSE(win.PaintingNow());
   // The screen gets the same picture, and the composite the text drags
   // restore from holds it too.
   win.TakeGuess("x/2");

@@ -49,7 +49,7 @@ long double Shown(const platform::Dialog& d, int id) { return std::stold(d.GetTe
 TRiemDlg& OpenOnParabola(Plot2DWin& w, const std::string& a, const std::string& b, const std::string& n) {
   w.Add(kind::Explicit, {"", "x^2"});
   EXPECT_TRUE(w.Command(kCmIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   Type(d, a, b, n);
   return d;
 }
@@ -63,7 +63,7 @@ TEST(RiemannDialog, ShowsTheSumsOfTheCheckedRules) {
   Plot2DWin w;
   const int f = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_TRUE(w.Command(kCmIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   EXPECT_EQ(d.Caption(), Cp("integración"));
   EXPECT_FALSE(d.IsControlVisible(296));
   for (int k = 0; k < 6; ++k) d.SetCheck(TRiemDlg::kFirstCheck + k, 1);
@@ -108,11 +108,11 @@ TEST(RiemannDialog, TheDifferenceModeKeepsItsPointOnBothCurves) {
   const int f = w.Add(kind::Explicit, {"", "x"});
   const int g = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_TRUE(w.Command(kCmDifferenceIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   EXPECT_EQ(d.Caption(), Cp("integración f - g"));
   EXPECT_TRUE(d.IsControlVisible(296));
-  EXPECT_EQ(d.ChosenRecord(), f);
-  EXPECT_EQ(d.ChosenRecord2(), g);
+  EXPECT_EQ(d.ChosenRecord, f);
+  EXPECT_EQ(d.ChosenRecord2, g);
   Type(d, "0", "1", "10");
   ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
   EXPECT_NEAR(w.Integration.sums[RuleSimpson], 1.0L / 6.0L, 1e-15L);
@@ -143,7 +143,7 @@ TEST(RiemannDialog, BadFieldsShowTheirMessageAndStoreNothing) {
   Plot2DWin w;
   const int f = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_TRUE(w.Command(kCmIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   for (const Case& c : cases) {
     Messages();
     Type(d, c.a, c.b, c.n);
@@ -176,7 +176,7 @@ TEST(RiemannDialog, AStopWithSIsAQuietCancel) {
   Plot2DWin w;
   const int f = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_TRUE(w.Command(kCmIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   d.SetCheck(TRiemDlg::kFirstCheck + 4, 1);
   Type(d, "0", "1", "100");
   w.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
@@ -190,17 +190,17 @@ TEST(RiemannDialog, TheIndefiniteIntegralStartsAtALinkedLowerLimit) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "2x"});
   ASSERT_TRUE(w.Command(kCmIntegral));
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   Type(d, "2@A", "3", "10");
   ASSERT_TRUE(d.Press(TRiemDlg::kCmIndefinite));
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(d.LowerLink(), 1);
+  EXPECT_EQ(d.LowerLink, 1);
   EXPECT_EQ(w.Integration.riemannInterval.x, 2);
   EXPECT_EQ(w.GetVariable(1), 2);
   ASSERT_EQ(w.LastUsed, 1);
   EXPECT_EQ(w.Example(1).kind, kind::IntegralData);
   // The new curve is listed at once, the choice stays on the first curve.
-  EXPECT_EQ(d.ChosenRecord(), 0);
+  EXPECT_EQ(d.ChosenRecord, 0);
 }
 
 TEST(IntervalDialogs, ArcLengthOfALineKeepsItsPoint) {
@@ -246,7 +246,7 @@ TEST(IntervalDialogs, RevolutionAboutALine) {
     Plot2DWin w(false);
     const int curve = w.Add(c.kind, {c.x, c.y}, 0, 1);
     ASSERT_TRUE(w.Command(c.command));
-    TRevDlg& d = *w.RevolveDialog;
+    TRevDlg& d = *w.RevolveDialog();
     Type(d, "0", "1", "100");
     d.SetText(214, c.a);
     d.SetText(215, c.b);
@@ -263,7 +263,7 @@ TEST(IntervalDialogs, TheAxisButtonsOnlyChangeTheAxisFields) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "1"}, 0, 1);
   ASSERT_TRUE(w.Command(kCmRevolutionVolume));
-  TRevDlg& d = *w.RevolveDialog;
+  TRevDlg& d = *w.RevolveDialog();
   EXPECT_EQ(d.GetText(215), w.FormatNumber(1));
   ASSERT_TRUE(d.Press(TRevDlg::kCmYAxis));
   EXPECT_EQ(d.GetText(214), w.FormatNumber(1));
@@ -283,7 +283,7 @@ TEST(IntervalDialogs, SectorOfTheUnitCircle) {
   Plot2DWin w;
   const int circle = w.Add(kind::Parametric, {"cos(t)", "sin(t)"}, 0, 7);
   ASSERT_TRUE(w.Command(kCmSectorArea));
-  TSectorDlg& d = *w.SectorDialog;
+  TSectorDlg& d = *w.SectorDialog();
   Type(d, "0", "2pi", "100");
   ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
   EXPECT_EQ(d.GetText(TPreRiemDlg::kValueText), w.FormatNumber(kPi));
@@ -310,7 +310,7 @@ TEST(IntervalDialogs, TheVolumeBetweenTwoCurvesLeavesTheIntervalAsTyped) {
     w.Add(kind::Explicit, {"", "1"});
     w.Add(kind::Explicit, {"", "0"});
     ASSERT_TRUE(w.Command(kCmTwoCurveVolume));
-    T2VolDlg& d = *w.TwoVolumeDialog;
+    T2VolDlg& d = *w.TwoVolumeDialog();
     EXPECT_EQ(d.GetText(T2VolDlg::kAxisEdit), "0.0");
     Type(d, c.a, c.b, "100");
     d.SetCheck(T2VolDlg::kHorizontalRadio, c.vertical ? 0 : 1);
@@ -332,7 +332,7 @@ TEST(SectionSolid, VolumesOfSquareSections) {
   const int top = w.Add(kind::Explicit, {"", "1"});
   const int bottom = w.Add(kind::Explicit, {"", "0"});
   ASSERT_TRUE(w.Command(kCmSectionSolid));
-  TSectionDlg& d = *w.SectionDialog;
+  TSectionDlg& d = *w.SectionDialog();
   EXPECT_EQ(d.GetText(TSectionDlg::kHeightEdit), "2.0");
   EXPECT_EQ(d.GetCheck(TSectionDlg::kFirstShape), 1);
   d.SetText(TSectionDlg::kLowEdit, "0");
@@ -376,7 +376,7 @@ TEST(SectionSolid, FieldsAreCheckedBeforeAnything) {
   w.Add(kind::Explicit, {"", "1"});
   w.Add(kind::Explicit, {"", "0"});
   ASSERT_TRUE(w.Command(kCmSectionSolid));
-  TSectionDlg& d = *w.SectionDialog;
+  TSectionDlg& d = *w.SectionDialog();
   d.SetText(TSectionDlg::kHighEdit, "2");
   for (const Case& c : cases) {
     Messages();
@@ -398,7 +398,7 @@ TEST(SectionSolid, FacesNoRecordCouldHoldAreRefusedWithAMessage) {
   w.Add(kind::Explicit, {"", "1+" + std::string(120, '0')});
   w.Add(kind::Explicit, {"", "0"});
   ASSERT_TRUE(w.Command(kCmSectionSolid));
-  TSectionDlg& d = *w.SectionDialog;
+  TSectionDlg& d = *w.SectionDialog();
   // A half disc names each curve twice in one text.
   d.SetCheck(TSectionDlg::kFirstShape, 0);
   d.SetCheck(TSectionDlg::kFirstShape + 2, 1);
@@ -412,26 +412,26 @@ TEST(SurfaceDialog, StoresTheBoundsAndTheAxisOnlyWhenAllRead) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x"});
   ASSERT_TRUE(w.Command(kCmSurfaceOfRevolution));
-  TSurfDlg& d = *w.SurfaceDialog;
+  TSurfDlg& d = *w.SurfaceDialog();
   d.SetText(TSurfDlg::kArcStartEdit, "0");
   d.SetText(TSurfDlg::kArcEndEdit, "1");
   d.SetText(TSurfDlg::kAngleLowEdit, "0");
   d.SetText(TSurfDlg::kAngleHighEdit, "10");
   ASSERT_TRUE(d.Press(TRevDlg::kCmYAxis));
-  EXPECT_EQ(w.Surface().axis[0], 0);  // "eje-y" alone changes the fields only
+  EXPECT_EQ(w.Surface.axis[0], 0);  // "eje-y" alone changes the fields only
   ASSERT_TRUE(d.Press(TSurfDlg::kCmViewSurface));
   // These tests make no 3D windows: there is nowhere to show it.
   EXPECT_EQ(Messages(), std::vector<std::string>{"no hay espacio"});
-  EXPECT_NEAR(w.Surface().angleHigh, 2 * kPi, 1e-15L);
+  EXPECT_NEAR(w.Surface.angleHigh, 2 * kPi, 1e-15L);
   EXPECT_EQ(d.GetText(TSurfDlg::kAngleHighEdit), "10");
-  EXPECT_EQ(w.Surface().axis, (std::array<long double, 3>{1, 0, 0}));
+  EXPECT_EQ(w.Surface.axis, (std::array<long double, 3>{1, 0, 0}));
 
   d.SetText(TSurfDlg::kArcEndEdit, "0");
   d.SetText(TSurfDlg::kAngleHighEdit, "3");
   ASSERT_TRUE(d.Press(TSurfDlg::kCmViewSurface));
   EXPECT_EQ(Messages(), std::vector<std::string>{"datos inconsistentes"});
-  EXPECT_EQ(w.Surface().arcEnd, 1);
-  EXPECT_NEAR(w.Surface().angleHigh, 2 * kPi, 1e-15L);
+  EXPECT_EQ(w.Surface.arcEnd, 1);
+  EXPECT_NEAR(w.Surface.angleHigh, 2 * kPi, 1e-15L);
 }
 
 TEST(LineIntegralDialog, OnceRoundTheUnitCircle) {
@@ -440,7 +440,7 @@ TEST(LineIntegralDialog, OnceRoundTheUnitCircle) {
   const int circle = w.Add(kind::Parametric, {"cos(t)", "sin(t)"});
   ASSERT_TRUE(w.IsCommandEnabled(kCmLineIntegral));
   ASSERT_TRUE(w.Command(kCmLineIntegral));
-  TLineDlg& d = *w.LineDialog;
+  TLineDlg& d = *w.LineDialog();
   EXPECT_EQ(d.Caption(), Cp("integral de línea"));
   EXPECT_EQ(d.GetText(213), "1000");
   d.SetText(212, "2pi");
@@ -495,9 +495,9 @@ TEST(RiemannDialog, ItsColourWindowClosesWithIt) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x"});
   ASSERT_TRUE(w.Command(kCmIntegral));
-  ASSERT_TRUE(w.RiemannDialog->Press(TRiemDlg::kCmColour));
+  ASSERT_TRUE(w.RiemannDialog()->Press(TRiemDlg::kCmColour));
   EXPECT_TRUE(w.ColorWindowOpen());
-  ASSERT_TRUE(w.RiemannDialog->Press(2));
+  ASSERT_TRUE(w.RiemannDialog()->Press(2));
   EXPECT_FALSE(w.ColorWindowOpen());
 }
 
@@ -509,13 +509,13 @@ TEST(MouseDataDialog, ChoosesTheRecordOrNone) {
     script.Expect("LBDATA").SetCheck(252, 1).Select(295, {2}).Press(1);
     ASSERT_TRUE(w.Command(kCmMouseData));
   }
-  EXPECT_EQ(w.MouseDataRecord, 2);
+  EXPECT_EQ(w.MouseDataRecord(), 2);
   {
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
     script.Expect("LBDATA").ExpectText(295, w.Example(2).text[TextDescription]).SetCheck(251, 1).Press(1);
     ASSERT_TRUE(w.Command(kCmMouseData));
   }
-  EXPECT_EQ(w.MouseDataRecord, -1);
+  EXPECT_EQ(w.MouseDataRecord(), -1);
 }
 
 TEST(IntegrationDialogs, ToolsAreGrayWithoutTheirKinds) {
@@ -544,22 +544,22 @@ TEST(IntegrationDialogs, ChoicesFollowADeleteAndCloseWithTheirKinds) {
   const int f = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_TRUE(w.Command(kCmIntegral));
   ASSERT_TRUE(w.Command(kCmSectorArea));
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   d.UserSelect(295, {1});
-  ASSERT_EQ(d.ChosenRecord(), f);
-  w.MouseDataRecord = static_cast<std::int16_t>(f);
+  ASSERT_EQ(d.ChosenRecord, f);
+  w.SetMouseDataRecord(static_cast<std::int16_t>(f));
   w.DeleteItems({0});
   w.RemoveItemSymbols();
-  ASSERT_TRUE(w.RiemannDialog);
-  EXPECT_EQ(d.ChosenRecord(), f - 1);
-  EXPECT_EQ(w.MouseDataRecord, f - 1);
+  ASSERT_TRUE(w.RiemannDialog());
+  EXPECT_EQ(d.ChosenRecord, f - 1);
+  EXPECT_EQ(w.MouseDataRecord(), f - 1);
   EXPECT_EQ(d.ComboSelIndex(295), 1);
-  EXPECT_TRUE(w.SectorDialog);  // explicit curves are still there
+  EXPECT_TRUE(w.SectorDialog());  // explicit curves are still there
   w.DeleteItems({0, 1});
   w.RemoveItemSymbols();
-  EXPECT_FALSE(w.RiemannDialog);
-  EXPECT_EQ(w.MouseDataRecord, -1);
-  EXPECT_FALSE(w.SectorDialog);
+  EXPECT_FALSE(w.RiemannDialog());
+  EXPECT_EQ(w.MouseDataRecord(), -1);
+  EXPECT_FALSE(w.SectorDialog());
 }
 
 TEST(IntegrationDialogs, DocumentsKeepTheRiemannDialog) {
@@ -573,7 +573,7 @@ TEST(IntegrationDialogs, DocumentsKeepTheRiemannDialog) {
     w.Add(kind::Explicit, {"", "x^3"});
     EXPECT_EQ(w.GetRiemannDialogState(), (std::array<std::int16_t, 3>{-1, -1, 0}));
     ASSERT_TRUE(w.Command(kCmDifferenceIntegral));
-    w.RiemannDialog->UserSelect(296, {1});
+    w.RiemannDialog()->UserSelect(296, {1});
     EXPECT_EQ(w.GetRiemannDialogState(), (std::array<std::int16_t, 3>{0, 1, 6}));
     w.FileName = path;
     ASSERT_TRUE(w.WriteDocument());
@@ -581,26 +581,26 @@ TEST(IntegrationDialogs, DocumentsKeepTheRiemannDialog) {
   Plot2DWin w;
   w.FileName = path;
   ASSERT_EQ(w.ReadDocument(), 0);
-  ASSERT_TRUE(w.RiemannDialog);
-  EXPECT_EQ(w.RiemannDialog->Mode(), 2);
-  EXPECT_TRUE(w.RiemannDialog->IsVisible());
-  EXPECT_EQ(w.RiemannDialog->ChosenRecord(), 0);
-  EXPECT_EQ(w.RiemannDialog->ChosenRecord2(), 1);
+  ASSERT_TRUE(w.RiemannDialog());
+  EXPECT_EQ(w.RiemannDialog()->Mode(), 2);
+  EXPECT_TRUE(w.RiemannDialog()->IsVisible());
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord, 0);
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord2, 1);
 
   // A hidden dialog in mode 1 comes back hidden.
   w.RestoreRiemannDialog(2, -1, 1);
-  EXPECT_EQ(w.RiemannDialog->Mode(), 1);
-  EXPECT_FALSE(w.RiemannDialog->IsVisible());
-  EXPECT_EQ(w.RiemannDialog->ChosenRecord(), 2);
+  EXPECT_EQ(w.RiemannDialog()->Mode(), 1);
+  EXPECT_FALSE(w.RiemannDialog()->IsVisible());
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord, 2);
   EXPECT_EQ(w.GetRiemannDialogState(), (std::array<std::int16_t, 3>{2, -1, 1}));
 
   // Records a file names wrongly leave the dialog on its own choice.
   w.RestoreRiemannDialog(40, -7, 6);
-  EXPECT_EQ(w.RiemannDialog->ChosenRecord(), 2);
-  EXPECT_TRUE(w.RiemannDialog->IsVisible());
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord, 2);
+  EXPECT_TRUE(w.RiemannDialog()->IsVisible());
   Plot2DWin empty;
   empty.RestoreRiemannDialog(0, 1, 6);
-  EXPECT_FALSE(empty.RiemannDialog);
+  EXPECT_FALSE(empty.RiemannDialog());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(TrajectoryClick, WithTheDyDxDialogAddsAndDrawsAStart) {
   EXPECT_NEAR(r.defList[0].at.x, 1, 0.05);
   EXPECT_NEAR(r.defList[0].at.y, 2, 0.05);
   EXPECT_EQ(r.defList[0].step, 0.1L);
-  EXPECT_EQ(win.TrajectoryDirection, 0);
+  EXPECT_EQ(win.TrajectoryDirection(), 0);
   // The dialog lists the new start.
   EXPECT_EQ(win.IvpDialog(1)->ListCount(TIvpDlg::kPointList), 1);
   EXPECT_TRUE(Messages().empty());
@@ -355,19 +355,19 @@ TEST(IvpDialog, TheShownDialogsStartPointGoesToTheOverlay) {
   Plot2DWin win;
   win.Add(kind::Trajectory, {"y", "-x"});
   LdPoint2 start{};
-  EXPECT_FALSE(win.Overlay.ivpSystem(start));
+  EXPECT_FALSE(win.Overlay().ivpSystem(start));
   win.OpenIvp10Dialog();
   TIvpDlg& d = *win.IvpDialog(0);
-  EXPECT_FALSE(win.Overlay.ivpSystem(start));  // no start point yet
+  EXPECT_FALSE(win.Overlay().ivpSystem(start));  // no start point yet
   d.SetText(TIvpDlg::kEditX, "1");
   d.SetText(TIvpDlg::kEditY, "0.5");
   ASSERT_TRUE(d.Press(TIvpDlg::kCmDraw));
-  ASSERT_TRUE(win.Overlay.ivpSystem(start));
+  ASSERT_TRUE(win.Overlay().ivpSystem(start));
   EXPECT_EQ(start.x, 1);
   EXPECT_EQ(start.y, 0.5L);
-  EXPECT_FALSE(win.Overlay.ivpSlope(start));
+  EXPECT_FALSE(win.Overlay().ivpSlope(start));
   d.HideDialog();
-  EXPECT_FALSE(win.Overlay.ivpSystem(start));
+  EXPECT_FALSE(win.Overlay().ivpSystem(start));
 }
 
 TEST(LinkedWindows, TheMaskNamesTheShownTimeWindowsAndInitialValueDialogs) {

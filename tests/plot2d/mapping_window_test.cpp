@@ -16,8 +16,8 @@
 #include <iterator>
 #include <memory>
 
-#include "platform/DialogScript.h"
 #include "platform/Dc.h"
+#include "platform/DialogScript.h"
 #include "platform/KeyPoll.h"
 #include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
@@ -313,9 +313,9 @@ TEST(MappingReadouts, TheTableOfATenByTenGridHasElevenLinesOfElevenCells) {
   EXPECT_NE(lines[1].find("-10"), std::string::npos) << lines[1];
   // The command shows it in columns of a fixed-pitch font.
   ASSERT_TRUE(pair.domain->Command(kCmMappingTable));
-  ASSERT_TRUE(pair.domain->TableWindow);
-  EXPECT_EQ(pair.domain->TableWindow->TextBuf, *text);
-  EXPECT_EQ(pair.domain->TableWindow->FontSlotIndex, 6);
+  ASSERT_TRUE(pair.domain->TableWindow());
+  EXPECT_EQ(pair.domain->TableWindow()->TextBuf, *text);
+  EXPECT_EQ(pair.domain->TableWindow()->FontSlotIndex, 6);
 }
 
 TEST(MappingReadouts, TableSizeTestDoesNotWrapAndWideNumbersDoNotOverrun) {
@@ -383,16 +383,16 @@ TEST(MappingCursor, TheCursorImageFollowsTheMapping) {
   MappingPair pair;
   pair.NewMapping();
   pair.range->SetMarker({1, 2}, true);
-  EXPECT_TRUE(pair.range->CursorShown);
-  EXPECT_EQ(pair.range->CursorPoint.x, 0.0L);
-  EXPECT_EQ(pair.range->CursorPoint.y, 3.0L);
+  EXPECT_TRUE(pair.range->CursorShown());
+  EXPECT_EQ(pair.range->CursorPoint().x, 0.0L);
+  EXPECT_EQ(pair.range->CursorPoint().y, 3.0L);
   // A clean window starts in the coordinates mode; the cursor mode is a
   // menu choice away.
   EXPECT_EQ(pair.domain->Mode, 125);
   ASSERT_TRUE(pair.domain->Command(kModeCursor));
   EXPECT_EQ(pair.domain->Mode, kModeCursor);
   pair.range->SetMarker({0, 0}, false);
-  EXPECT_FALSE(pair.range->CursorShown);
+  EXPECT_FALSE(pair.range->CursorShown());
 }
 
 // Pixels of the cursor colour within `r` of `at` in what the window shows.
@@ -455,18 +455,18 @@ TEST(MappingCursor, TheCursorModeMovesTheImageAndTheRightButtonReadsTheJacobian)
   Drag(d, PixelOf(d, {-1, -1}), PixelOf(d, {1, 2}));
   // The cursor went where the mouse went, and its image with it.
   const long double pixel = 2 * d.View().HalfWidth().x / 400;
-  EXPECT_NEAR(static_cast<double>(d.CursorPoint.x), 1.0, 2 * pixel);
-  EXPECT_NEAR(static_cast<double>(d.CursorPoint.y), 2.0, 2 * pixel);
-  EXPECT_NEAR(static_cast<double>(pair.range->CursorPoint.x), 2 * d.CursorPoint.x - d.CursorPoint.y, 1e-12);
-  EXPECT_NEAR(static_cast<double>(pair.range->CursorPoint.y), d.CursorPoint.x + d.CursorPoint.y, 1e-12);
+  EXPECT_NEAR(static_cast<double>(d.CursorPoint().x), 1.0, 2 * pixel);
+  EXPECT_NEAR(static_cast<double>(d.CursorPoint().y), 2.0, 2 * pixel);
+  EXPECT_NEAR(static_cast<double>(pair.range->CursorPoint().x), 2 * d.CursorPoint().x - d.CursorPoint().y, 1e-12);
+  EXPECT_NEAR(static_cast<double>(pair.range->CursorPoint().y), d.CursorPoint().x + d.CursorPoint().y, 1e-12);
   // Released, the marker is gone.
-  EXPECT_FALSE(d.CursorShown);
-  EXPECT_FALSE(pair.range->CursorShown);
+  EXPECT_FALSE(d.CursorShown());
+  EXPECT_FALSE(pair.range->CursorShown());
 
   Drag(d, PixelOf(d, {2, 1}), PixelOf(d, {2, 1}), Qt::RightButton);
-  ASSERT_TRUE(d.JacobianWindow);
-  EXPECT_EQ(d.JacobianWindow->FontSlotIndex, 6);  // fixed pitch
-  const std::string text = d.JacobianWindow->TextBuf;
+  ASSERT_TRUE(d.JacobianWindow());
+  EXPECT_EQ(d.JacobianWindow()->FontSlotIndex, 6);  // fixed pitch
+  const std::string text = d.JacobianWindow()->TextBuf;
   const auto at = text.rfind("det = ");
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_NEAR(std::stod(text.substr(at + 6)), 3.0, 1e-12) << text;
@@ -477,7 +477,7 @@ TEST(MappingCursor, ACoordinatesClickAddsACursorPointToTheChosenRecord) {
   pair.NewMapping();
   TDom2Win& d = *pair.domain;
   ASSERT_EQ(d.Mode, 125);
-  d.MouseDataRecord = 2;
+  d.SetMouseDataRecord(2);
   Drag(d, PixelOf(d, {1.5L, -2}), PixelOf(d, {1.5L, -2}));
   const ExmpRec& r = d.Example(2);
   ASSERT_EQ(r.pointList.size(), 1u);
@@ -487,7 +487,7 @@ TEST(MappingCursor, ACoordinatesClickAddsACursorPointToTheChosenRecord) {
   EXPECT_NEAR(static_cast<double>(r.pointList[0].coord[0]), 1.5, 2 * pixel);
   EXPECT_NEAR(static_cast<double>(r.pointList[0].coord[1]), -2.0, 2 * pixel);
   // Without a chosen record the click adds nothing.
-  d.MouseDataRecord = -1;
+  d.SetMouseDataRecord(-1);
   Drag(d, PixelOf(d, {3, 3}), PixelOf(d, {3, 3}));
   EXPECT_EQ(d.Example(2).pointList.size(), 1u);
 }
@@ -528,7 +528,7 @@ TEST(MappingPairLife, EitherWindowMayGoFirst) {
   {
     MappingPair pair;
     pair.range->DestroyWindow();
-    EXPECT_EQ(pair.domain->RangeWindow, nullptr);
+    EXPECT_EQ(pair.domain->RangeWindow(), nullptr);
     pair.NewMapping();  // the domain works on alone
     EXPECT_EQ(pair.domain->MappingIndex, 2);
   }
@@ -536,7 +536,7 @@ TEST(MappingPairLife, EitherWindowMayGoFirst) {
     MappingPair pair;
     pair.domain->DestroyWindow();
     EXPECT_TRUE(pair.range->IsDestroyed());
-    EXPECT_EQ(pair.range->DomainWindow, nullptr);
+    EXPECT_EQ(pair.range->DomainWindow(), nullptr);
   }
 }
 
@@ -557,7 +557,7 @@ TEST(MappingGridDialog, CountsAreCheckedAndAReversedBoxRefused) {
           grid.SetText(TMapGridDlg::kIdXMax, c.xMax);
           EXPECT_EQ(grid.ReadEdits(), c.code) << c.xCells << " " << c.xMax;
           if (c.code == 0 && std::string(c.xMax) == "pi") {
-            EXPECT_NEAR(static_cast<double>(grid.GridMax.x), M_PI, 1e-15);
+            EXPECT_NEAR(static_cast<double>(grid.Grid().max.x), M_PI, 1e-15);
           }
         })
         .Press(2);
@@ -724,8 +724,8 @@ TEST_F(MappingFiles, ACountOrRangeSizeOutOfBoundsInADocumentFallsBack) {
   }
   MappingPair opened(false, path);
   EXPECT_EQ(opened.domain->GridOfRecords().divX, 10);
-  EXPECT_EQ(opened.domain->RangePlacement.width, TDom2Win::kRangeSizeDefault);
-  EXPECT_EQ(opened.domain->RangePlacement.height, TDom2Win::kRangeSizeDefault);
+  EXPECT_EQ(opened.domain->RangePlacement().width, TDom2Win::kRangeSizeDefault);
+  EXPECT_EQ(opened.domain->RangePlacement().height, TDom2Win::kRangeSizeDefault);
   ASSERT_TRUE(opened.range->Command(kCmFillRange));
   EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 15.9, 1e-9);
 }

@@ -59,12 +59,12 @@ struct OverlayLayer : ::testing::Test {
 TEST_F(OverlayLayer, AZeroIsMarkedWhileItsDialogShows) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   ASSERT_TRUE(w.Command(kCmZeros));
-  ASSERT_TRUE(w.ZeroDialog->ZeroValid());
+  ASSERT_TRUE(w.ZeroDialog()->ZeroValid);
   const auto marks = Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1)));
   EXPECT_FALSE(marks.empty());
   EXPECT_EQ(marks, MarkerAlone(w, {-1, 0}, 11, 5));
 
-  ASSERT_TRUE(w.ZeroDialog->Press(2));  // "cerrar" hides it
+  ASSERT_TRUE(w.ZeroDialog()->Press(2));  // "cerrar" hides it
   EXPECT_TRUE(DrawOverlays(w).LinesOf(SlotInk(w, 1)).empty());
 }
 
@@ -72,14 +72,14 @@ TEST_F(OverlayLayer, ExtremesAndIntersectionsHaveTheirOwnMarkers) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   w.Add(kind::Explicit, {"", "x+1"});
   ASSERT_TRUE(w.Command(kCmExtremes));
-  ASSERT_TRUE(w.ExtremesDialog->Found());
-  const LdPoint2 extreme{w.ExtremesDialog->Search().x, w.ExtremesDialog->Search().y};
+  ASSERT_TRUE(w.ExtremesDialog()->Found);
+  const LdPoint2 extreme{w.ExtremesDialog()->Search.x, w.ExtremesDialog()->Search.y};
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, extreme, 8, 7));
-  ASSERT_TRUE(w.ExtremesDialog->Press(2));
+  ASSERT_TRUE(w.ExtremesDialog()->Press(2));
 
   ASSERT_TRUE(w.Command(kCmIntersection));
-  ASSERT_EQ(w.IntersectionDialog->Search().resultCode, 1);
-  const LdPoint2 meet{w.IntersectionDialog->Search().x, w.IntersectionDialog->Search().y};
+  ASSERT_EQ(w.IntersectionDialog()->Search.resultCode, 1);
+  const LdPoint2 meet{w.IntersectionDialog()->Search.x, w.IntersectionDialog()->Search.y};
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, meet, 9, 7));
 }
 
@@ -87,7 +87,7 @@ TEST_F(OverlayLayer, TheIntersectionMarkerIsDrawnLargerInSvg) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   w.Add(kind::Explicit, {"", "x+1"});
   ASSERT_TRUE(w.Command(kCmIntersection));
-  ASSERT_EQ(w.IntersectionDialog->Search().resultCode, 1);
+  ASSERT_EQ(w.IntersectionDialog()->Search.resultCode, 1);
   QTemporaryDir dir;
   const std::string path = dir.filePath("i.svg").toStdString();
   {
@@ -114,14 +114,14 @@ TEST_F(OverlayLayer, LayersComeInTheirOrder) {
   ASSERT_TRUE(w.Command(kCmLagrangePoly));
   ASSERT_TRUE(w.Command(kCmZeros));
   w.ColorSlot[5] = 3;
-  w.Overlay.trace = [](TraceMarks& t) {
+  w.Overlay().trace = [](TraceMarks& t) {
     t.secants = true;
     t.point = {0, 0};
     t.secantPoint = {1, 1};
     t.secantDirection = {1, 1};
     return true;
   };
-  w.Overlay.trajectoryTrace = [](TrajectoryMarks& s) {
+  w.Overlay().trajectoryTrace = [](TrajectoryMarks& s) {
     s.colourSlot = 9;
     s.point = {-2, -2};
     s.velocity = {1, 0};
@@ -166,7 +166,7 @@ TEST_F(OverlayLayer, TraceLinesFollowTheDialogsChoices) {
   trace.tangents = true;
   bool cleared = false;
   trace.clearText = [&] { cleared = true; };
-  w.Overlay.trace = [&](TraceMarks& t) {
+  w.Overlay().trace = [&](TraceMarks& t) {
     t = trace;
     return true;
   };
@@ -188,12 +188,12 @@ TEST_F(OverlayLayer, TraceLinesFollowTheDialogsChoices) {
 }
 
 TEST_F(OverlayLayer, TheInitialValueStartsAreMarked) {
-  w.Overlay.ivpSystem = [](LdPoint2& p) {
+  w.Overlay().ivpSystem = [](LdPoint2& p) {
     p = {1, 2};
     return true;
   };
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, {1, 2}, 8, 7));
-  w.Overlay.ivpSystem = [](LdPoint2&) { return false; };
+  w.Overlay().ivpSystem = [](LdPoint2&) { return false; };
   EXPECT_TRUE(DrawOverlays(w).LinesOf(SlotInk(w, 1)).empty());
 }
 
@@ -217,23 +217,23 @@ TEST_F(OverlayLayer, DartsAreThrownAgainOnlyOnPaper) {
 TEST_F(OverlayLayer, TheIntegrationDialogsShowTheirStripsAndArc) {
   const int f = w.Add(kind::Explicit, {"", "x^2/4"}, -2, 2);
   ASSERT_TRUE(w.Command(kCmIntegral));
-  ASSERT_TRUE(w.RiemannDialog);
+  ASSERT_TRUE(w.RiemannDialog());
   const platform::ColorRef strips = SlotInk(w, 13);
   // The strips follow the dialog's boxes as they are checked now.
-  TRiemDlg& d = *w.RiemannDialog;
+  TRiemDlg& d = *w.RiemannDialog();
   d.SetCheck(TRiemDlg::kFirstCheck, 1);
   EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
   d.SetCheck(TRiemDlg::kFirstCheck + 6, 1);  // "cubierta"
   EXPECT_FALSE(DrawOverlays(w).LinesOf(strips).empty());
   EXPECT_EQ(w.Integration.riemannOptions, 1 + 64);
-  ASSERT_TRUE(w.RiemannDialog->Press(2));
+  ASSERT_TRUE(w.RiemannDialog()->Press(2));
   EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
 
   // The arc of a surface of revolution: the curve again, only while its dialog shows.
   const platform::ColorRef ink = w.ResolveColor(w.ValidColorIndex(static_cast<std::int16_t>(w.Example(f).pen.a)), true);
   EXPECT_TRUE(DrawOverlays(w).LinesOf(ink).empty());
   ASSERT_TRUE(w.Command(kCmSurfaceOfRevolution));
-  ASSERT_TRUE(w.SurfaceDialog);
+  ASSERT_TRUE(w.SurfaceDialog());
   EXPECT_FALSE(DrawOverlays(w).LinesOf(ink).empty());
   EXPECT_EQ(w.Example(f).domainLow.x, -2.0L);  // the range comes back
 }

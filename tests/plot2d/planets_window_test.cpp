@@ -175,7 +175,7 @@ TEST(PlanetsWindow, OwnsADependentWindowLikeThePlain2DWindow) {
   PlanetsWin win;
   win.SetVariable(1, 1.5L);
   ASSERT_TRUE(win.Command(kCmDependentWindow));
-  TPlotDWin* dependent = win.DependentWindow;
+  TPlotDWin* dependent = win.DependentWindow();
   ASSERT_NE(dependent, nullptr);
   EXPECT_EQ(dependent->vars.entries[1].re, 1.5L);
   win.SetVariable(1, -2.0L);

@@ -58,10 +58,10 @@ TEST_F(PolynomialMode, TheNewPolynomialIsTheParabolaThroughThreePoints) {
   EXPECT_NEAR(static_cast<double>(R().values[1]), 0.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(R().values[2]), 12.0 / 49.0, 1e-15);
   EXPECT_EQ(w.Mode, 126);
-  EXPECT_EQ(w.EditedPolynomial, 0);
+  EXPECT_EQ(w.EditedPolynomial(), 0);
   EXPECT_EQ(w.Title(), platform::LoadString(203));
   EXPECT_TRUE(w.IsCommandEnabled(kCmPolynomialEquation));
-  EXPECT_TRUE(w.EditingEquation());  // the inventory waits for the mode's end
+  EXPECT_TRUE(w.EditingEquation);  // the inventory waits for the mode's end
 }
 
 TEST_F(PolynomialMode, TheSolverInterpolatesOrKeepsTheTable) {
@@ -118,7 +118,8 @@ TEST_F(PolynomialMode, ThePolynomialPassesThroughPointsFarFromZero) {
     ASSERT_TRUE(w.SolvePolynomial(points, 8, table)) << d.name;
     ASSERT_EQ(table.size(), 9u);
     for (const LdPoint2& p : points)
-      EXPECT_NEAR(static_cast<double>(Horner(table, p.x)), static_cast<double>(p.y), 1e-9 * std::fabs(static_cast<double>(p.y)))
+      EXPECT_NEAR(static_cast<double>(Horner(table, p.x)), static_cast<double>(p.y),
+                  1e-9 * std::fabs(static_cast<double>(p.y)))
           << d.name << " at x = " << static_cast<double>(p.x);
   }
   // The same through the edited record: the formula the mode leaves behind.
@@ -126,11 +127,12 @@ TEST_F(PolynomialMode, ThePolynomialPassesThroughPointsFarFromZero) {
   for (int k = 0; k < 9; ++k) R().points[k] = {10.0L + k, std::sin(10.0L + k), 0};
   curve::PolynomialDegree(R()) = 8;
   w.ComputePolynomialCoefficients(0);
-  ASSERT_TRUE(w.PolynomialSolved);
+  ASSERT_TRUE(w.PolynomialSolved());
   ASSERT_TRUE(w.Command(kCmEndPolynomial));
   for (int k = 0; k < 9; ++k) {
     const long double x = 10.0L + k;
-    EXPECT_NEAR(static_cast<double>(w.At(0, TreeY, x)), static_cast<double>(std::sin(x)), 1e-9 * std::fabs(static_cast<double>(std::sin(x))))
+    EXPECT_NEAR(static_cast<double>(w.At(0, TreeY, x)), static_cast<double>(std::sin(x)),
+                1e-9 * std::fabs(static_cast<double>(std::sin(x))))
         << "x = " << k + 10;
   }
 }
@@ -178,7 +180,7 @@ TEST_F(PolynomialMode, TheRightButtonSetsAndRemovesPoints) {
 
 TEST_F(PolynomialMode, CoordinatesAreTypedInTheirDialog) {
   ASSERT_TRUE(w.Command(kCmPolynomialCoordinates));
-  ASSERT_TRUE(w.PolynomialCoordinates);
+  ASSERT_TRUE(w.PolynomialCoordinates());
   const LdPoint2 before = At(1);
   {
     auto script = Script();
@@ -208,7 +210,7 @@ TEST_F(PolynomialMode, AFailedSolveKeepsTheCurveAndSaysSo) {
   const std::vector<long double> line = R().values;
   EXPECT_NE(line, before);
   // A new point typed above the first one: no polynomial passes both.
-  w.PolynomialCoordinates = true;
+  w.SetPolynomialCoordinates(true);
   {
     auto script = Script();
     script.Expect("LAGPT").SetText(211, "-3.5").SetText(212, "1").Press(1);
@@ -218,7 +220,7 @@ TEST_F(PolynomialMode, AFailedSolveKeepsTheCurveAndSaysSo) {
   ASSERT_EQ(platform::MessageLog::Entries().size(), 1u);
   EXPECT_EQ(platform::MessageLog::Take()[0].text, platform::LoadString(406));
   EXPECT_EQ(R().values, line);  // the curve stays where it was
-  EXPECT_FALSE(w.PolynomialSolved);
+  EXPECT_FALSE(w.PolynomialSolved());
 }
 
 TEST_F(PolynomialMode, DraggingAPointMovesTheCurve) {
@@ -240,8 +242,8 @@ TEST_F(PolynomialMode, DraggingAPointMovesTheCurve) {
 TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
   ASSERT_TRUE(w.Command(kCmEndPolynomial));
   EXPECT_EQ(w.Mode, TPlotCWin::kMouseCoordinates);
-  EXPECT_EQ(w.EditedPolynomial, -1);
-  EXPECT_FALSE(w.EditingEquation());
+  EXPECT_EQ(w.EditedPolynomial(), -1);
+  EXPECT_FALSE(w.EditingEquation);
   EXPECT_FALSE(w.IsCommandEnabled(kCmPolynomialEquation));
   // A and C no longer matter: the tree holds the numbers.
   w.SetVariable(1, 100);
@@ -252,9 +254,9 @@ TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
 
 TEST_F(PolynomialMode, ANewDocumentLeavesTheMode) {
   w.ClearDocument();
-  EXPECT_EQ(w.EditedPolynomial, -1);
+  EXPECT_EQ(w.EditedPolynomial(), -1);
   EXPECT_EQ(w.Mode, TPlotCWin::kMouseCoordinates);
-  EXPECT_FALSE(w.EditingEquation());
+  EXPECT_FALSE(w.EditingEquation);
   EXPECT_NE(w.Title(), platform::LoadString(203));
 }
 

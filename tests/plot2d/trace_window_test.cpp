@@ -37,10 +37,10 @@ TEST(TraceCommands, OpenOneDialogEachWhenTheirKindsExist) {
   EXPECT_TRUE(w.IsCommandEnabled(kCmManyPoints));
   w.Add(kind::Explicit, {"", "x*sin(x)"});
   ASSERT_TRUE(w.Command(kCmTrace));
-  TTraceDlg* trace = w.TraceDialog.get();
+  TTraceDlg* trace = w.TraceDialog();
   ASSERT_NE(trace, nullptr);
   ASSERT_TRUE(w.Command(kCmTrace));
-  EXPECT_EQ(w.TraceDialog.get(), trace);
+  EXPECT_EQ(w.TraceDialog(), trace);
   ASSERT_TRUE(w.Command(kCmPointList));
   EXPECT_NE(dynamic_cast<TPtListDlg*>(w.ToolDialog(ToolDialogSlot::PointList)), nullptr);
 
@@ -98,7 +98,7 @@ TEST(TraceDialogs, KeepTheirChoiceWhenAnotherExampleGoes) {
   w.Add(kind::Explicit, {"", "x"});
   const auto curve = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_TRUE(w.Command(kCmTrace));
-  TTraceDlg* trace = w.TraceDialog.get();
+  TTraceDlg* trace = w.TraceDialog();
   ASSERT_TRUE(trace->UserSelect(TComboDlg::kComboId, {1}));
 
   const auto a = w.Add(kind::Trajectory, {"1", "0"});
@@ -139,7 +139,7 @@ TEST(TraceDialogs, TheMovingPointIsDrawnOverThePicture) {
   w.UpdateWindow();
   const QImage before = w.ScreenImage().copy();
   ASSERT_TRUE(w.Command(kCmTrace));
-  TTraceDlg* trace = w.TraceDialog.get();
+  TTraceDlg* trace = w.TraceDialog();
   ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, "1"));
   ASSERT_TRUE(trace->Press(platform::Dialog::kIdOk));
   auto grab = [&] {
@@ -175,7 +175,7 @@ TEST(TraceDialogs, TheOsculatingCircleTouchesTheCurveWhereItBends) {
     w.SetViewLimits(0, 0, 2, 2, true);
     w.Add(c.kind, {c.x, c.y});
     ASSERT_TRUE(w.Command(kCmTrace));
-    TTraceDlg* trace = w.TraceDialog.get();
+    TTraceDlg* trace = w.TraceDialog();
     ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, c.at));
     ASSERT_TRUE(trace->Press(platform::Dialog::kIdOk));
     ASSERT_TRUE(trace->UserSetCheck(TTraceDlg::kTangents, 1));
@@ -202,7 +202,7 @@ TEST(TraceDialogs, ThumbsFollowTheCalibrationAndTheParameters) {
   w.Add(kind::Explicit, {"", "A*x^2"});
   w.SetVariable(1, 1);
   ASSERT_TRUE(w.Command(kCmTrace));
-  TTraceDlg* trace = w.TraceDialog.get();
+  TTraceDlg* trace = w.TraceDialog();
   const long double lo = w.Example(0).domainLow.x;
   const long double hi = w.Example(0).domainHigh.x;
   auto thumbFor = [&](long double value, int units) {
@@ -254,7 +254,7 @@ TEST(TraceDialogs, TracedPointsMoveWithAParameter) {
   w.NewStartRecord(static_cast<std::int16_t>(field), {0, 0, 0}, 0, 0, 1, 0, 1, 5);
   w.SetVariable(1, 1);
   ASSERT_TRUE(w.Command(kCmTrace));
-  TTraceDlg* trace = w.TraceDialog.get();
+  TTraceDlg* trace = w.TraceDialog();
   ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, "2"));
   ASSERT_TRUE(trace->Press(platform::Dialog::kIdOk));
   ASSERT_TRUE(w.Command(kCmTraceTrajectory));

@@ -44,12 +44,12 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   first->Labels().SetMinusSignOn(true);
   first->Grid().SetStyle(80);
   first->View3().SetSightChecks(24);
-  first->PolynomialCoordinates = true;
+  first->SetPolynomialCoordinates(true);
   first->Integration.riemannOptions = 66;
   first->Steps().SetZoomFactor(1.2L);
   first->Steps().SetScrollStep(0.2L);
   first->NewExampleOption = 300;
-  first->IntersectionDegrees = true;
+  first->SetIntersectionDegrees(true);
   first->Mode = 127;
   first->Add(201, {"", "x"});
   first->Example(0).pen.a = 33;
@@ -65,11 +65,11 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   EXPECT_EQ(second->Grid().Style(), 80);
   EXPECT_EQ(second->View3().SightChecks(), 24);
   EXPECT_EQ(second->View3().SightStep(), 1.0L / 24);
-  EXPECT_TRUE(second->PolynomialCoordinates);
+  EXPECT_TRUE(second->PolynomialCoordinates());
   EXPECT_EQ(second->Integration.riemannOptions, 66);
   EXPECT_NEAR(second->Steps().ZoomFactor(), 1.2L, 1e-18L);
   EXPECT_NEAR(second->Steps().ScrollStep(), 0.2L, 1e-18L);
-  EXPECT_TRUE(second->IntersectionDegrees);
+  EXPECT_TRUE(second->IntersectionDegrees());
   EXPECT_EQ(second->CurveColor[0], 33);  // the first curve's colour
   // Not kept from one window to the next.
   EXPECT_EQ(second->NewExampleOption, 50);
