@@ -375,6 +375,8 @@ class TPlotCWin : public TPlotBWin {
   // the extra printer width.
   int OverlayPenWidth(int base) const;
   void DrawToolMarker(platform::Dc& dc, LdPoint2 p, int shape, int size, int exportSize);
+  void DrawRevolutionArc(platform::Dc& dc);
+  void DrawToolMarkers(platform::Dc& dc);
   void DrawOverlayLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, std::int16_t colourIndex, int width,
                        std::int16_t style);
   // A filled dot of half-size MarkerPixelSize(3), with its twins.

@@ -100,7 +100,19 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
                                                 IsValidIndex(riemann->ChosenRecord))
     RiemannOverlay(dc, riemann->ChosenRecord, riemann->Mode() == 2 ? riemann->ChosenRecord2 : -1);
 
-  // 5. The arc that generates a surface of revolution, in a wider pen.
+  // 5. The arc that generates a surface of revolution; 6. the tool
+  // markers; 7. the pen released; 8. the trace's secant and tangent.
+  DrawRevolutionArc(dc);
+  DrawToolMarkers(dc);
+
+  // 9. The trajectory trace's point and velocity.
+  TrajectoryMarks state;
+  if (overlay_.trajectoryTrace && overlay_.trajectoryTrace(state)) DrawTrajectoryTracePoint(dc, state);
+  return 0;
+}
+
+// The arc that generates a surface of revolution, in a pen two wider.
+void TPlotCWin::DrawRevolutionArc(platform::Dc& dc) {
   if (TSurfDlg* surface = surfaceDialog_.get();
       TComboDlg::IsOpen(surface) && IsValidIndex(surface->ChosenRecord) && surface->ReadBounds() == 0) {
     ExmpRec& r = Example(surface->ChosenRecord);
@@ -114,41 +126,37 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
     r.domainHigh = high;
     r.pen.b = width;
   }
+}
 
-  // 6. The tool markers, 7. the pen released.
-  {
-    const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kMarkerColourSlot], 1), 0));
-    if (TComboDlg::IsOpen(zeroDialog_.get()) && zeroDialog_->ZeroValid)
-      DrawToolMarker(dc, {zeroDialog_->Search.x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
-    if (TComboDlg::IsOpen(extremesDialog_.get()) && extremesDialog_->Found)
-      DrawToolMarker(dc, {extremesDialog_->Search.x, extremesDialog_->Search.y}, kExtremeMarker.shape,
-                     kExtremeMarker.size, kExtremeMarker.exportSize);
-    TraceMarks trace;
-    const bool traceOpen = overlay_.trace && overlay_.trace(trace);
-    if (traceOpen && trace.showPoint)
-      DrawToolMarker(dc, trace.point, kTraceMarker.shape, kTraceMarker.size, kTraceMarker.exportSize);
-    if (TComboDlg::IsOpen(intersectionDialog_.get()) && intersectionDialog_->Search.resultCode == 1)
-      DrawToolMarker(dc, {intersectionDialog_->Search.x, intersectionDialog_->Search.y}, kIntersectionMarker.shape,
-                     kIntersectionMarker.size, kIntersectionMarker.exportSize);
-    LdPoint2 start{};
-    if (overlay_.ivpSystem && overlay_.ivpSystem(start))
-      DrawToolMarker(dc, start, kIvpMarker.shape, kIvpMarker.size, kIvpMarker.exportSize);
-    if (overlay_.ivpSlope && overlay_.ivpSlope(start))
-      DrawToolMarker(dc, start, kIvpMarker.shape, kIvpMarker.size, kIvpMarker.exportSize);
-    dc.SelectPen(old);
+// The markers of the open search and trace dialogs and of the initial-value
+// start points, then the trace's secant and tangent.
+void TPlotCWin::DrawToolMarkers(platform::Dc& dc) {
+  const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kMarkerColourSlot], 1), 0));
+  if (TComboDlg::IsOpen(zeroDialog_.get()) && zeroDialog_->ZeroValid)
+    DrawToolMarker(dc, {zeroDialog_->Search.x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
+  if (TComboDlg::IsOpen(extremesDialog_.get()) && extremesDialog_->Found)
+    DrawToolMarker(dc, {extremesDialog_->Search.x, extremesDialog_->Search.y}, kExtremeMarker.shape,
+                   kExtremeMarker.size, kExtremeMarker.exportSize);
+  TraceMarks trace;
+  const bool traceOpen = overlay_.trace && overlay_.trace(trace);
+  if (traceOpen && trace.showPoint)
+    DrawToolMarker(dc, trace.point, kTraceMarker.shape, kTraceMarker.size, kTraceMarker.exportSize);
+  if (TComboDlg::IsOpen(intersectionDialog_.get()) && intersectionDialog_->Search.resultCode == 1)
+    DrawToolMarker(dc, {intersectionDialog_->Search.x, intersectionDialog_->Search.y}, kIntersectionMarker.shape,
+                   kIntersectionMarker.size, kIntersectionMarker.exportSize);
+  LdPoint2 start{};
+  if (overlay_.ivpSystem && overlay_.ivpSystem(start))
+    DrawToolMarker(dc, start, kIvpMarker.shape, kIvpMarker.size, kIvpMarker.exportSize);
+  if (overlay_.ivpSlope && overlay_.ivpSlope(start))
+    DrawToolMarker(dc, start, kIvpMarker.shape, kIvpMarker.size, kIvpMarker.exportSize);
+  dc.SelectPen(old);
 
-    // 8. Secant and tangent of the trace.
-    if (traceOpen) {
-      if (trace.secants) DrawTraceLines(dc, false, trace);
-      if (trace.tangents) DrawTraceLines(dc, true, trace);
-      if (!trace.secants && !trace.tangents && trace.clearText) trace.clearText();
-    }
+  // 8. Secant and tangent of the trace.
+  if (traceOpen) {
+    if (trace.secants) DrawTraceLines(dc, false, trace);
+    if (trace.tangents) DrawTraceLines(dc, true, trace);
+    if (!trace.secants && !trace.tangents && trace.clearText) trace.clearText();
   }
-
-  // 9. The trajectory trace's point and velocity.
-  TrajectoryMarks state;
-  if (overlay_.trajectoryTrace && overlay_.trajectoryTrace(state)) DrawTrajectoryTracePoint(dc, state);
-  return 0;
 }
 
 void TPlotCWin::DrawLagrangePoints(platform::Dc& dc, std::int16_t i) {
