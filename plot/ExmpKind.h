@@ -126,6 +126,7 @@ inline std::int16_t AxisCode(const ExmpRec& r) { return r.aux[1]; }
 inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }       // [32] 205, 308
 // A parametric curve (203) run over a parameter of its own: its slot (0: t).
 inline std::int16_t ParameterSlot(const ExmpRec& r) { return r.aux[4]; }  // [32] 203
+inline std::int16_t& ParameterSlot(ExmpRec& r) { return r.aux[4]; }
 // The segment and line renderers clear this byte of a vertical one.
 inline std::uint8_t& NotVertical(ExmpRec& r) { return r.flags[11]; }    // [60] 205, 208
 inline bool NotVertical(const ExmpRec& r) { return r.flags[11] != 0; }

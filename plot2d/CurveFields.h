@@ -19,12 +19,10 @@ inline bool PositiveOnly(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2
 inline bool DirectionArrow(const ExmpRec& r) { return r.flags[9] != 0; }                       // [58] 203
 inline bool Cobweb(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[11] != 0; }  // [60]
 inline std::int16_t Delay(const ExmpRec& r) { return exmp::FamilyDelay(r); }                   // [28]
-inline std::int16_t ParameterSlot(const ExmpRec& r) { return r.aux[4]; }                       // [32] 203
-inline std::int16_t& ParameterSlot(ExmpRec& r) { return r.aux[4]; }
+using exmp::ParameterSlot;  // [32] 203
 // A polynomial through points: its degree, its serial number in the window,
 // and whether its points show outside the edit mode.
-inline std::int16_t& PolynomialDegree(ExmpRec& r) { return r.aux[4]; }           // [32]
-inline std::int16_t PolynomialDegree(const ExmpRec& r) { return r.aux[4]; }      // [32]
+using exmp::PolynomialDegree;  // [32]
 inline std::uint16_t& PolynomialNumber(ExmpRec& r) { return r.listCount; }       // [36]
 inline bool PolynomialPointsShown(const ExmpRec& r) { return r.flags[6] != 0; }  // [55]
 // A document keeps the polynomial's nine points as (x, y) pairs in the 180
@@ -42,7 +40,7 @@ inline long double EndDot(const ExmpRec& r) { return r.extra[5].y; }
 inline long double StartArrow(const ExmpRec& r) { return r.extra[1].x; }
 inline long double EndArrow(const ExmpRec& r) { return r.extra[1].y; }
 // Segments and lines: what the intersection and zero tools read back.
-inline std::uint8_t& NotVertical(ExmpRec& r) { return r.flags[11]; }  // [60]
+using exmp::NotVertical;  // [60]
 inline std::uint8_t& LineVisible(ExmpRec& r) { return r.flags[7]; }   // [56] 208
 inline LdPoint2 ClippedStart(const ExmpRec& r) { return {r.extra[2].x, r.extra[2].y}; }
 inline LdPoint2 ClippedEnd(const ExmpRec& r) { return {r.extra[4].x, r.extra[4].y}; }

@@ -47,10 +47,8 @@ inline constexpr std::uint16_t kKeyStop = 83;  // 'S'
 inline constexpr std::int64_t kMaxExportSteps = 1000000;
 
 // ---- the fields
-inline std::int16_t& BodyCount(ExmpRec& r) { return r.aux[0]; }
-inline std::int16_t BodyCount(const ExmpRec& r) { return r.aux[0]; }
-inline std::int16_t& OriginIndex(ExmpRec& r) { return r.aux[1]; }
-inline std::int16_t OriginIndex(const ExmpRec& r) { return r.aux[1]; }
+using exmp::BodyCount;
+using exmp::OriginIndex;
 inline std::int16_t& PointSize(ExmpRec& r) { return r.aux[3]; }
 inline std::uint8_t& WindowLimit(ExmpRec& r) { return r.flags[2]; }
 inline std::uint8_t& Watch(ExmpRec& r) { return r.flags[3]; }
