@@ -23,6 +23,12 @@ struct TextDlgRec {
   std::array<std::int32_t, kLineCount> decimals{kDefaultDecimals, kDefaultDecimals, kDefaultDecimals};
   std::array<std::int32_t, kSpareCount> spare{};
 
+  // Line k (0..2) is an expression to evaluate.
+  bool IsExpression(int k) const { return flags[static_cast<std::size_t>(k)] != 0; }
+  bool ShowsName() const { return flags[3] != 0; }
+  // The expressions are shown beside their values ("expr = value").
+  bool ShowsExpressions() const { return flags[4] != 0; }
+
   void Init() { *this = TextDlgRec{}; }
   void Free() { strings = {}; }
   // Everything but the strings; the count is taken afresh from the flags.
@@ -35,7 +41,7 @@ struct TextDlgRec {
   }
   std::int32_t CountEvaluated() const {
     std::int32_t n = 0;
-    for (int k = 0; k < kLineCount; ++k) n += flags[static_cast<std::size_t>(k)] != 0 ? 1 : 0;
+    for (int k = 0; k < kLineCount; ++k) n += IsExpression(k) ? 1 : 0;
     return n;
   }
 };

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "math/KindCodes.h"
+
 namespace {
 
 // The tables, kind by kind.
@@ -85,4 +87,6 @@ const EquationControls& ControlsOfKind(std::uint16_t kind) {
   return kNone;
 }
 
-std::string EquationTemplate(std::uint16_t kind) { return "EQUA" + std::to_string(kind == 209 ? 309 : kind); }
+std::string EquationTemplate(std::uint16_t kind) {
+  return "EQUA" + std::to_string(kind == kind::Point ? kind::Point3 : kind);
+}

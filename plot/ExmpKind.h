@@ -8,46 +8,7 @@
 #include <cstdint>
 
 #include "math/ExmpRec.h"
-
-namespace kind {
-inline constexpr std::uint16_t Explicit = 201;
-inline constexpr std::uint16_t Polar = 202;
-inline constexpr std::uint16_t Parametric = 203;
-inline constexpr std::uint16_t Implicit = 204;
-inline constexpr std::uint16_t Segment = 205;
-inline constexpr std::uint16_t IntegralData = 206;
-inline constexpr std::uint16_t Cycloid = 207;
-inline constexpr std::uint16_t Line = 208;
-inline constexpr std::uint16_t Point = 209;
-inline constexpr std::uint16_t Trajectory = 210;
-inline constexpr std::uint16_t SlopeField = 211;
-inline constexpr std::uint16_t Recursion = 212;
-inline constexpr std::uint16_t Lagrange = 213;
-inline constexpr std::uint16_t PointList = 215;
-inline constexpr std::uint16_t Series = 218;
-inline constexpr std::uint16_t Orbital = 219;
-inline constexpr std::uint16_t Surface = 301;
-inline constexpr std::uint16_t CylSurface = 302;
-inline constexpr std::uint16_t ParamSurface = 303;
-inline constexpr std::uint16_t SpaceCurve = 304;
-inline constexpr std::uint16_t ImplicitSurface = 305;
-inline constexpr std::uint16_t Tube = 306;
-inline constexpr std::uint16_t Revolution = 307;
-inline constexpr std::uint16_t Segment3 = 308;
-inline constexpr std::uint16_t Point3 = 309;
-inline constexpr std::uint16_t Trajectory3 = 310;
-inline constexpr std::uint16_t Recursion3 = 312;
-inline constexpr std::uint16_t Plane = 315;
-inline constexpr std::uint16_t SphSurface = 316;
-inline constexpr std::uint16_t Intersection = 317;
-inline constexpr std::uint16_t ComplexMap = 401;
-inline constexpr std::uint16_t PlaneMap = 402;
-inline constexpr std::uint16_t Map3 = 403;
-// The families by their hundreds: 2D curves, 3D objects, mappings.
-inline constexpr bool IsPlaneKind(std::uint16_t k) { return k > 200 && k < 300; }
-inline constexpr bool IsSpaceKind(std::uint16_t k) { return k > 300 && k < 400; }
-inline constexpr bool IsMappingKind(std::uint16_t k) { return k >= ComplexMap && k <= Map3; }
-}  // namespace kind
+#include "math/KindCodes.h"
 
 // Derivation codes the plot core itself tests.
 namespace derivation {
@@ -64,13 +25,15 @@ inline std::uint8_t& DensityMarker(ExmpRec& r) { return r.flags[0]; }    // [49]
 inline std::uint8_t& RestrictionByte(ExmpRec& r) { return r.flags[1]; }  // [50]
 inline std::uint8_t& PeriodicByte(ExmpRec& r) { return r.flags[8]; }     // [57]
 inline std::uint8_t& SeedSearch(ExmpRec& r) { return r.flags[9]; }       // [58] 204: look for seeds again
+// The two trace-state bytes beside SeedSearch, cleared with it when an
+// implicit curve searches its seeds again.
+inline void ClearSeedTraceState(ExmpRec& r) { r.flags[10] = 0, r.flags[11] = 0; }  // [59], [60] 204
 inline std::uint8_t& ArrowPolarByte(ExmpRec& r) { return r.flags[9]; }   // [58] 203/304 arrow, 205/209 polar
 inline std::uint8_t& PolynomialByte(ExmpRec& r) { return r.flags[10]; }  // [59]
 inline std::uint8_t& WebPolarByte(ExmpRec& r) { return r.flags[11]; }    // [60] 201 web, 203 polar
 
 inline bool IsPolynomial(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[10] != 0; }
 inline bool IsPeriodic(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[8] != 0; }
-inline bool IsWeb(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[11] != 0; }
 // Kind 203 given as (r, theta); kinds 205 and 209 given in polar coordinates.
 inline bool IsPolar(const ExmpRec& r) {
   if (r.kind == kind::Parametric) return r.flags[11] != 0;
@@ -92,6 +55,7 @@ inline std::int16_t FamilyDelay(const ExmpRec& r) { return r.aux[2]; }  // [28]
 
 // Kind-dependent words.
 inline std::int16_t& SeedLetter(ExmpRec& r) { return r.aux[0]; }                                       // [24] 201 web
+inline std::int16_t SeedLetter(const ExmpRec& r) { return r.aux[0]; }
 inline std::int16_t& DerivativeOrder(ExmpRec& r) { return reinterpret_cast<std::int16_t&>(r.misc2); }  // [10]
 // A record the tool dialogs list while this word is not negative.
 inline std::int16_t ToolListing(const ExmpRec& r) { return r.aux[1]; }  // [26]
@@ -99,7 +63,6 @@ inline std::int16_t ToolListing(const ExmpRec& r) { return r.aux[1]; }  // [26]
 // value replaces it when above 0.
 inline long double& IntegralStart(ExmpRec& r) { return r.realParam; }      // [61]
 inline std::int16_t& IntegralStartLetter(ExmpRec& r) { return r.aux[0]; }  // [24]
-inline std::int16_t& WebSteps(ExmpRec& r) { return r.aux[5]; }             // [34] 201 web
 // A polynomial through points (201 with byte 59): its degree.
 inline std::int16_t& PolynomialDegree(ExmpRec& r) { return r.aux[4]; }       // [32]
 inline std::int16_t PolynomialDegree(const ExmpRec& r) { return r.aux[4]; }  // [32]
@@ -109,6 +72,7 @@ inline std::int16_t& BodyCount(ExmpRec& r) { return r.aux[0]; }              // 
 inline std::int16_t BodyCount(const ExmpRec& r) { return r.aux[0]; }
 inline std::int16_t& OriginIndex(ExmpRec& r) { return r.aux[1]; }            // [26]
 inline std::int16_t OriginIndex(const ExmpRec& r) { return r.aux[1]; }
+inline std::int16_t IntegralStartLetter(const ExmpRec& r) { return r.aux[0]; }
 // The coordinate an intersection curve (317) computes from its own tree
 // rather than through its constraint: -2 x, -1 y, 0 z; plus 2 it numbers
 // both that tree and the coordinate.
@@ -121,6 +85,11 @@ inline std::uint16_t& WebColour(ExmpRec& r) { return r.colour1; }      // [20] 2
 inline std::uint8_t& WebArrows(ExmpRec& r) { return r.flags[6]; }      // [55] 201 web
 inline std::uint8_t& WebFromAxis(ExmpRec& r) { return r.flags[7]; }    // [56] 201 web
 inline std::int16_t& ProfileKind(ExmpRec& r) { return r.aux[0]; }      // [24] 307
+inline std::int16_t ProfileKind(const ExmpRec& r) { return r.aux[0]; }
+// 307: the axis a x + b y = c the profile turns about, as (a, b, c).
+inline const LdPoint3& RevolutionAxis(const ExmpRec& r) { return r.extra[0]; }  // [281]
+// Derived rotations (derivations 105, 106): the centre of the turn.
+inline LdPoint2 RotationCentre(const ExmpRec& r) { return {r.extra[0].x, r.extra[0].y}; }  // [281], [291]
 inline std::int16_t& AxisCode(ExmpRec& r) { return r.aux[1]; }         // [26] 307 bands
 inline std::int16_t AxisCode(const ExmpRec& r) { return r.aux[1]; }
 inline std::int16_t& ArrowHeads(ExmpRec& r) { return r.aux[4]; }       // [32] 205, 308
@@ -135,6 +104,7 @@ inline bool NotVertical(const ExmpRec& r) { return r.flags[11] != 0; }
 // size in pixels minus 10, ArrowParameter the t of a curve's arrow.
 inline long double& ArrowSize(ExmpRec& r) { return r.extra[3].y; }       // [381]
 inline std::int16_t& LengthLetter(ExmpRec& r) { return r.aux[4]; }     // [32] 210, 211, 310
+inline std::int16_t LengthLetter(const ExmpRec& r) { return r.aux[4]; }
 inline long double& PeriodStart(ExmpRec& r) { return r.extra[2].x; }   // [341]
 inline long double& PeriodLength(ExmpRec& r) { return r.extra[2].y; }  // [351]
 // An implicit curve (204) bounding a region: non-zero makes it one, its sign
@@ -260,6 +230,7 @@ inline std::uint8_t& WatchByte(ExmpRec& r) { return r.flags[8]; }           // [
 inline std::uint8_t& FullDrawByte(ExmpRec& r) { return r.flags[9]; }        // [58] surfaces: not "dibujo rápido"
 inline std::uint8_t& SpectrumByte(ExmpRec& r) { return r.flags[10]; }       // [59] "espectro", "componentes"
 inline std::uint8_t& SegmentPointsByte(ExmpRec& r) { return r.flags[10]; }  // [59] 205 "puntos"
+inline bool SegmentPoints(const ExmpRec& r) { return r.flags[10] != 0; }
 inline std::uint8_t& GridByte(ExmpRec& r) { return r.flags[11]; }           // [60] surfaces "cuadrícula"
 inline std::uint8_t& JoinByte(ExmpRec& r) { return r.flags[11]; }           // [60] "conectar", "punteado" of 209, 309
 

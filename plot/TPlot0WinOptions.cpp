@@ -111,14 +111,23 @@ bool TPlot0Win::AskInteger(int title, int prompt, int least, int error, std::int
 }
 
 void TPlot0Win::CmZeroVectorTolerance() {
-  if (AskNumber(kStrZeroVectorTitle, kStrPixelUnits, kLeastTolerance, ZeroVectorPixels)) SetupView();
+  long double pixels = Trace().ZeroVectorPixels();
+  if (!AskNumber(kStrZeroVectorTitle, kStrPixelUnits, kLeastTolerance, pixels)) return;
+  Trace().SetZeroVectorPixels(pixels);
+  SetupView();
 }
 
 void TPlot0Win::CmClosedCurveTolerance() {
-  if (AskNumber(kStrClosedCurveTitle, kStrPixelUnits, kLeastTolerance, ClosedCurvePixels)) SetupView();
+  long double pixels = Trace().ClosedCurvePixels();
+  if (!AskNumber(kStrClosedCurveTitle, kStrPixelUnits, kLeastTolerance, pixels)) return;
+  Trace().SetClosedCurvePixels(pixels);
+  SetupView();
 }
 
-void TPlot0Win::CmStroboscopeInterval() { AskNumber(kStrStroboInterval, kStrCurrent, kLeastInterval, StroboInterval); }
+void TPlot0Win::CmStroboscopeInterval() {
+  long double interval = Trace().StroboInterval();
+  if (AskNumber(kStrStroboInterval, kStrCurrent, kLeastInterval, interval)) Trace().SetStroboInterval(interval);
+}
 
 void TPlot0Win::CmPlanarity() {
   std::int32_t n = Planarity;
@@ -165,11 +174,11 @@ void TPlot0Win::CmInventorySize() {
 void TPlot0Win::CmSimultaneous() {
   std::string text;
   for (int k = 1; k <= kLinkedLetters; ++k)
-    if (LinkedParameters[static_cast<std::size_t>(k)]) text += static_cast<char>('A' + k - 1);
+    if (Animation().IsLinked(k)) text += static_cast<char>('A' + k - 1);
   if (!AskLine(kStrLinkedBars, kStrParameterList, text, kLongLimit)) return;
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (int k = 1; k <= kLinkedLetters; ++k)
-    LinkedParameters[static_cast<std::size_t>(k)] = text.find(static_cast<char>('A' + k - 1)) != std::string::npos;
+    Animation().SetLinked(k, text.find(static_cast<char>('A' + k - 1)) != std::string::npos);
   UpdateMenuChecks(false);
 }
 
@@ -189,12 +198,12 @@ void TPlot0Win::CmUserFunctions() {
 void TPlot0Win::Toggled() { UpdateMenuChecks(false); }
 
 void TPlot0Win::CmStroboscope() {
-  Stroboscope = !Stroboscope;
+  Trace().SetStroboscope(!Trace().Stroboscope());
   Toggled();
 }
 
 void TPlot0Win::CmAbruptAngles() {
-  AbruptAngleStop = !AbruptAngleStop;
+  Trace().SetAbruptAngleStop(!Trace().AbruptAngleStop());
   Toggled();
 }
 
@@ -237,13 +246,13 @@ void TPlot0Win::CanHomeEquations(platform::CommandEnabler& ce) { ce.Enable(!Capt
 
 void TPlot0Win::UpdateMenuChecks(bool redraw) {
   for (int id = kModeFirst; id <= kModeLast; ++id) CheckMenuItem(id, id == Mode);
-  CheckMenuItem(kCmStroboscope, Stroboscope);
-  CheckMenuItem(kCmAbruptAngles, AbruptAngleStop);
+  CheckMenuItem(kCmStroboscope, Trace().Stroboscope());
+  CheckMenuItem(kCmAbruptAngles, Trace().AbruptAngleStop());
   CheckMenuItem(kCmInfiniteSlopes, InfiniteSlopeStop);
   CheckMenuItem(kCmBlackGraph, SingleColor);
   CheckMenuItem(kCmFillInequalities, FillInequalities);
   for (int id = kCmDrawOpaque; id <= kCmDrawXor; ++id) CheckMenuItem(id, id == DrawingMode);
-  CheckMenuItem(kCmSimultaneous, std::count(LinkedParameters.begin(), LinkedParameters.end(), true) >= 2);
+  CheckMenuItem(kCmSimultaneous, Animation().LinkedCount() >= 2);
   TPlotWin::UpdateMenuChecks(redraw);
 }
 
@@ -253,8 +262,8 @@ bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) 
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);
   ExprNode* f = r.tree[TreeY].get();
-  const std::int16_t start = r.aux[0];
-  const int n = std::max<int>(0, r.aux[5]);
+  const std::int16_t start = exmp::SeedLetter(r);
+  const int n = std::max<int>(0, exmp::WebSteps(r));
   out.assign(static_cast<std::size_t>(n) + 1, 0.0L);
   // 0 names no letter: like a negative slot it starts at the stored value.
   long double v = start <= 0 || start >= VarSlotCount ? exmp::SeedValue(r) : GetVariable(start);

@@ -162,7 +162,7 @@ bool TPlot1Win::ExampleUsesLetter(std::int16_t i, std::int16_t letter) const {
 std::int16_t TPlot1Win::SelectedParameter() {
   const std::unique_ptr<TSlideDlg>& combined = SliderDialogs[TSlideDlg::kCombinedIndex];
   if (!EvaluateParameters || !combined || !combined->IsCreated() || !combined->IsVisible()) return 0;
-  return combined->SlotIndex;
+  return combined->SlotIndex();
 }
 
 void TPlot1Win::ShowInventoryDialog() {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint16_t kSegmentEnd = 125;
 constexpr std::uint16_t kVectorField = 2;
-constexpr int kEndPointByte = 10;  // "puntos" of a segment
 constexpr int kClipboardLimit = 32000;
 constexpr std::uint16_t kNoText = 2;
 constexpr std::uint16_t kFull = 4;
@@ -21,7 +20,7 @@ constexpr std::size_t kFormulaLimit = 255;
 }  // namespace
 
 void TPlot1Win::RebuildItem(std::int16_t i) {
-  if (!IsValidIndex(i) || Example(i).kind != kind::Segment || Example(i).flags[kEndPointByte] == 0) return;
+  if (!IsValidIndex(i) || Example(i).kind != kind::Segment || !exmp::SegmentPoints(Example(i))) return;
   for (int k = 0; k < 2; ++k) {
     if (LastUsed >= LastSlot) break;
     const ExmpRec& segment = Example(i);
@@ -42,7 +41,7 @@ void TPlot1Win::RebuildItem(std::int16_t i) {
     AddEquationCaption(n);
     AnimateFrame(n);
   }
-  Example(i).flags[kEndPointByte] = 0;
+  exmp::SegmentPointsByte(Example(i)) = 0;
 }
 
 bool TPlot1Win::RecompileItem(std::int16_t i) {
@@ -67,7 +66,7 @@ bool TPlot1Win::RecompileItem(std::int16_t i) {
 
 void TPlot1Win::AddDerivativeField(std::int16_t i) {
   if (!IsValidIndex(i) || !HasRoom(true)) return;
-  const std::uint16_t fieldKind = Dimension == 3 ? 310 : kind::Trajectory;
+  const std::uint16_t fieldKind = Dimension == 3 ? kind::Trajectory3 : kind::Trajectory;
   if (!AddItem(fieldKind, 0, 1)) return;
   const std::int16_t n = LastUsed;
   ExmpRec& r = Example(n);

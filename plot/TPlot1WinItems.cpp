@@ -144,10 +144,10 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   Repaint(1);
   ExmpRec& r = Example(i);
   const std::uint16_t kind = r.kind;
-  if ((kind == kind::Trajectory || kind == kind::SlopeField || kind == 310) && r.aux[4] > 0)
-    SetVariable(r.aux[4], static_cast<long double>(r.arrowLength) * 0.1L);
-  const bool derivedPlane = kind == 315 && static_cast<std::int16_t>(r.derivation) > 0;
-  if ((mask & change::Recompile) != 0 && kind != 215 && !derivedPlane) {
+  if ((kind == kind::Trajectory || kind == kind::SlopeField || kind == kind::Trajectory3) && exmp::LengthLetter(r) > 0)
+    SetVariable(exmp::LengthLetter(r), static_cast<long double>(r.arrowLength) * 0.1L);
+  const bool derivedPlane = kind == kind::Plane && static_cast<std::int16_t>(r.derivation) > 0;
+  if ((mask & change::Recompile) != 0 && kind != kind::PointList && !derivedPlane) {
     r.FreeDefList();
     RepaintLinked();
     CompileExample(i);

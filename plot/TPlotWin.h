@@ -16,10 +16,13 @@
 #include "math/ExmpRec.h"
 #include "math/Geometry.h"
 #include "math/Integration.h"
+#include "plot/AnimationState.h"
 #include "plot/FreehandPath.h"
 #include "plot/InventoryLimit.h"
 #include "plot/ItemMap.h"
+#include "plot/PaintState.h"
 #include "plot/TFuncWin.h"
+#include "plot/TraceSettings.h"
 #include "plot/View3D.h"
 #include "shell/TDlg.h"
 
@@ -223,6 +226,8 @@ class TPlotWin : public TFuncWin {
   // ---- descriptions (TPlotWinDescribe.cpp)
   void MakeDescription(std::int16_t i);
   void DescribeOperation(std::int16_t i, std::string& out);
+  // The operation of a plane curve (kinds below 301).
+  void DescribeCurve(std::int16_t i, std::string& out);
   void DescribeExample(std::int16_t i, std::string& out);
   void AppendFamilyText(std::int16_t i, std::string& text) const;
   void AppendRangeText(std::int16_t i, std::string& text) const;
@@ -260,12 +265,9 @@ class TPlotWin : public TFuncWin {
   // The zoom box: a rubber band from start while the left button is held;
   // the box becomes the view (the old one saved). An empty box changes nothing.
   void TrackRectangle(platform::Point start);
-  // How often DrawAll drew into the base bitmap.
-  int BaseRedrawCount = 0;
-  bool FastRedraw = false;
-  bool ToolDialogsPending = false;
-  bool ScaledOutput = false;
-  bool BackgroundFirst = false;
+  // The paint cycle's own state.
+  const PaintState& Painting() const { return painting_; }
+  PaintState& Painting() { return painting_; }
 
   // ---- state: the inventory
   std::int16_t LastUsed = -1;
@@ -294,15 +296,6 @@ class TPlotWin : public TFuncWin {
   bool MappingOn = false;
 
   // ---- state: defaults the neighbouring layers use
-  long double DefaultStep = 0.1L;  // trace step along the curve, world units
-  long double ZeroVectorPixels = 0.1L;
-  long double ClosedCurvePixels = 0.7L;
-  long double FarPixels = 5.0L;
-  long double AnimationSpeed = 1.0L;
-  bool Stroboscope = false;
-  bool AbruptAngleStop = true;
-  bool SecondIntegrator = true;
-  long double StroboInterval = 2.0L * 3.14159265358979323846264338327950288L;
   std::int32_t Planarity = 100;
   std::array<LdPoint2, 7> ToolRanges{
       {{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1}, {0, 2.0L * 3.14159265358979323846264338327950288L}}};
@@ -399,21 +392,10 @@ class TPlotWin : public TFuncWin {
                              const ShortTriple& /*pen*/) {}
   virtual void TraceEndHook(std::int16_t /*i*/, DefRec& /*d*/) {}
 
-  long double ZeroVectorTolerance = 0.0L;
-  long double ClosedCurveTolerance = 0.0L;
-  long double MinClosedArc = 0.0L;
-  bool ShowTracing = false;
-  // A trajectory started by a click or an initial-value dialog is drawn
-  // again as a frame of its record, so that windows mirroring this one
-  // (the range of a mapping) follow it.
-  bool RedrawTrajectoryFrame = false;
-  std::int32_t TracingDelay = 400;
-  bool QuickTrace = false;
-  bool TimeWindow = false;
-  bool DependentWindow = false;
-  bool NoViewTest = false;
+  // The tracer's step, tolerances and ways of showing a trace.
+  const TraceSettings& Trace() const { return trace_; }
+  TraceSettings& Trace() { return trace_; }
   LdPoint3 TraceStart{};
-  std::string ColumnSeparator = "\t";
   // What the last TraceCurve left: the point where it ended and its time.
   struct TraceSummary {
     LdPoint3 point{};
@@ -453,21 +435,12 @@ class TPlotWin : public TFuncWin {
   bool HasTable(std::int16_t i) const;
   void SubstituteCoefficients(std::int16_t i, ExprNode* tree) const;
 
-  // The trace filter: with Selector > 0 and not Off, only records of that
-  // selector whose picked coordinate is within Tolerance of Value.
-  struct TraceFilterRec {
-    std::int16_t selector = 0;
-    bool off = false;
-    long double value = 0.0L;
-    long double tolerance = 0.0L;
-  } TraceFilter;
-  bool DrawOnScreenToo = false;
   std::int16_t CurrentMarker = 0;
   std::int16_t LevelVariable = 0;
 
   // ---- parameters and their animation (TPlotWinAnimate.cpp)
   // The animatable parameters: '@' (slot 0) and A..W (slots 1..23).
-  static constexpr int kParameterCount = 24;
+  static constexpr int kParameterCount = AnimationState::kParameterCount;
   static constexpr int kAnimationTimer = 476;
   static constexpr int kAnimationTimerMs = 50;
   // Plays parameter `index` (with the parameters linked to it) through its
@@ -485,24 +458,14 @@ class TPlotWin : public TFuncWin {
   std::uint16_t AnimateSequence(std::int16_t i, LdPoint3 p, std::int16_t width, std::int32_t terms);
   // The slider range of each parameter: the real parts of the interpreter's
   // two bound tables (stored in documents beside the variables).
-  SlotTable& ParamMin = lowerBounds;
-  SlotTable& ParamMax = upperBounds;
-  // Short steps across a slider bar (its range is 0..SliderSteps) and the
-  // bar's page, in short steps.
-  std::int32_t SliderSteps = 100;
-  std::int32_t SliderPage = 10;
-  // SliderSteps as a divisor (a count below one, as a damaged document may
-  // hold, counts as one).
-  long double SliderStepCount() const { return SliderSteps > 0 ? static_cast<long double>(SliderSteps) : 1.0L; }
-  // Busy-delay units between two slides of a slide show.
-  std::int32_t FrameDelay = 150;
-  // Set by the '@' dialog for one real-time run.
-  bool TimeMode = false;
-  // A real-time run has measured the rate of '@' (kept in the imaginary part
-  // of slot 0).
-  bool TimeRateKnown = false;
-  // Parameters that move together, by slot; slot 0 is never linked.
-  std::array<bool, kParameterCount> LinkedParameters{};
+  SlotTable& ParamMin() { return lowerBounds; }
+  SlotTable& ParamMax() { return upperBounds; }
+  const SlotTable& ParamMin() const { return lowerBounds; }
+  const SlotTable& ParamMax() const { return upperBounds; }
+  // The sliders, the speed and pace of animations, the real-time mode of
+  // '@' and the linked parameters.
+  const AnimationState& Animation() const { return animation_; }
+  AnimationState& Animation() { return animation_; }
 
  protected:
   void SetupWindow() override;
@@ -510,6 +473,9 @@ class TPlotWin : public TFuncWin {
 
  private:
   View3D view3_;
+  AnimationState animation_;
+  TraceSettings trace_;
+  PaintState painting_;
   std::vector<ExmpRec>* records_ = &Examples;
   platform::WindowRef<TPlotWin> recordOwner_;
 
@@ -517,4 +483,34 @@ class TPlotWin : public TFuncWin {
   // Marks the letter words of example i's kind.
   void MarkKindLetters(const ExmpRec& r);
   void MarkDefRecTrees(const ExmpRec& r);
+
+  // The pieces of TraceCurve (TPlotWinTrace.cpp): the walk's state, where
+  // its points go, and its steps.
+  struct CurveWalk;
+  class TraceOutput;
+  long double CurveStepLength(ExmpRec& r) const;
+  void BeginWalk(CurveWalk& walk, TraceOutput& out);
+  bool AdvanceWalk(CurveWalk& walk);
+  void WalkStep(CurveWalk& walk, TraceOutput& out);
+  // The pieces of TraceSequence (TPlotWinTraceDrivers.cpp).
+  class SequenceOutput;
+  // The term after p; false when it cannot be had.
+  bool NextSequenceTerm(const ExmpRec& r, LdPoint3 p, LdPoint3& next);
+  // Whether the sequence goes on to `next`: inside its domain (3D), or in
+  // view when the record asks for the view limit (2D).
+  bool SequenceGoesOn(const ExmpRec& r, LdPoint3 next);
+  // The pieces of AnimateParameter (TPlotWinAnimate.cpp).
+  struct ParameterRun;
+  long double& ParamValue(int slot) { return VariableSlot(slot).re; }
+  // The moving parameters and their steps; false when none moves.
+  bool PlanParameterRun(ParameterRun& run);
+  void PlayParameterRun(ParameterRun& run);
+  void AdvanceParameters(ParameterRun& run);
+  // In time mode '@' follows the clock at each tick.
+  void FollowClock(ParameterRun& run);
+  // One frame into memory; true when the drawing was stopped.
+  bool DrawParameterFrame(int index, platform::Dc& memory);
+  // Space, R, L and P while the run plays; false when the run ends.
+  bool AnswerAnimationKey(ParameterRun& run, int key, platform::Dc& memory);
+  void ShowFrame(platform::Dc& memory);
 };

@@ -73,141 +73,169 @@ int AffordableFrames(int wanted, int width, int height) {
 
 }  // namespace slides
 
-void TPlotWin::AnimateParameter(int index, bool backAndForth, bool stopFlag, long double stopValue) {
-  if (index < 0 || index >= kParameterCount) {
-    TimeMode = false;
-    return;
-  }
-  auto value = [this](int i) -> long double& { return VariableSlot(i).re; };
-  if (TimeMode && stopFlag && value(0) + kStopMargin > stopValue) {
-    TimeMode = false;
-    return;
-  }
-  // Steps per frame; a range too small to step through moves by one short step.
-  const long double steps = SliderStepCount();
+// One run of AnimateParameter: the parameters that move and their steps
+// per frame.
+struct TPlotWin::ParameterRun {
+  int index = 0;
+  bool backAndForth = false;
+  bool stopFlag = false;
+  long double stopValue = 0.0L;
   std::array<long double, kParameterCount> step{};
-  for (int i = 1; i < kParameterCount; ++i) {
-    step[static_cast<std::size_t>(i)] = AnimationSpeed * (ParamMax[i].re - ParamMin[i].re) / steps;
-    if (!(step[static_cast<std::size_t>(i)] >= kTinyStep)) step[static_cast<std::size_t>(i)] = 1.0L / steps;
-  }
-  step[0] = TimeRateKnown ? VariableSlot(0).im : kFirstTimeStep;
   std::array<bool, kParameterCount> active{};
   int first = -1;
   int last = -1;
+  long double start = 0.0L;  // '@' as the run began
+  std::int64_t t0 = 0;
+};
+
+void TPlotWin::AnimateParameter(int index, bool backAndForth, bool stopFlag, long double stopValue) {
+  ParameterRun run{index, backAndForth, stopFlag, stopValue};
+  const bool valid = index >= 0 && index < kParameterCount;
+  if (valid && !(Animation().TimeMode() && stopFlag && ParamValue(0) + kStopMargin > stopValue) &&
+      PlanParameterRun(run))
+    RunAsHandler([&] { PlayParameterRun(run); });
+  Animation().SetTimeMode(false);
+}
+
+bool TPlotWin::PlanParameterRun(ParameterRun& run) {
+  // Steps per frame; a range too small to step through moves by one short step.
+  const long double steps = Animation().SliderStepCount();
+  for (int i = 1; i < kParameterCount; ++i) {
+    long double& step = run.step[static_cast<std::size_t>(i)];
+    step = Animation().Speed() * (ParamMax()[i].re - ParamMin()[i].re) / steps;
+    if (!(step >= kTinyStep)) step = 1.0L / steps;
+  }
+  run.step[0] = Animation().TimeRateKnown() ? VariableSlot(0).im : kFirstTimeStep;
   for (int i = 0; i < kParameterCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    active[k] = i == index || (LinkedParameters[k] && LinkedParameters[static_cast<std::size_t>(index)]);
-    if (!active[k]) continue;
-    if (first < 0) first = i;
-    last = i;
+    run.active[k] = i == run.index || (Animation().IsLinked(k) && Animation().IsLinked(run.index));
+    if (!run.active[k]) continue;
+    if (run.first < 0) run.first = i;
+    run.last = i;
   }
-  if (first < 0) {
-    TimeMode = false;
-    return;
-  }
+  return run.first >= 0;
+}
 
-  RunAsHandler([&] {
-    if (TimeMode) StartTimer(kAnimationTimer, kAnimationTimerMs);
-    long double start = value(0);
-    platform::Bitmap frame(TargetWidth, TargetHeight);
-    platform::Dc memory(frame);
-    memory.SetBkColor(DeviceColor(ColorSlot[0]));
-    FastRedraw = true;
-    ShowAnimationPrompt(TimeMode ? kPromptExit : kPromptKeys);
-    const std::int64_t t0 = platform::Clock::Hundredths();
-    SetFocus();
-    SetCapture();
-    auto show = [&] {
-      platform::ClientDc client(*this);
-      client->BitBlt(0, 0, TargetWidth, TargetHeight, memory, 0, 0);
-    };
-    for (;;) {
-      for (int i = first; i <= last; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        if (!active[k]) continue;
-        long double v = value(i) + step[k];
-        if (i > 0) {
-          const long double min = ParamMin[i].re;
-          const long double max = ParamMax[i].re;
-          // Back and forth holds the value for one frame as the step turns.
-          if (v > max) {
-            if (backAndForth) {
-              v -= step[k];
-              step[k] = -step[k];
-            } else {
-              v = min;
-            }
-          }
-          if (v < min) {
-            if (backAndForth) {
-              v -= step[k];
-              step[k] = -step[k];
-            } else {
-              v = max;
-            }
-          }
-        }
-        value(i) = v;
-      }
-      if (TimeRateKnown && stopFlag && TimeMode && stopValue < value(0)) {
-        value(0) = stopValue;
-        start = stopValue;
-        break;
-      }
-      if (TimeMode && PeekTimer(kAnimationTimer)) {
-        // '@' counts real seconds since the start; the step between two
-        // ticks is measured again at each tick.
-        const long double elapsed = std::trunc(static_cast<long double>(platform::Clock::Hundredths() - t0));
-        const long double moved = std::fabs(value(0) - start);
-        if (moved > kTinyStep) step[0] = step[0] * elapsed * 0.01L / moved;
-        TimeRateKnown = true;
-        value(0) = start + elapsed * 0.01L;
-      }
-      PaintBackground(memory);
-      RecomputeRecord();
-      ResetImplicitTraces(index);
-      // A picture the evaluator's poll stopped ends the run like the key would.
-      bool stop = DrawAll(memory) == kStopKey;
-      if (DrawOverlays(memory) == kStopKey) stop = true;
-      RepaintLinked();
-      const int key = KeyPressed();
-      // Closing the window ends the run too; the close follows once it is over.
-      if (stop || key == kStopKey || ClosePending()) break;
-      if (!TimeMode) {
-        if (key == ' ') {
-          for (int i = first; i <= last; ++i) step[static_cast<std::size_t>(i)] = -step[static_cast<std::size_t>(i)];
-        } else if (key == 'R' || key == 'L') {
-          const long double factor = key == 'R' ? kFaster : kSlower;
-          AnimationSpeed *= factor;
-          for (int i = first; i <= last; ++i) step[static_cast<std::size_t>(i)] *= factor;
-        } else if (key == 'P') {
-          DrawOverlays(memory);
-          show();
-          int pauseKey = 0;
-          while (pauseKey != 'P' && pauseKey != kStopKey && !ClosePending()) {
-            pauseKey = KeyPressed();
-            if (pauseKey == 0) QThread::msleep(kPauseWaitMs);
-          }
-          if (pauseKey != 'P') break;
+void TPlotWin::PlayParameterRun(ParameterRun& run) {
+  if (Animation().TimeMode()) StartTimer(kAnimationTimer, kAnimationTimerMs);
+  run.start = ParamValue(0);
+  platform::Bitmap frame(TargetWidth, TargetHeight);
+  platform::Dc memory(frame);
+  memory.SetBkColor(DeviceColor(ColorSlot[0]));
+  Painting().SetFastRedraw(true);
+  ShowAnimationPrompt(Animation().TimeMode() ? kPromptExit : kPromptKeys);
+  run.t0 = platform::Clock::Hundredths();
+  SetFocus();
+  SetCapture();
+  for (;;) {
+    AdvanceParameters(run);
+    if (Animation().TimeRateKnown() && run.stopFlag && Animation().TimeMode() && run.stopValue < ParamValue(0)) {
+      ParamValue(0) = run.stopValue;
+      run.start = run.stopValue;
+      break;
+    }
+    FollowClock(run);
+    const bool stop = DrawParameterFrame(run.index, memory);
+    const int key = KeyPressed();
+    // Closing the window ends the run too; the close follows once it is over.
+    if (stop || key == kStopKey || ClosePending()) break;
+    if (!Animation().TimeMode() && !AnswerAnimationKey(run, key, memory)) break;
+    if (!Animation().TimeMode() || Animation().TimeRateKnown()) ShowFrame(memory);
+  }
+  ReleaseCapture();
+  Painting().SetFastRedraw(false);
+  Layers().SetBaseValid(false);
+  {
+    platform::ClientDc client(*this);
+    BlitBackBuffer(*client);
+  }
+  SetCaption(false);
+  UpdateMenuChecks(false);
+  if (Animation().TimeMode()) {
+    StopTimer(kAnimationTimer);
+    VariableSlot(0).im = std::fabs(run.step[0]);
+  }
+}
+
+void TPlotWin::AdvanceParameters(ParameterRun& run) {
+  for (int i = run.first; i <= run.last; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (!run.active[k]) continue;
+    long double& step = run.step[k];
+    long double v = ParamValue(i) + step;
+    if (i > 0) {
+      const long double min = ParamMin()[i].re;
+      const long double max = ParamMax()[i].re;
+      // Back and forth holds the value for one frame as the step turns.
+      if (v > max) {
+        if (run.backAndForth) {
+          v -= step;
+          step = -step;
+        } else {
+          v = min;
         }
       }
-      if (!TimeMode || TimeRateKnown) show();
+      if (v < min) {
+        if (run.backAndForth) {
+          v -= step;
+          step = -step;
+        } else {
+          v = max;
+        }
+      }
     }
-    ReleaseCapture();
-    FastRedraw = false;
-    Layers().SetBaseValid(false);
-    {
-      platform::ClientDc client(*this);
-      BlitBackBuffer(*client);
+    ParamValue(i) = v;
+  }
+}
+
+void TPlotWin::FollowClock(ParameterRun& run) {
+  if (!Animation().TimeMode() || !PeekTimer(kAnimationTimer)) return;
+  // '@' counts real seconds since the start; the step between two ticks is
+  // measured again at each tick.
+  const long double elapsed = std::trunc(static_cast<long double>(platform::Clock::Hundredths() - run.t0));
+  const long double moved = std::fabs(ParamValue(0) - run.start);
+  if (moved > kTinyStep) run.step[0] = run.step[0] * elapsed * 0.01L / moved;
+  Animation().SetTimeRateKnown(true);
+  ParamValue(0) = run.start + elapsed * 0.01L;
+}
+
+bool TPlotWin::DrawParameterFrame(int index, platform::Dc& memory) {
+  PaintBackground(memory);
+  RecomputeRecord();
+  ResetImplicitTraces(index);
+  // A picture the evaluator's poll stopped ends the run like the key would.
+  bool stop = DrawAll(memory) == kStopKey;
+  if (DrawOverlays(memory) == kStopKey) stop = true;
+  RepaintLinked();
+  return stop;
+}
+
+bool TPlotWin::AnswerAnimationKey(ParameterRun& run, int key, platform::Dc& memory) {
+  if (key == ' ') {
+    for (int i = run.first; i <= run.last; ++i) {
+      auto& step = run.step[static_cast<std::size_t>(i)];
+      step = -step;
     }
-    SetCaption(false);
-    UpdateMenuChecks(false);
-    if (TimeMode) {
-      StopTimer(kAnimationTimer);
-      VariableSlot(0).im = std::fabs(step[0]);
+  } else if (key == 'R' || key == 'L') {
+    const long double factor = key == 'R' ? kFaster : kSlower;
+    Animation().ScaleSpeed(factor);
+    for (int i = run.first; i <= run.last; ++i) run.step[static_cast<std::size_t>(i)] *= factor;
+  } else if (key == 'P') {
+    DrawOverlays(memory);
+    ShowFrame(memory);
+    int pauseKey = 0;
+    while (pauseKey != 'P' && pauseKey != kStopKey && !ClosePending()) {
+      pauseKey = KeyPressed();
+      if (pauseKey == 0) QThread::msleep(kPauseWaitMs);
     }
-  });
-  TimeMode = false;
+    if (pauseKey != 'P') return false;
+  }
+  return true;
+}
+
+void TPlotWin::ShowFrame(platform::Dc& memory) {
+  platform::ClientDc client(*this);
+  client->BitBlt(0, 0, TargetWidth, TargetHeight, memory, 0, 0);
 }
 
 void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) {
@@ -225,8 +253,8 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
 
   RunAsHandler([&] {
     SaveVariables();
-    const long double min = ParamMin[index].re;
-    const long double step = slides::SlideStep(min, ParamMax[index].re, n);
+    const long double min = ParamMin()[index].re;
+    const long double step = slides::SlideStep(min, ParamMax()[index].re, n);
     const std::string total = std::to_string(n + 1);
     const std::string slideTitle = platform::LoadString(kStrSlide);
     SetFocus();
@@ -257,14 +285,14 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
         client->BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
       }
       slides::NextSlide(i, d, n, backAndForth);
-      if (FrameDelay > 0) BusyDelay(FrameDelay);
+      if (Animation().FrameDelay() > 0) BusyDelay(Animation().FrameDelay());
       key = KeyPressed();
       if (key == ' ') {
         d = -d;
       } else if (key == 'L') {
-        FrameDelay += kFrameDelayStep;
-      } else if (key == 'R' && FrameDelay > kFrameDelayStep) {
-        FrameDelay -= kFrameDelayStep;
+        Animation().SetFrameDelay(Animation().FrameDelay() + kFrameDelayStep);
+      } else if (key == 'R' && Animation().FrameDelay() > kFrameDelayStep) {
+        Animation().SetFrameDelay(Animation().FrameDelay() - kFrameDelayStep);
       }
     }
     RestoreVariables();

@@ -65,7 +65,7 @@ CompilePlan PlanOf(const ExmpRec& r) {
     case Map3: return {true, true, true, false};
     case ImplicitSurface: return {false, false, false, true};
     case Revolution: {
-      const auto profile = r.aux[0];
+      const auto profile = exmp::ProfileKind(r);
       return {profile == Parametric, profile != Polar && profile != IntegralData, profile == Polar, false};
     }
     case Trajectory3: return {true, true, true, restriction};
@@ -428,7 +428,8 @@ void TPlotWin::BuildRevolutionTrees(std::int16_t i) {
   auto& t = r.tree;
   if (!All({t[T1].get(), t[T2].get()})) return;
   // The axis a x + b y = c of the plane, scaled to a^2 + b^2 = 1.
-  long double a = r.extra[0].x, b = r.extra[0].y, c = r.extra[0].z;
+  const LdPoint3& axis = exmp::RevolutionAxis(r);
+  long double a = axis.x, b = axis.y, c = axis.z;
   const long double norm = hypotl(a, b);
   if (!(norm > TinyEps))
     a = 1.0L, b = 0.0L, c = 0.0L;  // no axis: the y axis

@@ -59,12 +59,54 @@ std::string KindName(const ExmpRec& r) {
 // The curve a surface of revolution turns, in its own kind's words.
 std::string ProfileText(const ExmpRec& r) {
   const auto& f = r.text;
-  switch (r.aux[0]) {
+  switch (exmp::ProfileKind(r)) {
     case kind::Explicit: return "y = " + f[TextY];
     case kind::Polar: return "r = " + f[TextZ];
     case kind::Segment: return "seg (" + f[TextX] + "," + f[TextY] + ")--(" + f[TextZ] + "," + f[TextFourth] + ")";
     default: return "(" + f[TextX] + "," + f[TextY] + ")";
   }
+}
+
+// The operation of a 3D object or of a mapping, in its own kind's words.
+std::string SpaceText(const ExmpRec& r) {
+  const auto& f = r.text;
+  std::string text;
+  switch (r.kind) {
+    case kind::Surface:
+    case kind::CylSurface: text = "z = " + f[TextZ]; break;
+    case kind::ImplicitSurface: text = f[TextDescription]; break;
+    case kind::ParamSurface:
+    case kind::SpaceCurve: text = "x = " + f[TextX] + "; y = " + f[TextY] + "; z = " + f[TextZ]; break;
+    case kind::Tube:
+      text = S(kTube) + "(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + "); rad = " + f[TextFourth];
+      break;
+    case kind::Revolution:
+      text = S(kTurn) + " " + ProfileText(r) + " " + S(kAxis) + " ax+by=c (" + Num(exmp::RevolutionAxis(r).x) + "," +
+             Num(exmp::RevolutionAxis(r).y) + "," + Num(exmp::RevolutionAxis(r).z) + ")";
+      TPlotWin::AppendNumberPair(text, r.domainLow.x, r.domainHigh.x, " [", ",", "] ");
+      break;
+    case kind::Segment3:
+      text = "seg (" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ") to (" + f[TextFourth] + "," + f[TextFifth] +
+             "," + f[TextSixth] + ")";
+      break;
+    case kind::Point3: {
+      static const char* const systems[] = {"(x,y,z) = ", "(r,t,z) = ", "(rho,theta,phi) = "};
+      text = systems[r.fieldMode <= 2 ? r.fieldMode : 0];
+      text += "(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ")";
+      break;
+    }
+    case kind::Trajectory3: text = "x' = " + f[TextX] + "; y' = " + f[TextY] + "; z' = " + f[TextZ]; break;
+    case kind::Plane:
+      text = S(kPlaneWord) + " (" + f[TextX] + ")(x-k)+(" + f[TextY] + ")(y-m)+(" + f[TextZ] + ")(z-n)=0; (k,m,n) = (" +
+             f[TextFourth] + ")";
+      break;
+    case kind::Recursion3: text = "(x,y,z)==>(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ")"; break;
+    case kind::SphSurface: text = "r = " + f[TextFourth]; break;
+    case kind::ComplexMap: text = "z ==> " + f[TextX]; break;
+    case kind::PlaneMap: text = "(x,y)==>(" + f[TextX] + "," + f[TextY] + ")"; break;
+    default: text = KindName(r); break;
+  }
+  return text;
 }
 
 }  // namespace
@@ -103,13 +145,21 @@ void TPlotWin::AppendFamilyText(std::int16_t i, std::string& text) const {
 }
 
 void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
-  ExmpRec& r = Example(i);
-  const auto& f = r.text;
+  const ExmpRec& r = Example(i);
   if (IsCombination(r.derivation)) {
     out = "{" + ParentReference(r.parentA) + "} " + static_cast<char>(r.derivation) + " {" +
           ParentReference(r.parentB) + "}";
     return;
   }
+  if (r.kind < kind::Surface)
+    DescribeCurve(i, out);
+  else
+    out = SpaceText(r);
+}
+
+void TPlotWin::DescribeCurve(std::int16_t i, std::string& out) {
+  ExmpRec& r = Example(i);
+  const auto& f = r.text;
   switch (r.kind) {
     case kind::Explicit:
       if (exmp::IsPolynomial(r))
@@ -122,8 +172,7 @@ void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
       out = std::string(exmp::IsPolar(r) ? "(r,t)" : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")";
       AppendRangeText(i, out);
       break;
-    case kind::Implicit:
-    case kind::ImplicitSurface: out = f[TextDescription]; break;
+    case kind::Implicit: out = f[TextDescription]; break;
     case kind::Segment: {
       const std::int16_t heads = exmp::ArrowHeads(r);
       out = std::string(exmp::IsPolar(r) ? "polar " : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
@@ -150,37 +199,6 @@ void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
             " to " + Int(static_cast<std::int16_t>(r.divisions[1])) + "]";
       break;
     case kind::Orbital: out = S(kOrbital); break;
-    case kind::Surface:
-    case kind::CylSurface: out = "z = " + f[TextZ]; break;
-    case kind::ParamSurface:
-    case kind::SpaceCurve: out = "x = " + f[TextX] + "; y = " + f[TextY] + "; z = " + f[TextZ]; break;
-    case kind::Tube:
-      out = S(kTube) + "(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + "); rad = " + f[TextFourth];
-      break;
-    case kind::Revolution:
-      out = S(kTurn) + " " + ProfileText(r) + " " + S(kAxis) + " ax+by=c (" + Num(r.extra[0].x) + "," +
-            Num(r.extra[0].y) + "," + Num(r.extra[0].z) + ")";
-      AppendNumberPair(out, r.domainLow.x, r.domainHigh.x, " [", ",", "] ");
-      break;
-    case kind::Segment3:
-      out = "seg (" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ") to (" + f[TextFourth] + "," + f[TextFifth] + "," +
-            f[TextSixth] + ")";
-      break;
-    case kind::Point3: {
-      static const char* const systems[] = {"(x,y,z) = ", "(r,t,z) = ", "(rho,theta,phi) = "};
-      out = systems[r.fieldMode <= 2 ? r.fieldMode : 0];
-      out += "(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ")";
-      break;
-    }
-    case kind::Trajectory3: out = "x' = " + f[TextX] + "; y' = " + f[TextY] + "; z' = " + f[TextZ]; break;
-    case kind::Plane:
-      out = S(kPlaneWord) + " (" + f[TextX] + ")(x-k)+(" + f[TextY] + ")(y-m)+(" + f[TextZ] + ")(z-n)=0; (k,m,n) = (" +
-            f[TextFourth] + ")";
-      break;
-    case kind::Recursion3: out = "(x,y,z)==>(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ")"; break;
-    case kind::SphSurface: out = "r = " + f[TextFourth]; break;
-    case kind::ComplexMap: out = "z ==> " + f[TextX]; break;
-    case kind::PlaneMap: out = "(x,y)==>(" + f[TextX] + "," + f[TextY] + ")"; break;
     default: out = KindName(r); break;
   }
 }
@@ -219,7 +237,7 @@ void TPlotWin::DescribeExample(std::int16_t i, std::string& out) {
     case 105:
     case 106:
       out = S(kRotate) + " {" + p + "} " + S(kAngle) + " " + Num(r.realParam) + " " + S(kCentre);
-      AppendNumberPair(out, r.extra[0].x, r.extra[0].y, " (", ",", ")");
+      AppendNumberPair(out, exmp::RotationCentre(r).x, exmp::RotationCentre(r).y, " (", ",", ")");
       break;
     default: out = "{" + p + "}"; break;
   }

@@ -37,7 +37,7 @@ void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
     if (!TakeFreshBackground(kBase)) PaintBackground(base);
     base.SetBkColor(DeviceColor(ColorSlot[0]));
     DrawAll(base);  // an interrupted picture stays until the next change
-    ++BaseRedrawCount;
+    Painting().CountBaseRedraw();
     Layers().SetBaseValid(true);
     composite.BitBlt(0, 0, TargetWidth, TargetHeight, base, 0, 0);
   }
@@ -94,13 +94,13 @@ void TPlotWin::RedrawTraces(int letter) {
   RecomputeRecord();
   RefreshIvpDialogs();
   ResetImplicitTraces(letter);
-  FastRedraw = true;
+  Painting().SetFastRedraw(true);
   {
     platform::ClientDc client(*this);
     Layers().SetBaseValid(false);
     BlitBackBuffer(*client);
   }
-  FastRedraw = false;
+  Painting().SetFastRedraw(false);
   RedrawTracesFollowUp();
 }
 
@@ -112,8 +112,7 @@ void TPlotWin::ResetImplicitTraces(int letter) {
     if (r.sweepOn != 0 && r.sweepSlot == letter) continue;
     r.FreeDefList();
     exmp::SeedSearch(r) = 1;
-    r.flags[10] = 0;
-    r.flags[11] = 0;
+    exmp::ClearSeedTraceState(r);
   }
 }
 

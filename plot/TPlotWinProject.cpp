@@ -2,6 +2,7 @@
 // a point is drawn: in the view, in the 3D box, not behind a surface.
 #include <cmath>
 
+#include "plot/ExmpKind.h"
 #include "plot/TPlotWin.h"
 
 namespace {
@@ -55,14 +56,14 @@ bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
     const auto i = static_cast<std::int16_t>(k);
     bool hidden = false;
     switch (r.kind) {
-      case 302: hidden = HiddenByCylindrical(i, q); break;
-      case 305: hidden = HiddenByImplicit(i, q); break;
-      case 303:
-      case 306:
-      case 307:
-      case 316: hidden = HiddenByParametric(i, q); break;
-      case 315: hidden = HiddenByPlane(i, q); break;
-      case 301: hidden = HiddenByExplicit(i, q); break;
+      case kind::CylSurface: hidden = HiddenByCylindrical(i, q); break;
+      case kind::ImplicitSurface: hidden = HiddenByImplicit(i, q); break;
+      case kind::ParamSurface:
+      case kind::Tube:
+      case kind::Revolution:
+      case kind::SphSurface: hidden = HiddenByParametric(i, q); break;
+      case kind::Plane: hidden = HiddenByPlane(i, q); break;
+      case kind::Surface: hidden = HiddenByExplicit(i, q); break;
       default: break;
     }
     if (hidden) return true;

@@ -31,10 +31,10 @@ void TPlotWin::MarkKindLetters(const ExmpRec& r) {
   auto& table = UsedSymbolTable;
   switch (r.kind) {
     case kind::Explicit:
-      if (exmp::IsWeb(r) && r.aux[0] >= 0) MarkLetter(table, r.aux[0]);
+      if (exmp::IsWeb(r) && exmp::SeedLetter(r) >= 0) MarkLetter(table, exmp::SeedLetter(r));
       break;
     case kind::IntegralData:
-      if (r.aux[0] > 0) MarkLetter(table, r.aux[0]);
+      if (exmp::IntegralStartLetter(r) > 0) MarkLetter(table, exmp::IntegralStartLetter(r));
       break;
     case kind::Plane:
       if (r.listCount > 0) {
@@ -45,7 +45,7 @@ void TPlotWin::MarkKindLetters(const ExmpRec& r) {
     case kind::Trajectory:
     case kind::SlopeField:
     case kind::Trajectory3:
-      if (r.aux[4] > 0) MarkLetter(table, r.aux[4]);
+      if (exmp::LengthLetter(r) > 0) MarkLetter(table, exmp::LengthLetter(r));
       break;
     default: break;
   }
@@ -74,8 +74,7 @@ void TPlotWin::RecomputeUsedSymbols() {
     if (id < kEvalStoreBase || id - kEvalStoreBase > LastStoreIndex) continue;
     const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(id - kEvalStoreBase)];
     for (int k = 0; k < TextDlgRec::kLineCount; ++k)
-      if (e.flags[static_cast<std::size_t>(k)] != 0)
-        EvaluateTextPieces(e.strings[static_cast<std::size_t>(k)], true, kRecomputeDecimals);
+      if (e.IsExpression(k)) EvaluateTextPieces(e.strings[static_cast<std::size_t>(k)], true, kRecomputeDecimals);
   }
   for (int letter : FollowedLetters())
     if (letter > 0 && kLetterBase + letter < kSymbolCount)
@@ -123,22 +122,22 @@ std::string TPlotWin::EvaluatedNoteText(std::int16_t memoIndex) {
   if (memoIndex < kEvalStoreBase || memoIndex - kEvalStoreBase > LastStoreIndex) return {};
   const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(memoIndex - kEvalStoreBase)];
   std::string out;
-  if (e.flags[3] != 0) out += EvaluateTextPieces(e.strings[kNameString], false, e.decimals[0]) + " ";
+  if (e.ShowsName()) out += EvaluateTextPieces(e.strings[kNameString], false, e.decimals[0]) + " ";
   const int n = e.evaluatedCount;
   if (n < 1) return out;
   std::string values, labels;
   for (int k = 0; k < TextDlgRec::kLineCount; ++k) {
     const auto s = static_cast<std::size_t>(k);
-    if (e.flags[s] == 0) continue;
+    if (!e.IsExpression(k)) continue;
     if (!values.empty()) values += ',';
     values += EvaluateTextPieces(e.strings[s], true, e.decimals[s]);
-    if (e.flags[4] != 0) {
+    if (e.ShowsExpressions()) {
       if (!labels.empty()) labels += ',';
       labels += e.strings[s];
     }
   }
   if (e.substituteChar > 0) DashesToChar(labels, static_cast<char>(e.substituteChar));
-  if (e.flags[4] != 0) out += n >= 2 ? "(" + labels + ") = " : labels + " = ";
+  if (e.ShowsExpressions()) out += n >= 2 ? "(" + labels + ") = " : labels + " = ";
   out += n >= 2 ? "(" + values + ")" : values;
   return out;
 }
@@ -154,11 +153,11 @@ std::int16_t TPlotWin::StoreDialogEntries(TextDlgRec& entries, std::int16_t& mem
   if (check) {
     for (int k = 0; k < TextDlgRec::kLineCount; ++k) {
       const auto s = static_cast<std::size_t>(k);
-      if (entries.flags[s] == 0 || entries.strings[s].empty()) continue;
+      if (!entries.IsExpression(k) || entries.strings[s].empty()) continue;
       std::uint16_t code = 0;
       if (!CompileOrNull(entries.strings[s], &code)) return static_cast<std::int16_t>(code);
     }
-    if (entries.strings[0].empty() && entries.flags[0] == 0) return kEmptyNote;
+    if (entries.strings[0].empty() && !entries.IsExpression(0)) return kEmptyNote;
     return 0;
   }
   if (memoIndex < 0 && LastStoreIndex < kEvalStoreSize - 1) {

@@ -24,26 +24,16 @@ constexpr std::size_t kTableLimit = 1'000'000;
 
 long double Length(LdPoint3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-bool IsImplicitKind(std::uint16_t k) { return k == 204 || k == 305; }
-bool IsTrajectoryKind(std::uint16_t k) { return k == 210 || k == 310; }
-
-// What one trace draws with.
-struct Drawing {
-  platform::Dc* dc = nullptr;
-  platform::Dc* second = nullptr;  // the client area while ShowTracing is on
-  std::int16_t colour = 0;
-  std::int16_t width = 1;
-};
+bool IsImplicitKind(std::uint16_t k) { return k == kind::Implicit || k == kind::ImplicitSurface; }
+bool IsTrajectoryKind(std::uint16_t k) { return k == kind::Trajectory || k == kind::Trajectory3; }
 
 }  // namespace
 
 void TPlotWin::SetupView() {
   TQUIWinm::SetupView();
   const long double u = View().UnitsPerPixel().x;
-  ZeroVectorTolerance = ZeroVectorPixels * u;
-  ClosedCurveTolerance = ClosedCurvePixels * u;
-  MinClosedArc = FarPixels * u;
-  if (ProjectionCode < kProjectTimeX) DefaultStep = u;
+  Trace().Rescale(u);
+  if (ProjectionCode < kProjectTimeX) Trace().SetDefaultStep(u);
 }
 
 void TPlotWin::SetPointVariables(LdPoint3 p) {
@@ -144,7 +134,7 @@ void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long do
                          bool viewFlag) {
   s.stop = false;
   s.ended = false;
-  const bool testView = !NoViewTest && viewFlag;
+  const bool testView = !Trace().NoViewTest() && viewFlag;
   s.go = testView ? IsProjectedPointInView(p) : true;
   auto conditions = [&](LdPoint3 q) {
     if (s.go && field.condition) s.go = EvalTreeAtPoint(q, field.condition.get());
@@ -155,7 +145,7 @@ void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long do
   LdPoint3 f0{};
   EvalTreesAtPoint(p, field, f0);
   const long double l0 = Length(f0);
-  if (zeroFlag && !TimeWindow) s.stop = l0 < ZeroVectorTolerance;
+  if (zeroFlag && !Trace().TimeWindow()) s.stop = l0 < Trace().ZeroVectorTolerance();
   long double dt = zeroFlag ? h / (l0 + kTiny) : h / (l0 + 1.0L);
   const long double t = GetVariable(VarTable::SlotT);
   long double tn = t + dt;
@@ -177,8 +167,8 @@ void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long do
       LdPoint3 f1{};
       EvalTreesAtPoint(q, field, f1);
       const LdPoint3 k2 = Times(f1, dt);
-      if (zeroFlag && !TimeWindow) s.stop = Length(f1) < ZeroVectorTolerance;
-      if (AbruptAngleStop && !s.stop && !TimeWindow) s.stop = LdPoint3::Dot(k1, k2) < 0.0L;
+      if (zeroFlag && !Trace().TimeWindow()) s.stop = Length(f1) < Trace().ZeroVectorTolerance();
+      if (Trace().AbruptAngleStop() && !s.stop && !Trace().TimeWindow()) s.stop = LdPoint3::Dot(k1, k2) < 0.0L;
       LdPoint3 mean{};
       LdPoint3::Average(mean, k1, k2);
       p = Plus(p, mean);
@@ -209,7 +199,7 @@ std::size_t TPlotWin::FormatTableRow(std::string& text, int rowCode, int width, 
       PadLeft(width, s, ' ');
       row += s;
     } else {
-      row += ColumnSeparator + s;
+      row += Trace().ColumnSeparator() + s;
     }
   }
   const std::size_t reach = row.size() + text.size() + 100;
@@ -226,14 +216,138 @@ std::uint16_t TPlotWin::DrawTracesToDC(std::string& text, std::int16_t i, DefRec
   bool closed = false;
   long double end = 0;
   switch (Example(i).kind) {
-    case 210:
-    case 310:
-    case 317: return TraceCurve(dc, i, d, closed, end, &text, width, decimals);
-    case 212:
-    case 312: return TraceSequence(dc, i, d, &text, width, decimals);
-    case 211: return DrawFromStart(dc, i, d, &text, width, decimals);
+    case kind::Trajectory:
+    case kind::Trajectory3:
+    case kind::Intersection: return TraceCurve(dc, i, d, closed, end, &text, width, decimals);
+    case kind::Recursion:
+    case kind::Recursion3: return TraceSequence(dc, i, d, &text, width, decimals);
+    case kind::SlopeField: return DrawFromStart(dc, i, d, &text, width, decimals);
     default: return 0;
   }
+}
+
+// Where the points of one trace go: rows of a table, or the stroke of the
+// curve in the record's pen on the device context (and on the client area
+// while the trace is watched); a time plot draws each coordinate against t.
+class TPlotWin::TraceOutput {
+ public:
+  TraceOutput(TPlotWin& w, platform::Dc& dc, const ExmpRec& r, const DefRec& d, std::string* table, int width,
+              int decimals)
+      : w_(w), dc_(dc), table_(table), width_(width), decimals_(decimals) {
+    is3D_ = w.Dimension > 2;
+    timePlot_ = w.ProjectionCode == static_cast<std::int16_t>(w.Dimension + 9);
+    rowCode_ = !is3D_ ? 10 : (r.kind == kind::Intersection ? 37 : 30);
+    if (w.Trace().ShowTracing() && table == nullptr) client_.emplace(w);
+    second_ = client_ ? &**client_ : nullptr;
+    const std::int16_t colour = w.ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
+    const auto width1 = static_cast<std::int16_t>(d.pen.b);
+    const platform::Pen pen = w.MakePen(PenCode(colour, width1), static_cast<std::int16_t>(d.pen.c));
+    oldPen_ = dc.SelectPen(pen);
+    if (second_ != nullptr) oldSecond_ = second_->SelectPen(pen);
+    if (table != nullptr) return;
+    // The stroboscope plots each step as a marker of the window's marker size.
+    Stroke::Options options;
+    options.connect = !w.Trace().Stroboscope();
+    options.marker = w.Markers().PixelSize();
+    options.colour = colour;
+    options.clip = true;
+    options.second = second_;
+    stroke_.emplace(w, dc, ExportPen{w.ContrastColor(colour), std::max<std::int32_t>(width1, 1), 0}, options);
+  }
+  TraceOutput(const TraceOutput&) = delete;
+  TraceOutput& operator=(const TraceOutput&) = delete;
+
+  // Where q at time t shows: its projection, or (t, x) in a time plot.
+  LdPoint2 Project(LdPoint3 q, long double t) const {
+    LdPoint2 out{q.x, q.y};
+    w_.ProjectPoint(q, out, t);
+    return out;
+  }
+  // The start point p, projected to `at`.
+  void Begin(LdPoint3 p, LdPoint2 at) {
+    if (table_ != nullptr)
+      Row(p);
+    else if (!timePlot_)
+      stroke_->Add(at);
+  }
+  // The step from `prev` (not mapped) at prevTime to `shown` at t; `joined`
+  // when the point before it was drawn.
+  void Step(bool joined, long double prevTime, LdPoint3 prev, LdPoint3 shown, long double t) {
+    if (table_ != nullptr) return Row(shown);
+    if (!timePlot_) return stroke_->Add(Project(shown, t));
+    if (!joined) return;
+    const long double from[3] = {prev.x, prev.y, prev.z};
+    const long double to[3] = {shown.x, shown.y, shown.z};
+    for (int k = 0; k < (is3D_ ? 3 : 2); ++k) w_.DrawTraceLine(dc_, second_, {prevTime, from[k]}, {t, to[k]});
+  }
+  // The closing piece back to the (mapped) start.
+  void Close(LdPoint3 start) {
+    if (table_ != nullptr)
+      Row(start);
+    else
+      stroke_->Add(Project(start, 0.0L));
+  }
+  void Lift() {
+    if (stroke_) stroke_->Lift();
+  }
+  // The rest drawn and the device contexts' own pens back.
+  void Finish() {
+    if (stroke_) stroke_->Finish();
+    dc_.SelectPen(oldPen_);
+    if (oldSecond_) second_->SelectPen(*oldSecond_);
+  }
+
+ private:
+  void Row(LdPoint3 q) {
+    const long double t = w_.GetVariable(VarTable::SlotT);
+    w_.FormatTableRow(*table_, rowCode_, width_, decimals_, rowCode_ == 37 ? nullptr : &t, q);
+  }
+
+  TPlotWin& w_;
+  platform::Dc& dc_;
+  std::string* table_;
+  int width_;
+  int decimals_;
+  int rowCode_ = 10;
+  bool is3D_ = false;
+  bool timePlot_ = false;
+  std::optional<platform::ClientDc> client_;
+  platform::Dc* second_ = nullptr;
+  platform::Pen oldPen_;
+  std::optional<platform::Pen> oldSecond_;
+  std::optional<Stroke> stroke_;
+};
+
+// The state of one walk along the field.
+struct TPlotWin::CurveWalk {
+  ExmpRec& r;
+  DefRec& d;
+  FieldTrees field;
+  LdPoint3 p{};
+  LdPoint3 start{};  // the closing test's own copy of the start point
+  long double h = 0;
+  long double t1 = 0;
+  long double arc = 0;
+  long double strobeTime = 0;
+  TraceState state;
+  bool zeroFlag = false;
+  bool viewFlag = false;
+  bool inView = false;
+  bool drawn = false;
+  bool closed = false;
+  std::int64_t started = 0;
+  std::int64_t steps = 0;
+  std::uint16_t key = 0;
+};
+
+long double TPlotWin::CurveStepLength(ExmpRec& r) const {
+  if (Trace().DependentWindow()) return trace::StoredStep(r);
+  // A divisor of 0 counts as 1; below 0 its magnitude is pixels per step.
+  const std::int16_t n = trace::StepDivisor(r);
+  const long double h =
+      n < 1 ? Trace().DefaultStep() * (n == 0 ? 1 : -static_cast<long double>(n)) : Trace().DefaultStep() / n;
+  trace::StoredStep(r) = h;
+  return h;
 }
 
 std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, bool& closed, long double& endTime,
@@ -242,184 +356,109 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   LastTraceSteps = 0;
   if (!IsValidIndex(i)) return 0;
   ExmpRec& r = Example(i);
-  const std::int64_t started = platform::Clock::Hundredths();
-  if (Stroboscope) SetMarkerPixelSize(dc);
-  std::optional<platform::ClientDc> client;
-  if (ShowTracing && table == nullptr) client.emplace(*this);
-  Drawing draw;
-  draw.dc = &dc;
-  draw.second = client ? &**client : nullptr;
-  draw.colour = ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
-  draw.width = static_cast<std::int16_t>(d.pen.b);
-  const platform::Pen pen = MakePen(PenCode(draw.colour, draw.width), static_cast<std::int16_t>(d.pen.c));
-  const platform::Pen oldPen = dc.SelectPen(pen);
-  std::optional<platform::Pen> oldSecond;
-  if (draw.second != nullptr) oldSecond = draw.second->SelectPen(pen);
-
-  FieldTrees field = BuildField(i, d);
+  CurveWalk walk{r, d, {}};
+  walk.started = platform::Clock::Hundredths();
+  if (Trace().Stroboscope()) SetMarkerPixelSize(dc);
+  TraceOutput out(*this, dc, r, d, table, width, decimals);
+  walk.field = BuildField(i, d);
   if (d.paramSlot > 0) SetVariable(d.paramSlot, d.paramValue);
-
-  // Step length along the curve; a divisor of 0 counts as 1.
-  long double h = 0;
-  if (DependentWindow) {
-    h = trace::StoredStep(r);
-  } else {
-    const std::int16_t n = trace::StepDivisor(r);
-    h = n < 1 ? DefaultStep * (n == 0 ? 1 : -static_cast<long double>(n)) : DefaultStep / n;
-    trace::StoredStep(r) = h;
-  }
+  walk.h = CurveStepLength(r);
   EvalDefRecFormulas(d);
   TraceStart = d.at;
   // The closing test keeps its own copy: a repaint while the key poll
   // runs traces again and moves the window's TraceStart.
-  const LdPoint3 traceStart = d.at;
-  LdPoint3 p = d.at;
+  walk.start = walk.p = d.at;
   SetVariable(VarTable::SlotT, d.tFrom);
-  endTime = d.tFrom;
-  const long double t1 = d.tTo;
-  if (t1 < d.tFrom) h = -h;
-
-  const bool is3D = Dimension > 2;
-  const bool timePlot = ProjectionCode == static_cast<std::int16_t>(Dimension + 9);
-  auto project = [&](LdPoint3 q, long double t) {
-    LdPoint2 out{q.x, q.y};
-    ProjectPoint(q, out, t);
-    return out;
-  };
-  LdPoint3 mapped = p;
-  EvalExampleAt(mapped);
-  LdPoint2 lastProjected = project(mapped, GetVariable(VarTable::SlotT));
-
-  const long double keptClosedTolerance = ClosedCurveTolerance;
-  if (QuickTrace) {
-    LdPoint3 f{};
-    EvalTreesAtPoint(p, field, f);
-    if (Length(f) < 0.1L) ClosedCurveTolerance *= 6;
-  }
-
-  const bool zeroFlag = trace::ZeroVectorStop(r);
-  const bool viewFlag = trace::ViewTest(r);
-  TraceState state;
-  std::uint16_t key = 0;
-  long double arc = 0;
-  long double strobeTime = GetVariable(VarTable::SlotT);
-  const int rowCode = !is3D ? 10 : (r.kind == 317 ? 37 : 30);
-  auto writeRow = [&](LdPoint3 q) {
-    const long double t = GetVariable(VarTable::SlotT);
-    FormatTableRow(*table, rowCode, width, decimals, rowCode == 37 ? nullptr : &t, q);
-  };
-  // The traced curve; a table run draws nothing. The stroboscope plots each
-  // step as a marker of the window's marker size.
-  std::optional<Stroke> stroke;
-  if (table == nullptr) {
-    Stroke::Options options;
-    options.connect = !Stroboscope;
-    options.marker = Markers().PixelSize();
-    options.colour = draw.colour;
-    options.clip = true;
-    options.second = draw.second;
-    stroke.emplace(*this, dc, ExportPen{ContrastColor(draw.colour), std::max<std::int32_t>(draw.width, 1), 0},
-                   options);
-  }
-  // One drawn step from the last projected point to q.
-  auto drawSegment = [&](LdPoint3 q, long double t) {
-    lastProjected = project(q, t);
-    stroke->Add(lastProjected);
-  };
-  auto drawTimeSegments = [&](long double t0, long double tNow, LdPoint3 a, LdPoint3 b) {
-    const long double from[3] = {a.x, a.y, a.z};
-    const long double to[3] = {b.x, b.y, b.z};
-    for (int k = 0; k < (is3D ? 3 : 2); ++k) DrawTraceLine(dc, draw.second, {t0, from[k]}, {tNow, to[k]});
-  };
-
-  bool inView = PointInView(lastProjected);
-  if (inView && field.condition) inView = EvalTreeAtPoint(p, field.condition.get());
-  if (inView && field.onCurve) inView = EvalTreeAtPoint(p, field.onCurve.get());
-  bool visible = is3D ? IsPointVisible(p) : inView;
-  bool drawn = false;
-  if (visible) {
-    drawn = true;
-    if (table != nullptr)
-      writeRow(p);
-    else if (!timePlot)
-      stroke->Add(lastProjected);
-  }
-
-  std::int64_t steps = 0;
-  while (inView && !state.stop && !closed && key != kStopKey) {
+  walk.t1 = d.tTo;
+  if (walk.t1 < d.tFrom) walk.h = -walk.h;
+  const long double keptClosedTolerance = Trace().ClosedCurveTolerance();
+  BeginWalk(walk, out);
+  while (walk.inView && !walk.state.stop && !walk.closed && walk.key != kStopKey) {
     // A step of length 0 or an endless field must not hold the window.
-    if (h == 0 || ++steps > kMaxTraceSteps) break;
-    const long double prevTime = GetVariable(VarTable::SlotT);
-    const LdPoint3 prevPoint = p;
-    if (!Stroboscope) {
-      TraceStep(field, p, h, t1, state, zeroFlag, viewFlag);
-      arc += std::fabs(h);
-      inView = state.go;
-    } else {
-      strobeTime += StroboInterval;
-      long double hc = h;
-      std::int64_t sub = 0;
-      do {
-        TraceStep(field, p, hc, strobeTime, state, zeroFlag, viewFlag);
-      } while (state.go && !state.stop && ++sub < kMaxTraceSteps);
-      arc += std::fabs(hc);
-      inView = state.ended;
-    }
-    if (is3D)
-      // Outside the level window a 3D trace keeps to its example's box.
-      visible = IsPointVisible(p) && (LevelVariable > 0 || trace::InDrawnPart(r, p));
-    else
-      visible = state.go || state.ended;
-    if (drawn && !visible) {
-      drawn = false;
-      if (stroke) stroke->Lift();
-    }
-    LdPoint3 shown = p;
-    if (visible) visible = EvalExampleAt(shown);
-    if (visible && (inView || state.ended)) {
-      const long double t = GetVariable(VarTable::SlotT);
-      if (!drawn) {
-        lastProjected = project(shown, t);
-        if (table == nullptr && !timePlot) stroke->Add(lastProjected);
-      } else if (table == nullptr && timePlot) {
-        drawTimeSegments(prevTime, t, prevPoint, shown);
-        lastProjected = project(shown, t);
-      } else if (table == nullptr) {
-        drawSegment(shown, t);
-      }
-      if (table != nullptr) writeRow(shown);
-      drawn = true;
-      if (IsTrajectoryKind(r.kind) && ShowTracing && !Stroboscope) TraceStepHook(prevTime, t, prevPoint, p, d.pen);
-    }
-    if (!FastRedraw) key = static_cast<std::uint16_t>(KeyPressed());
-    if (QuickTrace && platform::Clock::Hundredths() - started > 10) key = kStopKey;
-    if (ShowTracing) std::this_thread::sleep_for(std::chrono::microseconds(TracingDelay * 5));
-    if (arc > MinClosedArc) closed = zeroFlag && LdPoint3::TaxicabDistance(p, traceStart) < ClosedCurveTolerance;
-    if (closed && visible && !TimeWindow) {
-      LdPoint3 start = traceStart;
-      EvalExampleAt(start);
-      if (table != nullptr) {
-        writeRow(start);
-      } else {
-        drawSegment(start, 0.0L);
-      }
-    }
-    if (Stroboscope && std::fabs(t1) < std::fabs(strobeTime)) inView = false;
-    endTime = GetVariable(VarTable::SlotT);
+    if (walk.h == 0 || ++walk.steps > kMaxTraceSteps) break;
+    WalkStep(walk, out);
   }
-  LastTraceSteps = steps;
-
-  if (stroke) stroke->Finish();
+  LastTraceSteps = walk.steps;
+  out.Finish();
   if (d.flag != 0) {
     d.tTo = GetVariable(VarTable::SlotT);
     d.flag = 0;
   }
+  closed = walk.closed;
   endTime = GetVariable(VarTable::SlotT);
-  dc.SelectPen(oldPen);
-  if (oldSecond) draw.second->SelectPen(*oldSecond);
-  TraceStart = p;
-  LastTrace = {p, endTime};
+  TraceStart = walk.p;
+  LastTrace = {walk.p, endTime};
   if (IsTrajectoryKind(r.kind)) TraceEndHook(i, d);
-  ClosedCurveTolerance = keptClosedTolerance;
-  return key;
+  Trace().SetClosedCurveTolerance(keptClosedTolerance);
+  return walk.key;
+}
+
+void TPlotWin::BeginWalk(CurveWalk& walk, TraceOutput& out) {
+  LdPoint3 mapped = walk.p;
+  EvalExampleAt(mapped);
+  const LdPoint2 first = out.Project(mapped, GetVariable(VarTable::SlotT));
+  if (Trace().QuickTrace()) {
+    // A slow field closes sooner.
+    LdPoint3 f{};
+    EvalTreesAtPoint(walk.p, walk.field, f);
+    if (Length(f) < 0.1L) Trace().SetClosedCurveTolerance(Trace().ClosedCurveTolerance() * 6);
+  }
+  walk.zeroFlag = trace::ZeroVectorStop(walk.r);
+  walk.viewFlag = trace::ViewTest(walk.r);
+  walk.strobeTime = GetVariable(VarTable::SlotT);
+  walk.inView = PointInView(first);
+  if (walk.inView && walk.field.condition) walk.inView = EvalTreeAtPoint(walk.p, walk.field.condition.get());
+  if (walk.inView && walk.field.onCurve) walk.inView = EvalTreeAtPoint(walk.p, walk.field.onCurve.get());
+  walk.drawn = Dimension > 2 ? IsPointVisible(walk.p) : walk.inView;
+  if (walk.drawn) out.Begin(walk.p, first);
+}
+
+bool TPlotWin::AdvanceWalk(CurveWalk& walk) {
+  if (!Trace().Stroboscope()) {
+    TraceStep(walk.field, walk.p, walk.h, walk.t1, walk.state, walk.zeroFlag, walk.viewFlag);
+    walk.arc += std::fabs(walk.h);
+    return walk.state.go;
+  }
+  // The stroboscope steps on to the next flash.
+  walk.strobeTime += Trace().StroboInterval();
+  long double hc = walk.h;
+  std::int64_t sub = 0;
+  do {
+    TraceStep(walk.field, walk.p, hc, walk.strobeTime, walk.state, walk.zeroFlag, walk.viewFlag);
+  } while (walk.state.go && !walk.state.stop && ++sub < kMaxTraceSteps);
+  walk.arc += std::fabs(hc);
+  return walk.state.ended;
+}
+
+void TPlotWin::WalkStep(CurveWalk& walk, TraceOutput& out) {
+  const long double prevTime = GetVariable(VarTable::SlotT);
+  const LdPoint3 prevPoint = walk.p;
+  walk.inView = AdvanceWalk(walk);
+  bool visible = walk.state.go || walk.state.ended;
+  // Outside the level window a 3D trace keeps to its example's box.
+  if (Dimension > 2) visible = IsPointVisible(walk.p) && (LevelVariable > 0 || trace::InDrawnPart(walk.r, walk.p));
+  if (walk.drawn && !visible) {
+    walk.drawn = false;
+    out.Lift();
+  }
+  LdPoint3 shown = walk.p;
+  if (visible) visible = EvalExampleAt(shown);
+  if (visible && (walk.inView || walk.state.ended)) {
+    const long double t = GetVariable(VarTable::SlotT);
+    out.Step(walk.drawn, prevTime, prevPoint, shown, t);
+    walk.drawn = true;
+    if (IsTrajectoryKind(walk.r.kind) && Trace().ShowTracing() && !Trace().Stroboscope())
+      TraceStepHook(prevTime, t, prevPoint, walk.p, walk.d.pen);
+  }
+  if (!Painting().FastRedraw()) walk.key = static_cast<std::uint16_t>(KeyPressed());
+  if (Trace().QuickTrace() && platform::Clock::Hundredths() - walk.started > 10) walk.key = kStopKey;
+  if (Trace().ShowTracing()) std::this_thread::sleep_for(std::chrono::microseconds(Trace().TracingDelay() * 5));
+  if (walk.arc > Trace().MinClosedArc())
+    walk.closed = walk.zeroFlag && LdPoint3::TaxicabDistance(walk.p, walk.start) < Trace().ClosedCurveTolerance();
+  if (walk.closed && visible && !Trace().TimeWindow()) {
+    LdPoint3 start = walk.start;
+    EvalExampleAt(start);
+    out.Close(start);
+  }
+  if (Trace().Stroboscope() && std::fabs(walk.t1) < std::fabs(walk.strobeTime)) walk.inView = false;
 }

@@ -31,9 +31,9 @@ std::uint16_t TPlotWin::TraceCurvesOfList(platform::Dc& dc, std::int16_t i) {
   for (std::size_t k = list.size(); k-- > 0 && result == 0;) {
     if (k >= list.size()) continue;
     DefRec& d = list[k];
-    if (TraceFilter.selector > 0 && !TraceFilter.off &&
-        (d.selector != TraceFilter.selector ||
-         !(std::fabs(d.PickCoordinate() - TraceFilter.value) < TraceFilter.tolerance)))
+    if (Trace().TraceFilter().selector > 0 && !Trace().TraceFilter().off &&
+        (d.selector != Trace().TraceFilter().selector ||
+         !(std::fabs(d.PickCoordinate() - Trace().TraceFilter().value) < Trace().TraceFilter().tolerance)))
       continue;
     bool closed = false;
     long double end = 0;
@@ -42,133 +42,171 @@ std::uint16_t TPlotWin::TraceCurvesOfList(platform::Dc& dc, std::int16_t i) {
   return result;
 }
 
+// Where the terms of one sequence go: rows of a table, or plotted points in
+// the record's colour and marker, joined when the record asks (and in the
+// time views the (N, y) and (N, z) companions too). With draw-on-screen-too
+// every point and line also goes to the client area.
+class TPlotWin::SequenceOutput {
+ public:
+  SequenceOutput(TPlotWin& w, platform::Dc& dc, const ExmpRec& r, const DefRec& d, std::string* table, int width,
+                 int decimals)
+      : w_(w), dc_(dc), table_(table), width_(width), decimals_(decimals) {
+    colour_ = w.ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
+    marker_ = static_cast<int>(d.pen.a);
+    is3D_ = w.Dimension > 2;
+    join_ = trace::JoinPoints(r);
+    timePlot_ = w.ProjectionCode == static_cast<std::int16_t>(w.Dimension + 9);
+    const platform::Pen pen = w.MakePen(PenCode(colour_, 1), static_cast<std::int16_t>(d.pen.c));
+    const platform::Brush brush = platform::Brush::Solid(w.ResolveColor(colour_, true));
+    if (w.Trace().DrawOnScreenToo() && table == nullptr) client_.emplace(w);
+    second_ = client_ ? &**client_ : nullptr;
+    oldPen_ = dc.SelectPen(pen);
+    oldBrush_ = dc.SelectBrush(brush);
+    if (second_ != nullptr) {
+      oldSecondPen_ = second_->SelectPen(pen);
+      oldSecondBrush_ = second_->SelectBrush(brush);
+    }
+    // The joined sequence itself goes to the exports as one curve; the time
+    // views' companions, which would zigzag through it, as lone segments.
+    if (!join_ || table != nullptr) return;
+    Stroke::Options options;
+    options.clip = true;
+    options.second = second_;
+    const ExportPen twin{w.ContrastColor(colour_), std::max<std::int32_t>(static_cast<std::int16_t>(d.pen.c), 1), 0};
+    joined_.emplace(w, dc, twin, options);
+  }
+  SequenceOutput(const SequenceOutput&) = delete;
+  SequenceOutput& operator=(const SequenceOutput&) = delete;
+
+  // Term n, at the (mapped) point shown.
+  void Term(long double n, LdPoint3 shown) {
+    if (table_ != nullptr) {
+      w_.FormatTableRow(*table_, is3D_ ? 32 : 12, width_, decimals_, &n, shown);
+      return;
+    }
+    LdPoint2 q{shown.x, shown.y};
+    w_.ProjectPoint(shown, q, n);
+    Plot(q, main_, true, !is3D_ || (w_.IsInBox3(shown) && !w_.IsHiddenBySurfaces(shown)));
+    if (!timePlot_) return;
+    Plot({n, shown.y}, seriesY_, false, true);
+    if (is3D_) Plot({n, shown.z}, seriesZ_, false, true);
+  }
+  // The rest drawn and the device contexts' own pens and brushes back.
+  void Finish() {
+    if (joined_) joined_->Finish();
+    dc_.SelectPen(oldPen_);
+    dc_.SelectBrush(oldBrush_);
+    if (second_ == nullptr) return;
+    second_->SelectPen(*oldSecondPen_);
+    second_->SelectBrush(*oldSecondBrush_);
+  }
+
+ private:
+  // One series of plotted points: the sequence itself or a companion.
+  struct Series {
+    LdPoint2 before{};
+    bool had = false;
+  };
+  // One plotted point, joined to the one before when asked.
+  void Plot(LdPoint2 q, Series& s, bool stroked, bool allowed) {
+    const bool drawnNow = allowed && w_.PlotPixel(dc_, q, colour_, marker_);
+    if (drawnNow && second_ != nullptr) w_.PlotPixel(*second_, q, colour_, marker_);
+    if (join_ && s.had && drawnNow) {
+      if (stroked) {
+        if (!joined_->Down()) joined_->Add(s.before);
+        joined_->Add(q);
+        joined_->Flush();  // the line goes over this point's mark, under the next
+      } else {
+        w_.DrawTraceLine(dc_, second_, s.before, q);
+      }
+    } else if (stroked && joined_ && !drawnNow) {
+      joined_->Lift();
+    }
+    s.before = q;
+    s.had = drawnNow;
+  }
+
+  TPlotWin& w_;
+  platform::Dc& dc_;
+  std::string* table_;
+  int width_;
+  int decimals_;
+  std::int16_t colour_ = 0;
+  int marker_ = 0;
+  bool is3D_ = false;
+  bool join_ = false;
+  bool timePlot_ = false;
+  std::optional<platform::ClientDc> client_;
+  platform::Dc* second_ = nullptr;
+  platform::Pen oldPen_;
+  platform::Brush oldBrush_;
+  std::optional<platform::Pen> oldSecondPen_;
+  std::optional<platform::Brush> oldSecondBrush_;
+  std::optional<Stroke> joined_;
+  Series main_, seriesY_, seriesZ_;
+};
+
 std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
                                       int decimals) {
   if (!IsValidIndex(i)) return 0;
   ExmpRec& r = Example(i);
   EvalDefRecFormulas(d);
   LdPoint3 p = d.at;
-  const std::int16_t colour = ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
-  const int marker = static_cast<int>(d.pen.a);
-  const platform::Pen pen = MakePen(PenCode(colour, 1), static_cast<std::int16_t>(d.pen.c));
-  const platform::Brush brush = platform::Brush::Solid(ResolveColor(colour, true));
-  // With draw-on-screen-too every point and line also goes to the client area.
-  std::optional<platform::ClientDc> client;
-  if (DrawOnScreenToo && table == nullptr) client.emplace(*this);
-  platform::Dc* second = client ? &**client : nullptr;
-  const platform::Pen oldPen = dc.SelectPen(pen);
-  const platform::Brush oldBrush = dc.SelectBrush(brush);
-  std::optional<platform::Pen> oldSecondPen;
-  std::optional<platform::Brush> oldSecondBrush;
-  if (second != nullptr) {
-    oldSecondPen = second->SelectPen(pen);
-    oldSecondBrush = second->SelectBrush(brush);
-  }
-  const bool is3D = Dimension > 2;
-  const bool join = trace::JoinPoints(r);
-  const bool timePlot = ProjectionCode == static_cast<std::int16_t>(Dimension + 9);
+  SequenceOutput out(*this, dc, r, d, table, width, decimals);
   const std::int32_t terms = RoundToInt(d.tTo);
-
-  ExprNode* fx = r.tree[TreeX].get();
-  ExprNode* fy = r.tree[TreeY].get();
-  ExprNode* fz = r.tree[TreeZ].get();
   std::int32_t n = -1;
   std::uint16_t key = 0;
   bool running = true;
   bool converged = false;
-  // The joined sequence itself goes to the exports as one curve; the time
-  // views' companions, which would zigzag through it, as lone segments.
-  std::optional<Stroke> joined;
-  if (join && table == nullptr) {
-    Stroke::Options options;
-    options.clip = true;
-    options.second = second;
-    joined.emplace(*this, dc,
-                   ExportPen{ContrastColor(colour), std::max<std::int32_t>(static_cast<std::int16_t>(d.pen.c), 1), 0},
-                   options);
-  }
-  // One series of plotted points: the sequence itself, or in the time
-  // views its (N, y) and (N, z) companions.
-  struct Series {
-    LdPoint2 before{};
-    bool had = false;
-  };
-  Series main, seriesY, seriesZ;
-  // One plotted point, joined to the one before when asked.
-  auto plot = [&](LdPoint2 q, Series& s, bool stroked, bool allowed) {
-    const bool drawnNow = allowed && PlotPixel(dc, q, colour, marker);
-    if (drawnNow && second != nullptr) PlotPixel(*second, q, colour, marker);
-    if (join && s.had && drawnNow) {
-      if (stroked) {
-        if (!joined->Down()) joined->Add(s.before);
-        joined->Add(q);
-        joined->Flush();  // the line goes over this point's mark, under the next
-      } else {
-        DrawTraceLine(dc, second, s.before, q);
-      }
-    } else if (stroked && joined && !drawnNow) {
-      joined->Lift();
-    }
-    s.before = q;
-    s.had = drawnNow;
-  };
   while (running && key != kStopKey) {
     ++n;
-    const long double N = n;
     LdPoint3 shown = p;
     EvalExampleAt(shown);
-    LdPoint2 q{shown.x, shown.y};
-    ProjectPoint(shown, q, N);
-    if (table == nullptr) {
-      plot(q, main, true, !is3D || (IsInBox3(shown) && !IsHiddenBySurfaces(shown)));
-      if (timePlot) {
-        plot({N, shown.y}, seriesY, false, true);
-        if (is3D) plot({N, shown.z}, seriesZ, false, true);
-      }
-    } else {
-      const long double t = N;
-      FormatTableRow(*table, is3D ? 32 : 12, width, decimals, &t, shown);
-    }
-    if (n >= terms || converged) running = false;
-    if (!running) break;
-    SetPointVariables(p);
-    if (fx == nullptr || !Evaluate(fx)) break;
-    const ComplexLd vx = fx->value;
-    long double vy = 0, vz = 0;
-    if (!complexMode) {
-      if (fy == nullptr || !Evaluate(fy)) break;
-      vy = fy->value.re;
-    } else {
-      vy = vx.im;
-    }
-    if (is3D) {
-      if (fz == nullptr || !Evaluate(fz)) break;
-      vz = fz->value.re;
-    }
-    const LdPoint3 next{vx.re, vy, vz};
-    if (!std::isfinite(next.x) || !std::isfinite(next.y) || !std::isfinite(next.z)) break;
-    if (!FastRedraw) key = static_cast<std::uint16_t>(KeyPressed());
-    if (LdPoint3::TaxicabDistance(next, p) < ClosedCurveTolerance) converged = true;
-    if (is3D && trace::HasDomain(r) && !EvalTreeAtPoint(next, r.tree[TreeCurvature].get())) running = false;
-    if (!is3D && trace::ViewTest(r)) {
-      LdPoint3 m = next;
-      EvalExampleAt(m);
-      if (!IsProjectedPointInView(m)) running = false;
-    }
+    out.Term(static_cast<long double>(n), shown);
+    if (n >= terms || converged) break;
+    LdPoint3 next{};
+    if (!NextSequenceTerm(r, p, next)) break;
+    if (!Painting().FastRedraw()) key = static_cast<std::uint16_t>(KeyPressed());
+    if (LdPoint3::TaxicabDistance(next, p) < Trace().ClosedCurveTolerance()) converged = true;
+    running = SequenceGoesOn(r, next);
     p = next;
   }
-  if (joined) joined->Finish();
+  out.Finish();
   if (d.flag != 0) {
     d.tTo = std::max(n, 0);
     d.flag = 0;
   }
-  dc.SelectPen(oldPen);
-  dc.SelectBrush(oldBrush);
-  if (second != nullptr) {
-    second->SelectPen(*oldSecondPen);
-    second->SelectBrush(*oldSecondBrush);
-  }
   return key;
+}
+
+bool TPlotWin::NextSequenceTerm(const ExmpRec& r, LdPoint3 p, LdPoint3& next) {
+  ExprNode* fx = r.tree[TreeX].get();
+  ExprNode* fy = r.tree[TreeY].get();
+  ExprNode* fz = r.tree[TreeZ].get();
+  SetPointVariables(p);
+  if (fx == nullptr || !Evaluate(fx)) return false;
+  const ComplexLd vx = fx->value;
+  long double vy = 0, vz = 0;
+  if (!complexMode) {
+    if (fy == nullptr || !Evaluate(fy)) return false;
+    vy = fy->value.re;
+  } else {
+    vy = vx.im;
+  }
+  if (Dimension > 2) {
+    if (fz == nullptr || !Evaluate(fz)) return false;
+    vz = fz->value.re;
+  }
+  next = {vx.re, vy, vz};
+  return std::isfinite(next.x) && std::isfinite(next.y) && std::isfinite(next.z);
+}
+
+bool TPlotWin::SequenceGoesOn(const ExmpRec& r, LdPoint3 next) {
+  if (Dimension > 2) return !trace::HasDomain(r) || EvalTreeAtPoint(next, r.tree[TreeCurvature].get());
+  if (!trace::ViewTest(r)) return true;
+  LdPoint3 m = next;
+  EvalExampleAt(m);
+  return IsProjectedPointInView(m);
 }
 
 std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& pointOut) {
@@ -190,7 +228,7 @@ std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& poin
   // and the key poll.
   while (h != 0 && s.go && !s.stop && key != kStopKey && ++steps <= kMaxTraceSteps) {
     TraceStep(field, pointOut, h, d.tTo, s, trace::ZeroVectorStop(r), trace::ViewTest(r));
-    if (!FastRedraw && steps % 256 == 0) key = static_cast<std::uint16_t>(KeyPressed());
+    if (!Painting().FastRedraw() && steps % 256 == 0) key = static_cast<std::uint16_t>(KeyPressed());
   }
   return key;
 }
@@ -218,9 +256,9 @@ DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
   DefRec d;
   // The field of the example's kind: the tangent of an implicit curve, the
   // right-hand sides of a system.
-  const bool levelCurve = (r.kind == 301 || r.kind == 305) && LevelVariable >= DefRec::SelectX &&
-                          LevelVariable <= DefRec::SelectZ;
-  if (r.kind == 204) {
+  const bool levelCurve = (r.kind == kind::Surface || r.kind == kind::ImplicitSurface) &&
+                          LevelVariable >= DefRec::SelectX && LevelVariable <= DefRec::SelectZ;
+  if (r.kind == kind::Implicit) {
     d.Init(r.kind, TreeDy + 8, TreeDx, -1, 0, 0, flag);
   } else if (r.kind == kind::Intersection) {
     // The curve two surfaces meet in runs along the cross product of their
@@ -427,13 +465,15 @@ std::string TPlotWin::FormatOdePoint(const DefRec& d, int decimals) const {
   }
   auto str = [](int id) { return platform::LoadString(id); };
   switch (d.kind % 1000) {
-    case 211:
+    case kind::SlopeField:
       text += ") " + str(135) + " " + FormatLd(d.step, w, decimals);
       text += d.selector == 0 ? " Euler" : d.selector == 1 ? " mod Euler" : " Runge-Kutta";
       break;
-    case 212: text += ") = " + str(325) + " " + std::to_string(RoundToInt(d.tTo) + 1) + " " + str(101); break;
-    case 301:
-    case 305: text += ") " + std::string(1, static_cast<char>(96 + d.selector)) + str(100); break;
+    case kind::Recursion:
+      text += ") = " + str(325) + " " + std::to_string(RoundToInt(d.tTo) + 1) + " " + str(101);
+      break;
+    case kind::Surface:
+    case kind::ImplicitSurface: text += ") " + std::string(1, static_cast<char>(96 + d.selector)) + str(100); break;
     default:
       text += ") t = " + FormatLd(d.tFrom, w, decimals) + " " + str(d.tTo > d.tFrom ? 207 : 208) +
               " t = " + FormatLd(d.tTo, w, decimals);
@@ -446,20 +486,20 @@ bool TPlotWin::HasTable(std::int16_t i) const {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
   switch (r.kind) {
-    case 201:
-    case 202:
-    case 203:
-    case 219:
-    case 301:
-    case 302:
-    case 304:
-    case 308: return true;
-    case 210:
-    case 211:
-    case 212:
-    case 310:
-    case 312:
-    case 317: return !r.defList.empty();
+    case kind::Explicit:
+    case kind::Polar:
+    case kind::Parametric:
+    case kind::Orbital:
+    case kind::Surface:
+    case kind::CylSurface:
+    case kind::SpaceCurve:
+    case kind::Segment3: return true;
+    case kind::Trajectory:
+    case kind::SlopeField:
+    case kind::Recursion:
+    case kind::Trajectory3:
+    case kind::Recursion3:
+    case kind::Intersection: return !r.defList.empty();
     default: return false;
   }
 }

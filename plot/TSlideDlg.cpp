@@ -23,23 +23,29 @@ constexpr int kLetterCount = 23;  // A..W
 
 // ------------------------------------------------------------- TParamBar
 
-TParamBar::TParamBar(TPlot1Win& win, TSlideDlg& dialog, int index) : Index(index), win_(win), dialog_(dialog) {}
+TParamBar::TParamBar(TPlot1Win& win, TSlideDlg& dialog, int index) : index_(index), win_(win), dialog_(dialog) {}
 
 void TParamBar::SetPosition(int position) {
   dialog_.ScrollSetPosition(TSlideDlg::kIdBar, position);
   PositionChanged();
 }
 
+void TParamBar::ShowPosition(int position) {
+  silent_ = true;
+  SetPosition(position);
+  silent_ = false;
+}
+
 void TParamBar::Moved() { PositionChanged(); }
 
 void TParamBar::PositionChanged() {
-  const long double min = win_.ParamMin[Index].re;
-  const long double step = (win_.ParamMax[Index].re - min) / win_.SliderStepCount();
-  if (!Silent && !Initialising) {
-    win_.VariableSlot(Index).re = dialog_.ScrollPosition(TSlideDlg::kIdBar) * step + min;
-    win_.RedrawTraces(Index);
+  const long double min = win_.ParamMin()[index_].re;
+  const long double step = (win_.ParamMax()[index_].re - min) / win_.Animation().SliderStepCount();
+  if (!silent_ && !initialising_) {
+    win_.VariableSlot(index_).re = dialog_.ScrollPosition(TSlideDlg::kIdBar) * step + min;
+    win_.RedrawTraces(index_);
   }
-  dialog_.SetText(TSlideDlg::kIdValue, dialog_.FormatValue(win_.VariableSlot(Index).re));
+  dialog_.SetText(TSlideDlg::kIdValue, dialog_.FormatValue(win_.VariableSlot(index_).re));
   dialog_.MakeActive();
   win_.Modified = true;
 }
@@ -48,10 +54,10 @@ void TParamBar::PositionChanged() {
 
 TSlideDlg::TSlideDlg(TPlot1Win& win, std::string templateName, int index)
     : TDlg(&win, std::move(templateName)),
-      SlotIndex(static_cast<std::int16_t>(index >= kCombinedIndex ? 1 : index)),
-      IsCombined(index >= kCombinedIndex),
-      win_(win) {
-  if (SlotIndex != 0) bar_ = std::make_unique<TParamBar>(win, *this, SlotIndex);
+      win_(win),
+      slot_(static_cast<std::int16_t>(index >= kCombinedIndex ? 1 : index)),
+      combined_(index >= kCombinedIndex) {
+  if (slot_ != 0) bar_ = std::make_unique<TParamBar>(win, *this, slot_);
 }
 
 TSlideDlg::~TSlideDlg() = default;
@@ -71,7 +77,7 @@ void TSlideDlg::SetupWindow() {
 
 void TSlideDlg::SetTitle() {
   std::string title = platform::LoadString(kStrValueTitle);
-  if (title.size() > kTitleLetterAt) title[kTitleLetterAt] = static_cast<char>('@' + SlotIndex);
+  if (title.size() > kTitleLetterAt) title[kTitleLetterAt] = static_cast<char>('@' + slot_);
   SetCaption(title);
 }
 
@@ -79,41 +85,37 @@ void TSlideDlg::ShowValue() {
   SetRange();
   SetTitle();
   SetCheck(kIdCheck, 0);
-  SetText(kIdSecond, SlotIndex == 0 ? std::string() : std::to_string(FrameCount));
-  if (IsCombined) {
+  SetText(kIdSecond, slot_ == 0 ? std::string() : std::to_string(frameCount_));
+  if (combined_) {
     ComboClear(kIdLetters);
     for (int k = 0; k < kLetterCount; ++k) ComboAdd(kIdLetters, std::string(1, static_cast<char>('A' + k)));
     ComboSetSelIndex(kIdLetters, 0);
   }
-  if (bar_) bar_->Initialising = false;
+  if (bar_) bar_->EndInitialising();
 }
 
 int TSlideDlg::ThumbPosition() const {
-  const long double min = win_.ParamMin[SlotIndex].re;
-  long double width = win_.ParamMax[SlotIndex].re - min;
+  const long double min = win_.ParamMin()[slot_].re;
+  long double width = win_.ParamMax()[slot_].re - min;
   // A range of no width puts the thumb as if it were one wide.
   if (std::fabs(width) < kTinyWidth) width = 1.0L;
-  return RoundToInt((win_.VariableSlot(SlotIndex).re - min) * win_.SliderStepCount() / width);
+  return RoundToInt((win_.VariableSlot(slot_).re - min) * win_.Animation().SliderStepCount() / width);
 }
 
 void TSlideDlg::SetRange() {
-  if (SlotIndex == 0 || !bar_) return;
-  ScrollSetRange(kIdBar, 0, win_.SliderSteps);
-  ScrollSetSteps(kIdBar, 1, win_.SliderPage);
-  bar_->Silent = true;
-  bar_->SetPosition(ThumbPosition());
-  bar_->Silent = false;
+  if (slot_ == 0 || !bar_) return;
+  ScrollSetRange(kIdBar, 0, win_.Animation().SliderSteps());
+  ScrollSetSteps(kIdBar, 1, win_.Animation().SliderPage());
+  bar_->ShowPosition(ThumbPosition());
 }
 
 void TSlideDlg::SetParameter() {
-  if (SlotIndex == 0 || !bar_) {
+  if (slot_ == 0 || !bar_) {
     SetText(kIdValue, FormatValue(win_.VariableSlot(0).re));
     MakeActive();
     return;
   }
-  bar_->Silent = true;
-  bar_->SetPosition(ThumbPosition());
-  bar_->Silent = false;
+  bar_->ShowPosition(ThumbPosition());
 }
 
 void TSlideDlg::CmOk() {
@@ -123,47 +125,45 @@ void TSlideDlg::CmOk() {
     win_.MessageById(kMsgNotUnderstood);
     return;
   }
-  if (SlotIndex > 0) {
+  if (slot_ > 0) {
     // The range widens to take the value; it never narrows here.
-    if (v < win_.ParamMin[SlotIndex].re) win_.ParamMin[SlotIndex].re = v;
-    if (v > win_.ParamMax[SlotIndex].re) win_.ParamMax[SlotIndex].re = v;
+    if (v < win_.ParamMin()[slot_].re) win_.ParamMin()[slot_].re = v;
+    if (v > win_.ParamMax()[slot_].re) win_.ParamMax()[slot_].re = v;
   }
-  win_.VariableSlot(SlotIndex).re = v;
+  win_.VariableSlot(slot_).re = v;
   if (bar_) {
-    bar_->Silent = true;
-    bar_->SetPosition(ThumbPosition());
-    bar_->Silent = false;
+    bar_->ShowPosition(ThumbPosition());
   }
-  win_.RedrawTraces(SlotIndex);
+  win_.RedrawTraces(slot_);
   SetText(kIdValue, text);
   MakeActive();
 }
 
 void TSlideDlg::CmSelectParameter() {
-  if (!IsCombined || SlotIndex == 0 || !bar_) return;
+  if (!combined_ || slot_ == 0 || !bar_) return;
   const int chosen = ComboSelIndex(kIdLetters) + 1;
-  if (chosen < 1 || chosen == SlotIndex) return;
-  SlotIndex = static_cast<std::int16_t>(chosen);
-  bar_->Index = chosen;
+  if (chosen < 1 || chosen == slot_) return;
+  slot_ = static_cast<std::int16_t>(chosen);
+  bar_->SetIndex(chosen);
   SetParameter();
   SetTitle();
 }
 
 void TSlideDlg::SetRangeEnd(bool upper) {
-  if (SlotIndex == 0 || !bar_) return;
+  if (slot_ == 0 || !bar_) return;
   long double v = 0;
   if (!EvalSucceeded(win_.EvalConstant(GetText(kIdValue).substr(0, kRangeTextLimit), v))) return;
-  long double& min = win_.ParamMin[SlotIndex].re;
-  long double& max = win_.ParamMax[SlotIndex].re;
+  long double& min = win_.ParamMin()[slot_].re;
+  long double& max = win_.ParamMax()[slot_].re;
   // The range may not become empty or inverted.
   if (upper ? !(min + kTinyWidth <= v) : !(v + kTinyWidth <= max)) return;
   (upper ? max : min) = v;
-  win_.VariableSlot(SlotIndex).re = v;
-  bar_->SetPosition(upper ? win_.SliderSteps : 0);
+  win_.VariableSlot(slot_).re = v;
+  bar_->SetPosition(upper ? win_.Animation().SliderSteps() : 0);
   MakeActive();
 }
 
-bool TSlideDlg::IsAutoShow() const { return SlotIndex >= 1 && GetCheck(kIdCheck) == 1; }
+bool TSlideDlg::IsAutoShow() const { return slot_ >= 1 && GetCheck(kIdCheck) == 1; }
 
 bool TSlideDlg::ReadFrameCount() {
   std::int16_t count = 0;
@@ -174,20 +174,20 @@ bool TSlideDlg::ReadFrameCount() {
     return false;
   }
   // N slides are N - 1 steps.
-  FrameCount = static_cast<std::int16_t>(count - 1);
+  frameCount_ = static_cast<std::int16_t>(count - 1);
   return true;
 }
 
 void TSlideDlg::ReadStopValue() {
-  StopFlag = false;
-  if (SlotIndex >= 1 || GetCheck(kIdCheck) != 1) return;
+  stopAtValue_ = false;
+  if (slot_ >= 1 || GetCheck(kIdCheck) != 1) return;
   long double v = 0;
   if (!EvalSucceeded(win_.EvalConstant(GetText(kIdSecond).substr(0, kStopTextLimit), v))) {
     win_.MessageById(kMsgNotUnderstood);
     return;
   }
-  StopValue = v;
-  StopFlag = true;
+  stopValue_ = v;
+  stopAtValue_ = true;
 }
 
 void TSlideDlg::Play(bool backAndForth) {
@@ -195,14 +195,14 @@ void TSlideDlg::Play(bool backAndForth) {
   if (autoShow && !ReadFrameCount()) return;
   Hide();
   if (autoShow) {
-    win_.StepParameterFrames(SlotIndex, backAndForth, FrameCount);
+    win_.StepParameterFrames(slot_, backAndForth, frameCount_);
   } else if (backAndForth) {
-    win_.AnimateParameter(SlotIndex, true);
+    win_.AnimateParameter(slot_, true);
   } else {
     // Only the '@' dialog runs in real time.
-    win_.TimeMode = SlotIndex == 0;
+    win_.Animation().SetTimeMode(slot_ == 0);
     ReadStopValue();
-    win_.AnimateParameter(SlotIndex, false, StopFlag, StopValue);
+    win_.AnimateParameter(slot_, false, stopAtValue_, stopValue_);
   }
   Show();
   SetParameter();

@@ -23,16 +23,22 @@ class TParamBar {
   // parameter takes the thumb's value and the window re-plots; the value
   // field always shows the value and the document counts as changed.
   void SetPosition(int position);
+  // The same without moving the parameter: the thumb follows its value.
+  void ShowPosition(int position);
   // The user moved the thumb.
   void Moved();
-
-  int Index;
-  bool Initialising = true;
-  bool Silent = false;
+  // The letter the bar moves (the combined dialog switches it).
+  int Index() const { return index_; }
+  void SetIndex(int index) { index_ = index; }
+  // The dialog is set up: from now on the thumb moves the parameter.
+  void EndInitialising() { initialising_ = false; }
 
  private:
   void PositionChanged();
 
+  int index_;
+  bool initialising_ = true;
+  bool silent_ = false;
   TPlot1Win& win_;
   TSlideDlg& dialog_;
 };
@@ -70,11 +76,10 @@ class TSlideDlg : public TDlg {
   bool ReadFrameCount();
   void ReadStopValue();
 
-  std::int16_t SlotIndex;
-  bool IsCombined;
-  std::int16_t FrameCount = kDefaultFrameCount;
-  bool StopFlag = false;
-  long double StopValue = 0.0L;
+  // The parameter shown: 0 '@', 1..23 a letter.
+  std::int16_t SlotIndex() const { return slot_; }
+  // Slides of a slide show, less one.
+  std::int16_t FrameCount() const { return frameCount_; }
   TParamBar* Bar() const { return bar_.get(); }
   // The value field's text for a value.
   std::string FormatValue(long double value) const;
@@ -95,5 +100,11 @@ class TSlideDlg : public TDlg {
   void Play(bool backAndForth);
 
   TPlot1Win& win_;
+  std::int16_t slot_;
+  bool combined_;  // the dialog that shows any letter
+  std::int16_t frameCount_ = kDefaultFrameCount;
+  // '@' stops at a value ("parar a").
+  bool stopAtValue_ = false;
+  long double stopValue_ = 0.0L;
   std::unique_ptr<TParamBar> bar_;
 };

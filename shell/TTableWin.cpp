@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "math/Constants.h"
+#include "math/KindCodes.h"
 #include "math/NumberFormat.h"
 #include "math/TInterpreter.h"
 #include "platform/Resources.h"
@@ -75,12 +76,12 @@ TableFormat TTableWin::Format() const {
 
 bool TTableWin::HasStartPoints(int kind) {
   switch (kind) {
-    case 210:
-    case 211:
-    case 212:
-    case 310:
-    case 312:
-    case 317: return true;
+    case kind::Trajectory:
+    case kind::SlopeField:
+    case kind::Recursion:
+    case kind::Trajectory3:
+    case kind::Recursion3:
+    case kind::Intersection: return true;
     default: return false;
   }
 }
@@ -110,9 +111,10 @@ void TTableWin::Revalidate() {
 bool TTableWin::HasNoTable() const {
   if (CurrentExample() == nullptr) return true;
   if (HasStartPoints(ExampleKind)) return StartPoint < 0;
-  if (ExampleKind == kKindBodies) return false;
-  if (host_.Dimension() == 2) return ExampleKind > 203;
-  return ExampleKind != 301 && ExampleKind != 302 && ExampleKind != 304 && ExampleKind != 308;
+  if (ExampleKind == kind::Orbital) return false;
+  if (host_.Dimension() == 2) return ExampleKind > kind::Parametric;
+  return ExampleKind != kind::Surface && ExampleKind != kind::CylSurface && ExampleKind != kind::SpaceCurve &&
+         ExampleKind != kind::Segment3;
 }
 
 void TTableWin::BuildText() {
@@ -131,24 +133,22 @@ void TTableWin::BuildText() {
     return;
   }
   const TFileMsgWin& frame = host_.HostFrame();
-  if (ExampleKind == kKindBodies) {
+  if (ExampleKind == kind::Orbital) {
     table_text::BuildBodiesTable(table_, *ex, host_.Bodies(ExampleIndex), frame.FieldWidth, frame.Decimals);
     return;
   }
   if (host_.Dimension() == 2) {
-    constexpr int kCobwebFlag = 11;
-    constexpr int kTermCountSlot = 5;
-    if (ExampleKind == 201 && ex->flags[kCobwebFlag] != 0) {
+    if (exmp::IsWeb(*ex)) {
       std::vector<long double> terms;
       host_.IterationTerms(ExampleIndex, terms);
-      const int count = std::max<int>(ex->aux[kTermCountSlot], 0);
+      const int count = std::max<int>(exmp::WebSteps(*ex), 0);
       table_text::BuildIterationTable(table_, terms, count, frame.FieldWidth, frame.Decimals, f);
     } else {
       table_text::BuildCurveTable(table_, *ex, host_.Interpreter(), f);
     }
     return;
   }
-  if (ExampleKind == 301 || ExampleKind == 302)
+  if (ExampleKind == kind::Surface || ExampleKind == kind::CylSurface)
     table_text::BuildSurfaceGrid(table_, *ex, f);
   else
     table_text::BuildSpaceCurveTable(table_, *ex, host_.Interpreter(), f);
@@ -199,7 +199,7 @@ void TTableWin::UpdateTitle() {
   std::string title = platform::LoadString(kStrTable) + " [";
   if (const ExmpRec* ex = CurrentExample()) {
     title += ExampleTitle(*ex);
-    if (ExampleKind == 211 && StartPoint >= 0) {
+    if (ExampleKind == kind::SlopeField && StartPoint >= 0) {
       const int method = ex->defList[static_cast<std::size_t>(StartPoint)].selector;
       title += "; ";
       if (method == kMethodEuler)
@@ -309,7 +309,8 @@ void TTableWin::CmParams() {
 
 void TTableWin::CeParams(platform::CommandEnabler& ce) {
   const int k = ExampleKind;
-  ce.Enable(CurrentExample() != nullptr && (k == 201 || k == 202 || k == 203 || k == 304 || k == 308));
+  ce.Enable(CurrentExample() != nullptr && (k == kind::Explicit || k == kind::Polar || k == kind::Parametric ||
+                                            k == kind::SpaceCurve || k == kind::Segment3));
 }
 
 void TTableWin::CeSectionBack(platform::CommandEnabler& ce) { ce.Enable(CurrentSection > 0); }

@@ -38,7 +38,6 @@ class TTableWin : public TTextWin {
   static constexpr int kStrModifiedEuler = 180;  // "Euler modificado"
   static constexpr int kStrSection = 342;        // "sección"
   static constexpr int kStrInput = 5;            // "input"
-  static constexpr int kKindBodies = 219;
 
   // `host` (the plot window) outlives the table window and is its parent.
   TTableWin(TableTextHost& host, int fontSlot = kTableFontSlot);

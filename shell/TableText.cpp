@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "math/KindCodes.h"
 #include "math/NumberFormat.h"
 #include "math/TInterpreter.h"
 #include "math/VarTable.h"
@@ -25,8 +26,8 @@ struct CurveColumns {
 
 CurveColumns CurveColumnsOf(std::uint16_t kind) {
   switch (kind) {
-    case 201: return {{TreeY}, {TreeY}, VarTable::SlotX};
-    case 202: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, VarTable::SlotT};
+    case kind::Explicit: return {{TreeY}, {TreeY}, VarTable::SlotX};
+    case kind::Polar: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, VarTable::SlotT};
     default: return {{TreeY, TreeX}, {TreeX, TreeY}, VarTable::SlotT};
   }
 }
@@ -136,17 +137,17 @@ std::string ValueColumn(long double value, const TableFormat& f) {
 
 std::string_view ColumnNames(std::uint16_t kind) {
   switch (kind) {
-    case 201:
-    case 211: return "xy";
-    case 202: return "trxy";
-    case 203:
-    case 210: return "txy";
-    case 212: return "nxy";
-    case 304:
-    case 308:
-    case 310: return "txyz";
-    case 312: return "nxyz";
-    case 317: return "xyz";
+    case kind::Explicit:
+    case kind::SlopeField: return "xy";
+    case kind::Polar: return "trxy";
+    case kind::Parametric:
+    case kind::Trajectory: return "txy";
+    case kind::Recursion: return "nxy";
+    case kind::SpaceCurve:
+    case kind::Segment3:
+    case kind::Trajectory3: return "txyz";
+    case kind::Recursion3: return "nxyz";
+    case kind::Intersection: return "xyz";
     default: return "";
   }
 }
@@ -223,7 +224,7 @@ void BuildSurfaceGrid(TableBuffer& out, const ExmpRec& ex, const TableFormat& f)
   const long double b = ex.domainHigh.x;
   const long double c = ex.domainLow.y;
   const long double e = ex.domainHigh.y;
-  std::string line = Padded(ex.kind == 302 ? "r \\ t" : "x \\ y", f.width);
+  std::string line = Padded(ex.kind == kind::CylSurface ? "r \\ t" : "x \\ y", f.width);
   for (long long j = 0; j <= q; ++j) line += ValueColumn(c + j * (e - c) / q, f);
   out.Append(line + kCrLf);
   // A grid whose points were never all computed shows the missing ones as undefined.

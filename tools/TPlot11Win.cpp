@@ -228,7 +228,7 @@ void TPlot11Win::OpenTimeWindow(int mode) {
     timeWindows_[static_cast<std::size_t>(mode)] = w;
     w->Version = Version;
   }
-  w->ClosedCurveTolerance = ClosedCurveTolerance;
+  w->Trace().SetClosedCurveTolerance(Trace().ClosedCurveTolerance());
   w->Hidden = false;
   w->Show();
   w->Activate();
@@ -286,10 +286,7 @@ void TPlot11Win::SetupView() {
   for (int k = 0; k < kTimeWindowCount; ++k) {
     TPlot1Win* w = TimeWindow(k);
     if (w == nullptr) continue;
-    w->ZeroVectorTolerance = ZeroVectorTolerance;
-    w->ClosedCurveTolerance = ClosedCurveTolerance;
-    w->MinClosedArc = MinClosedArc;
-    w->DefaultStep = DefaultStep;
+    w->Trace().ShareScale(Trace());
   }
 }
 

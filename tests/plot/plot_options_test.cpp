@@ -61,18 +61,18 @@ TEST_F(PlotOptionsTest, InventorySizeAcceptsTheCountAndRefusesWhatDoesNotFit) {
 TEST_F(PlotOptionsTest, NumberCommandsTakeExpressionsAndRefuseSmallValues) {
   Answer(kCmZeroVectorTolerance, "0");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"valor positivo?"});
-  EXPECT_EQ(win.ZeroVectorPixels, 0.1L);
+  EXPECT_EQ(win.Trace().ZeroVectorPixels(), 0.1L);
   Answer(kCmZeroVectorTolerance, "1/4");
-  EXPECT_EQ(win.ZeroVectorPixels, 0.25L);
-  EXPECT_NEAR(static_cast<double>(win.ZeroVectorTolerance), static_cast<double>(0.25L * win.View().UnitsPerPixel().x),
-              1e-15)
+  EXPECT_EQ(win.Trace().ZeroVectorPixels(), 0.25L);
+  EXPECT_NEAR(static_cast<double>(win.Trace().ZeroVectorTolerance()),
+              static_cast<double>(0.25L * win.View().UnitsPerPixel().x), 1e-15)
       << "the view set-up turns pixels into world units";
   Answer(kCmClosedCurveTolerance, "2");
-  EXPECT_EQ(win.ClosedCurvePixels, 2.0L);
+  EXPECT_EQ(win.Trace().ClosedCurvePixels(), 2.0L);
   Answer(kCmStroboscopeInterval, "1e-14");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"valor positivo?"});
   Answer(kCmStroboscopeInterval, "2/10^13");
-  EXPECT_NEAR(static_cast<double>(win.StroboInterval), 2e-13, 1e-25);
+  EXPECT_NEAR(static_cast<double>(win.Trace().StroboInterval()), 2e-13, 1e-25);
 }
 
 TEST_F(PlotOptionsTest, IntegerCommandsStoreTheirDerivedValues) {
@@ -94,37 +94,37 @@ TEST_F(PlotOptionsTest, IntegerCommandsStoreTheirDerivedValues) {
 
 TEST_F(PlotOptionsTest, SimultaneousLettersAreUpperCasedAndCheckedFromTwo) {
   Answer(kCmSimultaneous, "ab");
-  EXPECT_TRUE(win.LinkedParameters[1]);
-  EXPECT_TRUE(win.LinkedParameters[2]);
-  EXPECT_FALSE(win.LinkedParameters[3]);
+  EXPECT_TRUE(win.Animation().IsLinked(1));
+  EXPECT_TRUE(win.Animation().IsLinked(2));
+  EXPECT_FALSE(win.Animation().IsLinked(3));
   EXPECT_TRUE(win.IsMenuItemChecked(kCmSimultaneous));
   {
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
     script.Expect(kInput).ExpectText(kEdit, "AB").SetText(kEdit, "c").Press(1);
     win.Command(kCmSimultaneous);
   }
-  EXPECT_FALSE(win.LinkedParameters[1]);
-  EXPECT_TRUE(win.LinkedParameters[3]);
+  EXPECT_FALSE(win.Animation().IsLinked(1));
+  EXPECT_TRUE(win.Animation().IsLinked(3));
   EXPECT_FALSE(win.IsMenuItemChecked(kCmSimultaneous)) << "one letter links nothing";
   Answer(kCmSimultaneous, "1+2");
-  EXPECT_EQ(std::count(win.LinkedParameters.begin(), win.LinkedParameters.end(), true), 0);
+  EXPECT_EQ(win.Animation().LinkedCount(), 0);
 }
 
 TEST_F(PlotOptionsTest, TogglesAndModesShowTheirCheckMarks) {
   struct Toggle {
     int id;
-    bool PlotWin::*flag;
+    bool (*flag)(const PlotWin&);
   };
   const Toggle toggles[] = {
-      {kCmStroboscope, &PlotWin::Stroboscope},
-      {kCmAbruptAngles, &PlotWin::AbruptAngleStop},
-      {kCmInfiniteSlopes, &PlotWin::InfiniteSlopeStop},
-      {kCmFillInequalities, &PlotWin::FillInequalities},
+      {kCmStroboscope, [](const PlotWin& w) { return w.Trace().Stroboscope(); }},
+      {kCmAbruptAngles, [](const PlotWin& w) { return w.Trace().AbruptAngleStop(); }},
+      {kCmInfiniteSlopes, [](const PlotWin& w) { return w.InfiniteSlopeStop; }},
+      {kCmFillInequalities, [](const PlotWin& w) { return w.FillInequalities; }},
   };
   for (const Toggle& t : toggles) {
-    const bool before = win.*t.flag;
+    const bool before = t.flag(win);
     EXPECT_TRUE(win.Command(t.id));
-    EXPECT_EQ(win.*t.flag, !before) << t.id;
+    EXPECT_EQ(t.flag(win), !before) << t.id;
     EXPECT_EQ(win.IsMenuItemChecked(t.id), !before) << t.id;
     win.Command(t.id);
     EXPECT_EQ(win.IsMenuItemChecked(t.id), before) << t.id;

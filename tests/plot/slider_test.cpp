@@ -53,19 +53,19 @@ TEST_F(Sliders, ThumbAndValueFollowEachOther) {
   EXPECT_EQ(dlg.ScrollPosition(kBar), 50) << "0 in -10..10";
   EXPECT_EQ(dlg.GetText(TSlideDlg::kIdSecond), "23");
 
-  const int redraws = win.BaseRedrawCount;
+  const int redraws = win.Painting().BaseRedrawCount();
   ASSERT_TRUE(dlg.UserScroll(kBar, 75));
   const long double expected = 75 * (20.0L / 100) + -10.0L;
   EXPECT_EQ(win.VariableSlot(kC).re, expected) << "no rounding of the value";
   EXPECT_EQ(dlg.GetText(kValue), Shown(expected));
-  EXPECT_EQ(win.BaseRedrawCount, redraws + 1) << "the picture is drawn again at once";
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), redraws + 1) << "the picture is drawn again at once";
   EXPECT_TRUE(win.Modified);
 
   // A letter no formula uses moves without drawing anything.
   TSlideDlg& d = Open(kD);
   ASSERT_TRUE(d.UserScroll(kBar, 10));
   EXPECT_EQ(win.VariableSlot(kD).re, 10 * (20.0L / 100) - 10.0L);
-  EXPECT_EQ(win.BaseRedrawCount, redraws + 1);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), redraws + 1);
 }
 
 TEST_F(Sliders, ThumbGoesToTheNearestStepHalvesTowardZero) {
@@ -80,8 +80,8 @@ TEST_F(Sliders, ThumbGoesToTheNearestStepHalvesTowardZero) {
   };
   TSlideDlg& dlg = Open(kC);
   for (const Case& c : cases) {
-    win.ParamMin[kC].re = c.min;
-    win.ParamMax[kC].re = c.max;
+    win.ParamMin()[kC].re = c.min;
+    win.ParamMax()[kC].re = c.max;
     win.VariableSlot(kC).re = c.value;
     dlg.SetParameter();
     EXPECT_EQ(dlg.ScrollPosition(kBar), c.position)
@@ -97,21 +97,21 @@ TEST_F(Sliders, EnterTakesTheValueAndWidensTheRange) {
   // Enter typed in the value field, as a user does: the letters' template
   // ends it on a hidden default button, '@' and the combined one on none.
   TSlideDlg& dlg = Open(kC);
-  const int redraws = win.BaseRedrawCount;
+  const int redraws = win.Painting().BaseRedrawCount();
   ASSERT_TRUE(dlg.UserSetText(kValue, "3*5"));
   ASSERT_TRUE(dlg.PressEnter(kValue));
   EXPECT_EQ(win.VariableSlot(kC).re, 15.0L);
-  EXPECT_EQ(win.ParamMax[kC].re, 15.0L);
-  EXPECT_EQ(win.ParamMin[kC].re, -10.0L);
+  EXPECT_EQ(win.ParamMax()[kC].re, 15.0L);
+  EXPECT_EQ(win.ParamMin()[kC].re, -10.0L);
   EXPECT_EQ(dlg.ScrollPosition(kBar), 100);
   EXPECT_EQ(dlg.GetText(kValue), "3*5") << "the text stays as typed";
-  EXPECT_EQ(win.BaseRedrawCount, redraws + 1);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), redraws + 1);
   EXPECT_TRUE(dlg.IsCreated()) << "Enter keeps the slider open";
 
   ASSERT_TRUE(dlg.UserSetText(kValue, "-12"));
   ASSERT_TRUE(dlg.PressEnter(kValue));
-  EXPECT_EQ(win.ParamMin[kC].re, -12.0L);
-  EXPECT_EQ(win.ParamMax[kC].re, 15.0L) << "the range never narrows";
+  EXPECT_EQ(win.ParamMin()[kC].re, -12.0L);
+  EXPECT_EQ(win.ParamMax()[kC].re, 15.0L) << "the range never narrows";
   EXPECT_EQ(dlg.ScrollPosition(kBar), 0);
 
   ASSERT_TRUE(dlg.UserSetText(kValue, "3+"));
@@ -125,7 +125,7 @@ TEST_F(Sliders, EnterTakesTheValueAndWidensTheRange) {
   ASSERT_TRUE(at.UserSetText(kValue, "40"));
   ASSERT_TRUE(at.PressEnter(kValue));
   EXPECT_EQ(win.VariableSlot(0).re, 40.0L);
-  EXPECT_EQ(win.ParamMax[0].re, 10.0L);
+  EXPECT_EQ(win.ParamMax()[0].re, 10.0L);
 
   TSlideDlg& all = Open(TSlideDlg::kCombinedIndex);
   ASSERT_TRUE(all.UserSetText(kValue, "7"));
@@ -146,14 +146,14 @@ TEST_F(Sliders, RangeEndsMoveOnlyWhereTheRangeStaysOpen) {
       {false, "10", -10, 10, 1, 55}, {true, "x+", -10, 10, 1, 55},   // empty range; no number
   };
   for (const Case& c : cases) {
-    win.ParamMin[kC].re = -10;
-    win.ParamMax[kC].re = 10;
+    win.ParamMin()[kC].re = -10;
+    win.ParamMax()[kC].re = 10;
     win.VariableSlot(kC).re = 1;
     TSlideDlg& dlg = Open(kC);
     dlg.SetText(kValue, c.text);
     ASSERT_TRUE(dlg.Press(c.upper ? TSlideDlg::kIdDefD : TSlideDlg::kIdDefI));
-    EXPECT_EQ(win.ParamMin[kC].re, c.min) << c.text;
-    EXPECT_EQ(win.ParamMax[kC].re, c.max) << c.text;
+    EXPECT_EQ(win.ParamMin()[kC].re, c.min) << c.text;
+    EXPECT_EQ(win.ParamMax()[kC].re, c.max) << c.text;
     EXPECT_EQ(win.VariableSlot(kC).re, c.value) << c.text;
     EXPECT_EQ(dlg.ScrollPosition(kBar), c.position) << c.text;
   }
@@ -186,7 +186,7 @@ TEST_F(Sliders, CombinedSliderShowsTheChosenLetterWithoutChangingIt) {
   EXPECT_EQ(all.ScrollPosition(kBar), 0);
   ASSERT_TRUE(all.UserSelect(TSlideDlg::kIdLetters, {2}));
   EXPECT_EQ(all.Caption(), "valor actual de C");
-  EXPECT_EQ(all.SlotIndex, kC);
+  EXPECT_EQ(all.SlotIndex(), kC);
   EXPECT_EQ(all.ScrollPosition(kBar), 75);
   EXPECT_EQ(win.VariableSlot(kA).re, -10.0L);
   EXPECT_EQ(win.VariableSlot(kC).re, 5.0L);
@@ -201,7 +201,7 @@ TEST_F(Sliders, CloseOnlyHidesAndTheFieldsStay) {
   ASSERT_TRUE(all.Press(platform::Dialog::kIdCancel));
   EXPECT_FALSE(all.IsVisible());
   EXPECT_EQ(&Open(TSlideDlg::kCombinedIndex), &all);
-  EXPECT_EQ(all.SlotIndex, kD);
+  EXPECT_EQ(all.SlotIndex(), kD);
   EXPECT_EQ(all.Caption(), "valor actual de D");
 }
 
@@ -212,8 +212,8 @@ TEST_F(Sliders, CalibrationSetsStepsAndPageOfEveryBar) {
     script.Expect("CALIB").ExpectText(211, "100").ExpectText(212, "10").SetText(211, "50").SetText(212, "5").Press(1);
     win.Command(kCmSliderUnits);
   }
-  EXPECT_EQ(win.SliderSteps, 50);
-  EXPECT_EQ(win.SliderPage, 10);
+  EXPECT_EQ(win.Animation().SliderSteps(), 50);
+  EXPECT_EQ(win.Animation().SliderPage(), 10);
   EXPECT_EQ(c.ScrollMax(kBar), 50) << "open bars follow";
   EXPECT_EQ(c.ScrollPosition(kBar), 25);
 
@@ -223,8 +223,8 @@ TEST_F(Sliders, CalibrationSetsStepsAndPageOfEveryBar) {
     script.Expect("CALIB").SetText(211, r[0]).SetText(212, r[1]).Press(1);
     win.Command(kCmSliderUnits);
     EXPECT_EQ(kvtest::LoggedTexts(), std::vector<std::string>{"fuera de l\xEDmites"}) << r[0] << " / " << r[1];
-    EXPECT_EQ(win.SliderSteps, 50);
-    EXPECT_EQ(win.SliderPage, 10);
+    EXPECT_EQ(win.Animation().SliderSteps(), 50);
+    EXPECT_EQ(win.Animation().SliderPage(), 10);
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(Sliders, SlideCountIsCheckedBeforeTheShowStarts) {
   ASSERT_TRUE(dlg.Press(TSlideDlg::kIdAutoCycle));
   EXPECT_EQ(kvtest::LoggedTexts(), std::vector<std::string>{"fuera de l\xEDmites"});
   EXPECT_TRUE(dlg.IsVisible()) << "the dialog stays";
-  EXPECT_EQ(dlg.FrameCount, 23);
+  EXPECT_EQ(dlg.FrameCount(), 23);
 }
 
 TEST_F(Sliders, EvaluateParametersTogglesWithItsCommand) {

@@ -1,0 +1,30 @@
+// Where the paint cycle stands: how often the base picture was drawn, a
+// fast redraw in progress (drawing polls no keys), output scaled for a
+// printer page, the background painted before the picture, and tool
+// dialogs waiting to be refreshed once the window is painted.
+//
+// Invariant: the count of base redraws only grows.
+#pragma once
+
+class PaintState {
+ public:
+  // How often DrawAll drew into the base bitmap.
+  int BaseRedrawCount() const { return baseRedraws_; }
+  void CountBaseRedraw() { ++baseRedraws_; }
+
+  bool FastRedraw() const { return fastRedraw_; }
+  void SetFastRedraw(bool on) { fastRedraw_ = on; }
+  bool ScaledOutput() const { return scaledOutput_; }
+  void SetScaledOutput(bool on) { scaledOutput_ = on; }
+  bool BackgroundFirst() const { return backgroundFirst_; }
+  void SetBackgroundFirst(bool on) { backgroundFirst_ = on; }
+  bool ToolDialogsPending() const { return toolDialogsPending_; }
+  void SetToolDialogsPending(bool on) { toolDialogsPending_ = on; }
+
+ private:
+  int baseRedraws_ = 0;
+  bool fastRedraw_ = false;
+  bool scaledOutput_ = false;
+  bool backgroundFirst_ = false;
+  bool toolDialogsPending_ = false;
+};
