@@ -18,8 +18,8 @@ void TPlot0Win::Paint(platform::Dc& dc) {
   if (Printing) return;
   PaintClient(dc);
   SetCaption(false);
-  if (ToolDialogsPending) RefreshToolDialogs(true);
-  ToolDialogsPending = false;
+  if (Painting().ToolDialogsPending()) RefreshToolDialogs(true);
+  Painting().SetToolDialogsPending(false);
 }
 
 void TPlot0Win::PaintClient(platform::Dc& dc) {
@@ -78,10 +78,10 @@ void TPlot0Win::PrepareMetafileDC(platform::Dc& dc) {
   TargetHeight *= PrinterFactor;
   View().ScaleToArea(TargetWidth, TargetHeight);
   SettingsChanged();
-  ScaledOutput = true;
-  if (BackgroundFirst) PaintBackground(dc);
+  Painting().SetScaledOutput(true);
+  if (Painting().BackgroundFirst()) PaintBackground(dc);
   if (DrawAll(dc) == 0) DrawOverlays(dc);
-  ScaledOutput = false;
+  Painting().SetScaledOutput(false);
   View() = screen;
   ResetClientFrame();
 }

@@ -95,7 +95,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
         Twins().Marker({p.x, p.y}, kDartMarker, Markers().PixelSize(), colour);
       }
     }
-    if (!FastRedraw && KeyPressed() != 0) stopped = true;
+    if (!Painting().FastRedraw() && KeyPressed() != 0) stopped = true;
   }
   if (hits > 0) {
     const long double w = 1.0L / static_cast<long double>(hits);

@@ -135,10 +135,10 @@ class ShadePainter {
     int k = std::max<int>(1, w_.ShadeDotSpacing);
     int dot = 0;  // half the side of a printed dot
     if (w_.Printing) {
-      const int size = w_.ScaledOutput ? 3 : w_.PenWidth + 1;
+      const int size = w_.Painting().ScaledOutput() ? 3 : w_.PenWidth + 1;
       dot = size;
       k = 9 * size;
-      if (w_.ScaledOutput) k *= std::max<int>(1, w_.PrinterFactor);
+      if (w_.Painting().ScaledOutput()) k *= std::max<int>(1, w_.PrinterFactor);
     }
     const int x0 = w_.Printing ? w_.TargetLeft : 0;
     const int y0 = w_.Printing ? w_.TargetTop : 0;
@@ -212,7 +212,7 @@ class ShadePainter {
     const long double b = std::min(r.right, view_.xmax);
     if (!(b > a)) return true;
     int step = kPolygonStep;
-    if (w_.Printing) step = kPrintPolygonStep * (w_.ScaledOutput ? std::max<int>(1, w_.PrinterFactor) : 1);
+    if (w_.Printing) step = kPrintPolygonStep * (w_.Painting().ScaledOutput() ? std::max<int>(1, w_.PrinterFactor) : 1);
     int first = 0, last = 0;
     Columns(a, b, first, last);
     std::vector<platform::Point> upperChain, lowerChain;
@@ -273,7 +273,7 @@ class ShadePainter {
         prevX = wx;
         prevD = d;
       }
-      if (!w_.FastRedraw && w_.KeyPressed() == kStopKey) {
+      if (!w_.Painting().FastRedraw() && w_.KeyPressed() == kStopKey) {
         stopped = true;
         break;
       }

@@ -64,8 +64,9 @@ void TPlot1Win::CmEvaluateParameters() {
 
 void TPlot1Win::CmSliderUnits() {
   if (!CheckLock(kLockSliderUnits)) return;
-  std::string shortSteps = std::to_string(SliderSteps);
-  std::string mediumSteps = std::to_string(SliderPage > 0 ? SliderSteps / SliderPage : SliderSteps);
+  std::string shortSteps = std::to_string(Animation().SliderSteps());
+  std::string mediumSteps = std::to_string(
+      Animation().SliderPage() > 0 ? Animation().SliderSteps() / Animation().SliderPage() : Animation().SliderSteps());
   TGenDlg dialog(this, "CALIB", kCalibTextLength, &shortSteps, &mediumSteps);
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
   const long double a = DecimalValue(shortSteps);
@@ -74,8 +75,8 @@ void TPlot1Win::CmSliderUnits() {
     MessageById(kMsgOutOfRange);
     return;
   }
-  SliderSteps = static_cast<std::int32_t>(std::trunc(a));
-  SliderPage = SliderSteps / static_cast<std::int32_t>(std::trunc(b));
+  Animation().SetSliderSteps(static_cast<std::int32_t>(std::trunc(a)));
+  Animation().SetSliderPage(Animation().SliderSteps() / static_cast<std::int32_t>(std::trunc(b)));
   RefreshSliders();
   Modified = true;
 }

@@ -94,7 +94,7 @@ TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : 
   mazFileData_.filter = platform::LoadString(kStrMazFilter);
   mazFileData_.defaultExtension = "maz";
   SetDefaultGrid();
-  RedrawTrajectoryFrame = true;  // the range window follows a clicked trajectory
+  Trace().SetRedrawTrajectoryFrame(true);  // the range window follows a clicked trajectory
 }
 
 TDom2Win::~TDom2Win() = default;

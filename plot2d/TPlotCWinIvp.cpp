@@ -120,7 +120,7 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     finish(dialog);
   }
   trajectoryDirection_ = 0;
-  if (RedrawTrajectoryFrame) AnimateFrame(r);
+  if (Trace().RedrawTrajectoryFrame()) AnimateFrame(r);
   return result;
 }
 

@@ -43,7 +43,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_FIELD(S::FreehandPen, ThinPenWidth),
       KV_VIEW_ACCESSOR(S::AxesPrintWidth, Axes().PrintWidth(), Axes().SetPrintWidth),
       KV_VIEW_ACCESSOR(S::MarkerStep, Markers().Step(), Markers().SetStep),
-      KV_VIEW_FIELD(S::TraceSteps, TracingDelay),
+      KV_VIEW_PROPERTY(S::TraceSteps, Trace().TracingDelay, Trace().SetTracingDelay),
       KV_VIEW_FIELD(S::Decimals, Decimals),
       KV_VIEW_ACCESSOR(S::MinusSignOn, Labels().MinusSignOn(), Labels().SetMinusSignOn),
       KV_VIEW_ACCESSOR(S::MinusChar, Labels().MinusChar(), Labels().SetMinusChar),
@@ -60,7 +60,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_ACCESSOR(S::GridSubdivY, Labels().Every(1), Labels().SetEvery, 1),
       KV_VIEW_ACCESSOR(S::GridPenWidth, Grid().PenWidth(), Grid().SetPenWidth),
       KV_VIEW_ACCESSOR(S::GridPrintWidth, Grid().PrintWidth(), Grid().SetPrintWidth),
-      KV_VIEW_FIELD(S::AbruptAngleStop, AbruptAngleStop),
+      KV_VIEW_PROPERTY(S::AbruptAngleStop, Trace().AbruptAngleStop, Trace().SetAbruptAngleStop),
       KV_VIEW_ACCESSOR(S::AxesPenWidth, Axes().PenWidth(), Axes().SetPenWidth),
       KV_VIEW_FIELD(S::PolynomialCoordinates, polynomialCoordinates_),
       KV_VIEW_ACCESSOR(S::PiChar, Labels().PiChar(), Labels().SetPiChar),
@@ -79,7 +79,7 @@ ViewSettings TPlotCWin::CollectViewSettings() {
   v[S::LinkedColours] = PackedLinkedColours();
   v[S::StepsPerUnit] = View3().SightChecks();
   v[S::LineStyleMark] = NewExampleOption;
-  v.Value(S::AnimationReal) = AnimationSpeed;
+  v.Value(S::AnimationReal) = Animation().Speed();
   v.Value(S::ZoomFactor) = Steps().ZoomFactor();
   v.Value(S::ScrollStep) = Steps().ScrollStep();
   return v;
@@ -91,7 +91,7 @@ void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
   for (const ViewField& f : ViewFields()) f.set(*this, v[f.slot]);
   NewExampleOption = static_cast<std::int16_t>(v.NewExampleOption());
   View3().SetSightChecks(v[S::StepsPerUnit]);
-  AnimationSpeed = v.Value(S::AnimationReal);
+  Animation().SetSpeed(v.Value(S::AnimationReal));
   Steps().SetZoomFactor(v.Value(S::ZoomFactor));
   Steps().SetScrollStep(v.Value(S::ScrollStep));
 }

@@ -82,7 +82,7 @@ void TLevelWin::SetupWindow() {
   for (int k = TreeX; k <= TreeZ; ++k) cursorRecord_.tree[static_cast<std::size_t>(k)] = ExprNode::MakeConstant(0);
   angleDialog_ = std::make_unique<TPctDlg>(*this, DirectionAngle);
   angleDialog_->CreateHidden();
-  ClosedCurvePixels = kClosedCurvePixels;
+  Trace().SetClosedCurvePixels(kClosedCurvePixels);
   SetupView();
 }
 
@@ -123,7 +123,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   LevelTolerance = 10.0L;
   for (int d = 0; d < Decimals; ++d) LevelTolerance *= 0.1L;
   if (!request.currentOnly && !request.searchNow) LevelTolerance = BigValue;
-  TraceFilter = {LevelVariable, TraceMode, LevelValue, LevelTolerance};
+  Trace().SetTraceFilter({LevelVariable, TraceMode, LevelValue, LevelTolerance});
   if (r != nullptr) {
     const LdPoint2 low = InPlane(plane.plane, r->boxLow);
     const LdPoint2 high = InPlane(plane.plane, r->boxHigh);
@@ -220,13 +220,13 @@ void TLevelWin::TraceCursorLevel(platform::Dc& dc, std::int16_t i) {
   ExmpRec* r = ParentRecord(i);
   if (r == nullptr) return;
   const std::size_t before = r->defList.size();
-  const bool quick = QuickTrace;
+  const bool quick = Trace().QuickTrace();
   const std::int16_t colour = CurrentMarker;
   // A glance, not a search: the trace gives up after a moment.
-  QuickTrace = true;
+  Trace().SetQuickTrace(true);
   CurrentMarker = ColorSlot[kCursorSlot];
   TraceBothWays(dc, i, readout_.Point(), 0, 0, 0, kCursorTraceWidth, kOpenDuration);
-  QuickTrace = quick;
+  Trace().SetQuickTrace(quick);
   CurrentMarker = colour;
   // The temporary start points go again; the stored ones stay as they were.
   if (ExmpRec* again = ParentRecord(i); again != nullptr && again->defList.size() > before)

@@ -21,7 +21,7 @@ constexpr long double kTurn = 2.0L * std::numbers::pi_v<long double>;
 TCycleBar::TCycleBar(TPctDlg& dialog, int id, TPlotQWin& window, long double& value, int valueEdit)
     : dialog_(dialog), id_(id), window_(window), value_(value), valueEdit_(valueEdit) {}
 
-int TCycleBar::Positions() const { return static_cast<int>(window_.SliderStepCount()); }
+int TCycleBar::Positions() const { return static_cast<int>(window_.Animation().SliderStepCount()); }
 
 int TCycleBar::Position() const { return dialog_.ScrollPosition(id_); }
 
@@ -60,7 +60,7 @@ void TPctDlg::SetupWindow() {
 
 void TPctDlg::SetupRange() {
   ScrollSetRange(kBar, 0, bar_->Positions());
-  ScrollSetSteps(kBar, 1, window_.SliderPage);
+  ScrollSetSteps(kBar, 1, window_.Animation().SliderPage());
   SyncBar();
 }
 

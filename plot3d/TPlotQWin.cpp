@@ -29,17 +29,17 @@ Settings3D TPlotQWin::CollectSettings3D() {
   s.fieldWidth = FieldWidth;
   s.minusSignOn = Labels().MinusSignOn();
   s.minusChar = static_cast<std::uint8_t>(Labels().MinusChar());
-  s.traceSteps = TracingDelay;
+  s.traceSteps = Trace().TracingDelay();
   s.sightChecks = static_cast<std::int16_t>(std::min<std::int32_t>(v.SightChecks(), INT16_MAX));
   s.decimals = Decimals;
-  s.abruptAngleStop = AbruptAngleStop;
+  s.abruptAngleStop = Trace().AbruptAngleStop();
   s.piChar = Labels().PiChar();
   s.spinDelay = v.SpinDelay();
   s.axisOption = v.Is(View3D::Flag::AxisOption);
   s.solidArrows = Axes().SolidArrows();
   s.metafileResolution = MaxResolution;
   s.observer = v.Observer();
-  s.animationSpeed = AnimationSpeed;
+  s.animationSpeed = Animation().Speed();
   s.stepAngle = v.StepAngle();
   return s;
 }
@@ -54,10 +54,10 @@ void TPlotQWin::ApplySettings3D(const Settings3D& s) {
   FieldWidth = s.fieldWidth;
   Labels().SetMinusSignOn(s.minusSignOn);
   Labels().SetMinusChar(s.minusChar);
-  TracingDelay = s.traceSteps;
+  Trace().SetTracingDelay(s.traceSteps);
   v.SetSightChecks(s.sightChecks);
   Decimals = s.decimals;
-  AbruptAngleStop = s.abruptAngleStop;
+  Trace().SetAbruptAngleStop(s.abruptAngleStop);
   Labels().SetPiChar(static_cast<std::int16_t>(s.piChar));
   v.SetSpinDelay(s.spinDelay);
   v.Set(View3D::Flag::AxisOption, s.axisOption);
@@ -66,7 +66,7 @@ void TPlotQWin::ApplySettings3D(const Settings3D& s) {
   // An observer straight above or below the target cannot look at it: the
   // window keeps its own.
   v.SetObserver(s.observer);
-  AnimationSpeed = s.animationSpeed;
+  Animation().SetSpeed(s.animationSpeed);
   v.SetStepAngle(s.stepAngle);
 }
 

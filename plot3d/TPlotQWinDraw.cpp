@@ -198,7 +198,7 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
         if (adaptive) samples = AdaptedSamples(samples, value, end);
         key = DrawSlices(dc, i, direction, samples, value);
         if (key != kStop && !NoKeyPolling) key = static_cast<std::uint16_t>(KeyPressed());
-        if (ShowTracing) {
+        if (Trace().ShowTracing()) {
           // Each line shows at once.
           platform::ClientDc client(*this);
           client->BitBlt(0, 0, TargetWidth, TargetHeight, dc, 0, 0);

@@ -59,7 +59,7 @@ GridLineStyle PenOf(const ExmpRec& r) {
 DrawFlags TPlotRWin::RenderFlags() {
   DrawFlags flags;
   flags.noPolling = NoKeyPolling;
-  flags.animating = FastRedraw;
+  flags.animating = Painting().FastRedraw();
   flags.extraPointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3 p) { DrawPointComponents(dc, i, p); };
   flags.pointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3 p) { DrawPolarArc(dc, i, p); };
   return flags;

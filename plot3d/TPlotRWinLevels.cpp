@@ -140,8 +140,8 @@ void TPlotRWin::OpenStereogram() {
   // The picture of this window's parameters; the stereogram's own sliders
   // move them from there.
   w->vars = vars;
-  w->ParamMin = ParamMin;
-  w->ParamMax = ParamMax;
+  w->ParamMin() = ParamMin();
+  w->ParamMax() = ParamMax();
   w->Hidden = false;
   w->Show();
   w->Activate();

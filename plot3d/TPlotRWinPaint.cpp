@@ -52,7 +52,7 @@ std::uint16_t TPlotRWin::DrawAll(platform::Dc& dc) {
     return 0;
   }
   SetFocus();
-  const bool prompt = !AnimationRunning && !FastRedraw;
+  const bool prompt = !AnimationRunning && !Painting().FastRedraw();
   if (prompt) ShowAnimationPrompt(kPromptStop);
   std::uint16_t code = DrawShadedPatches(dc);
   for (int k = 0; k <= LastUsed && code == 0; ++k) code = DrawExample(dc, static_cast<std::int16_t>(k));
@@ -262,11 +262,11 @@ void TPlotRWin::PaintBuffered(platform::Dc& dc) {
   if (r.boxHigh.z < TinyEps) r.boxHigh.z = kCursorZHigh;
   if (TinyEps + r.boxLow.z > 0) r.boxLow.z = kCursorZLow;
   const std::int16_t marker = CurrentMarker;
-  const long double closed = ClosedCurvePixels;
-  const bool quick = QuickTrace;
+  const long double closed = Trace().ClosedCurvePixels();
+  const bool quick = Trace().QuickTrace();
   CurrentMarker = static_cast<std::int16_t>(cursor.pen.a);
-  ClosedCurvePixels = TLevelWin::kClosedCurvePixels;
-  QuickTrace = true;
+  Trace().SetClosedCurvePixels(TLevelWin::kClosedCurvePixels);
+  Trace().SetQuickTrace(true);
   const std::size_t before = r.defList.size();
   SaveVariables();
   TraceBothWays(out, i, q, 0, 0, 0, 1, kOpenDuration);
@@ -278,7 +278,7 @@ void TPlotRWin::PaintBuffered(platform::Dc& dc) {
   after.boxLow = low;
   after.boxHigh = high;
   CurrentMarker = marker;
-  ClosedCurvePixels = closed;
-  QuickTrace = quick;
+  Trace().SetClosedCurvePixels(closed);
+  Trace().SetQuickTrace(quick);
   dc.BitBlt(0, 0, TargetWidth, TargetHeight, out, 0, 0);
 }

@@ -35,10 +35,10 @@ TSliceDlg::TSliceDlg(TPlotRWin& window) : TComboDlg(window, kTemplate, nullptr, 
 }
 
 void TSliceDlg::SetupControls() {
-  const std::int32_t n = owner_.SliderSteps;
+  const std::int32_t n = owner_.Animation().SliderSteps();
   for (int bar : {kXBar, kYBar}) {
     ScrollSetRange(bar, 0, std::max<std::int32_t>(n, 0));
-    ScrollSetSteps(bar, 1, std::max<std::int32_t>(owner_.SliderPage, 1));
+    ScrollSetSteps(bar, 1, std::max<std::int32_t>(owner_.Animation().SliderPage(), 1));
     ScrollSetPosition(bar, std::max<std::int32_t>(n, 0) / 2);
   }
   SetCheck(kStaticRadio, 1);
@@ -57,7 +57,7 @@ void TSliceDlg::Apply() {
   const ExmpRec& r = owner_.Example(ChosenRecord());
   min_ = r.domainLow;
   max_ = r.domainHigh;
-  const std::int32_t n = owner_.SliderSteps;
+  const std::int32_t n = owner_.Animation().SliderSteps();
   value_.x = slice::ValueAt(ScrollPosition(kXBar), min_.x, max_.x, n, value_.x);
   value_.y = slice::ValueAt(ScrollPosition(kYBar), min_.y, max_.y, n, value_.y);
   ShowSliceValues();
@@ -67,8 +67,8 @@ void TSliceDlg::Apply() {
 void TSliceDlg::SetScrollRanges() {
   if (!IsCreated()) return;
   for (int bar : {kXBar, kYBar}) {
-    ScrollSetRange(bar, 0, std::max<std::int32_t>(owner_.SliderSteps, 0));
-    ScrollSetSteps(bar, 1, std::max<std::int32_t>(owner_.SliderPage, 1));
+    ScrollSetRange(bar, 0, std::max<std::int32_t>(owner_.Animation().SliderSteps(), 0));
+    ScrollSetSteps(bar, 1, std::max<std::int32_t>(owner_.Animation().SliderPage(), 1));
   }
   ComputeSlice();
   if (IsVisible()) RepaintOverlay();
@@ -98,7 +98,7 @@ bool TSliceDlg::ComputeSlice() {
     return false;
   value_ = {std::clamp(x, std::min(min_.x, max_.x), std::max(min_.x, max_.x)),
             std::clamp(y, std::min(min_.y, max_.y), std::max(min_.y, max_.y))};
-  const std::int32_t n = owner_.SliderSteps;
+  const std::int32_t n = owner_.Animation().SliderSteps();
   ScrollSetPosition(kXBar, slice::PositionOf(value_.x, min_.x, max_.x, n));
   ScrollSetPosition(kYBar, slice::PositionOf(value_.y, min_.y, max_.y, n));
   return true;
@@ -143,7 +143,7 @@ void TSliceDlg::Animate(bool first, bool reverse) {
   const long double lo = first ? min_.x : min_.y;
   const long double hi = first ? max_.x : max_.y;
   long double& value = first ? value_.x : value_.y;
-  const std::int32_t n = owner_.SliderSteps;
+  const std::int32_t n = owner_.Animation().SliderSteps();
   // Nothing to walk over: the value stays.
   if (!slice::CanStep(lo, hi, n)) return;
   std::int32_t i = slice::PositionOf(value, lo, hi, n);
@@ -190,7 +190,8 @@ void TSliceDlg::Notify(int id, platform::ControlEvent event) {
   if (event == platform::ControlEvent::Scrolled && (id == kXBar || id == kYBar)) {
     const bool x = id == kXBar;
     long double& v = x ? value_.x : value_.y;
-    v = slice::ValueAt(ScrollPosition(id), x ? min_.x : min_.y, x ? max_.x : max_.y, owner_.SliderSteps, v);
+    v = slice::ValueAt(ScrollPosition(id), x ? min_.x : min_.y, x ? max_.x : max_.y, owner_.Animation().SliderSteps(),
+                       v);
     RepaintOverlay();
     SetText(x ? kXEdit : kYEdit, owner_.FormatNumber(v));
     return;

@@ -84,7 +84,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   const bool unlimited = exmp::EndlessSearch(r) != 0;
   const std::int16_t keptColour = win.CurrentMarker;
   if (r.kind == kind::Implicit || r.kind == kind::Intersection) win.CurrentMarker = static_cast<std::int16_t>(r.pen.a);
-  win.ShowTracing = !flags.greyMode && exmp::SlowTrace(r) != 0;
+  win.Trace().SetShowTracing(!flags.greyMode && exmp::SlowTrace(r) != 0);
 
   LdPoint3 low{}, size{};
   SeedBox(win, r, flags, low, size);
@@ -110,7 +110,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
     }
     family.Next();
   }
-  win.ShowTracing = false;
+  win.Trace().SetShowTracing(false);
   ClearSeedingMark(r);
   win.CurrentMarker = keptColour;
   return key;

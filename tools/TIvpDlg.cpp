@@ -101,7 +101,7 @@ void TIvpDlg::ShowPoint() {
   SetText(kEditY, Plot.FormatNumber(LastShown.y));
   SetText(kEditZ, Plot.FormatNumber(LastShown.z));
   SetText(kEditT, Plot.FormatNumber(LastShownTime));
-  SetText(kEditDelay, std::to_string(Plot.TracingDelay));
+  SetText(kEditDelay, std::to_string(Plot.Trace().TracingDelay()));
   Plot.Invalidate();
 }
 
@@ -132,7 +132,7 @@ std::uint16_t TIvpDlg::ReadStartPoint(LdPoint3& p) {
 std::uint16_t TIvpDlg::ReadPositiveInt() {
   long double v = 0;
   if (ReadNumber(kEditDelay, v, kShortField) != 0 || !(v >= 1)) return kErrNotPositive;
-  Plot.TracingDelay = RoundToInt(v);
+  Plot.Trace().SetTracingDelay(RoundToInt(v));
   return 0;
 }
 
@@ -161,7 +161,7 @@ bool TIvpDlg::Report(std::uint16_t code) {
 }
 
 void TIvpDlg::FinishDraw() {
-  Plot.ShowTracing = false;
+  Plot.Trace().SetShowTracing(false);
   RefillPointList();
   if (IsCreated()) BringToFront();
 }
@@ -260,12 +260,12 @@ void TIvp10Dlg::Draw(bool watch) {
   }
   if (!Report(code)) return;
   LastRead = p;
-  Plot.ShowTracing = watch;
+  Plot.Trace().SetShowTracing(watch);
   const int before = r->defList.empty() ? -1 : r->defList.front().seq;
   const int direction = GetDirection();
   const std::int16_t record = ChosenRecord();
   Plot.AnimateTrajectory(record, p, t0, direction, 0, ReadSmallInt(), limit);
-  if (Plot.RedrawTrajectoryFrame) Plot.AnimateFrame(record);
+  if (Plot.Trace().RedrawTrajectoryFrame()) Plot.AnimateFrame(record);
   if (GetCheck(kKeepText) != 0 && Plot.IsValidIndex(record)) {
     DefList& list = Plot.Example(record).defList;
     if (!list.empty()) KeepAsText(list[0]);
@@ -341,7 +341,7 @@ void TIvp11Dlg::Draw(bool watch) {
   const long double steps = Plot.IvpSteps();
   if (!Report(code)) return;
   LastRead = p;
-  Plot.ShowTracing = watch;
+  Plot.Trace().SetShowTracing(watch);
   const ShortTriple pen{static_cast<std::uint16_t>(Plot.ColorSlot[kIvpColourSlot]),
                         static_cast<std::uint16_t>(ReadSmallInt()), 0};
   Calc.DrawNewTrajectory(ChosenRecord(), {p.x, p.y}, h, steps, GetMethod(), pen);
@@ -385,7 +385,7 @@ void TIvp12Dlg::Draw(bool watch) {
   if (code == 0 && terms < 1) code = kErrOutOfRange;
   if (!Report(code)) return;
   LastRead = p;
-  Plot.ShowTracing = watch;
+  Plot.Trace().SetShowTracing(watch);
   const std::int16_t record = ChosenRecord();
   Plot.AnimateSequence(record, p, ReadSmallInt(), terms - 1);
   if (GetCheck(kKeepText) != 0 && Plot.IsValidIndex(record) && !Plot.Example(record).defList.empty())

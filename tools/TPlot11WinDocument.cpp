@@ -119,7 +119,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[WordEvalTexts] = EvaluatedTexts.empty() ? kNoEvalTexts : kEvalTextsMark;
   s[46] = NewExampleOption;
   s[47] = MappingSetting();
-  s[49] = Word(AbruptAngleStop);
+  s[49] = Word(Trace().AbruptAngleStop());
   s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
   std::array<std::int16_t, 3> riemann{};
   GetRiemannDialogState(riemann);
@@ -158,12 +158,12 @@ void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& 
   n[4] = view.Limits().xmax;
   n[5] = view.Limits().ymin;
   n[6] = view.Limits().ymax;
-  n[7] = AnimationSpeed;
+  n[7] = Animation().Speed();
   n[8] = Axes().TickInterval().x;
   n[9] = Axes().TickInterval().y;
   n[10] = 0;
-  n[20] = ClosedCurvePixels;
-  n[21] = ZeroVectorPixels;
+  n[20] = Trace().ClosedCurvePixels();
+  n[21] = Trace().ZeroVectorPixels();
   n[25] = Steps().ZoomFactor();
   for (int k = 29; k <= 32; ++k) n[k] = 0;
   PutRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
@@ -308,7 +308,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Grid().SetPolarSectors(s[40]);
   NewExampleOption = s[46];
   SetMappingSetting(s[47]);
-  AbruptAngleStop = s[49] != 0;
+  Trace().SetAbruptAngleStop(s[49] != 0);
   Integration.riemannOptions = static_cast<std::uint16_t>(s[WordRiemannDisplay]);
 
   ShowInventoryAfterLoading = f[FlagInventoryShown] != 0;
@@ -322,10 +322,10 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   complexMode = f[FlagRealMode] == 0;
   Axes().SetSolidArrows(f[20] != 0);
 
-  AnimationSpeed = n[7];
+  Animation().SetSpeed(n[7]);
   Axes().SetTickInterval({n[8], n[9]});
-  ClosedCurvePixels = n[20];
-  ZeroVectorPixels = n[21];
+  Trace().SetClosedCurvePixels(n[20]);
+  Trace().SetZeroVectorPixels(n[21]);
   Steps().SetZoomFactor(n[25]);
   TakeRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
   DartCount = CountOf(n[NumDartCount]);
@@ -500,7 +500,7 @@ void TPlot11Win::BringUpToDate() {
   }
   ReopenLinks(s[WordLinkMask]);
   RestoreRiemannDialog(s[WordRiemann1], s[WordRiemann1 + 1], s[WordRiemann3]);
-  ToolDialogsPending = true;
+  Painting().SetToolDialogsPending(true);
   RefreshTable();
   RefreshDataWindow();
   SetCaption(false);

@@ -12,10 +12,10 @@ constexpr int kMsgStepTooLarge = 34;  // "paso demasiado grande"
 
 TrajectoryOptions OptionsOf(const TPlotAWin& w) {
   TrajectoryOptions options;
-  options.noPoll = w.FastRedraw;
-  options.singularityGuard = w.AbruptAngleStop;
-  options.animate = w.ShowTracing;
-  options.delay = w.TracingDelay;
+  options.noPoll = w.Painting().FastRedraw();
+  options.singularityGuard = w.Trace().AbruptAngleStop();
+  options.animate = w.Trace().ShowTracing();
+  options.delay = w.Trace().TracingDelay();
   return options;
 }
 

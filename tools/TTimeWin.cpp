@@ -32,7 +32,7 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
   Dimension = main.Dimension;
   KindId = 9 + mode_;
   ProjectionCode = static_cast<std::int16_t>(9 + mode_);
-  TimeWindow = true;
+  Trace().SetTimeWindow(true);
   OwnsInventory = false;
   Axes().SetShown(true);
   Labels().SetScaleBits(3);

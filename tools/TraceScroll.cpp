@@ -5,11 +5,11 @@
 
 namespace tracescroll {
 
-int Units(const TPlotWin& w) { return w.SliderSteps > 0 ? w.SliderSteps : 1; }
+int Units(const TPlotWin& w) { return w.Animation().SliderSteps() > 0 ? w.Animation().SliderSteps() : 1; }
 
 void Calibrate(platform::Dialog& d, const TPlotWin& w, int bar) {
   d.ScrollSetRange(bar, 0, Units(w));
-  d.ScrollSetSteps(bar, w.SliderPage, w.SliderPage);
+  d.ScrollSetSteps(bar, w.Animation().SliderPage(), w.Animation().SliderPage());
 }
 
 long double ValueAt(const platform::Dialog& d, const TPlotWin& w, int bar, long double lo, long double hi) {

@@ -84,11 +84,11 @@ class Animation : public ::testing::Test {
     platform::Dc dc(screen);
     win.Paint(dc);
     win.recording = true;
-    win.FrameDelay = 0;
+    win.Animation().SetFrameDelay(0);
   }
   void Range(int slot, long double min, long double max, long double value) {
-    win.ParamMin[slot].re = min;
-    win.ParamMax[slot].re = max;
+    win.ParamMin()[slot].re = min;
+    win.ParamMax()[slot].re = max;
     win.VariableSlot(slot).re = value;
   }
   AnimWin win;
@@ -104,7 +104,7 @@ TEST_F(Animation, ParameterStepsThroughItsRangeWrappingOrTurning) {
       // The value that would pass the end stays one frame while the step turns.
       {true, {0.25L, 0.5L, 0.75L, 1.0L, 1.0L, 0.75L, 0.5L}},
   };
-  win.SliderSteps = 4;
+  win.Animation().SetSliderSteps(4);
   for (const Case& c : cases) {
     win.frames.clear();
     Range(kC, 0, 1, 0);
@@ -113,16 +113,16 @@ TEST_F(Animation, ParameterStepsThroughItsRangeWrappingOrTurning) {
     EXPECT_EQ(win.Track(kC), c.expected) << "back and forth " << c.backAndForth;
     EXPECT_EQ(win.VariableSlot(kC).re, c.expected.back()) << "the value reached is kept";
   }
-  EXPECT_FALSE(win.FastRedraw);
+  EXPECT_FALSE(win.Painting().FastRedraw());
 }
 
 TEST_F(Animation, LinkedParametersMoveTogetherEachByItsOwnRange) {
-  win.SliderSteps = 4;
+  win.Animation().SetSliderSteps(4);
   Range(kC, 0, 1, 0);
   Range(kD, 0, 1, 0);
   Range(kE, 0, 10, 0);
-  win.LinkedParameters[kC] = true;
-  win.LinkedParameters[kE] = true;
+  win.Animation().SetLinked(kC, true);
+  win.Animation().SetLinked(kE, true);
   win.keysAtFrame = {{2, {kStop}}};
   win.AnimateParameter(kC, false);
   EXPECT_EQ(win.Track(kC), (std::vector<long double>{0.25L, 0.5L}));
@@ -138,7 +138,7 @@ TEST_F(Animation, LinkedParametersMoveTogetherEachByItsOwnRange) {
 }
 
 TEST_F(Animation, KeysChangeSpeedDirectionAndPause) {
-  win.SliderSteps = 100;
+  win.Animation().SetSliderSteps(100);
   Range(kC, 0, 100, 0);
   win.keysAtFrame = {{1, {'R'}}, {2, {'L'}}, {3, {' '}}, {4, {'P', 'P'}}, {5, {kStop}}};
   win.AnimateParameter(kC, false);
@@ -149,7 +149,7 @@ TEST_F(Animation, KeysChangeSpeedDirectionAndPause) {
   EXPECT_NEAR(static_cast<double>(c[2]), 3.25, 1e-15);  // L: back to the old speed
   EXPECT_NEAR(static_cast<double>(c[3]), 2.25, 1e-15);  // space: the other way
   EXPECT_NEAR(static_cast<double>(c[4]), 1.25, 1e-15);  // a pause loses no step
-  EXPECT_NEAR(static_cast<double>(win.AnimationSpeed), 1.0, 1e-15) << "R then L keep the speed";
+  EXPECT_NEAR(static_cast<double>(win.Animation().Speed()), 1.0, 1e-15) << "R then L keep the speed";
 }
 
 TEST_F(Animation, RunShowsItsKeysInTheTitleAndRestoresItAfterwards) {
@@ -186,22 +186,22 @@ TEST_F(Animation, RealTimeRunOfAtEndsExactlyAtItsStopValue) {
       platform::Clock::Advance(100);
       win.InjectTimer(TPlotWin::kAnimationTimer);
     };
-  win.TimeMode = true;
+  win.Animation().SetTimeMode(true);
   win.AnimateParameter(0, false, true, 5.0L);
   platform::Clock::Unpin();
   EXPECT_EQ(win.VariableSlot(0).re, 5.0L);
   EXPECT_GT(win.VariableSlot(0).im, 0.0L) << "the rate is remembered";
-  EXPECT_TRUE(win.TimeRateKnown);
-  EXPECT_FALSE(win.TimeMode);
+  EXPECT_TRUE(win.Animation().TimeRateKnown());
+  EXPECT_FALSE(win.Animation().TimeMode());
   EXPECT_LT(win.frames.size(), 20u);
   EXPECT_FALSE(win.TimerRunning(TPlotWin::kAnimationTimer));
 
   // Already at the stop: nothing runs.
   win.frames.clear();
-  win.TimeMode = true;
+  win.Animation().SetTimeMode(true);
   win.AnimateParameter(0, false, true, 5.0L);
   EXPECT_TRUE(win.frames.empty());
-  EXPECT_FALSE(win.TimeMode);
+  EXPECT_FALSE(win.Animation().TimeMode());
 }
 
 TEST_F(Animation, SlideShowRendersEverySlideAndGivesTheValueBack) {
@@ -221,7 +221,7 @@ TEST_F(Animation, SlideShowRendersEverySlideAndGivesTheValueBack) {
   for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(win.frames[k].title, titles[k - 1]);
   EXPECT_EQ(win.Title().find("diapositiva"), std::string::npos);
   EXPECT_EQ(win.VariableSlot(kC).re, 0.3L);
-  EXPECT_EQ(win.FrameDelay, 5) << "L, L, R from no delay";
+  EXPECT_EQ(win.Animation().FrameDelay(), 5) << "L, L, R from no delay";
 }
 
 TEST_F(Animation, SlideShowOfOneSlideShowsTheRangeStart) {

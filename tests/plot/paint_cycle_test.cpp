@@ -42,7 +42,7 @@ class PaintCycle : public ::testing::Test {
 TEST_F(PaintCycle, UnchangedPictureIsCopiedNotRedrawn) {
   Paint();
   Paint();
-  EXPECT_EQ(win.BaseRedrawCount, 1);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 1);
   EXPECT_EQ(win.overlays, 1);
 }
 
@@ -50,34 +50,34 @@ TEST_F(PaintCycle, ViewChangeRedrawsWithoutARepaintCode) {
   Paint();
   win.SetViewCentre(1, 1, 5);
   Paint();
-  EXPECT_EQ(win.BaseRedrawCount, 2);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 2);
 }
 
 TEST_F(PaintCycle, RepaintCodesRedrawOnlyWhatTheyName) {
   Paint();
   win.EvRepaint(3);  // overlays only
   Paint();
-  EXPECT_EQ(win.BaseRedrawCount, 1);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 1);
   EXPECT_EQ(win.overlays, 2);
   win.EvRepaint(1);  // the examples changed
   Paint();
-  EXPECT_EQ(win.BaseRedrawCount, 2);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 2);
   win.Grid().SetDots(false);
   win.Grid().SetStyle(15);
   win.EvRepaint(2);  // no grid that depends on the view: nothing to do
   Paint();
-  EXPECT_EQ(win.BaseRedrawCount, 2);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 2);
   EXPECT_EQ(win.overlays, 3);
   win.Grid().SetStyle(16);
   win.EvRepaint(2);
   Paint();
-  EXPECT_EQ(win.BaseRedrawCount, 3);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 3);
 }
 
 TEST_F(PaintCycle, NothingIsPaintedWhilePrinting) {
   win.Printing = true;
   Paint();
-  EXPECT_EQ(win.BaseRedrawCount, 0);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 0);
   win.Printing = false;
 }
 
@@ -86,10 +86,10 @@ TEST_F(PaintCycle, ParameterChangeRedrawsOnlyWhenAFormulaUsesIt) {
   win.CompileExample(0);
   Paint();
   win.RedrawTraces(2);  // B: unused
-  EXPECT_EQ(win.BaseRedrawCount, 1);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 1);
   win.RedrawTraces(1);  // A
-  EXPECT_EQ(win.BaseRedrawCount, 2);
-  EXPECT_FALSE(win.FastRedraw);
+  EXPECT_EQ(win.Painting().BaseRedrawCount(), 2);
+  EXPECT_FALSE(win.Painting().FastRedraw());
 }
 
 TEST_F(PaintCycle, ImplicitTracesAreKeptOnlyByAFamilyInTheLetter) {

@@ -80,8 +80,8 @@ std::vector<Line> RedLines(const std::string& svg) {
 
 TEST_F(TraceExport, TimePlotSegmentsReachSvgAndEpsAsLines) {
   win.ProjectionCode = kTimeProjection2D;
-  win.TimeWindow = true;
-  win.DefaultStep = 0.25L;
+  win.Trace().SetTimeWindow(true);
+  win.Trace().SetDefaultStep(0.25L);
   const int i = win.Add(kind::Trajectory, {"1", "0"});
   win.CurrentMarker = kRed;
   win.NewStartRecord(static_cast<std::int16_t>(i), {-4, 2, 0}, 0, 0, 1, 0, 1, 2);
@@ -145,7 +145,7 @@ TEST_F(TraceExport, SequencePointsGoToTheScreenTooWhenAsked) {
   win.ScreenImage().fill(Qt::white);
   win.TraceSequence(dc, static_cast<std::int16_t>(i), d, nullptr, 8, 4);
   EXPECT_EQ(screenHits(), 0);
-  win.DrawOnScreenToo = true;
+  win.Trace().SetDrawOnScreenToo(true);
   win.TraceSequence(dc, static_cast<std::int16_t>(i), d, nullptr, 8, 4);
   EXPECT_EQ(screenHits(), 6);
 }

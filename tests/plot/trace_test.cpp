@@ -337,8 +337,8 @@ TEST_F(Tracing, KeySStopsALongTrace) {
 
 TEST_F(Tracing, StroboscopeDrawsOnlyTheTimesOfItsInterval) {
   const int i = win.Add(kind::Trajectory, {"1", "0"});
-  win.Stroboscope = true;
-  win.StroboInterval = 0.5L;
+  win.Trace().SetStroboscope(true);
+  win.Trace().SetStroboInterval(0.5L);
   win.Example(i).flags[4] = 0;
   DefRec& d = win.NewStartRecord(static_cast<std::int16_t>(i), {-4, 0, 0}, 0, 0, 1, 0, 1, 1.2L);
   const auto rows = Rows(i, d);
@@ -379,7 +379,7 @@ TEST_F(Tracing, ConvergentSequenceStopsAtItsFixedPoint) {
   long double n = 0, x = 0, y = 0;
   cells >> n >> x >> y;
   // Steps shorter than the closed-curve tolerance count as arrived.
-  const double tol = static_cast<double>(win.ClosedCurveTolerance);
+  const double tol = static_cast<double>(win.Trace().ClosedCurveTolerance());
   EXPECT_NEAR(static_cast<double>(x), 2.0, 2 * tol);
   EXPECT_NEAR(static_cast<double>(y), 0.0, 2 * tol);
   EXPECT_EQ(d.tTo, n);  // the count written back

@@ -142,7 +142,7 @@ TEST(IvpDialog, FieldReaders) {
   for (const auto& c : delays) {
     d.SetText(TIvpDlg::kEditDelay, c.text);
     EXPECT_EQ(d.ReadPositiveInt(), c.code) << c.text;
-    EXPECT_EQ(win.TracingDelay, c.delay) << c.text;
+    EXPECT_EQ(win.Trace().TracingDelay(), c.delay) << c.text;
   }
   LdPoint3 p{};
   d.SetText(TIvpDlg::kEditX, "9");
@@ -243,7 +243,7 @@ TEST(IvpDialog, ATrajectoryThatCannotGetOnSaysWhy) {
   };
   for (const auto& c : cases) {
     Plot2DWin win;
-    win.AbruptAngleStop = c.guard;
+    win.Trace().SetAbruptAngleStop(c.guard);
     win.SetViewLimits(c.centreX, 0, 5, 5, true);
     const int i = win.Add(kind::SlopeField, {"", "", "y"}, c.centreX - 5, c.centreX + 5);
     win.OpenIvp11Dialog();
@@ -307,8 +307,8 @@ TEST(TimeWindow, GrowsWhileATrajectoryIsTraced) {
   ASSERT_NE(y, nullptr);
   EXPECT_EQ(x->View().Limits().xmin, -11.5L);
   EXPECT_EQ(x->View().Limits().xmax, 11.5L);
-  win.ShowTracing = true;
-  win.TracingDelay = 0;
+  win.Trace().SetShowTracing(true);
+  win.Trace().SetTracingDelay(0);
   win.AnimateTrajectory(i, {1, 0, 0}, 0, 1, 0, 1, 2);
   EXPECT_GT(x->SegmentsDrawn(), 10);
   EXPECT_EQ(y->SegmentsDrawn(), x->SegmentsDrawn());
@@ -432,7 +432,7 @@ class FrameWin : public Plot2DWin {
 TEST(TrajectoryClick, AWindowThatAsksForItRedrawsTheRecordAsAFrame) {
   for (bool redraw : {false, true}) {
     FrameWin win;
-    win.RedrawTrajectoryFrame = redraw;
+    win.Trace().SetRedrawTrajectoryFrame(redraw);
     const int system = win.Add(kind::Trajectory, {"y", "-x"});
     win.OpenIvp10Dialog();
     win.EvRepaint(1);

@@ -211,7 +211,7 @@ TEST(TraceDialogs, ThumbsFollowTheCalibrationAndTheParameters) {
   // A value typed but not entered: a new calibration places the thumb on it.
   const long double typed = lo + 0.25L * (hi - lo);
   ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, w.FormatNumber(typed)));
-  w.SliderSteps = 400;
+  w.Animation().SetSliderSteps(400);
   w.RefreshSliders();
   EXPECT_EQ(trace->ScrollMax(TTraceDlg::kScrollBar), 400);
   EXPECT_EQ(trace->ScrollPosition(TTraceDlg::kScrollBar), thumbFor(typed, 400));
@@ -241,7 +241,7 @@ TEST(TraceDialogs, TheTrajectoryThumbFollowsTheCalibration) {
   const long double hi = traj->ChosenStart()->tTo;
   const long double typed = lo + 0.1L * (hi - lo);
   ASSERT_TRUE(traj->UserSetText(TTraceTrajDlg::kTimeEdit, w.FormatNumber(typed)));
-  w.SliderSteps = 1000;
+  w.Animation().SetSliderSteps(1000);
   w.RefreshSliders();
   EXPECT_EQ(traj->ScrollMax(TTraceTrajDlg::kScrollBar), 1000);
   EXPECT_EQ(traj->ScrollPosition(TTraceTrajDlg::kScrollBar), std::lround((typed - lo) / (hi - lo) * 1000));

@@ -39,7 +39,7 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   auto first = Open();
   first->Decimals = 7;
   first->FieldWidth = 12;
-  first->TracingDelay = 900;
+  first->Trace().SetTracingDelay(900);
   first->Labels().SetPiChar(112);
   first->Labels().SetMinusSignOn(true);
   first->Grid().SetStyle(80);
@@ -59,7 +59,7 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   EXPECT_TRUE(second->SettingsRead);
   EXPECT_EQ(second->Decimals, 7);
   EXPECT_EQ(second->FieldWidth, 12);
-  EXPECT_EQ(second->TracingDelay, 900);
+  EXPECT_EQ(second->Trace().TracingDelay(), 900);
   EXPECT_EQ(second->Labels().PiChar(), 112);
   EXPECT_TRUE(second->Labels().MinusSignOn());
   EXPECT_EQ(second->Grid().Style(), 80);
@@ -95,7 +95,7 @@ TEST_F(ViewSettingsFile, ValuesOutOfRangeComeBackAsDefaults) {
 
   auto win = Open();
   win->SaveSettingsFlag = false;
-  EXPECT_EQ(win->TracingDelay, 400);
+  EXPECT_EQ(win->Trace().TracingDelay(), 400);
   EXPECT_EQ(win->Labels().MinusChar(), 150);
   EXPECT_EQ(win->Labels().PiChar(), 227);
   EXPECT_EQ(win->Decimals, 5);

@@ -161,7 +161,7 @@ TEST(Primitives3D, WatchedDrawingShowsEachLineAsItIsDrawn) {
   w.RecomputeItem(static_cast<std::int16_t>(i));
   Record([&](platform::Dc& dc) { w.DrawSurface(dc, static_cast<std::int16_t>(i), TPlotQWin::kAlongFirst); });
   EXPECT_EQ(w.overlays, 0);
-  w.ShowTracing = true;
+  w.Trace().SetShowTracing(true);
   Record([&](platform::Dc& dc) { w.DrawSurface(dc, static_cast<std::int16_t>(i), TPlotQWin::kAlongFirst); });
   EXPECT_EQ(w.overlays, 7);  // the lines along x stand at the 6 + 1 values of y
 }

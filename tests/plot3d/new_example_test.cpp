@@ -323,7 +323,7 @@ TEST_F(BoxDialog, FixedBoundsBecomeTheRecordsBox) {
       .SetText(215, "0")
       .SetText(216, "3")
       .Press(1);
-  const int painted = w.BaseRedrawCount;
+  const int painted = w.Painting().BaseRedrawCount();
   w.AutoBox(i);
   const ExmpRec& r = w.Example(i);
   EXPECT_FALSE(exmp::ExtentsFromPoints(r));
@@ -331,7 +331,7 @@ TEST_F(BoxDialog, FixedBoundsBecomeTheRecordsBox) {
   EXPECT_EQ(r.boxHigh.x, 2.5L);
   EXPECT_EQ(r.boxHigh.z, 3);
   EXPECT_EQ(w.View3().BoxMin().y, -2);
-  EXPECT_GT(w.BaseRedrawCount, painted);
+  EXPECT_GT(w.Painting().BaseRedrawCount(), painted);
   EXPECT_TRUE(w.Modified);
 }
 
@@ -353,12 +353,12 @@ TEST_F(BoxDialog, UnchangedValuesChangeNothing) {
     script.Expect("AUTOBOXc").SetCheck(272, 1).SetText(211, "0").SetText(212, "1").Press(1);
     w.AutoBox(i);
   }
-  const int painted = w.BaseRedrawCount;
+  const int painted = w.Painting().BaseRedrawCount();
   w.Modified = false;
   auto script = Script();
   script.Expect("AUTOBOXc").ExpectText(211, w.FormatNumber(0)).Press(1);
   w.AutoBox(i);
-  EXPECT_EQ(w.BaseRedrawCount, painted);
+  EXPECT_EQ(w.Painting().BaseRedrawCount(), painted);
   EXPECT_FALSE(w.Modified);
 }
 

@@ -80,7 +80,7 @@ TEST_F(Kv3Ini, TheNextWindowReadsThemBack) {
     ASSERT_TRUE(win->View3().SetObserver({-30, 20, 10}));
     win->View3().Set(View3D::Flag::ShowLabels, true);
     win->Stereogram.strips = 5;
-    win->TracingDelay = 900;
+    win->Trace().SetTracingDelay(900);
     win->DestroyWindow();
   }
   auto win = Open();
@@ -90,7 +90,7 @@ TEST_F(Kv3Ini, TheNextWindowReadsThemBack) {
   EXPECT_EQ(win->View3().Observer().x, -30);
   EXPECT_TRUE(win->View3().Is(View3D::Flag::ShowLabels));
   EXPECT_EQ(win->Stereogram.strips, 5);
-  EXPECT_EQ(win->TracingDelay, 900);
+  EXPECT_EQ(win->Trace().TracingDelay(), 900);
 }
 
 TEST_F(Kv3Ini, ValuesOutsideTheirRangeComeBackAsDefaults) {
@@ -111,7 +111,7 @@ TEST_F(Kv3Ini, ValuesOutsideTheirRangeComeBackAsDefaults) {
     Write(b);
     auto win = Open();
     const View3D& v = win->View3();
-    EXPECT_EQ(win->TracingDelay, 400) << c.what;
+    EXPECT_EQ(win->Trace().TracingDelay(), 400) << c.what;
     EXPECT_EQ(win->Mode, 123) << c.what;
     EXPECT_EQ(v.SpinFrames(), 30) << c.what;
     EXPECT_EQ(v.SightChecks(), 12) << c.what;

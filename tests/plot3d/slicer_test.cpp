@@ -24,7 +24,7 @@ TSliceDlg* Open(Plot3DWin& w) {
 
 TEST(Slicer, StartsInTheMiddleAndFollowsTheBars) {
   Plot3DWin w;
-  w.SliderSteps = 100;
+  w.Animation().SetSliderSteps(100);
   w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
   TSliceDlg* d = Open(w);
   ASSERT_NE(d, nullptr);
@@ -39,7 +39,7 @@ TEST(Slicer, StartsInTheMiddleAndFollowsTheBars) {
 
 TEST(Slicer, TypedValuesAreHeldInTheDomain) {
   Plot3DWin w;
-  w.SliderSteps = 100;
+  w.Animation().SetSliderSteps(100);
   w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
   TSliceDlg* d = Open(w);
   ASSERT_NE(d, nullptr);
@@ -86,7 +86,7 @@ TEST(Slicer, TangentAddsAPlaneAndRefusesOneLetterTwice) {
 
 TEST(Slicer, ADomainWithoutStepsKeepsItsValues) {
   Plot3DWin w;
-  w.SliderSteps = 0;
+  w.Animation().SetSliderSteps(0);
   w.Add3(kind::Surface, {"", "", "x"}, {1, 1}, {0, 1});
   TSliceDlg* d = Open(w);
   ASSERT_NE(d, nullptr);
@@ -101,7 +101,7 @@ TEST(Slicer, ADomainWithoutStepsKeepsItsValues) {
 
 TEST(Slicer, ItsTwoParameterLinesAreDrawnOverThePictureWhileItShows) {
   Plot3DWin w;
-  w.SliderSteps = 100;
+  w.Animation().SetSliderSteps(100);
   const int s = w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
   TSliceDlg* d = Open(w);
   ASSERT_NE(d, nullptr);

@@ -484,7 +484,7 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   DocWin win;
   ASSERT_TRUE(win.Create());
   ASSERT_EQ(Open(win, "clamp.kv2"), 0);
-  EXPECT_EQ(win.AnimationSpeed, 1.0L);
+  EXPECT_EQ(win.Animation().Speed(), 1.0L);
   EXPECT_EQ(win.CarriedSettings()[44], 891);
   EXPECT_EQ(win.Labels().PiChar(), 112);
   EXPECT_EQ(win.Grid().PolarSectors(), 8);

@@ -167,10 +167,10 @@ TEST(TraceDialog, ScrollEndsAreTheDomainEnds) {
   const long double hi = w.Example(0).domainHigh.x;
   ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, 0));
   EXPECT_EQ(d.Readout().P.x, lo);
-  ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, w.SliderSteps));
+  ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, w.Animation().SliderSteps()));
   EXPECT_EQ(d.Readout().P.x, hi);
   EXPECT_EQ(d.GetText(TTraceDlg::kPointText), "y = " + w.FormatNumber(hi * std::sin(hi)) + "\r\n");
-  ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, w.SliderSteps / 2));
+  ASSERT_TRUE(d.UserScroll(TTraceDlg::kScrollBar, w.Animation().SliderSteps() / 2));
   EXPECT_NEAR(static_cast<double>(d.Readout().P.x), static_cast<double>((lo + hi) / 2), 1e-15);
   d.DestroyWindow();
 }
@@ -185,7 +185,7 @@ TEST(TraceDialog, TypedValuesOutsideTheDomainAreRefused) {
     ASSERT_TRUE(d.Press(platform::Dialog::kIdOk));
     EXPECT_TRUE(Logged().empty()) << ok;
   }
-  EXPECT_EQ(d.ScrollPosition(TTraceDlg::kScrollBar), w.SliderSteps);
+  EXPECT_EQ(d.ScrollPosition(TTraceDlg::kScrollBar), w.Animation().SliderSteps());
   EXPECT_EQ(d.Readout().P.y, 9);
   for (const char* bad : {"3.000001", "-2.0000001"}) {
     ASSERT_TRUE(d.UserSetText(TTraceDlg::kValueEdit, bad));
@@ -315,7 +315,7 @@ TEST(TrajectoryTraceDialog, FollowsTheTimeAndAddsItsRecords) {
   TTraceTrajDlg d(w, "TRACETRAJ", nullptr, {kind::Trajectory, -1});
   ASSERT_TRUE(d.Create());
   ASSERT_EQ(d.ListCount(TTraceTrajDlg::kStartList), 1);
-  ASSERT_TRUE(d.UserScroll(TTraceTrajDlg::kScrollBar, w.SliderSteps));
+  ASSERT_TRUE(d.UserScroll(TTraceTrajDlg::kScrollBar, w.Animation().SliderSteps()));
   EXPECT_NEAR(static_cast<double>(d.Readout().p.x), 5, 1e-9);
   EXPECT_EQ(d.Readout().F.x, 1);
   ASSERT_TRUE(d.UserSetCheck(TTraceTrajDlg::kLengths, 0));
