@@ -2,18 +2,25 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenuBar>
-#include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <map>
+#include <utility>
 
 #include "platform/SettingsDir.h"
 #include "platform/Translations.h"
@@ -105,21 +112,88 @@ Window* Application::Make(const std::string& kind, Window* parent, const std::st
 
 // ------------------------------------------------------- single instance
 
+// The hand-over speaks over a Unix stream socket: the sender writes a
+// two-byte little-endian length and the line, the listener runs its handler
+// and answers one byte. The listener is bound with a private umask and takes
+// lines only from the user it runs as.
 namespace {
 
 constexpr char kSocketName[] = "kurvato-kvspprev";
 constexpr char kAck = 1;
-constexpr int kLengthBytes = 2;   // little-endian byte count of the line
-constexpr int kBusyRetryMs = 50;  // a handler runs: hand the line on later
+constexpr std::size_t kLengthBytes = 2;  // little-endian byte count of the line
+constexpr int kBusyRetryMs = 50;         // a handler runs: hand the line on later
 constexpr int kByteMask = 0xFF;
+constexpr int kListenBacklog = 16;
+constexpr std::size_t kReadChunk = 512;
 
-QByteArray FrameLine(const std::string& line) {
-  const int n = std::min<int>(static_cast<int>(line.size()), Application::kMaxHandOverBytes);
-  QByteArray frame;
-  frame.append(static_cast<char>(n & kByteMask));
-  frame.append(static_cast<char>((n >> 8) & kByteMask));
+// A file descriptor closed when it goes out of scope.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Close(); }
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// False when the path does not fit a socket address.
+bool SocketAddress(const std::string& path, sockaddr_un& addr) {
+  addr = {};
+  addr.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof(addr.sun_path)) return false;
+  std::memcpy(addr.sun_path, path.data(), path.size());
+  return true;
+}
+
+std::string FrameLine(const std::string& line) {
+  const std::size_t n = std::min<std::size_t>(line.size(), Application::kMaxHandOverBytes);
+  std::string frame;
+  frame.push_back(static_cast<char>(n & kByteMask));
+  frame.push_back(static_cast<char>((n >> 8) & kByteMask));
   frame.append(line.data(), n);
   return frame;
+}
+
+void SetTimeout(int fd, int option, int timeoutMs) {
+  timeval tv{};
+  tv.tv_sec = timeoutMs / 1000;
+  tv.tv_usec = static_cast<suseconds_t>((timeoutMs % 1000) * 1000);
+  ::setsockopt(fd, SOL_SOCKET, option, &tv, sizeof tv);
+}
+
+bool SendAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    data += sent;
+    size -= static_cast<std::size_t>(sent);
+  }
+  return true;
+}
+
+// Whether the connected peer runs as this user.
+bool PeerIsThisUser(int fd) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
 }
 
 }  // namespace
@@ -141,46 +215,102 @@ std::string Application::HandOverSocketPath() {
 class Application::HandOverServer {
  public:
   explicit HandOverServer(HandOverHandler handler) : handler_(std::move(handler)) {}
+  ~HandOverServer() {
+    connections_.clear();
+    notifier_.reset();
+    if (listener_.Valid()) {
+      listener_.Close();
+      ::unlink(path_.c_str());
+    }
+  }
+  HandOverServer(const HandOverServer&) = delete;
+  HandOverServer& operator=(const HandOverServer&) = delete;
 
   bool Listen() {
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    const QString path = QString::fromStdString(HandOverSocketPath());
-    if (!server_.listen(path)) {
+    path_ = HandOverSocketPath();
+    sockaddr_un addr{};
+    if (!SocketAddress(path_, addr)) return false;
+    Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd.Valid()) return false;
+    const auto* address = reinterpret_cast<const sockaddr*>(&addr);
+    const mode_t oldMask = ::umask(S_IRWXG | S_IRWXO);
+    int bound = ::bind(fd.Get(), address, sizeof addr);
+    if (bound != 0 && errno == EADDRINUSE) {
       // A socket left behind by an instance that ended without removing it.
-      QLocalServer::removeServer(path);
-      if (!server_.listen(path)) return false;
+      ::unlink(path_.c_str());
+      bound = ::bind(fd.Get(), address, sizeof addr);
     }
-    QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
-      while (QLocalSocket* socket = server_.nextPendingConnection()) Accept(socket);
-    });
+    ::umask(oldMask);
+    if (bound != 0 || ::listen(fd.Get(), kListenBacklog) != 0) return false;
+    listener_ = std::move(fd);
+    notifier_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, &context_, [this] { AcceptPending(); });
     return true;
   }
 
  private:
-  void Accept(QLocalSocket* socket) {
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { TryRead(socket); });
-    TryRead(socket);
+  struct Connection {
+    Fd fd;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::string bytes;
+  };
+
+  void AcceptPending() {
+    for (;;) {
+      Fd fd(::accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      if (!fd.Valid()) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (!PeerIsThisUser(fd.Get())) continue;
+      const std::uint64_t id = nextId_++;
+      auto c = std::make_unique<Connection>();
+      c->notifier = std::make_unique<QSocketNotifier>(fd.Get(), QSocketNotifier::Read);
+      c->fd = std::move(fd);
+      QObject::connect(c->notifier.get(), &QSocketNotifier::activated, &context_, [this, id] { Read(id); });
+      connections_.emplace(id, std::move(c));
+      Read(id);
+    }
   }
 
-  void TryRead(QLocalSocket* socket) {
-    if (socket->property("kvDone").toBool() || socket->bytesAvailable() < kLengthBytes) return;
-    const QByteArray head = socket->peek(kLengthBytes);
-    const int n = (static_cast<unsigned char>(head[0])) | (static_cast<unsigned char>(head[1]) << 8);
-    if (n > kMaxHandOverBytes) {
-      socket->abort();
+  // Drops a connection later: its notifier may be the one signalling now.
+  void Drop(std::uint64_t id) {
+    auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    it->second->notifier->setEnabled(false);
+    QTimer::singleShot(0, &context_, [this, id] { connections_.erase(id); });
+  }
+
+  void Read(std::uint64_t id) {
+    auto it = connections_.find(id);
+    if (it == connections_.end() || !it->second->notifier->isEnabled()) return;
+    Connection& c = *it->second;
+    char chunk[kReadChunk];
+    for (;;) {
+      const ssize_t got = ::recv(c.fd.Get(), chunk, sizeof chunk, 0);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (got <= 0) {  // the sender left, or the socket failed
+        Drop(id);
+        return;
+      }
+      c.bytes.append(chunk, static_cast<std::size_t>(got));
+      if (c.bytes.size() > kLengthBytes + kMaxHandOverBytes) break;
+    }
+    if (c.bytes.size() < kLengthBytes) return;
+    const std::size_t n = static_cast<unsigned char>(c.bytes[0]) | (static_cast<unsigned char>(c.bytes[1]) << 8);
+    if (n > static_cast<std::size_t>(kMaxHandOverBytes)) {
+      Drop(id);
       return;
     }
-    if (socket->bytesAvailable() < kLengthBytes + n) return;
-    socket->read(kLengthBytes);
-    const QByteArray bytes = socket->read(n);
-    socket->setProperty("kvDone", true);
-    Dispatch(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), QPointer<QLocalSocket>(socket));
+    if (c.bytes.size() < kLengthBytes + n) return;
+    c.notifier->setEnabled(false);
+    Dispatch(c.bytes.substr(kLengthBytes, n), id);
   }
 
-  void Dispatch(const std::string& line, QPointer<QLocalSocket> socket) {
+  void Dispatch(const std::string& line, std::uint64_t id) {
     if (Window::AnyBusy()) {
-      QTimer::singleShot(kBusyRetryMs, &server_, [this, line, socket] { Dispatch(line, socket); });
+      QTimer::singleShot(kBusyRetryMs, &context_, [this, line, id] { Dispatch(line, id); });
       return;
     }
     try {
@@ -188,27 +318,42 @@ class Application::HandOverServer {
     } catch (const std::exception& e) {
       qWarning("Kurvato: handed-over line not handled: %s", e.what());
     }
-    if (socket) {
-      socket->write(&kAck, 1);
-      socket->flush();
-      socket->disconnectFromServer();
-    }
+    auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    SendAll(it->second->fd.Get(), &kAck, 1);
+    Drop(id);
   }
 
   HandOverHandler handler_;
-  QLocalServer server_;
+  std::string path_;
+  Fd listener_;
+  QObject context_;  // owns the timers and connections of the signals above
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+  std::uint64_t nextId_ = 0;
 };
 
 bool Application::HandOverToRunningInstance(const std::string& line, int timeoutMs) {
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(HandOverSocketPath()));
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(FrameLine(line));
-  if (!socket.waitForBytesWritten(timeoutMs)) return false;
+  sockaddr_un addr{};
+  if (!SocketAddress(HandOverSocketPath(), addr)) return false;
+  Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd.Valid()) return false;
+  // Every blocking step (a full backlog, the write, the answer) waits at
+  // most timeoutMs.
+  SetTimeout(fd.Get(), SO_SNDTIMEO, timeoutMs);
+  SetTimeout(fd.Get(), SO_RCVTIMEO, timeoutMs);
+  int connected = 0;
+  do {
+    connected = ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+  } while (connected != 0 && errno == EINTR);
+  if (connected != 0) return false;
+  const std::string frame = FrameLine(line);
+  if (!SendAll(fd.Get(), frame.data(), frame.size())) return false;
   // An instance is there: wait until it has handled the line, as the classic
-  // hand-over sends (not posts) its message.
-  while (socket.bytesAvailable() < 1 && socket.state() == QLocalSocket::ConnectedState) {
-    if (!socket.waitForReadyRead(timeoutMs)) break;
+  // hand-over sends (not posts) its message. A late answer still counts as
+  // handed over.
+  char answer = 0;
+  while (::recv(fd.Get(), &answer, 1, 0) < 0 && errno == EINTR) {
   }
   return true;
 }

@@ -8,6 +8,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -38,6 +45,24 @@ class HandOverTest : public ::testing::Test {
     while (result < 0 && clock.elapsed() < kWaitLimitMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
     second.join();
     return result == 1;
+  }
+
+  // A sender that writes raw bytes and leaves without waiting.
+  static void SendRawAndLeave(const std::string& bytes) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = platform::Application::HandOverSocketPath();
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    if (!bytes.empty()) {
+      ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+    ::close(fd);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 50) QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
 
   QTemporaryDir runtimeDir_;
@@ -81,6 +106,42 @@ TEST_F(HandOverTest, StaleSocketOfAnEndedInstanceIsReplaced) {
   ASSERT_TRUE(second.ListenForHandOver([&](const std::string& line) { got = line; }));
   EXPECT_TRUE(SendFromSecondStart("b.kv3"));
   EXPECT_EQ(got, "b.kv3");
+}
+
+TEST_F(HandOverTest, SocketIsPrivateToTheUserAndGoesWithTheInstance) {
+  int argc = 0;
+  const std::string path = platform::Application::HandOverSocketPath();
+  {
+    platform::Application app(argc, nullptr);
+    ASSERT_TRUE(app.ListenForHandOver([](const std::string&) {}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & (S_IRWXG | S_IRWXO), 0u);
+  }
+  struct stat st {};
+  EXPECT_NE(::stat(path.c_str(), &st), 0);
+  EXPECT_FALSE(platform::Application::HandOverToRunningInstance("a.kv2", kShortTimeoutMs));
+}
+
+TEST_F(HandOverTest, BrokenSendersDoNotStopTheNextOne) {
+  int argc = 0;
+  platform::Application app(argc, nullptr);
+  std::vector<std::string> received;
+  ASSERT_TRUE(app.ListenForHandOver([&](const std::string& line) { received.push_back(line); }));
+  SendRawAndLeave("");  // connects and leaves
+  SendRawAndLeave(
+      std::string("\x05"
+                  "\x00"
+                  "ab",
+                  4));  // leaves mid-line
+  SendRawAndLeave(
+      std::string("\xff"
+                  "\xff"
+                  "xyz",
+                  5));  // claims more than a line may hold
+  EXPECT_TRUE(SendFromSecondStart("c.kv2"));
+  EXPECT_EQ(received, (std::vector<std::string>{"c.kv2"}));
 }
 
 }  // namespace
