@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/Resources.h"
 
@@ -25,6 +26,7 @@ FrameWindow::FrameWindow(Window* parent, const std::string& title, Window* clien
 FrameWindow::~FrameWindow() = default;
 
 bool FrameWindow::Create() {
+  BuildPendingMenu();
   if (clientWindow_) clientWindow_->Create();
   return Window::Create();
 }
@@ -40,34 +42,60 @@ bool FrameWindow::AssignMenu(const std::string& name) {
     qWarning("Kurvato: no menu \"%s\"", name.c_str());
     return false;
   }
+  // Each level of a window's constructors assigns its own menu; only the
+  // last one is ever shown, so the bar is built when it is first needed.
+  menu_.reset();
+  pendingMenu_ = resource;
+  if (IsCreated()) BuildPendingMenu();
+  return true;
+}
+
+void FrameWindow::BuildPendingMenu() {
+  if (!pendingMenu_) return;
+  const MenuResource& resource = *std::exchange(pendingMenu_, nullptr);
   menu_ = std::make_unique<MenuBar>(
-      *host_->menuBar(), *resource, [this](int id) { MenuCommand(id); },
+      *host_->menuBar(), resource, [this](int id) { MenuCommand(id); },
       [this] {
         if (!AnyBusy() && !IsDestroyed()) UpdateCommandStates();
       });
   host_->menuBar()->show();
   UpdateCommandStates();
-  return true;
+}
+
+MenuBar* FrameWindow::Menu() {
+  BuildPendingMenu();
+  return menu_.get();
 }
 
 void FrameWindow::RemoveMenu() {
+  pendingMenu_ = nullptr;
   menu_.reset();
   host_->menuBar()->clear();
   host_->menuBar()->hide();
 }
 
 void FrameWindow::CheckMenuItem(int id, bool on) {
+  BuildPendingMenu();
   if (menu_) menu_->CheckItem(id, on);
 }
 
 void FrameWindow::EnableMenuItem(int id, bool on) {
+  BuildPendingMenu();
   if (menu_) menu_->EnableItem(id, on);
 }
 
-bool FrameWindow::IsMenuItemChecked(int id) const { return menu_ && menu_->IsItemChecked(id); }
-bool FrameWindow::IsMenuItemEnabled(int id) const { return menu_ && menu_->IsItemEnabled(id); }
+bool FrameWindow::IsMenuItemChecked(int id) {
+  BuildPendingMenu();
+  return menu_ && menu_->IsItemChecked(id);
+}
+
+bool FrameWindow::IsMenuItemEnabled(int id) {
+  BuildPendingMenu();
+  return menu_ && menu_->IsItemEnabled(id);
+}
 
 void FrameWindow::EnableMenuPopup(int position, bool on) {
+  BuildPendingMenu();
   if (menu_) menu_->EnablePopup(position, on);
 }
 

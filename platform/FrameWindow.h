@@ -34,16 +34,17 @@ class FrameWindow : public Window {
   // Creates the client window first, then this frame.
   bool Create() override;
 
-  // Builds the menu bar from the named menu resource; false (and no menu)
-  // when it is missing.
+  // Sets the menu bar from the named menu resource; false (and no menu)
+  // when it is missing. The bar is built when the frame is created or its
+  // menu is first used.
   bool AssignMenu(const std::string& name);
   void RemoveMenu();
-  MenuBar* Menu() const { return menu_.get(); }
+  MenuBar* Menu();
 
   void CheckMenuItem(int id, bool on);
   void EnableMenuItem(int id, bool on);
-  bool IsMenuItemChecked(int id) const;
-  bool IsMenuItemEnabled(int id) const;
+  bool IsMenuItemChecked(int id);
+  bool IsMenuItemEnabled(int id);
   void EnableMenuPopup(int position, bool on);
   void DrawMenuBar() {}  // Qt redraws the bar by itself
 
@@ -63,8 +64,10 @@ class FrameWindow : public Window {
 
  private:
   void CmExit();
+  void BuildPendingMenu();
 
   std::unique_ptr<MenuBar> menu_;
+  const MenuResource* pendingMenu_ = nullptr;
   WindowRef<Window> clientWindow_;  // one of the children
 };
 

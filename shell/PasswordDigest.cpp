@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
 #include <charconv>
@@ -58,10 +58,36 @@ bool ParseDigest(const std::string& stored, DigestParts& parts) {
   return DecodeBase64(salt, PasswordSaltBytes, parts.salt) && DecodeBase64(key, PasswordKeyBytes, parts.key);
 }
 
+// PBKDF2 with HMAC-SHA-256 (RFC 8018): block i of the key is
+// U1 ^ U2 ^ ... ^ Uc with U1 = HMAC(P, S || INT(i)), Uj = HMAC(P, Uj-1).
+QByteArray Pbkdf2Sha256(const QByteArray& secret, const QByteArray& salt, int iterations, int keyBytes) {
+  QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, secret);
+  QByteArray key;
+  for (quint32 block = 1; key.size() < keyBytes; ++block) {
+    const char index[4] = {static_cast<char>(block >> 24), static_cast<char>(block >> 16),
+                           static_cast<char>(block >> 8), static_cast<char>(block)};
+    hmac.reset();
+    hmac.addData(salt);
+    hmac.addData(index, sizeof index);
+    QByteArray u = hmac.result();
+    QByteArray t = u;
+    for (int j = 1; j < iterations; ++j) {
+      hmac.reset();
+      hmac.addData(u);
+      u = hmac.result();
+      for (qsizetype k = 0; k < t.size(); ++k) t[k] = static_cast<char>(t[k] ^ u[k]);
+    }
+    key.append(t);
+    WipeBytes(u);
+    WipeBytes(t);
+  }
+  key.truncate(keyBytes);
+  return key;
+}
+
 QByteArray DeriveKey(const QString& password, const QByteArray& salt, int iterations) {
   QByteArray secret = password.toUtf8();
-  QByteArray key =
-      QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, secret, salt, iterations, PasswordKeyBytes);
+  QByteArray key = Pbkdf2Sha256(secret, salt, iterations, PasswordKeyBytes);
   WipeBytes(secret);
   return key;
 }

@@ -44,6 +44,20 @@ TEST(PasswordDigest, VerifiesOnlyTheRightPassword) {
   EXPECT_FALSE(VerifyPassword(QString(), digest));
 }
 
+// Digests written by earlier versions, and by any other PBKDF2-HMAC-SHA-256,
+// keep verifying: the keys below come from an independent implementation.
+TEST(PasswordDigest, DigestsOfOtherImplementationsVerify) {
+  const QString password = QStringLiteral("Contraseña");
+  for (const std::string digest :
+       {"$pbkdf2-sha256$1$AAECAwQFBgcICQoLDA0ODw$p6Cp3nO5IMYqM5dWJmiyyFGlEgPdw3fIsE8vrN32Lfg",
+        "$pbkdf2-sha256$4096$AAECAwQFBgcICQoLDA0ODw$emzAAq7CNQx9H1Dm+YrEdkR0gAoR+AdJNAQ6Se9k8cc"}) {
+    EXPECT_TRUE(VerifyPassword(password, digest)) << digest;
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("Contrasena"), digest)) << digest;
+  }
+  EXPECT_TRUE(
+      VerifyPassword(QString(), "$pbkdf2-sha256$2$MDEyMzQ1Njc4OWFiY2RlZg$e/OveNLJFLv1WmvW3EUUFeOxB91ggTmzcArmFKZcW4k"));
+}
+
 TEST(PasswordDigest, SaltMakesEachDigestDifferent) {
   EXPECT_NE(MakePasswordDigest(QStringLiteral("x")), MakePasswordDigest(QStringLiteral("x")));
 }
