@@ -256,7 +256,7 @@ void TDom2Win::MakeDefaultDomain() {
 void TDom2Win::NewFile() {
   ClearDocument();
   MappingIndex = -1;
-  MappingSetting = 0;
+  SetMappingSetting(0);
   MakeDefaultDomain();
   BuildFileName();
   UpdateMenuChecks(true);
@@ -364,7 +364,8 @@ void TDom2Win::AfterLoad() {
   range->AttachDomain(this);
   range->MappingIndex = MappingIndex;
   if (FileVersion >= kRangeViewVersion) {
-    range->View().SetCentre({MappingValues[0], MappingValues[1]}, MappingValues[2] > 0 ? MappingValues[2] : 5.0L);
+    range->View().SetCentre({MappingValues()[0], MappingValues()[1]},
+                            MappingValues()[2] > 0 ? MappingValues()[2] : 5.0L);
   }
   if (FileVersion >= kLabelsVersion && LastUsed >= 0) {
     SetRangeSize(ClipRangeSize(gridrec::RangeWidth(Example(0))), ClipRangeSize(gridrec::RangeHeight(Example(0))));
@@ -401,7 +402,8 @@ void TDom2Win::StoreRangeSettings() {
   gridrec::AxisNamesShown(r0) = range->Axes().NamesShown() ? 1 : 0;
   gridrec::SetScaleBits(r0, range->Labels().ScaleBits());
   gridrec::View(r0) = {range->View().Centre().x, range->View().Centre().y, range->View().HalfWidth().x};
-  gridrec::TicksAndZoom(r0) = {range->Axes().TickInterval().x, range->Axes().TickInterval().y, range->Steps().ZoomFactor()};
+  gridrec::TicksAndZoom(r0) = {range->Axes().TickInterval().x, range->Axes().TickInterval().y,
+                               range->Steps().ZoomFactor()};
   gridrec::ScrollStep(r0) = range->Steps().ScrollStep();
   // The view's height beside its centre and width, so that a fitted view,
   // whose proportions are those of the grid's image, comes back as it was.
@@ -426,9 +428,7 @@ void TDom2Win::StoreRangeSettings() {
 
 namespace {
 // A stored positive real replaces the setting; a zero or damaged one leaves it.
-void TakePositive(long double stored, long double& setting) {
-  if (std::isfinite(stored) && stored > 0) setting = stored;
-}
+bool IsPositive(long double stored) { return std::isfinite(stored) && stored > 0; }
 }  // namespace
 
 void TDom2Win::LoadRangeSettings() {
@@ -438,7 +438,8 @@ void TDom2Win::LoadRangeSettings() {
   ExmpRec& r1 = Example(1);
   range->Axes().SetKind(gridrec::AxesKind(r0));
   range->Grid().SetStyle(gridrec::GridStyle(r0));
-  range->Axes().SetMaxTickCount(gridrec::MaxTickCount(r0) > 0 ? gridrec::MaxTickCount(r0) : range->Axes().MaxTickCount());
+  range->Axes().SetMaxTickCount(gridrec::MaxTickCount(r0) > 0 ? gridrec::MaxTickCount(r0)
+                                                              : range->Axes().MaxTickCount());
   range->Labels().SetPiChar(gridrec::PiChar(r0));
   range->Axes().SetPenWidth(static_cast<std::int16_t>(gridrec::AxesPenWidth(r0)));
   range->Axes().SetPrintWidth(static_cast<std::int16_t>(gridrec::AxesPrintWidth(r0)));
@@ -448,10 +449,11 @@ void TDom2Win::LoadRangeSettings() {
   range->Axes().SetSolidArrows(gridrec::SolidArrows(r0) != 0);
   range->Axes().SetNamesShown(gridrec::AxisNamesShown(r0) != 0);
   range->Labels().SetScaleBits(gridrec::ScaleBits(r0));
-  TakePositive(gridrec::TicksAndZoom(r0).x, range->Axes().TickInterval().x);
-  TakePositive(gridrec::TicksAndZoom(r0).y, range->Axes().TickInterval().y);
-  TakePositive(gridrec::TicksAndZoom(r0).z, range->Steps().ZoomFactor());
-  TakePositive(gridrec::ScrollStep(r0), range->Steps().ScrollStep());
+  const LdPoint3 ticksAndZoom = gridrec::TicksAndZoom(r0);
+  if (IsPositive(ticksAndZoom.x)) range->Axes().SetTickInterval({ticksAndZoom.x, range->Axes().TickInterval().y});
+  if (IsPositive(ticksAndZoom.y)) range->Axes().SetTickInterval({range->Axes().TickInterval().x, ticksAndZoom.y});
+  if (IsPositive(ticksAndZoom.z)) range->Steps().SetZoomFactor(ticksAndZoom.z);
+  if (IsPositive(gridrec::ScrollStep(r0))) range->Steps().SetScrollStep(gridrec::ScrollStep(r0));
   // Files without the height (it is zero there) keep the view's own aspect.
   if (const long double hy = gridrec::HalfHeight(r0); std::isfinite(hy) && hy > 0)
     range->View().SetBox({range->View().Centre(), {range->View().HalfWidth().x, hy}, true});

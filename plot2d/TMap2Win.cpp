@@ -67,12 +67,12 @@ void TMap2Win::Destroy() {
 }
 
 void TMap2Win::SetViewCentre(long double cx, long double cy, long double hx) {
-  if (TPlot11Win* d = Domain()) d->MappingSetting = 1;
+  if (TPlot11Win* d = Domain()) d->SetMappingSetting(1);
   TPlotEWin::SetViewCentre(cx, cy, hx);
 }
 
 void TMap2Win::SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) {
-  if (TPlot11Win* d = Domain()) d->MappingSetting = 1;
+  if (TPlot11Win* d = Domain()) d->SetMappingSetting(1);
   TPlotEWin::SetViewLimits(cx, cy, hx, hy, freeAspect);
 }
 
@@ -80,7 +80,7 @@ void TMap2Win::SetupView() {
   TPlotEWin::SetupView();
   if (!isRangeWindow_ || domainWindow_ == nullptr) return;
   TPlot11Win& d = *Domain();
-  d.MappingValues = {View().Centre().x, View().Centre().y, View().HalfWidth().x};
+  d.SetMappingValues({View().Centre().x, View().Centre().y, View().HalfWidth().x});
 }
 
 // ---------------------------------------------------------------- range view
@@ -94,7 +94,7 @@ bool TMap2Win::ComputeImages() {
     const ExmpRec& r0 = Example(0);
     const ExmpRec& r1 = Example(1);
     LdRect box{r0.sweepFrom, r0.sweepTo, r0.domainLow.x, r0.domainHigh.x};
-    if (domain->MappingSetting == 1) box = domain->View().Limits();
+    if (domain->MappingSetting() == 1) box = domain->View().Limits();
     SaveVariables();
     fit =
         mapping::FitGridImage(box, std::abs(static_cast<int>(r0.sweepSteps)), std::abs(static_cast<int>(r1.sweepSteps)),
@@ -108,7 +108,7 @@ bool TMap2Win::ComputeImages() {
 }
 
 void TMap2Win::CmFillRange() {
-  if (TPlot11Win* d = Domain(); d != nullptr && isRangeWindow_) d->MappingSetting = 0;
+  if (TPlot11Win* d = Domain(); d != nullptr && isRangeWindow_) d->SetMappingSetting(0);
   ComputeImages();
   RepaintImage(1);
 }

@@ -91,7 +91,7 @@ void TPlotCWin::ClearDocument() {
   ClearEquationCaptions();
   ClearUserFunctions();
   LastUsed = -1;
-  CurrentIvpRecord = {-1, -1, -1};
+  SetCurrentIvpRecord({-1, -1, -1});
   mouseDataRecord_ = -1;
   CloseToolDialogs(true);
   View().Reset();
@@ -107,7 +107,7 @@ void TPlotCWin::ClearDocument() {
 
 void TPlotCWin::AfterLoad() {
   TPlotBWin::AfterLoad();
-  RegionDisplayMode = CarriedSettings[plotdoc::WordCentroidMode];
+  RegionDisplayMode = CarriedSettings()[plotdoc::WordCentroidMode];
   if (Mode == curve::kPolynomialEditMode && editedPolynomial_ < 0) Mode = kMouseCoordinates;
 }
 

@@ -97,8 +97,8 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   // 4. Riemann strips, as the dialog's boxes and fields read now.
   if (TRiemDlg* riemann = riemannDialog_.get(); TComboDlg::IsOpen(riemann) && riemann->ReadFields() == 0 &&
                                                 Integration.riemannOptions >= kRiemannOverlayBit &&
-                                                IsValidIndex(riemann->ChosenRecord))
-    RiemannOverlay(dc, riemann->ChosenRecord, riemann->Mode() == 2 ? riemann->ChosenRecord2 : -1);
+                                                IsValidIndex(riemann->ChosenRecord()))
+    RiemannOverlay(dc, riemann->ChosenRecord(), riemann->Mode() == 2 ? riemann->ChosenRecord2() : -1);
 
   // 5. The arc that generates a surface of revolution; 6. the tool
   // markers; 7. the pen released; 8. the trace's secant and tangent.
@@ -114,14 +114,14 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
 // The arc that generates a surface of revolution, in a pen two wider.
 void TPlotCWin::DrawRevolutionArc(platform::Dc& dc) {
   if (TSurfDlg* surface = surfaceDialog_.get();
-      TComboDlg::IsOpen(surface) && IsValidIndex(surface->ChosenRecord) && surface->ReadBounds() == 0) {
-    ExmpRec& r = Example(surface->ChosenRecord);
+      TComboDlg::IsOpen(surface) && IsValidIndex(surface->ChosenRecord()) && surface->ReadBounds() == 0) {
+    ExmpRec& r = Example(surface->ChosenRecord());
     const LdPoint2 low = r.domainLow, high = r.domainHigh;
     const std::uint16_t width = r.pen.b;
-    r.domainLow.x = Surface.arcStart;
-    r.domainHigh.x = Surface.arcEnd;
+    r.domainLow.x = Surface().arcStart;
+    r.domainHigh.x = Surface().arcEnd;
     r.pen.b = static_cast<std::uint16_t>(width + 2);
-    plot2d::DrawFunctionCurve(*this, dc, surface->ChosenRecord, RenderFlags());
+    plot2d::DrawFunctionCurve(*this, dc, surface->ChosenRecord(), RenderFlags());
     r.domainLow = low;
     r.domainHigh = high;
     r.pen.b = width;
@@ -132,17 +132,17 @@ void TPlotCWin::DrawRevolutionArc(platform::Dc& dc) {
 // start points, then the trace's secant and tangent.
 void TPlotCWin::DrawToolMarkers(platform::Dc& dc) {
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kMarkerColourSlot], 1), 0));
-  if (TComboDlg::IsOpen(zeroDialog_.get()) && zeroDialog_->ZeroValid)
-    DrawToolMarker(dc, {zeroDialog_->Search.x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
-  if (TComboDlg::IsOpen(extremesDialog_.get()) && extremesDialog_->Found)
-    DrawToolMarker(dc, {extremesDialog_->Search.x, extremesDialog_->Search.y}, kExtremeMarker.shape,
+  if (TComboDlg::IsOpen(zeroDialog_.get()) && zeroDialog_->ZeroValid())
+    DrawToolMarker(dc, {zeroDialog_->Search().x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
+  if (TComboDlg::IsOpen(extremesDialog_.get()) && extremesDialog_->Found())
+    DrawToolMarker(dc, {extremesDialog_->Search().x, extremesDialog_->Search().y}, kExtremeMarker.shape,
                    kExtremeMarker.size, kExtremeMarker.exportSize);
   TraceMarks trace;
   const bool traceOpen = overlay_.trace && overlay_.trace(trace);
   if (traceOpen && trace.showPoint)
     DrawToolMarker(dc, trace.point, kTraceMarker.shape, kTraceMarker.size, kTraceMarker.exportSize);
-  if (TComboDlg::IsOpen(intersectionDialog_.get()) && intersectionDialog_->Search.resultCode == 1)
-    DrawToolMarker(dc, {intersectionDialog_->Search.x, intersectionDialog_->Search.y}, kIntersectionMarker.shape,
+  if (TComboDlg::IsOpen(intersectionDialog_.get()) && intersectionDialog_->Search().resultCode == 1)
+    DrawToolMarker(dc, {intersectionDialog_->Search().x, intersectionDialog_->Search().y}, kIntersectionMarker.shape,
                    kIntersectionMarker.size, kIntersectionMarker.exportSize);
   LdPoint2 start{};
   if (overlay_.ivpSystem && overlay_.ivpSystem(start))
@@ -203,7 +203,8 @@ void TPlotCWin::DrawTraceLines(platform::Dc& dc, bool tangent, const TraceMarks&
   const LdPoint2 end{p.x + d.x, p.y + d.y};
   bool drawn = false;
   if (parametric && PointInView(end)) {
-    DrawArrow(dc, p, end, GridLineStyle{colour, static_cast<std::int16_t>(width), 0}, 2 * Metrics().ArrowLength(), Axes().SolidArrows());
+    DrawArrow(dc, p, end, GridLineStyle{colour, static_cast<std::int16_t>(width), 0}, 2 * Metrics().ArrowLength(),
+              Axes().SolidArrows());
     drawn = true;
   }
   if (!drawn && std::fabs(d.x) + std::fabs(d.y) > kTiny) {
@@ -248,8 +249,8 @@ void TPlotCWin::DrawTrajectoryTracePoint(platform::Dc& dc, const TrajectoryMarks
   const LdPoint2 end{s.point.x + s.velocity.x, s.point.y + s.velocity.y};
   DrawOverlayLine(dc, s.point, end, colour, width, s.lineStyle);
   if (PointInView(end))
-    DrawArrow(dc, s.point, end, GridLineStyle{colour, static_cast<std::int16_t>(width), s.lineStyle}, 2 * Metrics().ArrowLength(),
-              Axes().SolidArrows());
+    DrawArrow(dc, s.point, end, GridLineStyle{colour, static_cast<std::int16_t>(width), s.lineStyle},
+              2 * Metrics().ArrowLength(), Axes().SolidArrows());
   dc.SelectBrush(oldBrush);
   dc.SelectPen(old);
 }

@@ -98,8 +98,8 @@ void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(La
 
 void TPlotCWin::CeIvpRecord(platform::CommandEnabler& ce) {
   const int k = ce.Id() - kCmIvp10;
-  ce.Enable(k >= 0 && k < static_cast<int>(CurrentIvpRecord.size()) &&
-            CurrentIvpRecord[static_cast<std::size_t>(k)] >= 0);
+  ce.Enable(k >= 0 && k < static_cast<int>(CurrentIvpRecord().size()) &&
+            CurrentIvpRecord()[static_cast<std::size_t>(k)] >= 0);
 }
 
 void TPlotCWin::CeTrajectoryMode(platform::CommandEnabler& ce) { ce.Enable(GetIvpDialogRecord() >= 0); }
@@ -118,8 +118,8 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   RefreshIntegralDialogs();
   RefreshConstructDialogs();
   if (traceDialog_) traceDialog_->RefillCombo();
-  CurrentIvpRecord = {FindItemOfKind(*this, {kind::Trajectory}), FindItemOfKind(*this, {kind::SlopeField}),
-                      FindItemOfKind(*this, {kind::Recursion})};
+  SetCurrentIvpRecord({FindItemOfKind(*this, {kind::Trajectory}), FindItemOfKind(*this, {kind::SlopeField}),
+                       FindItemOfKind(*this, {kind::Recursion})});
   // The initial-value dialogs follow their records.
   for (int k = 0; k < 3; ++k)
     if (TIvpDlg* d = IvpDialog(k)) {
@@ -148,9 +148,11 @@ void TPlotCWin::RemapToolChoices(const std::vector<std::int16_t>& map) {
   RemapConstructChoices(map);
   for (int k = 0; k < 3; ++k)
     if (TIvpDlg* d = IvpDialog(k)) d->RemapChoices(map);
-  for (std::int16_t& r : CurrentIvpRecord)
-    r = r >= 0 && static_cast<std::size_t>(r) < map.size() ? map[static_cast<std::size_t>(r)]
-                                                           : static_cast<std::int16_t>(-1);
+  for (std::size_t k = 0; k < CurrentIvpRecord().size(); ++k) {
+    const std::int16_t r = CurrentIvpRecord()[k];
+    SetCurrentIvpRecord(k, r >= 0 && static_cast<std::size_t>(r) < map.size() ? map[static_cast<std::size_t>(r)]
+                                                                              : static_cast<std::int16_t>(-1));
+  }
   if (traceDialog_) traceDialog_->RemapChoices(map);
 }
 

@@ -8,25 +8,26 @@
 
 bool TPlotCWin::ReadTraceMarks(TraceMarks& m) {
   const TTraceDlg* d = traceDialog_.get();
-  if (!TComboDlg::IsOpen(d) || !IsValidIndex(d->ChosenRecord)) return false;
-  m.showPoint = d->PointDefined;
-  m.point = {d->P.x, d->P.y};
-  m.kind = d->ChosenKind;
-  m.secants = d->SecantsChecked() && !d->BaseEqualsPoint;
+  if (!TComboDlg::IsOpen(d) || !IsValidIndex(d->ChosenRecord())) return false;
+  m.showPoint = d->Readout().PointDefined;
+  m.point = {d->Readout().P.x, d->Readout().P.y};
+  m.kind = d->ChosenKind();
+  m.secants = d->SecantsChecked() && !d->Readout().BaseEqualsPoint;
   m.tangents = d->TangentsChecked();
-  m.parametersAscending = d->tB < d->t;
-  m.secantPoint = {d->B.x, d->B.y};
-  m.secantDirection = {d->D.x, d->D.y};
+  m.parametersAscending = d->Readout().tB < d->Readout().t;
+  m.secantPoint = {d->Readout().B.x, d->Readout().B.y};
+  m.secantDirection = {d->Readout().D.x, d->Readout().D.y};
   // With secants the tangent is drawn at the base point.
-  m.tangentDirection = m.secants ? LdPoint2{d->BaseVelocity.x, d->BaseVelocity.y} : LdPoint2{d->V.x, d->V.y};
-  m.tangentValid = d->PointDefined && d->VelocityDefined;
-  m.tangentValidWithSecants = d->BaseVelocityDefined;
-  m.curvature = d->CurvatureDefined ? d->Curvature : 0.0L;
+  m.tangentDirection = m.secants ? LdPoint2{d->Readout().BaseVelocity.x, d->Readout().BaseVelocity.y}
+                                 : LdPoint2{d->Readout().V.x, d->Readout().V.y};
+  m.tangentValid = d->Readout().PointDefined && d->Readout().VelocityDefined;
+  m.tangentValidWithSecants = d->Readout().BaseVelocityDefined;
+  m.curvature = d->Readout().CurvatureDefined ? d->Readout().Curvature : 0.0L;
   m.display = d->DisplaySelection();
   // The plane's principal normal points where the acceleration bends the
   // curve; its side is all the osculating circle needs.
-  m.normal = d->Acceleration;
-  m.thickLines = ThickVectors;
+  m.normal = d->Readout().Acceleration;
+  m.thickLines = ThickVectors();
   m.clearText = [this] {
     if (traceDialog_) traceDialog_->ClearRateText();
   };
@@ -45,12 +46,12 @@ bool TPlotCWin::ReadIvpStart(int which, LdPoint2& start) {
 bool TPlotCWin::ReadTrajectoryMarks(TrajectoryMarks& m) {
   const auto* d = dynamic_cast<const TTraceTrajDlg*>(ToolDialog(ToolDialogSlot::TraceTrajectory));
   if (!TComboDlg::IsOpen(d) || d->ChosenStart() == nullptr) return false;
-  const ExmpRec& r = Example(d->ChosenRecord);
+  const ExmpRec& r = Example(d->ChosenRecord());
   m.colourSlot = static_cast<std::int16_t>(r.pen.a);
   m.lineStyle = static_cast<std::int16_t>(r.pen.c);
-  m.point = {d->p.x, d->p.y};
-  m.velocity = {d->V.x, d->V.y};
-  m.thickLines = ThickVectors;
+  m.point = {d->Readout().p.x, d->Readout().p.y};
+  m.velocity = {d->Readout().V.x, d->Readout().V.y};
+  m.thickLines = ThickVectors();
   return true;
 }
 

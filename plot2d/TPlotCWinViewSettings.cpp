@@ -39,6 +39,14 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
     slot, [](const TPlotCWin& w) { return AsSlot(w.field); },                                               \
         [](TPlotCWin& w, std::int32_t v) { w.field = FromSlot<std::remove_cvref_t<decltype(w.field)>>(v); } \
   }
+// A setting behind the world window's accessors; the arguments after the
+// setter (an axis) come before the value.
+#define KV_VIEW_ACCESSOR(slot, get, set, ...)                                                  \
+  ViewField {                                                                                  \
+    slot, [](const TPlotCWin& w) { return AsSlot(w.get); }, [](TPlotCWin& w, std::int32_t v) { \
+      w.set(__VA_ARGS__ __VA_OPT__(, ) FromSlot<std::remove_cvref_t<decltype(w.get)>>(v));     \
+    }                                                                                          \
+  }
   static const ViewField fields[] = {
       KV_VIEW_FIELD(S::FreehandPen, ThinPenWidth),
       KV_VIEW_ACCESSOR(S::AxesPrintWidth, Axes().PrintWidth(), Axes().SetPrintWidth),
@@ -68,6 +76,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_FIELD(S::MaxResolution, MaxResolution),
   };
 #undef KV_VIEW_FIELD
+#undef KV_VIEW_ACCESSOR
   return fields;
 }
 

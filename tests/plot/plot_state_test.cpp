@@ -33,7 +33,7 @@ TEST(AnimationStateSliders, StepCountDividesByAtLeastOne) {
     AnimationState a;
     a.SetSliderSteps(c.steps);
     EXPECT_EQ(a.SliderSteps(), c.steps) << "the stored count stays as set";
-    EXPECT_EQ(a.Animation().SliderStepCount(), c.divisor) << c.steps;
+    EXPECT_EQ(a.SliderStepCount(), c.divisor) << c.steps;
   }
 }
 

@@ -116,9 +116,9 @@ TEST(AnalysisCommands, AfterAMarkedPointADialogStillFollowsADelete) {
   ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
   DeleteExample(w, 0);
   ASSERT_TRUE(w.ZeroDialog());
-  EXPECT_EQ(d.ChosenRecord, 0);
-  EXPECT_EQ(w.Example(d.ChosenRecord).text[TextY], "x^2-1");
-  EXPECT_EQ(d.LastEntry, 0);  // the point record is not listed
+  EXPECT_EQ(d.ChosenRecord(), 0);
+  EXPECT_EQ(w.Example(d.ChosenRecord()).text[TextY], "x^2-1");
+  EXPECT_EQ(d.LastEntry(), 0);  // the point record is not listed
   ASSERT_TRUE(d.Press(TZeroDlg::kCmNext));
   EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(1.0L));
 }
@@ -163,7 +163,7 @@ TEST(AnalysisCommands, DialogsCloseWhenTheirKindsAreGone) {
   DeleteExample(w, 0);
   EXPECT_FALSE(w.ZeroDialog());
   ASSERT_TRUE(w.ExtremesDialog());
-  EXPECT_EQ(w.ExtremesDialog()->ChosenKind, kind::Parametric);
+  EXPECT_EQ(w.ExtremesDialog()->ChosenKind(), kind::Parametric);
   EXPECT_TRUE(w.IntersectionDialog());
   w.CloseToolDialogs(true);  // a new document
   EXPECT_FALSE(w.ExtremesDialog());

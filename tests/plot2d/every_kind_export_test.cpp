@@ -24,8 +24,8 @@ struct EveryKind : ::testing::Test {
     const int f = win.Add(kind::Explicit, {"", "cos(x)"}, -1, 2);
     win.Example(f).lockInterval = 1;
     win.Example(f).extra[5] = {2, -3, 0};  // a filled start dot, an open end dot
-    win.Example(f).extra[1].y = 3;      // an arrow at the end
-    win.Example(f).flags[11] = 1;       // its cobweb
+    win.Example(f).extra[1].y = 3;         // an arrow at the end
+    win.Example(f).flags[11] = 1;          // its cobweb
     exmp::WebSteps(win.Example(f)) = 6;
     win.Add(kind::Polar, {"", "", "2+cos(t)"}, 0, kTwoPi);
     const int p = win.Add(kind::Parametric, {"3cos(t)", "2sin(t)"}, 0, kTwoPi);
@@ -79,9 +79,8 @@ TEST_F(EveryKind, SvgRenders) {
   EXPECT_NE(svg.find("stroke-dasharray=\"4,4\""), std::string::npos) << "the dotted components";
   if (!kvtest::HaveTool("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
   QByteArray output;
-  EXPECT_EQ(kvtest::RunTool("rsvg-convert", {"-o", dir.filePath("picture.png"), dir.filePath("picture.svg")}, {},
-                            &output),
-            0)
+  EXPECT_EQ(
+      kvtest::RunTool("rsvg-convert", {"-o", dir.filePath("picture.png"), dir.filePath("picture.svg")}, {}, &output), 0)
       << output.toStdString();
 }
 

@@ -111,8 +111,8 @@ TEST(RiemannDialog, TheDifferenceModeKeepsItsPointOnBothCurves) {
   TRiemDlg& d = *w.RiemannDialog();
   EXPECT_EQ(d.Caption(), Cp("integración f - g"));
   EXPECT_TRUE(d.IsControlVisible(296));
-  EXPECT_EQ(d.ChosenRecord, f);
-  EXPECT_EQ(d.ChosenRecord2, g);
+  EXPECT_EQ(d.ChosenRecord(), f);
+  EXPECT_EQ(d.ChosenRecord2(), g);
   Type(d, "0", "1", "10");
   ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
   EXPECT_NEAR(w.Integration.sums[RuleSimpson], 1.0L / 6.0L, 1e-15L);
@@ -194,13 +194,13 @@ TEST(RiemannDialog, TheIndefiniteIntegralStartsAtALinkedLowerLimit) {
   Type(d, "2@A", "3", "10");
   ASSERT_TRUE(d.Press(TRiemDlg::kCmIndefinite));
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(d.LowerLink, 1);
+  EXPECT_EQ(d.LowerLink(), 1);
   EXPECT_EQ(w.Integration.riemannInterval.x, 2);
   EXPECT_EQ(w.GetVariable(1), 2);
   ASSERT_EQ(w.LastUsed, 1);
   EXPECT_EQ(w.Example(1).kind, kind::IntegralData);
   // The new curve is listed at once, the choice stays on the first curve.
-  EXPECT_EQ(d.ChosenRecord, 0);
+  EXPECT_EQ(d.ChosenRecord(), 0);
 }
 
 TEST(IntervalDialogs, ArcLengthOfALineKeepsItsPoint) {
@@ -418,20 +418,20 @@ TEST(SurfaceDialog, StoresTheBoundsAndTheAxisOnlyWhenAllRead) {
   d.SetText(TSurfDlg::kAngleLowEdit, "0");
   d.SetText(TSurfDlg::kAngleHighEdit, "10");
   ASSERT_TRUE(d.Press(TRevDlg::kCmYAxis));
-  EXPECT_EQ(w.Surface.axis[0], 0);  // "eje-y" alone changes the fields only
+  EXPECT_EQ(w.Surface().axis[0], 0);  // "eje-y" alone changes the fields only
   ASSERT_TRUE(d.Press(TSurfDlg::kCmViewSurface));
   // These tests make no 3D windows: there is nowhere to show it.
   EXPECT_EQ(Messages(), std::vector<std::string>{"no hay espacio"});
-  EXPECT_NEAR(w.Surface.angleHigh, 2 * kPi, 1e-15L);
+  EXPECT_NEAR(w.Surface().angleHigh, 2 * kPi, 1e-15L);
   EXPECT_EQ(d.GetText(TSurfDlg::kAngleHighEdit), "10");
-  EXPECT_EQ(w.Surface.axis, (std::array<long double, 3>{1, 0, 0}));
+  EXPECT_EQ(w.Surface().axis, (std::array<long double, 3>{1, 0, 0}));
 
   d.SetText(TSurfDlg::kArcEndEdit, "0");
   d.SetText(TSurfDlg::kAngleHighEdit, "3");
   ASSERT_TRUE(d.Press(TSurfDlg::kCmViewSurface));
   EXPECT_EQ(Messages(), std::vector<std::string>{"datos inconsistentes"});
-  EXPECT_EQ(w.Surface.arcEnd, 1);
-  EXPECT_NEAR(w.Surface.angleHigh, 2 * kPi, 1e-15L);
+  EXPECT_EQ(w.Surface().arcEnd, 1);
+  EXPECT_NEAR(w.Surface().angleHigh, 2 * kPi, 1e-15L);
 }
 
 TEST(LineIntegralDialog, OnceRoundTheUnitCircle) {
@@ -546,12 +546,12 @@ TEST(IntegrationDialogs, ChoicesFollowADeleteAndCloseWithTheirKinds) {
   ASSERT_TRUE(w.Command(kCmSectorArea));
   TRiemDlg& d = *w.RiemannDialog();
   d.UserSelect(295, {1});
-  ASSERT_EQ(d.ChosenRecord, f);
+  ASSERT_EQ(d.ChosenRecord(), f);
   w.SetMouseDataRecord(static_cast<std::int16_t>(f));
   w.DeleteItems({0});
   w.RemoveItemSymbols();
   ASSERT_TRUE(w.RiemannDialog());
-  EXPECT_EQ(d.ChosenRecord, f - 1);
+  EXPECT_EQ(d.ChosenRecord(), f - 1);
   EXPECT_EQ(w.MouseDataRecord(), f - 1);
   EXPECT_EQ(d.ComboSelIndex(295), 1);
   EXPECT_TRUE(w.SectorDialog());  // explicit curves are still there
@@ -584,19 +584,19 @@ TEST(IntegrationDialogs, DocumentsKeepTheRiemannDialog) {
   ASSERT_TRUE(w.RiemannDialog());
   EXPECT_EQ(w.RiemannDialog()->Mode(), 2);
   EXPECT_TRUE(w.RiemannDialog()->IsVisible());
-  EXPECT_EQ(w.RiemannDialog()->ChosenRecord, 0);
-  EXPECT_EQ(w.RiemannDialog()->ChosenRecord2, 1);
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord(), 0);
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord2(), 1);
 
   // A hidden dialog in mode 1 comes back hidden.
   w.RestoreRiemannDialog(2, -1, 1);
   EXPECT_EQ(w.RiemannDialog()->Mode(), 1);
   EXPECT_FALSE(w.RiemannDialog()->IsVisible());
-  EXPECT_EQ(w.RiemannDialog()->ChosenRecord, 2);
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord(), 2);
   EXPECT_EQ(w.GetRiemannDialogState(), (std::array<std::int16_t, 3>{2, -1, 1}));
 
   // Records a file names wrongly leave the dialog on its own choice.
   w.RestoreRiemannDialog(40, -7, 6);
-  EXPECT_EQ(w.RiemannDialog()->ChosenRecord, 2);
+  EXPECT_EQ(w.RiemannDialog()->ChosenRecord(), 2);
   EXPECT_TRUE(w.RiemannDialog()->IsVisible());
   Plot2DWin empty;
   empty.RestoreRiemannDialog(0, 1, 6);

@@ -59,7 +59,7 @@ struct OverlayLayer : ::testing::Test {
 TEST_F(OverlayLayer, AZeroIsMarkedWhileItsDialogShows) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   ASSERT_TRUE(w.Command(kCmZeros));
-  ASSERT_TRUE(w.ZeroDialog()->ZeroValid);
+  ASSERT_TRUE(w.ZeroDialog()->ZeroValid());
   const auto marks = Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1)));
   EXPECT_FALSE(marks.empty());
   EXPECT_EQ(marks, MarkerAlone(w, {-1, 0}, 11, 5));
@@ -72,14 +72,14 @@ TEST_F(OverlayLayer, ExtremesAndIntersectionsHaveTheirOwnMarkers) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   w.Add(kind::Explicit, {"", "x+1"});
   ASSERT_TRUE(w.Command(kCmExtremes));
-  ASSERT_TRUE(w.ExtremesDialog()->Found);
-  const LdPoint2 extreme{w.ExtremesDialog()->Search.x, w.ExtremesDialog()->Search.y};
+  ASSERT_TRUE(w.ExtremesDialog()->Found());
+  const LdPoint2 extreme{w.ExtremesDialog()->Search().x, w.ExtremesDialog()->Search().y};
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, extreme, 8, 7));
   ASSERT_TRUE(w.ExtremesDialog()->Press(2));
 
   ASSERT_TRUE(w.Command(kCmIntersection));
-  ASSERT_EQ(w.IntersectionDialog()->Search.resultCode, 1);
-  const LdPoint2 meet{w.IntersectionDialog()->Search.x, w.IntersectionDialog()->Search.y};
+  ASSERT_EQ(w.IntersectionDialog()->Search().resultCode, 1);
+  const LdPoint2 meet{w.IntersectionDialog()->Search().x, w.IntersectionDialog()->Search().y};
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, meet, 9, 7));
 }
 
@@ -87,7 +87,7 @@ TEST_F(OverlayLayer, TheIntersectionMarkerIsDrawnLargerInSvg) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   w.Add(kind::Explicit, {"", "x+1"});
   ASSERT_TRUE(w.Command(kCmIntersection));
-  ASSERT_EQ(w.IntersectionDialog()->Search.resultCode, 1);
+  ASSERT_EQ(w.IntersectionDialog()->Search().resultCode, 1);
   QTemporaryDir dir;
   const std::string path = dir.filePath("i.svg").toStdString();
   {

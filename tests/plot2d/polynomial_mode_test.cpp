@@ -61,7 +61,7 @@ TEST_F(PolynomialMode, TheNewPolynomialIsTheParabolaThroughThreePoints) {
   EXPECT_EQ(w.EditedPolynomial(), 0);
   EXPECT_EQ(w.Title(), platform::LoadString(203));
   EXPECT_TRUE(w.IsCommandEnabled(kCmPolynomialEquation));
-  EXPECT_TRUE(w.EditingEquation);  // the inventory waits for the mode's end
+  EXPECT_TRUE(w.EditingEquation());  // the inventory waits for the mode's end
 }
 
 TEST_F(PolynomialMode, TheSolverInterpolatesOrKeepsTheTable) {
@@ -243,7 +243,7 @@ TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
   ASSERT_TRUE(w.Command(kCmEndPolynomial));
   EXPECT_EQ(w.Mode, TPlotCWin::kMouseCoordinates);
   EXPECT_EQ(w.EditedPolynomial(), -1);
-  EXPECT_FALSE(w.EditingEquation);
+  EXPECT_FALSE(w.EditingEquation());
   EXPECT_FALSE(w.IsCommandEnabled(kCmPolynomialEquation));
   // A and C no longer matter: the tree holds the numbers.
   w.SetVariable(1, 100);
@@ -256,7 +256,7 @@ TEST_F(PolynomialMode, ANewDocumentLeavesTheMode) {
   w.ClearDocument();
   EXPECT_EQ(w.EditedPolynomial(), -1);
   EXPECT_EQ(w.Mode, TPlotCWin::kMouseCoordinates);
-  EXPECT_FALSE(w.EditingEquation);
+  EXPECT_FALSE(w.EditingEquation());
   EXPECT_NE(w.Title(), platform::LoadString(203));
 }
 
