@@ -68,7 +68,7 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
     // The arrowheads go where the whole segment ends, not its visible piece.
     LdPoint2 a = p1, b = p2;
     if (MappingActive(win)) {
-      DrawMappedSegment(win, dc, p1, p2, pen.code, pen.style);
+      DrawMappedSegment(win, dc, p1, p2, pen.Code(), pen.Style());
     } else if (TPlotWin::ClipSegmentToBox(view.xmin, view.xmax, view.ymin, view.ymax, a, b, false)) {
       DrawWorldSegment(win, dc, a, b);
       SetBounds(r, a, b);
@@ -76,7 +76,7 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
       const int mode = curve::ArrowMode(r);
       if (mode > 0) {
         if (!win.Printing) curve::ArrowSize(r) = (curve::ArrowSetting(r) + 10) * win.View().UnitsPerPixel().x;
-        const GridLineStyle line{pen.colour, pen.width, pen.style};
+        const GridLineStyle line{pen.Colour(), pen.Width(), pen.Style()};
         if ((mode == 2 || mode == 3) && win.PointInView(p2)) win.DrawArrow(dc, p1, p2, line, curve::ArrowSize(r), true);
         if ((mode == 1 || mode == 3) && win.PointInView(p1)) win.DrawArrow(dc, p2, p1, line, curve::ArrowSize(r), true);
       }
@@ -125,7 +125,7 @@ std::uint16_t DrawLine(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Dr
       }
     }
     if (mapping && curve::LineVisible(r) != 0)
-      DrawMappedSegment(win, dc, curve::ClippedStart(r), curve::ClippedEnd(r), pen.code, pen.style);
+      DrawMappedSegment(win, dc, curve::ClippedStart(r), curve::ClippedEnd(r), pen.Code(), pen.Style());
     key = EndMember(win, dc, r, family, flags, true);
   }
   return key;

@@ -89,7 +89,7 @@ std::uint16_t DrawIndefiniteIntegral(TPlotWin& win, platform::Dc& dc, std::int16
     const long double x0 = letter > 0 && letter <= kLastLetter ? win.GetVariable(letter) : exmp::IntegralStart(r);
     for (int pass = 0; pass < 2 && key == 0; ++pass) {
       const long double step = pass == 0 ? h : -h;
-      Stroke stroke = SampledStroke(win, dc, pen.colour, pen.width, flags.connectPoints);
+      Stroke stroke = SampledStroke(win, dc, pen.Colour(), pen.Width(), flags.connectPoints);
       long double x = x0;
       long double y = 0;
       long double fp = EvalOrZero(win, f, x);
@@ -122,7 +122,7 @@ std::uint16_t DrawIndefiniteIntegral(TPlotWin& win, platform::Dc& dc, std::int16
       if (key == kStop) break;
       if (marks && reachedEnd && steps > 0) {
         const int mark = MarkNumber(pass == 0 ? curve::EndDot(r) : curve::StartDot(r));
-        DrawEndMarker(win, dc, previous, mark, pen.code, pen.style, pen.brush);
+        DrawEndMarker(win, dc, previous, mark, pen.Code(), pen.Style(), pen.Brush());
       }
     }
     if (key == 0) key = EndMember(win, dc, r, family, flags, true);
@@ -183,7 +183,7 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
       const long double target = pass == 0 ? r.domainHigh.x : r.domainLow.x;
       const std::int64_t n = CycloidSteps(ppu, target - start, static_cast<std::int16_t>(r.density));
       const long double dT = n > 0 ? (target - start) / n : 0;
-      Stroke stroke = SampledStroke(win, dc, pen.colour, pen.width, flags.connectPoints);
+      Stroke stroke = SampledStroke(win, dc, pen.Colour(), pen.Width(), flags.connectPoints);
       CycloidRun run;
       long double T = start;
       win.SetVariable(VarTable::SlotT, T);
@@ -292,8 +292,8 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
       if (chain.Held(j) < static_cast<int>(evaluated.size())) continue;
       LdPoint2 d = field ? LdPoint2{1, chain.Value(0, j)} : LdPoint2{chain.Value(0, j), chain.Value(1, j)};
       if (field && !d.Normalize()) continue;
-      DrawSlopeDirection(win, dc, r, {xs[static_cast<std::size_t>(j)], ys[static_cast<std::size_t>(j)]}, d, pen.code,
-                         pen.style, flags);
+      DrawSlopeDirection(win, dc, r, {xs[static_cast<std::size_t>(j)], ys[static_cast<std::size_t>(j)]}, d, pen.Code(),
+                         pen.Style(), flags);
     }
     if (MayPoll(flags)) key = static_cast<std::uint16_t>(win.KeyPressed());
   }

@@ -44,8 +44,9 @@ std::uint16_t TPlotRWin::DrawToolOverlays(platform::Dc& dc) {
   {
     SelectedPen pen(*this, dc, ColorSlot[kCursorChoice], 0, 0);
     if (auto* points = Showing<TIntCSDlg>(Tool3Dialog(Tool3::CurveSurface)); points != nullptr && points->HasPoint())
-      DrawPointMark3(dc, points->Point(), kPointShape, kPointHalfSize, pen.colour);
-    if (trace != nullptr && trace->Readout().PointDefined) DrawPointMark3(dc, trace->Readout().P, kPointShape, kPointHalfSize, pen.colour);
+      DrawPointMark3(dc, points->Point(), kPointShape, kPointHalfSize, pen.Colour());
+    if (trace != nullptr && trace->Readout().PointDefined)
+      DrawPointMark3(dc, trace->Readout().P, kPointShape, kPointHalfSize, pen.Colour());
   }
   if (trace != nullptr && trace->Readout().PointDefined) DrawTraceVectors(dc, *trace);
   if (auto* trajectory = dynamic_cast<TTraceTrajDlg*>(ToolDialog(ToolDialogSlot::TraceTrajectory));
@@ -61,7 +62,7 @@ void TPlotRWin::DrawTrajectoryVector(platform::Dc& dc, const TTraceTrajDlg& traj
   const LdPoint3 p = trajectory.Readout().p;
   const LdPoint3 end = Plus(p, trajectory.Readout().V);
   if (!IsHiddenBySurfaces(p))
-    DrawPointMark3(dc, p, kSecondPointShape, static_cast<int>(MarkerPixelSize(dc, kSecondPointSize)), pen.colour);
+    DrawPointMark3(dc, p, kSecondPointShape, static_cast<int>(MarkerPixelSize(dc, kSecondPointSize)), pen.Colour());
   // The hidden parts of the vector are left out; its head only where seen.
   DrawSegment3(dc, p, end, false, false, kVectorPieces);
   LdPoint2 from{};
@@ -69,7 +70,8 @@ void TPlotRWin::DrawTrajectoryVector(platform::Dc& dc, const TTraceTrajDlg& traj
   TransformPoint3(p, from);
   TransformPoint3(end, tip);
   if (IsHiddenBySurfaces(end) || !PointInView(tip)) return;
-  DrawClippedSegment3(dc, from, tip, Metrics().ArrowLength(), GridLineStyle{pen.colour, width, pen.style}, true, kHeadOnly);
+  DrawClippedSegment3(dc, from, tip, Metrics().ArrowLength(), GridLineStyle{pen.Colour(), width, pen.Style()}, true,
+                      kHeadOnly);
 }
 
 void TPlotRWin::DrawSliceOverlay(platform::Dc& dc, const TSliceDlg& slicer) {
@@ -106,7 +108,7 @@ void TPlotRWin::DrawTraceVectors(platform::Dc& dc, const TTraceDlg& trace) {
   const std::int16_t width = ThickVectors() ? 2 : 1;
   auto vectors = [&](int choice, auto&& draw) {
     SelectedPen pen(*this, dc, ColorSlot[choice], width, 0);
-    draw(GridLineStyle{pen.colour, width, 0});
+    draw(GridLineStyle{pen.Colour(), width, 0});
   };
   const bool secants = trace.SecantsChecked();
   if (secants) {
@@ -114,7 +116,8 @@ void TPlotRWin::DrawTraceVectors(platform::Dc& dc, const TTraceDlg& trace) {
       DrawPointMark3(dc, trace.Readout().B, kSecondPointShape, static_cast<int>(MarkerPixelSize(dc, kSecondPointSize)),
                      pen.colorIndex);
       // The average velocity from the earlier of the two points.
-      DrawVector3(dc, trace.Readout().t < trace.Readout().tB ? trace.Readout().P : trace.Readout().B, trace.Readout().D, pen);
+      DrawVector3(dc, trace.Readout().t < trace.Readout().tB ? trace.Readout().P : trace.Readout().B, trace.Readout().D,
+                  pen);
     });
   }
   if (trace.TangentsChecked() && trace.Readout().VelocityDefined) {
