@@ -28,7 +28,7 @@ KV_DEFINE_COMMANDS(TPlot1Win) = {
 };
 
 TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {
-  ReadSettingsFlag = !DefaultValues;
+  ReadSettingsFlag = !defaultValues_;
 }
 
 TPlot1Win::~TPlot1Win() {
@@ -40,7 +40,7 @@ void TPlot1Win::SetupWindow() { TPlot0Win::SetupWindow(); }
 
 void TPlot1Win::Destroy() {
   if (inventoryDialog_ && inventoryDialog_->IsCreated()) inventoryDialog_->DestroyWindow();
-  for (std::unique_ptr<TSlideDlg>& slider : SliderDialogs) {
+  for (std::unique_ptr<TSlideDlg>& slider : sliderDialogs_) {
     if (slider) slider->DestroyWindow();
     slider.reset();
   }
@@ -136,13 +136,13 @@ void TPlot1Win::CmInventory() {
 }
 
 void TPlot1Win::CmDefaultValues() {
-  DefaultValues = !DefaultValues;
+  defaultValues_ = !defaultValues_;
   UpdateMenuChecks(true);
 }
 
 void TPlot1Win::UpdateMenuChecks(bool redraw) {
-  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmDefaultValues, DefaultValues);
-  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmEvaluateParameters, EvaluateParameters);
+  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmDefaultValues, defaultValues_);
+  CheckMenuCommand(dynamic_cast<platform::FrameWindow*>(this), kCmEvaluateParameters, evaluateParameters_);
   TPlot0Win::UpdateMenuChecks(redraw);
 }
 
@@ -160,8 +160,8 @@ bool TPlot1Win::ExampleUsesLetter(std::int16_t i, std::int16_t letter) const {
 }
 
 std::int16_t TPlot1Win::SelectedParameter() {
-  const std::unique_ptr<TSlideDlg>& combined = SliderDialogs[TSlideDlg::kCombinedIndex];
-  if (!EvaluateParameters || !combined || !combined->IsCreated() || !combined->IsVisible()) return 0;
+  const std::unique_ptr<TSlideDlg>& combined = sliderDialogs_[TSlideDlg::kCombinedIndex];
+  if (!evaluateParameters_ || !combined || !combined->IsCreated() || !combined->IsVisible()) return 0;
   return combined->SlotIndex();
 }
 

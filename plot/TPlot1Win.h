@@ -184,7 +184,9 @@ class TPlot1Win : public TPlot0Win {
   void UpdateMenuChecks(bool redraw) override;
   void RemapItemReferences(const ItemMap& map) override;
 
-  bool DefaultValues = true;
+  // "&Valores predeterminados": new windows start from the defaults rather
+  // than the settings file.
+  bool DefaultValues() const { return defaultValues_; }
 
   // ---- parameters and sliders (TPlot1WinParams.cpp)
   // Opens the slider of parameter `index` (0 '@', 1..23 A..W, 24 the combined
@@ -192,9 +194,11 @@ class TPlot1Win : public TPlot0Win {
   void OpenSlider(int index);
   // One slider dialog per parameter (24: the combined one), made on first use
   // and kept, hidden when closed, until the window goes.
-  std::array<std::unique_ptr<TSlideDlg>, kSliderCount> SliderDialogs;
+  TSlideDlg* SliderDialog(int index) const {
+    return index >= 0 && index < kSliderCount ? sliderDialogs_[static_cast<std::size_t>(index)].get() : nullptr;
+  }
   // Whether duplicating an example freezes the combined slider's letter.
-  bool EvaluateParameters = false;
+  bool EvaluateParameters() const { return evaluateParameters_; }
 
  protected:
   void SetupWindow() override;
@@ -215,6 +219,9 @@ class TPlot1Win : public TPlot0Win {
   void CeTables(platform::CommandEnabler& ce);
 
  private:
+  bool defaultValues_ = true;
+  bool evaluateParameters_ = false;
+  std::array<std::unique_ptr<TSlideDlg>, kSliderCount> sliderDialogs_;
   // The table follows its example when examples move or go.
   void RemapTable(const ItemMap& map);
 

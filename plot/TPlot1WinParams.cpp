@@ -27,7 +27,7 @@ long double DecimalValue(const std::string& text) {
 
 void TPlot1Win::OpenSlider(int index) {
   if (index < 0 || index > TSlideDlg::kCombinedIndex) return;
-  std::unique_ptr<TSlideDlg>& slot = SliderDialogs[static_cast<std::size_t>(index)];
+  std::unique_ptr<TSlideDlg>& slot = sliderDialogs_[static_cast<std::size_t>(index)];
   if (!slot) {
     const char* name = index == TSlideDlg::kCombinedIndex ? "PARAMS" : (index < 1 ? "TPARAM" : "SPARAM");
     slot = std::make_unique<TSlideDlg>(*this, name, index);
@@ -42,14 +42,14 @@ void TPlot1Win::OpenSlider(int index) {
   // The combined slider and the single letters' take turns; '@' stays.
   if (index == TSlideDlg::kCombinedIndex) {
     for (int k = 1; k < TSlideDlg::kCombinedIndex; ++k)
-      if (SliderDialogs[static_cast<std::size_t>(k)]) SliderDialogs[static_cast<std::size_t>(k)]->HideDialog();
+      if (sliderDialogs_[static_cast<std::size_t>(k)]) sliderDialogs_[static_cast<std::size_t>(k)]->HideDialog();
   } else if (index > 0) {
-    if (TSlideDlg* combined = SliderDialogs[TSlideDlg::kCombinedIndex].get()) combined->HideDialog();
+    if (TSlideDlg* combined = sliderDialogs_[TSlideDlg::kCombinedIndex].get()) combined->HideDialog();
   }
 }
 
 void TPlot1Win::RefreshSliders() {
-  for (std::unique_ptr<TSlideDlg>& slider : SliderDialogs)
+  for (std::unique_ptr<TSlideDlg>& slider : sliderDialogs_)
     if (slider && slider->IsCreated()) slider->SetRange();
 }
 
@@ -58,7 +58,7 @@ void TPlot1Win::CmParameter(int id) { OpenSlider(id - kCmParameterFirst); }
 void TPlot1Win::CmParameters() { OpenSlider(TSlideDlg::kCombinedIndex); }
 
 void TPlot1Win::CmEvaluateParameters() {
-  EvaluateParameters = !EvaluateParameters;
+  evaluateParameters_ = !evaluateParameters_;
   UpdateMenuChecks(false);
 }
 

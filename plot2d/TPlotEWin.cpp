@@ -29,7 +29,7 @@ void TPlotEWin::CmDependentWindow() {
   dependent_ = dependent;
   dependent->OpenLast = false;
   dependent->NotebookFlag = true;
-  dependent->ReadSettingsFlag = !DefaultValues;  // "&Valores predeterminados" of this window
+  dependent->ReadSettingsFlag = !DefaultValues();  // "&Valores predeterminados" of this window
   dependent->SaveSettingsFlag = SaveSettingsFlag;
   dependent->InitialPath.clear();
   dependent->Create();

@@ -52,7 +52,9 @@ void PutPoint(std::array<long double, kNumberSlots>& n, int slot, LdPoint3 p) {
   n[slot + 2] = p.z;
 }
 
-LdPoint3 GetPoint(const std::array<long double, kNumberSlots>& n, int slot) { return {n[slot], n[slot + 1], n[slot + 2]}; }
+LdPoint3 GetPoint(const std::array<long double, kNumberSlots>& n, int slot) {
+  return {n[slot], n[slot + 1], n[slot + 2]};
+}
 
 // A parameter range of the integrals: an empty range becomes one unit long,
 // a count below 2 its default.
@@ -141,7 +143,7 @@ void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) 
   f[20] = Axes().SolidArrows() ? 1 : 0;
   f[21] = 0;
   for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k) {
-    const TSlideDlg* slider = SliderDialogs[static_cast<std::size_t>(k)].get();
+    const TSlideDlg* slider = SliderDialog(k);
     f[FlagSliderFirst + k] = slider == nullptr || !slider->IsVisible() ? 1 : 0;
   }
   const TNoteWin* notebook = Notebook();
@@ -484,7 +486,7 @@ void TPlot11Win::BringUpToDate() {
   FillInventoryList(-1);
   if (ShowInventoryAfterLoading) ShowInventory();
   for (int k = 0; k < kSliderCount; ++k) {
-    TSlideDlg* slider = SliderDialogs[static_cast<std::size_t>(k)].get();
+    TSlideDlg* slider = SliderDialog(k);
     if (slider == nullptr) continue;
     slider->SetParameter();
     slider->HideDialog();

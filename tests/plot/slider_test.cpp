@@ -38,7 +38,7 @@ class Sliders : public ::testing::Test {
   void TearDown() override { platform::ResetTestMode(); }
   TSlideDlg& Open(int index) {
     win.OpenSlider(index);
-    return *win.SliderDialogs[static_cast<std::size_t>(index)];
+    return *win.SliderDialog(index);
   }
   std::string Shown(long double v) const { return FormatLd(v, win.Decimals + 2, win.Decimals); }
 
@@ -239,11 +239,11 @@ TEST_F(Sliders, SlideCountIsCheckedBeforeTheShowStarts) {
 }
 
 TEST_F(Sliders, EvaluateParametersTogglesWithItsCommand) {
-  EXPECT_FALSE(win.EvaluateParameters);
+  EXPECT_FALSE(win.EvaluateParameters());
   win.Command(kCmEvaluateParameters);
-  EXPECT_TRUE(win.EvaluateParameters);
+  EXPECT_TRUE(win.EvaluateParameters());
   win.Command(kCmEvaluateParameters);
-  EXPECT_FALSE(win.EvaluateParameters);
+  EXPECT_FALSE(win.EvaluateParameters());
 }
 
 TEST_F(Sliders, ShowAllTogglesPointsAndCaptionsByTheFirst) {

@@ -25,7 +25,7 @@ TEST(ParameterMenu, EveryParameterCommandIsOfferedAndOpensItsSlider) {
     EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
   }
   menu->Action(603)->trigger();
-  TSlideDlg* c = win.SliderDialogs[3].get();
+  TSlideDlg* c = win.SliderDialog(3);
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->IsVisible());
   EXPECT_EQ(c->Caption(), "valor actual de C");
@@ -55,7 +55,7 @@ TEST(ParameterMenu, MovingASliderMovesTheCurveOnTheScreen) {
   win.Add(kind::Explicit, {"", "x"});
   win.UpdateWindow();
   ASSERT_TRUE(win.Command(kCmParameterFirst + 3));
-  TSlideDlg& c = *win.SliderDialogs[3];
+  TSlideDlg& c = *win.SliderDialog(3);
   const QImage before = win.ScreenImage().copy();
   ASSERT_TRUE(c.UserScroll(TSlideDlg::kIdBar, 75));
   EXPECT_EQ(win.VariableSlot(3).re, 75 * (20.0L / 100) - 10.0L);
@@ -63,7 +63,7 @@ TEST(ParameterMenu, MovingASliderMovesTheCurveOnTheScreen) {
   const QImage moved = win.ScreenImage().copy();
   // A letter no curve uses leaves the picture alone.
   ASSERT_TRUE(win.Command(kCmParameterFirst + 4));
-  ASSERT_TRUE(win.SliderDialogs[4]->UserScroll(TSlideDlg::kIdBar, 10));
+  ASSERT_TRUE(win.SliderDialog(4)->UserScroll(TSlideDlg::kIdBar, 10));
   EXPECT_EQ(win.ScreenImage(), moved);
 }
 
