@@ -271,37 +271,37 @@ bool TInterpreter::EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::
   return evalError != EvalStopped;
 }
 
-// Points [first, first + n) in one pass over the steps; the number run
-// before the first point given up.
-std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
-                                    const EvalResults& out) {
-  EvalProgram& program = *tree.program;
-  RealProgram& p = program.real;
-  const long long next = PollStart < EvalWorkLimit ? PollStart : EvalWorkLimit + 1;
-  if (p.random || p.nestedLoops || p.cost >= next) return 0;
-  for (int k = 0; k < 2; ++k)
-    if (points.value[k] != nullptr && (points.slot[k] < 0 || points.slot[k] >= VarSlotCount)) return 0;
+namespace {
+
+// The columns of a program's batch runs, made at its first one.
+EvalProgram::Columns& BatchColumnsOf(EvalProgram& program) {
   if (!program.columns) {
     auto c = std::make_unique<EvalProgram::Columns>();
-    const std::size_t cells = p.steps.size() * static_cast<std::size_t>(BatchStride);
+    const std::size_t steps = program.real.steps.size();
+    const std::size_t cells = steps * static_cast<std::size_t>(BatchStride);
     c->values.assign(cells, 0.0L);
     c->failed.assign(cells, 0);
     c->records.assign(cells, 0);
     c->firstRecords.assign(cells, 0);
     c->firstFlags.assign(cells, 0);
-    c->results.assign(p.steps.size(), BatchColumn{});
+    c->results.assign(steps, BatchColumn{});
     c->work.assign(BatchStride, 0);
     c->acc.assign(BatchStride, 0.0L);
     c->running.assign(BatchStride, 0);
     c->jump.assign(BatchStride, 0);
     program.columns = std::move(c);
   }
-  EvalProgram::Columns& c = *program.columns;
+  return *program.columns;
+}
+
+// A pass of n points over the program's steps, in its columns; the
+// variable slots are bound by the caller.
+RealBatch BatchOver(EvalProgram::Columns& c, const RealProgram& p, std::int32_t n, long long next, bool detection) {
   RealBatch x;
   x.begin = 0;
   x.end = n;
   x.limit = n;
-  x.detection = jumpDetection;
+  x.detection = detection;
   x.stride = BatchStride;
   x.values = c.values.data();
   x.failed = c.failed.data();
@@ -316,6 +316,22 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
   x.acc = c.acc.data();
   x.running = c.running.data();
   x.jump = c.jump.data();
+  return x;
+}
+
+}  // namespace
+
+// Points [first, first + n) in one pass over the steps; the number run
+// before the first point given up.
+std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
+                                    const EvalResults& out) {
+  EvalProgram& program = *tree.program;
+  const RealProgram& p = program.real;
+  const long long next = PollStart < EvalWorkLimit ? PollStart : EvalWorkLimit + 1;
+  if (p.random || p.nestedLoops || p.cost >= next) return 0;
+  for (int k = 0; k < 2; ++k)
+    if (points.value[k] != nullptr && (points.slot[k] < 0 || points.slot[k] >= VarSlotCount)) return 0;
+  RealBatch x = BatchOver(BatchColumnsOf(program), p, n, next, jumpDetection);
   for (int slot = 0; slot < VarSlotCount; ++slot) x.varSlots[slot] = {&vars[slot].re, nullptr, true};
   for (int k = 0; k < 2; ++k)
     if (points.value[k] != nullptr) x.varSlots[points.slot[k]] = {points.value[k] + first, nullptr, false};
@@ -326,8 +342,14 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
   if (p.dynamicWork) std::fill(x.work, x.work + n, p.cost);
   RunRealBatch(x, static_cast<std::int32_t>(p.steps.size()));
   const std::int32_t done = x.limit;
-  if (done == 0) return 0;
-  // The tree and the interpreter as the last point run leaves them.
+  if (done > 0) FinishBatch(x, p, tree, points, first, done, out);
+  return done;
+}
+
+// The outputs of the points run, and the tree and the interpreter as the
+// last of them leaves them.
+void TInterpreter::FinishBatch(const RealBatch& x, const RealProgram& p, ExprNode& tree, const EvalPoints& points,
+                               std::int32_t first, std::int32_t done, const EvalResults& out) {
   const std::int32_t last = done - 1;
   for (const std::int32_t j : p.recorders) {
     const RealStep& s = p.steps[static_cast<std::size_t>(j)];
@@ -354,7 +376,6 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
   jumpFlag = x.jump[last] != 0;
   evalError = ok ? 0 : EvalNotUnderstood;
   evalWork_ = p.dynamicWork ? x.work[last] : p.cost;
-  return done;
 }
 
 // ---- the walk -------------------------------------------------------------------
@@ -420,32 +441,7 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR) {
     node.value = ComplexZero;
     return false;  // a limit or the poll stopped a child: do not fall back
   }
-
-  // Pieces decided by a test: only the taken piece's failure counts.
-  if (code == OpIfPos || code == OpJoin || code == OpJoinT) {
-    if (!okC) {
-      node.value = ComplexZero;
-      return false;
-    }
-    bool first;
-    if (code == OpIfPos) {
-      first = C.re > 0;
-    } else {
-      int slot = node.aux;
-      if (code == OpJoinT && slot == VarTable::SlotX) slot = VarTable::SlotT;
-      if (slot < 0 || slot >= VarSlotCount) {
-        node.value = ComplexZero;
-        return false;
-      }
-      first = ReadVariable(static_cast<std::uint16_t>(OpVarAt + slot)).re < C.re;
-    }
-    const std::int16_t memo = first ? 0 : 1;
-    if (memo != node.branchMemo && jumpDetection) jumpFlag = true;
-    node.branchMemo = memo;
-    node.value = first ? L : R;
-    return first ? okL : okR;
-  }
-
+  if (code == OpIfPos || code == OpJoin || code == OpJoinT) return EvalPiece(node, L, C, R, okL, okC, okR);
   if (!okR) {
     node.value = ComplexZero;
     return false;
@@ -458,13 +454,45 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR) {
     node.value = ComplexZero;
     return false;
   }
+  node.value = ComplexZero;
+  return EvalOperation(node, L, C, R, okC);
+}
 
+// Pieces decided by a test (IFPOS, JOIN): only the taken piece's failure counts.
+bool TInterpreter::EvalPiece(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okL,
+                             bool okC, bool okR) {
+  const std::uint16_t code = node.code;
+  if (!okC) {
+    node.value = ComplexZero;
+    return false;
+  }
+  bool first;
+  if (code == OpIfPos) {
+    first = C.re > 0;
+  } else {
+    int slot = node.aux;
+    if (code == OpJoinT && slot == VarTable::SlotX) slot = VarTable::SlotT;
+    if (slot < 0 || slot >= VarSlotCount) {
+      node.value = ComplexZero;
+      return false;
+    }
+    first = ReadVariable(static_cast<std::uint16_t>(OpVarAt + slot)).re < C.re;
+  }
+  const std::int16_t memo = first ? 0 : 1;
+  if (memo != node.branchMemo && jumpDetection) jumpFlag = true;
+  node.branchMemo = memo;
+  node.value = first ? L : R;
+  return first ? okL : okR;
+}
+
+// A node whose operands both hold values (its value starts at (0, 0)): the
+// control forms, and every other code by its row's rule.
+bool TInterpreter::EvalOperation(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
+                                 bool okC) {
+  const std::uint16_t code = node.code;
   ComplexLd& v = node.value;
   std::int32_t branch = node.aux;
   std::int32_t n = 0;
-  v.re = 0.0L;
-  v.im = 0.0L;
-  // The control forms; every other code is its row's rule.
   switch (code) {
     case OpIter: return EvalIter(node);
     case OpBinom:

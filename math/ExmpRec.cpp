@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "math/KindCodes.h"
 #include "math/RecordIo.h"
 
 namespace {
@@ -11,7 +12,6 @@ constexpr std::uint16_t KindSlopeSystem = 210;
 constexpr std::uint16_t KindSlopeField = 211;
 constexpr std::uint16_t KindList = 215;
 constexpr std::uint16_t KindOrbital = 219;
-constexpr std::uint16_t KindImplicitSurface = 305;
 
 constexpr std::uint16_t DefaultDensity = 1;
 constexpr std::uint16_t DefaultRows = 20;
@@ -35,13 +35,13 @@ constexpr int FirstMarkFlag = 6;
 
 bool IsSurfaceKind(std::uint16_t kind) {
   switch (kind) {
-    case 301:
-    case 302:
-    case 303:
-    case 306:
-    case 307:
-    case 315:
-    case 316: return true;
+    case kind::Surface:
+    case kind::CylSurface:
+    case kind::ParamSurface:
+    case kind::Tube:
+    case kind::Revolution:
+    case kind::Plane:
+    case kind::SphSurface: return true;
     default: return false;
   }
 }
@@ -280,9 +280,13 @@ bool ExmpRec::InsideBox(long double x, long double y, long double z) const {
   return boxLow.x < x && x < boxHigh.x && boxLow.y < y && y < boxHigh.y && boxLow.z < z && z < boxHigh.z;
 }
 
-bool ExmpRec::Is3DSurface(bool flag) const { return IsSurfaceKind(kind) || (kind == KindImplicitSurface && !flag); }
+bool ExmpRec::Is3DSurface(bool flag) const { return IsSurfaceKind(kind) || (kind == kind::ImplicitSurface && !flag); }
 
-bool ExmpRec::Is3DParametric() const { return kind == 303 || kind == 306 || kind == 307 || kind == 316; }
+bool ExmpRec::Is3DParametric() const {
+  return kind == kind::ParamSurface || kind == kind::Tube || kind == kind::Revolution || kind == kind::SphSurface;
+}
+
+bool ExmpRec::IsLagrange() const { return kind == kind::Explicit && flags[LagrangeFlag] != 0; }
 
 void ExmpRec::SetText(int k, std::string_view value) {
   if (k < 0 || k >= ExmpTextCount) return;

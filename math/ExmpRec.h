@@ -136,7 +136,7 @@ struct ExmpRec {
   void InitCopy(const ExmpRec& src, bool deep);
   // Strictly inside the 3D box.
   bool InsideBox(long double x, long double y, long double z) const;
-  bool IsLagrange() const { return kind == 201 && flags[LagrangeFlag] != 0; }
+  bool IsLagrange() const;
   // Kinds 301, 302, 303, 306, 307, 315, 316, and 305 when flag is false.
   bool Is3DSurface(bool flag) const;
   // Kinds 303, 306, 307, 316.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "math/KindCodes.h"
 #include "math/Random.h"
 
 namespace {
@@ -103,7 +104,7 @@ IntegrationOutcome Integrator::ArcLength(const ExmpRec& curve, int dimension, Ld
   ExprPtr integrand = ExprNode::MakeHypot3(dx, dy, dz);
   in_.Simplify(integrand.get());
   in_.Prepare(integrand.get());
-  const int slot = curve.kind == 201 ? kSlotX : kSlotT;
+  const int slot = curve.kind == kind::Explicit ? kSlotX : kSlotT;
   return RiemannSums(integrand.get(), slot, interval, n, sums);
 }
 

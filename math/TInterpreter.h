@@ -308,6 +308,9 @@ class TInterpreter {
   std::int16_t HalveBracket(ExprNode* tree, int slot, long double a, const EndValue& fa, long double b,
                             const EndValue& fb, long double& out);
   bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
+  bool EvalPiece(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okL, bool okC,
+                 bool okR);
+  bool EvalOperation(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okC);
   bool EvalChild(ExprNode& node);
   // The fast real form (math/RealForm.h): whether the tree has a current
   // one this interpreter may run; one point (false: left to the walk);
@@ -317,6 +320,8 @@ class TInterpreter {
   bool RunRealForm(EvalProgram& program, ExprNode& root, bool& ok);
   std::int32_t RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
                         const EvalResults& out);
+  void FinishBatch(const RealBatch& x, const RealProgram& p, ExprNode& tree, const EvalPoints& points,
+                   std::int32_t first, std::int32_t done, const EvalResults& out);
   bool EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::int32_t i, const EvalResults& out);
   bool EvalSumProduct(ExprNode& node);
   bool EvalIter(ExprNode& node);

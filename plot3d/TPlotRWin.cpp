@@ -9,6 +9,8 @@
 #include "tools/TComboDlg.h"
 
 namespace {
+// The last 3D kind a tool listing may derive.
+constexpr std::uint16_t kLastDerivableKind = 398;
 
 constexpr int kStrTangent = 329;   // "tangente"
 constexpr int kStrSecants = 332;   // "secantes"
@@ -16,7 +18,6 @@ constexpr int kStrFrenet = 353;    // "Frenet"
 constexpr int kFrenetOption = 1;   // the colour window's option word of the Frenet choice
 constexpr int kLabelFontSlot = 5;  // axis names
 constexpr int kPromptStop = 1;     // "presione S para salir"
-constexpr std::uint16_t kPointListKind = 215;
 
 // Which records keep a tool dialog open: one of `any` and, when `also`
 // names any, one of `also` (lists end at the first 0). A dialog without a
@@ -188,7 +189,7 @@ void TPlotRWin::CloseToolDialogs(bool all) {
 bool TPlotRWin::IsDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
-  return r.kind == kPointListKind || (r.kind >= 301 && r.kind <= 398 && exmp::ToolListing(r) >= 0);
+  return r.kind == kind::PointList || (r.kind >= kind::Surface && r.kind <= kLastDerivableKind && exmp::ToolListing(r) >= 0);
 }
 
 bool TPlotRWin::ResizeInventory(std::int16_t lastIndex, bool keep) {
