@@ -124,7 +124,7 @@ int PointSystem(ExmpRec& r) {
 TEditExmpDlg::TEditExmpDlg(TPlot1Win& window, std::int16_t index, std::uint32_t* changeMask)
     : TDlg(&window,
            EquationTemplate(exmp::IsPolynomial(window.Example(index)) ? kind::Lagrange : window.Example(index).kind),
-           &window.DialogPositions[static_cast<std::size_t>(TPlotWin::KindIndex(window.Example(index).kind))]),
+           &window.Tools().DialogPosition(window.Example(index).kind)),
       win_(window),
       index_(index),
       kind_(window.Example(index).kind),

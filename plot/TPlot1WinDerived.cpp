@@ -100,7 +100,7 @@ bool TPlot1Win::DeriveCopy(std::int16_t i) {
 
 void TPlot1Win::RecomputeDerivedRecords(std::int16_t i, const std::function<void(std::int16_t)>& recompute) {
   if (i > LastUsed) return;
-  WalkDependents(Examples, LastUsed, i, [&](std::int16_t j) {
+  WalkDependents(Inventory().Records(), LastUsed, i, [&](std::int16_t j) {
     recompute(j);
     UpdateEquationCaption(j);
   });

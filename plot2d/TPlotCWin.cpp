@@ -82,15 +82,11 @@ void TPlotCWin::ClearDocument() {
     LeaveLagrangeMenu();
   }
   DropHeldBitmap();
-  for (int i = 0; i <= LastUsed; ++i) {
-    Example(i).Free();
-    Example(i) = ExmpRec{};
-  }
+  Inventory().Clear();
   FreePictures();
   FreeNotes();
   ClearEquationCaptions();
   ClearUserFunctions();
-  LastUsed = -1;
   SetCurrentIvpRecord({-1, -1, -1});
   mouseDataRecord_ = -1;
   CloseToolDialogs(true);

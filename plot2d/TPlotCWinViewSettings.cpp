@@ -48,7 +48,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
     }                                                                                          \
   }
   static const ViewField fields[] = {
-      KV_VIEW_FIELD(S::FreehandPen, ThinPenWidth),
+      KV_VIEW_ACCESSOR(S::FreehandPen, Pens().FreehandWidth(), Pens().SetFreehandWidth),
       KV_VIEW_ACCESSOR(S::AxesPrintWidth, Axes().PrintWidth(), Axes().SetPrintWidth),
       KV_VIEW_ACCESSOR(S::MarkerStep, Markers().Step(), Markers().SetStep),
       KV_VIEW_ACCESSOR(S::TraceSteps, Trace().TracingDelay(), Trace().SetTracingDelay),

@@ -36,13 +36,7 @@ void TRan2Win::DetachDomain() {
 
 void TRan2Win::SwapWithDomain() {
   TDom2Win& d = *DomainWindow();
-  std::swap(Examples, d.Examples);
-  std::swap(Names, d.Names);
-  std::swap(ItemFlags, d.ItemFlags);
-  std::swap(RayTrees, d.RayTrees);
-  std::swap(LastUsed, d.LastUsed);
-  std::swap(LastSlot, d.LastSlot);
-  std::swap(UsedSymbolTable, d.UsedSymbolTable);
+  Inventory().SwapWith(d.Inventory());
   std::swap(vars, d.vars);
   std::swap(overflow, d.overflow);
   std::swap(lowerBounds, d.lowerBounds);

@@ -63,14 +63,7 @@ void TPlot11Win::Destroy() {
 // ------------------------------------------------------------ the document
 
 void TPlot11Win::ClearDocument() {
-  for (int i = 0; i <= LastUsed; ++i) {
-    Example(i).Free();
-    Example(i) = ExmpRec{};
-  }
-  LastUsed = -1;
-  for (std::string& name : Names) name.clear();
-  for (std::uint8_t& flag : ItemFlags) flag = 0;
-  for (ExprPtr& ray : RayTrees) ray.reset();
+  Inventory().Clear();
   MappingIndex = -1;
   SetCurrentIvpRecord({-1, -1, -1});
   FreeNotes();

@@ -442,10 +442,9 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   for (std::size_t k = 0; k < doc.evalTexts.size(); ++k) {
     TextRec note = doc.evalTexts[k].note;
     note.memoIndex = static_cast<std::int16_t>(kEvalStoreBase + k);
-    EvalTextStore[k] = doc.evalTexts[k].entries;
+    EvalTexts().Put(static_cast<int>(k), doc.evalTexts[k].entries);
     EvaluatedTexts.push_back(std::move(note));
   }
-  LastStoreIndex = static_cast<std::int16_t>(doc.evalTexts.size()) - 1;
   RenumberNotes(EvaluatedTexts);
   Pictures = std::move(doc.pictures);
   Captions = std::move(doc.captions);

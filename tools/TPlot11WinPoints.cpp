@@ -1,6 +1,8 @@
 // A point example entered through its equation dialog (the point commands
 // of the 2D, 3D and mapping windows), the freehand pen width, and what a
 // font change redoes.
+#include <algorithm>
+
 #include "plot/ExmpKind.h"
 #include "plot/TFnListDlg.h"
 #include "tools/TPlot11Win.h"
@@ -45,9 +47,10 @@ bool TPlot11Win::EnterPoint(int mode) {
 
 void TPlot11Win::CmFreehandPenWidth() {
   constexpr int kStrScreenWidthPrompt = 16;  // "ancho on screen"
-  if (!AskPenWidth(ThinPenWidth, kStrScreenWidthPrompt)) return;
+  std::int16_t width = Pens().FreehandWidth();
+  if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
   // A path needs a pen that shows.
-  if (ThinPenWidth < 1) ThinPenWidth = 1;
+  Pens().SetFreehandWidth(std::max<std::int16_t>(width, 1));
   Modified = true;
 }
 

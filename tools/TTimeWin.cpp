@@ -103,8 +103,7 @@ void TTimeWin::SetupWindow() {
 void TTimeWin::TakeMainInventory() {
   // A copy for this redraw: nothing of the main window is kept between
   // redraws, so a reallocated inventory never leaves this window behind.
-  Examples = main_.Examples;
-  LastUsed = std::min<std::int16_t>(main_.LastUsed, static_cast<std::int16_t>(Examples.size()) - 1);
+  Inventory().CopyRecordsOf(main_.Inventory());
   vars = main_.vars;
   complexMode = main_.complexMode;
 }

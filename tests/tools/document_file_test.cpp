@@ -99,8 +99,9 @@ class DocumentFile : public testing::Test {
     TextRec live = note;
     live.text = "X";
     live.memoIndex = TPlotWin::kEvalStoreBase;
-    win.EvalTextStore[0].strings = {"A", "2*A", "0", "valor"};
-    win.LastStoreIndex = 0;
+    TextDlgRec entries;
+    entries.strings = {"A", "2*A", "0", "valor"};
+    win.EvalTexts().Put(0, entries);
     win.EvaluatedTexts.push_back(live);
     platform::EmfRecorder recorder;
     PictureRec picture;
