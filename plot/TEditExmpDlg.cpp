@@ -607,7 +607,7 @@ bool TEditExmpDlg::ReadNumber(const NumberRow& row, std::uint32_t& mask) {
       const bool asDefault = !text.empty() && text.back() == '@';
       if (asDefault) text.pop_back();
       if (!ReadInt(row, text, mask)) return false;
-      if (asDefault) win_.DefaultPenWidth = static_cast<std::int16_t>(row.whole.get(copy_));
+      if (asDefault) win_.Pens().SetExampleWidth(static_cast<std::int16_t>(row.whole.get(copy_)));
       return true;
     }
     case N::Real:

@@ -68,7 +68,7 @@ bool TPlotWin::IsExplicitWithFlag(std::int16_t i) const { return IsValidIndex(i)
 
 std::int16_t TPlotWin::CountExamplesOfKind(std::uint16_t kind) const {
   std::int16_t n = 0;
-  for (int i = 0; i <= LastUsed; ++i)
+  for (int i = 0; i <= Inventory().LastUsed(); ++i)
     if (Example(i).kind == kind) ++n;
   return n;
 }

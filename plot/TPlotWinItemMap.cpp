@@ -22,7 +22,7 @@ void TPlotWin::ApplyItemMap(const ItemMap& map) {
 }
 
 void TPlotWin::RemapItemReferences(const ItemMap& map) {
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
     for (int k = 0; k < 2; ++k)
       if (itemmap::IsParentWord(r, k)) itemmap::ParentWord(r, k) = itemmap::Through(map, itemmap::ParentWord(r, k));

@@ -28,7 +28,7 @@ void TPlotWin::MarkTreeSymbols(const ExprNode* tree, std::array<std::uint8_t, kS
 }
 
 void TPlotWin::MarkKindLetters(const ExmpRec& r) {
-  auto& table = UsedSymbolTable;
+  auto& table = Inventory().UsedSymbols();
   switch (r.kind) {
     case kind::Explicit:
       if (exmp::IsWeb(r) && exmp::SeedLetter(r) >= 0) MarkLetter(table, exmp::SeedLetter(r));
@@ -54,20 +54,20 @@ void TPlotWin::MarkKindLetters(const ExmpRec& r) {
 void TPlotWin::MarkDefRecTrees(const ExmpRec& r) {
   for (const DefRec& d : r.defList)
     if (d.kind > DefRec::FormulaKindOffset)
-      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), Inventory().UsedSymbols());
 }
 
 void TPlotWin::MarkUsedSymbols(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   const ExmpRec& r = Example(i);
-  for (const ExprPtr& t : r.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+  for (const ExprPtr& t : r.tree) MarkTreeSymbols(t.get(), Inventory().UsedSymbols());
   MarkKindLetters(r);
   if (r.kind >= kind::Trajectory && r.kind <= kind::Recursion) MarkDefRecTrees(r);
 }
 
 void TPlotWin::RecomputeUsedSymbols() {
-  UsedSymbolTable.fill(0);
-  for (int i = 0; i <= LastUsed; ++i) MarkUsedSymbols(static_cast<std::int16_t>(i));
+  Inventory().UsedSymbols().fill(0);
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) MarkUsedSymbols(static_cast<std::int16_t>(i));
   // The live notes mark what their expressions use.
   for (std::int16_t id : EvaluatedNoteIds()) {
     if (id < 0) break;
@@ -78,18 +78,18 @@ void TPlotWin::RecomputeUsedSymbols() {
   }
   for (int letter : FollowedLetters())
     if (letter > 0 && kLetterBase + letter < kSymbolCount)
-      UsedSymbolTable[static_cast<std::size_t>(kLetterBase + letter)] = 1;
+      Inventory().UsedSymbols()[static_cast<std::size_t>(kLetterBase + letter)] = 1;
 }
 
 void TPlotWin::MarkDefRecSymbols() {
-  for (int i = 0; i <= LastUsed; ++i)
+  for (int i = 0; i <= Inventory().LastUsed(); ++i)
     for (const DefRec& d : Example(i).defList)
-      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), Inventory().UsedSymbols());
 }
 
 bool TPlotWin::UsesLetter(int letter) const {
   const int index = kLetterBase + letter;
-  return index >= 0 && index < kSymbolCount && UsedSymbolTable[static_cast<std::size_t>(index)] != 0;
+  return index >= 0 && index < kSymbolCount && Inventory().UsedSymbols()[static_cast<std::size_t>(index)] != 0;
 }
 
 std::string TPlotWin::EvaluateTextPieces(const std::string& text, bool startInExpression, int decimals) {
@@ -107,7 +107,7 @@ std::string TPlotWin::EvaluateTextPieces(const std::string& text, bool startInEx
         out += FormatLd(tree->value.re, decimals + 2, decimals);
       else
         out += '?';
-      MarkTreeSymbols(tree.get(), UsedSymbolTable);
+      MarkTreeSymbols(tree.get(), Inventory().UsedSymbols());
     } else {
       out += '?';
     }

@@ -18,7 +18,7 @@ TRan2Win::TRan2Win(platform::Window* parent, const std::string& documentPath) : 
   LoadAccelerators(kRangeMenu);
   SettingsFileName = kRangeSettings;
   MarkAsRangeWindow();
-  MappingOn = true;
+  Space().SetMappingOn(true);
 }
 
 TRan2Win::~TRan2Win() = default;
@@ -31,7 +31,7 @@ void TRan2Win::AttachDomain(TDom2Win* domain) {
 
 void TRan2Win::DetachDomain() {
   SetDomainWindow(nullptr);
-  MappingIndex = -1;
+  Space().SetMappingIndex(-1);
 }
 
 void TRan2Win::SwapWithDomain() {
@@ -51,7 +51,7 @@ void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
   // Nested calls share the one borrow.
   if (borrowDepth_++ == 0) {
     SwapWithDomain();
-    MappingIndex = DomainWindow()->MappingIndex;
+    Space().SetMappingIndex(DomainWindow()->Space().MappingIndex());
     if (complexMode != DomainWindow()->complexMode) {
       complexMode = DomainWindow()->complexMode;
       BuildNameTables();

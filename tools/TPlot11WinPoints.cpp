@@ -29,7 +29,7 @@ bool TPlot11Win::EnterPoint(int mode) {
   exmp::PointMode(r) = static_cast<std::int16_t>(mode);
   if (!RunEquationDialog(i)) return false;
 
-  ++CurrentLine;  // a cancelled point gives the next example the same colour
+  Pens().AdvanceLine();  // a cancelled point gives the next example the same colour
   if (Is3D() && i == 0) Axes().SetShown(true);
   CompileExample(i);
   AddEquationCaption(i);
