@@ -329,7 +329,7 @@ struct TPlotWin::CurveWalk {
   long double t1 = 0;
   long double arc = 0;
   long double strobeTime = 0;
-  TraceState state;
+  TraceState state{};
   bool zeroFlag = false;
   bool viewFlag = false;
   bool inView = false;
