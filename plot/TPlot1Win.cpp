@@ -62,9 +62,6 @@ bool TPlot1Win::AddItem(std::uint16_t kind, long double low, long double high, c
   r.domainHigh.x = high;
   r.tableLow = low;
   r.tableHigh = high;
-  Inventory().Name(i).clear();
-  Inventory().Mark(i) = 0;
-  Inventory().RayTree(i).reset();
   r.pen.b = static_cast<std::uint16_t>(Pens().ExampleWidth());
   return true;
 }

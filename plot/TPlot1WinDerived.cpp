@@ -35,8 +35,6 @@ void TPlot1Win::RebuildItem(std::int16_t i) {
     p.pen.c = 0;
     p.misc1 = 0;
     p.visible = segment.visible;
-    Inventory().Name(n).clear();
-    Inventory().Mark(n) = 0;
     RecompileItem(n);
     AddEquationCaption(n);
     AnimateFrame(n);
@@ -111,8 +109,6 @@ void TPlot1Win::AddPointItem(const ExmpRec& model) {
   if (!Inventory().HasRoom()) return;
   const std::int16_t n = Inventory().Append();
   Example(n).InitCopy(model, false);
-  Inventory().Name(n).clear();
-  Inventory().Mark(n) = 0;
   CompileExample(n);
   MakeDescription(n);
   AddEquationCaption(n);

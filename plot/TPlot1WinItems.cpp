@@ -79,7 +79,6 @@ bool TPlot1Win::DuplicateItem(std::int16_t i) {
   Example(n).InitCopy(Example(i), true);
   AddEquationCaption(n);
   Inventory().Name(n) = Inventory().Name(i);
-  Inventory().Mark(n) = 0;
   if (EditItem(n, true)) return true;
   // Cancelled or unchanged: the copy and its caption go completely.
   ItemMap map = itemmap::Identity(ExampleCount());
@@ -96,7 +95,6 @@ bool TPlot1Win::FreezeParameterCopy(std::int16_t i, std::int16_t letter) {
   ExmpRec& copy = Example(n);
   copy.InitCopy(Example(i), false);
   Inventory().Name(n) = Inventory().Name(i);
-  Inventory().Mark(n) = 0;
   copy.listCount = static_cast<std::uint16_t>(letter);
   copy.realParam = GetVariable(letter);
   copy.derivation = kFrozenCopy;

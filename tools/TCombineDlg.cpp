@@ -149,13 +149,9 @@ std::int16_t TCombineDlg::AddCombination(TPlot11Win& w, std::uint16_t code, std:
   const std::uint16_t kg = w.Example(g).kind;
   const std::int16_t base = code == kCodeCompose && kg == kind::Parametric && IsMap(kf) ? g : f;
   const std::int16_t i = w.Inventory().Append();
-  const auto slot = static_cast<std::size_t>(i);
   ExmpRec& r = w.Example(i);
   r.InitCopy(w.Example(base), true);
   r.FreeDefList();
-  w.Inventory().Name(slot).clear();
-  w.Inventory().Mark(slot) = 0;
-  w.Inventory().RayTree(slot).reset();
   if (r.kind == kind::Explicit) {
     r.ClearMarks();
     const ExmpRec& rg = w.Example(g);

@@ -75,12 +75,8 @@ namespace {
 std::int16_t AppendBlank(TPlot11Win& w, std::uint16_t kind) {
   if (!w.Inventory().HasRoom()) return -1;
   const std::int16_t i = w.Inventory().Append();
-  const auto k = static_cast<std::size_t>(i);
-  w.Example(k) = ExmpRec{};
-  w.Example(k).Init(kind, 0, 50);
-  w.Inventory().Name(k).clear();
-  w.Inventory().Mark(k) = 0;
-  w.Inventory().RayTree(k).reset();
+  w.Example(i) = ExmpRec{};
+  w.Example(i).Init(kind, 0, 50);
   return i;
 }
 

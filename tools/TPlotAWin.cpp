@@ -64,11 +64,7 @@ void TPlotAWin::CeConnectPoints(platform::CommandEnabler& ce) { ce.SetCheck(!Dot
 std::int16_t TPlotAWin::AppendCopy(std::int16_t source) {
   if (!IsValidIndex(source) || !Inventory().HasRoom()) return -1;
   const std::int16_t i = Inventory().Append();
-  const auto k = static_cast<std::size_t>(i);
-  Example(k).InitCopy(Example(source), true);
-  Inventory().Name(k).clear();
-  Inventory().Mark(k) = 0;
-  Inventory().RayTree(k).reset();
+  Example(i).InitCopy(Example(source), true);
   return i;
 }
 

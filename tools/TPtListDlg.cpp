@@ -55,13 +55,9 @@ void TPtListDlg::CmDraw() {
 bool TPtListDlg::AddPointListRecord(TPlot11Win& w, std::int16_t parent, const std::string& list, std::int16_t size) {
   if (!w.IsValidIndex(parent) || !w.Inventory().HasRoom()) return false;
   const std::int16_t i = w.Inventory().Append();
-  const auto k = static_cast<std::size_t>(i);
-  ExmpRec& r = w.Example(k);
+  ExmpRec& r = w.Example(i);
   r = ExmpRec{};
   r.Init(kind::PointList, 0, 50);
-  w.Inventory().Name(k).clear();
-  w.Inventory().Mark(k) = 0;
-  w.Inventory().RayTree(k).reset();
   r.derivation = TPlot11Win::kCodePointList;
   r.parentA = parent;
   r.parentB = -1;
