@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   win.Create();
   for (int k = 0; k < kDocumentCurves; ++k) {
     win.AddItem(kind::Explicit, -5, 5, "", bench::ExplicitCurve(k, kDocumentCurves), "");
-    win.CompileExample(win.LastUsed);
+    win.CompileExample(win.Inventory().LastUsed());
   }
   bool failed = false;
   {

@@ -46,7 +46,7 @@ class CurvesWin : public TPlot1Win {
       Add(kind::Polar, "", "3cos(2t)", "", 0, 6.2831853L);
       Add(kind::Parametric, "2cos(3t)", "2sin(2t)", "", 0, 6.2831853L);
       Add(kind::Implicit, "", "", "x^2+y^2-13");
-      Example(LastUsed).flags[7] = 1;
+      Example(Inventory().LastUsed()).flags[7] = 1;
     }
   }
 
@@ -61,7 +61,7 @@ class CurvesWin : public TPlot1Win {
   void Add(std::uint16_t k, const std::string& x, const std::string& y, const std::string& z, long double lo = -5,
            long double hi = 5) {
     AddItem(k, lo, hi, x, y, z);
-    CompileExample(LastUsed);
+    CompileExample(Inventory().LastUsed());
   }
 };
 

@@ -36,8 +36,8 @@ void TraceImplicit(benchmark::State& state, const char* equation, int seedCount)
   win.SetClientSize(kWidth, kHeight);
   win.SetViewCentre(0, 0, 5);
   win.AddItem(204, -5, 5, "", "", equation);
-  win.CompileExample(win.LastUsed);
-  const auto i = win.LastUsed;
+  win.CompileExample(win.Inventory().LastUsed());
+  const auto i = win.Inventory().LastUsed();
   const LdRect box = win.View().Limits();
   std::vector<LdPoint3> seeds;
   SeedRandom(1);
@@ -54,7 +54,7 @@ void TraceImplicit(benchmark::State& state, const char* equation, int seedCount)
     for (const LdPoint3& p : seeds) {
       win.Example(i).defList.clear();
       win.TraceBothWays(dc, i, p, 0, 0, 0, 1, 1e9L);
-      points += win.LastTraceSteps;
+      points += win.Trace().LastSteps();
     }
   }
   state.counters["points_per_picture"] =

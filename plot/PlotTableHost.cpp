@@ -10,11 +10,11 @@ int PlotTableHost::ExampleCount() const { return window_.ExampleCount(); }
 
 ExmpRec* PlotTableHost::Example(int index) { return window_.IsValidIndex(index) ? &window_.Example(index) : nullptr; }
 
-int PlotTableHost::Dimension() const { return window_.Dimension; }
+int PlotTableHost::Dimension() const { return window_.Space().Dimension(); }
 
 TInterpreter& PlotTableHost::Interpreter() { return window_; }
 
-void PlotTableHost::SetDefaultSteps(int steps) { window_.NewExampleOption = static_cast<std::int16_t>(steps); }
+void PlotTableHost::SetDefaultSteps(int steps) { window_.Pens().SetExampleOption(static_cast<std::int16_t>(steps)); }
 
 bool PlotTableHost::IterationTerms(int index, std::vector<long double>& terms) {
   // The terms set X: the table leaves the variables as it found them.

@@ -124,7 +124,7 @@ int PointSystem(ExmpRec& r) {
 TEditExmpDlg::TEditExmpDlg(TPlot1Win& window, std::int16_t index, std::uint32_t* changeMask)
     : TDlg(&window,
            EquationTemplate(exmp::IsPolynomial(window.Example(index)) ? kind::Lagrange : window.Example(index).kind),
-           &window.DialogPositions[static_cast<std::size_t>(TPlotWin::KindIndex(window.Example(index).kind))]),
+           &window.Tools().DialogPosition(window.Example(index).kind)),
       win_(window),
       index_(index),
       kind_(window.Example(index).kind),
@@ -607,7 +607,7 @@ bool TEditExmpDlg::ReadNumber(const NumberRow& row, std::uint32_t& mask) {
       const bool asDefault = !text.empty() && text.back() == '@';
       if (asDefault) text.pop_back();
       if (!ReadInt(row, text, mask)) return false;
-      if (asDefault) win_.DefaultPenWidth = static_cast<std::int16_t>(row.whole.get(copy_));
+      if (asDefault) win_.Pens().SetExampleWidth(static_cast<std::int16_t>(row.whole.get(copy_)));
       return true;
     }
     case N::Real:

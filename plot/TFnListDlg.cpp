@@ -37,8 +37,8 @@ TFnListDlg::TFnListDlg(TPlot1Win& win) : TDlg(&win, "INVENT"), win_(win) {}
 
 void TFnListDlg::SetupWindow() {
   TDlg::SetupWindow();
-  is3D_ = win_.Dimension == 3;
-  mapApplied_ = win_.MappingOn;
+  is3D_ = win_.Space().Dimension() == 3;
+  mapApplied_ = win_.Space().MappingOn();
   ListSetHorizontalExtent(kList, kListExtent);
   ShowControl(kClipboard, false);
   SetTitle();
@@ -56,19 +56,19 @@ void TFnListDlg::Destroy() {
 void TFnListDlg::SetTitle() { SetCaption(platform::LoadString(kStrTitle) + " [" + win_.FileNamePart() + "]"); }
 
 void TFnListDlg::ResizeSelection() {
-  selectedRows_.reserve(static_cast<std::size_t>(win_.LastSlot) + 10);
-  rowMap_.reserve(static_cast<std::size_t>(win_.LastSlot) + 1);
+  selectedRows_.reserve(static_cast<std::size_t>(win_.Inventory().LastSlot()) + 10);
+  rowMap_.reserve(static_cast<std::size_t>(win_.Inventory().LastSlot()) + 1);
 }
 
 std::string TFnListDlg::LineOf(std::int16_t i) const {
   const ExmpRec& r = win_.Example(i);
-  std::string line = win_.ItemFlags[static_cast<std::size_t>(i)] != 0 ? "$" : "";
+  std::string line = win_.Inventory().Mark(i) != 0 ? "$" : "";
   if (r.visible == 0) {
     std::string hidden = platform::LoadString(kStrHidden);
     hidden = "[" + hidden.substr(0, hidden.find(':')) + "]";
     line += (line.empty() ? "" : " ") + hidden;
   }
-  const std::string& name = win_.Names[static_cast<std::size_t>(i)];
+  const std::string& name = win_.Inventory().Name(i);
   if (!name.empty()) line += (line.empty() ? "" : " ") + name;
   if (!line.empty()) line += ": ";
   line += r.text[TextX];
@@ -82,7 +82,7 @@ void TFnListDlg::FillList(std::int16_t selectExample) {
   rowMap_.clear();
   ListClear(kList);
   int selectRow = -1;
-  for (std::int16_t i = 0; i <= win_.LastUsed; ++i) {
+  for (std::int16_t i = 0; i <= win_.Inventory().LastUsed(); ++i) {
     if (!win_.IsDerived(i)) continue;
     const int row = ListAdd(kList, LineOf(i), i);
     rowMap_.push_back(i);
@@ -222,7 +222,7 @@ void TFnListDlg::CmEdit() {
   else
     win_.EditItem(i, false);
   busy_ = false;
-  FillList(std::min<std::int16_t>(i, win_.LastUsed));
+  FillList(std::min<std::int16_t>(i, win_.Inventory().LastUsed()));
 }
 
 void TFnListDlg::CmDelete() {
@@ -252,7 +252,7 @@ void TFnListDlg::CmDuplicate() {
   else
     copied = win_.DuplicateItem(i);
   busy_ = false;
-  FillList(copied ? win_.LastUsed : i);
+  FillList(copied ? win_.Inventory().LastUsed() : i);
 }
 
 void TFnListDlg::CmCopy() {
@@ -280,18 +280,18 @@ void TFnListDlg::CmFamily() {
     return;
   }
   for (std::int16_t i : chosen) {
-    std::uint8_t& mark = win_.ItemFlags[static_cast<std::size_t>(i)];
+    std::uint8_t& mark = win_.Inventory().Mark(i);
     mark = mark != 0 ? 0 : 1;
   }
   // A family of one is no family.
   int marked = 0;
   std::int16_t last = -1;
-  for (std::int16_t i = 0; i <= win_.LastUsed; ++i)
-    if (win_.ItemFlags[static_cast<std::size_t>(i)] != 0) {
+  for (std::int16_t i = 0; i <= win_.Inventory().LastUsed(); ++i)
+    if (win_.Inventory().Mark(i) != 0) {
       ++marked;
       last = i;
     }
-  if (marked == 1) win_.ItemFlags[static_cast<std::size_t>(last)] = 0;
+  if (marked == 1) win_.Inventory().Mark(last) = 0;
   FillList(-1);
 }
 
@@ -317,7 +317,7 @@ void TFnListDlg::CmEquation() {
 
 void TFnListDlg::CmName() {
   const std::int16_t i = SelectedExamples().front();
-  std::string& stored = win_.Names[static_cast<std::size_t>(i)];
+  std::string& stored = win_.Inventory().Name(i);
   std::string name = stored;
   TInpDlg dialog(&win_, platform::LoadString(kStrMaxLength) + ": " + std::to_string(TPlotWin::kNameLength),
                  platform::LoadString(kStrExampleName), name, kNameBuffer);
@@ -350,7 +350,7 @@ void TFnListDlg::CmDerive() {
     win_.AddDerivativeField(i);
   else
     win_.DeriveRecord(i);
-  FillList(win_.LastUsed);
+  FillList(win_.Inventory().LastUsed());
 }
 
 void TFnListDlg::CmBox() {

@@ -17,7 +17,7 @@ bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && exmp::Relat
 
 bool TPlot0Win::DartHits(LdPoint3 p, std::int16_t k) {
   bool tested = false;
-  for (std::int16_t i = 0; i <= LastUsed; ++i) {
+  for (std::int16_t i = 0; i <= Inventory().LastUsed(); ++i) {
     if (k >= 0 && i != k) continue;
     ExmpRec& r = Example(i);
     if (!IsRegion(r)) continue;
@@ -34,7 +34,7 @@ bool TPlot0Win::DartHits(LdPoint3 p, std::int16_t k) {
 void TPlot0Win::DartHitsAt(const std::vector<long double>& xs, const std::vector<long double>& ys, std::int16_t k,
                            std::vector<std::uint8_t>& hits) {
   hits.assign(xs.size(), 0);
-  if (Dimension > 2) {
+  if (Space().Dimension() > 2) {
     // Three coordinates: one point at a time.
     for (std::size_t j = 0; j < xs.size(); ++j) hits[j] = DartHits({xs[j], ys[j], 0.0L}, k);
     return;
@@ -42,7 +42,7 @@ void TPlot0Win::DartHitsAt(const std::vector<long double>& xs, const std::vector
   // The regions' trees in turn, each where the ones before held.
   std::vector<ExprNode*> trees;
   std::vector<long double> sides;
-  for (std::int16_t i = 0; i <= LastUsed; ++i) {
+  for (std::int16_t i = 0; i <= Inventory().LastUsed(); ++i) {
     if (k >= 0 && i != k) continue;
     ExmpRec& r = Example(i);
     if (!IsRegion(r)) continue;
@@ -61,7 +61,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
   Twins().Section(ExportSection::ThrowingDarts);
   centroid = ZeroPoint3;
   bool any = false;
-  for (std::int16_t i = 0; i <= LastUsed && !any; ++i) any = (k < 0 || i == k) && IsRegion(Example(i));
+  for (std::int16_t i = 0; i <= Inventory().LastUsed() && !any; ++i) any = (k < 0 || i == k) && IsRegion(Example(i));
   if (!any) return false;
 
   const std::int16_t colourIndex =
@@ -90,7 +90,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
       sum = {sum.x + p.x, sum.y + p.y, sum.z + p.z};
       ++hits;
       platform::Point px{};
-      if (show && Dimension == 2 && WorldToPixelPoint({p.x, p.y}, px) && PixelInPlotArea(px.x, px.y)) {
+      if (show && Space().Dimension() == 2 && WorldToPixelPoint({p.x, p.y}, px) && PixelInPlotArea(px.x, px.y)) {
         DrawMarkerAtPixel(dc, px.x, px.y, kDartMarker, Markers().PixelSize());
         Twins().Marker({p.x, p.y}, kDartMarker, Markers().PixelSize(), colour);
       }

@@ -130,9 +130,9 @@ void TPlot0Win::CmStroboscopeInterval() {
 }
 
 void TPlot0Win::CmPlanarity() {
-  std::int32_t n = Planarity;
+  std::int32_t n = Tools().Planarity();
   if (!AskInteger(kStrPositiveInteger, kStrPlanarity, 1, kMsgNotUnderstood, n)) return;
-  Planarity = n;
+  Tools().SetPlanarity(n);
   PlanarityTolerance = static_cast<long double>(n) * kPlanarityUnit;
   Layers().SetBaseValid(false);
   Invalidate(true);
@@ -157,15 +157,15 @@ void TPlot0Win::CmPrintedThickness() {
 }
 
 void TPlot0Win::CmInventorySize() {
-  std::string text = std::to_string(static_cast<int>(LastSlot) + 1);
+  std::string text = std::to_string(static_cast<int>(Inventory().LastSlot()) + 1);
   if (!AskLine(kStrInput, kStrInventorySize, text, kLongLimit)) return;
   const std::int32_t n = ParseLeadingInt(text) - 1;
   int error = 0;
-  if (n < LastUsed) {
+  if (n < Inventory().LastUsed()) {
     error = kMsgInconsistent;
   } else if (n > kMaxInventoryIndex) {
     error = kMsgNoRoom;
-  } else if (!ResizeInventory(static_cast<std::int16_t>(n), LastUsed >= 0)) {
+  } else if (!ResizeInventory(static_cast<std::int16_t>(n), Inventory().LastUsed() >= 0)) {
     error = kMsgNoRoom;
   }
   if (error != 0) MessageById(error);

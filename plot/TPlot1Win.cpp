@@ -50,11 +50,11 @@ void TPlot1Win::Destroy() {
 bool TPlot1Win::AddItem(std::uint16_t kind, long double low, long double high, const std::string& s1,
                         const std::string& s2, const std::string& s3, const std::string& s4, const std::string& s5) {
   // Derived examples can fill the last slot: never write past the inventory.
-  if (LastUsed >= LastSlot) return false;
-  const std::int16_t i = ++LastUsed;
+  if (!Inventory().HasRoom()) return false;
+  const std::int16_t i = Inventory().Append();
   ExmpRec& r = Example(i);
   r = ExmpRec{};
-  r.Init(kind, LineStyle(CurrentLine), NewExampleOption);
+  r.Init(kind, LineStyle(Pens().Line()), Pens().ExampleOption());
   const std::string* texts[] = {&s1, &s2, &s3, &s4, &s5};
   for (int k = 0; k < 5; ++k)
     if (!texts[k]->empty()) r.SetText(k, *texts[k]);
@@ -62,10 +62,7 @@ bool TPlot1Win::AddItem(std::uint16_t kind, long double low, long double high, c
   r.domainHigh.x = high;
   r.tableLow = low;
   r.tableHigh = high;
-  Names[static_cast<std::size_t>(i)].clear();
-  ItemFlags[static_cast<std::size_t>(i)] = 0;
-  RayTrees[static_cast<std::size_t>(i)].reset();
-  r.pen.b = static_cast<std::uint16_t>(DefaultPenWidth);
+  r.pen.b = static_cast<std::uint16_t>(Pens().ExampleWidth());
   return true;
 }
 
@@ -74,9 +71,9 @@ std::int16_t TPlot1Win::AppendNewEquation(std::uint16_t kind, long double low, l
                                           const std::string& s5) {
   constexpr std::uint16_t kMsgNoRoom = 4;  // "no hay espacio"
   if (!HasRoom(true) || !AddItem(kind, low, high, s1, s2, s3, s4, s5)) return -1;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   // The last slot stays free for the examples the tools derive.
-  if (i == LastSlot) {
+  if (i == Inventory().LastSlot()) {
     MessageById(kMsgNoRoom);
     DropLastExample();
     return -1;
@@ -116,7 +113,7 @@ bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double hig
 
 std::string TPlot1Win::InventoryText() {
   std::string text;
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     if (!IsDerived(static_cast<std::int16_t>(i))) continue;
     const std::string line = Example(i).text[TextDescription] + "\r\n";
     if (text.size() + line.size() > kInventoryTextLimit) break;
@@ -180,6 +177,6 @@ void TPlot1Win::RefreshInventoryDialog(std::int16_t select) {
   if (inventoryDialog_ && inventoryDialog_->IsCreated()) inventoryDialog_->FillList(select);
 }
 
-void TPlot1Win::CeShowInventory(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
+void TPlot1Win::CeShowInventory(platform::CommandEnabler& ce) { ce.Enable(Inventory().LastUsed() >= 0); }
 
-void TPlot1Win::CeClearDrawing(platform::CommandEnabler& ce) { ce.Enable(!FreehandPaths.empty()); }
+void TPlot1Win::CeClearDrawing(platform::CommandEnabler& ce) { ce.Enable(!FreehandPaths().empty()); }

@@ -22,9 +22,9 @@ constexpr std::size_t kFormulaLimit = 255;
 void TPlot1Win::RebuildItem(std::int16_t i) {
   if (!IsValidIndex(i) || Example(i).kind != kind::Segment || !exmp::SegmentPoints(Example(i))) return;
   for (int k = 0; k < 2; ++k) {
-    if (LastUsed >= LastSlot) break;
+    if (!Inventory().HasRoom()) break;
     const ExmpRec& segment = Example(i);
-    const std::int16_t n = ++LastUsed;
+    const std::int16_t n = Inventory().Append();
     ExmpRec& p = Example(n);
     p = ExmpRec{};
     p.Init(kind::Point, static_cast<std::int16_t>(segment.pen.a), 50);
@@ -35,8 +35,6 @@ void TPlot1Win::RebuildItem(std::int16_t i) {
     p.pen.c = 0;
     p.misc1 = 0;
     p.visible = segment.visible;
-    Names[static_cast<std::size_t>(n)].clear();
-    ItemFlags[static_cast<std::size_t>(n)] = 0;
     RecompileItem(n);
     AddEquationCaption(n);
     AnimateFrame(n);
@@ -66,9 +64,9 @@ bool TPlot1Win::RecompileItem(std::int16_t i) {
 
 void TPlot1Win::AddDerivativeField(std::int16_t i) {
   if (!IsValidIndex(i) || !HasRoom(true)) return;
-  const std::uint16_t fieldKind = Dimension == 3 ? kind::Trajectory3 : kind::Trajectory;
+  const std::uint16_t fieldKind = Space().Dimension() == 3 ? kind::Trajectory3 : kind::Trajectory;
   if (!AddItem(fieldKind, 0, 1)) return;
-  const std::int16_t n = LastUsed;
+  const std::int16_t n = Inventory().LastUsed();
   ExmpRec& r = Example(n);
   for (int k = 0; k < 5; ++k) r.text[static_cast<std::size_t>(k)].clear();
   const ExmpRec& source = Example(i);
@@ -88,10 +86,10 @@ bool TPlot1Win::DeriveCopy(std::int16_t i) {
   if (!IsValidIndex(i) || !IsValidIndex(Example(i).parentA)) return true;
   ExmpRec& r = Example(i);
   const ExmpRec& parent = Example(r.parentA);
-  const int n = Dimension == 3 ? 3 : 2;
+  const int n = Space().Dimension() == 3 ? 3 : 2;
   for (int k = 0; k < n; ++k)
     r.tree[static_cast<std::size_t>(k)] = ExprNode::Clone(parent.tree[static_cast<std::size_t>(k + 4)].get());
-  if (Dimension != 3) r.tree[TreeZ] = ExprNode::MakeConstant(0);
+  if (Space().Dimension() != 3) r.tree[TreeZ] = ExprNode::MakeConstant(0);
   std::string text;
   DescribeExample(i, text);
   r.SetText(TextDescription, text);
@@ -99,8 +97,8 @@ bool TPlot1Win::DeriveCopy(std::int16_t i) {
 }
 
 void TPlot1Win::RecomputeDerivedRecords(std::int16_t i, const std::function<void(std::int16_t)>& recompute) {
-  if (i > LastUsed) return;
-  WalkDependents(Examples, LastUsed, i, [&](std::int16_t j) {
+  if (i > Inventory().LastUsed()) return;
+  WalkDependents(Inventory().Records(), Inventory().LastUsed(), i, [&](std::int16_t j) {
     recompute(j);
     UpdateEquationCaption(j);
   });
@@ -108,17 +106,15 @@ void TPlot1Win::RecomputeDerivedRecords(std::int16_t i, const std::function<void
 }
 
 void TPlot1Win::AddPointItem(const ExmpRec& model) {
-  if (LastUsed >= LastSlot) return;
-  const std::int16_t n = ++LastUsed;
+  if (!Inventory().HasRoom()) return;
+  const std::int16_t n = Inventory().Append();
   Example(n).InitCopy(model, false);
-  Names[static_cast<std::size_t>(n)].clear();
-  ItemFlags[static_cast<std::size_t>(n)] = 0;
   CompileExample(n);
   MakeDescription(n);
   AddEquationCaption(n);
   Example(n).visible = 1;
   Modified = true;
-  if (Dimension == 3) {
+  if (Space().Dimension() == 3) {
     ShowAnimationFrame(n, true);
   } else {
     AnimateFrame(n);
@@ -132,7 +128,7 @@ std::uint16_t TPlot1Win::PasteClipboardPoints(const ExmpRec& model) {
   if (read != 0) return static_cast<std::uint16_t>(read);
   ExmpRec point;
   point.InitCopy(model, false);
-  const int per = Dimension == 3 ? 3 : 2;
+  const int per = Space().Dimension() == 3 ? 3 : 2;
   int k = 0;
   for (std::size_t at = FindNumberStart(text, 0); at < text.size(); at = FindNumberStart(text, at)) {
     const std::size_t end = SkipNumber(text, at);
@@ -140,15 +136,15 @@ std::uint16_t TPlot1Win::PasteClipboardPoints(const ExmpRec& model) {
     at = end;
     if (++k < per) continue;
     k = 0;
-    if (LastUsed >= LastSlot) break;
+    if (!Inventory().HasRoom()) break;
     AddPointItem(point);
   }
   RefreshToolDialogs(true);
-  return LastUsed >= LastSlot ? kFull : 0;
+  return !Inventory().HasRoom() ? kFull : 0;
 }
 
 std::uint16_t TPlot1Win::BuildPointListFormula(const ExmpRec& model) {
-  const int per = Dimension == 3 ? 3 : 2;
+  const int per = Space().Dimension() == 3 ? 3 : 2;
   std::array<std::string, 3> marked;
   for (int c = 0; c < per; ++c) {
     std::uint16_t error = 0;
@@ -160,7 +156,7 @@ std::uint16_t TPlot1Win::BuildPointListFormula(const ExmpRec& model) {
   point.InitCopy(model, false);
   const int from = static_cast<std::int16_t>(model.listCount);
   const int to = static_cast<std::int16_t>(model.misc3);
-  for (int n = from; n <= to && LastUsed < LastSlot; ++n) {
+  for (int n = from; n <= to && Inventory().HasRoom(); ++n) {
     for (int c = 0; c < per; ++c) {
       std::string text = marked[static_cast<std::size_t>(c)];
       ReplaceMarkedLetters(text, "(" + std::to_string(n) + ")", kFormulaLimit);
@@ -169,5 +165,5 @@ std::uint16_t TPlot1Win::BuildPointListFormula(const ExmpRec& model) {
     AddPointItem(point);
   }
   RefreshToolDialogs(true);
-  return LastUsed >= LastSlot ? kFull : 0;
+  return !Inventory().HasRoom() ? kFull : 0;
 }

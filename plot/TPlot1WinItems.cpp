@@ -34,7 +34,7 @@ bool TPlot1Win::MoveItem(std::int16_t a, std::int16_t b) {
 }
 
 void TPlot1Win::RemapItemReferences(const ItemMap& map) {
-  const bool mappingGone = MappingIndex >= 0 && itemmap::Through(map, MappingIndex) < 0;
+  const bool mappingGone = Space().MappingIndex() >= 0 && itemmap::Through(map, Space().MappingIndex()) < 0;
   TPlot0Win::RemapItemReferences(map);
   RemapTable(map);
   if (mappingGone) SetCurrentItem(-1);
@@ -74,12 +74,11 @@ void TPlot1Win::RemoveItemSymbols() {
 }
 
 bool TPlot1Win::DuplicateItem(std::int16_t i) {
-  if (!IsValidIndex(i) || LastUsed >= LastSlot) return false;
-  const std::int16_t n = ++LastUsed;
+  if (!IsValidIndex(i) || !Inventory().HasRoom()) return false;
+  const std::int16_t n = Inventory().Append();
   Example(n).InitCopy(Example(i), true);
   AddEquationCaption(n);
-  Names[static_cast<std::size_t>(n)] = Names[static_cast<std::size_t>(i)];
-  ItemFlags[static_cast<std::size_t>(n)] = 0;
+  Inventory().Name(n) = Inventory().Name(i);
   if (EditItem(n, true)) return true;
   // Cancelled or unchanged: the copy and its caption go completely.
   ItemMap map = itemmap::Identity(ExampleCount());
@@ -92,11 +91,10 @@ bool TPlot1Win::FreezeParameterCopy(std::int16_t i) { return FreezeParameterCopy
 
 bool TPlot1Win::FreezeParameterCopy(std::int16_t i, std::int16_t letter) {
   if (!IsValidIndex(i) || letter < 1 || letter >= VarSlotCount || !HasRoom(true)) return false;
-  const std::int16_t n = ++LastUsed;
+  const std::int16_t n = Inventory().Append();
   ExmpRec& copy = Example(n);
   copy.InitCopy(Example(i), false);
-  Names[static_cast<std::size_t>(n)] = Names[static_cast<std::size_t>(i)];
-  ItemFlags[static_cast<std::size_t>(n)] = 0;
+  Inventory().Name(n) = Inventory().Name(i);
   copy.listCount = static_cast<std::uint16_t>(letter);
   copy.realParam = GetVariable(letter);
   copy.derivation = kFrozenCopy;
@@ -156,7 +154,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   UpdateEquationCaption(i);
   Modified = true;
   if ((kind > 300 && kind < 400) || isNew)
-    ShowAnimationFrame(i, isNew || (Dimension == 3 && mask != 0 && mask != change::Look));
+    ShowAnimationFrame(i, isNew || (Space().Dimension() == 3 && mask != 0 && mask != change::Look));
   if ((kind > 200 && kind < 300) || isNew) {
     if (isNew || mask == change::Look) {
       AnimateFrame(i);
@@ -192,7 +190,7 @@ bool TPlot1Win::CmFamily(std::int16_t i) {
 bool TPlot1Win::EvalPointOfExample(std::int16_t i, LdPoint3& p) {
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);
-  const int n = Dimension == 3 ? 3 : 2;
+  const int n = Space().Dimension() == 3 ? 3 : 2;
   long double v[3] = {0, 0, 0};
   for (int k = 0; k < n; ++k) {
     ExprNode* t = r.tree[static_cast<std::size_t>(k)].get();

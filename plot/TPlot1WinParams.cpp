@@ -84,7 +84,7 @@ void TPlot1Win::CmSliderUnits() {
 void TPlot1Win::CmShowPoints() {
   bool found = false;
   std::uint8_t shown = 0;
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
     if (r.kind != kind::Point && r.kind != kind::Point3) continue;
     // Every point follows the first one's state, turned over.

@@ -2,9 +2,6 @@
 
 #include <QImage>
 
-#include <algorithm>
-#include <new>
-
 #include "plot/ExmpKind.h"
 
 namespace {
@@ -21,25 +18,16 @@ constexpr std::array<const char*, 10> kHelp2 = {"KV2FILEH", "KV2EQUAH", "KV2VIEW
 
 }  // namespace
 
-TPlotWin::TPlotWin(platform::Window* parent, const std::string& title) : TFuncWin(parent, title) {
-  const auto capacity = static_cast<std::size_t>(kInitialLastSlot) + 1;
-  Examples.resize(capacity);
-  Names.assign(capacity, std::string{});
-  ItemFlags.assign(capacity, 0);
-  RayTrees.resize(capacity);
-}
+TPlotWin::TPlotWin(platform::Window* parent, const std::string& title) : TFuncWin(parent, title) {}
 
-TPlotWin::~TPlotWin() {
-  if (!OwnsInventory) return;
-  for (int i = 0; i <= LastUsed; ++i) Example(i).Free();
-}
+TPlotWin::~TPlotWin() = default;
 
 void TPlotWin::SetupWindow() {
   TFuncWin::SetupWindow();
   // The character cell of the caption font sets the window's line height.
   MeasureCharSize();
   HelpName = "PROGHELP";
-  if (Dimension == 2) {
+  if (space_.Dimension() == 2) {
     for (std::size_t k = 0; k < kHelp2.size(); ++k) HelpNames[k] = kHelp2[k];
   } else {
     for (std::size_t k = 0; k < kHelp3.size(); ++k) HelpNames[k] = kHelp3[k];
@@ -51,7 +39,7 @@ void TPlotWin::MeasureCharSize() {
   QImage probe(8, 8, platform::Bitmap::kFormat);
   platform::Dc dc(probe);
   dc.SelectFont(Fonts[kCaptionFontSlot].font);
-  LineHeight = dc.GetTextExtent("M").cy + 1;
+  painting_.SetLineHeight(dc.GetTextExtent("M").cy + 1);
 }
 
 void TPlotWin::Destroy() {
@@ -60,65 +48,34 @@ void TPlotWin::Destroy() {
 }
 
 bool TPlotWin::HasRoom(bool report) {
-  if (LastUsed < LastSlot) return true;
+  if (inventory_.HasRoom()) return true;
   if (report) MessageById(kMsgNoRoom);
   return false;
 }
 
 std::uint16_t TPlotWin::CheckInventorySize(std::int32_t size) const {
-  if (size - 1 < LastUsed) return kMsgInconsistent;
+  if (size - 1 < inventory_.LastUsed()) return kMsgInconsistent;
   if (size > kMaxInventorySize || size < 1) return kMsgNoRoom;
   return 0;
 }
 
 bool TPlotWin::ResizeInventory(std::int16_t lastIndex, bool keep) {
   if (CheckInventorySize(static_cast<std::int32_t>(lastIndex) + 1) != 0) return false;
-  const auto capacity = static_cast<std::size_t>(lastIndex) + 1;
-  std::vector<ExmpRec> records;
-  std::vector<std::string> names;
-  std::vector<std::uint8_t> flags;
-  std::vector<ExprPtr> rays;
-  try {
-    records.resize(capacity);
-    names.assign(capacity, std::string{});
-    flags.assign(capacity, 0);
-    rays.resize(capacity);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (keep) {
-    for (int i = 0; i <= LastUsed; ++i) {
-      const auto k = static_cast<std::size_t>(i);
-      records[k] = std::move(Examples[k]);
-      names[k] = std::move(Names[k]);
-      flags[k] = ItemFlags[k];
-    }
-  } else {
-    for (int i = 0; i <= LastUsed; ++i) Example(i).Free();
-    LastUsed = -1;
-  }
-  Examples = std::move(records);
-  Names = std::move(names);
-  ItemFlags = std::move(flags);
-  RayTrees = std::move(rays);
-  LastSlot = lastIndex;
-  return true;
+  return inventory_.Resize(lastIndex, keep);
 }
 
 bool TPlotWin::IsExplicitWithFlag(std::int16_t i) const { return IsValidIndex(i) && exmp::IsPolynomial(Example(i)); }
 
 std::int16_t TPlotWin::CountExamplesOfKind(std::uint16_t kind) const {
   std::int16_t n = 0;
-  for (int i = 0; i <= LastUsed; ++i)
+  for (int i = 0; i <= Inventory().LastUsed(); ++i)
     if (Example(i).kind == kind) ++n;
   return n;
 }
 
 void TPlotWin::ShowRecordsOf(TPlotWin& owner) {
   recordOwner_ = &owner;
-  records_ = &owner.Examples;
-  OwnsInventory = false;
-  FollowOwnerRecords();
+  inventory_.ShowRecordsOf(owner.inventory_);
 }
 
 void TPlotWin::FollowOwnerRecords() {
@@ -127,37 +84,13 @@ void TPlotWin::FollowOwnerRecords() {
     DropOwnerRecords();
     return;
   }
-  LastUsed = owner->LastUsed;
-  // The per-record tables of this window are indexed like the records.
-  const std::size_t capacity = owner->Examples.size();
-  if (Names.size() < capacity) Names.resize(capacity);
-  if (ItemFlags.size() < capacity) ItemFlags.resize(capacity, 0);
-  if (RayTrees.size() < capacity) RayTrees.resize(capacity);
+  inventory_.Follow(owner->inventory_);
 }
 
 void TPlotWin::DropOwnerRecords() {
   if (!ShowsOwnerRecords()) return;
-  records_ = &Examples;
+  inventory_.StopShowing();
   recordOwner_ = {};
-  LastUsed = -1;
 }
 
-void TPlotWin::DropLastExample() {
-  if (LastUsed < 0) return;
-  const auto k = static_cast<std::size_t>(LastUsed);
-  Examples[k].Free();
-  Examples[k] = ExmpRec{};
-  Names[k].clear();
-  ItemFlags[k] = 0;
-  RayTrees[k].reset();
-  --LastUsed;
-}
-
-int TPlotWin::KindIndex(std::uint16_t kind) {
-  // 25 places per hundred from kind 200 on: 201 -> 1, 301 -> 26, 401 -> 51.
-  // Anything outside 201..419 would index past the table and gets place 0.
-  const int hundreds = kind / 100;
-  const int rest = kind % 100;
-  if (hundreds < 2 || hundreds > 4 || rest < 1 || rest > 19) return 0;
-  return (hundreds - 2) * 25 + rest;
-}
+void TPlotWin::DropLastExample() { inventory_.DropLast(); }

@@ -17,11 +17,17 @@
 #include "math/Geometry.h"
 #include "math/Integration.h"
 #include "plot/AnimationState.h"
+#include "plot/EvaluatedTextStore.h"
+#include "plot/ExampleInventory.h"
 #include "plot/FreehandPath.h"
 #include "plot/InventoryLimit.h"
 #include "plot/ItemMap.h"
 #include "plot/PaintState.h"
+#include "plot/PenDefaults.h"
+#include "plot/PlotSpace.h"
 #include "plot/TFuncWin.h"
+#include "plot/ToolDefaults.h"
+#include "plot/TraceField.h"
 #include "plot/TraceSettings.h"
 #include "plot/View3D.h"
 #include "shell/TDlg.h"
@@ -32,12 +38,11 @@ class TPlotWin : public TFuncWin {
   static constexpr std::int16_t kInitialLastSlot = 35;  // 36 records after construction
   static constexpr std::int32_t kMaxInventorySize = kInventoryLimit;
   static constexpr std::size_t kNameLength = 20;  // 21-byte names
-  static constexpr int kSymbolCount = 256;
+  static constexpr int kSymbolCount = ExampleInventory::kSymbolCount;
   static constexpr int kLetterBase = 64;  // table index of '@'; 'A' is 65
-  static constexpr int kEvalStoreSize = 51;
-  static constexpr std::int16_t kEvalStoreBase = 1000;  // store ids 1000..1050
+  static constexpr int kEvalStoreSize = EvaluatedTextStore::kSize;
+  static constexpr std::int16_t kEvalStoreBase = EvaluatedTextStore::kBase;
   static constexpr std::size_t kDescriptionLength = 255;
-  static constexpr int kDialogPositionCount = 70;
 
   TPlotWin(platform::Window* parent, const std::string& title);
   ~TPlotWin() override;
@@ -107,11 +112,15 @@ class TPlotWin : public TFuncWin {
   std::int16_t StoreDialogEntries(TextDlgRec& entries, std::int16_t& memoIndex, bool check) override;
 
   // ---- the inventory
+  // The examples with their names, marks and ray trees, and the symbols
+  // they use.
+  ExampleInventory& Inventory() { return inventory_; }
+  const ExampleInventory& Inventory() const { return inventory_; }
   // Number of examples in use.
-  int ExampleCount() const { return LastUsed + 1; }
-  bool IsValidIndex(int i) const { return i >= 0 && i <= LastUsed; }
-  ExmpRec& Example(int i) { return (*records_)[static_cast<std::size_t>(i)]; }
-  const ExmpRec& Example(int i) const { return (*records_)[static_cast<std::size_t>(i)]; }
+  int ExampleCount() const { return inventory_.Count(); }
+  bool IsValidIndex(int i) const { return inventory_.IsValid(i); }
+  ExmpRec& Example(int i) { return inventory_.Record(i); }
+  const ExmpRec& Example(int i) const { return inventory_.Record(i); }
   // True when a slot is free; otherwise, with report, "no hay espacio".
   bool HasRoom(bool report);
   // 0 when an inventory of `size` examples can be set, 6 when the examples
@@ -136,7 +145,7 @@ class TPlotWin : public TFuncWin {
   void ShowRecordsOf(TPlotWin& owner);
   void FollowOwnerRecords();
   void DropOwnerRecords();
-  bool ShowsOwnerRecords() const { return records_ != &Examples; }
+  bool ShowsOwnerRecords() const { return inventory_.ShowsOther(); }
 
   // ---- renumbering examples (TPlotWinItemMap.cpp)
   // Moves the examples as `map` says (the kept ones must be numbered 0, 1,
@@ -161,7 +170,8 @@ class TPlotWin : public TFuncWin {
   bool WriteFreehandPaths();
   bool ReadFreehandPaths();
   static constexpr int kFreehandHitPixels = 3;
-  FreehandList FreehandPaths;
+  FreehandList& FreehandPaths() { return freehand_; }
+  const FreehandList& FreehandPaths() const { return freehand_; }
 
   // ---- compiling (TPlotWinCompile.cpp)
   // Builds every tree of example i from its texts and marks its symbols.
@@ -269,42 +279,22 @@ class TPlotWin : public TFuncWin {
   const PaintState& Painting() const { return painting_; }
   PaintState& Painting() { return painting_; }
 
-  // ---- state: the inventory
-  std::int16_t LastUsed = -1;
-  std::int16_t LastSlot = kInitialLastSlot;
-  std::vector<ExmpRec> Examples;
-  std::vector<std::string> Names;
-  std::vector<std::uint8_t> ItemFlags;
-  std::vector<ExprPtr> RayTrees;
-  bool OwnsInventory = true;
-  std::uint16_t Dimension = 2;
-  std::int16_t CurrentLine = 0;
-  std::int16_t DefaultPenWidth = 1;
-  // The pen of freehand paths; new examples keep DefaultPenWidth.
-  std::int16_t ThinPenWidth = 1;
-  std::int16_t NewExampleOption = 50;
-  std::int32_t LineHeight = 16;
-  bool NoDerivatives = false;
-  // Drawing never polls the keyboard (a window drawn from another one's
-  // command, as the range window of a mapping).
-  bool NoKeyPolling = false;
-  std::array<std::uint8_t, kSymbolCount> UsedSymbolTable{};
-  std::array<TextDlgRec, kEvalStoreSize> EvalTextStore{};
-  std::int16_t LastStoreIndex = -1;
-  // The active mapping example (-1 none) and whether it is applied.
-  std::int16_t MappingIndex = -1;
-  bool MappingOn = false;
-
-  // ---- state: defaults the neighbouring layers use
-  std::int32_t Planarity = 100;
-  std::array<LdPoint2, 7> ToolRanges{
-      {{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1}, {0, 2.0L * 3.14159265358979323846264338327950288L}}};
-  // Intervals, step counts and the last sums of the integration tools.
-  IntegrationSettings Integration;
-  // Remembered screen position of each kind's equation dialog, (-1, -1) none.
-  std::array<DlgPosition, kDialogPositionCount> DialogPositions{};
-  // Index into DialogPositions of a kind.
-  static int KindIndex(std::uint16_t kind);
+  // ---- the window's other settings
+  // The dimension, the projection, the mapping and the level variable.
+  const PlotSpace& Space() const { return space_; }
+  PlotSpace& Space() { return space_; }
+  // Whether the mapping example applies to the points now.
+  bool MappingApplies() const { return space_.Maps(ExampleCount()); }
+  // The pens of new examples, markers and freehand paths.
+  const PenDefaults& Pens() const { return pens_; }
+  PenDefaults& Pens() { return pens_; }
+  // The entries of the evaluated-text notes.
+  const EvaluatedTextStore& EvalTexts() const { return evalTexts_; }
+  EvaluatedTextStore& EvalTexts() { return evalTexts_; }
+  // What the tool dialogs remember: ranges, integration, dialog positions.
+  const ToolDefaults& Tools() const { return tools_; }
+  ToolDefaults& Tools() { return tools_; }
+  static int KindIndex(std::uint16_t kind) { return ToolDefaults::KindIndex(kind); }
 
   // The plot documents' writer comes with the document chain.
   bool HasDocumentWriter() const override { return false; }
@@ -316,7 +306,7 @@ class TPlotWin : public TFuncWin {
   View3D& View3() { return view3_; }
   // Projection codes: 3 (x, y), 5 (z, x), 6 (y, z), 7 the 3D view, 9 to 12
   // time plots; others leave the output as it was.
-  static constexpr std::int16_t kProjectXY = 3;
+  static constexpr std::int16_t kProjectXY = PlotSpace::kProjectXY;
   static constexpr std::int16_t kProject3D = 7;
   static constexpr std::int16_t kProjectTimeX = 9;
   // The perspective image of p (the 3D view's projection).
@@ -331,8 +321,6 @@ class TPlotWin : public TFuncWin {
   // become the touching point). With `whole` A and B become the chord.
   std::int16_t ClipSegmentToCircle(LdPoint2 centre, long double r, LdPoint2& a, LdPoint2& b, bool whole) const;
   void ZoomAtPixel(platform::Point pixel, long double factor);
-
-  std::int16_t ProjectionCode = kProjectXY;
 
   // ---- start-point and tool-point lists (TPlotWinStartLists.cpp)
   // The pieces on the open document file; false when there is no file or
@@ -353,16 +341,8 @@ class TPlotWin : public TFuncWin {
   static constexpr std::uint16_t kStopKey = 83;  // 'S'
   // No single trace takes more steps than this, whatever its step length.
   static constexpr std::int64_t kMaxTraceSteps = 4'000'000;
-  struct FieldTrees {
-    std::array<ExprPtr, 3> f;
-    ExprPtr condition;
-    ExprPtr onCurve;
-  };
-  struct TraceState {
-    bool stop = false;
-    bool go = true;
-    bool ended = false;  // the step reached the end time
-  };
+  using FieldTrees = TraceField;
+  using TraceState = TraceStepState;
   // Traces one curve from start record d of example i; with `table` the
   // rows go there instead of the drawing. Returns 0 or the stopping key.
   std::uint16_t TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, bool& closed, long double& endTime,
@@ -395,15 +375,7 @@ class TPlotWin : public TFuncWin {
   // The tracer's step, tolerances and ways of showing a trace.
   const TraceSettings& Trace() const { return trace_; }
   TraceSettings& Trace() { return trace_; }
-  LdPoint3 TraceStart{};
-  // What the last TraceCurve left: the point where it ended and its time.
-  struct TraceSummary {
-    LdPoint3 point{};
-    long double time = 0.0L;
-  };
-  TraceSummary LastTrace;
-  // Number of traced steps of the last TraceCurve (the benchmark reads it).
-  std::int64_t LastTraceSteps = 0;
+  using TraceSummary = ::TraceSummary;
 
   // ---- trace drivers (TPlotWinTraceDrivers.cpp)
   std::uint16_t TraceCurvesOfList(platform::Dc& dc, std::int16_t i);
@@ -434,9 +406,6 @@ class TPlotWin : public TFuncWin {
   std::string FormatOdePoint(const DefRec& d, int decimals) const;
   bool HasTable(std::int16_t i) const;
   void SubstituteCoefficients(std::int16_t i, ExprNode* tree) const;
-
-  std::int16_t CurrentMarker = 0;
-  std::int16_t LevelVariable = 0;
 
   // ---- parameters and their animation (TPlotWinAnimate.cpp)
   // The animatable parameters: '@' (slot 0) and A..W (slots 1..23).
@@ -476,7 +445,12 @@ class TPlotWin : public TFuncWin {
   AnimationState animation_;
   TraceSettings trace_;
   PaintState painting_;
-  std::vector<ExmpRec>* records_ = &Examples;
+  ExampleInventory inventory_{kInitialLastSlot};
+  PlotSpace space_;
+  PenDefaults pens_;
+  EvaluatedTextStore evalTexts_;
+  ToolDefaults tools_;
+  FreehandList freehand_;
   platform::WindowRef<TPlotWin> recordOwner_;
 
   ExprPtr CurvatureNumerator(const ExmpRec& r);

@@ -353,7 +353,7 @@ std::uint16_t TPlotWin::AnimateTrajectory(std::int16_t i, LdPoint3 p, long doubl
 std::uint16_t TPlotWin::AnimateSequence(std::int16_t i, LdPoint3 p, std::int16_t width, std::int32_t terms) {
   if (!IsValidIndex(i)) return 0;
   const std::uint16_t result = TraceIntoBackBuffer(*this, [&](platform::Dc& dc) {
-    DefRec& d = NewSequenceStart(i, p, CurrentMarker, width, terms);
+    DefRec& d = NewSequenceStart(i, p, Pens().Marker(), width, terms);
     return TraceSequence(dc, i, d, nullptr, 8, 4);
   });
   RepaintLinked();

@@ -118,7 +118,7 @@ void TPlotWin::CompileExample(std::int16_t i) {
   else
     BuildDerivatives(i);
   if (k == kind::Surface || k == kind::ImplicitSurface) BuildRayTree(i);
-  if ((k == kind::Explicit || k == kind::Polar || k == kind::Parametric || k == kind::SpaceCurve) && !NoDerivatives)
+  if ((k == kind::Explicit || k == kind::Polar || k == kind::Parametric || k == kind::SpaceCurve) && !Inventory().NoDerivatives())
     BuildNormalTrees(i);
   if (k == kind::Tube) BuildTubeTrees(i);
   if (k == kind::Revolution) BuildRevolutionTrees(i);
@@ -185,7 +185,7 @@ void TPlotWin::BuildDerivatives(std::int16_t i) {
   ExmpRec& r = Example(i);
   auto& t = r.tree;
   const std::uint16_t k = r.kind;
-  if (NoDerivatives || k == kind::Point || k == kind::Point3 || k == kind::PointList) return;
+  if (Inventory().NoDerivatives() || k == kind::Point || k == kind::Point3 || k == kind::PointList) return;
   t[T5].reset();
   if (k != kind::ComplexMap) t[T6].reset();
   if (k != kind::ComplexMap && k != kind::Implicit) t[T7].reset();
@@ -265,7 +265,7 @@ void TPlotWin::BuildNormalTrees(std::int16_t i) {
   ExmpRec& r = Example(i);
   auto& t = r.tree;
   t[T4].reset();
-  if (Dimension < 3) {
+  if (Space().Dimension() < 3) {
     if (!All({t[T5].get(), t[T6].get()})) return;
     ExprPtr numerator = CurvatureNumerator(r);
     if (!numerator) return;
@@ -328,7 +328,7 @@ void TPlotWin::BuildCurvatureTrees(std::int16_t i) {
 
 void TPlotWin::BuildRayTree(std::int16_t i) {
   if (!IsValidIndex(i)) return;
-  auto& ray = RayTrees[static_cast<std::size_t>(i)];
+  auto& ray = Inventory().RayTree(i);
   ray.reset();
   const ExprPtr& f = Example(i).tree[T4];
   if (!f) return;
@@ -537,8 +537,8 @@ std::string TPlotWin::FormulaForControl(std::int16_t i, int k) const {
 }
 
 bool TPlotWin::EvalExample(LdPoint2& p) {
-  if (MappingIndex < 0 || !MappingOn || !IsValidIndex(MappingIndex)) return true;
-  auto& t = Example(MappingIndex).tree;
+  if (!MappingApplies()) return true;
+  auto& t = Example(Space().MappingIndex()).tree;
   if (complexMode) {
     VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
     if (!Evaluate(t[T1].get()) || !t[T1]) return false;
@@ -556,8 +556,8 @@ bool TPlotWin::EvalExample(LdPoint2& p) {
 }
 
 bool TPlotWin::EvalExample3(LdPoint3& p) {
-  if (MappingIndex < 0 || !MappingOn || !IsValidIndex(MappingIndex)) return true;
-  auto& t = Example(MappingIndex).tree;
+  if (!MappingApplies()) return true;
+  auto& t = Example(Space().MappingIndex()).tree;
   if (!All({t[T1].get(), t[T2].get(), t[T3].get()})) return false;
   SetVariable(VarTable::SlotX, p.x);
   SetVariable(VarTable::SlotY, p.y);

@@ -113,7 +113,7 @@ std::string SpaceText(const ExmpRec& r) {
 
 std::string TPlotWin::ParentReference(std::int16_t i) const {
   if (!IsValidIndex(i)) return "?";
-  const std::string& name = Names[static_cast<std::size_t>(i)];
+  const std::string& name = Inventory().Name(i);
   return name.empty() ? Example(i).text[TextDescription] : name;
 }
 

@@ -17,10 +17,10 @@ constexpr int kComposite = 0;
 }  // namespace
 
 void TPlotWin::RecordFreehandPath(platform::Point& p) {
-  const FreehandPtRec pen = FreehandPtRec::Pen(GetColor(LineStyle(CurrentLine)),
-                                               static_cast<std::uint16_t>(std::max<int>(1, ThinPenWidth)), 0);
+  const FreehandPtRec pen = FreehandPtRec::Pen(GetColor(LineStyle(Pens().Line())),
+                                               static_cast<std::uint16_t>(std::max<int>(1, Pens().FreehandWidth())), 0);
   auto append = [this](const FreehandPtRec& r) {
-    FreehandPaths.push_back(r);
+    FreehandPaths().push_back(r);
     AddMarker(r);
     Layers().SetCompositeValid(false);
     platform::ClientDc client(*this);
@@ -44,17 +44,17 @@ bool TPlotWin::EraseFreehandNear(platform::Point p) {
   const LdPoint2 upp = View().UnitsPerPixel();
   const long double reach = kFreehandHitPixels * std::max(std::fabs(upp.x), std::fabs(upp.y));
   std::size_t penAt = 0;
-  std::size_t hitPath = FreehandPaths.size();
-  for (std::size_t i = 0; i < FreehandPaths.size() && hitPath == FreehandPaths.size(); ++i) {
-    const FreehandPtRec& r = FreehandPaths[i];
+  std::size_t hitPath = FreehandPaths().size();
+  for (std::size_t i = 0; i < FreehandPaths().size() && hitPath == FreehandPaths().size(); ++i) {
+    const FreehandPtRec& r = FreehandPaths()[i];
     if (r.kind == FreehandPtRec::kPen) {
       penAt = i;
       continue;
     }
     // Segments between two inner points of one path; the one ending in the
     // button-up point is not tested.
-    if (r.kind != FreehandPtRec::kPoint || i == 0 || FreehandPaths[i - 1].kind != FreehandPtRec::kPoint) continue;
-    const FreehandPtRec& a = FreehandPaths[i - 1];
+    if (r.kind != FreehandPtRec::kPoint || i == 0 || FreehandPaths()[i - 1].kind != FreehandPtRec::kPoint) continue;
+    const FreehandPtRec& a = FreehandPaths()[i - 1];
     const long double dx = r.x - a.x;
     const long double dy = r.y - a.y;
     const long double len2 = dx * dx + dy * dy;
@@ -64,11 +64,11 @@ bool TPlotWin::EraseFreehandNear(platform::Point p) {
     const long double distance = std::hypot(a.x + t * dx - q.x, a.y + t * dy - q.y);
     if (distance < reach) hitPath = penAt;
   }
-  if (hitPath == FreehandPaths.size()) return false;
+  if (hitPath == FreehandPaths().size()) return false;
   std::size_t end = hitPath + 1;
-  while (end < FreehandPaths.size() && FreehandPaths[end].kind != FreehandPtRec::kPen) ++end;
-  FreehandPaths.erase(FreehandPaths.begin() + static_cast<std::ptrdiff_t>(hitPath),
-                      FreehandPaths.begin() + static_cast<std::ptrdiff_t>(end));
+  while (end < FreehandPaths().size() && FreehandPaths()[end].kind != FreehandPtRec::kPen) ++end;
+  FreehandPaths().erase(FreehandPaths().begin() + static_cast<std::ptrdiff_t>(hitPath),
+                      FreehandPaths().begin() + static_cast<std::ptrdiff_t>(end));
   Layers().SetCompositeValid(false);
   Modified = true;
   platform::Window::Invalidate(false);
@@ -77,8 +77,8 @@ bool TPlotWin::EraseFreehandNear(platform::Point p) {
 }
 
 bool TPlotWin::ClearFreehandPaths() {
-  const bool had = !FreehandPaths.empty();
-  FreehandPaths.clear();
+  const bool had = !FreehandPaths().empty();
+  FreehandPaths().clear();
   return had;
 }
 
@@ -89,13 +89,13 @@ void TPlotWin::ClearFreehandAndRedraw() {
 }
 
 void TPlotWin::DrawFreehandPaths(platform::Dc& dc) {
-  if (FreehandPaths.empty()) return;
+  if (FreehandPaths().empty()) return;
   Twins().Section(ExportSection::RoughSection);
   const platform::Pen old = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, platform::Rgb(0, 0, 0)));
   ExportPen exportPen;
   std::optional<Stroke> stroke;
   stroke.emplace(*this, dc, exportPen, Stroke::Options{});
-  for (const FreehandPtRec& r : FreehandPaths) {
+  for (const FreehandPtRec& r : FreehandPaths()) {
     if (r.kind == FreehandPtRec::kPen) {
       stroke.reset();
       dc.SelectPen(
@@ -123,11 +123,11 @@ void TPlotWin::DrawFreehandPaths(platform::Dc& dc) {
 
 bool TPlotWin::WriteFreehandPaths() {
   if (!File || !File->IsWriting()) return false;
-  WriteFreehandPiece(File->Writer(), FreehandPaths);
+  WriteFreehandPiece(File->Writer(), FreehandPaths());
   return true;
 }
 
 bool TPlotWin::ReadFreehandPaths() {
   if (!File || File->IsWriting()) return false;
-  return ReadFreehandPiece(File->Reader(), FreehandPaths);
+  return ReadFreehandPiece(File->Reader(), FreehandPaths());
 }

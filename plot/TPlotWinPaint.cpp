@@ -105,7 +105,7 @@ void TPlotWin::RedrawTraces(int letter) {
 }
 
 void TPlotWin::ResetImplicitTraces(int letter) {
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
     if (r.kind != kind::Implicit) continue;
     // A family in this very letter keeps the traces it was drawn with.
@@ -131,7 +131,7 @@ bool TPlotWin::PlotPixel(platform::Dc& dc, LdPoint2 p, std::int16_t colorIndex, 
 }
 
 bool TPlotWin::IsModified() {
-  if (Modified && LastUsed >= 0) return true;
+  if (Modified && Inventory().LastUsed() >= 0) return true;
   const TNoteWin* notebook = Notebook();
   return notebook != nullptr && notebook->EditorModified();
 }

@@ -16,14 +16,14 @@ bool TPlotWin::ProjectToPixel(LdPoint3 p, platform::Point& out) const {
 }
 
 void TPlotWin::ProjectPoint(LdPoint3 p, LdPoint2& out, long double t) const {
-  switch (ProjectionCode) {
+  switch (Space().Projection()) {
     case 3: out = {p.x, p.y}; break;
     case 5: out = {p.z, p.x}; break;
     case 6: out = {p.y, p.z}; break;
     case 7: TransformPoint3(p, out); break;
     case 9: out = {t, p.x}; break;
     case 10: out = {t, p.y}; break;
-    case 11: out = Dimension > 2 ? LdPoint2{t, p.z} : LdPoint2{t, p.x}; break;
+    case 11: out = Space().Dimension() > 2 ? LdPoint2{t, p.z} : LdPoint2{t, p.x}; break;
     case 12: out = {t, p.z}; break;
     default: break;  // 4, 8 and others keep what the caller put there
   }
@@ -38,7 +38,7 @@ bool TPlotWin::IsProjectedPointInView(LdPoint3 p) const {
 bool TPlotWin::IsInBox3(LdPoint3 p) const { return view3_.IsInBox(p); }
 
 bool TPlotWin::IsPointVisible(LdPoint3 p) {
-  if (Dimension == 2) {
+  if (Space().Dimension() == 2) {
     const LdRect& v = View().Limits();
     return v.xmin < p.x && p.x < v.xmax && v.ymin < p.y && p.y < v.ymax;
   }
@@ -50,7 +50,7 @@ bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
   // Test a point a little towards the eye, so that a surface does not hide
   // its own points.
   const LdPoint3 q = view3_.SightPoint(p);
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
     if (r.visible == 0 || !r.Is3DSurface(false)) continue;
     const auto i = static_cast<std::int16_t>(k);

@@ -33,7 +33,7 @@ bool TPlotWin::ReadPointList(ExmpPointList& out) {
 void TPlotWin::CompileDefRec(DefRec& d) {
   for (std::size_t k = 0; k < d.text.size(); ++k) {
     d.tree[k] = CompileOrNull(d.text[k]);
-    MarkTreeSymbols(d.tree[k].get(), UsedSymbolTable);
+    MarkTreeSymbols(d.tree[k].get(), Inventory().UsedSymbols());
   }
 }
 

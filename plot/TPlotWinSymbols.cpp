@@ -28,7 +28,7 @@ void TPlotWin::MarkTreeSymbols(const ExprNode* tree, std::array<std::uint8_t, kS
 }
 
 void TPlotWin::MarkKindLetters(const ExmpRec& r) {
-  auto& table = UsedSymbolTable;
+  auto& table = Inventory().UsedSymbols();
   switch (r.kind) {
     case kind::Explicit:
       if (exmp::IsWeb(r) && exmp::SeedLetter(r) >= 0) MarkLetter(table, exmp::SeedLetter(r));
@@ -54,42 +54,42 @@ void TPlotWin::MarkKindLetters(const ExmpRec& r) {
 void TPlotWin::MarkDefRecTrees(const ExmpRec& r) {
   for (const DefRec& d : r.defList)
     if (d.kind > DefRec::FormulaKindOffset)
-      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), Inventory().UsedSymbols());
 }
 
 void TPlotWin::MarkUsedSymbols(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   const ExmpRec& r = Example(i);
-  for (const ExprPtr& t : r.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+  for (const ExprPtr& t : r.tree) MarkTreeSymbols(t.get(), Inventory().UsedSymbols());
   MarkKindLetters(r);
   if (r.kind >= kind::Trajectory && r.kind <= kind::Recursion) MarkDefRecTrees(r);
 }
 
 void TPlotWin::RecomputeUsedSymbols() {
-  UsedSymbolTable.fill(0);
-  for (int i = 0; i <= LastUsed; ++i) MarkUsedSymbols(static_cast<std::int16_t>(i));
+  Inventory().UsedSymbols().fill(0);
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) MarkUsedSymbols(static_cast<std::int16_t>(i));
   // The live notes mark what their expressions use.
   for (std::int16_t id : EvaluatedNoteIds()) {
     if (id < 0) break;
-    if (id < kEvalStoreBase || id - kEvalStoreBase > LastStoreIndex) continue;
-    const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(id - kEvalStoreBase)];
+    const TextDlgRec* e = evalTexts_.Find(id);
+    if (e == nullptr) continue;
     for (int k = 0; k < TextDlgRec::kLineCount; ++k)
-      if (e.IsExpression(k)) EvaluateTextPieces(e.strings[static_cast<std::size_t>(k)], true, kRecomputeDecimals);
+      if (e->IsExpression(k)) EvaluateTextPieces(e->strings[static_cast<std::size_t>(k)], true, kRecomputeDecimals);
   }
   for (int letter : FollowedLetters())
     if (letter > 0 && kLetterBase + letter < kSymbolCount)
-      UsedSymbolTable[static_cast<std::size_t>(kLetterBase + letter)] = 1;
+      Inventory().UsedSymbols()[static_cast<std::size_t>(kLetterBase + letter)] = 1;
 }
 
 void TPlotWin::MarkDefRecSymbols() {
-  for (int i = 0; i <= LastUsed; ++i)
+  for (int i = 0; i <= Inventory().LastUsed(); ++i)
     for (const DefRec& d : Example(i).defList)
-      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), UsedSymbolTable);
+      for (const ExprPtr& t : d.tree) MarkTreeSymbols(t.get(), Inventory().UsedSymbols());
 }
 
 bool TPlotWin::UsesLetter(int letter) const {
   const int index = kLetterBase + letter;
-  return index >= 0 && index < kSymbolCount && UsedSymbolTable[static_cast<std::size_t>(index)] != 0;
+  return index >= 0 && index < kSymbolCount && Inventory().UsedSymbols()[static_cast<std::size_t>(index)] != 0;
 }
 
 std::string TPlotWin::EvaluateTextPieces(const std::string& text, bool startInExpression, int decimals) {
@@ -107,7 +107,7 @@ std::string TPlotWin::EvaluateTextPieces(const std::string& text, bool startInEx
         out += FormatLd(tree->value.re, decimals + 2, decimals);
       else
         out += '?';
-      MarkTreeSymbols(tree.get(), UsedSymbolTable);
+      MarkTreeSymbols(tree.get(), Inventory().UsedSymbols());
     } else {
       out += '?';
     }
@@ -119,8 +119,9 @@ std::string TPlotWin::EvaluateTextPieces(const std::string& text, bool startInEx
 }
 
 std::string TPlotWin::EvaluatedNoteText(std::int16_t memoIndex) {
-  if (memoIndex < kEvalStoreBase || memoIndex - kEvalStoreBase > LastStoreIndex) return {};
-  const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(memoIndex - kEvalStoreBase)];
+  const TextDlgRec* found = evalTexts_.Find(memoIndex);
+  if (found == nullptr) return {};
+  const TextDlgRec& e = *found;
   std::string out;
   if (e.ShowsName()) out += EvaluateTextPieces(e.strings[kNameString], false, e.decimals[0]) + " ";
   const int n = e.evaluatedCount;
@@ -143,10 +144,10 @@ std::string TPlotWin::EvaluatedNoteText(std::int16_t memoIndex) {
 }
 
 void TPlotWin::RecallDialogEntries(TextDlgRec& entries, std::int16_t memoIndex) {
-  if (memoIndex < kEvalStoreBase || memoIndex - kEvalStoreBase > LastStoreIndex) return;
-  const TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(memoIndex - kEvalStoreBase)];
-  entries.strings = e.strings;
-  entries.CopyFrom(e);
+  const TextDlgRec* e = evalTexts_.Find(memoIndex);
+  if (e == nullptr) return;
+  entries.strings = e->strings;
+  entries.CopyFrom(*e);
 }
 
 std::int16_t TPlotWin::StoreDialogEntries(TextDlgRec& entries, std::int16_t& memoIndex, bool check) {
@@ -160,22 +161,14 @@ std::int16_t TPlotWin::StoreDialogEntries(TextDlgRec& entries, std::int16_t& mem
     if (entries.strings[0].empty() && !entries.IsExpression(0)) return kEmptyNote;
     return 0;
   }
-  if (memoIndex < 0 && LastStoreIndex < kEvalStoreSize - 1) {
-    ++LastStoreIndex;
-    memoIndex = static_cast<std::int16_t>(kEvalStoreBase + LastStoreIndex);
-  }
-  if (memoIndex < 0) return kStoreFull;
-  if (memoIndex < kEvalStoreBase || memoIndex - kEvalStoreBase >= kEvalStoreSize) return kStoreFull;
-  TextDlgRec& e = EvalTextStore[static_cast<std::size_t>(memoIndex - kEvalStoreBase)];
+  TextDlgRec* e = evalTexts_.Take(memoIndex);
+  if (e == nullptr) return kStoreFull;
   for (auto& s : entries.strings) s = s.substr(0, TextDlgRec::kMaxString);
-  e.strings = entries.strings;
-  e.CopyFrom(entries);
-  if (memoIndex - kEvalStoreBase > LastStoreIndex)
-    LastStoreIndex = static_cast<std::int16_t>(memoIndex - kEvalStoreBase);
+  e->strings = entries.strings;
+  e->CopyFrom(entries);
   return 0;
 }
 
 void TPlotWin::ClearEvalTextStore() {
-  for (TextDlgRec& e : EvalTextStore) e.Init();
-  LastStoreIndex = -1;
+  evalTexts_.Clear();
 }

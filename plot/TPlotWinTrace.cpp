@@ -33,7 +33,7 @@ void TPlotWin::SetupView() {
   TQUIWinm::SetupView();
   const long double u = View().UnitsPerPixel().x;
   Trace().Rescale(u);
-  if (ProjectionCode < kProjectTimeX) Trace().SetDefaultStep(u);
+  if (Space().Projection() < kProjectTimeX) Trace().SetDefaultStep(u);
 }
 
 void TPlotWin::SetPointVariables(LdPoint3 p) {
@@ -43,7 +43,7 @@ void TPlotWin::SetPointVariables(LdPoint3 p) {
   }
   SetVariable(VarTable::SlotX, p.x);
   SetVariable(VarTable::SlotY, p.y);
-  if (Dimension > 2) SetVariable(VarTable::SlotZ, p.z);
+  if (Space().Dimension() > 2) SetVariable(VarTable::SlotZ, p.z);
 }
 
 bool TPlotWin::EvalTreeAtPoint(LdPoint3 p, ExprNode* tree) {
@@ -78,7 +78,7 @@ bool TPlotWin::EvalTreesAtPoint(LdPoint3 p, FieldTrees& field, LdPoint3& out) {
 }
 
 bool TPlotWin::EvalExampleAt(LdPoint3& p) {
-  if (Dimension == 3) return EvalExample3(p);
+  if (Space().Dimension() == 3) return EvalExample3(p);
   LdPoint2 q{p.x, p.y};
   if (!EvalExample(q)) return false;
   p.x = q.x;
@@ -124,9 +124,9 @@ TPlotWin::FieldTrees TPlotWin::BuildField(std::int16_t i, const DefRec& d) {
   }
   if (trace::HasDomain(r)) field.condition = ExprNode::Clone(r.tree[TreeCurvature].get());
   // Implicit curves stay within one pixel's value of f = 0.
-  if (IsImplicitKind(r.kind) && tree(Dimension) != nullptr)
+  if (IsImplicitKind(r.kind) && tree(Space().Dimension()) != nullptr)
     field.onCurve = ExprNode::MakeNode(OpSub, ExprNode::MakeConstant(View().UnitsPerPixel().x),
-                                       ExprNode::MakeNode(OpAbs, nullptr, ExprNode::Clone(tree(Dimension))));
+                                       ExprNode::MakeNode(OpAbs, nullptr, ExprNode::Clone(tree(Space().Dimension()))));
   return field;
 }
 
@@ -234,8 +234,8 @@ class TPlotWin::TraceOutput {
   TraceOutput(TPlotWin& w, platform::Dc& dc, const ExmpRec& r, const DefRec& d, std::string* table, int width,
               int decimals)
       : w_(w), dc_(dc), table_(table), width_(width), decimals_(decimals) {
-    is3D_ = w.Dimension > 2;
-    timePlot_ = w.ProjectionCode == static_cast<std::int16_t>(w.Dimension + 9);
+    is3D_ = w.Space().Dimension() > 2;
+    timePlot_ = w.Space().Projection() == static_cast<std::int16_t>(w.Space().Dimension() + 9);
     rowCode_ = !is3D_ ? 10 : (r.kind == kind::Intersection ? 37 : 30);
     if (w.Trace().ShowTracing() && table == nullptr) client_.emplace(w);
     second_ = client_ ? &**client_ : nullptr;
@@ -329,7 +329,7 @@ struct TPlotWin::CurveWalk {
   long double t1 = 0;
   long double arc = 0;
   long double strobeTime = 0;
-  TraceState state;
+  TraceState state{};
   bool zeroFlag = false;
   bool viewFlag = false;
   bool inView = false;
@@ -353,7 +353,7 @@ long double TPlotWin::CurveStepLength(ExmpRec& r) const {
 std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, bool& closed, long double& endTime,
                                    std::string* table, int width, int decimals) {
   closed = false;
-  LastTraceSteps = 0;
+  Trace().SetLastSteps(0);
   if (!IsValidIndex(i)) return 0;
   ExmpRec& r = Example(i);
   CurveWalk walk{r, d, {}};
@@ -364,7 +364,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   if (d.paramSlot > 0) SetVariable(d.paramSlot, d.paramValue);
   walk.h = CurveStepLength(r);
   EvalDefRecFormulas(d);
-  TraceStart = d.at;
+  Trace().SetStart(d.at);
   // The closing test keeps its own copy: a repaint while the key poll
   // runs traces again and moves the window's TraceStart.
   walk.start = walk.p = d.at;
@@ -378,7 +378,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
     if (walk.h == 0 || ++walk.steps > kMaxTraceSteps) break;
     WalkStep(walk, out);
   }
-  LastTraceSteps = walk.steps;
+  Trace().SetLastSteps(walk.steps);
   out.Finish();
   if (d.flag != 0) {
     d.tTo = GetVariable(VarTable::SlotT);
@@ -386,8 +386,8 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   }
   closed = walk.closed;
   endTime = GetVariable(VarTable::SlotT);
-  TraceStart = walk.p;
-  LastTrace = {walk.p, endTime};
+  Trace().SetStart(walk.p);
+  Trace().SetLastTrace({walk.p, endTime});
   if (IsTrajectoryKind(r.kind)) TraceEndHook(i, d);
   Trace().SetClosedCurveTolerance(keptClosedTolerance);
   return walk.key;
@@ -409,7 +409,7 @@ void TPlotWin::BeginWalk(CurveWalk& walk, TraceOutput& out) {
   walk.inView = PointInView(first);
   if (walk.inView && walk.field.condition) walk.inView = EvalTreeAtPoint(walk.p, walk.field.condition.get());
   if (walk.inView && walk.field.onCurve) walk.inView = EvalTreeAtPoint(walk.p, walk.field.onCurve.get());
-  walk.drawn = Dimension > 2 ? IsPointVisible(walk.p) : walk.inView;
+  walk.drawn = Space().Dimension() > 2 ? IsPointVisible(walk.p) : walk.inView;
   if (walk.drawn) out.Begin(walk.p, first);
 }
 
@@ -436,7 +436,7 @@ void TPlotWin::WalkStep(CurveWalk& walk, TraceOutput& out) {
   walk.inView = AdvanceWalk(walk);
   bool visible = walk.state.go || walk.state.ended;
   // Outside the level window a 3D trace keeps to its example's box.
-  if (Dimension > 2) visible = IsPointVisible(walk.p) && (LevelVariable > 0 || trace::InDrawnPart(walk.r, walk.p));
+  if (Space().Dimension() > 2) visible = IsPointVisible(walk.p) && (Space().LevelVariable() > 0 || trace::InDrawnPart(walk.r, walk.p));
   if (walk.drawn && !visible) {
     walk.drawn = false;
     out.Lift();

@@ -53,9 +53,9 @@ class TPlotWin::SequenceOutput {
       : w_(w), dc_(dc), table_(table), width_(width), decimals_(decimals) {
     colour_ = w.ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
     marker_ = static_cast<int>(d.pen.a);
-    is3D_ = w.Dimension > 2;
+    is3D_ = w.Space().Dimension() > 2;
     join_ = trace::JoinPoints(r);
-    timePlot_ = w.ProjectionCode == static_cast<std::int16_t>(w.Dimension + 9);
+    timePlot_ = w.Space().Projection() == static_cast<std::int16_t>(w.Space().Dimension() + 9);
     const platform::Pen pen = w.MakePen(PenCode(colour_, 1), static_cast<std::int16_t>(d.pen.c));
     const platform::Brush brush = platform::Brush::Solid(w.ResolveColor(colour_, true));
     if (w.Trace().DrawOnScreenToo() && table == nullptr) client_.emplace(w);
@@ -193,7 +193,7 @@ bool TPlotWin::NextSequenceTerm(const ExmpRec& r, LdPoint3 p, LdPoint3& next) {
   } else {
     vy = vx.im;
   }
-  if (Dimension > 2) {
+  if (Space().Dimension() > 2) {
     if (fz == nullptr || !Evaluate(fz)) return false;
     vz = fz->value.re;
   }
@@ -202,7 +202,7 @@ bool TPlotWin::NextSequenceTerm(const ExmpRec& r, LdPoint3 p, LdPoint3& next) {
 }
 
 bool TPlotWin::SequenceGoesOn(const ExmpRec& r, LdPoint3 next) {
-  if (Dimension > 2) return !trace::HasDomain(r) || EvalTreeAtPoint(next, r.tree[TreeCurvature].get());
+  if (Space().Dimension() > 2) return !trace::HasDomain(r) || EvalTreeAtPoint(next, r.tree[TreeCurvature].get());
   if (!trace::ViewTest(r)) return true;
   LdPoint3 m = next;
   EvalExampleAt(m);
@@ -246,7 +246,7 @@ std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summa
   const std::uint16_t result = TraceCurve(memory, i, d, closed, reached, nullptr, 10, 5);
   RestoreVariables();
   d.tTo = end;
-  summaryOut = LastTrace;
+  summaryOut = Trace().LastTrace();
   return result;
 }
 
@@ -257,7 +257,7 @@ DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
   // The field of the example's kind: the tangent of an implicit curve, the
   // right-hand sides of a system.
   const bool levelCurve = (r.kind == kind::Surface || r.kind == kind::ImplicitSurface) &&
-                          LevelVariable >= DefRec::SelectX && LevelVariable <= DefRec::SelectZ;
+                          Space().LevelVariable() >= DefRec::SelectX && Space().LevelVariable() <= DefRec::SelectZ;
   if (r.kind == kind::Implicit) {
     d.Init(r.kind, TreeDy + 8, TreeDx, -1, 0, 0, flag);
   } else if (r.kind == kind::Intersection) {
@@ -268,10 +268,10 @@ DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
     // A level curve of F = 0 in the plane where one coordinate is fixed
     // runs along the cross product of that axis with the gradient of F
     // (trees 4, 5, 6; 8 more negates one).
-    switch (LevelVariable) {
-      case DefRec::SelectX: d.Init(r.kind, -1, TreeDz + 8, TreeDy, LevelVariable, 0, flag); break;
-      case DefRec::SelectY: d.Init(r.kind, TreeDz, -1, TreeDx + 8, LevelVariable, 0, flag); break;
-      default: d.Init(r.kind, TreeDy + 8, TreeDx, -1, LevelVariable, 0, flag); break;
+    switch (Space().LevelVariable()) {
+      case DefRec::SelectX: d.Init(r.kind, -1, TreeDz + 8, TreeDy, Space().LevelVariable(), 0, flag); break;
+      case DefRec::SelectY: d.Init(r.kind, TreeDz, -1, TreeDx + 8, Space().LevelVariable(), 0, flag); break;
+      default: d.Init(r.kind, TreeDy + 8, TreeDx, -1, Space().LevelVariable(), 0, flag); break;
     }
   } else {
     d.Init(r.kind, 0, 1, 2, 0, 0, flag);
@@ -280,7 +280,7 @@ DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
   d.tFrom = t0;
   if (duration < 0) duration = 0;
   d.tTo = direction < 0 ? t0 - duration : t0 + duration;
-  d.pen = ShortTriple{static_cast<std::uint16_t>(CurrentMarker), static_cast<std::uint16_t>(width), 0};
+  d.pen = ShortTriple{static_cast<std::uint16_t>(Pens().Marker()), static_cast<std::uint16_t>(width), 0};
   d.paramSlot = parameterIndex;
   d.paramValue = parameterIndex >= 1 ? GetVariable(parameterIndex) : 0.0L;
   d.seq = r.defList.empty() ? 0 : static_cast<std::uint16_t>(r.defList.front().seq + 1);
@@ -458,10 +458,10 @@ std::string TPlotWin::FormatOdePoint(const DefRec& d, int decimals) const {
   std::string text = "(";
   if (d.kind > DefRec::FormulaKindOffset) {
     text += d.text[0] + "," + d.text[1];
-    if (Dimension > 2) text += "," + d.text[2];
+    if (Space().Dimension() > 2) text += "," + d.text[2];
   } else {
     text += FormatLd(d.at.x, w, decimals) + "," + FormatLd(d.at.y, w, decimals);
-    if (Dimension > 2) text += "," + FormatLd(d.at.z, w, decimals);
+    if (Space().Dimension() > 2) text += "," + FormatLd(d.at.z, w, decimals);
   }
   auto str = [](int id) { return platform::LoadString(id); };
   switch (d.kind % 1000) {

@@ -11,6 +11,14 @@
 #include <cstdint>
 #include <string>
 
+#include "math/Geometry.h"
+
+// What a trace left: the point where it ended and its time.
+struct TraceSummary {
+  LdPoint3 point{};
+  long double time = 0.0L;
+};
+
 class TraceSettings {
  public:
   // With selector > 0 and not off, only start records of that selector
@@ -88,6 +96,16 @@ class TraceSettings {
   // Between the columns of a table in tab mode.
   const std::string& ColumnSeparator() const { return columnSeparator_; }
 
+  // ---- what the last trace left
+  // Where the trace walking now started (the start record's point).
+  LdPoint3 Start() const { return start_; }
+  void SetStart(LdPoint3 p) { start_ = p; }
+  const TraceSummary& LastTrace() const { return last_; }
+  void SetLastTrace(const TraceSummary& summary) { last_ = summary; }
+  // Number of traced steps of the last trace.
+  std::int64_t LastSteps() const { return lastSteps_; }
+  void SetLastSteps(std::int64_t steps) { lastSteps_ = steps; }
+
  private:
   long double step_ = 0.1L;
   long double zeroVectorPixels_ = 0.1L;
@@ -109,4 +127,7 @@ class TraceSettings {
   bool drawOnScreenToo_ = false;
   Filter filter_;
   std::string columnSeparator_ = "\t";
+  LdPoint3 start_{};
+  TraceSummary last_;
+  std::int64_t lastSteps_ = 0;
 };

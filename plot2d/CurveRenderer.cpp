@@ -32,7 +32,7 @@ constexpr std::int64_t kMaxIntervals = 50'000'000;
 constexpr std::int64_t kSampleBatch = 512;
 
 bool MappingActive(const TPlotWin& win) {
-  return win.MappingOn && win.MappingIndex >= 0 && win.IsValidIndex(win.MappingIndex);
+  return win.MappingApplies();
 }
 
 // The direction arrow of a parametric curve at its arrow parameter.
@@ -167,7 +167,7 @@ void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Strok
   LdPoint2 p = explicitCurve ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
   if (s == 0 || s == run.n) {
     CurveEnd& end = run.ends[s == 0 ? 0 : 1];
-    if (explicitCurve && !win.NoDerivatives && run.slope != nullptr && win.Evaluate(run.slope))
+    if (explicitCurve && !win.Inventory().NoDerivatives() && run.slope != nullptr && win.Evaluate(run.slope))
       end.slope = run.slope->value.re;
     end.p = p;
     end.found = true;

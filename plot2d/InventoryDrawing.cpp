@@ -59,18 +59,18 @@ std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i
 }
 
 std::uint16_t DrawInventory(TPlot1Win& win, platform::Dc& dc, const Draw2dFlags& flags) {
-  if (win.LastUsed < 0) {
+  if (win.Inventory().LastUsed() < 0) {
     win.PaintGridAndAxes(dc);
     return 0;
   }
-  const bool mapping = win.MappingOn && win.MappingIndex >= 0;
+  const bool mapping = win.Space().MappingOn() && win.Space().MappingIndex() >= 0;
   if (!mapping) win.SetFocus();
   if (!flags.animating) win.ShowAnimationPrompt(kPromptStop);
   if (flags.drawRegions) flags.drawRegions(dc);
   win.PaintGridAndAxes(dc);
   std::uint16_t code = 0;
   for (int pass = 0; pass < 2 && code == 0; ++pass) {
-    for (std::int16_t i = 0; i <= win.LastUsed && code == 0; ++i)
+    for (std::int16_t i = 0; i <= win.Inventory().LastUsed() && code == 0; ++i)
       if (IsPointKind(win.Example(i).kind) == (pass == 1)) code = win.DrawExample(dc, i);
   }
   if (!flags.animating) win.SetCaption(false);

@@ -18,7 +18,7 @@ namespace plot2d {
 namespace {
 
 bool MappingActive(const TPlotWin& win) {
-  return win.MappingOn && win.MappingIndex >= 0 && win.IsValidIndex(win.MappingIndex);
+  return win.MappingApplies();
 }
 
 void SetBounds(ExmpRec& r, LdPoint2 a, LdPoint2 b) {

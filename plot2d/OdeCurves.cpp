@@ -36,7 +36,7 @@ constexpr int kLastLetter = 23;
 constexpr std::int16_t kRoleCurves = TPlotWin::kProjectXY;
 
 bool MappingActive(const TPlotWin& win) {
-  return win.MappingOn && win.MappingIndex >= 0 && win.IsValidIndex(win.MappingIndex);
+  return win.MappingApplies();
 }
 
 bool MayPoll(const Draw2dFlags& flags) { return !flags.animating && !flags.noPolling && !flags.noInterrupt; }
@@ -244,7 +244,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   const std::int16_t letter = exmp::LengthLetter(r);
   if (letter > 0 && letter <= kLastLetter) n = RoundToInt(10 * win.GetVariable(letter));
   const int mode = static_cast<std::int16_t>(r.fieldMode);
-  if (win.ProjectionCode != kRoleCurves || win.Dimension != 2 || mode <= 0 || n <= 1) return 0;
+  if (win.Space().Projection() != kRoleCurves || win.Space().Dimension() != 2 || mode <= 0 || n <= 1) return 0;
   const LdPoint2 upp = win.View().UnitsPerPixel();
   if (!win.Printing) {
     exmp::FieldVectorLength(r) = n * 0.001L * platform::ScreenCaps().horzRes * upp.x;

@@ -31,7 +31,7 @@ void TBodyDlg::SetupWindow() {
   Select(0);
   SetCheck(kIdInitial, 1);
   SetCheck(kIdCurrent, 0);
-  if (win_.Dimension < 3)
+  if (win_.Space().Dimension() < 3)
     for (int id : {kIdX + 2, kIdVx + 2, kIdZLabel, kIdVzLabel}) ShowControl(id, false);
   SetText(kIdGravity, win_.FormatNumber(orbit::Gravity(r)));
   SetText(kIdInterval, win_.FormatNumber(orbit::Interval(r)));
@@ -92,7 +92,7 @@ void TBodyDlg::ShowBody() {
 void TBodyDlg::ReadBody() {
   ExmpRec& r = Record();
   const int i = selected_;
-  const bool flat = win_.Dimension < 3;
+  const bool flat = win_.Space().Dimension() < 3;
   if (GetCheck(kIdInitial) != 0) {
     orbit::Entry(r, orbit::kStartPos + i) = {ReadNumber(GetText(kIdX)), ReadNumber(GetText(kIdX + 1)),
                                              flat ? 0.0L : ReadNumber(GetText(kIdX + 2))};

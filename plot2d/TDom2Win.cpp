@@ -163,7 +163,7 @@ void TDom2Win::Destroy() {
   std::string labels = Axes().Name(0) + "," + Axes().Name(1) + "," + rangeLabels_[0] + "," + rangeLabels_[1] + ",";
   if (labels.size() > kDomainLabelsLimit) labels = "x,y,x,y,";
   MappingGrid g = grid_;
-  if (LastUsed >= 1) g = GridOfRecords();
+  if (Inventory().LastUsed() >= 1) g = GridOfRecords();
   WriteDomainSettings(Ini, g, rangeIni_, labels);
   SetRangeWindow(nullptr);
   // The range window is never shown alone again: it goes with its domain.
@@ -203,7 +203,7 @@ void TDom2Win::MakeGridRecords() {
 }
 
 void TDom2Win::SetGridRecords(const MappingGrid& g, bool showX, bool showY) {
-  if (LastUsed < 1) return;
+  if (Inventory().LastUsed() < 1) return;
   // One family of lines: k runs over the family range, t over the curve range.
   auto family = [this](ExmpRec& r, LdPoint2 k, LdPoint2 t, std::int16_t steps, int colourSlot, bool shown) {
     r.sweepFrom = k.x;
@@ -232,7 +232,7 @@ void TDom2Win::PrivatizeGridLetters(std::int16_t i) {
 
 MappingGrid TDom2Win::GridOfRecords() const {
   MappingGrid g;
-  if (LastUsed < 1) return g;
+  if (Inventory().LastUsed() < 1) return g;
   const ExmpRec& r0 = Example(0);
   const ExmpRec& r1 = Example(1);
   g.min = {r1.domainLow.x, r0.domainLow.x};
@@ -250,19 +250,19 @@ void TDom2Win::MakeDefaultDomain() {
   View().SetBox(ViewBox{
       {(grid_.min.x + grid_.max.x) / 2, (grid_.min.y + grid_.max.y) / 2}, {kMargin * size.x, kMargin * size.y}, true});
   SetupView();
-  for (std::int16_t i = 0; i <= std::min<std::int16_t>(LastUsed, 1); ++i) AddEquationCaption(i);
+  for (std::int16_t i = 0; i <= std::min<std::int16_t>(Inventory().LastUsed(), 1); ++i) AddEquationCaption(i);
 }
 
 void TDom2Win::NewFile() {
   ClearDocument();
-  MappingIndex = -1;
+  Space().SetMappingIndex(-1);
   SetMappingSetting(0);
   MakeDefaultDomain();
   BuildFileName();
   UpdateMenuChecks(true);
   if (TRan2Win* range = RangeWindow()) {
     range->AttachDomain(this);
-    range->MappingIndex = -1;
+    range->Space().SetMappingIndex(-1);
   }
   Layers().SetBaseValid(false);
   Invalidate();
@@ -270,7 +270,7 @@ void TDom2Win::NewFile() {
   if (TRan2Win* range = RangeWindow()) {
     range->ComputeImages();
     range->SetRangeCaption();
-    range->FreehandPaths.clear();
+    range->FreehandPaths().clear();
     range->RepaintImage(1);
   }
   if (TDlg* inventory = InventoryDialog(); inventory != nullptr && inventory->IsVisible()) inventory->HideDialog();
@@ -306,7 +306,7 @@ bool TDom2Win::SaveDocument() {
     Axes().SetName(1, mapping::JoinLabels(keptY, range->Axes().Name(1), "y,y,"));
     Fonts[0] = range->Fonts[1];
     Fonts[3] = range->Fonts[5];
-    if (LastUsed >= 1) {
+    if (Inventory().LastUsed() >= 1) {
       kept0 = Example(0);
       kept1 = Example(1);
     }
@@ -353,7 +353,7 @@ void TDom2Win::AfterLoad() {
   if (complexMode) SelectFileData();
   // A document's grid counts are checked as the settings file's are: a
   // count of 0 would divide by zero when the range view is fitted.
-  for (std::int16_t i = 0; i < 2 && i <= LastUsed; ++i) {
+  for (std::int16_t i = 0; i < 2 && i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
     if (gridrec::GridMarker(r) >= 0) continue;
     if (!MappingGrid::CountOk(std::abs(static_cast<int>(r.sweepSteps)))) r.sweepSteps = MappingGrid{}.divX;
@@ -362,12 +362,12 @@ void TDom2Win::AfterLoad() {
   TRan2Win* range = RangeWindow();
   if (range == nullptr) return;
   range->AttachDomain(this);
-  range->MappingIndex = MappingIndex;
+  range->Space().SetMappingIndex(Space().MappingIndex());
   if (FileVersion >= kRangeViewVersion) {
     range->View().SetCentre({MappingValues()[0], MappingValues()[1]},
                             MappingValues()[2] > 0 ? MappingValues()[2] : 5.0L);
   }
-  if (FileVersion >= kLabelsVersion && LastUsed >= 0) {
+  if (FileVersion >= kLabelsVersion && Inventory().LastUsed() >= 0) {
     SetRangeSize(ClipRangeSize(gridrec::RangeWidth(Example(0))), ClipRangeSize(gridrec::RangeHeight(Example(0))));
   }
   if (range->IsCreated() && !range->IsDestroyed()) {
@@ -382,7 +382,7 @@ void TDom2Win::AfterLoad() {
 
 void TDom2Win::StoreRangeSettings() {
   TRan2Win* range = RangeWindow();
-  if (range == nullptr || LastUsed < 1) return;
+  if (range == nullptr || Inventory().LastUsed() < 1) return;
   ExmpRec& r0 = Example(0);
   ExmpRec& r1 = Example(1);
   const platform::WindowPlacement pl = range->GetPlacement();
@@ -433,7 +433,7 @@ bool IsPositive(long double stored) { return std::isfinite(stored) && stored > 0
 
 void TDom2Win::LoadRangeSettings() {
   TRan2Win* range = RangeWindow();
-  if (range == nullptr || LastUsed < 1) return;
+  if (range == nullptr || Inventory().LastUsed() < 1) return;
   ExmpRec& r0 = Example(0);
   ExmpRec& r1 = Example(1);
   range->Axes().SetKind(gridrec::AxesKind(r0));
@@ -489,9 +489,9 @@ void TDom2Win::RepaintRange() {
 }
 
 void TDom2Win::SetCurrentItem(std::int16_t i) {
-  MappingIndex = i;
+  Space().SetMappingIndex(i);
   if (TRan2Win* range = RangeWindow()) {
-    range->MappingIndex = i;
+    range->Space().SetMappingIndex(i);
     range->ComputeImages();
     range->RepaintImage(1);
   }
@@ -522,8 +522,8 @@ void TDom2Win::SyncMarkers() { CopyMarkersToRange(); }
 void TDom2Win::CopyMarkersToRange() {
   TRan2Win* range = RangeWindow();
   if (range == nullptr) return;
-  range->FreehandPaths.clear();
-  for (const FreehandPtRec& r : FreehandPaths) range->AppendImageMarker(r);
+  range->FreehandPaths().clear();
+  for (const FreehandPtRec& r : FreehandPaths()) range->AppendImageMarker(r);
   range->RepaintImage(0);
 }
 
@@ -533,7 +533,7 @@ void TDom2Win::ClearFreehandAndRedraw() {
     Invalidate();
   }
   if (TRan2Win* range = RangeWindow()) {
-    range->FreehandPaths.clear();
+    range->FreehandPaths().clear();
     range->RepaintImage(0);
   }
 }
@@ -550,8 +550,8 @@ void TDom2Win::CmNewMapping() {
   if (!RunEquationDialog(i)) return;
   CompileExample(i);
   AddEquationCaption(i);
-  MappingIndex = i;
-  if (TRan2Win* range = RangeWindow()) range->MappingIndex = i;
+  Space().SetMappingIndex(i);
+  if (TRan2Win* range = RangeWindow()) range->Space().SetMappingIndex(i);
   RefreshToolDialogs(true);
   Modified = true;
   CopyMarkersToRange();
@@ -572,8 +572,8 @@ void TDom2Win::CmGrid() {
 // ---------------------------------------------------------------- readouts
 
 std::string TDom2Win::JacobianText(LdPoint2 p) {
-  if (!IsValidIndex(MappingIndex)) return {};
-  const ExmpRec& r = Example(MappingIndex);
+  if (!IsValidIndex(Space().MappingIndex())) return {};
+  const ExmpRec& r = Example(Space().MappingIndex());
   const auto& t = r.tree;
   auto value = [this](ExprNode* tree) -> std::optional<ComplexLd> {
     if (tree == nullptr || !Evaluate(tree)) return std::nullopt;
@@ -632,7 +632,7 @@ void TDom2Win::ShowJacobian(LdPoint2 p) {
 }
 
 std::optional<std::string> TDom2Win::TableText() {
-  if (!IsValidIndex(MappingIndex) || LastUsed < 1) return std::nullopt;
+  if (!IsValidIndex(Space().MappingIndex()) || Inventory().LastUsed() < 1) return std::nullopt;
   const ExmpRec& r0 = Example(0);
   const ExmpRec& r1 = Example(1);
   const int nx = r0.sweepSteps;
@@ -641,7 +641,7 @@ std::optional<std::string> TDom2Win::TableText() {
     MessageById(kMsgNoRoom);
     return std::nullopt;
   }
-  const ExmpRec& m = Example(MappingIndex);
+  const ExmpRec& m = Example(Space().MappingIndex());
   const LdRect box{r0.sweepFrom, r0.sweepTo, r1.sweepFrom, r1.sweepTo};
   SaveVariables();
   const std::string text = mapping::MappingTableText(
@@ -667,7 +667,7 @@ std::optional<std::string> TDom2Win::TableText() {
   return text;
 }
 
-void TDom2Win::CeTable(platform::CommandEnabler& ce) { ce.Enable(IsValidIndex(MappingIndex)); }
+void TDom2Win::CeTable(platform::CommandEnabler& ce) { ce.Enable(IsValidIndex(Space().MappingIndex())); }
 
 void TDom2Win::CmTable() {
   const auto text = TableText();

@@ -62,7 +62,7 @@ TMap2Win::TMap2Win(platform::Window* parent, const std::string& documentPath) : 
 TMap2Win::~TMap2Win() = default;
 
 void TMap2Win::Destroy() {
-  FreehandPaths.clear();
+  FreehandPaths().clear();
   TPlotEWin::Destroy();
 }
 
@@ -90,7 +90,7 @@ bool TMap2Win::ComputeImages() {
   if (domain == nullptr) return false;
   std::optional<mapping::GridFit> fit;
   WithDomainRecords([&] {
-    if (LastUsed < 1) return;
+    if (Inventory().LastUsed() < 1) return;
     const ExmpRec& r0 = Example(0);
     const ExmpRec& r1 = Example(1);
     LdRect box{r0.sweepFrom, r0.sweepTo, r0.domainLow.x, r0.domainHigh.x};
@@ -159,7 +159,7 @@ void TMap2Win::AppendImageMarker(const FreehandPtRec& r) {
       copy.kind = FreehandPtRec::kLast;  // a break of the path
     }
   }
-  FreehandPaths.push_back(copy);
+  FreehandPaths().push_back(copy);
   RepaintImage(0);
 }
 
@@ -202,9 +202,9 @@ void TMap2Win::CmSeries() {
   exmp::JoinByte(r) = 1;
   exmp::PointStyleByte(r) = 0;
   exmp::SeriesPointSize(r) = 3;
-  r.pen.a = static_cast<std::uint16_t>(LineStyle(CurrentLine));
+  r.pen.a = static_cast<std::uint16_t>(LineStyle(Pens().Line()));
   if (!RunEquationDialog(i)) return;
-  ++CurrentLine;
+  Pens().AdvanceLine();
   CompileExample(i);
   AddEquationCaption(i);
   RefreshToolDialogs(true);

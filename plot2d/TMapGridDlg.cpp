@@ -28,7 +28,7 @@ void TMapGridDlg::SetupWindow() {
   SetText(kIdXCells, std::to_string(g.divX));
   SetText(kIdYCells, std::to_string(g.divY));
   for (int id : {kIdXMin, kIdXMax, kIdYMin, kIdYMax}) SetTextLimit(id, static_cast<int>(kNumberLength));
-  const bool haveGrid = owner_.LastUsed >= 1;
+  const bool haveGrid = owner_.Inventory().LastUsed() >= 1;
   SetCheck(kIdShowX, haveGrid && owner_.Example(0).visible != 0 ? 1 : 0);
   SetCheck(kIdShowY, haveGrid && owner_.Example(1).visible != 0 ? 1 : 0);
   if (owner_.ColorWindowOpen()) owner_.ChooseColor(kSlotX);

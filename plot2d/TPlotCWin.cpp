@@ -82,15 +82,11 @@ void TPlotCWin::ClearDocument() {
     LeaveLagrangeMenu();
   }
   DropHeldBitmap();
-  for (int i = 0; i <= LastUsed; ++i) {
-    Example(i).Free();
-    Example(i) = ExmpRec{};
-  }
+  Inventory().Clear();
   FreePictures();
   FreeNotes();
   ClearEquationCaptions();
   ClearUserFunctions();
-  LastUsed = -1;
   SetCurrentIvpRecord({-1, -1, -1});
   mouseDataRecord_ = -1;
   CloseToolDialogs(true);
@@ -98,8 +94,8 @@ void TPlotCWin::ClearDocument() {
   SetupView();
   Modified = false;
   polynomialCounter_ = 0;
-  CurrentLine = 0;
-  MappingIndex = -1;
+  Pens().SetLine(0);
+  Space().SetMappingIndex(-1);
   ResetLock();
   vars[VarTable::SlotE] = {std::numbers::e_v<long double>, 0.0L};
   RecomputeUsedSymbols();
@@ -122,7 +118,7 @@ void TPlotCWin::RecomputeDependents(std::int16_t i) {
 // ------------------------------------------------------------ view settings
 
 void TPlotCWin::StoreViewSettings() {
-  for (int k = 0; k <= std::min<int>(LastUsed, kCurveColorCount - 1); ++k)
+  for (int k = 0; k <= std::min<int>(Inventory().LastUsed(), kCurveColorCount - 1); ++k)
     CurveColor[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Example(k).pen.a);
   CloseToolDialogs(true);
   StoreViewBlock(CollectViewSettings(), Ini);

@@ -33,7 +33,7 @@ bool TPlotCWin::NewCurve(int command) {
   if (!RunEquationDialog(i)) return false;
 
   ExmpRec& r = Example(i);
-  ++CurrentLine;  // a cancelled command gives the next example the same colour
+  Pens().AdvanceLine();  // a cancelled command gives the next example the same colour
   if (r.kind == kind::Explicit) {
     r.colour1 = r.pen.a;
     exmp::SeedLetter(r) = -1;

@@ -128,7 +128,7 @@ void TPlotCWin::RefreshIntegralDialogs() {
   Refill(twoVolumeDialog_);
   Refill(lineDialog_);
   if (auto* arc = dynamic_cast<TComboDlg*>(ToolDialog(ToolDialogSlot::ArcLength))) arc->RefillCombo();
-  if (mouseDataRecord_ > LastUsed) mouseDataRecord_ = -1;
+  if (mouseDataRecord_ > Inventory().LastUsed()) mouseDataRecord_ = -1;
 }
 
 void TPlotCWin::CloseIntegralDialogs(bool force) {

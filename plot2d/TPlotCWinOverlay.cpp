@@ -87,7 +87,7 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   }
 
   // 3. Definition points of polynomials.
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     const ExmpRec& r = Example(i);
     if (r.visible == 0 || !exmp::IsPolynomial(r)) continue;
     if (Mode == curve::kPolynomialEditMode || curve::PolynomialPointsShown(r))
@@ -96,7 +96,7 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
 
   // 4. Riemann strips, as the dialog's boxes and fields read now.
   if (TRiemDlg* riemann = riemannDialog_.get(); TComboDlg::IsOpen(riemann) && riemann->ReadFields() == 0 &&
-                                                Integration.riemannOptions >= kRiemannOverlayBit &&
+                                                Tools().Integration().riemannOptions >= kRiemannOverlayBit &&
                                                 IsValidIndex(riemann->ChosenRecord()))
     RiemannOverlay(dc, riemann->ChosenRecord(), riemann->Mode() == 2 ? riemann->ChosenRecord2() : -1);
 

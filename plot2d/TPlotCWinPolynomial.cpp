@@ -174,10 +174,10 @@ void TPlotCWin::CmLagrangePoly() {
   if (!HasRoom(true)) return;
   const LdRect box = View().Limits();
   if (!AddItem(kind::Lagrange, box.xmin, box.xmax, "", "", "", "", "")) return;
-  const auto i = static_cast<std::int16_t>(LastUsed);
+  const auto i = static_cast<std::int16_t>(Inventory().LastUsed());
   ExmpRec& r = Example(i);
   ++polynomialCounter_;
-  ++CurrentLine;
+  Pens().AdvanceLine();
   r.colour1 = r.pen.a;
   exmp::SeedLetter(r) = -1;
   curve::PolynomialDegree(r) = 2;

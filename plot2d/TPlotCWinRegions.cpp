@@ -59,7 +59,7 @@ void TPlotCWin::DrawRegionDots(platform::Dc& dc) {
   }
   if (RegionDisplayMode != 2) return;
   int ordinal = 0;
-  for (std::int16_t i = 0; i <= LastUsed; ++i)
+  for (std::int16_t i = 0; i <= Inventory().LastUsed(); ++i)
     if (IsRegion(Example(i))) DotRegion(dc, i, ordinal++);
 }
 
@@ -110,7 +110,7 @@ void TPlotCWin::DotRegionIntersection(platform::Dc& dc) {
   const int dx = ShadeRec::PhaseX[NextRandom() % kIntersectionPhases];
   const int dy = ShadeRec::PhaseY[NextRandom() % kIntersectionPhases];
   bool any = false;
-  for (std::int16_t i = 0; i <= LastUsed && !any; ++i) any = IsRegion(Example(i));
+  for (std::int16_t i = 0; i <= Inventory().LastUsed() && !any; ++i) any = IsRegion(Example(i));
   if (!any) return;
   SaveVariables();
   const platform::ColorRef colour = ResolveColor(ValidColorIndex(ColorSlot[kRegionColourSlot]), true);

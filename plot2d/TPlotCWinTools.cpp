@@ -31,7 +31,7 @@ const TComboDlg::KindList kIntersectionList{
 
 // Index of the first record of one of the kinds, -1 when there is none.
 std::int16_t FindItemOfKind(const TPlotWin& w, Kinds kinds) {
-  for (int i = 0; i <= w.LastUsed; ++i)
+  for (int i = 0; i <= w.Inventory().LastUsed(); ++i)
     for (std::uint16_t k : kinds)
       if (w.Example(i).kind == k) return static_cast<std::int16_t>(i);
   return -1;
@@ -86,7 +86,7 @@ void TPlotCWin::CmToggleImplicitRedraw() {
 
 // ------------------------------------------------------------ enablers
 
-void TPlotCWin::CeNewCurve(platform::CommandEnabler& ce) { ce.Enable(LastUsed < LastSlot); }
+void TPlotCWin::CeNewCurve(platform::CommandEnabler& ce) { ce.Enable(Inventory().HasRoom()); }
 
 void TPlotCWin::CeExplicitCurve(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kExplicitKinds)); }
 
@@ -94,7 +94,7 @@ void TPlotCWin::CeCurve(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this,
 
 void TPlotCWin::CeIntersection(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kIntersectionKinds)); }
 
-void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
+void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(Inventory().LastUsed() >= 0); }
 
 void TPlotCWin::CeIvpRecord(platform::CommandEnabler& ce) {
   const int k = ce.Id() - kCmIvp10;
@@ -108,7 +108,7 @@ void TPlotCWin::CeTrajectoryMode(platform::CommandEnabler& ce) { ce.Enable(GetIv
 
 void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   // The inventory list first, so that it never shows a record that is gone.
-  RefreshInventoryDialog(selectNew ? LastUsed : std::int16_t{-1});
+  RefreshInventoryDialog(selectNew ? Inventory().LastUsed() : std::int16_t{-1});
   TPlotBWin::RefreshToolDialogs(selectNew);
   CloseToolDialogs(false);
   // Every open dialog refills its lists; each keeps its choice by record.
@@ -172,7 +172,7 @@ void TPlotCWin::RemapItemReferences(const ItemMap& map) {
 // ------------------------------------------------------------ view
 
 void TPlotCWin::RecomputeImplicitCurves() {
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
     if (r.kind == kind::Implicit) curve::RequestRetrace(r);
   }
@@ -215,7 +215,7 @@ void TPlotCWin::ResetView() {
 void TPlotCWin::SetupView() {
   TPlotBWin::SetupView();
   const LdRect& box = View().Limits();
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
     if ((r.kind != kind::Explicit && r.kind != kind::IntegralData) || r.lockInterval != 0) continue;
     r.domainLow.x = box.xmin;

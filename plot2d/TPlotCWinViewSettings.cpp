@@ -48,14 +48,14 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
     }                                                                                          \
   }
   static const ViewField fields[] = {
-      KV_VIEW_FIELD(S::FreehandPen, ThinPenWidth),
+      KV_VIEW_ACCESSOR(S::FreehandPen, Pens().FreehandWidth(), Pens().SetFreehandWidth),
       KV_VIEW_ACCESSOR(S::AxesPrintWidth, Axes().PrintWidth(), Axes().SetPrintWidth),
       KV_VIEW_ACCESSOR(S::MarkerStep, Markers().Step(), Markers().SetStep),
       KV_VIEW_ACCESSOR(S::TraceSteps, Trace().TracingDelay(), Trace().SetTracingDelay),
       KV_VIEW_FIELD(S::Decimals, Decimals),
       KV_VIEW_ACCESSOR(S::MinusSignOn, Labels().MinusSignOn(), Labels().SetMinusSignOn),
       KV_VIEW_ACCESSOR(S::MinusChar, Labels().MinusChar(), Labels().SetMinusChar),
-      KV_VIEW_FIELD(S::RiemannOverlay, Integration.riemannOptions),
+      KV_VIEW_FIELD(S::RiemannOverlay, Tools().Integration().riemannOptions),
       KV_VIEW_FIELD(S::IntersectionDegrees, intersectionDegrees_),
       KV_VIEW_ACCESSOR(S::AxisNames, Axes().NamesShown(), Axes().SetNamesShown),
       KV_VIEW_FIELD(S::BlackGraph, SingleColor),
@@ -87,7 +87,7 @@ ViewSettings TPlotCWin::CollectViewSettings() {
   for (const ViewField& f : ViewFields()) v[f.slot] = f.get(*this);
   v[S::LinkedColours] = PackedLinkedColours();
   v[S::StepsPerUnit] = View3().SightChecks();
-  v[S::LineStyleMark] = NewExampleOption;
+  v[S::LineStyleMark] = Pens().ExampleOption();
   v.Value(S::AnimationReal) = Animation().Speed();
   v.Value(S::ZoomFactor) = Steps().ZoomFactor();
   v.Value(S::ScrollStep) = Steps().ScrollStep();
@@ -98,7 +98,7 @@ void TPlotCWin::ApplyViewSettings(const ViewSettings& v) {
   using S = ViewSettings;
   heldView_ = v;
   for (const ViewField& f : ViewFields()) f.set(*this, v[f.slot]);
-  NewExampleOption = static_cast<std::int16_t>(v.NewExampleOption());
+  Pens().SetExampleOption(static_cast<std::int16_t>(v.NewExampleOption()));
   View3().SetSightChecks(v[S::StepsPerUnit]);
   Animation().SetSpeed(v.Value(S::AnimationReal));
   Steps().SetZoomFactor(v.Value(S::ZoomFactor));

@@ -46,7 +46,7 @@ TPlotGWin::TPlotGWin(platform::Window* parent, const std::string& documentPath) 
   AssignMenu(kGuessMenu);
   LoadAccelerators(kGuessMenu);
   SettingsFileName = kGuessSettingsFile;
-  NoDerivatives = true;
+  Inventory().SetNoDerivatives(true);
   game_.Set(1, true);
   ColorSlot[kGuessSlot] = kGuessColour;
   ColorSlot[kAsymptoteSlot] = kAsymptoteColour;
@@ -72,7 +72,7 @@ void TPlotGWin::SetupWindow() {
   if (SettingsRead) RestoreGameSettings();
   InitRecord(0, kHiddenSlot);
   InitRecord(1, kGuessSlot);
-  LastUsed = 0;
+  Inventory().SetLastUsed(0);
   NewGraph();
   HelpName = kHelp;
   HelpNames.fill(std::string());
@@ -88,7 +88,7 @@ void TPlotGWin::Destroy() {
 }
 
 void TPlotGWin::InitRecord(std::int16_t i, int slot) {
-  ExmpRec& r = Examples[static_cast<std::size_t>(i)];
+  ExmpRec& r = Example(i);
   r.Init(kind::Explicit, static_cast<std::int16_t>(ColorSlot[static_cast<std::size_t>(slot)]), kExampleOption);
   r.visible = 1;
 }
@@ -96,7 +96,7 @@ void TPlotGWin::InitRecord(std::int16_t i, int slot) {
 void TPlotGWin::EvRepaint(int code) {
   switch (code) {
     case kRepaintHidden: Example(0).pen.a = static_cast<std::uint16_t>(ColorSlot[kHiddenSlot]); break;
-    case kRepaintGuess: Examples[1].pen.a = static_cast<std::uint16_t>(ColorSlot[kGuessSlot]); break;
+    case kRepaintGuess: Example(1).pen.a = static_cast<std::uint16_t>(ColorSlot[kGuessSlot]); break;
     case kRepaintAsymptotes: break;
     default: TPlotCWin::EvRepaint(code); return;
   }
@@ -115,7 +115,7 @@ bool TPlotGWin::NewGraph() {
   const int family = generator.ChooseFamily();
   SetAsymptotes({}, {});
   const guess::Result made = generator.Make(family);
-  ExmpRec& r = Examples[0];
+  ExmpRec& r = Example(0);
   if (r.kind != kind::Explicit) InitRecord(0, kHiddenSlot);
   r.SetText(TextY, made.text);
   exmp::FamilyDelay(r) = 3;
@@ -129,7 +129,7 @@ bool TPlotGWin::NewGraph() {
       View().SetCentre(v.centre, v.halfWidth);
   }
   SetAsymptotes(made.vertical, made.horizontal);
-  LastUsed = 0;
+  Inventory().SetLastUsed(0);
   SetupView();
   CompileExample(0);
   answer_.clear();
@@ -171,9 +171,9 @@ void TPlotGWin::ShowAnswer(const std::string& text) {
 }
 
 void TPlotGWin::TakeGuess(const std::string& text) {
-  ExmpRec& g = Examples[1];
+  ExmpRec& g = Example(1);
   for (auto& t : g.tree) t.reset();
-  LastUsed = 0;
+  Inventory().SetLastUsed(0);
   const std::uint16_t code = Compile(text);
   if (code > 0 || !currentTree) {
     ShowAnswer(platform::LoadString(kErrorStringBase + (code > 0 ? code : 1)));
@@ -191,7 +191,7 @@ void TPlotGWin::TakeGuess(const std::string& text) {
     // Drawn over the view's whole width, as the hidden curve is.
     g.domainLow.x = View().Limits().xmin;
     g.domainHigh.x = View().Limits().xmax;
-    LastUsed = 1;
+    Inventory().SetLastUsed(1);
     CompileExample(1);
     ShowAnswer(platform::LoadString(kStrTryAgain));
   }
@@ -204,7 +204,7 @@ void TPlotGWin::CmNewGraph() {
 }
 
 void TPlotGWin::CmGuess() {
-  std::string buffer = LastUsed >= 1 ? Examples[1].text[TextY] : std::string();
+  std::string buffer = Inventory().LastUsed() >= 1 ? Example(1).text[TextY] : std::string();
   TInpDlg dlg(this, platform::LoadString(kStrTitle), "y =", buffer, kGuessBuffer);
   if (dlg.Execute() != platform::Dialog::kIdOk) return;
   TakeGuess(buffer);
@@ -253,7 +253,7 @@ std::uint16_t TPlotGWin::DrawAll(platform::Dc& dc) {
   PaintGridAndAxes(dc);
   DrawAsymptotes(dc, 1);
   DrawAsymptotes(dc, 0);
-  for (int i = 0; i <= LastUsed; ++i) DrawExample(dc, static_cast<std::int16_t>(i));
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) DrawExample(dc, static_cast<std::int16_t>(i));
   return 0;
 }
 

@@ -47,7 +47,7 @@ void TPlotXWin::SetupWindow() {
   }
   HelpName = kHelp;
   SetupView();
-  if (LastUsed >= 0) UpdateEquationCaption(LastUsed);
+  if (Inventory().LastUsed() >= 0) UpdateEquationCaption(Inventory().LastUsed());
   Layers().SetBaseValid(false);
   UpdateMenuChecks(true);
   SetCaption(false);
@@ -62,7 +62,7 @@ void TPlotXWin::Destroy() {
 
 std::int16_t TPlotXWin::AppendSystem() {
   if (!AddItem(orbit::kKind, 0, 1)) return -1;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   MakeRandomSystem(i);
   MakeDescription(i);
   return i;

@@ -18,7 +18,7 @@ TRan2Win::TRan2Win(platform::Window* parent, const std::string& documentPath) : 
   LoadAccelerators(kRangeMenu);
   SettingsFileName = kRangeSettings;
   MarkAsRangeWindow();
-  MappingOn = true;
+  Space().SetMappingOn(true);
 }
 
 TRan2Win::~TRan2Win() = default;
@@ -31,18 +31,12 @@ void TRan2Win::AttachDomain(TDom2Win* domain) {
 
 void TRan2Win::DetachDomain() {
   SetDomainWindow(nullptr);
-  MappingIndex = -1;
+  Space().SetMappingIndex(-1);
 }
 
 void TRan2Win::SwapWithDomain() {
   TDom2Win& d = *DomainWindow();
-  std::swap(Examples, d.Examples);
-  std::swap(Names, d.Names);
-  std::swap(ItemFlags, d.ItemFlags);
-  std::swap(RayTrees, d.RayTrees);
-  std::swap(LastUsed, d.LastUsed);
-  std::swap(LastSlot, d.LastSlot);
-  std::swap(UsedSymbolTable, d.UsedSymbolTable);
+  Inventory().SwapWith(d.Inventory());
   std::swap(vars, d.vars);
   std::swap(overflow, d.overflow);
   std::swap(lowerBounds, d.lowerBounds);
@@ -57,7 +51,7 @@ void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
   // Nested calls share the one borrow.
   if (borrowDepth_++ == 0) {
     SwapWithDomain();
-    MappingIndex = DomainWindow()->MappingIndex;
+    Space().SetMappingIndex(DomainWindow()->Space().MappingIndex());
     if (complexMode != DomainWindow()->complexMode) {
       complexMode = DomainWindow()->complexMode;
       BuildNameTables();

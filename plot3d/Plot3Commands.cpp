@@ -17,7 +17,7 @@ bool Has(const TPlotRWin& w, std::initializer_list<std::uint16_t> kinds) { retur
 // Kinds evaluated onto a grid.
 bool HasGridSurface(const TPlotRWin& w) { return Has(w, {301, 302, 303, 306, 307, 315, 316}); }
 // The last slot stays free for the records the tools derive.
-bool HasRoom(const TPlotRWin& w) { return w.LastUsed < w.LastSlot - 1; }
+bool HasRoom(const TPlotRWin& w) { return w.Inventory().LastUsed() < w.Inventory().LastSlot() - 1; }
 
 struct Rule {
   int first;
@@ -43,7 +43,7 @@ const Rule kRules[] = {
     {cm3::kSurfaceSurface, cm3::kSurfaceSurface,
      [](const TPlotRWin& w) { return Count(w, {301, 305, 315}) >= 2 && Count(w, {301, 315}) >= 1; }},
     {cm3::kTraceCurves, cm3::kTraceCurves, [](const TPlotRWin& w) { return Has(w, {304}); }},
-    {cm3::kSpin, cm3::kSpin, [](const TPlotRWin& w) { return w.LastUsed >= 0; }},
+    {cm3::kSpin, cm3::kSpin, [](const TPlotRWin& w) { return w.Inventory().LastUsed() >= 0; }},
     {cm3::kDrawAllFast, cm3::kDrawAllSlow, HasGridSurface},
 };
 

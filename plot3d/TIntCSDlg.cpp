@@ -124,7 +124,7 @@ void TIntCSDlg::RefillCombo() {
   if (IsCreated()) UpdateButtons();
 }
 
-bool TIntCSDlg::CanMarkPoint() const { return hasPoint_ && owner_.LastUsed < owner_.LastSlot; }
+bool TIntCSDlg::CanMarkPoint() const { return hasPoint_ && owner_.Inventory().HasRoom(); }
 
 void TIntCSDlg::CmMarkPoint() {
   if (!CanMarkPoint()) return;

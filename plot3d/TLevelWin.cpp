@@ -100,7 +100,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   const LevelPlane& plane = PlaneOf(variable);
   RecordIndex = record;
   LevelValue = value;
-  LevelVariable = plane.variable;
+  Space().SetLevelVariable(plane.variable);
   TPlotRWin* parent = Parent();
   ExmpRec* r = ParentRecord(record);
   if (r != nullptr) {
@@ -109,13 +109,13 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
     exmp::SlowTrace(*r) = request.slowTrace ? 1 : 0;
   }
   if (parent != nullptr) {
-    CurrentMarker = parent->ColorSlot[kToolColourSlot];
+    Pens().SetMarker(parent->ColorSlot[kToolColourSlot]);
     Decimals = parent->Decimals;
     View3().SetBox(parent->View3().BoxMin(), parent->View3().BoxMax());
     vars = parent->vars;
   }
   if ((request.currentOnly || request.searchNow) && Mode == kModeCursor) Mode = kModeCoordinates;
-  ProjectionCode = plane.plane;
+  Space().SetProjection(plane.plane);
   Axes().SetName(0, plane.first);
   Axes().SetName(1, plane.second);
   // Within ten units of the last decimal shown; without a current level,
@@ -123,7 +123,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   LevelTolerance = 10.0L;
   for (int d = 0; d < Decimals; ++d) LevelTolerance *= 0.1L;
   if (!request.currentOnly && !request.searchNow) LevelTolerance = BigValue;
-  Trace().SetTraceFilter({LevelVariable, TraceMode, LevelValue, LevelTolerance});
+  Trace().SetTraceFilter({Space().LevelVariable(), TraceMode, LevelValue, LevelTolerance});
   if (r != nullptr) {
     const LdPoint2 low = InPlane(plane.plane, r->boxLow);
     const LdPoint2 high = InPlane(plane.plane, r->boxHigh);
@@ -140,7 +140,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
 
 bool TLevelWin::CursorApplies() {
   const ExmpRec* r = ParentRecord(RecordIndex);
-  return r != nullptr && r->kind == kind::Surface && LevelVariable == DefRec::SelectZ;
+  return r != nullptr && r->kind == kind::Surface && Space().LevelVariable() == DefRec::SelectZ;
 }
 
 // ------------------------------------------------------------ drawing
@@ -152,7 +152,7 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
   SetFocus();
   ShowAnimationPrompt(kPromptStop);
   DrawFlags flags;
-  flags.planeMode = ProjectionCode;
+  flags.planeMode = Space().Projection();
   flags.planeValue = LevelValue;
   flags.greyMode = Printing;
   SaveVariables();
@@ -221,13 +221,13 @@ void TLevelWin::TraceCursorLevel(platform::Dc& dc, std::int16_t i) {
   if (r == nullptr) return;
   const std::size_t before = r->defList.size();
   const bool quick = Trace().QuickTrace();
-  const std::int16_t colour = CurrentMarker;
+  const std::int16_t colour = Pens().Marker();
   // A glance, not a search: the trace gives up after a moment.
   Trace().SetQuickTrace(true);
-  CurrentMarker = ColorSlot[kCursorSlot];
+  Pens().SetMarker(ColorSlot[kCursorSlot]);
   TraceBothWays(dc, i, readout_.Point(), 0, 0, 0, kCursorTraceWidth, kOpenDuration);
   Trace().SetQuickTrace(quick);
-  CurrentMarker = colour;
+  Pens().SetMarker(colour);
   // The temporary start points go again; the stored ones stay as they were.
   if (ExmpRec* again = ParentRecord(i); again != nullptr && again->defList.size() > before)
     again->defList.erase(again->defList.begin(),

@@ -5,8 +5,8 @@
 
 TPlotQWin::TPlotQWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
   ParentWin = parent;
-  Dimension = 3;
-  ProjectionCode = kProject3D;
+  Space().SetDimension(3);
+  Space().SetProjection(kProject3D);
   View3().Set(View3D::Flag::OcclusionEnabled, true);
   HelpName = kHelp;
   TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);

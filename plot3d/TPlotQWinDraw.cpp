@@ -110,7 +110,7 @@ std::uint16_t TPlotQWin::DrawSegment3(platform::Dc& dc, LdPoint3 p, LdPoint3 q, 
       last = shown;
       open = true;
     }
-    if (!NoKeyPolling) key = static_cast<std::uint16_t>(KeyPressed());
+    if (!Painting().NoKeyPolling()) key = static_cast<std::uint16_t>(KeyPressed());
   }
   return key;
 }
@@ -197,7 +197,7 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
         const long double value = k == lines ? end : start + lineStep * k;
         if (adaptive) samples = AdaptedSamples(samples, value, end);
         key = DrawSlices(dc, i, direction, samples, value);
-        if (key != kStop && !NoKeyPolling) key = static_cast<std::uint16_t>(KeyPressed());
+        if (key != kStop && !Painting().NoKeyPolling()) key = static_cast<std::uint16_t>(KeyPressed());
         if (Trace().ShowTracing()) {
           // Each line shows at once.
           platform::ClientDc client(*this);
@@ -216,7 +216,7 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
 
 std::int16_t TPlotQWin::AddPointRecord(long double x, long double y, long double z) {
   if (!HasRoom(true) || !AddItem(kind::Point3, 0.0L, 1.0L)) return -1;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.Init(kind::Point3, kPointColour, kPointOption);
   const long double at[3] = {x, y, z};

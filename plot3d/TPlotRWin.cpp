@@ -155,7 +155,7 @@ void TPlotRWin::ChooseColor(int slot) {
 
 void TPlotRWin::RefreshToolDialogs(bool keepSelection) {
   // The inventory list first, so that it never shows a record that is gone.
-  RefreshInventoryDialog(keepSelection ? LastUsed : std::int16_t{-1});
+  RefreshInventoryDialog(keepSelection ? Inventory().LastUsed() : std::int16_t{-1});
   TPlotQWin::RefreshToolDialogs(keepSelection);
   CloseToolDialogs(false);
   // Every open dialog refills its lists; each keeps its choice by record.
@@ -215,7 +215,7 @@ void TPlotRWin::ShowAnimationFrame(std::int16_t i, bool recompute) {
 }
 
 void TPlotRWin::RecomputeRecord() {
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const auto i = static_cast<std::int16_t>(k);
     if (Example(i).Is3DSurface(true))
       ComputeRecordGrid(i);

@@ -58,7 +58,7 @@ GridLineStyle PenOf(const ExmpRec& r) {
 
 DrawFlags TPlotRWin::RenderFlags() {
   DrawFlags flags;
-  flags.noPolling = NoKeyPolling;
+  flags.noPolling = Painting().NoKeyPolling();
   flags.animating = Painting().FastRedraw();
   flags.extraPointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3 p) { DrawPointComponents(dc, i, p); };
   flags.pointHook = [this](platform::Dc& dc, std::int16_t i, LdPoint3 p) { DrawPolarArc(dc, i, p); };
@@ -152,7 +152,7 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
                                  std::sqrt(LdPoint3::Dot(right, right));
     exmp::FieldHeadSize(r) = kFieldHeadShare * exmp::FieldVectorLength(r);
   }
-  if (ProjectionCode != kProject3D || !exmp::FieldShown(r) || !(exmp::FieldVectorLength(r) >= EqualEps)) return 0;
+  if (Space().Projection() != kProject3D || !exmp::FieldShown(r) || !(exmp::FieldVectorLength(r) >= EqualEps)) return 0;
   const std::int32_t n = std::max<std::int32_t>(exmp::FieldDensity(r), 1);
   const LdPoint3 low = r.boxLow;
   const LdPoint3 high = r.boxHigh;
@@ -166,7 +166,7 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
     for (std::int32_t a = 0; a <= n && key != kStop; ++a) {
       for (std::int32_t b = 0; b <= n; ++b)
         for (std::int32_t c = 0; c <= n; ++c) DrawFieldArrow3(dc, i, {low.x + a * s, low.y + b * s, low.z + c * s});
-      if (!NoKeyPolling) key = static_cast<std::uint16_t>(KeyPressed());
+      if (!Painting().NoKeyPolling()) key = static_cast<std::uint16_t>(KeyPressed());
     }
   }
   RestoreVariables();

@@ -206,7 +206,7 @@ bool TPlotRWin::ComputeExtents() {
   LdPoint3 lo = kEmptyLow;
   LdPoint3 hi = kEmptyHigh;
   int visible = 0;
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
     if (r.visible == 0) continue;
     LdPoint3::IncludeInBox(lo, r.boxLow, hi);

@@ -250,9 +250,9 @@ std::int16_t TPlotRWin::PickAlongSightLine(int x, int y, LdPoint3& out) {
   long double best = BigValue;
   std::int16_t code = kNothingPicked;
   const long double savedTolerance = searchTolerance;
-  for (int k = 0; k <= LastUsed && k < static_cast<int>(RayTrees.size()); ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const auto i = static_cast<std::int16_t>(k);
-    ExprNode* ray = RayTrees[static_cast<std::size_t>(k)].get();
+    ExprNode* ray = Inventory().RayTree(k).get();
     if (ray == nullptr || Example(i).visible == 0) continue;
     LdPoint3 far{};
     LdPoint3 near{};

@@ -31,11 +31,11 @@ void TPlotRWin::CmNewExample(int id) {
   const std::int16_t i = AppendNewEquation(k->kind, k->first.x, k->first.y, text(TextX), text(TextY), text(TextZ),
                                            text(TextFourth), text(TextDescription));
   if (i < 0) return;
-  PrepareNewSurface(*k, Example(i), LineStyle(CurrentLine));
+  PrepareNewSurface(*k, Example(i), LineStyle(Pens().Line()));
   if (!RunEquationDialog(i)) return;
 
   ExmpRec& r = Example(i);
-  ++CurrentLine;  // a cancelled command gives the next example the same colour
+  Pens().AdvanceLine();  // a cancelled command gives the next example the same colour
   CompileExample(i);
   if (r.kind == kind::Trajectory3) {
     // The length parameter takes a tenth of the record's setting.
@@ -97,7 +97,7 @@ void TPlotRWin::CmMeridian() {
   const std::int16_t i = AppendNewEquation(kind::SpaceCurve, 0.0L, kMeridianEnd, x, y, z);
   if (i < 0) return;
   MakeDescription(i);
-  ++CurrentLine;
+  Pens().AdvanceLine();
   CompileExample(i);
   AddEquationCaption(i);
   ShowAnimationFrame(i, true);
@@ -106,7 +106,7 @@ void TPlotRWin::CmMeridian() {
 }
 
 void TPlotRWin::RedrawAllRecords(bool slow) {
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     ExmpRec& r = Example(k);
     if (r.Is3DSurface(true)) exmp::WireFrame(r) = slow ? 1 : 0;
   }

@@ -47,7 +47,7 @@ platform::ColorRef Scaled(platform::ColorRef c, long double t) {
 }  // namespace
 
 std::uint16_t TPlotRWin::DrawAll(platform::Dc& dc) {
-  if (LastUsed < 0) {
+  if (Inventory().LastUsed() < 0) {
     DrawEmptyView(dc);
     return 0;
   }
@@ -55,7 +55,7 @@ std::uint16_t TPlotRWin::DrawAll(platform::Dc& dc) {
   const bool prompt = !AnimationRunning && !Painting().FastRedraw();
   if (prompt) ShowAnimationPrompt(kPromptStop);
   std::uint16_t code = DrawShadedPatches(dc);
-  for (int k = 0; k <= LastUsed && code == 0; ++k) code = DrawExample(dc, static_cast<std::int16_t>(k));
+  for (int k = 0; k <= Inventory().LastUsed() && code == 0; ++k) code = DrawExample(dc, static_cast<std::int16_t>(k));
   if (prompt) SetCaption(false);
   DrawBoxAndAxes(dc);
   return code;
@@ -143,7 +143,7 @@ TPlotRWin::PatchColours TPlotRWin::PatchColoursOf(const ExmpRec& r, std::size_t 
 
 std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   std::size_t count = 0;
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
     if (Paintable(r) && ExmpRec::GridFits(exmp::GridM(r), exmp::GridN(r)))
       count += static_cast<std::size_t>(exmp::GridM(r)) * static_cast<std::size_t>(exmp::GridN(r));
@@ -156,7 +156,7 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
     return 4;
   }
   count = 0;
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
     if (Paintable(r) && ExmpRec::GridFits(exmp::GridM(r), exmp::GridN(r)))
       CollectPatches(static_cast<std::int16_t>(k), list, count);
@@ -261,10 +261,10 @@ void TPlotRWin::PaintBuffered(platform::Dc& dc) {
   const LdPoint3 high = r.boxHigh;
   if (r.boxHigh.z < TinyEps) r.boxHigh.z = kCursorZHigh;
   if (TinyEps + r.boxLow.z > 0) r.boxLow.z = kCursorZLow;
-  const std::int16_t marker = CurrentMarker;
+  const std::int16_t marker = Pens().Marker();
   const long double closed = Trace().ClosedCurvePixels();
   const bool quick = Trace().QuickTrace();
-  CurrentMarker = static_cast<std::int16_t>(cursor.pen.a);
+  Pens().SetMarker(static_cast<std::int16_t>(cursor.pen.a));
   Trace().SetClosedCurvePixels(TLevelWin::kClosedCurvePixels);
   Trace().SetQuickTrace(true);
   const std::size_t before = r.defList.size();
@@ -277,7 +277,7 @@ void TPlotRWin::PaintBuffered(platform::Dc& dc) {
                         after.defList.begin() + static_cast<std::ptrdiff_t>(after.defList.size() - before));
   after.boxLow = low;
   after.boxHigh = high;
-  CurrentMarker = marker;
+  Pens().SetMarker(marker);
   Trace().SetClosedCurvePixels(closed);
   Trace().SetQuickTrace(quick);
   dc.BitBlt(0, 0, TargetWidth, TargetHeight, out, 0, 0);

@@ -105,7 +105,7 @@ bool TPlotRWin::IntersectSurfaces(std::int16_t i) {
 }
 
 std::int16_t TPlotRWin::FindIntersectionRecord(std::int16_t a, std::int16_t b, std::uint16_t code) const {
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
     if (r.derivation == code && ((r.parentA == a && r.parentB == b) || (r.parentA == b && r.parentB == a)))
       return static_cast<std::int16_t>(k);
@@ -118,12 +118,12 @@ std::int16_t TPlotRWin::AddIntersectionRecord(std::int16_t a, std::int16_t b, st
   if (found >= 0) return found;
   // Nothing is appended while an equation is edited or to a full inventory.
   if (!CheckNotEditing() || !HasRoom(true) || !AddItem(kind::Intersection, 0.0L, 1.0L)) return -1;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.parentA = a;
   r.parentB = b;
   r.derivation = code;
-  ++CurrentLine;
+  Pens().AdvanceLine();
   IntersectSurfaces(i);
   AddEquationCaption(i);
   Modified = true;

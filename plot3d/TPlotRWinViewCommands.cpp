@@ -29,12 +29,12 @@ constexpr int kRepaintAll = 1;
 // ------------------------------------------------------------ toggles
 
 void TPlotRWin::ToggleAxes() {
-  if (LastUsed < 0) return;
+  if (Inventory().LastUsed() < 0) return;
   Axes().SetShown(!Axes().Shown());
   UpdateMenuChecks(false);
   // A point's extents take in the axes' ends: they are measured again.
   bool anyPoint = false;
-  for (int k = 0; k <= LastUsed; ++k) {
+  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const auto i = static_cast<std::int16_t>(k);
     ExmpRec& r = Example(i);
     if (r.kind != kind::Point3) continue;

@@ -54,7 +54,7 @@ std::int16_t TPlotSWin::AddParametricSurface(const std::string& x, const std::st
   const auto n = static_cast<std::int16_t>(grid / kGridHalf);
   if (!ExmpRec::GridFits(m, n) || !HasRoom(false)) return -1;
   if (!AddItem(kParametricKind, t.x, t.y, x, y, z)) return -1;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.domainLow.y = u.x;
   r.domainHigh.y = u.y;

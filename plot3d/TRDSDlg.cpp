@@ -26,7 +26,7 @@ void TRDSDlg::FillList() {
   if (!IsCreated()) return;
   ListClear(kList);
   records_.clear();
-  for (std::int16_t i = 0; i <= owner_.LastUsed; ++i) {
+  for (std::int16_t i = 0; i <= owner_.Inventory().LastUsed(); ++i) {
     const ExmpRec& r = owner_.Example(i);
     if (r.kind != kind::Surface && r.kind != kind::CylSurface) continue;
     const int row = ListAdd(kList, r.text[TextDescription], i);

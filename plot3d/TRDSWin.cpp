@@ -26,7 +26,7 @@ bool IsStereogramKind(std::uint16_t k) { return k == kind::Surface || k == kind:
 TRDSWin::TRDSWin(TPlotRWin& parent, const std::string& title)
     : TChild3Win(parent, title, kRdsMenu, kRdsSettings) {
   View3().Set(View3D::Flag::HideSegments, false);
-  ProjectionCode = kProjectXY;
+  Space().SetProjection(kProjectXY);
 }
 
 TRDSWin::~TRDSWin() = default;
@@ -50,7 +50,7 @@ std::optional<StereogramGeometry> TRDSWin::SetupGeometry() {
   Mode = 0;
   LdPoint3 low{BigValue, BigValue, BigValue};
   LdPoint3 high{-BigValue, -BigValue, -BigValue};
-  for (std::int16_t i = 0; i <= LastUsed; ++i) {
+  for (std::int16_t i = 0; i <= Inventory().LastUsed(); ++i) {
     if (!IsShown(i)) continue;
     const ExmpRec& r = Example(i);
     LdPoint3::IncludeInBox(low, r.boxLow, high);
@@ -140,7 +140,7 @@ std::uint16_t TRDSWin::DrawAll(platform::Dc& dc) {
   ShowAnimationPrompt(kPromptStop);
   SaveVariables();
   std::uint16_t key = 0;
-  for (std::int16_t i = 0; i <= LastUsed && key != kStopKey; ++i)
+  for (std::int16_t i = 0; i <= Inventory().LastUsed() && key != kStopKey; ++i)
     if (IsShown(i)) key = DrawStereogram(dc, i);
   RestoreVariables();
   // The guide dots, half a separation either side of the middle.

@@ -91,7 +91,7 @@ void AddSeries(TPlotWin& w, ExmpRec& r, Box& box) {
 std::optional<CurvesBox> ComputeCurvesBox(TPlotWin& w) {
   w.SaveVariables();
   Box box;
-  for (int i = 0; i <= w.LastUsed; ++i) {
+  for (int i = 0; i <= w.Inventory().LastUsed(); ++i) {
     ExmpRec& r = w.Example(i);
     if (r.visible == 0) continue;
     auto& t = r.tree;

@@ -42,7 +42,7 @@ Integrator EngineOf(TPlotWin& w) {
 }
 
 IntegrationOutcome RiemannSums(TPlotWin& w, ExprNode* tree, int slot) {
-  IntegrationSettings& s = w.Integration;
+  IntegrationSettings& s = w.Tools().Integration();
   const IntegrationOutcome outcome = EngineOf(w).RiemannSums(tree, slot, s.riemannInterval, s.riemannCount, s.sums);
   s.sumsSkipped = outcome.skipped;
   return outcome;
@@ -54,9 +54,9 @@ IntegrationOutcome RiemannSumsWithPrompt(TPlotWin& w, ExprNode* tree, int slot) 
 
 IntegrationOutcome ArcLength(TPlotWin& w, std::int16_t i) {
   if (!w.IsValidIndex(i)) return NoRecord();
-  IntegrationSettings& s = w.Integration;
+  IntegrationSettings& s = w.Tools().Integration();
   const IntegrationOutcome outcome = WithPrompt(w, [&](Integrator engine) {
-    return engine.ArcLength(w.Example(i), w.Dimension, s.riemannInterval, s.riemannCount, s.sums);
+    return engine.ArcLength(w.Example(i), w.Space().Dimension(), s.riemannInterval, s.riemannCount, s.sums);
   });
   s.sumsSkipped = outcome.skipped;
   return outcome;
@@ -78,16 +78,16 @@ IntegrationOutcome IntegrateOverParameter(TPlotWin& w, ExprNode* tree, int inner
 IntegrationOutcome LineIntegral(TPlotWin& w, std::int16_t field, std::int16_t curve, long double& result) {
   result = 0.0L;
   if (!w.IsValidIndex(field) || !w.IsValidIndex(curve)) return NoRecord();
-  const IntegrationSettings& s = w.Integration;
+  const IntegrationSettings& s = w.Tools().Integration();
   return WithPrompt(w, [&](Integrator engine) {
-    return engine.LineIntegral(w.Example(field), w.Example(curve), w.Dimension, s.lineInterval, s.lineCount, result);
+    return engine.LineIntegral(w.Example(field), w.Example(curve), w.Space().Dimension(), s.lineInterval, s.lineCount, result);
   });
 }
 
 IntegrationOutcome FluxIntegral(TPlotWin& w, std::int16_t field, std::int16_t surface, long double& result) {
   result = 0.0L;
   if (!w.IsValidIndex(field) || !w.IsValidIndex(surface)) return NoRecord();
-  const IntegrationSettings& s = w.Integration;
+  const IntegrationSettings& s = w.Tools().Integration();
   return WithPrompt(w, [&](Integrator engine) {
     return engine.FluxIntegral(w.Example(field), w.Example(surface), s.fluxCountT, s.fluxCountU, s.fluxIntervalT,
                                s.fluxIntervalU, result);

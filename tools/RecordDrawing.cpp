@@ -39,7 +39,7 @@ void ClearSeedingMark(ExmpRec& r) {
 // The seeding box: the view in 2D, the example's own box in 3D narrowed to
 // the plane of a level view.
 void SeedBox(TPlotWin& win, const ExmpRec& r, const DrawFlags& flags, LdPoint3& low, LdPoint3& size) {
-  if (win.Dimension < 3) {
+  if (win.Space().Dimension() < 3) {
     const LdRect& v = win.View().Limits();
     low = {v.xmin, v.ymin, 0};
     size = {v.xmax - v.xmin, v.ymax - v.ymin, 0};
@@ -82,18 +82,18 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   if (!NeedsSeeding(r)) return 0;
 
   const bool unlimited = exmp::EndlessSearch(r) != 0;
-  const std::int16_t keptColour = win.CurrentMarker;
-  if (r.kind == kind::Implicit || r.kind == kind::Intersection) win.CurrentMarker = static_cast<std::int16_t>(r.pen.a);
+  const std::int16_t keptColour = win.Pens().Marker();
+  if (r.kind == kind::Implicit || r.kind == kind::Intersection) win.Pens().SetMarker(static_cast<std::int16_t>(r.pen.a));
   win.Trace().SetShowTracing(!flags.greyMode && exmp::SlowTrace(r) != 0);
 
   LdPoint3 low{}, size{};
   SeedBox(win, r, flags, low, size);
-  const bool is2D = win.Dimension < 3;
+  const bool is2D = win.Space().Dimension() < 3;
   const std::size_t traced = is2D ? TreeZ : TreeCurvature;
   // A seed on a curve already drawn in the colour the new one would get is
   // not traced again: 2D implicit curves, and the level curves of a plane.
   const bool pixelTest = is2D ? r.kind == kind::Implicit : flags.planeMode != 0;
-  const platform::ColorRef colour = win.ContrastColor(win.ValidColorIndex(win.CurrentMarker));
+  const platform::ColorRef colour = win.ContrastColor(win.ValidColorIndex(win.Pens().Marker()));
   // Unlimited seeding ends on 'S'; the key is polled even where the window
   // polls none, and without a poll the attempts are bounded after all.
   const bool poll = !flags.noPolling || unlimited;
@@ -112,7 +112,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   }
   win.Trace().SetShowTracing(false);
   ClearSeedingMark(r);
-  win.CurrentMarker = keptColour;
+  win.Pens().SetMarker(keptColour);
   return key;
 }
 

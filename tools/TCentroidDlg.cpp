@@ -69,7 +69,7 @@ void TCentroidDlg::RefillLists() {
   if (!IsCreated()) return;
   ListClear(kCurveList);
   ListClear(kInequalityList);
-  for (int i = 0; i <= Plot.LastUsed; ++i) {
+  for (int i = 0; i <= Plot.Inventory().LastUsed(); ++i) {
     ExmpRec& r = Plot.Example(i);
     if (r.kind != kind::Implicit) continue;
     ListAdd(kCurveList, r.text[TextDescription], i);
@@ -126,7 +126,7 @@ void TCentroidDlg::CmErase() {
 void TCentroidDlg::CmEraseAll() {
   TMsgDlg ask(&Plot, "YNMBOX", platform::LoadString(kCareful), platform::LoadString(kEraseAllQuestion));
   if (ask.Execute() != kYes) return;
-  for (int i = 0; i <= Plot.LastUsed; ++i)
+  for (int i = 0; i <= Plot.Inventory().LastUsed(); ++i)
     if (Plot.Example(i).kind == kind::Implicit) exmp::RelationWord(Plot.Example(i)) = 0;
   Plot.Modified = true;
   RefillLists();

@@ -141,21 +141,17 @@ bool TCombineDlg::IsCombinationCode(std::uint16_t code) {
 
 std::int16_t TCombineDlg::AddCombination(TPlot11Win& w, std::uint16_t code, std::int16_t f, std::int16_t g) {
   if (!w.IsValidIndex(f) || !w.IsValidIndex(g)) return -1;
-  if (w.LastUsed >= w.LastSlot) {
+  if (!w.Inventory().HasRoom()) {
     w.MessageById(kMsgNoRoom);
     return -1;
   }
   const std::uint16_t kf = w.Example(f).kind;
   const std::uint16_t kg = w.Example(g).kind;
   const std::int16_t base = code == kCodeCompose && kg == kind::Parametric && IsMap(kf) ? g : f;
-  const std::int16_t i = ++w.LastUsed;
-  const auto slot = static_cast<std::size_t>(i);
+  const std::int16_t i = w.Inventory().Append();
   ExmpRec& r = w.Example(i);
   r.InitCopy(w.Example(base), true);
   r.FreeDefList();
-  w.Names[slot].clear();
-  w.ItemFlags[slot] = 0;
-  w.RayTrees[slot].reset();
   if (r.kind == kind::Explicit) {
     r.ClearMarks();
     const ExmpRec& rg = w.Example(g);
@@ -171,7 +167,7 @@ std::int16_t TCombineDlg::AddCombination(TPlot11Win& w, std::uint16_t code, std:
     return -1;
   }
   w.AddEquationCaption(i);
-  if (w.Dimension >= 3) {
+  if (w.Space().Dimension() >= 3) {
     r.boxLowInit = r.boxLow;
     r.boxHighInit = r.boxHigh;
   }
@@ -197,7 +193,7 @@ bool TCombineDlg::RecomputeCombination(TPlotWin& w, std::int16_t i) {
   for (int s = 0; s < 4; ++s) kept[static_cast<std::size_t>(s)] = std::move(r.tree[static_cast<std::size_t>(s)]);
   bool ok = false;
   if (code == kCodeProjection || code == kCodePerpendicular)
-    ok = Projection(r, rf, rg, w.Dimension >= 3 ? 3 : 2, code == kCodePerpendicular);
+    ok = Projection(r, rf, rg, w.Space().Dimension() >= 3 ? 3 : 2, code == kCodePerpendicular);
   else if (code == kCodeCross)
     ok = Cross(r, rf, rg);
   else if (code == kCodeCompose)
@@ -228,7 +224,7 @@ bool TCombineDlg::RecomputeCombination(TPlotWin& w, std::int16_t i) {
 
 void TCombineDlg::SetupWindow() {
   T2ComboDlg::SetupWindow();
-  SetText(kCmCompose, Plot.Dimension < 3 ? platform::LoadString(kStrCompose) : std::string("f X g"));
+  SetText(kCmCompose, Plot.Space().Dimension() < 3 ? platform::LoadString(kStrCompose) : std::string("f X g"));
   UpdateButtons();
 }
 

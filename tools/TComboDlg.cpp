@@ -36,7 +36,7 @@ void TComboDlg::FillCombo(int id, const KindMask& mask, std::vector<std::int16_t
   ComboClear(id);
   list.clear();
   last = -1;
-  for (int i = 0; i <= Window.LastUsed; ++i) {
+  for (int i = 0; i <= Window.Inventory().LastUsed(); ++i) {
     const ExmpRec& r = Window.Example(i);
     if (!IsListed(mask, r)) continue;
     ComboAdd(id, r.text[TextDescription]);

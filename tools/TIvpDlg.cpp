@@ -29,7 +29,7 @@ constexpr std::uint16_t kCoordinatesMode = 125;
 
 TIvpDlg::TIvpDlg(TPlot11Win& window, std::string templateName, const KindList& kinds, int slot)
     : TComboDlg(window, std::move(templateName), nullptr, kinds), Plot(window), Slot(slot) {
-  ThreeD = window.Dimension == 3;
+  ThreeD = window.Space().Dimension() == 3;
   AcceptDerived = true;
 }
 

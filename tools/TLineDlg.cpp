@@ -26,7 +26,7 @@ void TLineDlg::ShowRange(int first, LdPoint2 range, std::int32_t count) {
 
 void TLineDlg::SetupWindow() {
   T2ComboDlg::SetupWindow();
-  const IntegrationSettings& s = Plot.Integration;
+  const IntegrationSettings& s = Plot.Tools().Integration();
   ShowRange(0, s.lineInterval, s.lineCount);
   SetCaption(platform::LoadString(TitleString()));
 }
@@ -45,8 +45,8 @@ std::uint16_t TLineDlg::ReadFields() {
   std::int32_t n = 0;
   const std::uint16_t code = ReadRange(0, t, n);
   if (code != 0) return code;
-  Plot.Integration.lineInterval = t;
-  Plot.Integration.lineCount = n;
+  Plot.Tools().Integration().lineInterval = t;
+  Plot.Tools().Integration().lineCount = n;
   return 0;
 }
 
@@ -60,7 +60,7 @@ void TLineDlg::AddPoints(LdPoint2 t, std::int32_t count) {
   Plot.AddPointOnce(ChosenRecord2(), kPointKind, point, 4, Label);
 }
 
-void TLineDlg::StorePoint() { AddPoints(Plot.Integration.lineInterval, Plot.Integration.lineCount); }
+void TLineDlg::StorePoint() { AddPoints(Plot.Tools().Integration().lineInterval, Plot.Tools().Integration().lineCount); }
 
 void TLineDlg::CmCompute() {
   std::uint16_t code = ReadFields();
@@ -89,7 +89,7 @@ TFluxDlg::TFluxDlg(TPlotWin& window, std::string templateName, DlgPosition* reme
 
 void TFluxDlg::SetupWindow() {
   TLineDlg::SetupWindow();
-  const IntegrationSettings& s = Plot.Integration;
+  const IntegrationSettings& s = Plot.Tools().Integration();
   ShowRange(0, s.fluxIntervalT, s.fluxCountT);
   for (int id : kUStatics) ShowControl(id, true);
   for (int k = 3; k < 6; ++k) ShowControl(kEdits[k], true);
@@ -102,7 +102,7 @@ std::uint16_t TFluxDlg::ReadFields() {
   std::uint16_t code = ReadRange(0, t, nt);
   if (code == 0) code = ReadRange(3, u, nu);
   if (code != 0) return code;
-  IntegrationSettings& s = Plot.Integration;
+  IntegrationSettings& s = Plot.Tools().Integration();
   s.fluxIntervalT = t;
   s.fluxIntervalU = u;
   s.fluxCountT = nt;
@@ -114,4 +114,4 @@ std::uint16_t TFluxDlg::Integrate(long double& value) {
   return integrate::OutcomeCode(integrate::FluxIntegral(Plot, ChosenRecord(), ChosenRecord2(), value));
 }
 
-void TFluxDlg::StorePoint() { AddPoints(Plot.Integration.fluxIntervalT, Plot.Integration.fluxCountT); }
+void TFluxDlg::StorePoint() { AddPoints(Plot.Tools().Integration().fluxIntervalT, Plot.Tools().Integration().fluxCountT); }

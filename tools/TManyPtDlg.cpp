@@ -32,17 +32,17 @@ TManyPtDlg::TManyPtDlg(TPlot11Win& window, DlgPosition* remembered)
 TManyPtDlg::~TManyPtDlg() { Scratch.Free(); }
 
 int TManyPtDlg::System() const {
-  if (GetCheck(kSpherical) == 1 && Plot.Dimension == 3) return 2;
+  if (GetCheck(kSpherical) == 1 && Plot.Space().Dimension() == 3) return 2;
   return GetCheck(kCylindrical) == 1 ? 1 : 0;
 }
 
 void TManyPtDlg::SetupWindow() {
   TDlg::SetupWindow();
-  const bool space = Plot.Dimension == 3;
+  const bool space = Plot.Space().Dimension() == 3;
   Scratch = ExmpRec{};
   Scratch.Init(space ? kind::Point3 : kind::Point, 0, 50);
-  Scratch.pen.b = static_cast<std::uint16_t>(Plot.DefaultPenWidth);
-  SetText(kSizeEdit, std::to_string(Plot.DefaultPenWidth));
+  Scratch.pen.b = static_cast<std::uint16_t>(Plot.Pens().ExampleWidth());
+  SetText(kSizeEdit, std::to_string(Plot.Pens().ExampleWidth()));
   for (int id : {kSolid, kCartesian, kFromClipboard}) SetCheck(id, 1);
   for (int id : {kCircle, kCylindrical, kSpherical, kFromList}) SetCheck(id, 0);
   const char* defaults[] = {"2.54", "1.047", "0.785", "1", "10"};
@@ -114,7 +114,7 @@ void TManyPtDlg::CmDraw() {
   for (int k = 0; k < 3; ++k) r.SetText(k, GetText(kFirstFormula + k).substr(0, kFormulaLimit));
   const int system = System();
   r.fieldMode = static_cast<std::uint16_t>(system);
-  if (Plot.Dimension == 3)
+  if (Plot.Space().Dimension() == 3)
     exmp::PointMode(r) = static_cast<std::int16_t>(system);
   else
     exmp::ArrowPolarByte(r) = system > 0 ? 1 : 0;

@@ -74,6 +74,6 @@ void TPlot111Win::CmTraceTrajectory() {
 void TPlot111Win::CeTraceTrajectory(platform::CommandEnabler& ce) {
   const std::uint16_t field = Is3D() ? kind::Trajectory3 : kind::Trajectory;
   bool found = false;
-  for (int i = 0; i <= LastUsed && !found; ++i) found = Example(i).kind == field && !Example(i).defList.empty();
+  for (int i = 0; i <= Inventory().LastUsed() && !found; ++i) found = Example(i).kind == field && !Example(i).defList.empty();
   ce.Enable(found);
 }

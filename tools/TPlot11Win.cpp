@@ -63,15 +63,8 @@ void TPlot11Win::Destroy() {
 // ------------------------------------------------------------ the document
 
 void TPlot11Win::ClearDocument() {
-  for (int i = 0; i <= LastUsed; ++i) {
-    Example(i).Free();
-    Example(i) = ExmpRec{};
-  }
-  LastUsed = -1;
-  for (std::string& name : Names) name.clear();
-  for (std::uint8_t& flag : ItemFlags) flag = 0;
-  for (ExprPtr& ray : RayTrees) ray.reset();
-  MappingIndex = -1;
+  Inventory().Clear();
+  Space().SetMappingIndex(-1);
   SetCurrentIvpRecord({-1, -1, -1});
   FreeNotes();
   ClearEquationCaptions();
@@ -152,7 +145,7 @@ TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {
 void TPlot11Win::CloseToolDialog(ToolDialogSlot slot) { CloseOwnedDialog(toolDialogs_[SlotIndex(slot)]); }
 
 std::int16_t TPlot11Win::FirstItemOfKind(std::initializer_list<std::uint16_t> kinds) const {
-  for (int i = 0; i <= LastUsed; ++i)
+  for (int i = 0; i <= Inventory().LastUsed(); ++i)
     for (std::uint16_t k : kinds)
       if (Example(i).kind == k) return static_cast<std::int16_t>(i);
   return -1;
@@ -175,7 +168,7 @@ void TPlot11Win::CloseToolDialogs(bool force) {
   bool keepCombination = false;
   if (Is3D())
     keepCombination = HasItemOfKind({kind::Surface, kind::CylSurface, kind::ParamSurface, kind::SpaceCurve, kind::Plane, kind::SphSurface}) && HasItemOfKind({kind::Trajectory3, kind::Recursion3});
-  else if (Dimension == 2)
+  else if (Space().Dimension() == 2)
     keepCombination = HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric});
   closeUnless(ToolDialogSlot::Combination, keepCombination);
   if (force) {
@@ -275,7 +268,7 @@ void TPlot11Win::SetModified() {
   RegisterXYZNames();
   // A derived example's trees come from its parents, not from its texts:
   // its recomputer keeps them, compiling would drop them.
-  for (int i = 0; i <= LastUsed; ++i)
+  for (int i = 0; i <= Inventory().LastUsed(); ++i)
     if (!exmp::IsDerivedRecord(Example(i))) CompileExample(static_cast<std::int16_t>(i));
   TPlot1Win::SetModified();
   Repaint(1);
@@ -315,7 +308,7 @@ void TPlot11Win::CmDistance() {
 
 void TPlot11Win::CmTimeWindow(int id) { OpenTimeWindow(id - kCmTimeWindowFirst); }
 
-void TPlot11Win::CeHasExamples(platform::CommandEnabler& ce) { ce.Enable(LastUsed >= 0); }
+void TPlot11Win::CeHasExamples(platform::CommandEnabler& ce) { ce.Enable(Inventory().LastUsed() >= 0); }
 
 void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve})); }
 

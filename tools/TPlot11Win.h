@@ -316,7 +316,7 @@ class TPlot11Win : public TPlot1Win {
 
   // The kinds of the combination dialog in this window.
   KindList CombinationKinds() const;
-  bool Is3D() const { return Dimension == 3; }
+  bool Is3D() const { return Space().Dimension() == 3; }
 
  private:
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(ToolDialogSlot::Count)> toolDialogs_;

@@ -73,14 +73,10 @@ namespace {
 
 // The new last record, initialised for `kind`; -1 when there is no room.
 std::int16_t AppendBlank(TPlot11Win& w, std::uint16_t kind) {
-  if (w.LastUsed >= w.LastSlot) return -1;
-  const std::int16_t i = ++w.LastUsed;
-  const auto k = static_cast<std::size_t>(i);
-  w.Examples[k] = ExmpRec{};
-  w.Examples[k].Init(kind, 0, 50);
-  w.Names[k].clear();
-  w.ItemFlags[k] = 0;
-  w.RayTrees[k].reset();
+  if (!w.Inventory().HasRoom()) return -1;
+  const std::int16_t i = w.Inventory().Append();
+  w.Example(i) = ExmpRec{};
+  w.Example(i).Init(kind, 0, 50);
   return i;
 }
 
@@ -118,8 +114,8 @@ ExprPtr ParentAndValue(TPlot11Win& w, std::int16_t i, const ExmpRec*& parent) {
 
 // Runs the record's recompute; drops the record when it fails, else shows it.
 static bool FinishToolRecord(TPlot11Win& w, std::int16_t i, bool (TPlot11Win::*recompute)(std::int16_t)) {
-  w.Names[static_cast<std::size_t>(i)].clear();
-  w.ItemFlags[static_cast<std::size_t>(i)] = 0;
+  w.Inventory().Name(i).clear();
+  w.Inventory().Mark(i) = 0;
   if (!(w.*recompute)(i)) {
     w.DropLastExample();
     return false;
@@ -127,7 +123,7 @@ static bool FinishToolRecord(TPlot11Win& w, std::int16_t i, bool (TPlot11Win::*r
   w.AddEquationCaption(i);
   w.MarkUsedSymbols(i);
   w.Modified = true;
-  if (w.Dimension == 3)
+  if (w.Space().Dimension() == 3)
     w.ShowAnimationFrame(i, w.Example(i).kind == kind::Plane);
   else
     w.AnimateFrame(i);
@@ -193,12 +189,12 @@ bool TPlot11Win::RecomputeTaylor(std::int16_t i) {
 
 void TPlot11Win::AddTangentLineRecord(std::int16_t parent, const std::string& a) {
   if (!IsValidIndex(parent)) return;
-  const std::uint16_t lineKind = static_cast<std::uint16_t>(101 * Dimension + 1);
+  const std::uint16_t lineKind = static_cast<std::uint16_t>(101 * Space().Dimension() + 1);
   const std::int16_t i = AppendFromParent(*this, lineKind, parent, kCodeTangentLine, a, true);
   if (i < 0) return;
   ExmpRec& r = Example(i);
   tool::TaylorDegree(r) = 1;
-  const int d = Dimension;
+  const int d = Space().Dimension();
   r.domainLow.x = static_cast<long double>(4 * d - 13);
   r.domainHigh.x = static_cast<long double>(13 - 4 * d);
   r.lockInterval = 0;
@@ -213,7 +209,7 @@ bool TPlot11Win::RecomputeTangentLine(std::int16_t i) {
   const ExmpRec& p = *parent;
   // An explicit curve y = f(x) is the curve (T, f(T)).
   const bool explicitParent = p.kind == kind::Explicit;
-  const int n = Dimension == 3 ? 3 : 2;
+  const int n = Space().Dimension() == 3 ? 3 : 2;
   std::array<ExprPtr, 3> line;
   for (int c = 0; c < n; ++c) {
     const auto k = static_cast<std::size_t>(c);
@@ -255,11 +251,11 @@ bool TPlot11Win::RecomputeTangentLine(std::int16_t i) {
 
 void TPlot11Win::AddMarkedPointRecord(std::int16_t parent, const std::string& a) {
   if (!IsValidIndex(parent)) return;
-  const auto pointKind = static_cast<std::uint16_t>(100 * Dimension + 9);
+  const auto pointKind = static_cast<std::uint16_t>(100 * Space().Dimension() + 9);
   const std::int16_t i = AppendFromParent(*this, pointKind, parent, kCodeMarkedPoint, a, true);
   if (i < 0) return;
   ExmpRec& r = Example(i);
-  r.pen.b = static_cast<std::uint16_t>(DefaultPenWidth);
+  r.pen.b = static_cast<std::uint16_t>(Pens().ExampleWidth());
   FinishToolRecord(*this, i, &TPlot11Win::RecomputeMarkedPoint);
 }
 
@@ -271,7 +267,7 @@ bool TPlot11Win::RecomputeMarkedPoint(std::int16_t i) {
   const ExmpRec& p = *parent;
   const bool explicitParent = p.kind <= kind::Explicit;
   const std::uint16_t letter = explicitParent ? OpVarX : OpVarT;
-  const int n = Dimension == 3 ? 3 : 2;
+  const int n = Space().Dimension() == 3 ? 3 : 2;
   std::array<ExprPtr, 3> point;
   for (int c = 0; c < n; ++c) {
     const auto k = static_cast<std::size_t>(c);
@@ -319,7 +315,7 @@ bool TraceToTarget(TPlot11Win& w, ExmpRec& r, LdPoint3& p) {
   if (tool::StartKind(r) > DefRec::FormulaKindOffset) {
     long double v[4] = {0, 0, 0, 0};
     for (int k = 0; k < 4; ++k) {
-      if (k == 2 && w.Dimension != 3) continue;
+      if (k == 2 && w.Space().Dimension() != 3) continue;
       if (w.EvalConstant(r.text[static_cast<std::size_t>(k)], v[k]) != 0) return false;
     }
     at = {v[0], v[1], v[2]};
@@ -342,12 +338,12 @@ bool TraceToTarget(TPlot11Win& w, ExmpRec& r, LdPoint3& p) {
 
 void TPlot11Win::AddTrajPointRecord(std::int16_t parent, const DefRec& start, long double t) {
   if (!IsValidIndex(parent)) return;
-  const std::int16_t i = AppendBlank(*this, static_cast<std::uint16_t>(100 * Dimension + 9));
+  const std::int16_t i = AppendBlank(*this, static_cast<std::uint16_t>(100 * Space().Dimension() + 9));
   if (i < 0) return;
   ExmpRec& r = Example(i);
   CopyTraceFields(start, r, parent, t);
   r.derivation = kCodeTrajPoint;
-  r.pen.b = static_cast<std::uint16_t>(DefaultPenWidth);
+  r.pen.b = static_cast<std::uint16_t>(Pens().ExampleWidth());
   FinishToolRecord(*this, i, &TPlot11Win::RecomputeTrajPoint);
 }
 
@@ -367,7 +363,7 @@ bool TPlot11Win::RecomputeTrajPoint(std::int16_t i) {
 void TPlot11Win::AddTrajVectorRecord(std::int16_t parent, const DefRec& start, long double t, long double length,
                                      long double speed, std::uint16_t code) {
   if (!IsValidIndex(parent)) return;
-  const std::int16_t i = AppendBlank(*this, static_cast<std::uint16_t>(101 * Dimension + 1));
+  const std::int16_t i = AppendBlank(*this, static_cast<std::uint16_t>(101 * Space().Dimension() + 1));
   if (i < 0) return;
   ExmpRec& r = Example(i);
   CopyTraceFields(start, r, parent, t);
@@ -385,7 +381,7 @@ void TPlot11Win::AddTrajVectorRecord(std::int16_t parent, const DefRec& start, l
     if (speed > kTinySpeed) {
       const LdRect& box = View().Limits();
       LdPoint3 diagonal{box.xmax - box.xmin, box.ymax - box.ymin, 0.0L};
-      if (Dimension == 3) {
+      if (Space().Dimension() == 3) {
         const LdPoint3& low = View3().BoxMin();
         const LdPoint3& high = View3().BoxMax();
         diagonal = {high.x - low.x, high.y - low.y, high.z - low.z};
@@ -405,7 +401,7 @@ bool TPlot11Win::RecomputeTrajVector(std::int16_t i) {
   LdPoint3 p{};
   if (!TraceToTarget(*this, r, p)) return false;
   ExmpRec& parent = Example(r.parentA);
-  const int n = Dimension == 3 ? 3 : 2;
+  const int n = Space().Dimension() == 3 ? 3 : 2;
   LdPoint3 f{};
   SaveVariables();
   SetPointVariables(p);
@@ -439,7 +435,7 @@ void TPlot11Win::AddTangentPlaneRecord(std::int16_t parent, long double k, long 
   if (slot1 > 0) k = GetVariable(slot1);
   if (slot2 > 0) m = GetVariable(slot2);
   if (!AddItem(kind::Plane, -1.0L, 1.0L)) return;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   tool::TangentAt(r) = {k, m, 0.0L};
   r.parentA = parent;
@@ -450,7 +446,7 @@ void TPlot11Win::AddTangentPlaneRecord(std::int16_t parent, long double k, long 
   tool::TangentLetterU(r) = static_cast<std::int16_t>(slot1 + tool::kTangentLetterBase);
   tool::TangentLetterV(r) = static_cast<std::int16_t>(slot2 + tool::kTangentLetterBase);
   r.SetText(TextFifth, "2.0");
-  if (FinishToolRecord(*this, i, &TPlot11Win::RecomputeTangentPlane)) ++CurrentLine;
+  if (FinishToolRecord(*this, i, &TPlot11Win::RecomputeTangentPlane)) Pens().AdvanceLine();
 }
 
 namespace {

@@ -98,8 +98,8 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[6] = Axes().MarkSize();
   s[7] = Grid().MarkSize();
   s[8] = Axes().PrintWidth();
-  s[WordLastIndex] = LastUsed;
-  s[10] = Clip16(Planarity);
+  s[WordLastIndex] = Inventory().LastUsed();
+  s[10] = Clip16(Tools().Planarity());
   s[11] = Axes().Kind();
   s[13] = FieldWidth;
   s[14] = Grid().Style();
@@ -109,7 +109,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[22] = Labels().Decimals(1);
   s[WordLevel2] = LevelSetting2();
   s[24] = 0;
-  s[WordRiemannDisplay] = static_cast<std::int16_t>(Integration.riemannOptions);
+  s[WordRiemannDisplay] = static_cast<std::int16_t>(Tools().Integration().riemannOptions);
   s[28] = Clip16(Exports().TexStyle());
   s[WordBitmap] = HeldBitmapName().empty() ? 0 : kBitmapMark;
   for (int w = 30; w <= 36; ++w) s[w] = 0;
@@ -119,7 +119,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[WordNameLength] = kNameLengthStored;
   s[WordLock] = LockFlags;
   s[WordEvalTexts] = EvaluatedTexts.empty() ? kNoEvalTexts : kEvalTextsMark;
-  s[46] = NewExampleOption;
+  s[46] = Pens().ExampleOption();
   s[47] = MappingSetting();
   s[49] = Word(Trace().AbruptAngleStop());
   s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
@@ -168,14 +168,14 @@ void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& 
   n[21] = Trace().ZeroVectorPixels();
   n[25] = Steps().ZoomFactor();
   for (int k = 29; k <= 32; ++k) n[k] = 0;
-  PutRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
+  PutRange(n, NumRiemannFrom, Tools().Integration().riemannInterval, Tools().Integration().riemannCount);
   n[NumDartCount] = DartCount;
   n[NumIvpSteps] = IvpSteps();
   n[NumAnimationDelay] = AnimationDelay;
   n[40] = 0;
-  PutRange(n, NumLineFrom, Integration.lineInterval, Integration.lineCount);
-  PutRange(n, NumFluxTFrom, Integration.fluxIntervalT, Integration.fluxCountT);
-  PutRange(n, NumFluxUFrom, Integration.fluxIntervalU, Integration.fluxCountU);
+  PutRange(n, NumLineFrom, Tools().Integration().lineInterval, Tools().Integration().lineCount);
+  PutRange(n, NumFluxTFrom, Tools().Integration().fluxIntervalT, Tools().Integration().fluxCountT);
+  PutRange(n, NumFluxUFrom, Tools().Integration().fluxIntervalU, Tools().Integration().fluxCountU);
   n[41] = view.Aspect();
   for (int k = 0; k < 3; ++k) n[59 + k] = MappingValues()[static_cast<std::size_t>(k)];
   for (int k = 62; k < kNumberSlots; ++k) n[k] = 0;
@@ -295,7 +295,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Axes().SetMarkSize(s[6]);
   Grid().SetMarkSize(s[7]);
   Axes().SetPrintWidth(s[8]);
-  Planarity = s[10];
+  Tools().SetPlanarity(s[10]);
   Axes().SetKind(s[11]);
   FieldWidth = s[13];
   Grid().SetStyle(s[14]);
@@ -308,10 +308,10 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Axes().SetPenWidth(s[38]);
   Labels().SetPiChar(s[39]);
   Grid().SetPolarSectors(s[40]);
-  NewExampleOption = s[46];
+  Pens().SetExampleOption(s[46]);
   SetMappingSetting(s[47]);
   Trace().SetAbruptAngleStop(s[49] != 0);
-  Integration.riemannOptions = static_cast<std::uint16_t>(s[WordRiemannDisplay]);
+  Tools().Integration().riemannOptions = static_cast<std::uint16_t>(s[WordRiemannDisplay]);
 
   ShowInventoryAfterLoading = f[FlagInventoryShown] != 0;
   Grid().SetDots(f[3] != 0);
@@ -329,13 +329,13 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Trace().SetClosedCurvePixels(n[20]);
   Trace().SetZeroVectorPixels(n[21]);
   Steps().SetZoomFactor(n[25]);
-  TakeRange(n, NumRiemannFrom, Integration.riemannInterval, Integration.riemannCount);
+  TakeRange(n, NumRiemannFrom, Tools().Integration().riemannInterval, Tools().Integration().riemannCount);
   DartCount = CountOf(n[NumDartCount]);
   SetIvpSteps(CountOf(n[NumIvpSteps]));
   AnimationDelay = CountOf(n[NumAnimationDelay]);
-  TakeRange(n, NumLineFrom, Integration.lineInterval, Integration.lineCount);
-  TakeRange(n, NumFluxTFrom, Integration.fluxIntervalT, Integration.fluxCountT);
-  TakeRange(n, NumFluxUFrom, Integration.fluxIntervalU, Integration.fluxCountU);
+  TakeRange(n, NumLineFrom, Tools().Integration().lineInterval, Tools().Integration().lineCount);
+  TakeRange(n, NumFluxTFrom, Tools().Integration().fluxIntervalT, Tools().Integration().fluxCountT);
+  TakeRange(n, NumFluxUFrom, Tools().Integration().fluxIntervalU, Tools().Integration().fluxCountU);
   for (int k = 0; k < 3; ++k) SetMappingValues(static_cast<std::size_t>(k), n[59 + k]);
   AdoptView3(doc);
   // A view the plot area cannot show keeps the window's current one.
@@ -351,14 +351,14 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   CaptureBlocks(doc);
   doc.examples.clear();
   doc.examples.reserve(static_cast<std::size_t>(ExampleCount()));
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     const auto k = static_cast<std::int16_t>(i);
     if (IsExplicitWithFlag(k)) StorePolynomialPoints(k);
     if (Example(i).kind == kind::Orbital) StoreBodies(k);
     StoredExample e;
     e.record.InitCopy(Example(i), true);
-    e.name = Names[static_cast<std::size_t>(i)].substr(0, kNameSlot - 1);
-    e.marked = ItemFlags[static_cast<std::size_t>(i)] != 0;
+    e.name = Inventory().Name(i).substr(0, kNameSlot - 1);
+    e.marked = Inventory().Mark(i) != 0;
     doc.examples.push_back(std::move(e));
   }
   for (int k = 0; k < 3; ++k) doc.axisNames[static_cast<std::size_t>(k)] = Axes().Name(k);
@@ -371,13 +371,13 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
     EvalText e;
     e.note = t;
     const int k = t.memoIndex - kEvalStoreBase;
-    if (k >= 0 && k < kEvalStoreSize) e.entries = EvalTextStore[static_cast<std::size_t>(k)];
+    if (k >= 0 && k < kEvalStoreSize) e.entries = EvalTexts().Entry(k);
     doc.evalTexts.push_back(std::move(e));
   }
   doc.pictures = Pictures;
   doc.captions = Captions;
   doc.shading = Shades;
-  doc.freehand = FreehandPaths;
+  doc.freehand = FreehandPaths();
   TNoteWin* notebook = Notebook();
   doc.notebook.clear();
   if (notebook != nullptr) {
@@ -405,7 +405,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   ClampBlocks(doc);
   AdoptBlocks(doc);
   const int count = static_cast<int>(doc.examples.size());
-  MappingIndex = -1;
+  Space().SetMappingIndex(-1);
   SetCurrentIvpRecord({-1, -1, -1});
   for (int i = 0; i < count; ++i) {
     StoredExample& e = doc.examples[static_cast<std::size_t>(i)];
@@ -413,16 +413,16 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     const auto k = static_cast<std::int16_t>(i);
     const int family = r.kind % 100;
     if (family >= 10 && family <= 12) SetCurrentIvpRecord(static_cast<std::size_t>(family - 10), k);
-    if (kind::IsMappingKind(r.kind)) MappingIndex = k;
+    if (kind::IsMappingKind(r.kind)) Space().SetMappingIndex(k);
     if (r.kind == kind::Implicit || r.kind == kind::ImplicitSurface) exmp::SeedSearch(r) = 1;
     if (r.kind == kind::PointList) {
       const std::int16_t n = ScanNumberList(r.text[TextFourth], r.values);
       r.listCount = static_cast<std::uint16_t>(std::max<std::int16_t>(n, 0));
     }
-    Examples[static_cast<std::size_t>(i)] = std::move(r);
-    Names[static_cast<std::size_t>(i)] = std::move(e.name);
-    ItemFlags[static_cast<std::size_t>(i)] = e.marked ? 1 : 0;
-    LastUsed = k;
+    Example(i) = std::move(r);
+    Inventory().Name(i) = std::move(e.name);
+    Inventory().Mark(i) = e.marked ? 1 : 0;
+    Inventory().SetLastUsed(k);
     if (Example(i).derivation < 1) MakeDescription(k);
     if (Example(i).kind == kind::Orbital) ScaleSystem(k);
   }
@@ -442,15 +442,14 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   for (std::size_t k = 0; k < doc.evalTexts.size(); ++k) {
     TextRec note = doc.evalTexts[k].note;
     note.memoIndex = static_cast<std::int16_t>(kEvalStoreBase + k);
-    EvalTextStore[k] = doc.evalTexts[k].entries;
+    EvalTexts().Put(static_cast<int>(k), doc.evalTexts[k].entries);
     EvaluatedTexts.push_back(std::move(note));
   }
-  LastStoreIndex = static_cast<std::int16_t>(doc.evalTexts.size()) - 1;
   RenumberNotes(EvaluatedTexts);
   Pictures = std::move(doc.pictures);
   Captions = std::move(doc.captions);
   Shades = std::move(doc.shading);
-  FreehandPaths = std::move(doc.freehand);
+  FreehandPaths() = std::move(doc.freehand);
   if (doc.HasNotebook())
     AdoptNotebook(doc.notebook);
   else
@@ -462,7 +461,7 @@ void TPlot11Win::BringUpToDate() {
   const auto& s = CarriedSettings();
   const auto& f = CarriedFlags();
   if (!BitmapFileName.empty() && !OpenBitmapFile(BitmapFileName)) BitmapFileName.clear();
-  for (int i = 0; i <= LastUsed; ++i) {
+  for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     const auto k = static_cast<std::int16_t>(i);
     if (Example(i).derivation < 1) CompileExample(k);
     if (IsExplicitWithFlag(k)) LoadPolynomialPoints(k);

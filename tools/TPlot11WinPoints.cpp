@@ -1,6 +1,8 @@
 // A point example entered through its equation dialog (the point commands
 // of the 2D, 3D and mapping windows), the freehand pen width, and what a
 // font change redoes.
+#include <algorithm>
+
 #include "plot/ExmpKind.h"
 #include "plot/TFnListDlg.h"
 #include "tools/TPlot11Win.h"
@@ -27,7 +29,7 @@ bool TPlot11Win::EnterPoint(int mode) {
   exmp::PointMode(r) = static_cast<std::int16_t>(mode);
   if (!RunEquationDialog(i)) return false;
 
-  ++CurrentLine;  // a cancelled point gives the next example the same colour
+  Pens().AdvanceLine();  // a cancelled point gives the next example the same colour
   if (Is3D() && i == 0) Axes().SetShown(true);
   CompileExample(i);
   AddEquationCaption(i);
@@ -45,9 +47,10 @@ bool TPlot11Win::EnterPoint(int mode) {
 
 void TPlot11Win::CmFreehandPenWidth() {
   constexpr int kStrScreenWidthPrompt = 16;  // "ancho on screen"
-  if (!AskPenWidth(ThinPenWidth, kStrScreenWidthPrompt)) return;
+  std::int16_t width = Pens().FreehandWidth();
+  if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
   // A path needs a pen that shows.
-  if (ThinPenWidth < 1) ThinPenWidth = 1;
+  Pens().SetFreehandWidth(std::max<std::int16_t>(width, 1));
   Modified = true;
 }
 

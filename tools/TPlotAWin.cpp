@@ -24,7 +24,7 @@ KV_DEFINE_COMMANDS(TPlotAWin) = {
 TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
   ParentWin = parent;
   Labels().SetScaleBits(3);  // numbers on both axes
-  Dimension = 2;
+  Space().SetDimension(2);
   Axes().SetShown(true);
   TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);
 }
@@ -62,19 +62,15 @@ void TPlotAWin::CeConnectPoints(platform::CommandEnabler& ce) { ce.SetCheck(!Dot
 // ------------------------------------------------------------ appending
 
 std::int16_t TPlotAWin::AppendCopy(std::int16_t source) {
-  if (!IsValidIndex(source) || LastUsed >= LastSlot) return -1;
-  const std::int16_t i = ++LastUsed;
-  const auto k = static_cast<std::size_t>(i);
-  Examples[k].InitCopy(Example(source), true);
-  Names[k].clear();
-  ItemFlags[k] = 0;
-  RayTrees[k].reset();
+  if (!IsValidIndex(source) || !Inventory().HasRoom()) return -1;
+  const std::int16_t i = Inventory().Append();
+  Example(i).InitCopy(Example(source), true);
   return i;
 }
 
 void TPlotAWin::FinishAppended(std::int16_t i) {
-  Names[static_cast<std::size_t>(i)].clear();
-  ItemFlags[static_cast<std::size_t>(i)] = 0;
+  Inventory().Name(i).clear();
+  Inventory().Mark(i) = 0;
   AddEquationCaption(i);
   RefreshToolDialogs(true);
   Modified = true;
@@ -149,12 +145,12 @@ std::uint16_t TPlotAWin::AddDifferenceRecord(std::int16_t f, std::int16_t g, int
   if (!IsValidIndex(f) || (g >= 0 && !IsValidIndex(g))) return kAddFailed;
   const LdRect& box = View().Limits();
   if (!AddItem(kind::IntegralData, box.xmin, box.xmax)) return kNoRoom;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.derivation = kCodeDifference;
   r.parentA = f;
   r.parentB = g < 0 ? -1 : g;
-  const long double a = Integration.riemannInterval.x;
+  const long double a = Tools().Integration().riemannInterval.x;
   exmp::IntegralStart(r) = a;
   if (g < 0) {
     r.boxLow = Example(f).boxLow;
@@ -207,12 +203,12 @@ bool TPlotAWin::RecomputeDifference(std::int16_t i) {
 void TPlotAWin::AddMarkedPoint(long double x, long double y) {
   if (!HasRoom(true)) return;
   if (!AddItem(kind::Point, 0.0L, 1.0L)) return;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.SetText(TextX, FormatLd(x, kPointWidth, kPointDecimals));
   r.SetText(TextY, FormatLd(y, kPointWidth, kPointDecimals));
   // Marked points look like the window's other point markers.
-  r.pen.c = static_cast<std::uint16_t>(CurrentMarker);
+  r.pen.c = static_cast<std::uint16_t>(Pens().Marker());
   CompileExample(i);
   MakeDescription(i);
   FinishAppended(i);
@@ -324,11 +320,11 @@ std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::i
     zero = ExprNode::MakeConstant(0.0L);
     G = zero.get();
   }
-  const std::int32_t n = RiemannOverlayStrips(Integration.riemannCount, TargetWidth);
+  const std::int32_t n = RiemannOverlayStrips(Tools().Integration().riemannCount, TargetWidth);
   if (n < 1) return 0;
-  const int rule = RiemannOverlayRule(Integration.riemannOptions);
-  const long double a = Integration.riemannInterval.x;
-  const long double b = Integration.riemannInterval.y;
+  const int rule = RiemannOverlayRule(Tools().Integration().riemannOptions);
+  const long double a = Tools().Integration().riemannInterval.x;
+  const long double b = Tools().Integration().riemannInterval.y;
   const long double h = (b - a) / n;
   StripOutline outline(rule, View().Limits(), View().UnitsPerPixel().x);
   std::vector<std::uint8_t> solid;

@@ -21,7 +21,7 @@ std::uint16_t TPlotAWin::AddRouletteRecord(std::int16_t source, bool left, long 
                                            long double max, long double radius, long double arm) {
   if (!IsValidIndex(source)) return kFailed;
   if (!HasRoom(false) || !AddItem(kind::Cycloid, min, max)) return kNoRoom;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.derivation = kCodeRoulette;
   r.parentA = source;
@@ -68,7 +68,7 @@ std::uint16_t TPlotAWin::AddEvoluteRecord(std::int16_t source) {
   if (!IsValidIndex(source)) return kFailed;
   const ExmpRec& s = Example(source);
   if (!HasRoom(false) || !AddItem(kind::Parametric, s.domainLow.x, s.domainHigh.x)) return kNoRoom;
-  const std::int16_t i = LastUsed;
+  const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.derivation = kCodeEvolute;
   r.parentA = source;

@@ -75,7 +75,7 @@ std::uint16_t TPlotAWin::RevolutionVolume(std::int16_t i, const std::array<long 
   Simplify(tree.get());
   Prepare(tree.get());
   const std::uint16_t code = OutcomeCode(integrate::RiemannSumsWithPrompt(*this, tree.get(), c.slot));
-  long double& r = Integration.sums[RuleSimpson];
+  long double& r = Tools().Integration().sums[RuleSimpson];
   r = std::fabs(kPi * r / std::pow(norm2, 1.5L));
   return code;
 }
@@ -92,7 +92,7 @@ std::uint16_t TPlotAWin::RevolutionSurface(std::int16_t i, const std::array<long
   Simplify(tree.get());
   Prepare(tree.get());
   const std::uint16_t code = OutcomeCode(integrate::RiemannSumsWithPrompt(*this, tree.get(), c.slot));
-  long double& r = Integration.sums[RuleSimpson];
+  long double& r = Tools().Integration().sums[RuleSimpson];
   r = std::fabs(2.0L * kPi * r / std::sqrt(norm2));
   return code;
 }
@@ -107,7 +107,7 @@ std::uint16_t TPlotAWin::ComputeSectorArea(std::int16_t i) {
   Simplify(tree.get());
   Prepare(tree.get());
   const std::uint16_t code = OutcomeCode(integrate::RiemannSumsWithPrompt(*this, tree.get(), c.slot));
-  long double& r = Integration.sums[RuleSimpson];
+  long double& r = Tools().Integration().sums[RuleSimpson];
   r = std::fabs(r) * 0.5L;
   return code;
 }
@@ -117,7 +117,7 @@ std::uint16_t TPlotAWin::TwoCurveVolume(std::int16_t f, std::int16_t g, bool ver
   const ExprNode* F = Example(f).tree[TreeY].get();
   const ExprNode* G = Example(g).tree[TreeY].get();
   if (F == nullptr || G == nullptr) return Integrator::kNoIntegrand;
-  IntegrationSettings& s = Integration;
+  IntegrationSettings& s = Tools().Integration();
   const std::int32_t n = s.riemannCount;
   const int slot = VarTable::SlotX;
   // Every sum runs on its own interval; the window's [a, b] stays as typed.
@@ -176,7 +176,7 @@ std::uint16_t TPlotAWin::ComputeSectionVolume(std::int16_t f, std::int16_t g, in
   std::uint16_t error = 0;
   ExprPtr tree = CompileOrNull(text, &error);
   if (tree == nullptr) return error != 0 ? error : Integrator::kNoIntegrand;
-  const IntegrationSettings& s = Integration;
+  const IntegrationSettings& s = Tools().Integration();
   long double integral = 0.0L;
   SetFocus();
   ShowAnimationPrompt(1);
@@ -238,7 +238,7 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   if (!w->AddItem(kind::Revolution, 0.0L, 1.0L, curve.text[TextX], curve.text[TextY], curve.text[TextZ],
                   curve.text[TextFourth]))
     return kNoRoom;
-  const std::int16_t j = w->LastUsed;
+  const std::int16_t j = w->Inventory().LastUsed();
   ExmpRec& r = w->Example(j);
   exmp::ProfileKind(r) = static_cast<std::int16_t>(curve.kind);
   exmp::RevolutionParams(r) = 1;

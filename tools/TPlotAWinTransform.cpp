@@ -200,7 +200,7 @@ void TPlotAWin::ApplyTransform(const std::vector<std::int16_t>& list, int code, 
   std::size_t n = 0;
   while (n < list.size() && list[n] != kListEnd) ++n;
   for (std::size_t j = 0; j < n && error == 0; ++j) {
-    const std::int16_t before = LastUsed;
+    const std::int16_t before = Inventory().LastUsed();
     if (k == kCodeTranslate)
       error = AddTransformedCopy(list[j], s1, s2, s3);
     else if (k == kCodeHalfTurn || k == kCodeRotate)
@@ -209,7 +209,7 @@ void TPlotAWin::ApplyTransform(const std::vector<std::int16_t>& list, int code, 
       error = AddTransformRecords(false, list[j], k, s1, s2, s3, code < 0 && j + 1 == n);
     else
       error = kNotUnderstood;
-    added = added || LastUsed > before;
+    added = added || Inventory().LastUsed() > before;
   }
   if (added) {
     RefreshToolDialogs(true);
@@ -245,8 +245,8 @@ std::uint16_t TPlotAWin::AddTransformRecords(bool rotation, std::int16_t source,
     return kNotUnderstood;
   }
   AddEquationCaption(i);
-  Names[static_cast<std::size_t>(i)].clear();
-  ItemFlags[static_cast<std::size_t>(i)] = 0;
+  Inventory().Name(i).clear();
+  Inventory().Mark(i) = 0;
   AskRetrace(Example(i));
   if (showLine && !rotation && HasRoom(false)) {
     static const char* const kLines[3][3] = {{"0", "1", "0"}, {"1", "0", "0"}, {"1", "-1", "0"}};
@@ -256,7 +256,7 @@ std::uint16_t TPlotAWin::AddTransformRecords(bool rotation, std::int16_t source,
     const std::string lb = general ? s2 : kLines[m][1];
     const std::string lc = general ? s3 : kLines[m][2];
     if (AddItem(kind::Line, 0.0L, 1.0L, la, lb, lc)) {
-      const std::int16_t line = LastUsed;
+      const std::int16_t line = Inventory().LastUsed();
       ExmpRec& l = Example(line);
       l.pen = ShortTriple{0, 1, 1};
       l.derivation = kCodeMirrorLine;
@@ -296,8 +296,8 @@ std::uint16_t TPlotAWin::AddTransformedCopy(std::int16_t source, const std::stri
     DropLastExample();
     return kNotUnderstood;
   }
-  Names[static_cast<std::size_t>(i)].clear();
-  ItemFlags[static_cast<std::size_t>(i)] = 0;
+  Inventory().Name(i).clear();
+  Inventory().Mark(i) = 0;
   AddEquationCaption(i);
   return 0;
 }

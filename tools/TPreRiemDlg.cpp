@@ -26,7 +26,7 @@ TPreRiemDlg::TPreRiemDlg(TPlotWin& window, std::string templateName, DlgPosition
 
 void TPreRiemDlg::SetupWindow() {
   T2ComboDlg::SetupWindow();
-  const IntegrationSettings& s = Plot.Integration;
+  const IntegrationSettings& s = Plot.Tools().Integration();
   SetText(kLowerEdit, Plot.FormatNumber(s.riemannInterval.x));
   SetText(kUpperEdit, Plot.FormatNumber(s.riemannInterval.y));
   SetText(kCountEdit, IntText(s.riemannCount));
@@ -43,18 +43,18 @@ std::uint16_t TPreRiemDlg::ReadFields() {
   if (code == 0 && b < a + 1e-16L) code = kCodeInconsistent;
   if (code != 0) return code;
   lowerLink_ = link;
-  IntegrationSettings& s = Plot.Integration;
+  IntegrationSettings& s = Plot.Tools().Integration();
   s.riemannInterval = {a, b};
   s.riemannCount = n;
   return 0;
 }
 
-void TPreRiemDlg::ShowValue() { SetText(kValueText, Plot.FormatNumber(Plot.Integration.sums[RuleSimpson])); }
+void TPreRiemDlg::ShowValue() { SetText(kValueText, Plot.FormatNumber(Plot.Tools().Integration().sums[RuleSimpson])); }
 
 void TPreRiemDlg::RecordResult() { AddResultPoint(ChosenRecord()); }
 
 void TPreRiemDlg::AddResultPoint(std::int16_t i) {
-  const IntegrationSettings& s = Plot.Integration;
+  const IntegrationSettings& s = Plot.Tools().Integration();
   Plot.AddPointOnce(
       i, static_cast<std::uint16_t>(PointKind),
       {s.riemannInterval.x, s.riemannInterval.y, s.sums[RuleSimpson], static_cast<long double>(s.riemannCount)}, 4,
@@ -104,7 +104,7 @@ void TRiemDlg::SetupWindow() {
 }
 
 void TRiemDlg::CheckRules() {
-  const std::uint16_t mask = Plot.Integration.riemannOptions;
+  const std::uint16_t mask = Plot.Tools().Integration().riemannOptions;
   for (int k = 0; k < 7; ++k)
     if ((mask & (1u << k)) != 0) SetCheck(kFirstCheck + k, 1);
 }
@@ -126,7 +126,7 @@ std::uint16_t TRiemDlg::ReadFields() {
   std::uint16_t mask = 0;
   for (int k = 0; k < 7; ++k)
     if (GetCheck(kFirstCheck + k) != 0) mask |= static_cast<std::uint16_t>(1u << k);
-  Plot.Integration.riemannOptions = mask;
+  Plot.Tools().Integration().riemannOptions = mask;
   return TPreRiemDlg::ReadFields();
 }
 
@@ -137,7 +137,7 @@ std::uint16_t TRiemDlg::Compute() {
 }
 
 void TRiemDlg::ShowValue() {
-  const IntegrationSettings& s = Plot.Integration;
+  const IntegrationSettings& s = Plot.Tools().Integration();
   for (int k = 0; k < RiemannRuleCount; ++k) {
     const int id = kSumTexts[static_cast<std::size_t>(k)];
     const bool shown = (s.riemannOptions & (1u << k)) != 0;

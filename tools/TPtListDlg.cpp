@@ -53,15 +53,11 @@ void TPtListDlg::CmDraw() {
 }
 
 bool TPtListDlg::AddPointListRecord(TPlot11Win& w, std::int16_t parent, const std::string& list, std::int16_t size) {
-  if (!w.IsValidIndex(parent) || w.LastUsed >= w.LastSlot) return false;
-  const std::int16_t i = ++w.LastUsed;
-  const auto k = static_cast<std::size_t>(i);
-  ExmpRec& r = w.Examples[k];
+  if (!w.IsValidIndex(parent) || !w.Inventory().HasRoom()) return false;
+  const std::int16_t i = w.Inventory().Append();
+  ExmpRec& r = w.Example(i);
   r = ExmpRec{};
   r.Init(kind::PointList, 0, 50);
-  w.Names[k].clear();
-  w.ItemFlags[k] = 0;
-  w.RayTrees[k].reset();
   r.derivation = TPlot11Win::kCodePointList;
   r.parentA = parent;
   r.parentB = -1;

@@ -22,7 +22,7 @@ void TSectionDlg::SetupWindow() {
   SetText(kHighEdit, Calculus.FormatNumber(box.xmax));
   SetText(kXSecEdit, "1");
   SetText(kZSecEdit, "40");
-  SetText(kCountEdit, std::to_string(Calculus.Integration.riemannCount));
+  SetText(kCountEdit, std::to_string(Calculus.Tools().Integration().riemannCount));
   SetCheck(kFirstShape, 1);
 }
 
@@ -61,7 +61,7 @@ void TSectionDlg::CmVolume() {
   Fields f;
   std::uint16_t code = ReadFields(f);
   if (code == 0) {
-    IntegrationSettings& s = Calculus.Integration;
+    IntegrationSettings& s = Calculus.Tools().Integration();
     s.riemannInterval = f.bounds;
     s.riemannCount = f.count;
     code = Calculus.ComputeSectionVolume(ChosenRecord(), ChosenRecord2(), f.shape, f.height, f.twoSided);

@@ -16,9 +16,9 @@ TLBDatDlg::TLBDatDlg(TPlotWin& window, std::string templateName, DlgPosition* re
 void TLBDatDlg::SetupWindow() {
   TDlg::SetupWindow();
   ComboClear(kList);
-  for (int i = 0; i <= window_.LastUsed; ++i) ComboAdd(kList, window_.Example(i).text[TextDescription]);
-  ComboSetSelIndex(kList, window_.LastUsed >= 0 ? 0 : -1);
-  if (record_ < 0 || record_ > window_.LastUsed) {
+  for (int i = 0; i <= window_.Inventory().LastUsed(); ++i) ComboAdd(kList, window_.Example(i).text[TextDescription]);
+  ComboSetSelIndex(kList, window_.Inventory().LastUsed() >= 0 ? 0 : -1);
+  if (record_ < 0 || record_ > window_.Inventory().LastUsed()) {
     record_ = -1;
     SetCheck(kNoDataRadio, 1);
     SetCheck(kListRadio, 0);
@@ -35,7 +35,7 @@ void TLBDatDlg::ReadChoice() {
     return;
   }
   const int position = ComboSelIndex(kList);
-  record_ = position >= 0 && position <= window_.LastUsed ? static_cast<std::int16_t>(position) : -1;
+  record_ = position >= 0 && position <= window_.Inventory().LastUsed() ? static_cast<std::int16_t>(position) : -1;
 }
 
 void TLBDatDlg::Notify(int id, platform::ControlEvent /*event*/) {

@@ -29,14 +29,14 @@ KV_DEFINE_COMMANDS(TTimeWin) = {
 
 TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
     : TPlot1Win(parent, "t"), main_(main), mode_(std::clamp(mode, 0, 3)) {
-  Dimension = main.Dimension;
+  Space().SetDimension(main.Space().Dimension());
   KindId = 9 + mode_;
-  ProjectionCode = static_cast<std::int16_t>(9 + mode_);
+  Space().SetProjection(static_cast<std::int16_t>(9 + mode_));
   Trace().SetTimeWindow(true);
-  OwnsInventory = false;
+  Inventory().BorrowRecords();
   Axes().SetShown(true);
   Labels().SetScaleBits(3);
-  const bool is3D = Dimension > 2;
+  const bool is3D = Space().Dimension() > 2;
   static const char* const kNames[4] = {"x", "y", "z", ""};
   std::string label = kNames[mode_];
   if (mode_ == 2 && !is3D) label.clear();
@@ -64,7 +64,7 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
 LdRect TTimeWin::TimeView(const TPlot11Win& main, int mode) {
   const LdRect& m = main.View().Limits();
   LdRect v{-kTimeHalfWidth, kTimeHalfWidth, m.xmin, m.xmax};
-  const bool is3D = main.Dimension > 2;
+  const bool is3D = main.Space().Dimension() > 2;
   switch (mode) {
     case 0: v.ymin = m.xmin, v.ymax = m.xmax; break;
     case 1: v.ymin = m.ymin, v.ymax = m.ymax; break;
@@ -86,9 +86,9 @@ LdRect TTimeWin::TimeView(const TPlot11Win& main, int mode) {
   return v;
 }
 
-bool TTimeWin::ShowsX() const { return mode_ == 0 || mode_ == Dimension; }
-bool TTimeWin::ShowsY() const { return mode_ == 1 || mode_ == Dimension; }
-bool TTimeWin::ShowsZ() const { return Dimension == 3 && (mode_ == 2 || mode_ == 3); }
+bool TTimeWin::ShowsX() const { return mode_ == 0 || mode_ == Space().Dimension(); }
+bool TTimeWin::ShowsY() const { return mode_ == 1 || mode_ == Space().Dimension(); }
+bool TTimeWin::ShowsZ() const { return Space().Dimension() == 3 && (mode_ == 2 || mode_ == 3); }
 
 void TTimeWin::SetupWindow() {
   TPlot1Win::SetupWindow();
@@ -103,8 +103,7 @@ void TTimeWin::SetupWindow() {
 void TTimeWin::TakeMainInventory() {
   // A copy for this redraw: nothing of the main window is kept between
   // redraws, so a reallocated inventory never leaves this window behind.
-  Examples = main_.Examples;
-  LastUsed = std::min<std::int16_t>(main_.LastUsed, static_cast<std::int16_t>(Examples.size()) - 1);
+  Inventory().CopyRecordsOf(main_.Inventory());
   vars = main_.vars;
   complexMode = main_.complexMode;
 }
@@ -112,12 +111,12 @@ void TTimeWin::TakeMainInventory() {
 std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
   TakeMainInventory();
   PaintGridAndAxes(dc);
-  if (LastUsed < 0) return 0;
+  if (Inventory().LastUsed() < 0) return 0;
   SetFocus();
   ShowAnimationPrompt(kPromptStop);
   SaveVariables();
   std::uint16_t key = 0;
-  for (std::int16_t i = 0; i <= LastUsed && key == 0; ++i) {
+  for (std::int16_t i = 0; i <= Inventory().LastUsed() && key == 0; ++i) {
     const ExmpRec& r = Example(i);
     if (r.visible == 0) continue;
     if (r.kind == kind::Trajectory || r.kind == kind::Trajectory3)

@@ -41,7 +41,7 @@ TTraceDlg::TTraceDlg(TPlot11Win& window, std::string templateName, DlgPosition* 
 
 TTraceDlg::~TTraceDlg() = default;
 
-bool TTraceDlg::IsSpace() const { return Plot.Dimension == 3; }
+bool TTraceDlg::IsSpace() const { return Plot.Space().Dimension() == 3; }
 
 bool TTraceDlg::IsExplicit() const { return ChosenKind() == kind::Explicit; }
 
@@ -106,7 +106,7 @@ void TTraceDlg::SelectionChanged() {
   BasePending = true;
   if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord())) return;
   SetCheck(kSecants, 0);
-  SetText(kValueLabel, Plot.Dimension == 2 && IsExplicit() ? "x =" : "t =");
+  SetText(kValueLabel, Plot.Space().Dimension() == 2 && IsExplicit() ? "x =" : "t =");
   const ExmpRec& r = Plot.Example(ChosenRecord());
   if (IsExplicit()) {
     SecondA = ExprNode::MakeConstant(0);
@@ -242,7 +242,7 @@ void TTraceDlg::SetBasePoint() {
 
 void TTraceDlg::UpdateButtons() {
   // Room for one more record.
-  const bool room = Plot.LastUsed < Plot.LastSlot && ChosenPosition() >= 0;
+  const bool room = Plot.Inventory().HasRoom() && ChosenPosition() >= 0;
   EnableControl(kCmTaylor, room);
   EnableControl(kCmMarkPoint, room);
 }

@@ -34,12 +34,12 @@ const DefRec* TTraceTrajDlg::ChosenStart() const {
 
 long double TTraceTrajDlg::Low() const {
   const DefRec* d = ChosenStart();
-  return d != nullptr ? d->tFrom : Plot.ToolRanges[0].x;
+  return d != nullptr ? d->tFrom : Plot.Tools().Range(0).x;
 }
 
 long double TTraceTrajDlg::High() const {
   const DefRec* d = ChosenStart();
-  return d != nullptr ? d->tTo : Plot.ToolRanges[0].y;
+  return d != nullptr ? d->tTo : Plot.Tools().Range(0).y;
 }
 
 long double TTraceTrajDlg::ScrollValue() const { return tracescroll::ValueAt(*this, Plot, kScrollBar, Low(), High()); }
@@ -183,7 +183,7 @@ bool TTraceTrajDlg::ComputeAt(long double time) {
   Plot.TraceFromPoint(ChosenRecord(), d, readout_.p);
   Plot.SetPointVariables(readout_.p);
   Plot.SetVariable(VarTable::SlotT, time);
-  const int n = Plot.Dimension == 3 ? 3 : 2;
+  const int n = Plot.Space().Dimension() == 3 ? 3 : 2;
   long double* out[3] = {&readout_.F.x, &readout_.F.y, &readout_.F.z};
   readout_.F = {};
   for (int c = 0; c < n; ++c) {
@@ -201,7 +201,7 @@ bool TTraceTrajDlg::ComputeAt(long double time) {
 }
 
 void TTraceTrajDlg::ShowPointText() {
-  const bool space = Plot.Dimension == 3;
+  const bool space = Plot.Space().Dimension() == 3;
   auto num = [this](long double x) { return Plot.FormatNumber(x); };
   SetText(kTimeEdit, num(readout_.t));
   std::string text = "( " + num(readout_.p.x) + " , " + num(readout_.p.y) + (space ? " , " + num(readout_.p.z) : std::string()) + " )\r\n";
@@ -253,6 +253,6 @@ void TTraceTrajDlg::AddTraceRecord(std::uint16_t code) {
 }
 
 void TTraceTrajDlg::UpdateButtons() {
-  const bool on = ChosenStart() != nullptr && Plot.LastUsed < Plot.LastSlot;
+  const bool on = ChosenStart() != nullptr && Plot.Inventory().HasRoom();
   for (int id : {kCmPoint, kCmVector, kCmLine}) EnableControl(id, on);
 }

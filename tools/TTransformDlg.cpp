@@ -24,7 +24,7 @@ void TTransformDlg::RefillCombo() {
 
 void TTransformDlg::UpdateErase() {
   if (!IsCreated()) return;
-  const bool own = Plot.LastUsed >= 0 && OwnsCode(Plot.Example(Plot.LastUsed).derivation);
+  const bool own = Plot.Inventory().LastUsed() >= 0 && OwnsCode(Plot.Example(Plot.Inventory().LastUsed()).derivation);
   EnableControl(kCmErase, own);
 }
 
@@ -32,7 +32,7 @@ std::vector<std::int16_t> TTransformDlg::SourceList() const {
   std::vector<std::int16_t> list;
   if (ChosenPosition() < 0 || !Plot.IsValidIndex(ChosenRecord())) return list;
   list.push_back(ChosenRecord());
-  auto flagged = [this](std::int16_t i) { return Plot.ItemFlags[static_cast<std::size_t>(i)] != 0; };
+  auto flagged = [this](std::int16_t i) { return Plot.Inventory().Mark(i) != 0; };
   if (flagged(ChosenRecord()))
     for (std::int16_t k = 0; k <= LastEntry(); ++k) {
       const std::int16_t i = IndexList()[static_cast<std::size_t>(k)];
@@ -59,8 +59,8 @@ void TTransformDlg::Command(int id) {
     Plot.ApplyTransform(list, code, t[0], t[1], t[2]);
     UpdateErase();
   } else if (id == kCmErase) {
-    if (Plot.LastUsed < 0 || !OwnsCode(Plot.Example(Plot.LastUsed).derivation)) return;
-    Plot.DeleteItems({Plot.LastUsed});
+    if (Plot.Inventory().LastUsed() < 0 || !OwnsCode(Plot.Example(Plot.Inventory().LastUsed()).derivation)) return;
+    Plot.DeleteItems({Plot.Inventory().LastUsed()});
     Plot.RecomputeUsedSymbols();
     Plot.Invalidate();
     UpdateErase();
@@ -109,11 +109,11 @@ std::array<std::string, 3> TRotaDlg::Texts() {
 // ------------------------------------------------------------ translate
 
 void TTranDlg::SetDefaults() {
-  SetCaption(platform::LoadString(kCaptionBase + Plot.Dimension));
+  SetCaption(platform::LoadString(kCaptionBase + Plot.Space().Dimension()));
   SetText(kEditA, "1.0");
   SetText(kEditB, "2.0");
   SetText(kEditC, "3.0");
-  const bool space = Plot.Dimension >= 3;
+  const bool space = Plot.Space().Dimension() >= 3;
   ShowControl(kEditC, space);
   ShowControl(kLabelC, space);
 }

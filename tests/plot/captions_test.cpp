@@ -44,7 +44,7 @@ TEST_F(CaptionsTest, CaptionsStackFromTheTopLeftCornerHidden) {
   EXPECT_EQ(first.visible, 0);
   EXPECT_EQ(first.anchor, kAnchorFrame);
   EXPECT_EQ(TopLeft(first), (platform::Point{3, 3}));
-  EXPECT_EQ(TopLeft(win.Captions[1]), (platform::Point{3, 3 + win.LineHeight}));
+  EXPECT_EQ(TopLeft(win.Captions[1]), (platform::Point{3, 3 + win.Painting().LineHeight()}));
   EXPECT_EQ(win.Captions[1].text, std::string(60, 'X'));
 }
 
@@ -56,7 +56,7 @@ TEST_F(CaptionsTest, NearTheBottomANewCaptionGoesAboveTheLastOne) {
   last.y2 = win.PixelToWorldY(400 - 2);
   win.NoteToAnchor(last);
   AddWithCaption("X+1");
-  EXPECT_EQ(TopLeft(win.Captions[1]).y, 400 - 2 - win.LineHeight);
+  EXPECT_EQ(TopLeft(win.Captions[1]).y, 400 - 2 - win.Painting().LineHeight());
 }
 
 TEST_F(CaptionsTest, ADraggedCaptionStaysFixedUntilHome) {

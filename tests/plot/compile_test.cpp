@@ -87,7 +87,7 @@ TEST(Compile, CentreOfCurvatureOfTheParabola) {
   PlotWin win;
   const int parent = win.Add(kind::Explicit, {"", "x^2"});
   ASSERT_TRUE(win.AddItem(kind::Parametric, 0, 1));
-  const int evolute = win.LastUsed;
+  const int evolute = win.Inventory().LastUsed();
   win.Example(evolute).parentA = static_cast<std::int16_t>(parent);
   win.BuildCurvatureTrees(static_cast<std::int16_t>(evolute));
   // At t: (-4t^3, 1/2 + 3t^2).
@@ -133,11 +133,11 @@ TEST(Compile, PeriodicExplicitRepeatsItsPeriod) {
 TEST(Compile, CompilingTwiceGivesTheSameTreesAndSymbols) {
   PlotWin win;
   const int i = win.Add(kind::Parametric, {"A*cos(t)", "sin(t)"});
-  const auto symbols = win.UsedSymbolTable;
+  const auto symbols = win.Inventory().UsedSymbols();
   const std::string before = Filled(win.Example(i));
   const long double x = win.At(i, TreeCurvature, 0.3L, T);
   win.CompileExample(static_cast<std::int16_t>(i));
-  EXPECT_EQ(win.UsedSymbolTable, symbols);
+  EXPECT_EQ(win.Inventory().UsedSymbols(), symbols);
   EXPECT_EQ(Filled(win.Example(i)), before);
   EXPECT_EQ(win.At(i, TreeCurvature, 0.3L, T), x);
 }
@@ -179,7 +179,7 @@ TEST(Compile, TripleTurnsUnreadablePiecesIntoZero) {
 
 TEST(Compile, SpaceCurveCurvatureIn3D) {
   PlotWin win;
-  win.Dimension = 3;
+  win.Space().SetDimension(3);
   // A helix (cos t, sin t, t) has curvature 1/2.
   const int i = win.Add(kind::SpaceCurve, {"cos(t)", "sin(t)", "t"});
   const ExprNode* k = TPlotWin::Curvature3Part(win.Example(i).tree[TreeCurvature].get(), 3);
@@ -194,14 +194,14 @@ TEST(Compile, SpaceCurveCurvatureIn3D) {
 
 TEST(Compile, SurfacesGetTheirImplicitFormAndRayTree) {
   PlotWin win;
-  win.Dimension = 3;
+  win.Space().SetDimension(3);
   const int i = win.Add(kind::Surface, {"", "", "x*y"});
   win.SetVariable(VarTable::SlotX, 2);
   win.SetVariable(VarTable::SlotY, 3);
   EXPECT_EQ(win.At(i, TreeCurvature, 1, VarTable::SlotZ), 5.0L);  // x y - z
   EXPECT_EQ(win.At(i, TreeDz, 0), -1.0L);
   // The ray from (0, 0, 1) along (1, 1, 0) meets z = x y at t = 1.
-  ExprNode* ray = win.RayTrees[static_cast<std::size_t>(i)].get();
+  ExprNode* ray = win.Inventory().RayTree(i).get();
   ASSERT_NE(ray, nullptr);
   win.VariableSlot(27) = {0, 0};
   win.VariableSlot(28) = {0, 0};
@@ -216,7 +216,7 @@ TEST(Compile, SurfacesGetTheirImplicitFormAndRayTree) {
 
 TEST(Compile, ThreeDimensionalSegmentRunsFromEndToEnd) {
   PlotWin win;
-  win.Dimension = 3;
+  win.Space().SetDimension(3);
   const int i = win.Add(kind::Segment3, {"0", "0", "0", "1"});
   win.Example(i).SetText(TextFifth, "2");
   win.Example(i).SetText(TextSixth, "3");
@@ -231,7 +231,7 @@ TEST(Compile, PlanePatchIsCentredOnItsPointAndPerpendicularToItsNormal) {
   for (const auto& abc : normals) {
     const std::string normal = std::string(abc[0]) + "," + abc[1] + "," + abc[2];
     PlotWin win;
-    win.Dimension = 3;
+    win.Space().SetDimension(3);
     std::array<ExprPtr, 3> n;
     win.CompileTriple(normal, n);
     const int i = win.Add(kind::Plane, {abc[0], abc[1], abc[2], "1,2,3"});
@@ -259,7 +259,7 @@ TEST(Compile, PlanePatchIsCentredOnItsPointAndPerpendicularToItsNormal) {
 
 TEST(Compile, TubeKeepsItsRadiusFromTheCurve) {
   PlotWin win;
-  win.Dimension = 3;
+  win.Space().SetDimension(3);
   const int i = win.Add(kind::Tube, {"cos(t)", "sin(t)", "t", "0.5"});
   for (long double u : {0.0L, 1.0L, 2.0L}) {
     const LdPoint3 q = win.PointAt(i, 0.8L, u);
@@ -271,7 +271,7 @@ TEST(Compile, TubeKeepsItsRadiusFromTheCurve) {
 
 TEST(Compile, RevolutionTurnsTheProfileAboutTheAxis) {
   PlotWin win;
-  win.Dimension = 3;
+  win.Space().SetDimension(3);
   ASSERT_TRUE(win.AddItem(kind::Revolution, 0, 1, "", "2+x"));
   ExmpRec& r = win.Example(0);
   exmp::ProfileKind(r) = kind::Explicit;
@@ -291,8 +291,8 @@ TEST(Compile, MappingExampleMovesPoints) {
   LdPoint2 p{2, 3};
   EXPECT_TRUE(win.EvalExample(p));
   EXPECT_EQ(p.x, 2.0L);  // no mapping active
-  win.MappingIndex = static_cast<std::int16_t>(i);
-  win.MappingOn = true;
+  win.Space().SetMappingIndex(static_cast<std::int16_t>(i));
+  win.Space().SetMappingOn(true);
   EXPECT_TRUE(win.EvalExample(p));
   EXPECT_EQ(p.x, 5.0L);
   EXPECT_EQ(p.y, 6.0L);

@@ -44,7 +44,7 @@ class CurveWin : public TPlot1Win {
 
   std::uint16_t DrawAll(platform::Dc& dc) override {
     PaintGridAndAxes(dc);
-    for (int i = 0; i <= LastUsed; ++i)
+    for (int i = 0; i <= Inventory().LastUsed(); ++i)
       if (Example(i).visible != 0) DrawExample(dc, static_cast<std::int16_t>(i));
     return 0;
   }
@@ -85,7 +85,7 @@ class CurveWin : public TPlot1Win {
     if (!r.defList.empty()) return TraceListOver(dc, i);
     const LdRect& box = View().Limits();
     const platform::ColorRef colour = ResolveColor(r.pen.a, true);
-    CurrentMarker = static_cast<std::int16_t>(r.pen.a);
+    Pens().SetMarker(static_cast<std::int16_t>(r.pen.a));
     for (int k = 0; k < 8; ++k) {
       LdPoint3 p{};
       if (!FindSeedPoint(r.tree[TreeZ].get(), {box.xmin, box.ymin, 0}, {box.xmax - box.xmin, box.ymax - box.ymin, 0},

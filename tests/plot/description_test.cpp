@@ -108,13 +108,13 @@ TEST(Description, DerivedExamplesReferToTheirParentByName) {
   d.derivation = 68;
   d.parentA = 0;
   EXPECT_EQ(Describe(win, 1), "der{y = x^2}");
-  win.Names[0] = "parabola";
+  win.Inventory().Name(0) = "parabola";
   EXPECT_EQ(Describe(win, 1), "der{parabola}");
   d.derivation = '+';
   d.parentB = 0;
   EXPECT_EQ(Describe(win, 1), "{parabola} + {parabola}");
   d.derivation = 71;
-  win.Names[0].clear();
+  win.Inventory().Name(0).clear();
   EXPECT_EQ(Describe(win, 1), "grad  x^2");
 }
 

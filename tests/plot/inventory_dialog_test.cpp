@@ -59,9 +59,9 @@ class InventoryDialog : public ::testing::Test {
 TEST_F(InventoryDialog, LinesShowTheFamilyMarkTheHiddenMarkerAndTheName) {
   win.Add(kind::Explicit, {"", "sin(x)"});
   win.Add(kind::Explicit, {"", "x^2"});
-  win.Names[1] = "parabola";
+  win.Inventory().Name(1) = "parabola";
   win.Example(1).visible = 0;
-  win.ItemFlags[1] = 1;
+  win.Inventory().Mark(1) = 1;
   Dlg& d = Open();
   ASSERT_EQ(d.ListCount(Dlg::kList), 2);
   EXPECT_EQ(d.ListText(Dlg::kList, 0), win.Example(0).text[TextDescription]);
@@ -168,19 +168,19 @@ TEST_F(InventoryDialog, FamilyMarksToggleAndALoneMarkIsCleared) {
   Dlg& d = Open();
   Select({0, 1});
   d.Press(Dlg::kFamily);
-  EXPECT_EQ(win.ItemFlags[0], 1);
-  EXPECT_EQ(win.ItemFlags[1], 1);
+  EXPECT_EQ(win.Inventory().Mark(0), 1);
+  EXPECT_EQ(win.Inventory().Mark(1), 1);
   EXPECT_EQ(d.ListText(Dlg::kList, 0).rfind("$", 0), 0u);
   EXPECT_TRUE(win.calls.empty());  // several rows: no family dialog
   // 1 off and 2 on: two marked, both stay.
   Select({1, 2});
   d.Press(Dlg::kFamily);
-  EXPECT_EQ(win.ItemFlags[0] + win.ItemFlags[2], 2);
-  EXPECT_EQ(win.ItemFlags[1], 0);
+  EXPECT_EQ(win.Inventory().Mark(0) + win.Inventory().Mark(2), 2);
+  EXPECT_EQ(win.Inventory().Mark(1), 0);
   // 0 off and 1 on, 2 off: 1 alone would be marked, so it is cleared too.
   Select({0, 1, 2});
   d.Press(Dlg::kFamily);
-  EXPECT_EQ(win.ItemFlags[0] + win.ItemFlags[1] + win.ItemFlags[2], 0);
+  EXPECT_EQ(win.Inventory().Mark(0) + win.Inventory().Mark(1) + win.Inventory().Mark(2), 0);
 }
 
 TEST_F(InventoryDialog, GraphAndEquationTogglesAndRename) {
@@ -199,7 +199,7 @@ TEST_F(InventoryDialog, GraphAndEquationTogglesAndRename) {
     script.Expect("ONEINPUT").ExpectText(231, "nombre del ejemplo").SetText(211, "recta").Press(1);
     d.Press(Dlg::kName);
   }
-  EXPECT_EQ(win.Names[0], "recta");
+  EXPECT_EQ(win.Inventory().Name(0), "recta");
   EXPECT_NE(d.ListText(Dlg::kList, 0).find("recta"), std::string::npos);
 }
 

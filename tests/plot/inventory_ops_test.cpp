@@ -95,7 +95,7 @@ TEST_F(InventoryOpsTest, ASwapCarriesDependantsCaptionsAndAnchors) {
   PictureRec picture;
   picture.anchor = 0;
   win.Pictures.push_back(picture);
-  win.MappingIndex = 1;
+  win.Space().SetMappingIndex(1);
 
   ASSERT_TRUE(win.MoveItem(1, 0));
   EXPECT_EQ(Formula(0), "SIN(X)");
@@ -103,7 +103,7 @@ TEST_F(InventoryOpsTest, ASwapCarriesDependantsCaptionsAndAnchors) {
   EXPECT_EQ(win.Example(2).parentA, 1) << "the derivative follows its curve";
   EXPECT_EQ(win.Notes[0].anchor, 0);
   EXPECT_EQ(win.Pictures[0].anchor, 1);
-  EXPECT_EQ(win.MappingIndex, 0);
+  EXPECT_EQ(win.Space().MappingIndex(), 0);
   EXPECT_EQ(CaptionTexts(), (std::vector<std::string>{"0:b", "1:a", "2:"}));
 }
 
@@ -149,14 +149,14 @@ TEST_F(InventoryOpsTest, DeletingAParentTakesItsWholeLineAndRenumbersTheRest) {
   const long double noteX = win.Notes[1].x1;
   const long double noteY = win.Notes[1].y2;
   win.NoteToAnchor(win.Notes[1]);
-  win.MappingIndex = 4;
+  win.Space().SetMappingIndex(4);
 
   win.DeleteItems({0});
   ASSERT_EQ(win.ExampleCount(), 3);
   EXPECT_EQ(Formula(0), "B");
   EXPECT_EQ(win.Example(1).parentA, 0);
   EXPECT_EQ(win.Example(2).kind, kind::Point);
-  EXPECT_EQ(win.MappingIndex, 1);
+  EXPECT_EQ(win.Space().MappingIndex(), 1);
   EXPECT_EQ(win.Notes[0].anchor, 2);
   // A note of a deleted example keeps its text and its place on the picture.
   EXPECT_EQ(win.Notes[1].anchor, kAnchorFrame);
@@ -172,11 +172,11 @@ TEST_F(InventoryOpsTest, DeletingAParentTakesItsWholeLineAndRenumbersTheRest) {
 TEST_F(InventoryOpsTest, DeletingTheMappingExampleTurnsTheMappingOff) {
   Curve("A");
   Curve("B");
-  win.MappingIndex = 1;
-  win.MappingOn = true;
+  win.Space().SetMappingIndex(1);
+  win.Space().SetMappingOn(true);
   win.DeleteItems({1});
-  EXPECT_EQ(win.MappingIndex, -1);
-  EXPECT_FALSE(win.MappingOn);
+  EXPECT_EQ(win.Space().MappingIndex(), -1);
+  EXPECT_FALSE(win.Space().MappingOn());
 }
 
 TEST_F(InventoryOpsTest, SegmentEndPointsKeepTheirFormulaNumber) {

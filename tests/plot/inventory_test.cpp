@@ -10,7 +10,7 @@ using kvtest::PlotWin;
 
 TEST(Inventory, NewExampleTakesDefaultsAndTheGivenTexts) {
   PlotWin win;
-  win.DefaultPenWidth = 3;
+  win.Pens().SetExampleWidth(3);
   ASSERT_TRUE(win.AddItem(kind::Explicit, -2, 4, "", "x^2"));
   ASSERT_EQ(win.ExampleCount(), 1);
   const ExmpRec& r = win.Example(0);
@@ -20,9 +20,9 @@ TEST(Inventory, NewExampleTakesDefaultsAndTheGivenTexts) {
   EXPECT_EQ(r.domainLow.x, -2.0L);
   EXPECT_EQ(r.domainHigh.x, 4.0L);
   EXPECT_EQ(r.pen.b, 3);
-  EXPECT_EQ(r.pen.a, static_cast<std::uint16_t>(win.LineStyle(win.CurrentLine)));
-  EXPECT_EQ(win.Names[0], "");
-  EXPECT_EQ(win.ItemFlags[0], 0);
+  EXPECT_EQ(r.pen.a, static_cast<std::uint16_t>(win.LineStyle(win.Pens().Line())));
+  EXPECT_EQ(win.Inventory().Name(0), "");
+  EXPECT_EQ(win.Inventory().Mark(0), 0);
 }
 
 TEST(Inventory, KindLagrangeBecomesExplicitWithThePolynomialFlag) {
@@ -56,10 +56,10 @@ TEST(Inventory, SizeTable) {
     PlotWin win;
     for (int i = 0; i < c.examples; ++i) win.AddItem(kind::Polar, 0, 1, "", "", "t");
     EXPECT_EQ(win.CheckInventorySize(c.size), c.code) << c.examples << " in " << c.size;
-    const std::int16_t before = win.LastSlot;
+    const std::int16_t before = win.Inventory().LastSlot();
     const bool resized = c.size <= 32767 && win.ResizeInventory(static_cast<std::int16_t>(c.size - 1), true);
     EXPECT_EQ(resized, c.code == 0) << c.size;
-    EXPECT_EQ(win.LastSlot, resized ? c.size - 1 : before);
+    EXPECT_EQ(win.Inventory().LastSlot(), resized ? c.size - 1 : before);
     EXPECT_EQ(win.ExampleCount(), c.examples);
   }
 }
@@ -67,12 +67,12 @@ TEST(Inventory, SizeTable) {
 TEST(Inventory, ResizeKeepsExamplesAndMakesRoom) {
   PlotWin win;
   for (int i = 0; i < 35; ++i) win.Add(kind::Explicit, {"", "x+" + std::to_string(i)});
-  win.Names[7] = "siete";
-  win.ItemFlags[7] = 1;
+  win.Inventory().Name(7) = "siete";
+  win.Inventory().Mark(7) = 1;
   ASSERT_TRUE(win.ResizeInventory(49, true));
   EXPECT_EQ(win.Example(7).text[TextY], "x+7");
-  EXPECT_EQ(win.Names[7], "siete");
-  EXPECT_EQ(win.ItemFlags[7], 1);
+  EXPECT_EQ(win.Inventory().Name(7), "siete");
+  EXPECT_EQ(win.Inventory().Mark(7), 1);
   ASSERT_NE(win.Example(7).tree[TreeY], nullptr);  // trees move with their record
   int added = 0;
   while (win.AddItem(kind::Explicit, 0, 1, "", "x")) ++added;
@@ -84,7 +84,7 @@ TEST(Inventory, ResizeWithoutKeepEmptiesTheInventory) {
   win.Add(kind::Explicit, {"", "x"});
   ASSERT_TRUE(win.ResizeInventory(9, false));
   EXPECT_EQ(win.ExampleCount(), 0);
-  EXPECT_EQ(win.LastSlot, 9);
+  EXPECT_EQ(win.Inventory().LastSlot(), 9);
 }
 
 TEST(Inventory, DroppingTheLastExampleFreesIt) {

@@ -103,11 +103,11 @@ TEST_F(MouseModesTest, TheTextModeDragsANote) {
 
 TEST_F(MouseModesTest, AFreehandPathIsRecordedInWorldPoints) {
   win.SetMode(kModeFreehand);
-  win.ThinPenWidth = 3;
-  win.DefaultPenWidth = 2;  // the width of new examples, not of paths
+  win.Pens().SetFreehandWidth(3);
+  win.Pens().SetExampleWidth(2);  // the width of new examples, not of paths
   Drag({100, 100}, {{140, 100}, {160, 110}});
   Drag({10, 10}, {{30, 30}, {40, 40}});
-  const FreehandList& f = win.FreehandPaths;
+  const FreehandList& f = win.FreehandPaths();
   ASSERT_EQ(f.size(), 8u);
   const std::uint16_t kinds[] = {0, 1, 1, 2, 0, 1, 1, 2};
   for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(f[k].kind, kinds[k]) << k;
@@ -121,7 +121,7 @@ TEST_F(MouseModesTest, AClickStoresAPathThatDrawsNothing) {
   win.SetMode(kModeFreehand);
   win.InjectMouse(Up(50, 50));
   win.EvLButtonDown({50, 50});
-  ASSERT_EQ(win.FreehandPaths.size(), 3u);
+  ASSERT_EQ(win.FreehandPaths().size(), 3u);
   QImage image(501, 401, QImage::Format_RGB32);
   image.fill(Qt::white);
   const QImage blank = image.copy();
@@ -136,24 +136,24 @@ TEST_F(MouseModesTest, AClickNearAPathErasesItWholeAfterAZoomToo) {
   win.SetMode(kModeFreehand);
   Drag({100, 100}, {{220, 100}});  // the inner segment 100-220
   Drag({100, 300}, {{300, 300}});
-  ASSERT_EQ(win.FreehandPaths.size(), 8u);
+  ASSERT_EQ(win.FreehandPaths().size(), 8u);
   const LdPoint2 middle = World({140, 101});  // two pixels off once zoomed in
   const long double secondY = World({100, 300}).y;
   win.SetViewCentre(0, 0, win.View().HalfWidth().x / 2);  // the path keeps its world place
   platform::Point near{win.WorldToPixelX(middle.x), win.WorldToPixelY(middle.y)};
   EXPECT_FALSE(win.EraseFreehandNear({near.x, near.y + 8})) << "too far off";
   EXPECT_TRUE(win.EraseFreehandNear(near));
-  ASSERT_EQ(win.FreehandPaths.size(), 4u);
-  EXPECT_EQ(win.FreehandPaths[0].kind, FreehandPtRec::kPen);
-  EXPECT_EQ(win.FreehandPaths[1].y, secondY) << "the other path stays";
+  ASSERT_EQ(win.FreehandPaths().size(), 4u);
+  EXPECT_EQ(win.FreehandPaths()[0].kind, FreehandPtRec::kPen);
+  EXPECT_EQ(win.FreehandPaths()[1].y, secondY) << "the other path stays";
   // The double click erases too; then the list is empty and stores count 0.
-  const LdPoint2 second{win.FreehandPaths[1].x, win.FreehandPaths[1].y};
-  const LdPoint2 third{win.FreehandPaths[2].x, win.FreehandPaths[2].y};
+  const LdPoint2 second{win.FreehandPaths()[1].x, win.FreehandPaths()[1].y};
+  const LdPoint2 third{win.FreehandPaths()[2].x, win.FreehandPaths()[2].y};
   win.EvLButtonDoubleClick({win.WorldToPixelX((second.x + third.x) / 2), win.WorldToPixelY(second.y)});
-  EXPECT_TRUE(win.FreehandPaths.empty());
+  EXPECT_TRUE(win.FreehandPaths().empty());
   std::vector<std::uint8_t> bytes;
   ByteWriter out(bytes);
-  WriteFreehandPiece(out, win.FreehandPaths);
+  WriteFreehandPiece(out, win.FreehandPaths());
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0, 0, 0, 0}));
 }
 

@@ -52,7 +52,7 @@ TEST_F(PlotOptionsTest, InventorySizeAcceptsTheCountAndRefusesWhatDoesNotFit) {
     } else {
       EXPECT_EQ(logged, std::vector<std::string>{c.message}) << c.text;
     }
-    EXPECT_EQ(win.LastSlot, c.lastSlot) << c.text;
+    EXPECT_EQ(win.Inventory().LastSlot(), c.lastSlot) << c.text;
     EXPECT_EQ(win.ExampleCount(), 3) << c.text;
     EXPECT_EQ(win.Example(2).text[TextY], "X") << c.text;
   }
@@ -79,7 +79,7 @@ TEST_F(PlotOptionsTest, IntegerCommandsStoreTheirDerivedValues) {
   Answer(kCmPlanarity, "0");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"no entiendo"});
   Answer(kCmPlanarity, "250");
-  EXPECT_EQ(win.Planarity, 250);
+  EXPECT_EQ(win.Tools().Planarity(), 250);
   EXPECT_NEAR(static_cast<double>(win.PlanarityTolerance), 0.25, 1e-15);
   Answer(kCmLineOfSight, "0");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"valor positivo?"});

@@ -289,7 +289,7 @@ TEST(ClearDrawing, CommandClearsTheFreehandPaths) {
     void ClearFreehandAndRedraw() override { ++cleared; }
   } win;
   EXPECT_FALSE(win.IsCommandEnabled(kCmClearDrawing)) << "nothing drawn yet";
-  win.FreehandPaths.push_back(FreehandPtRec::Pen(0, 1, 0));
+  win.FreehandPaths().push_back(FreehandPtRec::Pen(0, 1, 0));
   EXPECT_TRUE(win.IsCommandEnabled(kCmClearDrawing));
   ASSERT_TRUE(win.Command(kCmClearDrawing));
   EXPECT_EQ(win.cleared, 1);

@@ -14,7 +14,7 @@ TEST(UsedSymbols, TreesAndKindWordsMarkTheirLetters) {
   win.Add(kind::Explicit, {"", "A*sin(x)"});
   EXPECT_TRUE(win.UsesLetter(LetterA));
   EXPECT_FALSE(win.UsesLetter(LetterB));
-  EXPECT_EQ(win.UsedSymbolTable[OpSin], 1);
+  EXPECT_EQ(win.Inventory().UsedSymbols()[OpSin], 1);
   ASSERT_TRUE(win.AddItem(kind::Trajectory, 0, 1, "y", "-x"));
   win.Example(1).aux[4] = LetterB;  // the field length follows B
   win.CompileExample(1);

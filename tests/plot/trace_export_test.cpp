@@ -25,7 +25,7 @@ constexpr std::int16_t kTimeProjection2D = 11;  // dimension + 9
 class TraceExportWin : public kvtest::PlotWin {
  public:
   std::uint16_t DrawAll(platform::Dc& dc) override {
-    for (std::int16_t i = 0; i <= LastUsed; ++i) {
+    for (std::int16_t i = 0; i <= Inventory().LastUsed(); ++i) {
       const std::uint16_t k = Example(i).kind;
       if (k == kind::Recursion || k == kind::Recursion3)
         TraceSequenceOver(dc, i);
@@ -79,11 +79,11 @@ std::vector<Line> RedLines(const std::string& svg) {
 }
 
 TEST_F(TraceExport, TimePlotSegmentsReachSvgAndEpsAsLines) {
-  win.ProjectionCode = kTimeProjection2D;
+  win.Space().SetProjection(kTimeProjection2D);
   win.Trace().SetTimeWindow(true);
   win.Trace().SetDefaultStep(0.25L);
   const int i = win.Add(kind::Trajectory, {"1", "0"});
-  win.CurrentMarker = kRed;
+  win.Pens().SetMarker(kRed);
   win.NewStartRecord(static_cast<std::int16_t>(i), {-4, 2, 0}, 0, 0, 1, 0, 1, 2);
   const std::vector<Line> lines = RedLines(ExportSvg());
   // x(t) rises from -4 to -2, y(t) stays at 2: one segment of each per step.
@@ -105,7 +105,7 @@ TEST_F(TraceExport, TimePlotSegmentsReachSvgAndEpsAsLines) {
 }
 
 TEST_F(TraceExport, JoinedSequenceInTheTimeViewKeepsItsSeriesApart) {
-  win.ProjectionCode = kTimeProjection2D;
+  win.Space().SetProjection(kTimeProjection2D);
   const int i = win.Add(kind::Recursion, {"x+0.5", "y-0.5"});
   win.Example(i).flags[11] = 1;  // join the points
   win.NewSequenceStart(static_cast<std::int16_t>(i), {-1, 3, 0}, kRed, 1, 4);
@@ -151,7 +151,7 @@ TEST_F(TraceExport, SequencePointsGoToTheScreenTooWhenAsked) {
 }
 
 TEST_F(TraceExport, A3DTraceKeepsToItsExampleBoxOutsideTheLevelWindow) {
-  win.Dimension = 3;
+  win.Space().SetDimension(3);
   win.View3().SetBox({-5, -5, -5}, {5, 5, 5});
   const int i = win.Add(kind::Trajectory3, {"1", "0", "0"});
   ExmpRec& r = win.Example(i);
@@ -176,7 +176,7 @@ TEST_F(TraceExport, A3DTraceKeepsToItsExampleBoxOutsideTheLevelWindow) {
     return most;
   };
   EXPECT_LE(farthest(), 1.0L);
-  win.LevelVariable = 1;
+  win.Space().SetLevelVariable(1);
   EXPECT_GT(farthest(), 2.4L);
 }
 

@@ -208,8 +208,8 @@ TEST_F(Tracing, ProjectionCodesPickTheirCoordinates) {
   const Case cases[] = {{3, 2, {1, 2}},  {5, 3, {3, 1}},  {6, 3, {2, 3}},  {9, 2, {7, 1}},   {10, 2, {7, 2}},
                         {11, 3, {7, 3}}, {11, 2, {7, 1}}, {12, 3, {7, 3}}, {4, 2, {-9, -9}}, {8, 3, {-9, -9}}};
   for (const Case& c : cases) {
-    win.ProjectionCode = c.code;
-    win.Dimension = c.dim;
+    win.Space().SetProjection(c.code);
+    win.Space().SetDimension(c.dim);
     LdPoint2 out{-9, -9};
     win.ProjectPoint(p, out, 7);
     EXPECT_EQ(out.x, c.expected.x) << c.code;
@@ -253,7 +253,7 @@ class SurfaceWin : public TraceWin {
 
 TEST(Projection, APointOnASurfaceIsNotHiddenByIt) {
   SurfaceWin win;
-  win.Dimension = 3;
+  win.Space().SetDimension(3);
   win.View3().Set(View3D::Flag::OcclusionEnabled, true);
   ASSERT_TRUE(win.View3().SetObserver({0, 0.001L, 10}));
   win.Add(kind::Surface, {"", "", "0"});
@@ -303,7 +303,7 @@ TEST_F(Tracing, ZeroFieldAtTheStartEndsAfterTheFirstStep) {
   DefRec& d = win.NewStartRecord(static_cast<std::int16_t>(i), {0, 0, 0}, 0, 0, 1, 0, 1, 10);
   const auto rows = Rows(i, d);
   EXPECT_LE(rows.size(), 2u);
-  EXPECT_EQ(win.LastTraceSteps, 1);
+  EXPECT_EQ(win.Trace().LastSteps(), 1);
 }
 
 TEST_F(Tracing, StepDivisorSetsTheStepLength) {
@@ -332,7 +332,7 @@ TEST_F(Tracing, KeySStopsALongTrace) {
   std::uint16_t key = 0;
   Rows(i, d, nullptr, &key);
   EXPECT_EQ(key, TPlotWin::kStopKey);
-  EXPECT_LT(win.LastTraceSteps, 100);
+  EXPECT_LT(win.Trace().LastSteps(), 100);
 }
 
 TEST_F(Tracing, StroboscopeDrawsOnlyTheTimesOfItsInterval) {
@@ -455,10 +455,10 @@ TEST(Drivers, TestWindowDrawsImplicitCurvesAndTrajectories) {
   win.SetClientSize(kSize, kSize);
   win.SetViewCentre(0, 0, 5);
   win.AddItem(kind::Implicit, -5, 5, "", "", "x^2+y^2-4");
-  win.CompileExample(win.LastUsed);
+  win.CompileExample(win.Inventory().LastUsed());
   win.AddItem(kind::Trajectory, -5, 5, "-y", "x");
-  win.CompileExample(win.LastUsed);
-  win.CurrentMarker = static_cast<std::int16_t>(win.Example(1).pen.a);
+  win.CompileExample(win.Inventory().LastUsed());
+  win.Pens().SetMarker(static_cast<std::int16_t>(win.Example(1).pen.a));
   win.NewStartRecord(1, {3.5L, 0, 0}, 0, 0, 1, 0, 1, 2 * 3.14159265L);
   SeedRandom(1);
   QImage screen(kSize, kSize, platform::Bitmap::kFormat);

@@ -45,9 +45,9 @@ TEST(AnalysisCommands, ToolsAreGrayWithoutTheKindsTheyNeed) {
   EXPECT_TRUE(w.IsCommandEnabled(kCmZeros));
 
   EXPECT_TRUE(w.IsCommandEnabled(kCmExplicit));
-  w.LastUsed = w.LastSlot;  // a full inventory: no new curves
+  w.Inventory().SetLastUsed(w.Inventory().LastSlot());  // a full inventory: no new curves
   EXPECT_FALSE(w.IsCommandEnabled(kCmExplicit));
-  w.LastUsed = 2;
+  w.Inventory().SetLastUsed(2);
 }
 
 TEST(AnalysisCommands, InitialValueCommandsNeedARecordOfTheirKind) {
@@ -91,16 +91,16 @@ TEST(AnalysisCommands, AMarkedPointLeavesTheDialogsWhereTheyWere) {
   ASSERT_TRUE(w.Command(kCmZeros));
   TZeroDlg& d = *w.ZeroDialog();
   ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
-  EXPECT_EQ(w.Example(w.LastUsed).kind, kind::Point);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).kind, kind::Point);
   EXPECT_EQ(d.GetText(TZeroDlg::kResultText), w.FormatNumber(-1.0L));  // not searched again
 }
 
 TEST(AnalysisCommands, AMarkedPointTakesTheWindowsMarkerStyle) {
   for (std::int16_t style : {0, 1}) {
     Plot2DWin w;
-    w.CurrentMarker = style;
+    w.Pens().SetMarker(style);
     w.AddMarkedPoint(0.5L, 2.0L);
-    const ExmpRec& p = w.Example(w.LastUsed);
+    const ExmpRec& p = w.Example(w.Inventory().LastUsed());
     EXPECT_EQ(p.kind, kind::Point);
     EXPECT_EQ(p.pen.c, style);  // a positive style draws a hollow marker
   }
@@ -142,7 +142,7 @@ TEST(AnalysisCommands, AShownInventoryFollowsEveryChange) {
   ASSERT_TRUE(w.Command(kCmZeros));
   ASSERT_TRUE(w.ZeroDialog()->UserSelect(TComboDlg::kComboId, {1}));
   ASSERT_TRUE(w.ZeroDialog()->Press(TZeroDlg::kCmPlotPoint));
-  ASSERT_EQ(w.LastUsed, 2);
+  ASSERT_EQ(w.Inventory().LastUsed(), 2);
   ASSERT_EQ(rows(), 3);
   EXPECT_EQ(inventory.SelectedExamples(), std::vector<std::int16_t>{2});
 

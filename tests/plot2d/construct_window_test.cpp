@@ -81,7 +81,7 @@ TEST(ConstructCommands, TheCombinationCommandOpensTheCombinationDialog) {
   auto* d = dynamic_cast<TCombineDlg*>(w.ToolDialog(ToolDialogSlot::Combination));
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->Press(TCombineDlg::kCmSum));
-  EXPECT_EQ(w.LastUsed, 2);
+  EXPECT_EQ(w.Inventory().LastUsed(), 2);
   EXPECT_EQ(d->ComboCount(TComboDlg::kComboId), 3);  // refilled with the new record
 }
 
@@ -90,20 +90,20 @@ TEST(DerivedCopies, FollowAnEditOfTheirSource) {
   const auto s = w.Add(kind::Explicit, {"", "x^2"});
   const auto g = w.Add(kind::Explicit, {"", "1"});
   w.ApplyTransform({static_cast<std::int16_t>(s), -1}, TPlotAWin::kCodeReflectX, "", "", "");
-  const auto reflected = w.LastUsed;
+  const auto reflected = w.Inventory().LastUsed();
   w.ApplyTransform({static_cast<std::int16_t>(s), -1}, TPlotAWin::kCodeRotate, "pi/2", "0", "0");
-  const auto rotated = w.LastUsed;
+  const auto rotated = w.Inventory().LastUsed();
   w.ApplyTransform({static_cast<std::int16_t>(s), -1}, TPlotAWin::kCodeTranslate, "1", "0", "0");
-  const auto moved = w.LastUsed;
+  const auto moved = w.Inventory().LastUsed();
   ASSERT_EQ(w.AddEvoluteRecord(s), 0);
-  const auto evolute = w.LastUsed;
+  const auto evolute = w.Inventory().LastUsed();
   ASSERT_EQ(w.AddRouletteRecord(s, true, 0, 0, 1, 1, 1), 0);
-  const auto roulette = w.LastUsed;
+  const auto roulette = w.Inventory().LastUsed();
   const auto sum = TCombineDlg::AddCombination(w, TCombineDlg::kCodeSum, s, g);
   ASSERT_GE(sum, 0);
   // A copy of a copy follows through the chain.
   w.ApplyTransform({reflected, -1}, TPlotAWin::kCodeReflectY, "", "", "");
-  const auto twice = w.LastUsed;
+  const auto twice = w.Inventory().LastUsed();
 
   Edit(w, s, TextY, "x^3");
   EXPECT_NEAR(static_cast<double>(Value(w, reflected, TreeY, 2)), -8, 1e-15);

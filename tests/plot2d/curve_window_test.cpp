@@ -32,7 +32,7 @@ TEST(CurveWindow, IdentityOfA2DDocument) {
   EXPECT_EQ(win.FileData.filter, "Archivos Plot2D (*.KV2)|*.kv2");
   EXPECT_EQ(win.FileData.defaultExtension, "kv2");
   EXPECT_EQ(win.FileName, "sinnombre1.kv2");
-  EXPECT_EQ(win.Dimension, 2);
+  EXPECT_EQ(win.Space().Dimension(), 2);
   EXPECT_TRUE(win.Axes().Shown());
 }
 
@@ -51,13 +51,13 @@ TEST(CurveWindow, ConnectPointsToggles) {
 TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
   Plot2DWin win;
   for (const NewCurveKind& k : NewCurveKinds()) {
-    const int before = win.LastUsed;
+    const int before = win.Inventory().LastUsed();
     auto script = Script();
     script.Expect(k.templateName).Press(1);
     ASSERT_TRUE(win.Command(k.command)) << k.command;
     EXPECT_TRUE(script.Done()) << k.command;
-    ASSERT_EQ(win.LastUsed, before + 1) << k.command;
-    const ExmpRec& r = win.Example(win.LastUsed);
+    ASSERT_EQ(win.Inventory().LastUsed(), before + 1) << k.command;
+    const ExmpRec& r = win.Example(win.Inventory().LastUsed());
     EXPECT_EQ(r.kind, k.kind) << k.command;
     // The default texts went through the dialog (the compiler adds texts of
     // its own, such as the implicit curve's function).
@@ -66,7 +66,7 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
         EXPECT_EQ(r.text[t], k.texts[t]) << k.command << " text " << t;
       }
   }
-  EXPECT_EQ(win.CurrentLine, static_cast<std::int16_t>(NewCurveKinds().size()));
+  EXPECT_EQ(win.Pens().Line(), static_cast<std::int16_t>(NewCurveKinds().size()));
   EXPECT_EQ(win.CurrentIvpRecord()[0], 7);
   EXPECT_EQ(win.CurrentIvpRecord()[1], 8);
   EXPECT_EQ(win.CurrentIvpRecord()[2], 9);
@@ -79,7 +79,7 @@ TEST(CurveWindow, ANewExplicitCurveIsCompiledCaptionedAndDrawn) {
   auto script = Script();
   script.Expect("EQUA201").SetText(212, "x^2").Press(1);
   ASSERT_TRUE(win.Command(kCmExplicit));
-  ASSERT_EQ(win.LastUsed, 0);
+  ASSERT_EQ(win.Inventory().LastUsed(), 0);
   const ExmpRec& r = win.Example(0);
   EXPECT_EQ(r.domainLow.x, win.View().Limits().xmin);
   EXPECT_EQ(r.domainHigh.x, win.View().Limits().xmax);
@@ -97,7 +97,7 @@ TEST(CurveWindow, ASegmentWithPointsGetsItsTwoEndPoints) {
     auto script = Script();
     script.Expect("EQUA205").SetCheck(275, points ? 1 : 0).Press(1);
     ASSERT_TRUE(win.Command(kCmSegmentXY));
-    ASSERT_EQ(win.LastUsed, points ? 2 : 0) << points;
+    ASSERT_EQ(win.Inventory().LastUsed(), points ? 2 : 0) << points;
     if (!points) continue;
     for (int k = 1; k <= 2; ++k) {
       const ExmpRec& end = win.Example(k);
@@ -115,13 +115,13 @@ TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
   auto ok = Script();
   ok.Expect("EQUA210").Press(1);
   ASSERT_TRUE(win.Command(kCmOdeDyDt));
-  const std::int16_t colour = win.CurrentLine;
+  const std::int16_t colour = win.Pens().Line();
   for (const NewCurveKind& k : NewCurveKinds()) {
     auto script = Script();
     script.Expect(k.templateName).Press(2);
     win.Command(k.command);
-    EXPECT_EQ(win.LastUsed, 0) << k.command;
-    EXPECT_EQ(win.CurrentLine, colour) << k.command;
+    EXPECT_EQ(win.Inventory().LastUsed(), 0) << k.command;
+    EXPECT_EQ(win.Pens().Line(), colour) << k.command;
     EXPECT_EQ(win.CurrentIvpRecord()[0], 0) << k.command;
     EXPECT_EQ(win.CurrentIvpRecord()[1], -1) << k.command;
     EXPECT_EQ(win.CurrentIvpRecord()[2], -1) << k.command;
@@ -131,11 +131,11 @@ TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
 
 TEST(CurveWindow, AFullInventoryAddsNothing) {
   Plot2DWin win;
-  while (win.LastUsed < win.LastSlot - 1) win.Add(kind::Explicit, {"", "x"});
+  while (win.Inventory().LastUsed() < win.Inventory().LastSlot() - 1) win.Add(kind::Explicit, {"", "x"});
   // The last slot is kept for derived curves: no dialog opens.
   auto script = Script();
   EXPECT_FALSE(win.NewCurve(kCmExplicit));
-  EXPECT_EQ(win.LastUsed, win.LastSlot - 1);
+  EXPECT_EQ(win.Inventory().LastUsed(), win.Inventory().LastSlot() - 1);
   EXPECT_EQ(platform::MessageLog::Take().size(), 1u);
 }
 
@@ -143,9 +143,9 @@ TEST(CurveWindow, DerivativesFollowTheirParent) {
   Plot2DWin win;
   win.Add(kind::Explicit, {"", "x^3"});
   win.DeriveRecord(0);
-  ASSERT_EQ(win.LastUsed, 1);
+  ASSERT_EQ(win.Inventory().LastUsed(), 1);
   win.DeriveRecord(1);
-  ASSERT_EQ(win.LastUsed, 2);
+  ASSERT_EQ(win.Inventory().LastUsed(), 2);
   EXPECT_EQ(win.Example(1).derivation, TPlotAWin::kCodeDerivative);
   EXPECT_EQ(win.Example(1).parentA, 0);
   EXPECT_EQ(exmp::DerivativeOrder(win.Example(1)), 1);
@@ -168,7 +168,7 @@ TEST(CurveWindow, DerivativesOfPolarAndParametricCurves) {
   const int param = win.Add(kind::Parametric, {"t^2", "t^3"}, 0, 6);
   win.DeriveRecord(static_cast<std::int16_t>(polar));
   win.DeriveRecord(static_cast<std::int16_t>(param));
-  ASSERT_EQ(win.LastUsed, 3);
+  ASSERT_EQ(win.Inventory().LastUsed(), 3);
   const int t = VarTable::SlotT;
   // r' = 2t, drawn as a polar curve.
   EXPECT_NEAR(win.At(2, TreeZ, 3, t), 6.0L, 1e-15L);
@@ -178,8 +178,8 @@ TEST(CurveWindow, DerivativesOfPolarAndParametricCurves) {
 
   // An implicit curve has no derivative record.
   win.Add(kind::Implicit, {"", "", "", "", "xx+yy=1"});
-  win.DeriveRecord(win.LastUsed);
-  EXPECT_EQ(win.Example(win.LastUsed).kind, kind::Implicit);
+  win.DeriveRecord(win.Inventory().LastUsed());
+  EXPECT_EQ(win.Example(win.Inventory().LastUsed()).kind, kind::Implicit);
 }
 
 TEST(CurveWindow, IntegralOfADifferenceKeepsToTheCommonDomain) {
@@ -188,12 +188,12 @@ TEST(CurveWindow, IntegralOfADifferenceKeepsToTheCommonDomain) {
   const int g = win.Add(kind::Explicit, {"", "x"}, 2, 3);
   const int h = win.Add(kind::Explicit, {"", "1"}, 1, 2);
   for (int i : {f, g, h}) win.Example(i).lockInterval = 1;
-  win.Integration.riemannInterval = {0.5L, 1.0L};
+  win.Tools().Integration().riemannInterval = {0.5L, 1.0L};
 
   // Restricted curves without a common piece: nothing is added.
   EXPECT_EQ(win.AddDifferenceRecord(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g), 0),
             TPlotAWin::kAddFailed);
-  EXPECT_EQ(win.LastUsed, 2);
+  EXPECT_EQ(win.Inventory().LastUsed(), 2);
 
   // Touching domains share one point, which is enough.
   ASSERT_EQ(win.AddDifferenceRecord(static_cast<std::int16_t>(f), static_cast<std::int16_t>(h), 0), 0);
@@ -237,12 +237,12 @@ TEST(CurveWindow, RiemannSumsOfADifference) {
   Plot2DWin win;
   const int f = win.Add(kind::Explicit, {"", "x^2"});
   const int g = win.Add(kind::Explicit, {"", "x"});
-  win.Integration.riemannInterval = {0, 1};
-  win.Integration.riemannCount = 10;
+  win.Tools().Integration().riemannInterval = {0, 1};
+  win.Tools().Integration().riemannCount = 10;
   const IntegrationOutcome o = win.ShowRiemannSums(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g));
   EXPECT_TRUE(o.Complete());
-  EXPECT_NEAR(win.Integration.sums[RuleSimpson], 1.0L / 3 - 0.5L, 1e-15L);
-  EXPECT_NEAR(win.Integration.sums[RuleLeft], (0.285L - 0.45L) / 1, 1e-15L);
+  EXPECT_NEAR(win.Tools().Integration().sums[RuleSimpson], 1.0L / 3 - 0.5L, 1e-15L);
+  EXPECT_NEAR(win.Tools().Integration().sums[RuleLeft], (0.285L - 0.45L) / 1, 1e-15L);
   EXPECT_EQ(win.Title(), "sinnombre1.kv2");  // the stop prompt is gone again
 }
 
@@ -261,14 +261,14 @@ TEST(CurveWindow, ClearingTheDocumentStartsClean) {
   win.Add(kind::Explicit, {"", "x"});
   win.DeriveRecord(0);
   win.SetCurrentIvpRecord(0, 1);
-  win.CurrentLine = 4;
+  win.Pens().SetLine(4);
   win.SetVariable(VarTable::SlotE, 2);
   win.View().SetCentre({3, 3}, 1);
   win.ClearDocument();
-  EXPECT_EQ(win.LastUsed, -1);
+  EXPECT_EQ(win.Inventory().LastUsed(), -1);
   EXPECT_EQ(win.Example(0).kind, 0);
   EXPECT_EQ(win.CurrentIvpRecord()[0], -1);
-  EXPECT_EQ(win.CurrentLine, 0);
+  EXPECT_EQ(win.Pens().Line(), 0);
   EXPECT_EQ(win.GetVariable(VarTable::SlotE), std::numbers::e_v<long double>);
   EXPECT_EQ(win.View().Centre().x, 0.0L);
   EXPECT_EQ(win.View().HalfWidth().x, 5.0L);
@@ -285,7 +285,7 @@ class OverlayPicture {
   OverlayPicture(Plot2DWin& win, int f, std::uint16_t mask)
       : image_(win.TargetWidth, win.TargetHeight, QImage::Format_RGB32) {
     image_.fill(Qt::white);
-    win.Integration.riemannOptions = mask;
+    win.Tools().Integration().riemannOptions = mask;
     platform::Dc dc(image_);
     EXPECT_EQ(win.RiemannOverlay(dc, static_cast<std::int16_t>(f), -1), 0);
     win_ = &win;
@@ -307,8 +307,8 @@ class OverlayPicture {
 TEST(CurveWindow, RiemannOverlayDrawsTheStripsOfTheChosenRule) {
   Plot2DWin win;
   const int f = win.Add(kind::Explicit, {"", "x"});
-  win.Integration.riemannInterval = {1, 3};
-  win.Integration.riemannCount = 2;
+  win.Tools().Integration().riemannInterval = {1, 3};
+  win.Tools().Integration().riemannCount = 2;
   const OverlayPicture left(win, f, 1);
   EXPECT_TRUE(left.InkedAt({1.5L, 1.0L}));  // level at f(1) over [1, 2]
   EXPECT_TRUE(left.InkedAt({2.5L, 2.0L}));  // level at f(2) over [2, 3]

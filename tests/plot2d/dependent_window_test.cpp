@@ -30,7 +30,7 @@ TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
   EXPECT_EQ(Slot(*dependent, 26).re, -7.0L);
   EXPECT_EQ(dependent->Version, owner.Version);
   EXPECT_EQ(dependent->FileName, "animlink.kv2");
-  EXPECT_EQ(dependent->LastUsed, -1);
+  EXPECT_EQ(dependent->Inventory().LastUsed(), -1);
 
   // Open and not minimised: nothing, and no second window.
   const auto children = owner.Children().size();
@@ -79,7 +79,7 @@ TEST(DependentWindow, ASliderChangePassesOnOnlyItsOwnSlot) {
   TPlotDWin* dependent = owner.DependentWindow();
   ASSERT_NE(dependent, nullptr);
   ASSERT_TRUE(dependent->AddItem(kind::Explicit, -5, 5, "", "a*x"));
-  dependent->CompileExample(dependent->LastUsed);
+  dependent->CompileExample(dependent->Inventory().LastUsed());
   dependent->SetVariable(2, 9.0L);  // B as the dependent last received it
   owner.SetVariable(1, 3.0L);
   owner.SetVariable(2, 4.0L);
@@ -99,7 +99,7 @@ TEST(DependentWindow, ClosingItUnlinksAndTheNextOneStartsAnew) {
   owner.SetVariable(3, 11.0L);
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
   ASSERT_NE(owner.DependentWindow(), nullptr);
-  EXPECT_EQ(owner.DependentWindow()->LastUsed, -1);
+  EXPECT_EQ(owner.DependentWindow()->Inventory().LastUsed(), -1);
   EXPECT_EQ(Slot(*owner.DependentWindow(), 3).re, 11.0L);
 }
 

@@ -28,7 +28,7 @@ class GuessWin : public TPlotGWin {
   }
   ~GuessWin() override { platform::ResetTestMode(); }
   void Hide(const std::string& formula) {
-    Examples[0].SetText(TextY, formula);
+    Example(0).SetText(TextY, formula);
     CompileExample(0);
   }
 };
@@ -50,11 +50,11 @@ TEST(GuessWindow, JudgesGuessesAgainstTheHiddenCurve) {
     win.TakeGuess(c.guess);
     EXPECT_EQ(win.Answer(), c.right ? "perfecto!" : "trate otra vez?") << c.guess;
     // a wrong guess is drawn beside the hidden curve
-    EXPECT_EQ(win.LastUsed, c.right ? 0 : 1) << c.guess;
+    EXPECT_EQ(win.Inventory().LastUsed(), c.right ? 0 : 1) << c.guess;
   }
   win.TakeGuess("(x+1");
   EXPECT_NE(win.Answer(), "perfecto!");
-  EXPECT_EQ(win.LastUsed, 0);
+  EXPECT_EQ(win.Inventory().LastUsed(), 0);
 }
 
 TEST(GuessWindow, ItsTitleKeepsItsAccent) {

@@ -72,7 +72,7 @@ TEST(RiemannDialog, ShowsTheSumsOfTheCheckedRules) {
   const long double expected[] = {0.21875L, 0.328125L, 0.46875L, 0.34375L, 1.0L / 3.0L};
   for (int k = 0; k < 5; ++k) EXPECT_EQ(d.GetText(TRiemDlg::kSumTexts[k]), w.FormatNumber(expected[k])) << k;
   EXPECT_FALSE(d.GetText(236).empty());
-  EXPECT_EQ(w.Integration.riemannOptions, 63);
+  EXPECT_EQ(w.Tools().Integration().riemannOptions, 63);
   const ExmpPointRec* p = LastPoint(w, f);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->kind, 51);
@@ -99,7 +99,7 @@ TEST(RiemannDialog, CheckingTheOverlayDrawsItAtOnce) {
     EXPECT_TRUE(w.NeedsPaint()) << "\"cubierta\" " << state << " waits for nothing";
     EXPECT_FALSE(w.Layers().CompositeValid());
     w.UpdateWindow();
-    EXPECT_EQ(w.Integration.riemannOptions & TRiemDlg::kOverlayBit, state != 0 ? TRiemDlg::kOverlayBit : 0);
+    EXPECT_EQ(w.Tools().Integration().riemannOptions & TRiemDlg::kOverlayBit, state != 0 ? TRiemDlg::kOverlayBit : 0);
   }
 }
 
@@ -115,7 +115,7 @@ TEST(RiemannDialog, TheDifferenceModeKeepsItsPointOnBothCurves) {
   EXPECT_EQ(d.ChosenRecord2(), g);
   Type(d, "0", "1", "10");
   ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
-  EXPECT_NEAR(w.Integration.sums[RuleSimpson], 1.0L / 6.0L, 1e-15L);
+  EXPECT_NEAR(w.Tools().Integration().sums[RuleSimpson], 1.0L / 6.0L, 1e-15L);
   for (int i : {f, g}) {
     ASSERT_NE(LastPoint(w, i), nullptr) << i;
     EXPECT_EQ(LastPoint(w, i)->kind, 52);
@@ -153,9 +153,9 @@ TEST(RiemannDialog, BadFieldsShowTheirMessageAndStoreNothing) {
     if (c.message != nullptr) {
       EXPECT_EQ(shown[0], c.message);
     }
-    EXPECT_EQ(w.Integration.riemannInterval.x, 0);
-    EXPECT_EQ(w.Integration.riemannInterval.y, 5);
-    EXPECT_EQ(w.Integration.riemannCount, 1000);
+    EXPECT_EQ(w.Tools().Integration().riemannInterval.x, 0);
+    EXPECT_EQ(w.Tools().Integration().riemannInterval.y, 5);
+    EXPECT_EQ(w.Tools().Integration().riemannCount, 1000);
     EXPECT_TRUE(w.Example(f).pointList.empty());
   }
 }
@@ -168,8 +168,8 @@ TEST(RiemannDialog, StepsTheCountAndNeverBelowOne) {
   EXPECT_EQ(d.GetText(TPreRiemDlg::kCountEdit), "1");
   ASSERT_TRUE(d.Press(TRiemDlg::kCmMore));
   EXPECT_EQ(d.GetText(TPreRiemDlg::kCountEdit), "2");
-  EXPECT_EQ(w.Integration.riemannCount, 2);
-  EXPECT_NEAR(w.Integration.sums[RuleSimpson], 1.0L / 3.0L, 1e-15L);
+  EXPECT_EQ(w.Tools().Integration().riemannCount, 2);
+  EXPECT_NEAR(w.Tools().Integration().sums[RuleSimpson], 1.0L / 3.0L, 1e-15L);
 }
 
 TEST(RiemannDialog, AStopWithSIsAQuietCancel) {
@@ -195,9 +195,9 @@ TEST(RiemannDialog, TheIndefiniteIntegralStartsAtALinkedLowerLimit) {
   ASSERT_TRUE(d.Press(TRiemDlg::kCmIndefinite));
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(d.LowerLink(), 1);
-  EXPECT_EQ(w.Integration.riemannInterval.x, 2);
+  EXPECT_EQ(w.Tools().Integration().riemannInterval.x, 2);
   EXPECT_EQ(w.GetVariable(1), 2);
-  ASSERT_EQ(w.LastUsed, 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), 1);
   EXPECT_EQ(w.Example(1).kind, kind::IntegralData);
   // The new curve is listed at once, the choice stays on the first curve.
   EXPECT_EQ(d.ChosenRecord(), 0);
@@ -318,8 +318,8 @@ TEST(IntervalDialogs, TheVolumeBetweenTwoCurvesLeavesTheIntervalAsTyped) {
     d.SetText(T2VolDlg::kAxisEdit, c.k);
     ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
     EXPECT_NEAR(Shown(d, TPreRiemDlg::kValueText), c.value, 1e-4L) << c.a << " " << c.b;
-    EXPECT_EQ(w.Integration.riemannInterval.x, std::stold(c.a));
-    EXPECT_EQ(w.Integration.riemannInterval.y, std::stold(c.b));
+    EXPECT_EQ(w.Tools().Integration().riemannInterval.x, std::stold(c.a));
+    EXPECT_EQ(w.Tools().Integration().riemannInterval.y, std::stold(c.b));
     const ExmpPointRec* p = LastPoint(w, 0);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->coord[0], std::stold(c.a));
@@ -355,8 +355,8 @@ TEST(SectionSolid, VolumesOfSquareSections) {
   d.SetText(TSectionDlg::kHeightEdit, "3");
   ASSERT_TRUE(d.Press(TSectionDlg::kCmVolume));
   EXPECT_EQ(d.GetText(TSectionDlg::kValueText), w.FormatNumber(6));
-  EXPECT_EQ(w.Integration.riemannInterval.y, 2);
-  EXPECT_EQ(w.Integration.riemannCount, 10);
+  EXPECT_EQ(w.Tools().Integration().riemannInterval.y, 2);
+  EXPECT_EQ(w.Tools().Integration().riemannCount, 10);
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -462,10 +462,10 @@ TEST(LineIntegralDialog, OnceRoundTheUnitCircle) {
   d.SetText(212, "0");
   ASSERT_TRUE(d.Press(TLineDlg::kCmValue));
   EXPECT_EQ(Messages(), std::vector<std::string>{"datos inconsistentes"});
-  EXPECT_EQ(w.Integration.lineCount, 1000);
+  EXPECT_EQ(w.Tools().Integration().lineCount, 1000);
   d.SetText(212, "pi");
   ASSERT_TRUE(d.Press(TLineDlg::kCmValue));
-  EXPECT_EQ(w.Integration.lineCount, 100);
+  EXPECT_EQ(w.Tools().Integration().lineCount, 100);
 }
 
 TEST(LineIntegralDialog, TheFluxReadsBothRangesBeforeStoringAny) {
@@ -479,15 +479,15 @@ TEST(LineIntegralDialog, TheFluxReadsBothRangesBeforeStoringAny) {
   d.SetText(215, "-1");
   ASSERT_TRUE(d.Press(TLineDlg::kCmValue));
   EXPECT_EQ(Messages(), std::vector<std::string>{"datos inconsistentes"});
-  EXPECT_EQ(w.Integration.fluxIntervalT.y, 5);
+  EXPECT_EQ(w.Tools().Integration().fluxIntervalT.y, 5);
   d.SetText(215, "2");
   d.SetText(216, "7");
   ASSERT_TRUE(d.Press(TLineDlg::kCmValue));
   // Stored, but there is no field and no surface to integrate.
   EXPECT_EQ(Messages(), std::vector<std::string>{"seleccione algo"});
-  EXPECT_EQ(w.Integration.fluxIntervalT.y, 1);
-  EXPECT_EQ(w.Integration.fluxIntervalU.y, 2);
-  EXPECT_EQ(w.Integration.fluxCountU, 7);
+  EXPECT_EQ(w.Tools().Integration().fluxIntervalT.y, 1);
+  EXPECT_EQ(w.Tools().Integration().fluxIntervalU.y, 2);
+  EXPECT_EQ(w.Tools().Integration().fluxCountU, 7);
   d.DestroyWindow();
 }
 

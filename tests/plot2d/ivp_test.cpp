@@ -274,7 +274,7 @@ TEST(IvpDialog, TracingKeepsTheTreesOfDerivedExamples) {
   Plot2DWin win;
   const int f = win.Add(kind::Explicit, {"", "cos(x)"});
   ASSERT_EQ(win.AddDifferenceRecord(static_cast<std::int16_t>(f), -1, 0), 0);
-  const int integral = win.LastUsed;
+  const int integral = win.Inventory().LastUsed();
   const int s = win.Add(kind::Trajectory, {"y", "-x"});
   win.AnimateTrajectory(static_cast<std::int16_t>(s), {1, 0, 0}, 0, 1, 0, 1, 1);  // marks the document changed
   EXPECT_NE(win.Example(integral).tree[TreeY], nullptr);
@@ -344,10 +344,10 @@ TEST(TimeWindow, RedrawsFromTheMainWindowsCurrentInventory) {
   QImage image(200, 100, platform::Bitmap::kFormat);
   platform::Dc dc(image);
   t->DrawAll(dc);
-  EXPECT_EQ(t->LastUsed, win.LastUsed);
+  EXPECT_EQ(t->Inventory().LastUsed(), win.Inventory().LastUsed());
   t->Command(TTimeWin::kCmClose);
   EXPECT_TRUE(t->Hidden);
-  EXPECT_EQ(win.LastUsed, i);
+  EXPECT_EQ(win.Inventory().LastUsed(), i);
   EXPECT_EQ(win.Example(i).kind, kind::Trajectory);
 }
 

@@ -93,7 +93,7 @@ class MappingPair {
 TEST(MappingDocument, ANewXyDocumentHoldsTheDefaultGridShownUnchanged) {
   MappingPair pair;
   TDom2Win& d = *pair.domain;
-  ASSERT_EQ(d.LastUsed, 1);
+  ASSERT_EQ(d.Inventory().LastUsed(), 1);
   const MappingGrid g = d.GridOfRecords();
   EXPECT_EQ(g.min.x, -5.0L);
   EXPECT_EQ(g.max.y, 5.0L);
@@ -111,7 +111,7 @@ TEST(MappingDocument, ANewXyDocumentHoldsTheDefaultGridShownUnchanged) {
   EXPECT_NEAR(static_cast<double>(d.View().HalfWidth().x), 5.3, 1e-12);
   // Without a mapping the range shows the grid as it is, framed as in the
   // domain and widened by 2 % at its first drawing.
-  EXPECT_EQ(pair.range->MappingIndex, -1);
+  EXPECT_EQ(pair.range->Space().MappingIndex(), -1);
   EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().x), 5.3 * 1.02, 1e-12);
   EXPECT_NEAR(static_cast<double>(pair.range->View().HalfWidth().y), 5.3 * 1.02, 1e-12);
   LdPoint2 p{1.5L, -2.0L};
@@ -149,11 +149,11 @@ TEST(MappingDocument, ANewDocumentStartsOverInBothWindows) {
   ASSERT_TRUE(d.Command(kCmPlaneZ));
   EXPECT_TRUE(script.Done());
   EXPECT_TRUE(d.complexMode);
-  EXPECT_EQ(d.LastUsed, 1);
-  EXPECT_EQ(d.MappingIndex, -1);
-  EXPECT_EQ(pair.range->MappingIndex, -1);
+  EXPECT_EQ(d.Inventory().LastUsed(), 1);
+  EXPECT_EQ(d.Space().MappingIndex(), -1);
+  EXPECT_EQ(pair.range->Space().MappingIndex(), -1);
   EXPECT_FALSE(d.InventoryDialog()->IsVisible());
-  EXPECT_TRUE(pair.range->FreehandPaths.empty());
+  EXPECT_TRUE(pair.range->FreehandPaths().empty());
   EXPECT_EQ(d.FileData.defaultExtension, "maz");
   EXPECT_EQ(pair.range->Title(), "rango [dominio.maz]");
 }
@@ -196,10 +196,10 @@ TEST(MappingImages, TheShearFitsTheRangeViewToTheImageOfTheGrid) {
   MappingPair pair;
   pair.NewMapping();
   TDom2Win& d = *pair.domain;
-  ASSERT_EQ(d.LastUsed, 2);
+  ASSERT_EQ(d.Inventory().LastUsed(), 2);
   EXPECT_EQ(d.Example(2).kind, kind::PlaneMap);
-  EXPECT_EQ(d.MappingIndex, 2);
-  EXPECT_EQ(pair.range->MappingIndex, 2);
+  EXPECT_EQ(d.Space().MappingIndex(), 2);
+  EXPECT_EQ(pair.range->Space().MappingIndex(), 2);
   const WorldView& v = pair.range->View();
   EXPECT_NEAR(static_cast<double>(v.Centre().x), 0.0, 1e-12);
   EXPECT_NEAR(static_cast<double>(v.Centre().y), 0.0, 1e-12);
@@ -211,8 +211,8 @@ TEST(MappingImages, TheShearFitsTheRangeViewToTheImageOfTheGrid) {
   EXPECT_EQ(p.x, 0.0L);
   EXPECT_EQ(p.y, 3.0L);
   // The domain's own examples are back where they belong.
-  EXPECT_EQ(d.LastUsed, 2);
-  EXPECT_EQ(pair.range->LastUsed, -1);
+  EXPECT_EQ(d.Inventory().LastUsed(), 2);
+  EXPECT_EQ(pair.range->Inventory().LastUsed(), -1);
 }
 
 TEST(MappingImages, GridFitCountsPointsAndGuardsDegenerateImages) {
@@ -347,7 +347,7 @@ TEST(MappingSeries, TheRootsOfUnitySumToZero) {
   EXPECT_GE(view.xmax, 5.0L);
   EXPECT_LE(view.ymin, -5.0L);
   EXPECT_GE(view.ymax, 5.0L);
-  const ExmpRec& r = d.Example(d.LastUsed);
+  const ExmpRec& r = d.Example(d.Inventory().LastUsed());
   ASSERT_EQ(r.kind, kind::Series);
   EXPECT_EQ(r.text[TextX], "n");
   EXPECT_EQ(r.text[TextY], "cis(2pi*n/17)");
@@ -367,7 +367,7 @@ TEST(MappingSeries, AComplexPointIsOneNumberForXAndY) {
   script.Expect("EQUA309").Press(1);
   ASSERT_TRUE(pair.domain->Command(kCmComplexPoint));
   ASSERT_TRUE(script.Done());
-  const ExmpRec& r = pair.domain->Example(pair.domain->LastUsed);
+  const ExmpRec& r = pair.domain->Example(pair.domain->Inventory().LastUsed());
   EXPECT_EQ(r.kind, kind::Point);
   EXPECT_EQ(r.flags[6], 1);
 }
@@ -500,7 +500,7 @@ TEST(MappingCursor, FreehandPointsAppearAsImagesWithBreaksWhereUndefined) {
   pair.domain->AddMarker(FreehandPtRec::Pen(0, 1, 0));
   pair.domain->AddMarker(FreehandPtRec::Point({4, 1}, false));
   pair.domain->AddMarker(FreehandPtRec::Point({-4, 1}, false));
-  const FreehandList& images = pair.range->FreehandPaths;
+  const FreehandList& images = pair.range->FreehandPaths();
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0].kind, FreehandPtRec::kPen);
   EXPECT_EQ(images[1].kind, FreehandPtRec::kPoint);
@@ -508,7 +508,7 @@ TEST(MappingCursor, FreehandPointsAppearAsImagesWithBreaksWhereUndefined) {
   EXPECT_EQ(images[2].kind, FreehandPtRec::kLast);
   // The domain keeps its own points; "&Borrar dibujo" clears both.
   pair.domain->ClearFreehandAndRedraw();
-  EXPECT_TRUE(pair.range->FreehandPaths.empty());
+  EXPECT_TRUE(pair.range->FreehandPaths().empty());
 }
 
 TEST(MappingPairLife, TheRangeWindowsPictureStopsOnSAsEveryWindowsDoes) {
@@ -530,7 +530,7 @@ TEST(MappingPairLife, EitherWindowMayGoFirst) {
     pair.range->DestroyWindow();
     EXPECT_EQ(pair.domain->RangeWindow(), nullptr);
     pair.NewMapping();  // the domain works on alone
-    EXPECT_EQ(pair.domain->MappingIndex, 2);
+    EXPECT_EQ(pair.domain->Space().MappingIndex(), 2);
   }
   {
     MappingPair pair;
@@ -678,12 +678,12 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
   }
   MappingPair opened(false, path);
   TDom2Win& d = *opened.domain;
-  ASSERT_EQ(d.LastUsed, 2);
-  EXPECT_EQ(d.MappingIndex, 2);
+  ASSERT_EQ(d.Inventory().LastUsed(), 2);
+  EXPECT_EQ(d.Space().MappingIndex(), 2);
   EXPECT_EQ(d.Axes().Name(0), "x");
   EXPECT_EQ(opened.range->Axes().Name(0), "u");
   EXPECT_TRUE(opened.range->Axes().Shown());
-  EXPECT_EQ(opened.range->MappingIndex, 2);
+  EXPECT_EQ(opened.range->Space().MappingIndex(), 2);
   EXPECT_NEAR(static_cast<double>(opened.range->View().Centre().x), 1.5, 1e-12);
   EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 7.0 * 1.02, 1e-9);
   EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().y), static_cast<double>(savedHalfHeight) * 1.02,
@@ -744,7 +744,7 @@ TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
     }
     MappingPair opened(false, path);
     ASSERT_EQ(opened.domain->FileVersion, version);
-    ASSERT_EQ(opened.range->MappingIndex, 2);
+    ASSERT_EQ(opened.range->Space().MappingIndex(), 2);
     const WorldView& v = opened.range->View();
     // Widened by 2 % at the first drawing either way.
     if (version < TDom2Win::kRangeViewVersion) {

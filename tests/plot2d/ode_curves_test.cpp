@@ -248,7 +248,7 @@ TEST(SlopeField, NoFieldWithoutLengthModeOrAPlainPlotWindow) {
     const std::int16_t i = AddField(win, "0", 10);
     win.Example(i).arrowLength = c.length;
     win.Example(i).fieldMode = c.mode;
-    win.ProjectionCode = c.role;
+    win.Space().SetProjection(c.role);
     EXPECT_TRUE(win.Draw().LinesOf(win.Ink(i)).empty()) << c.length << " " << c.mode << " " << c.role;
   }
 }
@@ -309,7 +309,7 @@ TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
   kvtest::Plot2DWin w;
   const int f = w.Add(kind::Explicit, {"", "x"});
   ASSERT_EQ(w.AddDifferenceRecord(static_cast<std::int16_t>(f), -1, 0), 0);
-  const std::int16_t integral = w.LastUsed;
+  const std::int16_t integral = w.Inventory().LastUsed();
   w.Example(integral).lockInterval = 1;
   w.Example(integral).extra[5] = {3, 3, 0};
   const int field = w.Add(kind::SlopeField, {"", "", "x"});
@@ -326,7 +326,7 @@ TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
   kvtest::Plot2DWin back(false);
   back.FileName = path;
   ASSERT_EQ(back.ReadDocument(), 0);
-  ASSERT_EQ(back.LastUsed, field);
+  ASSERT_EQ(back.Inventory().LastUsed(), field);
   EXPECT_EQ(back.Example(integral).lockInterval, 1);
   EXPECT_EQ(back.Example(integral).extra[5].x, 3);
   EXPECT_EQ(back.Example(integral).extra[5].y, 3);

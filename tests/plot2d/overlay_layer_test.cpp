@@ -225,7 +225,7 @@ TEST_F(OverlayLayer, TheIntegrationDialogsShowTheirStripsAndArc) {
   EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
   d.SetCheck(TRiemDlg::kFirstCheck + 6, 1);  // "cubierta"
   EXPECT_FALSE(DrawOverlays(w).LinesOf(strips).empty());
-  EXPECT_EQ(w.Integration.riemannOptions, 1 + 64);
+  EXPECT_EQ(w.Tools().Integration().riemannOptions, 1 + 64);
   ASSERT_TRUE(w.RiemannDialog()->Press(2));
   EXPECT_TRUE(DrawOverlays(w).LinesOf(strips).empty());
 

@@ -45,7 +45,7 @@ TEST(PlanetsWindow, StartsWithThreeBodiesAndDrawsTheirOrbits) {
   PlanetsWin win;
   EXPECT_EQ(win.KindId, 842);
   EXPECT_EQ(win.SettingsFileName, "kvp.ini");
-  ASSERT_EQ(win.LastUsed, 0);
+  ASSERT_EQ(win.Inventory().LastUsed(), 0);
   ExmpRec& r = win.System();
   ASSERT_EQ(r.kind, orbit::kKind);
   EXPECT_EQ(orbit::BodyCount(r), 3);
@@ -195,7 +195,7 @@ TEST(PlanetsWindow, NewDocumentHidesTheInventoryAndStartsAFreshSystem) {
   ASSERT_TRUE(win.InventoryDialog()->IsVisible());
   win.NewFile();
   EXPECT_FALSE(win.InventoryDialog()->IsVisible());
-  ASSERT_EQ(win.LastUsed, 0);
+  ASSERT_EQ(win.Inventory().LastUsed(), 0);
   ExmpRec& r = win.System();
   EXPECT_EQ(r.kind, orbit::kKind);
   EXPECT_EQ(orbit::BodyCount(r), 3);

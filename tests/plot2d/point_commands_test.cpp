@@ -39,7 +39,7 @@ TEST(PointCommands, EachPointCommandAddsAPointOfItsForm) {
     script.Expect("EQUA309").Press(1);
     ASSERT_TRUE(win.Command(c.command)) << c.command;
     EXPECT_TRUE(script.Done());
-    ASSERT_EQ(win.LastUsed, 0) << c.command;
+    ASSERT_EQ(win.Inventory().LastUsed(), 0) << c.command;
     ExmpRec& p = win.Example(0);
     EXPECT_EQ(p.kind, kind::Point);
     EXPECT_EQ(p.text[TextX], "2.54");
@@ -47,7 +47,7 @@ TEST(PointCommands, EachPointCommandAddsAPointOfItsForm) {
     EXPECT_EQ(exmp::IsPolar(p), c.polar) << c.command;
     EXPECT_EQ(p.aux[4], c.polar ? 1 : 0);
     EXPECT_EQ(p.pen.b, 5);  // the window's point size
-    EXPECT_EQ(win.CurrentLine, 1);
+    EXPECT_EQ(win.Pens().Line(), 1);
     EXPECT_TRUE(win.Modified);
     EXPECT_FALSE(win.Captions.empty());
     // Drawn where the form puts it.
@@ -60,23 +60,23 @@ TEST(PointCommands, EachPointCommandAddsAPointOfItsForm) {
 TEST(PointCommands, CancelledPointLeavesTheInventoryAsItWas) {
   Plot2DWin win;
   win.Add(kind::Explicit, {"", "x"});
-  const std::int16_t colour = win.CurrentLine;
+  const std::int16_t colour = win.Pens().Line();
   for (int command : {kCmPointXY, kCmPointRT}) {
     auto script = Script();
     script.Expect("EQUA309").Press(2);
     win.Command(command);
-    EXPECT_EQ(win.LastUsed, 0) << command;
-    EXPECT_EQ(win.CurrentLine, colour) << command;
+    EXPECT_EQ(win.Inventory().LastUsed(), 0) << command;
+    EXPECT_EQ(win.Pens().Line(), colour) << command;
     EXPECT_EQ(win.Example(1).kind, 0) << command;
   }
 }
 
 TEST(PointCommands, FullInventoryAddsNoPointAndOpensNoDialog) {
   Plot2DWin win;
-  while (win.LastUsed < win.LastSlot - 1) win.Add(kind::Explicit, {"", "x"});
+  while (win.Inventory().LastUsed() < win.Inventory().LastSlot() - 1) win.Add(kind::Explicit, {"", "x"});
   auto script = Script();  // no dialog may open
   EXPECT_FALSE(win.EnterPoint(0));
-  EXPECT_EQ(win.LastUsed, win.LastSlot - 1);
+  EXPECT_EQ(win.Inventory().LastUsed(), win.Inventory().LastSlot() - 1);
   EXPECT_EQ(platform::MessageLog::Take().size(), 1u);
 }
 

@@ -47,7 +47,7 @@ struct PolynomialMode : ::testing::Test {
 };
 
 TEST_F(PolynomialMode, TheNewPolynomialIsTheParabolaThroughThreePoints) {
-  ASSERT_EQ(w.LastUsed, 0);
+  ASSERT_EQ(w.Inventory().LastUsed(), 0);
   EXPECT_TRUE(exmp::IsPolynomial(R()));
   EXPECT_EQ(Degree(), 2);
   EXPECT_EQ(At(0).x, -3.5L);
@@ -285,7 +285,7 @@ TEST_F(PolynomialMode, ADocumentKeepsThePointsAndRefusesADegreeAboveEight) {
   Plot2DWin back(false);
   back.FileName = path;
   ASSERT_EQ(back.ReadDocument(), 0);
-  ASSERT_EQ(back.LastUsed, 0);
+  ASSERT_EQ(back.Inventory().LastUsed(), 0);
   EXPECT_EQ(back.Example(0).points[1].x, 0.5L);
   EXPECT_EQ(back.Mode, TPlotCWin::kMouseCoordinates);
   for (std::size_t k = 0; k < values.size(); ++k) EXPECT_EQ(back.Example(0).values[k], values[k]);
@@ -296,7 +296,7 @@ TEST_F(PolynomialMode, ADocumentKeepsThePointsAndRefusesADegreeAboveEight) {
   Plot2DWin refused(false);
   refused.FileName = path;
   EXPECT_NE(refused.ReadDocument(), 0);
-  EXPECT_EQ(refused.LastUsed, -1);
+  EXPECT_EQ(refused.Inventory().LastUsed(), -1);
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ class RenderWin : public TPlot1Win {
     int k = 0;
     for (const auto& t : texts) s[k++] = t;
     EXPECT_TRUE(AddItem(kind, low, high, s[0], s[1], s[2], s[3], s[4]));
-    Example(LastUsed).pen.a = static_cast<std::uint16_t>(kFirstInk + LastUsed);  // one colour each
-    CompileExample(LastUsed);
-    return LastUsed;
+    Example(Inventory().LastUsed()).pen.a = static_cast<std::uint16_t>(kFirstInk + Inventory().LastUsed());  // one colour each
+    CompileExample(Inventory().LastUsed());
+    return Inventory().LastUsed();
   }
 
   // The colour example i is drawn in.

@@ -62,11 +62,11 @@ TEST(DerivedToolRecords, FollowTheirCurveAfterAnEdit) {
   Plot2DWin w;
   const auto f = w.Add(kind::Explicit, {"", "x^2"});
   w.AddTaylorRecord(static_cast<std::int16_t>(f), 1, "1");
-  const auto taylor = w.LastUsed;
+  const auto taylor = w.Inventory().LastUsed();
   w.AddMarkedPointRecord(static_cast<std::int16_t>(f), "2");
-  const auto mark = w.LastUsed;
+  const auto mark = w.Inventory().LastUsed();
   ASSERT_TRUE(TPtListDlg::AddPointListRecord(w, static_cast<std::int16_t>(f), "1 2", 2));
-  const auto list = w.LastUsed;
+  const auto list = w.Inventory().LastUsed();
 
   EditFormula(w, f, TextY, "x^3");
   EXPECT_NEAR(static_cast<double>(w.At(taylor, TreeY, 0)), -2, 1e-12);  // 1 + 3(x - 1)
@@ -83,7 +83,7 @@ TEST(DerivedToolRecords, TrajectoryPointFollowsItsField) {
   w.SetVariable(1, 1);
   w.NewStartRecord(static_cast<std::int16_t>(i), {0, 0, 0}, 0, 0, 1, 0, 1, 5);
   w.AddTrajPointRecord(static_cast<std::int16_t>(i), w.Example(i).defList.front(), 2);
-  const auto point = w.LastUsed;
+  const auto point = w.Inventory().LastUsed();
   LdPoint3 p{};
   ASSERT_TRUE(w.EvalPointOfExample(point, p));
   EXPECT_NEAR(static_cast<double>(p.x), 2, 1e-9);

@@ -45,10 +45,10 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   first->Grid().SetStyle(80);
   first->View3().SetSightChecks(24);
   first->SetPolynomialCoordinates(true);
-  first->Integration.riemannOptions = 66;
+  first->Tools().Integration().riemannOptions = 66;
   first->Steps().SetZoomFactor(1.2L);
   first->Steps().SetScrollStep(0.2L);
-  first->NewExampleOption = 300;
+  first->Pens().SetExampleOption(300);
   first->SetIntersectionDegrees(true);
   first->Mode = 127;
   first->Add(201, {"", "x"});
@@ -66,13 +66,13 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   EXPECT_EQ(second->View3().SightChecks(), 24);
   EXPECT_EQ(second->View3().SightStep(), 1.0L / 24);
   EXPECT_TRUE(second->PolynomialCoordinates());
-  EXPECT_EQ(second->Integration.riemannOptions, 66);
+  EXPECT_EQ(second->Tools().Integration().riemannOptions, 66);
   EXPECT_NEAR(second->Steps().ZoomFactor(), 1.2L, 1e-18L);
   EXPECT_NEAR(second->Steps().ScrollStep(), 0.2L, 1e-18L);
   EXPECT_TRUE(second->IntersectionDegrees());
   EXPECT_EQ(second->CurveColor[0], 33);  // the first curve's colour
   // Not kept from one window to the next.
-  EXPECT_EQ(second->NewExampleOption, 50);
+  EXPECT_EQ(second->Pens().ExampleOption(), 50);
   EXPECT_EQ(second->Mode, TPlotCWin::kMouseCoordinates);
   second->SaveSettingsFlag = false;
 }
@@ -115,11 +115,11 @@ TEST_F(ViewSettingsFile, WithoutASettingsFileTheWindowKeepsItsDefaults) {
 TEST_F(ViewSettingsFile, TheFreehandPenWidthComesBackWithinItsRange) {
   for (auto [stored, restored] : {std::pair{4, 4}, std::pair{6, 6}, std::pair{7, 1}, std::pair{0, 1}}) {
     auto first = Open();
-    first->ThinPenWidth = static_cast<std::int16_t>(stored);
+    first->Pens().SetFreehandWidth(static_cast<std::int16_t>(stored));
     first->DestroyWindow();
     auto second = Open();
     second->SaveSettingsFlag = false;
-    EXPECT_EQ(second->ThinPenWidth, restored) << stored;
+    EXPECT_EQ(second->Pens().FreehandWidth(), restored) << stored;
   }
 }
 

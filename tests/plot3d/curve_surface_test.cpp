@@ -120,7 +120,7 @@ TEST(CurveSurface, MarkPointAddsAPointRecordAndTheDialogGoesOnFollowingTheInvent
   ASSERT_TRUE(d->HasPoint());
   ASSERT_TRUE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
   ASSERT_TRUE(d->Press(TIntCSDlg::kCmMarkPoint));
-  ASSERT_EQ(w.LastUsed, 2);
+  ASSERT_EQ(w.Inventory().LastUsed(), 2);
   EXPECT_EQ(w.Example(2).kind, kind::Point3);
   const long double expected[3] = {0.5L, 1, 0.5L};
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(w.AtPoint(2, k, 0, 0), expected[k], 1e-12L) << k;
@@ -137,12 +137,12 @@ TEST(CurveSurface, MarkPointWaitsForAPointAndForRoom) {
   ASSERT_TRUE(d->HasPoint());
   EXPECT_TRUE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
   // The inventory fills while the dialog is open.
-  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
+  while (w.Inventory().HasRoom()) w.Add(kind::Point3, {"0", "0", "0"});
   w.RefreshToolDialogs(true);
   EXPECT_FALSE(d->IsControlEnabled(TIntCSDlg::kCmMarkPoint));
-  const std::int16_t last = w.LastUsed;
+  const std::int16_t last = w.Inventory().LastUsed();
   d->CmMarkPoint();
-  EXPECT_EQ(w.LastUsed, last);
+  EXPECT_EQ(w.Inventory().LastUsed(), last);
 }
 
 TEST(CurveSurface, ThePointShowsOverThePictureWhileTheDialogDoes) {

@@ -28,7 +28,7 @@ TEST(DerivedRecords3D, AChainFollowsAnEditOfItsFirstRecordInOnePass) {
                                             static_cast<std::int16_t>(a));
   ASSERT_EQ(b, a + 1);
   w.AddTangentPlaneRecord(static_cast<std::int16_t>(b), 1, 1, 0, 0);
-  const int c = w.LastUsed;
+  const int c = w.Inventory().LastUsed();
   ASSERT_EQ(w.Example(c).derivation, TPlot11Win::kCodeTangentPlane);
   w.Example(c).tree[TreeZ].reset();
 
@@ -51,7 +51,7 @@ TEST(DerivedRecords3D, ACodeWithoutARecomputationStaysButItsDependantsFollow) {
     w.Example(b).derivation = code;
     w.Example(b).tree[TreeZ] = ExprNode::MakeConstant(kSentinel);
     w.AddTangentPlaneRecord(static_cast<std::int16_t>(b), 0, 0, 0, 0);
-    const int c = w.LastUsed;
+    const int c = w.Inventory().LastUsed();
     ASSERT_EQ(w.Example(c).derivation, TPlot11Win::kCodeTangentPlane);
     w.Example(c).tree[TreeZ].reset();
 
@@ -80,7 +80,7 @@ TEST(DerivedRecords3D, ATangentPlaneGetsItsGridOnlyWhileADocumentIsRead) {
   Plot3DWin w(false);
   const int a = w.Add3(kind::Surface, {"", "", "xx+yy"}, {-1, 1}, {-1, 1});
   w.AddTangentPlaneRecord(static_cast<std::int16_t>(a), 0, 0, 0, 0);
-  const int c = w.LastUsed;
+  const int c = w.Inventory().LastUsed();
   ASSERT_EQ(w.Example(c).derivation, TPlot11Win::kCodeTangentPlane);
   ExmpRec& plane = w.Example(c);
   plane.points[0] = {kSentinel, kSentinel, kSentinel};

@@ -79,7 +79,7 @@ TEST_F(Document3D, TheViewAndTheRecordsComeBack) {
   EXPECT_EQ(v.BoxMin().z, box_.first.z);
   EXPECT_EQ(v.BoxMax().x, box_.second.x);
   // The grid is computed again: the vertex at x = y = -1 is (-1, -1, 1).
-  ASSERT_EQ(back.LastUsed, 0);
+  ASSERT_EQ(back.Inventory().LastUsed(), 0);
   const LdPoint3& p = back.Example(0).points[0];
   EXPECT_EQ(p.x, -1);
   EXPECT_EQ(p.y, -1);
@@ -97,7 +97,7 @@ TEST_F(Document3D, AGridTheBuffersCannotHoldRefusesTheDocument) {
     w.Add3(kind::Point3, {"1", "2", "3"}, {0, 1});
     w.FileName = bad;
     EXPECT_EQ(w.ReadDocument(), 11) << m;
-    EXPECT_EQ(w.LastUsed, 0) << m;
+    EXPECT_EQ(w.Inventory().LastUsed(), 0) << m;
     EXPECT_EQ(w.Example(0).kind, kind::Point3) << m;
   }
 }

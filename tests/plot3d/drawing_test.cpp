@@ -179,10 +179,10 @@ TEST(Primitives3D, APointRecordComesWithItsExtents) {
   EXPECT_EQ(r.boxLow.y, -2.25L);
   EXPECT_EQ(r.boxHigh.x, 1.75L);
   // A full inventory takes none.
-  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
-  const int before = w.LastUsed;
+  while (w.Inventory().HasRoom()) w.Add(kind::Point3, {"0", "0", "0"});
+  const int before = w.Inventory().LastUsed();
   EXPECT_EQ(w.AddPointRecord(0, 0, 0), -1);
-  EXPECT_EQ(w.LastUsed, before);
+  EXPECT_EQ(w.Inventory().LastUsed(), before);
   EXPECT_EQ(kvtest::Logged(), std::vector<std::string>{"no hay espacio"});
 }
 

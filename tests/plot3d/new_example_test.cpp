@@ -89,7 +89,7 @@ TEST(NewExamples3D, EachCommandGivesItsKindsDefaults) {
   };
   for (const Case& c : cases) {
     Plot3DWin w;
-    w.CurrentLine = 3;
+    w.Pens().SetLine(3);
     auto script = Script();
     // The record as its equation dialog finds it.
     ExmpRec r;
@@ -97,7 +97,7 @@ TEST(NewExamples3D, EachCommandGivesItsKindsDefaults) {
     for (std::size_t d = 1; d < c.dialogs.size(); ++d) script.Expect(c.dialogs[d]).Press(1);
     ASSERT_TRUE(w.Command(c.command)) << c.command;
     EXPECT_TRUE(script.Done()) << c.command;
-    ASSERT_EQ(w.LastUsed, 0) << c.command;
+    ASSERT_EQ(w.Inventory().LastUsed(), 0) << c.command;
     EXPECT_EQ(r.kind, c.kind);
     for (std::size_t t = 0; t < c.texts.size(); ++t) EXPECT_EQ(r.text[t], c.texts[t]) << c.command << " text " << t;
     EXPECT_EQ(r.domainLow.x, c.first.x) << c.command;
@@ -106,7 +106,7 @@ TEST(NewExamples3D, EachCommandGivesItsKindsDefaults) {
     EXPECT_EQ(r.domainHigh.y, c.second.y) << c.command;
     EXPECT_EQ(exmp::GridM(r), c.gridM) << c.command;
     EXPECT_EQ(exmp::GridN(r), c.gridN) << c.command;
-    EXPECT_EQ(w.CurrentLine, 4) << c.command;
+    EXPECT_EQ(w.Pens().Line(), 4) << c.command;
     EXPECT_EQ(w.Captions.size(), 1u) << c.command;
     EXPECT_TRUE(w.Modified) << c.command;
   }
@@ -115,7 +115,7 @@ TEST(NewExamples3D, EachCommandGivesItsKindsDefaults) {
 TEST(NewExamples3D, KindsWithASetupGetTheirBoxesColoursAndField) {
   auto made = [](int command, std::vector<const char*> dialogs) {
     auto w = std::make_unique<Plot3DWin>();
-    w->CurrentLine = 2;
+    w->Pens().SetLine(2);
     auto script = Script();
     for (const char* d : dialogs) script.Expect(d).Press(1);
     w->Command(command);
@@ -156,10 +156,10 @@ TEST(NewExamples3D, CancelLeavesTheInventoryAsItWas) {
     script.Expect(EquationTemplate(FindNewSurfaceKind(command)->kind)).Press(2);
     w.Command(command);
     EXPECT_TRUE(script.Done()) << command;
-    EXPECT_EQ(w.LastUsed, 0) << command;
+    EXPECT_EQ(w.Inventory().LastUsed(), 0) << command;
     EXPECT_EQ(w.Example(0).kind, kind::Point3) << command;
     EXPECT_EQ(w.Example(1).kind, 0) << command;
-    EXPECT_EQ(w.CurrentLine, 0) << command;
+    EXPECT_EQ(w.Pens().Line(), 0) << command;
     EXPECT_TRUE(w.Captions.empty()) << command;
   }
 }
@@ -177,23 +177,23 @@ TEST(NewExamples3D, OneEquationDialogAtATime) {
   w.Command(cm3::kNewCurve);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], platform::Utf8ToCp1252("se está editando"));
-  EXPECT_EQ(w.LastUsed, 0);
+  EXPECT_EQ(w.Inventory().LastUsed(), 0);
   EXPECT_EQ(w.Example(0).kind, kind::SpaceCurve);
 }
 
 TEST(NewExamples3D, AFullInventoryTakesNoNewExample) {
   Plot3DWin w;
-  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
-  const int last = w.LastUsed;
+  while (w.Inventory().HasRoom()) w.Add(kind::Point3, {"0", "0", "0"});
+  const int last = w.Inventory().LastUsed();
   for (int command : {cm3::kNewExplicit, cm3::kNewOde, cm3::kMeridian}) {
     auto script = Script();  // no dialog opens
     w.Command(command);
-    EXPECT_EQ(w.LastUsed, last) << command;
+    EXPECT_EQ(w.Inventory().LastUsed(), last) << command;
     EXPECT_EQ(Logged(), std::vector<std::string>{"no hay espacio"}) << command;
   }
   // The last free slot stays for the records the tools derive.
   Plot3DWin nearly;
-  while (nearly.LastUsed < nearly.LastSlot - 1) nearly.Add(kind::Point3, {"0", "0", "0"});
+  while (nearly.Inventory().LastUsed() < nearly.Inventory().LastSlot() - 1) nearly.Add(kind::Point3, {"0", "0", "0"});
   nearly.UpdateCommandStates();
   EXPECT_FALSE(nearly.IsMenuItemEnabled(cm3::kNewExplicit));
 }
@@ -215,7 +215,7 @@ TEST(NewExamples3D, ThePointCommandsTakeTheirCoordinates) {
     w.Command(c.command);
     EXPECT_TRUE(script.Done()) << c.command;
     EXPECT_EQ(title, c.title) << c.command;
-    ASSERT_EQ(w.LastUsed, 0);
+    ASSERT_EQ(w.Inventory().LastUsed(), 0);
     EXPECT_EQ(exmp::PointMode(w.Example(0)), c.mode);
     // The first point of a window is inside its box.
     EXPECT_TRUE(w.View3().IsInBox(w.Example(0).extra[0])) << c.command;
@@ -228,7 +228,7 @@ TEST(NewExamples3D, MeridianIsASpaceCurveOverHalfATurn) {
   script.Expect("MERID").ExpectText(211, "1.00").ExpectText(212, "0.00").Press(1);
   w.Command(cm3::kMeridian);
   EXPECT_TRUE(script.Done());
-  ASSERT_EQ(w.LastUsed, 0);
+  ASSERT_EQ(w.Inventory().LastUsed(), 0);
   const ExmpRec& r = w.Example(0);
   EXPECT_EQ(r.kind, kind::SpaceCurve);
   EXPECT_EQ(r.text[TextX], "(1.00)sin(t)cos(0.00)");
@@ -263,7 +263,7 @@ TEST(NewExamples3D, MeridianRefusesWhatItCannotMake) {
     auto script = Script();
     script.Expect("MERID").SetText(211, c.radius).SetText(212, c.longitude).Press(1);
     w.Command(cm3::kMeridian);
-    EXPECT_EQ(w.LastUsed, -1) << c.radius;
+    EXPECT_EQ(w.Inventory().LastUsed(), -1) << c.radius;
     const auto messages = Logged();
     ASSERT_EQ(messages.size(), 1u) << c.radius;
     EXPECT_EQ(messages[0], expected) << c.radius;

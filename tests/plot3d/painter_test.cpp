@@ -190,7 +190,7 @@ TEST(Painter3D, DrawAllPaintsThePatchesAndTheLinesOfTheRecords) {
 TEST(Painter3D, AWindowWithoutRecordsShowsThreeLabelledArrows) {
   Plot3DWin w;
   w.Axes().SetSolidArrows(true);
-  ASSERT_EQ(w.LastUsed, -1);
+  ASSERT_EQ(w.Inventory().LastUsed(), -1);
   const Recording rec = Record([&](platform::Dc& dc) { EXPECT_EQ(w.DrawAll(dc), 0); });
   // The view: centre (0, 2), half-widths 8 and 7.
   EXPECT_NEAR(static_cast<double>(w.View().Centre().x), 0.0, 1e-12);

@@ -73,7 +73,7 @@ TEST(Slicer, TangentAddsAPlaneAndRefusesOneLetterTwice) {
   TSliceDlg* d = Open(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->Press(TSliceDlg::kCmTangent));
-  ASSERT_EQ(w.LastUsed, s + 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), s + 1);
   EXPECT_EQ(w.Example(s + 1).kind, kind::Plane);
   EXPECT_EQ(w.Example(s + 1).derivation, TPlot11Win::kCodeTangentPlane);
   ASSERT_TRUE(d->UserSetCheck(TSliceDlg::kAnimatedRadio, 1));
@@ -81,7 +81,7 @@ TEST(Slicer, TangentAddsAPlaneAndRefusesOneLetterTwice) {
   ASSERT_TRUE(d->UserSelect(TSliceDlg::kSecondLetterCombo, {0}));
   ASSERT_TRUE(d->Press(TSliceDlg::kCmTangent));
   EXPECT_EQ(Logged(), std::vector<std::string>{"etiqueta duplicada"});
-  EXPECT_EQ(w.LastUsed, s + 1);
+  EXPECT_EQ(w.Inventory().LastUsed(), s + 1);
 }
 
 TEST(Slicer, ADomainWithoutStepsKeepsItsValues) {

@@ -66,7 +66,7 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->IsVisible());
   EXPECT_EQ(d->FileName, "surfrev.kv3");
-  ASSERT_EQ(d->LastUsed, 0);
+  ASSERT_EQ(d->Inventory().LastUsed(), 0);
   ExmpRec& r = d->Example(0);
   EXPECT_EQ(r.kind, kind::Revolution);
   EXPECT_EQ(exmp::ProfileKind(r), kind::Parametric);
@@ -96,7 +96,7 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   ASSERT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 0);
   EXPECT_EQ(w.Surfaces(), d);
   EXPECT_TRUE(d->IsVisible());
-  EXPECT_EQ(d->LastUsed, 0);
+  EXPECT_EQ(d->Inventory().LastUsed(), 0);
 }
 
 TEST_F(SurfaceHandover, ACurveThatDoesNotCompileAddsNothing) {
@@ -104,7 +104,7 @@ TEST_F(SurfaceHandover, ACurveThatDoesNotCompileAddsNothing) {
   const int curve = w.Add(kind::Parametric, {"cos(t", "sin(t)"}, 0, 6);
   EXPECT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 1);
   ASSERT_NE(w.Surfaces(), nullptr);
-  EXPECT_EQ(w.Surfaces()->LastUsed, -1);
+  EXPECT_EQ(w.Surfaces()->Inventory().LastUsed(), -1);
 }
 
 TEST_F(SurfaceHandover, WithoutADependentWindowThereIsNoRoom) {
@@ -127,8 +127,8 @@ TEST_F(SurfaceHandover, TheSolidOfKnownSectionIsItsFaces) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->FileName, "secciones.kv3");
   // The floor, the two sides and the top.
-  ASSERT_EQ(d->LastUsed, 3);
-  for (int i = 0; i <= d->LastUsed; ++i) {
+  ASSERT_EQ(d->Inventory().LastUsed(), 3);
+  for (int i = 0; i <= d->Inventory().LastUsed(); ++i) {
     const ExmpRec& r = d->Example(i);
     EXPECT_EQ(r.kind, kind::ParamSurface);
     EXPECT_EQ(exmp::GridM(r), 1);

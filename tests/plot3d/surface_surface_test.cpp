@@ -90,7 +90,7 @@ TEST(SurfaceIntersection, SphereAndPlaneZOneMeetOnACircle) {
   EXPECT_EQ(w.AddIntersectionRecord(static_cast<std::int16_t>(plane), static_cast<std::int16_t>(sphere),
                                     surface3::kCodeImplicitExplicit),
             i);
-  EXPECT_EQ(w.LastUsed, i);
+  EXPECT_EQ(w.Inventory().LastUsed(), i);
 }
 
 // The seeds a search of intersection record i finds: each must lie on both
@@ -170,13 +170,13 @@ TEST(SurfaceIntersection, TheChoiceRefusesOneSurfaceTwiceAndTwoImplicitOnes) {
     ASSERT_TRUE(w.Command(cm3::kSurfaceSurface));
   }
   EXPECT_EQ(Logged(), (std::vector<std::string>{"seleccione dos", "no entiendo"}));
-  EXPECT_EQ(w.LastUsed, 2);
+  EXPECT_EQ(w.Inventory().LastUsed(), 2);
   {
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
     script.Expect(TSurfSelDlg::kTemplate).Press(1);  // the first and the last: sphere and plane
     ASSERT_TRUE(w.Command(cm3::kSurfaceSurface));
   }
-  ASSERT_EQ(w.LastUsed, 3);
+  ASSERT_EQ(w.Inventory().LastUsed(), 3);
   EXPECT_EQ(w.Example(3).derivation, surface3::kCodeImplicitExplicit);
   EXPECT_EQ(w.Example(3).parentA, 0);
   EXPECT_EQ(w.Example(3).parentB, 2);
@@ -192,12 +192,12 @@ TEST(SurfaceIntersection, NothingIsAppendedToAFullInventoryOrDuringAnEdit) {
             -1);
   EXPECT_EQ(Logged(), std::vector<std::string>{platform::Utf8ToCp1252("se está editando")});
   w.SetEditingEquation(false);
-  while (w.LastUsed < w.LastSlot) w.Add(kind::Point3, {"0", "0", "0"});
-  const std::int16_t last = w.LastUsed;
+  while (w.Inventory().HasRoom()) w.Add(kind::Point3, {"0", "0", "0"});
+  const std::int16_t last = w.Inventory().LastUsed();
   EXPECT_EQ(w.AddIntersectionRecord(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
                                     surface3::kCodeExplicitPair),
             -1);
-  EXPECT_EQ(w.LastUsed, last);
+  EXPECT_EQ(w.Inventory().LastUsed(), last);
   EXPECT_EQ(Logged(), std::vector<std::string>{"no hay espacio"});
 }
 
@@ -213,7 +213,7 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
     ASSERT_TRUE(w.Command(cm3::kSurfaceSurface));
   };
   choose();
-  ASSERT_EQ(w.LastUsed, 2);
+  ASSERT_EQ(w.Inventory().LastUsed(), 2);
   auto* d = dynamic_cast<TIntSSDlg*>(w.Tool3Dialog(Tool3::IntersectionCurves));
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->IsVisible());
@@ -226,7 +226,7 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
   TLevelWin* tw = w.TraceWin();
   ASSERT_NE(tw, nullptr);
   EXPECT_TRUE(tw->TraceMode);
-  EXPECT_EQ(tw->LevelVariable, DefRec::SelectZ);
+  EXPECT_EQ(tw->Space().LevelVariable(), DefRec::SelectZ);
   EXPECT_TRUE(w.Example(2).defList.empty());
 
   // "buscar" until 'S': the branches found lie on the circle.
@@ -267,7 +267,7 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
 
   // The same pair again: its record, nothing added.
   choose();
-  EXPECT_EQ(w.LastUsed, 2);
+  EXPECT_EQ(w.Inventory().LastUsed(), 2);
   EXPECT_TRUE(d->IsVisible());
   EXPECT_EQ(d->RecordIndex(), 2);
 }

@@ -24,13 +24,13 @@ using kvtest::Plot3DWin;
 TEST(Window3D, IsAThreeDimensionalDocumentWindow) {
   Plot3DWin w;
   EXPECT_EQ(w.KindId, 961);
-  EXPECT_EQ(w.Dimension, 3);
+  EXPECT_EQ(w.Space().Dimension(), 3);
   EXPECT_EQ(w.SettingsFileName, "kv3.ini");
   EXPECT_EQ(w.FileData.defaultExtension, "kv3");
   EXPECT_EQ(w.Title(), "sinnombre1.kv3");
   EXPECT_TRUE(w.View3().Is(View3D::Flag::OcclusionEnabled));
   EXPECT_EQ(w.Mode, TPlotQWin::kFirstStartMode);
-  EXPECT_EQ(w.LastUsed, -1);
+  EXPECT_EQ(w.Inventory().LastUsed(), -1);
   EXPECT_TRUE(std::isfinite(w.View().HalfWidth().x));
   // The menu is the 3D one: its own items are there, greyed until the
   // window can run them.
@@ -79,7 +79,7 @@ TEST(Window3D, MenuRulesLookAtTheInventory) {
   // A full inventory takes no new example.
   Plot3DWin full(false);
   EXPECT_TRUE(Plot3CommandAllowed(full, cm3::kNewExplicit));
-  while (full.LastUsed < full.LastSlot - 1) full.Add(301, {});
+  while (full.Inventory().LastUsed() < full.Inventory().LastSlot() - 1) full.Add(301, {});
   EXPECT_FALSE(Plot3CommandAllowed(full, cm3::kNewPlane));
 }
 
@@ -132,7 +132,7 @@ TEST(DependentWindow3D, OpensOnceHidesOnCloseAndShowsAgain) {
   ASSERT_TRUE(d->Command(cm3::kCloseDependent));
   EXPECT_FALSE(d->IsVisible());
   EXPECT_FALSE(d->IsDestroyed());
-  EXPECT_EQ(d->LastUsed, -1);  // hiding empties its document
+  EXPECT_EQ(d->Inventory().LastUsed(), -1);  // hiding empties its document
   // The frame's own close hides it as well.
   ASSERT_TRUE(w.Command(cm3::kDependentWindow));
   EXPECT_EQ(w.DependentWindow(), d);
@@ -163,7 +163,7 @@ TEST(DependentWindow3D, LinkCodesGiveTheirParametersTheRanges) {
     d.SaveSettingsFlag = false;
     d.Create();
     ASSERT_TRUE(d.AddItem(307, 0, 1));
-    const int i = d.LastUsed;
+    const int i = d.Inventory().LastUsed();
     SurfaceLinks links;
     links.code1 = c.code1;
     links.code2 = c.code2;
@@ -203,7 +203,7 @@ TEST(DependentWindow3D, AddedSurfacesAreFamiliesOfTheirGrid) {
   // Grid counts the buffers cannot hold add nothing.
   EXPECT_EQ(d.AddParametricSurface("u", "t", "0", {0, 1}, {0, 1}, 100 + 65536 * 100), -1);
   EXPECT_EQ(d.AddParametricSurface("u", "t", "0", {0, 1}, {0, 1}, 0 + 65536 * 10), -1);
-  EXPECT_EQ(d.LastUsed, 0);
+  EXPECT_EQ(d.Inventory().LastUsed(), 0);
 }
 
 // A window whose 3D tool dialogs are stand-ins: the trace dialog a list of

@@ -197,7 +197,7 @@ class CommandSweep {
   // (a copy taken at each redraw) has none.
   static int InventoryCount(platform::Window& w) {
     auto* plot = dynamic_cast<TPlotWin*>(&w);
-    return plot == nullptr || !plot->OwnsInventory ? -1 : plot->ExampleCount();
+    return plot == nullptr || !plot->Inventory().OwnsRecords() ? -1 : plot->ExampleCount();
   }
 
   void CheckPaints(platform::Window& w, const std::string& what) {

@@ -24,8 +24,8 @@ class WithExamples : public Win {
     int k = 0;
     for (const auto& t : texts) s[k++] = t;
     EXPECT_TRUE(this->AddItem(kind, low, high, s[0], s[1], s[2], s[3], s[4]));
-    this->CompileExample(this->LastUsed);
-    return this->LastUsed;
+    this->CompileExample(this->Inventory().LastUsed());
+    return this->Inventory().LastUsed();
   }
 
   // Tree `slot` of example i at `letter` = v (X and T by default).

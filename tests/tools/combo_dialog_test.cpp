@@ -50,10 +50,8 @@ std::vector<std::int16_t> Listed(const TComboDlg& d) {
 // and every holder of an index is told through the map.
 std::vector<std::int16_t> DeleteExample(kvtest::PlotWin& w, int gone) {
   std::vector<std::int16_t> map;
-  for (int k = 0, to = 0; k <= w.LastUsed; ++k) map.push_back(static_cast<std::int16_t>(k == gone ? -1 : to++));
-  w.Examples.erase(w.Examples.begin() + gone);
-  w.Examples.emplace_back();
-  --w.LastUsed;
+  for (int k = 0, to = 0; k <= w.Inventory().LastUsed(); ++k) map.push_back(static_cast<std::int16_t>(k == gone ? -1 : to++));
+  w.Inventory().Remove(gone);
   return map;
 }
 

@@ -137,11 +137,11 @@ TEST(Combination, AParentThatIsTheRecordItselfOrLaterIsRefused) {
 TEST(Combination, AFullInventoryAddsNothing) {
   kvtest::ToolWin w;
   const auto f = w.Add(kind::Explicit, {"", "x"});
-  while (w.LastUsed < w.LastSlot) w.Add(kind::Explicit, {"", "1"});
-  const auto last = w.LastUsed;
+  while (w.Inventory().HasRoom()) w.Add(kind::Explicit, {"", "1"});
+  const auto last = w.Inventory().LastUsed();
   platform::MessageLog::Clear();
   EXPECT_EQ(TCombineDlg::AddCombination(w, TCombineDlg::kCodeSum, f, f), -1);
-  EXPECT_EQ(w.LastUsed, last);
+  EXPECT_EQ(w.Inventory().LastUsed(), last);
   EXPECT_EQ(Logged(), std::vector<std::string>{"no hay espacio"});
 }
 
@@ -160,7 +160,7 @@ TEST(CombinationDialog, FieldButtonsReadProjectionUntilTheKindsDiffer) {
   EXPECT_TRUE(d.IsControlEnabled(TCombineDlg::kCmQuotient));
   EXPECT_FALSE(d.IsControlEnabled(TCombineDlg::kCmCompose));
   ASSERT_TRUE(d.Press(TCombineDlg::kCmQuotient));
-  EXPECT_EQ(w.Example(w.LastUsed).derivation, TCombineDlg::kCodeProjection);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).derivation, TCombineDlg::kCodeProjection);
 
   ASSERT_TRUE(d.UserSelect(T2ComboDlg::kCombo2Id, {2}));  // the explicit curve
   EXPECT_EQ(d.GetText(TCombineDlg::kCmQuotient), "f / g");
@@ -188,7 +188,7 @@ TEST(Reflection, ExplicitCurveInTheYAxisMirrorsItsInterval) {
   kvtest::ToolWin w;
   const auto s = w.Add(kind::Explicit, {"", "x^2"}, 1, 2);
   w.ApplyTransform(kOne(s), TPlotAWin::kCodeReflectY, "", "", "");
-  ASSERT_EQ(w.LastUsed, s + 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), s + 1);
   const ExmpRec& r = w.Example(s + 1);
   EXPECT_EQ(r.kind, kind::Explicit);
   EXPECT_EQ(r.domainLow.x, -2);
@@ -201,7 +201,7 @@ TEST(Reflection, ExplicitCurveStaysExplicitInTheXAxisAndTurnsParametricInXEquals
   const auto s = w.Add(kind::Explicit, {"", "x^2"});
   w.ApplyTransform(kOne(s), TPlotAWin::kCodeReflectX, "", "", "");
   w.ApplyTransform(kOne(s), TPlotAWin::kCodeReflectDiagonal, "", "", "");
-  ASSERT_EQ(w.LastUsed, s + 2);
+  ASSERT_EQ(w.Inventory().LastUsed(), s + 2);
   EXPECT_EQ(w.Example(s + 1).kind, kind::Explicit);
   EXPECT_NEAR(static_cast<double>(At(w, s + 1, TreeY, 3)), -9, 1e-15);
   EXPECT_EQ(w.Example(s + 2).kind, kind::Parametric);
@@ -224,7 +224,7 @@ TEST(Reflection, LineCoefficients) {
     kvtest::ToolWin w;
     const auto s = w.Add(kind::Line, {"1", "2", "3"});
     w.ApplyTransform(kOne(s), c.code, c.a, c.b, c.c);
-    ASSERT_EQ(w.LastUsed, s + 1) << c.code;
+    ASSERT_EQ(w.Inventory().LastUsed(), s + 1) << c.code;
     EXPECT_NEAR(static_cast<double>(At(w, s + 1, 0, 0)), static_cast<double>(c.A), 1e-15) << c.code;
     EXPECT_NEAR(static_cast<double>(At(w, s + 1, 1, 0)), static_cast<double>(c.B), 1e-15) << c.code;
     EXPECT_NEAR(static_cast<double>(At(w, s + 1, 2, 0)), static_cast<double>(c.C), 1e-15) << c.code;
@@ -236,7 +236,7 @@ TEST(Rotation, LineAboutACentreOffTheOrigin) {
   const auto s = w.Add(kind::Line, {"1", "0", "0"});  // x = 0
   w.ApplyTransform(kOne(s), TPlotAWin::kCodeHalfTurn, "pi", "1", "0");
   const auto i = s + 1;
-  ASSERT_EQ(w.LastUsed, i);
+  ASSERT_EQ(w.Inventory().LastUsed(), i);
   // The half-turn about (1, 0) takes x = 0 to x = 2.
   const long double A = At(w, i, 0, 0), C = At(w, i, 2, 0);
   EXPECT_NEAR(static_cast<double>(C / A), 2, 1e-15);
@@ -270,7 +270,7 @@ TEST(Reflection, FieldsTurnTheirVectorsAndSlopes) {
     kvtest::ToolWin w;
     const auto s = w.Add(c.kind, c.texts);
     w.ApplyTransform(kOne(s), c.code, c.a, c.b, c.c);
-    ASSERT_EQ(w.LastUsed, s + 1) << c.code;
+    ASSERT_EQ(w.Inventory().LastUsed(), s + 1) << c.code;
     if (c.kind == kind::SlopeField) {
       EXPECT_NEAR(static_cast<double>(At(w, s + 1, TreeZ, c.x, c.y)), static_cast<double>(c.expect0), 1e-15) << c.code;
     } else {
@@ -284,7 +284,7 @@ TEST(Rotation, ImplicitCurveIsReadAtTheInverseAngle) {
   kvtest::ToolWin w;
   const auto s = w.Add(kind::Implicit, {"", "", "x^2+4y^2-4"});
   w.ApplyTransform(kOne(s), TPlotAWin::kCodeRotate, "pi/2", "0", "0");
-  ASSERT_EQ(w.LastUsed, s + 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), s + 1);
   // (2, 0) turned by pi/2 is (0, 2): on the copy; (2, 0) is not.
   EXPECT_NEAR(static_cast<double>(At(w, s + 1, TreeZ, 0, 2)), 0, 1e-15);
   EXPECT_GT(std::fabs(static_cast<double>(At(w, s + 1, TreeZ, 2, 0))), 1);
@@ -301,7 +301,7 @@ TEST(Rotation, HalfTurnOfAnExplicitCurveStaysExplicit) {
   ASSERT_TRUE(d.UserSetText(TTransformDlg::kEditB, "1"));
   ASSERT_TRUE(d.UserSetText(TTransformDlg::kEditC, "2"));
   ASSERT_TRUE(d.Press(TTransformDlg::kCmApply));
-  ASSERT_EQ(w.LastUsed, s + 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), s + 1);
   const ExmpRec& r = w.Example(s + 1);
   EXPECT_EQ(r.text[TextX], "pi");
   EXPECT_EQ(r.kind, kind::Explicit);
@@ -314,7 +314,7 @@ TEST(Rotation, ParametricCurveByAnAngleAboutACentre) {
   kvtest::ToolWin w;
   const auto s = w.Add(kind::Parametric, {"t", "0"});
   w.ApplyTransform(kOne(s), TPlotAWin::kCodeRotate, "pi/2", "1", "1");
-  ASSERT_EQ(w.LastUsed, s + 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), s + 1);
   // (3, 0) about (1, 1) by pi/2: (1, 1) + R(2, -1) = (2, 3).
   EXPECT_NEAR(static_cast<double>(At(w, s + 1, TreeX, 3)), 2, 1e-15);
   EXPECT_NEAR(static_cast<double>(At(w, s + 1, TreeY, 3)), 3, 1e-15);
@@ -325,7 +325,7 @@ TEST(Reflection, ParameterTextsThatDoNotCompileKeepNothing) {
   const auto s = w.Add(kind::Explicit, {"", "x"});
   platform::MessageLog::Clear();
   w.ApplyTransform(kOne(s), TPlotAWin::kCodeReflectLine, "1+", "1", "0");
-  EXPECT_EQ(w.LastUsed, s);
+  EXPECT_EQ(w.Inventory().LastUsed(), s);
   EXPECT_EQ(Logged(), std::vector<std::string>{"no entiendo"});
 }
 
@@ -334,14 +334,14 @@ TEST(ReflectDialog, AGroupGetsItsCopiesThenOneMirrorLineAndEraseTakesThemBack) {
   const auto a = w.Add(kind::Explicit, {"", "x"});
   const auto b = w.Add(kind::Explicit, {"", "x^2"});
   const auto c = w.Add(kind::Parametric, {"t", "t^3"});
-  for (auto i : {a, b, c}) w.ItemFlags[static_cast<std::size_t>(i)] = 1;
+  for (auto i : {a, b, c}) w.Inventory().Mark(i) = 1;
   TReflDlg d(w, "REFLECT", nullptr, {201, 202, 203, 204, 205, 208, 209, 210, 211, 212, -1});
   ASSERT_TRUE(d.Create());
   ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {1}));  // b
   EXPECT_FALSE(d.IsControlEnabled(TTransformDlg::kCmErase));
   ASSERT_TRUE(d.UserSetCheck(TReflDlg::kShowLine, 1));
   ASSERT_TRUE(d.Press(TTransformDlg::kCmApply));
-  ASSERT_EQ(w.LastUsed, c + 4);
+  ASSERT_EQ(w.Inventory().LastUsed(), c + 4);
   EXPECT_EQ(w.Example(c + 1).parentA, b);  // the chosen one first
   EXPECT_EQ(w.Example(c + 2).parentA, a);
   EXPECT_EQ(w.Example(c + 3).parentA, c);
@@ -354,10 +354,10 @@ TEST(ReflectDialog, AGroupGetsItsCopiesThenOneMirrorLineAndEraseTakesThemBack) {
 
   EXPECT_TRUE(d.IsControlEnabled(TTransformDlg::kCmErase));
   ASSERT_TRUE(d.Press(TTransformDlg::kCmErase));
-  ASSERT_EQ(w.LastUsed, c + 3);
-  EXPECT_EQ(w.Example(w.LastUsed).derivation, TPlotAWin::kCodeReflectX);
+  ASSERT_EQ(w.Inventory().LastUsed(), c + 3);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).derivation, TPlotAWin::kCodeReflectX);
   ASSERT_TRUE(d.Press(TTransformDlg::kCmErase));
-  EXPECT_EQ(w.LastUsed, c + 2);
+  EXPECT_EQ(w.Inventory().LastUsed(), c + 2);
   d.DestroyWindow();
 }
 
@@ -382,7 +382,7 @@ TEST(Translation, EachKindMovesByAB) {
     kvtest::ToolWin w;
     const auto s = w.Add(c.kind, c.texts);
     w.ApplyTransform(kOne(s), TPlotAWin::kCodeTranslate, "1", "2", "3");
-    ASSERT_EQ(w.LastUsed, s + 1) << c.kind;
+    ASSERT_EQ(w.Inventory().LastUsed(), s + 1) << c.kind;
     EXPECT_EQ(w.Example(s + 1).derivation, TPlotAWin::kCodeTranslate);
     EXPECT_NEAR(static_cast<double>(At(w, s + 1, c.slot, c.at, c.y)), static_cast<double>(c.expected), 1e-15) << c.kind;
   }
@@ -394,10 +394,10 @@ TEST(Translation, AKindItCannotMoveIsRefusedNotCopied) {
   const auto field = w.Add(kind::Trajectory, {"1", "0"});
   platform::MessageLog::Clear();
   w.ApplyTransform({polar, field, -1}, TPlotAWin::kCodeTranslate, "1", "2", "3");
-  EXPECT_EQ(w.LastUsed, field);
+  EXPECT_EQ(w.Inventory().LastUsed(), field);
   EXPECT_EQ(Logged(), std::vector<std::string>{"no se puede transformar esa curva"});
   EXPECT_EQ(w.AddTransformedCopy(field, "1", "2", "3"), TPlotAWin::kCannotTransform);
-  EXPECT_EQ(w.LastUsed, field);
+  EXPECT_EQ(w.Inventory().LastUsed(), field);
 }
 
 TEST(Translation, AmountsThatUseXOrYOrDoNotCompileAddNothing) {
@@ -406,7 +406,7 @@ TEST(Translation, AmountsThatUseXOrYOrDoNotCompileAddNothing) {
   EXPECT_EQ(w.AddTransformedCopy(s, "y", "1", "0"), 1);
   EXPECT_EQ(w.AddTransformedCopy(s, "1", "x", "0"), 1);
   EXPECT_NE(w.AddTransformedCopy(s, "1", "(", "0"), 0);
-  EXPECT_EQ(w.LastUsed, s);
+  EXPECT_EQ(w.Inventory().LastUsed(), s);
 }
 
 TEST(TranslateDialog, ItsCaptionAndTheHiddenThirdFieldIn2D) {
@@ -427,9 +427,9 @@ TEST(Evolute, OfACircleIsItsCentreAndOfAParabolaAtOne) {
   const auto circle = w.Add(kind::Parametric, {"cos(t)", "sin(t)"});
   const auto parabola = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_EQ(w.AddEvoluteRecord(circle), 0);
-  const auto e1 = w.LastUsed;
+  const auto e1 = w.Inventory().LastUsed();
   ASSERT_EQ(w.AddEvoluteRecord(parabola), 0);
-  const auto e2 = w.LastUsed;
+  const auto e2 = w.Inventory().LastUsed();
   for (long double t : {0.0L, 0.7L, 2.0L}) {
     EXPECT_NEAR(static_cast<double>(At(w, e1, TreeX, t)), 0, 1e-15);
     EXPECT_NEAR(static_cast<double>(At(w, e1, TreeY, t)), 0, 1e-15);
@@ -444,7 +444,7 @@ TEST(Roulette, RecordCarriesTheSourceAndTheRollingSettings) {
   kvtest::ToolWin w;
   const auto s = w.Add(kind::Explicit, {"", "x^2"});
   ASSERT_EQ(w.AddRouletteRecord(s, true, 0, 1, 4, 2, 3), 0);
-  const ExmpRec& r = w.Example(w.LastUsed);
+  const ExmpRec& r = w.Example(w.Inventory().LastUsed());
   EXPECT_EQ(r.kind, kind::Cycloid);
   EXPECT_EQ(r.derivation, TPlotAWin::kCodeRoulette);
   EXPECT_EQ(r.domainLow.x, 0);
@@ -454,9 +454,9 @@ TEST(Roulette, RecordCarriesTheSourceAndTheRollingSettings) {
   EXPECT_EQ(r.extra[1].x, 0.5L);
   EXPECT_EQ(r.extra[1].y, 1.5L);
   // The base curve in t: (t, t^2) with its derivatives (1, 2t).
-  EXPECT_NEAR(static_cast<double>(At(w, w.LastUsed, TreeX, 3)), 3, 1e-15);
-  EXPECT_NEAR(static_cast<double>(At(w, w.LastUsed, TreeY, 3)), 9, 1e-15);
-  EXPECT_NEAR(static_cast<double>(At(w, w.LastUsed, TreeDy, 3)), 6, 1e-15);
+  EXPECT_NEAR(static_cast<double>(At(w, w.Inventory().LastUsed(), TreeX, 3)), 3, 1e-15);
+  EXPECT_NEAR(static_cast<double>(At(w, w.Inventory().LastUsed(), TreeY, 3)), 9, 1e-15);
+  EXPECT_NEAR(static_cast<double>(At(w, w.Inventory().LastUsed(), TreeDy, 3)), 6, 1e-15);
 }
 
 TEST(RouletteDialog, RefusesBoundsOutOfOrderAndARadiusThatIsNotPositive) {
@@ -489,12 +489,12 @@ TEST(RouletteDialog, RefusesBoundsOutOfOrderAndARadiusThatIsNotPositive) {
       EXPECT_EQ(code, 6);
     }
   }
-  const auto before = w.LastUsed;
+  const auto before = w.Inventory().LastUsed();
   d.SetText(TRoulDlg::kEditMax, "1");
   d.SetText(TRoulDlg::kEditRadius, "0");
   platform::MessageLog::Clear();
   ASSERT_TRUE(d.Press(TRoulDlg::kCmDraw));
-  EXPECT_EQ(w.LastUsed, before);
+  EXPECT_EQ(w.Inventory().LastUsed(), before);
   EXPECT_EQ(Logged(), std::vector<std::string>{"datos inconsistentes"});
   d.DestroyWindow();
 }

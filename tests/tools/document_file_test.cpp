@@ -83,8 +83,8 @@ class DocumentFile : public testing::Test {
     const int list = win.Add(215, {"", "", "", "1,2,3"});
     ExmpRec& drawList = win.Example(list);  // as its equation dialog leaves it
     drawList.listCount = static_cast<std::uint16_t>(ScanNumberList(drawList.text[TextFourth], drawList.values));
-    win.Names[1] = "circulo";
-    win.ItemFlags[2] = 1;
+    win.Inventory().Name(1) = "circulo";
+    win.Inventory().Mark(2) = 1;
     win.Example(0).pen.a = 3;
     win.userFunctions.push_back({"X^2+1", "F", 1});
     TextRec note;
@@ -99,8 +99,9 @@ class DocumentFile : public testing::Test {
     TextRec live = note;
     live.text = "X";
     live.memoIndex = TPlotWin::kEvalStoreBase;
-    win.EvalTextStore[0].strings = {"A", "2*A", "0", "valor"};
-    win.LastStoreIndex = 0;
+    TextDlgRec entries;
+    entries.strings = {"A", "2*A", "0", "valor"};
+    win.EvalTexts().Put(0, entries);
     win.EvaluatedTexts.push_back(live);
     platform::EmfRecorder recorder;
     PictureRec picture;
@@ -117,7 +118,7 @@ class DocumentFile : public testing::Test {
     shade.right = 1;
     shade.colour = 5;
     win.Shades.push_back(shade);
-    win.FreehandPaths = {FreehandPtRec::Pen(0x00ff8040u, 3, 2), FreehandPtRec::Point({0.5L, 0.25L}, false),
+    win.FreehandPaths() = {FreehandPtRec::Pen(0x00ff8040u, 3, 2), FreehandPtRec::Point({0.5L, 0.25L}, false),
                          FreehandPtRec::Point({-1.5L, 2.0L}, true)};
     win.SetVariable(1, 2.5L);  // A
     win.upperBounds[1] = {10, 0};
@@ -143,25 +144,25 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   for (int i = 0; i < first.ExampleCount(); ++i) {
     EXPECT_EQ(second.Example(i).kind, first.Example(i).kind);
     EXPECT_EQ(second.Example(i).text, first.Example(i).text);
-    EXPECT_EQ(second.Names[static_cast<std::size_t>(i)], first.Names[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(second.ItemFlags[static_cast<std::size_t>(i)], first.ItemFlags[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(second.Inventory().Name(i), first.Inventory().Name(i));
+    EXPECT_EQ(second.Inventory().Mark(i), first.Inventory().Mark(i));
   }
   EXPECT_EQ(second.Example(0).pen.a, 3);
   EXPECT_EQ(second.Example(2).defList.size(), 1u);
   EXPECT_EQ(second.Example(3).pointList.size(), 1u);
   EXPECT_EQ(second.Example(4).listCount, 3);
-  EXPECT_EQ(second.LastSlot, first.ExampleCount() - 1 + 10);
+  EXPECT_EQ(second.Inventory().LastSlot(), first.ExampleCount() - 1 + 10);
   EXPECT_EQ(second.userFunctions.size(), 1u);
   EXPECT_EQ(second.Notes, first.Notes);
   EXPECT_EQ(second.Captions.size(), 1u);
   EXPECT_EQ(second.EvaluatedTexts.size(), 1u);
-  EXPECT_EQ(second.EvalTextStore[0].strings[1], "2*A");
+  EXPECT_EQ(second.EvalTexts().Entry(0).strings[1], "2*A");
   EXPECT_EQ(second.Pictures, first.Pictures);
   ASSERT_EQ(second.Shades.size(), 1u);
   EXPECT_EQ(second.Shades[0].second, ShadeRec::Below);
   EXPECT_EQ(second.Shades[0].right, 1);
   EXPECT_EQ(second.Shades[0].colour, 5);
-  EXPECT_EQ(second.FreehandPaths, first.FreehandPaths);
+  EXPECT_EQ(second.FreehandPaths(), first.FreehandPaths());
   EXPECT_EQ(second.vars[1].re, 2.5L);
   EXPECT_EQ(second.upperBounds[1].re, 10);
   EXPECT_EQ(second.Axes().Name(0), "tiempo");
@@ -175,7 +176,7 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
 TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   DocWin first;
   ASSERT_TRUE(first.Create());
-  IntegrationSettings& set = first.Integration;
+  IntegrationSettings& set = first.Tools().Integration();
   set.riemannInterval = {-2, 3};
   set.riemannCount = 250;
   set.lineInterval = {1, 4};
@@ -192,7 +193,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   DocWin second;
   ASSERT_TRUE(second.Create());
   ASSERT_EQ(Open(second, "herramientas.kv2"), 0);
-  const IntegrationSettings& got = second.Integration;
+  const IntegrationSettings& got = second.Tools().Integration();
   const auto same = [](LdPoint2 a, LdPoint2 b) { return a.x == b.x && a.y == b.y; };
   EXPECT_TRUE(same(got.riemannInterval, set.riemannInterval));
   EXPECT_EQ(got.riemannCount, 250);
@@ -245,7 +246,7 @@ TEST_F(DocumentFile, AnEmptyDocumentStoresLastIndexMinusOneAndReadsWithTenFreeRe
   other.Add(201);
   ASSERT_EQ(Open(other, "vacio.kv2"), 0);
   EXPECT_EQ(other.ExampleCount(), 0);
-  EXPECT_EQ(other.LastSlot, 9);
+  EXPECT_EQ(other.Inventory().LastSlot(), 9);
 }
 
 TEST_F(DocumentFile, AFullInventorySavesAndOpensAgain) {
@@ -259,14 +260,14 @@ TEST_F(DocumentFile, AFullInventorySavesAndOpensAgain) {
     r.SetText(TextX, "1");
     r.SetText(TextY, std::to_string(i));
   }
-  full.LastUsed = static_cast<std::int16_t>(last);
+  full.Inventory().SetLastUsed(static_cast<std::int16_t>(last));
   Save(full, "lleno.kv2");
 
   DocWin win;
   ASSERT_TRUE(win.Create());
   ASSERT_EQ(Open(win, "lleno.kv2"), 0);
   EXPECT_EQ(win.ExampleCount(), last + 1);
-  EXPECT_EQ(win.LastSlot, last) << "no room beyond the inventory's own limit";
+  EXPECT_EQ(win.Inventory().LastSlot(), last) << "no room beyond the inventory's own limit";
   EXPECT_EQ(win.Example(last).text[TextY], std::to_string(last));
 }
 
@@ -275,7 +276,7 @@ TEST_F(DocumentFile, MarksAndRevolutionGridsSurviveRepeatedSaves) {
   ASSERT_TRUE(win.Create());
   const int marked = win.Add(201);
   win.Example(marked).pen.a = 3;
-  win.ItemFlags[0] = 1;
+  win.Inventory().Mark(0) = 1;
   const int solid = win.Add(307, {"t", "t^2"});
   win.Example(solid).aux[1] = 2;                  // an axis below 11
   win.Example(solid).divisions[0] = 2 * (7 - 1);  // seven as the dialog shows it
@@ -291,7 +292,7 @@ TEST_F(DocumentFile, MarksAndRevolutionGridsSurviveRepeatedSaves) {
   ASSERT_TRUE(back.Create());
   ASSERT_EQ(Open(back, "a.kv3"), 0);
   EXPECT_EQ(back.Example(0).pen.a, 3);
-  EXPECT_EQ(back.ItemFlags[0], 1);
+  EXPECT_EQ(back.Inventory().Mark(0), 1);
   EXPECT_EQ(back.Example(1).divisions[0], 12);
   EXPECT_TRUE(SameBytes(WithoutPlacement(Save(back, "c.kv3")), WithoutPlacement(once)));
 }
@@ -403,7 +404,7 @@ TEST_F(DocumentFile, OlderVersionsAreConvertedBlockByBlock) {
        }},
       {21, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings()[50], 0); }},
       {22, nullptr, [](Bytes& b) { PutWord(b, 50, 2); }, [](DocWin& w) { EXPECT_EQ(w.CarriedSettings()[50], 2); }},
-      {23, nullptr, nullptr, [](DocWin& w) { EXPECT_TRUE(w.FreehandPaths.empty()); }},
+      {23, nullptr, nullptr, [](DocWin& w) { EXPECT_TRUE(w.FreehandPaths().empty()); }},
       {24, nullptr,
        [](Bytes& b) {
          PutWord(b, 53, 1);
@@ -488,12 +489,12 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   EXPECT_EQ(win.CarriedSettings()[44], 891);
   EXPECT_EQ(win.Labels().PiChar(), 112);
   EXPECT_EQ(win.Grid().PolarSectors(), 8);
-  EXPECT_EQ(win.NewExampleOption, 50);
+  EXPECT_EQ(win.Pens().ExampleOption(), 50);
   EXPECT_EQ(win.CarriedSettings()[52], 1);
   EXPECT_EQ(win.CarriedNumbers()[42], 100);
   EXPECT_EQ(win.CarriedNumbers()[43], 10);
-  EXPECT_EQ(win.Integration.lineInterval.y, 4);
-  EXPECT_EQ(win.Integration.lineCount, 1000);
+  EXPECT_EQ(win.Tools().Integration().lineInterval.y, 4);
+  EXPECT_EQ(win.Tools().Integration().lineCount, 1000);
   EXPECT_EQ(win.DartCount, TPlot0Win::kDefaultDartCount);
   EXPECT_EQ(win.IvpSteps(), TPlot11Win::kDefaultIvpSteps);
   EXPECT_EQ(win.Steps().ZoomFactor(), 1.01L);

@@ -153,7 +153,7 @@ TEST(FreehandPenWidth, TheCommandAsksTheWidthOfNewPaths) {
     SCOPED_TRACE(c.typed != nullptr ? c.typed : "cancel");
     DocWin win;
     ASSERT_TRUE(win.Create());
-    win.ThinPenWidth = c.typed != nullptr && std::string(c.typed) == "0" ? 2 : 1;
+    win.Pens().SetFreehandWidth(c.typed != nullptr && std::string(c.typed) == "0" ? 2 : 1);
     win.Modified = false;
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
     if (c.typed != nullptr)
@@ -161,8 +161,8 @@ TEST(FreehandPenWidth, TheCommandAsksTheWidthOfNewPaths) {
     else
       script.Expect("ONEINPUT").Press(2);
     ASSERT_TRUE(win.Command(kCmPenWidth));
-    EXPECT_EQ(win.ThinPenWidth, c.width);
-    EXPECT_EQ(win.DefaultPenWidth, 1);  // new examples keep their own pen
+    EXPECT_EQ(win.Pens().FreehandWidth(), c.width);
+    EXPECT_EQ(win.Pens().ExampleWidth(), 1);  // new examples keep their own pen
     EXPECT_EQ(win.Modified, c.modified);
   }
 }

@@ -39,8 +39,8 @@ TEST(ZeroDialog, ShowsTheZerosOneAfterTheOther) {
   EXPECT_NEAR(static_cast<double>(w.GetVariable(3)), 1, 1e-12);
 
   ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
-  ASSERT_EQ(w.LastUsed, i + 1);
-  EXPECT_EQ(w.Example(w.LastUsed).kind, kind::Point);
+  ASSERT_EQ(w.Inventory().LastUsed(), i + 1);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).kind, kind::Point);
   d.DestroyWindow();
 }
 

@@ -40,7 +40,7 @@ class DocWin : public WithExamples<TPlot111Win> {
     SetDeleteOnClose(false);
     SaveSettingsFlag = false;
     ReadSettingsFlag = false;
-    Dimension = dimension;
+    Space().SetDimension(dimension);
     KindId = dimension == 3 ? 961 : 841;
     platform::SetTestMode(true);
     platform::MessageLog::Clear();

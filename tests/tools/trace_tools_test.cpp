@@ -59,11 +59,11 @@ TEST(TaylorRecord, ApproximatesTheCurveAroundThePoint) {
     kvtest::ToolWin w;
     const auto f = w.Add(kind::Explicit, {"", c.f});
     w.AddTaylorRecord(f, c.degree, c.a);
-    ASSERT_EQ(w.LastUsed, f + 1) << c.f;
-    const ExmpRec& r = w.Example(w.LastUsed);
+    ASSERT_EQ(w.Inventory().LastUsed(), f + 1) << c.f;
+    const ExmpRec& r = w.Example(w.Inventory().LastUsed());
     EXPECT_EQ(r.derivation, TPlot11Win::kCodeTaylor);
     EXPECT_EQ(r.parentA, f);
-    EXPECT_NEAR(static_cast<double>(ValueAt(w, w.LastUsed, TreeY, c.x)), static_cast<double>(c.expected), 1e-12)
+    EXPECT_NEAR(static_cast<double>(ValueAt(w, w.Inventory().LastUsed(), TreeY, c.x)), static_cast<double>(c.expected), 1e-12)
         << c.f << " degree " << c.degree;
   }
 }
@@ -73,7 +73,7 @@ TEST(TaylorRecord, FollowsAParameterInItsPoint) {
   const auto f = w.Add(kind::Explicit, {"", "x^2"});
   w.SetVariable(1, 1);  // A
   w.AddTaylorRecord(f, 1, "A");
-  const auto i = w.LastUsed;
+  const auto i = w.Inventory().LastUsed();
   EXPECT_NEAR(static_cast<double>(ValueAt(w, i, TreeY, 0)), -1, 1e-12);  // 1 + 2(x - 1)
   w.SetVariable(1, 2);
   EXPECT_NEAR(static_cast<double>(ValueAt(w, i, TreeY, 0)), -4, 1e-12);  // 4 + 4(x - 2)
@@ -84,12 +84,12 @@ TEST(TaylorRecord, RefusesWhatItCannotApproximate) {
   const auto f = w.Add(kind::Explicit, {"", "x^2"});
   w.Example(f).derivation = 101;  // made by a reflection
   w.AddTaylorRecord(f, 2, "0");
-  EXPECT_EQ(w.LastUsed, f);
+  EXPECT_EQ(w.Inventory().LastUsed(), f);
   EXPECT_EQ(Logged(), std::vector<std::string>{"no puedo aproximar esto"});
 
   w.Example(f).derivation = 0;
   w.AddTaylorRecord(f, 2, "1+");  // a point that does not compile
-  EXPECT_EQ(w.LastUsed, f);
+  EXPECT_EQ(w.Inventory().LastUsed(), f);
   EXPECT_EQ(Logged(), std::vector<std::string>{"no entiendo"});
 }
 
@@ -97,8 +97,8 @@ TEST(TangentLineRecord, ParametricCurveGetsItsTangentLine) {
   kvtest::ToolWin w;
   const auto c = w.Add(kind::Parametric, {"cos(t)", "sin(t)"}, 0, 2 * kPi);
   w.AddTaylorRecord(c, 5, "pi/2");
-  ASSERT_EQ(w.LastUsed, c + 1);
-  const auto i = w.LastUsed;
+  ASSERT_EQ(w.Inventory().LastUsed(), c + 1);
+  const auto i = w.Inventory().LastUsed();
   const ExmpRec& r = w.Example(i);
   EXPECT_EQ(r.kind, kind::Parametric);
   EXPECT_EQ(r.derivation, TPlot11Win::kCodeTangentLine);
@@ -116,7 +116,7 @@ TEST(MarkedPointRecord, FollowsItsCurve) {
   const auto f = w.Add(kind::Explicit, {"", "A*x^2"});
   w.SetVariable(1, 1);
   w.AddMarkedPointRecord(f, "3");
-  const auto i = w.LastUsed;
+  const auto i = w.Inventory().LastUsed();
   ASSERT_EQ(i, f + 1);
   EXPECT_EQ(w.Example(i).kind, kind::Point);
   LdPoint3 p{};
@@ -224,12 +224,12 @@ TEST(TraceDialog, AddsATaylorPolynomialAndAMarkedPoint) {
   ASSERT_TRUE(d.UserSelect(TTraceDlg::kDegreeCombo, {2}));
   ASSERT_TRUE(d.UserSetText(TTraceDlg::kValueEdit, "1"));
   ASSERT_TRUE(d.Press(TTraceDlg::kCmTaylor));
-  ASSERT_EQ(w.LastUsed, f + 1);
-  EXPECT_EQ(w.Example(w.LastUsed).misc1, 2);
+  ASSERT_EQ(w.Inventory().LastUsed(), f + 1);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).misc1, 2);
   ASSERT_TRUE(d.UserSetText(TTraceDlg::kValueEdit, "2"));
   ASSERT_TRUE(d.Press(TTraceDlg::kCmMarkPoint));
-  ASSERT_EQ(w.LastUsed, f + 2);
-  EXPECT_EQ(w.Example(w.LastUsed).derivation, TPlot11Win::kCodeMarkedPoint);
+  ASSERT_EQ(w.Inventory().LastUsed(), f + 2);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).derivation, TPlot11Win::kCodeMarkedPoint);
   // The new records are listed and the dialog stays on its curve.
   EXPECT_EQ(d.ChosenRecord(), f);
   d.DestroyWindow();
@@ -244,9 +244,9 @@ TEST(TraceDialog, UndefinedPointAddsNoMarkAndFullInventoryGraysTheButtons) {
   ASSERT_TRUE(d.Press(platform::Dialog::kIdOk));
   EXPECT_NE(platform::Cp1252ToUtf8(d.GetText(TTraceDlg::kPointText)).find("indefinido"), std::string::npos);
   ASSERT_TRUE(d.Press(TTraceDlg::kCmMarkPoint));
-  EXPECT_EQ(w.LastUsed, f);
+  EXPECT_EQ(w.Inventory().LastUsed(), f);
 
-  while (w.LastUsed < w.LastSlot) w.Add(kind::Explicit, {"", "x"});
+  while (w.Inventory().HasRoom()) w.Add(kind::Explicit, {"", "x"});
   d.RefillCombo();
   EXPECT_FALSE(d.IsControlEnabled(TTraceDlg::kCmTaylor));
   EXPECT_FALSE(d.IsControlEnabled(TTraceDlg::kCmMarkPoint));
@@ -265,8 +265,8 @@ TEST(TrajectoryRecords, AVanishingFieldKeepsTheDefaultSpan) {
     const auto i = AddTrajectory(w, "0", "0", {1, 1});
     const DefRec start = w.Example(i).defList.front();
     w.AddTrajVectorRecord(i, start, 1, 3, 0, c.code);
-    ASSERT_EQ(w.LastUsed, i + 1);
-    const ExmpRec& r = w.Example(w.LastUsed);
+    ASSERT_EQ(w.Inventory().LastUsed(), i + 1);
+    const ExmpRec& r = w.Example(w.Inventory().LastUsed());
     EXPECT_EQ(r.domainLow.x, c.low) << c.code;
     EXPECT_EQ(r.domainHigh.x, c.high) << c.code;
   }
@@ -277,16 +277,16 @@ TEST(TrajectoryRecords, PointAndVectorAtTheTimeReached) {
   const auto i = AddTrajectory(w, "1", "2", {1, 0});
   const DefRec start = w.Example(i).defList.front();
   w.AddTrajPointRecord(i, start, 2);
-  ASSERT_EQ(w.LastUsed, i + 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), i + 1);
   LdPoint3 p{};
-  ASSERT_TRUE(w.EvalPointOfExample(w.LastUsed, p));
+  ASSERT_TRUE(w.EvalPointOfExample(w.Inventory().LastUsed(), p));
   EXPECT_NEAR(static_cast<double>(p.x), 3, 1e-9);
   EXPECT_NEAR(static_cast<double>(p.y), 4, 1e-9);
 
   // A vector of length 1 along F = (1, 2) from that point.
   const long double speed = std::sqrt(5.0L);
   w.AddTrajVectorRecord(i, start, 2, 1, speed, TPlot11Win::kCodeTrajVector);
-  const auto v = w.LastUsed;
+  const auto v = w.Inventory().LastUsed();
   EXPECT_NEAR(static_cast<double>(w.Example(v).domainHigh.x), static_cast<double>(1 / speed), 1e-15);
   EXPECT_NEAR(static_cast<double>(ValueAt(w, v, TreeX, 1, VarTable::SlotT)), 4, 1e-9);
   EXPECT_NEAR(static_cast<double>(ValueAt(w, v, TreeY, 1, VarTable::SlotT)), 6, 1e-9);
@@ -320,14 +320,14 @@ TEST(TrajectoryTraceDialog, FollowsTheTimeAndAddsItsRecords) {
   EXPECT_EQ(d.Readout().F.x, 1);
   ASSERT_TRUE(d.UserSetCheck(TTraceTrajDlg::kLengths, 0));
   ASSERT_TRUE(d.Press(TTraceTrajDlg::kCmVector));
-  ASSERT_EQ(w.LastUsed, i + 1);
-  EXPECT_EQ(w.Example(w.LastUsed).domainHigh.x, 1) << "one unit of time";
+  ASSERT_EQ(w.Inventory().LastUsed(), i + 1);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).domainHigh.x, 1) << "one unit of time";
 
   ASSERT_TRUE(d.UserSetCheck(TTraceTrajDlg::kLengths, 1));
   ASSERT_TRUE(d.UserSetText(TTraceTrajDlg::kLengthEdit, "0"));
   ASSERT_TRUE(d.Press(TTraceTrajDlg::kCmLine));
   EXPECT_EQ(Logged(), std::vector<std::string>{"fuera de límites"});
-  EXPECT_EQ(w.LastUsed, i + 1);
+  EXPECT_EQ(w.Inventory().LastUsed(), i + 1);
   d.DestroyWindow();
 }
 
@@ -347,11 +347,11 @@ TEST(TrajectoryTraceDialog, WithoutStartPointsAsksForOne) {
 
 TEST(TangentPlaneRecord, CylindricalSurfacePlaneTouchesTheSurface) {
   kvtest::ToolWin w;
-  w.Dimension = 3;
+  w.Space().SetDimension(3);
   const auto s = w.Add(kind::CylSurface, {"", "", "r"});
   w.AddTangentPlaneRecord(s, 1, kPi / 2, 0, 0);
-  ASSERT_EQ(w.LastUsed, s + 1);
-  const auto i = w.LastUsed;
+  ASSERT_EQ(w.Inventory().LastUsed(), s + 1);
+  const auto i = w.Inventory().LastUsed();
   EXPECT_EQ(w.Example(i).derivation, TPlot11Win::kCodeTangentPlane);
   // The plane's point at (T, U).
   auto at = [&](long double t, long double u, int first) {
@@ -400,7 +400,7 @@ TEST(PointList, ScansTheNumbersOfItsText) {
     kvtest::ToolWin w;
     const auto f = w.Add(kind::Explicit, {"", "x^2"});
     ASSERT_TRUE(TPtListDlg::AddPointListRecord(w, f, c.text, 2));
-    const ExmpRec& r = w.Example(w.LastUsed);
+    const ExmpRec& r = w.Example(w.Inventory().LastUsed());
     ASSERT_EQ(r.listCount, c.values.size()) << c.text;
     for (std::size_t k = 0; k < c.values.size(); ++k) EXPECT_EQ(r.values[k], c.values[k]) << c.text;
   }
@@ -410,7 +410,7 @@ TEST(PointList, KeepsAtMostItsBufferOfValues) {
   kvtest::ToolWin w;
   const auto f = w.Add(kind::Explicit, {"", "x"});
   ASSERT_TRUE(TPtListDlg::AddPointListRecord(w, f, "0", 2));
-  const auto i = w.LastUsed;
+  const auto i = w.Inventory().LastUsed();
   std::string many;
   for (int k = 0; k < 200; ++k) many += "1 ";
   w.Example(i).text[TextFourth] = many;  // longer than any text field holds
@@ -430,11 +430,11 @@ TEST(PointListDialog, ChecksTheSizeAndClosesItsColourWindow) {
   ASSERT_TRUE(d.UserSetText(TPtListDlg::kSizeEdit, "101"));
   ASSERT_TRUE(d.Press(TPtListDlg::kCmDraw));
   EXPECT_EQ(Logged(), std::vector<std::string>{"fuera de límites"});
-  EXPECT_EQ(w.LastUsed, f);
+  EXPECT_EQ(w.Inventory().LastUsed(), f);
   ASSERT_TRUE(d.UserSetText(TPtListDlg::kSizeEdit, "0"));
   ASSERT_TRUE(d.Press(TPtListDlg::kCmDraw));
-  ASSERT_EQ(w.LastUsed, f + 1);
-  EXPECT_EQ(w.Example(w.LastUsed).kind, kind::PointList);
+  ASSERT_EQ(w.Inventory().LastUsed(), f + 1);
+  EXPECT_EQ(w.Example(w.Inventory().LastUsed()).kind, kind::PointList);
 
   ASSERT_TRUE(d.Press(TPtListDlg::kCmColor));
   EXPECT_TRUE(w.ColorWindowOpen());
@@ -449,7 +449,7 @@ TEST(ManyPointsDialog, PastedNumbersBecomePointsInPairs) {
   ASSERT_TRUE(d.Create());
   platform::Clipboard::SetText("1 2 3 4");
   ASSERT_TRUE(d.Press(TManyPtDlg::kCmDraw));
-  ASSERT_EQ(w.LastUsed, 1);
+  ASSERT_EQ(w.Inventory().LastUsed(), 1);
   for (int i = 0; i < 2; ++i) {
     LdPoint3 p{};
     ASSERT_TRUE(w.EvalPointOfExample(i, p));
@@ -459,7 +459,7 @@ TEST(ManyPointsDialog, PastedNumbersBecomePointsInPairs) {
   ASSERT_TRUE(d.UserSetText(TManyPtDlg::kSizeEdit, "0"));
   ASSERT_TRUE(d.Press(TManyPtDlg::kCmDraw));
   EXPECT_EQ(Logged(), std::vector<std::string>{"fuera de límites"});
-  EXPECT_EQ(w.LastUsed, 1);
+  EXPECT_EQ(w.Inventory().LastUsed(), 1);
   d.DestroyWindow();
 }
 
@@ -473,7 +473,7 @@ TEST(ManyPointsDialog, FormulasOverAnIndexRange) {
   ASSERT_TRUE(d.UserSetText(TManyPtDlg::kFromEdit, "2"));
   ASSERT_TRUE(d.UserSetText(TManyPtDlg::kToEdit, "2"));
   ASSERT_TRUE(d.Press(TManyPtDlg::kCmDraw));
-  ASSERT_EQ(w.LastUsed, 0) << "from = to draws one point";
+  ASSERT_EQ(w.Inventory().LastUsed(), 0) << "from = to draws one point";
   LdPoint3 p{};
   ASSERT_TRUE(w.EvalPointOfExample(0, p));
   EXPECT_EQ(p.y, 4);
@@ -491,7 +491,7 @@ TEST(ManyPointsDialog, NamesTheCoordinateSystemsOfTheWindowsDimension) {
   };
   for (const Case& c : {Case{2, "(x,y)", "(r,t)"}, Case{3, "Cartesiana", "cil\xEDndrica"}}) {
     kvtest::ToolWin w;
-    w.Dimension = c.dimension;
+    w.Space().SetDimension(c.dimension);
     TManyPtDlg d(w, nullptr);
     ASSERT_TRUE(d.Create());
     EXPECT_EQ(d.GetText(TManyPtDlg::kCartesian), c.first) << c.dimension;
