@@ -15,5 +15,9 @@
 // is derived when its derivation code is above 0; a parent index outside
 // 0..last counts as none, and so does the second word of a segment's
 // end point (it names no example). `recompute` may change the records.
+// Whether record i's first parent stands before it, as the inventory keeps
+// parents; a damaged document can name the record itself or one after it.
+inline bool ParentStandsBefore(const ExmpRec& r, std::int16_t i) { return r.parentA >= 0 && r.parentA < i; }
+
 void WalkDependents(const std::vector<ExmpRec>& records, std::int16_t last, std::int16_t changed,
                     const std::function<void(std::int16_t)>& recompute);

@@ -307,7 +307,7 @@ void TFnListDlg::CmGraph() {
 void TFnListDlg::CmEquation() {
   for (std::int16_t i : SelectedExamples()) {
     if (!IsCaptionKind(win_.Example(i).kind)) continue;
-    for (TextRec& c : win_.Captions)
+    for (TextRec& c : win_.Captions())
       if (c.number == static_cast<std::uint16_t>(i)) c.visible = c.visible != 0 ? 0 : 1;
   }
   win_.Modified = true;

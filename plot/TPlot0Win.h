@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "math/EvalChain.h"
-#include "plot/ShadeRec.h"
+#include "plot/DartSettings.h"
+#include "plot/PlotOptions.h"
+#include "plot/RegionShading.h"
 #include "plot/TPlotWin.h"
 
 class TFuncDlg;
@@ -41,7 +43,7 @@ class TPlot0Win : public TPlotWin {
   // freehand paths.
   std::uint16_t DrawOverlays(platform::Dc& dc) override;
 
-  bool HasShadings() const { return !Shades.empty(); }
+  bool HasShadings() const { return !regions_.Shades().empty(); }
 
   // ---- mouse modes (TPlot0WinMouse.cpp)
   virtual void EvLButtonDown(platform::Point p);
@@ -49,12 +51,16 @@ class TPlot0Win : public TPlotWin {
   virtual void EvLButtonDoubleClick(platform::Point p);
 
   // ---- state of the options layer
-  bool SurfaceColourFlag = false;
-  std::uint16_t DrawingMode = 891;
-  bool InfiniteSlopeStop = false;
-  long double PlanarityTolerance = 0.1L;  // Planarity x 0.001
-  std::int16_t StroboPointSize = 3;
-  std::int16_t PrintedThickness = 0;
+  const PlotOptions& Options() const { return options_; }
+  PlotOptions& Options() { return options_; }
+  const RegionShading& Regions() const { return regions_; }
+  RegionShading& Regions() { return regions_; }
+  const DartSettings& Darts() const { return darts_; }
+  DartSettings& Darts() { return darts_; }
+  // The equation captions in inventory order, as documents store them.
+  const TextList& Captions() const { return captions_; }
+  TextList& Captions() { return captions_; }
+
   // ---- equation captions (TPlot0WinCaptions.cpp)
   static constexpr int kCaptionFontSlot = 2;
   static constexpr int kCaptionMargin = 3;  // pixels from the plot area's corner
@@ -64,7 +70,7 @@ class TPlot0Win : public TPlotWin {
   virtual void AddEquationCaption(std::int16_t i);
   // Every caption back in its stacked place relative to the view centre.
   void HomeEquationCaptions();
-  void ClearEquationCaptions() { Captions.clear(); }
+  void ClearEquationCaptions() { captions_.clear(); }
   // The captions follow their examples through the map; those of examples
   // that go are dropped. The list stays in inventory order.
   void RenumberCaptions(const ItemMap& map);
@@ -79,8 +85,6 @@ class TPlot0Win : public TPlotWin {
   void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) override;
   // A point example's point, else the view centre.
   LdPoint2 AnchorPoint(std::int16_t item) override;
-
-  TextList Captions;
 
   // ---- notes of a plot window (TPlot0WinCaptions.cpp): evaluated texts show
   // their values, notes and pictures anchor to point examples.
@@ -105,7 +109,7 @@ class TPlot0Win : public TPlotWin {
 
   // ---- region shading (TPlot0WinShade.cpp)
   // One shading: dots of its pattern, or filled polygons with
-  // FillInequalities; in a PicTeX export its \vshade text.
+  // fill on; in a PicTeX export its \vshade text.
   void PaintShade(platform::Dc& dc, const ShadeRec& s);
   // The intersection of every shading as filled polygons; 0, or 6 when it
   // is empty.
@@ -116,14 +120,11 @@ class TPlot0Win : public TPlotWin {
   // keeps the list.
   bool WriteShadeList();
   bool ReadShadeList(std::int32_t version);
-  ShadeList Shades;  // newest first
   // The parameters the shadings' interval ends follow.
   std::vector<int> FollowedLetters() const override;
-  bool FillInequalities = false;
-  std::int16_t ShadeDotSpacing = 3;
 
   // ---- dart throwing (TPlot0WinDarts.cpp)
-  // Throws DartCount darts into the view and averages those inside every
+  // Throws Darts().Count() darts into the view and averages those inside every
   // region (kind 204 with a relation word), or example k's alone (k >= 0).
   // True when not stopped and at least one dart hit.
   bool ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k, bool show);
@@ -133,13 +134,7 @@ class TPlot0Win : public TPlotWin {
   // DartHits at many points of the plane (z = 0) at once: hits[j] for point j.
   void DartHitsAt(const std::vector<long double>& xs, const std::vector<long double>& ys, std::int16_t k,
                   std::vector<std::uint8_t>& hits);
-  static constexpr std::int32_t kDefaultDartCount = 10000;
-  std::int32_t DartCount = kDefaultDartCount;
-  // How the regions of implicit inequalities show: 0 or below their
-  // intersection dotted, 2 each region dotted apart, 1 and 3 none.
-  std::int32_t RegionDisplayMode = 0;
-  LdPoint3 DartBoxLow{};
-  LdPoint3 DartBoxHigh{};
+  static constexpr std::int32_t kDefaultDartCount = DartSettings::kDefaultCount;
 
   // ---- the vector exports: the whole picture (frame, examples, overlays)
   // goes through the writer's twins.
@@ -174,6 +169,10 @@ class TPlot0Win : public TPlotWin {
   void SetDrawingMode(int id);
 
  private:
+  PlotOptions options_;
+  RegionShading regions_;
+  DartSettings darts_;
+  TextList captions_;
   EvalChain dartChain_;  // the scratch of DartHitsAt
   void ExportPicture(ExportWriter::Format format);
   // The one-line dialog with string ids for title and prompt; false on cancel.

@@ -17,11 +17,11 @@ void TPlot0Win::AddEquationCaption(std::int16_t i) {
   c.x2 = view.xmax;
   c.y1 = view.ymin;
   c.y2 = view.ymax;
-  if (Captions.empty()) {
+  if (Captions().empty()) {
     c.x1 = view.xmin + kCaptionMargin * upp.x;
     c.y2 = view.ymax - kCaptionMargin * upp.y;
   } else {
-    TextRec last = Captions.back();
+    TextRec last = Captions().back();
     NoteToWorld(last);
     c.x1 = last.x1;
     c.y2 = last.y2 - h * upp.y;
@@ -38,13 +38,13 @@ void TPlot0Win::AddEquationCaption(std::int16_t i) {
   c.colour = GetColor(e.colour1);
   c.anchor = kAnchorFrame;
   NoteToAnchor(c);
-  Captions.push_back(std::move(c));
+  Captions().push_back(std::move(c));
 }
 
 void TPlot0Win::UpdateEquationCaption(std::int16_t i) {
   if (!IsValidIndex(i)) return;
-  const auto it = std::find_if(Captions.begin(), Captions.end(), [&](const TextRec& c) { return c.number >= i; });
-  if (it != Captions.end()) it->text = Example(i).text[0].substr(0, TextRec::kMaxText);
+  const auto it = std::find_if(Captions().begin(), Captions().end(), [&](const TextRec& c) { return c.number >= i; });
+  if (it != Captions().end()) it->text = Example(i).text[0].substr(0, TextRec::kMaxText);
 }
 
 void TPlot0Win::HomeEquationCaptions() {
@@ -52,8 +52,8 @@ void TPlot0Win::HomeEquationCaptions() {
   const LdPoint2 upp = View().UnitsPerPixel();
   const LdPoint2 centre = View().Centre();
   const long double h = PixelToWorldY(0) - PixelToWorldY(Painting().LineHeight());
-  for (std::size_t i = 0; i < Captions.size(); ++i) {
-    TextRec& c = Captions[i];
+  for (std::size_t i = 0; i < Captions().size(); ++i) {
+    TextRec& c = Captions()[i];
     c.anchor = kAnchorFrame;
     c.x1 = kCaptionMargin * upp.x + view.xmin - centre.x;
     c.y2 = view.ymax - kCaptionMargin * upp.y - static_cast<long double>(i) * h - centre.y;
@@ -63,7 +63,7 @@ void TPlot0Win::HomeEquationCaptions() {
 }
 
 void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
-  if (Captions.empty()) return;
+  if (Captions().empty()) return;
   const platform::ColorRef background = GetColor(ColorSlot[0]);
   const platform::LogFont oldFont = dc.SelectFont(Fonts[kCaptionFontSlot].font);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(background));
@@ -71,7 +71,7 @@ void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
   dc.SetBkMode(platform::BkMode::Opaque);
   dc.SetBkColor(background);
   dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
-  for (TextRec& c : Captions) {
+  for (TextRec& c : Captions()) {
     if (!c.visible || !IsValidIndex(c.number) || !Example(c.number).visible) continue;
     dc.SetTextColor(GetColor(ValidColorIndex(static_cast<std::int16_t>(Example(c.number).colour1))));
     NoteToWorld(c);
@@ -100,7 +100,7 @@ void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
 bool TPlot0Win::DragCaptionAt(platform::Point p) {
   platform::Point grab;
   platform::Size box;
-  TextRec* c = FindNoteAt(p, grab, box, Captions);
+  TextRec* c = FindNoteAt(p, grab, box, Captions());
   if (c == nullptr) return false;
   const platform::Point topLeft = DragNote(p, grab, box, 0);
   c->x1 = PixelToWorldX(topLeft.x);
@@ -124,7 +124,7 @@ void TPlot0Win::DragObjectAt(platform::Point p) {
 void TPlot0Win::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) {
   TPlotWin::RescaleNotes(newHalf, oldHalf);
   RescaleList(EvaluatedTexts, newHalf, oldHalf);
-  RescaleList(Captions, newHalf, oldHalf);
+  RescaleList(Captions(), newHalf, oldHalf);
 }
 
 LdPoint2 TPlot0Win::AnchorPoint(std::int16_t item) {
@@ -182,19 +182,19 @@ void TPlot0Win::FillAnchorList(platform::Dialog& dialog, int listId, std::int16_
 // ------------------------------------------------------------ renumbering
 
 void TPlot0Win::RenumberCaptions(const ItemMap& map) {
-  std::erase_if(Captions, [&](const TextRec& c) { return itemmap::Through(map, c.number) < 0; });
-  for (TextRec& c : Captions) c.number = static_cast<std::uint16_t>(itemmap::Through(map, c.number));
-  std::stable_sort(Captions.begin(), Captions.end(),
+  std::erase_if(Captions(), [&](const TextRec& c) { return itemmap::Through(map, c.number) < 0; });
+  for (TextRec& c : Captions()) c.number = static_cast<std::uint16_t>(itemmap::Through(map, c.number));
+  std::stable_sort(Captions().begin(), Captions().end(),
                    [](const TextRec& a, const TextRec& b) { return a.number < b.number; });
 }
 
 void TPlot0Win::RemapItemReferences(const ItemMap& map) {
   RenumberCaptions(map);
   // A shading goes with either of its curves.
-  std::erase_if(Shades, [&](const ShadeRec& s) {
+  std::erase_if(Regions().Shades(), [&](const ShadeRec& s) {
     return itemmap::Through(map, s.first) < 0 || (s.IsBetween() && itemmap::Through(map, s.second) < 0);
   });
-  for (ShadeRec& s : Shades) {
+  for (ShadeRec& s : Regions().Shades()) {
     s.first = static_cast<std::uint16_t>(itemmap::Through(map, s.first));
     if (s.IsBetween()) s.second = static_cast<std::uint16_t>(itemmap::Through(map, s.second));
   }

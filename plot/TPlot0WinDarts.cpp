@@ -71,10 +71,9 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
 
   SaveVariables();
-  const LdRect v = View().Limits();
-  DartBoxLow = {v.xmin, v.ymin, 0.0L};
-  DartBoxHigh = {v.xmax, v.ymax, 1.0L};
-  const LdPoint3 size{DartBoxHigh.x - DartBoxLow.x, DartBoxHigh.y - DartBoxLow.y, DartBoxHigh.z - DartBoxLow.z};
+  Darts().SetBoxFromView(View().Limits());
+  const LdPoint3 low = Darts().BoxLow();
+  const LdPoint3 size = Darts().BoxSize();
   const std::string title = Title();
   ShowAnimationPrompt(kDartPrompt);
   SetFocus();
@@ -83,9 +82,9 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
   LdPoint3 sum{};
   std::int64_t hits = 0;
   bool stopped = false;
-  for (std::int32_t n = 0; n < DartCount && !stopped; ++n) {
+  for (std::int32_t n = 0; n < Darts().Count() && !stopped; ++n) {
     LdPoint3 p{};
-    RandomPointInBox(DartBoxLow, size, p);
+    RandomPointInBox(low, size, p);
     if (DartHits(p, k)) {
       sum = {sum.x + p.x, sum.y + p.y, sum.z + p.z};
       ++hits;

@@ -41,7 +41,6 @@ constexpr int kIntegerLimit = 20;
 constexpr int kLongLimit = 50;
 constexpr long double kLeastTolerance = 1e-16L;
 constexpr long double kLeastInterval = 1e-13L;
-constexpr long double kPlanarityUnit = 0.001L;
 constexpr char kParserHelp[] = "PARSER";
 constexpr char kComplexParserHelp[] = "CPARSER";
 constexpr int kLinkedLetters = 23;  // A..W
@@ -133,7 +132,7 @@ void TPlot0Win::CmPlanarity() {
   std::int32_t n = Tools().Planarity();
   if (!AskInteger(kStrPositiveInteger, kStrPlanarity, 1, kMsgNotUnderstood, n)) return;
   Tools().SetPlanarity(n);
-  PlanarityTolerance = static_cast<long double>(n) * kPlanarityUnit;
+  Options().SetPlanarity(n);
   Layers().SetBaseValid(false);
   Invalidate(true);
 }
@@ -151,9 +150,9 @@ void TPlot0Win::CmLineOfSight() {
 }
 
 void TPlot0Win::CmPrintedThickness() {
-  std::int32_t n = PrintedThickness;
+  std::int32_t n = Options().PrintedThickness();
   if (AskInteger(kStrInput, kStrExtraThick, 0, kMsgPositive, n))
-    PrintedThickness = static_cast<std::int16_t>(std::min<std::int32_t>(n, INT16_MAX));
+    Options().SetPrintedThickness(n);
 }
 
 void TPlot0Win::CmInventorySize() {
@@ -208,7 +207,7 @@ void TPlot0Win::CmAbruptAngles() {
 }
 
 void TPlot0Win::CmInfiniteSlopes() {
-  InfiniteSlopeStop = !InfiniteSlopeStop;
+  Options().SetInfiniteSlopeStop(!Options().InfiniteSlopeStop());
   Toggled();
 }
 
@@ -220,7 +219,7 @@ void TPlot0Win::CmBlackGraph() {
 }
 
 void TPlot0Win::CmFillInequalities() {
-  FillInequalities = !FillInequalities;
+  Regions().SetFill(!Regions().Fill());
   Toggled();
   Modified = true;
   if (HasShadings()) {
@@ -230,11 +229,11 @@ void TPlot0Win::CmFillInequalities() {
 }
 
 void TPlot0Win::SetDrawingMode(int id) {
-  if (id == DrawingMode) return;
-  DrawingMode = static_cast<std::uint16_t>(id);
+  if (id == Options().DrawingMode()) return;
+  Options().SetDrawingMode(id);
   Toggled();
   Modified = true;
-  if (FillInequalities && HasShadings()) {
+  if (Regions().Fill() && HasShadings()) {
     Layers().SetBaseValid(false);
     Invalidate(true);
   }
@@ -242,16 +241,16 @@ void TPlot0Win::SetDrawingMode(int id) {
 
 void TPlot0Win::CmMouseMode(int id) { SetMode(static_cast<std::uint16_t>(id)); }
 
-void TPlot0Win::CanHomeEquations(platform::CommandEnabler& ce) { ce.Enable(!Captions.empty()); }
+void TPlot0Win::CanHomeEquations(platform::CommandEnabler& ce) { ce.Enable(!Captions().empty()); }
 
 void TPlot0Win::UpdateMenuChecks(bool redraw) {
   for (int id = kModeFirst; id <= kModeLast; ++id) CheckMenuItem(id, id == Mode);
   CheckMenuItem(kCmStroboscope, Trace().Stroboscope());
   CheckMenuItem(kCmAbruptAngles, Trace().AbruptAngleStop());
-  CheckMenuItem(kCmInfiniteSlopes, InfiniteSlopeStop);
+  CheckMenuItem(kCmInfiniteSlopes, Options().InfiniteSlopeStop());
   CheckMenuItem(kCmBlackGraph, SingleColor);
-  CheckMenuItem(kCmFillInequalities, FillInequalities);
-  for (int id = kCmDrawOpaque; id <= kCmDrawXor; ++id) CheckMenuItem(id, id == DrawingMode);
+  CheckMenuItem(kCmFillInequalities, Regions().Fill());
+  for (int id = kCmDrawOpaque; id <= kCmDrawXor; ++id) CheckMenuItem(id, id == Options().DrawingMode());
   CheckMenuItem(kCmSimultaneous, Animation().LinkedCount() >= 2);
   TPlotWin::UpdateMenuChecks(redraw);
 }

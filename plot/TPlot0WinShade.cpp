@@ -132,7 +132,7 @@ class ShadePainter {
   }
 
   void FillDots(platform::Dc& dc, const Region& r, int px, int py, platform::ColorRef colour, bool ordered) {
-    int k = std::max<int>(1, w_.ShadeDotSpacing);
+    int k = w_.Regions().DotSpacing();
     int dot = 0;  // half the side of a printed dot
     if (w_.Printing) {
       const int size = w_.Painting().ScaledOutput() ? 3 : w_.PenWidth + 1;
@@ -362,7 +362,7 @@ void TPlot0Win::PaintShade(platform::Dc& dc, const ShadeRec& s) {
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
-  if (FillInequalities)
+  if (Regions().Fill())
     painter.FillPolygons(dc, region, colour, false);
   else
     painter.FillDots(dc, region, kPhaseX[s.Pattern()], kPhaseY[s.Pattern()], colour, false);
@@ -374,8 +374,8 @@ void TPlot0Win::PaintShade(platform::Dc& dc, const ShadeRec& s) {
 std::uint16_t TPlot0Win::PaintShadeBetween(platform::Dc& dc) {
   ShadePainter painter(*this);
   Region region;
-  if (!painter.Intersection(Shades, region)) return kEmpty;
-  const std::int16_t colourIndex = ValidColorIndex(static_cast<std::int16_t>(Shades.back().colour));
+  if (!painter.Intersection(Regions().Shades(), region)) return kEmpty;
+  const std::int16_t colourIndex = ValidColorIndex(static_cast<std::int16_t>(Regions().Shades().back().colour));
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   SaveVariables();
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
@@ -390,8 +390,8 @@ std::uint16_t TPlot0Win::PaintShadeBetween(platform::Dc& dc) {
 std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
   ShadePainter painter(*this);
   Region region;
-  if (!painter.Intersection(Shades, region)) return kEmpty;
-  const ShadeRec& last = Shades.back();
+  if (!painter.Intersection(Regions().Shades(), region)) return kEmpty;
+  const ShadeRec& last = Regions().Shades().back();
   SaveVariables();
   Twins().ShadeBetween(static_cast<int>(last.colour), [&] {
     const LdRect& v = painter.View();
@@ -399,16 +399,16 @@ std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
     auto cross = [&](const std::function<bool(long double, long double&)>& h) {
       painter.Crossings(h, region.left, region.right, kIntersectionCrossings, breaks);
     };
-    for (std::size_t k = 0; k < Shades.size(); ++k) {
-      const std::vector<std::uint16_t> mine = CurvesOf(Shades[k]);
+    for (std::size_t k = 0; k < Regions().Shades().size(); ++k) {
+      const std::vector<std::uint16_t> mine = CurvesOf(Regions().Shades()[k]);
       for (std::uint16_t c : mine) {
         cross(painter.MinusConstant(c, v.ymax));
         cross(painter.MinusConstant(c, v.ymin));
       }
       if (mine.size() == 2) cross(painter.MinusCurve(mine[1], mine[0]));
-      for (std::size_t later = k + 1; later < Shades.size(); ++later)
+      for (std::size_t later = k + 1; later < Regions().Shades().size(); ++later)
         for (std::uint16_t c : mine)
-          for (std::uint16_t d : CurvesOf(Shades[later])) cross(painter.MinusCurve(c, d));
+          for (std::uint16_t d : CurvesOf(Regions().Shades()[later])) cross(painter.MinusCurve(c, d));
     }
     return painter.ShadeRows(region, breaks);
   });
@@ -423,7 +423,7 @@ std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
 
 bool TPlot0Win::WriteShadeList() {
   if (!File || !File->IsWriting()) return false;
-  WriteShadePiece(File->Writer(), Shades);
+  WriteShadePiece(File->Writer(), Regions().Shades());
   return true;
 }
 
@@ -431,13 +431,13 @@ bool TPlot0Win::ReadShadeList(std::int32_t version) {
   if (!File || File->IsWriting()) return false;
   ShadeList list;
   if (!ReadShadePiece(File->Reader(), list, version, ExampleCount())) return false;
-  Shades = std::move(list);
+  Regions().Shades() = std::move(list);
   return true;
 }
 
 std::vector<int> TPlot0Win::FollowedLetters() const {
   std::vector<int> letters;
-  for (const ShadeRec& s : Shades) {
+  for (const ShadeRec& s : Regions().Shades()) {
     if (s.limited == 0) continue;
     for (int p : {s.LeftParam(), s.RightParam()})
       if (p >= 1 && p <= ShadeRec::MaxParam) letters.push_back(p);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Dc.h"
+#include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot/TFamDlg.h"
@@ -110,7 +111,7 @@ bool TPlot1Win::FreezeParameterCopy(std::int16_t i, std::int16_t letter) {
 void TPlot1Win::ReplaceInDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   ExmpRec& r = Example(i);
-  if (r.derivation != kFrozenCopy || !IsValidIndex(r.parentA) || r.parentA >= i) return;
+  if (r.derivation != kFrozenCopy || !ParentStandsBefore(r, i)) return;
   const ExmpRec& parent = Example(r.parentA);
   for (int k = 0; k < ExmpTreeCount; ++k) {
     const auto slot = static_cast<std::size_t>(k);

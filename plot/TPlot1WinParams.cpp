@@ -103,9 +103,9 @@ void TPlot1Win::CmShowEquations() { ToggleCaptions(); }
 void TPlot1Win::CmClearDrawing() { ClearFreehandAndRedraw(); }
 
 void TPlot1Win::ToggleCaptions() {
-  if (!Captions.empty()) {
-    const std::uint8_t shown = Captions.front().visible == 0 ? 1 : 0;
-    for (TextRec& caption : Captions) caption.visible = shown;
+  if (!Captions().empty()) {
+    const std::uint8_t shown = Captions().front().visible == 0 ? 1 : 0;
+    for (TextRec& caption : Captions()) caption.visible = shown;
   }
   Layers().SetCompositeValid(false);
   platform::Window::Invalidate(false);

@@ -31,7 +31,6 @@ constexpr char kJacobianText[] = "data";
 // The readouts line numbers up in columns: the fixed-pitch font slot.
 constexpr int kReadoutFontSlot = 6;
 constexpr std::uint16_t kMsgNoRoom = 4;
-constexpr std::uint16_t kModeCoordinates = 125;
 constexpr std::uint16_t kModeFirstStart = 121;
 constexpr std::uint16_t kModeLastStart = 126;
 constexpr int kSlotFirstFamily = 4;

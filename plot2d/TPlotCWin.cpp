@@ -103,7 +103,7 @@ void TPlotCWin::ClearDocument() {
 
 void TPlotCWin::AfterLoad() {
   TPlotBWin::AfterLoad();
-  RegionDisplayMode = CarriedSettings()[plotdoc::WordCentroidMode];
+  Regions().SetDisplayMode(CarriedSettings()[plotdoc::WordCentroidMode]);
   if (Mode == curve::kPolynomialEditMode && editedPolynomial_ < 0) Mode = kMouseCoordinates;
 }
 

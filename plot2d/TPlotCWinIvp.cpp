@@ -45,7 +45,7 @@ void TPlotCWin::OpenIvpDialog(int which) {
       if (TIvpDlg* other = IvpDialog(k); IsShown(other)) other->HideDialog();
   TDlg* d = OpenToolSlot(kSlots[which], {});
   if (auto* ivp = dynamic_cast<TIvpDlg*>(d)) {
-    ivp->Hidden = false;
+    ivp->MarkShown();
     ivp->RefillCombo();
   }
   SetMode(kModeTrajectories);

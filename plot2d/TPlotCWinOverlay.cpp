@@ -133,17 +133,17 @@ void TPlotCWin::DrawRevolutionArc(platform::Dc& dc) {
 void TPlotCWin::DrawToolMarkers(platform::Dc& dc) {
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kMarkerColourSlot], 1), 0));
   if (TComboDlg::IsOpen(zeroDialog_.get()) && zeroDialog_->ZeroValid())
-    DrawToolMarker(dc, {zeroDialog_->Search().x, 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
+    DrawToolMarker(dc, {zeroDialog_->Search().X(), 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
   if (TComboDlg::IsOpen(extremesDialog_.get()) && extremesDialog_->Found())
-    DrawToolMarker(dc, {extremesDialog_->Search().x, extremesDialog_->Search().y}, kExtremeMarker.shape,
+    DrawToolMarker(dc, {extremesDialog_->Search().X(), extremesDialog_->Search().Y()}, kExtremeMarker.shape,
                    kExtremeMarker.size, kExtremeMarker.exportSize);
   TraceMarks trace;
   const bool traceOpen = overlay_.trace && overlay_.trace(trace);
   if (traceOpen && trace.showPoint)
     DrawToolMarker(dc, trace.point, kTraceMarker.shape, kTraceMarker.size, kTraceMarker.exportSize);
-  if (TComboDlg::IsOpen(intersectionDialog_.get()) && intersectionDialog_->Search().resultCode == 1)
-    DrawToolMarker(dc, {intersectionDialog_->Search().x, intersectionDialog_->Search().y}, kIntersectionMarker.shape,
-                   kIntersectionMarker.size, kIntersectionMarker.exportSize);
+  if (TComboDlg::IsOpen(intersectionDialog_.get()) && intersectionDialog_->Search().ResultCode() == 1)
+    DrawToolMarker(dc, {intersectionDialog_->Search().X(), intersectionDialog_->Search().Y()},
+                   kIntersectionMarker.shape, kIntersectionMarker.size, kIntersectionMarker.exportSize);
   LdPoint2 start{};
   if (overlay_.ivpSystem && overlay_.ivpSystem(start))
     DrawToolMarker(dc, start, kIvpMarker.shape, kIvpMarker.size, kIvpMarker.exportSize);

@@ -31,9 +31,9 @@ platform::Rop2 FillRop(std::uint16_t mode) {
 }  // namespace
 
 void TPlotCWin::DrawShades(platform::Dc& dc) {
-  if (Shades.empty()) return;
+  if (Regions().Shades().empty()) return;
   // Interval ends tied to parameters take the parameters' current values.
-  for (ShadeRec& s : Shades) {
+  for (ShadeRec& s : Regions().Shades()) {
     if (s.limited == 0 || s.style <= ShadeRec::PatternCount - 1) continue;
     const int left = s.LeftParam();
     const int right = s.RightParam();
@@ -42,10 +42,10 @@ void TPlotCWin::DrawShades(platform::Dc& dc) {
   }
   const bool intersection = CarriedFlags()[plotdoc::FlagShadeIntersection] != 0;
   if (!intersection) {
-    const platform::Rop2 old = FillInequalities ? dc.SetRop2(FillRop(DrawingMode)) : dc.GetRop2();
-    for (const ShadeRec& s : Shades) PaintShade(dc, s);
-    if (FillInequalities) dc.SetRop2(old);
-  } else if (FillInequalities) {
+    const platform::Rop2 old = Regions().Fill() ? dc.SetRop2(FillRop(Options().DrawingMode())) : dc.GetRop2();
+    for (const ShadeRec& s : Regions().Shades()) PaintShade(dc, s);
+    if (Regions().Fill()) dc.SetRop2(old);
+  } else if (Regions().Fill()) {
     PaintShadeBetween(dc);
   } else {
     PaintShadeInequality(dc);
@@ -53,11 +53,11 @@ void TPlotCWin::DrawShades(platform::Dc& dc) {
 }
 
 void TPlotCWin::DrawRegionDots(platform::Dc& dc) {
-  if (RegionDisplayMode < 1) {
+  if (Regions().DotsIntersection()) {
     DotRegionIntersection(dc);
     return;
   }
-  if (RegionDisplayMode != 2) return;
+  if (!Regions().DotsEachRegion()) return;
   int ordinal = 0;
   for (std::int16_t i = 0; i <= Inventory().LastUsed(); ++i)
     if (IsRegion(Example(i))) DotRegion(dc, i, ordinal++);
@@ -75,7 +75,7 @@ void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef 
   const int top = w.Printing ? w.TargetTop : 0;
   const bool twin = w.Exporting();
   std::vector<LdPoint2> dots;
-  const bool thick = w.Printing && w.PrintedThickness > 0;
+  const bool thick = w.Printing && w.Options().PrintedThickness() > 0;
   std::vector<int> rows;
   std::vector<long double> xs, ys;
   std::vector<std::uint8_t> hits;

@@ -67,7 +67,7 @@ KV_DEFINE_COMMANDS(TLevelWin) = {
 };
 
 TLevelWin::TLevelWin(TPlotRWin& parent, const std::string& title, bool traceMode)
-    : TChild3Win(parent, title, kLevelMenu, kLevelSettings), TraceMode(traceMode) {
+    : TChild3Win(parent, title, kLevelMenu, kLevelSettings), traceMode_(traceMode) {
   ColorSlotIdB[kGradientSlot] = kStrGradient;
   ColorSlotIdB[kDirectionSlot] = kStrDirection;
 }
@@ -80,7 +80,7 @@ void TLevelWin::SetupWindow() {
   cursorRecord_.Init(kind::Point3, ColorSlot[kCursorSlot], kCursorOption);
   cursorRecord_.pen.b = kCursorPointSize;
   for (int k = TreeX; k <= TreeZ; ++k) cursorRecord_.tree[static_cast<std::size_t>(k)] = ExprNode::MakeConstant(0);
-  angleDialog_ = std::make_unique<TPctDlg>(*this, DirectionAngle);
+  angleDialog_ = std::make_unique<TPctDlg>(*this, directionAngle_);
   angleDialog_->CreateHidden();
   Trace().SetClosedCurvePixels(kClosedCurvePixels);
   SetupView();
@@ -98,8 +98,8 @@ void TLevelWin::Destroy() {
 void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long double value,
                                 const LevelRequest& request) {
   const LevelPlane& plane = PlaneOf(variable);
-  RecordIndex = record;
-  LevelValue = value;
+  recordIndex_ = record;
+  levelValue_ = value;
   Space().SetLevelVariable(plane.variable);
   TPlotRWin* parent = Parent();
   ExmpRec* r = ParentRecord(record);
@@ -120,10 +120,10 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   Axes().SetName(1, plane.second);
   // Within ten units of the last decimal shown; without a current level,
   // every stored level of the coordinate.
-  LevelTolerance = 10.0L;
-  for (int d = 0; d < Decimals; ++d) LevelTolerance *= 0.1L;
-  if (!request.currentOnly && !request.searchNow) LevelTolerance = BigValue;
-  Trace().SetTraceFilter({Space().LevelVariable(), TraceMode, LevelValue, LevelTolerance});
+  levelTolerance_ = 10.0L;
+  for (int d = 0; d < Decimals; ++d) levelTolerance_ *= 0.1L;
+  if (!request.currentOnly && !request.searchNow) levelTolerance_ = BigValue;
+  Trace().SetTraceFilter({Space().LevelVariable(), traceMode_, levelValue_, levelTolerance_});
   if (r != nullptr) {
     const LdPoint2 low = InPlane(plane.plane, r->boxLow);
     const LdPoint2 high = InPlane(plane.plane, r->boxHigh);
@@ -132,14 +132,14 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   }
   cursor_ = View().Centre();
   UpdateCursorReadout();
-  if (!CursorApplies()) ShowDirectional = ShowGradient = false;
-  if (ShowDirectional && angleDialog_ != nullptr) angleDialog_->Show();
+  if (!CursorApplies()) showDirectional_ = showGradient_ = false;
+  if (showDirectional_ && angleDialog_ != nullptr) angleDialog_->Show();
   UpdateMenuChecks(true);
   Layers().SetBaseValid(false);
 }
 
 bool TLevelWin::CursorApplies() {
-  const ExmpRec* r = ParentRecord(RecordIndex);
+  const ExmpRec* r = ParentRecord(recordIndex_);
   return r != nullptr && r->kind == kind::Surface && Space().LevelVariable() == DefRec::SelectZ;
 }
 
@@ -148,19 +148,19 @@ bool TLevelWin::CursorApplies() {
 std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
   lastKey_ = 0;
   PaintGridAndAxes(dc);
-  if (ParentRecord(RecordIndex) == nullptr) return 0;
+  if (ParentRecord(recordIndex_) == nullptr) return 0;
   SetFocus();
   ShowAnimationPrompt(kPromptStop);
   DrawFlags flags;
   flags.planeMode = Space().Projection();
-  flags.planeValue = LevelValue;
+  flags.planeValue = levelValue_;
   flags.greyMode = Printing;
   SaveVariables();
-  lastKey_ = records::DrawRecordCurves(*this, dc, RecordIndex, flags);
+  lastKey_ = records::DrawRecordCurves(*this, dc, recordIndex_, flags);
   RestoreVariables();
   SetCaption(false);
   // The parent keeps the colours this window was given.
-  if (TPlotRWin* parent = Parent()) parent->LevelColours = {ColorSlot[0], ColorSlot[kCursorSlot]};
+  if (TPlotRWin* parent = Parent()) parent->SetLevelColours({ColorSlot[0], ColorSlot[kCursorSlot]});
   return lastKey_;
 }
 
@@ -198,9 +198,9 @@ void TLevelWin::DrawReadouts(platform::Dc& dc) {
   }
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
-  TraceCursorLevel(dc, RecordIndex);
+  TraceCursorLevel(dc, recordIndex_);
   DrawCornerText(dc, "z = " + FormatNumber(p.z), Corner::TopRight, kCursorSlot);
-  if (ShowDirectional) {
+  if (showDirectional_) {
     const LdPoint2 d = readout_.Direction();
     DrawReadoutArrow(dc, {at.x + d.x, at.y + d.y}, kDirectionSlot);
     DrawCornerText(dc, platform::LoadString(kStrTheta) + " = " + FormatNumber(readout_.Angle()), Corner::BottomLeft,
@@ -208,7 +208,7 @@ void TLevelWin::DrawReadouts(platform::Dc& dc) {
     DrawCornerText(dc, platform::LoadString(kStrDerivative) + " = " + FormatNumber(readout_.Derivative()),
                    Corner::BottomRight, kDirectionSlot);
   }
-  if (ShowGradient) {
+  if (showGradient_) {
     const LdPoint2 g = readout_.Gradient();
     DrawReadoutArrow(dc, {at.x + g.x, at.y + g.y}, kGradientSlot);
     DrawCornerText(dc, platform::LoadString(kStrGradient) + " = " + FormatCoordinates(g.x, g.y, '[', ']'),
@@ -264,7 +264,7 @@ void TLevelWin::DrawCornerText(platform::Dc& dc, const std::string& text, Corner
 
 void TLevelWin::UpdateCursorReadout() {
   if (Mode != kModeCursor) return;
-  ExmpRec* r = ParentRecord(RecordIndex);
+  ExmpRec* r = ParentRecord(recordIndex_);
   auto eval = [&](int slot, long double& out) {
     ExprNode* tree = r == nullptr ? nullptr : r->tree[static_cast<std::size_t>(slot)].get();
     if (tree == nullptr || !Evaluate(tree) || !std::isfinite(tree->value.re)) return false;
@@ -280,7 +280,7 @@ void TLevelWin::UpdateCursorReadout() {
   if (!eval(TreeDx, gradient.x) || !eval(TreeDy, gradient.y)) gradient = {0, 0};
   RestoreVariables();
   readout_.SetPoint({cursor_.x, cursor_.y, z}, gradient);
-  readout_.SetAngle(DirectionAngle);
+  readout_.SetAngle(directionAngle_);
   const long double coords[3] = {cursor_.x, cursor_.y, z};
   for (int k = TreeX; k <= TreeZ; ++k)
     if (ExprNode* t = cursorRecord_.tree[static_cast<std::size_t>(k)].get())
@@ -337,15 +337,15 @@ void TLevelWin::EvRButtonDown(platform::Point p) {
 // ------------------------------------------------------------ commands
 
 void TLevelWin::CmGradient() {
-  ShowGradient = !ShowGradient;
+  showGradient_ = !showGradient_;
   UpdateMenuChecks(true);
   RepaintOverlays();
 }
 
 void TLevelWin::CmDirectional() {
-  ShowDirectional = !ShowDirectional;
+  showDirectional_ = !showDirectional_;
   if (angleDialog_ != nullptr) {
-    if (ShowDirectional) {
+    if (showDirectional_) {
       angleDialog_->SyncBar();
       angleDialog_->Show();
     } else {
@@ -383,14 +383,14 @@ void TLevelWin::FormatChanged() {
 }
 
 void TLevelWin::UpdateMenuChecks(bool redraw) {
-  CheckMenuItem(kCmGradient, ShowGradient);
-  CheckMenuItem(kCmDirectional, ShowDirectional);
+  CheckMenuItem(kCmGradient, showGradient_);
+  CheckMenuItem(kCmDirectional, showDirectional_);
   TChild3Win::UpdateMenuChecks(redraw);
 }
 
 void TLevelWin::ParentChanged() {
   FollowOwnerRecords();
-  readout_.SetAngle(DirectionAngle);
+  readout_.SetAngle(directionAngle_);
   Invalidate();
 }
 

@@ -79,15 +79,19 @@ class TLevelWin : public TChild3Win {
   // The parent's records changed, or the direction angle did.
   void ParentChanged() override;
 
-  std::int16_t RecordIndex = -1;
-  bool ShowGradient = false;
-  bool ShowDirectional = false;
+  // The parent's record cut; it follows the record when the parent's
+  // inventory changes.
+  std::int16_t RecordIndex() const { return recordIndex_; }
+  void SetRecordIndex(std::int16_t record) { recordIndex_ = record; }
+  bool ShowGradient() const { return showGradient_; }
+  bool ShowDirectional() const { return showDirectional_; }
   // Theta of the directional derivative, edited by the angle dialog.
-  long double DirectionAngle = CursorReadout::kDefaultAngle;
-  long double LevelValue = 0.0L;
+  long double DirectionAngle() const { return directionAngle_; }
+  void SetDirectionAngle(long double angle) { directionAngle_ = angle; }
+  long double LevelValue() const { return levelValue_; }
   // Stored curves whose level lies this close to LevelValue are drawn.
-  long double LevelTolerance = 0.0L;
-  const bool TraceMode;
+  long double LevelTolerance() const { return levelTolerance_; }
+  bool TraceMode() const { return traceMode_; }
 
  protected:
   void SetupWindow() override;
@@ -97,6 +101,14 @@ class TLevelWin : public TChild3Win {
 
  private:
   enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+  std::int16_t recordIndex_ = -1;
+  bool showGradient_ = false;
+  bool showDirectional_ = false;
+  long double directionAngle_ = CursorReadout::kDefaultAngle;
+  long double levelValue_ = 0.0L;
+  long double levelTolerance_ = 0.0L;
+  const bool traceMode_;
 
   void CmGradient();
   void CmDirectional();

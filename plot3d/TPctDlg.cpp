@@ -31,13 +31,19 @@ void TCycleBar::SetPosition(int position) {
   const int n = Positions();
   position = position < 0 ? 0 : position > n ? n : position;
   dialog_.ScrollSetPosition(id_, position);
-  if (!Syncing && !NotLive) {
+  if (!syncing_ && !notLive_) {
     value_ = position * kTurn / n;
     window_.ParentChanged();
   }
   const int d = window_.Decimals;
   dialog_.SetText(valueEdit_, FormatLd(value_, d + 2, d));
   if (dialog_.IsVisible()) dialog_.BringToFront();
+}
+
+void TCycleBar::PlaceQuietly(int position) {
+  syncing_ = true;
+  SetPosition(position);
+  syncing_ = false;
 }
 
 // ------------------------------------------------------------- TPctDlg
@@ -53,7 +59,7 @@ void TPctDlg::SetupWindow() {
   TDlg::SetupWindow();
   SetupRange();
   SetCaption(platform::LoadString(kStrDirection) + " (" + platform::LoadString(kStrTheta) + ")");
-  bar_->NotLive = false;
+  bar_->GoLive();
   for (int id : {kSlidesEdit, kDefI, kDefD, kAutoReverse, kAutoCycle, kCloseButton, kSlidesLabel, kAutoShow})
     if (HasControl(id)) ShowControl(id, false);
 }
@@ -65,9 +71,7 @@ void TPctDlg::SetupRange() {
 }
 
 void TPctDlg::SyncBar() {
-  bar_->Syncing = true;
-  bar_->SetPosition(RoundToInt(value_ * bar_->Positions() / kTurn));
-  bar_->Syncing = false;
+  bar_->PlaceQuietly(RoundToInt(value_ * bar_->Positions() / kTurn));
 }
 
 void TPctDlg::ApplyTypedValue() {
@@ -79,9 +83,7 @@ void TPctDlg::ApplyTypedValue() {
   }
   // The fraction of a turn, taken upward for a negative angle.
   const long double f = v / kTurn - std::floor(v / kTurn);
-  bar_->Syncing = true;
-  bar_->SetPosition(RoundToInt(f * bar_->Positions()));
-  bar_->Syncing = false;
+  bar_->PlaceQuietly(RoundToInt(f * bar_->Positions()));
   value_ = f * kTurn;
   window_.ParentChanged();
   SetText(kValueEdit, text);

@@ -25,13 +25,15 @@ class TCycleBar {
   void SetPosition(int position);
   int Position() const;
   int Positions() const;
-
-  // Set while the dialog puts the bar itself: the value is not written back.
-  bool Syncing = false;
-  // Set until the dialog is set up: a moved bar changes nothing.
-  bool NotLive = true;
+  // The bar at `position` as the dialog puts it itself: the value is not
+  // written back.
+  void PlaceQuietly(int position);
+  // Once the dialog is set up, a moved bar changes the value.
+  void GoLive() { notLive_ = false; }
 
  private:
+  bool syncing_ = false;
+  bool notLive_ = true;
   TPctDlg& dialog_;
   int id_;
   TPlotQWin& window_;

@@ -25,7 +25,7 @@ Settings3D TPlotQWin::CollectSettings3D() {
   s.showLabels = v.Is(View3D::Flag::ShowLabels);
   s.markerStep = Markers().Step();
   s.spinFrames = v.SpinFrames();
-  s.stereogram = Stereogram;
+  s.stereogram = stereogram_;
   s.fieldWidth = FieldWidth;
   s.minusSignOn = Labels().MinusSignOn();
   s.minusChar = static_cast<std::uint8_t>(Labels().MinusChar());
@@ -50,7 +50,7 @@ void TPlotQWin::ApplySettings3D(const Settings3D& s) {
   v.Set(View3D::Flag::ShowLabels, s.showLabels);
   Markers().SetStep(s.markerStep);
   v.SetSpinFrames(s.spinFrames);
-  Stereogram = s.stereogram;
+  stereogram_ = s.stereogram;
   FieldWidth = s.fieldWidth;
   Labels().SetMinusSignOn(s.minusSignOn);
   Labels().SetMinusChar(s.minusChar);

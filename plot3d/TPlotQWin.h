@@ -106,9 +106,11 @@ class TPlotQWin : public TPlot111Win {
   virtual void ParentChanged() {}
 
   // The stereogram dialog's settings, kept with the window's settings file.
-  StereogramSettings Stereogram;
+  const StereogramSettings& Stereogram() const { return stereogram_; }
+  StereogramSettings& Stereogram() { return stereogram_; }
 
  private:
+  StereogramSettings stereogram_;
   // The segment of record i (308) between its two end points.
   std::uint16_t DrawSegmentSlice(platform::Dc& dc, std::int16_t i);
   // A straight picture-plane line with the selected pen.

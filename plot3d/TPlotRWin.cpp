@@ -148,8 +148,8 @@ void TPlotRWin::AfterLoad() {
 // ------------------------------------------------------------ tool dialogs
 
 void TPlotRWin::ChooseColor(int slot) {
-  const bool keep = KeepChoice6;
-  KeepChoice6 = false;
+  const bool keep = keepChoice6_;
+  keepChoice6_ = false;
   TPlotQWin::ChooseColor(slot == kStandInChoice && !keep ? kFrenetChoice : slot);
 }
 
@@ -168,7 +168,7 @@ void TPlotRWin::RefreshToolDialogs(bool keepSelection) {
 
 TDlg* TPlotRWin::OpenTool3Dialog(Tool3 slot) {
   TDlg* dialog = ShowOwnedDialog(tools3_[static_cast<std::size_t>(slot)], [&] { return MakeTool3Dialog(slot); });
-  if (auto* combo = dynamic_cast<TComboDlg*>(dialog)) combo->Hidden = false;
+  if (auto* combo = dynamic_cast<TComboDlg*>(dialog)) combo->MarkShown();
   return dialog;
 }
 

@@ -59,7 +59,7 @@ class TPlotRWin : public TPlotQWin {
 
   // ---- the window chain
   void ClearDocument() override;
-  // Colour choice 6 stands for 9 unless KeepChoice6 asks otherwise, once.
+  // Colour choice 6 stands for 9 unless asked otherwise for one call.
   void ChooseColor(int slot) override;
   // The inventory list, the open tool dialogs (each keeps its choice by
   // record) and the first ODE (310) and recursion (312) records.
@@ -266,9 +266,6 @@ class TPlotRWin : public TPlotQWin {
   TDlg* OpenTool3Dialog(Tool3 slot);
   void CloseTool3Dialog(Tool3 slot);
 
-  // Set for one call of ChooseColor: choice 6 is then itself.
-  bool KeepChoice6 = false;
-
   // ---- level curves and stereograms (TPlotRWinLevels.cpp)
   // The inventory's "niveles": the level dialog on record i, made on first
   // use, turned to record i when it was hidden; the inventory waits.
@@ -308,10 +305,12 @@ class TPlotRWin : public TPlotQWin {
   void RemapItemReferences(const ItemMap& map) override;
 
   // The records the stereogram shows.
-  RecordSelection StereogramRecords;
+  const RecordSelection& StereogramRecords() const { return stereogramRecords_; }
+  RecordSelection& StereogramRecords() { return stereogramRecords_; }
   // The level window's background and cursor colours, kept from one
   // level to the next (-1 before the window was first made).
-  std::array<std::int16_t, 2> LevelColours{-1, -1};
+  const std::array<std::int16_t, 2>& LevelColours() const { return levelColours_; }
+  void SetLevelColours(const std::array<std::int16_t, 2>& colours) { levelColours_ = colours; }
 
   // ---- view commands (TPlotRWinViewCommands.cpp)
   // Axes on or off; the point records' extents follow them.
@@ -391,15 +390,13 @@ class TPlotRWin : public TPlotQWin {
   std::int16_t IvpDialogRecord() const;
   void EvLButtonDown(platform::Point p) override;
   void EvRButtonDown(platform::Point p) override;
-  // Set while a click-started trajectory is traced as an animation.
-  bool TrajectoryAnimated = false;
 
   // ---- spin (TPlotRWinSpin.cpp)
   // "Giro Eje &Z": one turn round the vertical as frames made once and
   // replayed until 'S'; the view comes back as it was.
   void CmSpinZ();
   // Set while the spin runs: the pictures then leave the caption alone.
-  bool AnimationRunning = false;
+  bool AnimationRunning() const { return animationRunning_; }
 
  protected:
   void SetupWindow() override;
@@ -429,6 +426,14 @@ class TPlotRWin : public TPlotQWin {
   platform::WindowRef<TPlotQWin> StereogramWindow;
 
  private:
+  // Set for one call of ChooseColor: choice 6 is then itself.
+  bool keepChoice6_ = false;
+  RecordSelection stereogramRecords_;
+  std::array<std::int16_t, 2> levelColours_{-1, -1};
+  // Set while a click-started trajectory is traced as an animation.
+  bool trajectoryAnimated_ = false;
+  bool animationRunning_ = false;
+
   // Whether the side of the surface changes along the span from near.
   template <class Side>
   bool MarchFindsCrossing(LdPoint3 near, LdPoint3 span, Side side);

@@ -198,7 +198,7 @@ bool TPlotRWin::HiddenByParametric(std::int16_t i, LdPoint3 q) {
   platform::Point pixel{};
   if (!ProjectToPixel(q, pixel)) return false;
   const LdPoint3 eye = View3().Observer();
-  const long double tolerance = PlanarityTolerance;
+  const long double tolerance = Options().PlanarityTolerance();
   for (int a = 0; a < m; ++a)
     for (int b = 0; b < n; ++b) {
       const std::size_t base = static_cast<std::size_t>(a) * w + static_cast<std::size_t>(b);
@@ -288,11 +288,11 @@ std::int16_t TPlotRWin::PickPoint(platform::Point p, bool animate) {
   if (r < 0 || !IsValidIndex(r)) code = kNothingPicked;
   if (code != 0) return code;
   auto& dialog = static_cast<TIvp10Dlg&>(*ToolDialog(ToolDialogSlot::Ivp10));
-  TrajectoryAnimated = animate;
+  trajectoryAnimated_ = animate;
   if (animate) dialog.ReadPositiveInt();
   const std::int16_t width = dialog.ReadSmallInt();
   AnimateTrajectory(r, start, 0, dialog.GetDirection(), 0, width, -1);
-  TrajectoryAnimated = false;
+  trajectoryAnimated_ = false;
   dialog.RefillPointList();
   return 0;
 }

@@ -88,9 +88,9 @@ bool TPlotRWin::OpenCutWindow(bool trace, std::int16_t record, std::int16_t vari
       TraceWindow = made;
     } else {
       LevelWindow = made;
-      if (LevelColours[0] < 0) LevelColours = {ColorSlot[0], ColorSlot[TLevelWin::kCursorSlot]};
-      made->ColorSlot[0] = LevelColours[0];
-      made->ColorSlot[TLevelWin::kCursorSlot] = LevelColours[1];
+      if (levelColours_[0] < 0) levelColours_ = {ColorSlot[0], ColorSlot[TLevelWin::kCursorSlot]};
+      made->ColorSlot[0] = levelColours_[0];
+      made->ColorSlot[TLevelWin::kCursorSlot] = levelColours_[1];
     }
     made->EvRepaint(0);
     w = made;
@@ -161,11 +161,11 @@ void TPlotRWin::RefillToolDialog(TDlg& dialog) {
 
 void TPlotRWin::RemapItemReferences(const ItemMap& map) {
   TPlotQWin::RemapItemReferences(map);
-  StereogramRecords.Remap(map);
+  stereogramRecords_.Remap(map);
   if (auto* dialog = dynamic_cast<TLevelDlg*>(Tool3Dialog(Tool3::Levels)))
     dialog->Retarget(itemmap::Through(map, dialog->RecordIndex()));
   if (auto* dialog = dynamic_cast<TIntSSDlg*>(Tool3Dialog(Tool3::IntersectionCurves)))
     dialog->Retarget(itemmap::Through(map, dialog->RecordIndex()));
   for (TLevelWin* w : {LevelWin(), TraceWin()})
-    if (w != nullptr) w->RecordIndex = itemmap::Through(map, w->RecordIndex);
+    if (w != nullptr) w->SetRecordIndex(itemmap::Through(map, w->RecordIndex()));
 }

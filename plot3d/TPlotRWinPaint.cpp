@@ -52,7 +52,7 @@ std::uint16_t TPlotRWin::DrawAll(platform::Dc& dc) {
     return 0;
   }
   SetFocus();
-  const bool prompt = !AnimationRunning && !Painting().FastRedraw();
+  const bool prompt = !animationRunning_ && !Painting().FastRedraw();
   if (prompt) ShowAnimationPrompt(kPromptStop);
   std::uint16_t code = DrawShadedPatches(dc);
   for (int k = 0; k <= Inventory().LastUsed() && code == 0; ++k) code = DrawExample(dc, static_cast<std::int16_t>(k));
@@ -230,7 +230,7 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
 void TPlotRWin::PaintBuffered(platform::Dc& dc) {
   TLevelWin* level = LevelWin();
   if (level == nullptr || level->Hidden || level->Mode != TLevelWin::kModeCursor || !level->CursorApplies()) return;
-  const std::int16_t i = level->RecordIndex;
+  const std::int16_t i = level->RecordIndex();
   if (!IsValidIndex(i)) return;
   platform::Bitmap* picture = BackingBitmap(0);
   if (picture == nullptr) return;

@@ -103,7 +103,7 @@ void TPlotRWin::CmSpinZ() {
   v.SetStepAngle(2.0L * DoublePi / static_cast<long double>(m));
 
   RunAsHandler([&] {
-    AnimationRunning = true;
+    animationRunning_ = true;
     SetFocus();
     SetCapture();
     int last = 0;
@@ -112,7 +112,7 @@ void TPlotRWin::CmSpinZ() {
     PlaySpinFrames(frames, last, key);
     SetCaption(false);
     ReleaseCapture();
-    AnimationRunning = false;
+    animationRunning_ = false;
     frames.clear();
   });
   // The view comes back exactly as it was.

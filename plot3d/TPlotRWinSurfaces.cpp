@@ -134,8 +134,8 @@ std::int16_t TPlotRWin::AddIntersectionRecord(std::int16_t a, std::int16_t b, st
 void TPlotRWin::CmSurfaceSurface() {
   TSurfSelDlg choice(*this);
   if (choice.Execute() != platform::Dialog::kIdOk) return;
-  const std::int16_t i = AddIntersectionRecord(choice.Result[0], choice.Result[1],
-                                               static_cast<std::uint16_t>(choice.Result[2]));
+  const std::int16_t i =
+      AddIntersectionRecord(choice.Result()[0], choice.Result()[1], static_cast<std::uint16_t>(choice.Result()[2]));
   if (i < 0) return;
   Layers().SetBaseValid(false);
   Invalidate();

@@ -31,7 +31,7 @@ void TPlotRWin::OpenIvpDialog(ToolDialogSlot slot, ToolDialogSlot other) {
   // The two are never shown together.
   if (TDlg* shown = ToolDialog(other); IsShown(shown)) shown->HideDialog();
   if (auto* ivp = dynamic_cast<TIvpDlg*>(OpenToolSlot(slot, {}))) {
-    ivp->Hidden = false;
+    ivp->MarkShown();
     ivp->RefillCombo();
   }
 }

@@ -15,7 +15,7 @@ void TRDSDlg::SetupWindow() {
   TDlg::SetupWindow();
   ListSetHorizontalExtent(kList, kListExtent);
   FillList();
-  const StereogramSettings& s = owner_.Stereogram;
+  const StereogramSettings& s = owner_.Stereogram();
   SetText(kDensity, std::to_string(s.density));
   SetText(kStrips, std::to_string(s.strips));
   SetText(kDotSize, std::to_string(s.dotSize));
@@ -31,12 +31,12 @@ void TRDSDlg::FillList() {
     if (r.kind != kind::Surface && r.kind != kind::CylSurface) continue;
     const int row = ListAdd(kList, r.text[TextDescription], i);
     records_.push_back(i);
-    if (owner_.StereogramRecords.Contains(i)) ListSetSel(kList, row, true);
+    if (owner_.StereogramRecords().Contains(i)) ListSetSel(kList, row, true);
   }
 }
 
 std::uint16_t TRDSDlg::ReadFields() {
-  StereogramSettings s = owner_.Stereogram;
+  StereogramSettings s = owner_.Stereogram();
   const std::pair<int, std::int16_t*> counts[] = {{kDensity, &s.density}, {kStrips, &s.strips}, {kDotSize, &s.dotSize}};
   for (const auto& [id, field] : counts) {
     const std::uint16_t code = owner_.EvalShortInRange(GetText(id).substr(0, kFieldLimit), StereogramSettings::kLeast,
@@ -46,7 +46,7 @@ std::uint16_t TRDSDlg::ReadFields() {
   const std::uint16_t code = owner_.EvalConstant(GetText(kDepth).substr(0, kFieldLimit), s.depth);
   if (!EvalSucceeded(code)) return code;
   if (!(s.depth >= StereogramSettings::kLeastDepth)) return kMsgPositive;
-  owner_.Stereogram = s;
+  owner_.Stereogram() = s;
   return 0;
 }
 
@@ -60,10 +60,10 @@ void TRDSDlg::CmDraw() {
     owner_.MessageById(code);
     return;
   }
-  owner_.StereogramRecords.Clear();
+  owner_.StereogramRecords().Clear();
   for (int row : rows)
     if (row >= 0 && static_cast<std::size_t>(row) < records_.size())
-      owner_.StereogramRecords.Add(records_[static_cast<std::size_t>(row)]);
+      owner_.StereogramRecords().Add(records_[static_cast<std::size_t>(row)]);
   owner_.OpenStereogram();
 }
 

@@ -40,7 +40,7 @@ void TRDSWin::SetupWindow() {
 bool TRDSWin::IsShown(std::int16_t i) {
   const TPlotRWin* parent = Parent();
   const ExmpRec* r = ParentRecord(i);
-  return parent != nullptr && r != nullptr && IsStereogramKind(r->kind) && parent->StereogramRecords.Contains(i);
+  return parent != nullptr && r != nullptr && IsStereogramKind(r->kind) && parent->StereogramRecords().Contains(i);
 }
 
 std::optional<StereogramGeometry> TRDSWin::SetupGeometry() {
@@ -57,7 +57,7 @@ std::optional<StereogramGeometry> TRDSWin::SetupGeometry() {
     LdPoint3::IncludeInBox(low, r.boxHigh, high);
   }
   std::optional<StereogramGeometry> g =
-      StereogramGeometry::Make(TargetWidth, TargetHeight, parent->Stereogram, low, high);
+      StereogramGeometry::Make(TargetWidth, TargetHeight, parent->Stereogram(), low, high);
   if (g && !Printing) {
     const LdPoint3 target = g->Target();
     FitViewAround({target.x, target.y},

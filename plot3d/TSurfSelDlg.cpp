@@ -29,7 +29,7 @@ void TSurfSelDlg::CmOk() {
     Window.MessageById(kMsgNoSense);
     return;
   }
-  Result = {a, b, static_cast<std::int16_t>(code)};
+  result_ = {a, b, static_cast<std::int16_t>(code)};
   EndDialog(kIdOk);
 }
 

@@ -19,9 +19,12 @@ class TSurfSelDlg : public T2ComboDlg {
   explicit TSurfSelDlg(TPlotWin& window);
 
   // After OK: the first parent, the second parent and the derivation code.
-  std::array<std::int16_t, 3> Result{-1, -1, 0};
+  const std::array<std::int16_t, 3>& Result() const { return result_; }
 
  protected:
   void CmOk() override;
   void CmCancel() override;
+
+ private:
+  std::array<std::int16_t, 3> result_{-1, -1, 0};
 };

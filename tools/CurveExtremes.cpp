@@ -72,10 +72,10 @@ std::int16_t ExtremeSearch::CoordinateAt(std::uint16_t kind, int position) {
 }
 
 void ExtremeSearch::Restart(std::uint16_t kind) {
-  endState = 0;
-  stepIndex = 0;
-  variable = kind == kind::Explicit ? kX : kT;
-  quantity = kind == kind::Explicit ? kY : kX;
+  endState_ = 0;
+  stepIndex_ = 0;
+  variable_ = kind == kind::Explicit ? kX : kT;
+  quantity_ = kind == kind::Explicit ? kY : kX;
 }
 
 bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
@@ -84,47 +84,47 @@ bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
   const bool ends = r.kind == kind::Explicit && r.lockInterval != 0;
   // Without the ends there is no end state: one left over from a locked
   // interval would keep the loop below from ever stepping.
-  if (!ends) endState = 0;
-  const QuantityRow& row = RowOf(r.kind, quantity);
-  label = platform::LoadString(search::kExtremeLabel) + row.suffix;
-  pointKind = row.pointKind;
+  if (!ends) endState_ = 0;
+  const QuantityRow& row = RowOf(r.kind, quantity_);
+  label_ = platform::LoadString(search::kExtremeLabel) + row.suffix;
+  pointKind_ = row.pointKind;
   ExprNode* tree = r.tree[static_cast<std::size_t>(row.tree)].get();
   const long double a = r.domainLow.x;
   const long double b = r.domainHigh.x;
   const long double h = (b - a) * search::kStepFactor;
   w.searchTolerance = (b - a) * kTinyFactor;
-  if (stepIndex < 0 || stepIndex > search::kSteps) stepIndex = 0;
+  if (stepIndex_ < 0 || stepIndex_ > search::kSteps) stepIndex_ = 0;
 
   bool found = false;
   long double p = 0.0L;
   // Every round either examines a step or moves to or past an end, so a
   // full turn takes at most a few rounds more than the steps.
   for (int steps = 0, rounds = 0; steps < search::kSteps && !found && rounds < 4 * search::kSteps; ++rounds) {
-    if (ends && stepIndex == 0) {
-      if (endState < 0) {
-        endState = 0;
+    if (ends && stepIndex_ == 0) {
+      if (endState_ < 0) {
+        endState_ = 0;
       } else {
-        endState = -1;
+        endState_ = -1;
         found = true;
         p = a;
       }
     }
-    if (endState == 0 && stepIndex < search::kSteps) {
-      const long double lo = a + h * stepIndex;
-      found = w.Bisect(tree, variable, lo, lo + h, p) == TInterpreter::BisectFound;
+    if (endState_ == 0 && stepIndex_ < search::kSteps) {
+      const long double lo = a + h * stepIndex_;
+      found = w.Bisect(tree, variable_, lo, lo + h, p) == TInterpreter::BisectFound;
       ++steps;
-      ++stepIndex;
+      ++stepIndex_;
     }
-    if (stepIndex == search::kSteps) {
+    if (stepIndex_ == search::kSteps) {
       if (!ends) {
-        stepIndex = 0;
-      } else if (endState < 1 && !found) {
-        endState = 1;
+        stepIndex_ = 0;
+      } else if (endState_ < 1 && !found) {
+        endState_ = 1;
         found = true;
         p = b;
-      } else if (endState >= 1) {
-        stepIndex = 0;
-        endState = 0;
+      } else if (endState_ >= 1) {
+        stepIndex_ = 0;
+        endState_ = 0;
       }
     }
   }
@@ -133,41 +133,47 @@ bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
 }
 
 void ExtremeSearch::Evaluate(TPlotWin& w, ExmpRec& r, long double p) {
-  const ComplexLd saved = w.VariableSlot(variable);
-  w.SetVariable(variable, p);
+  const ComplexLd saved = w.VariableSlot(variable_);
+  w.SetVariable(variable_, p);
   if (r.kind == kind::Explicit)
-    x = p;
+    x_ = p;
   else
-    t = p;
-  ValueOf(w, r.tree[TreeY].get(), y);
-  if (quantity == kSlope) ValueOf(w, r.tree[TreeDy].get(), third);
+    t_ = p;
+  ValueOf(w, r.tree[TreeY].get(), y_);
+  if (quantity_ == kSlope) ValueOf(w, r.tree[TreeDy].get(), third_);
   if (r.kind == kind::Polar || r.kind == kind::Parametric) {
-    ValueOf(w, r.tree[TreeX].get(), x);
+    ValueOf(w, r.tree[TreeX].get(), x_);
     long double v = 0.0L;
     ValueOf(w, r.tree[TreeZ].get(), v);
     // Tree 2 of a parametric curve holds the squared distance from the origin.
-    third = r.kind == kind::Polar ? v : (v < kTinyFactor ? 0.0L : sqrtl(v));
+    third_ = r.kind == kind::Polar ? v : (v < kTinyFactor ? 0.0L : sqrtl(v));
   }
-  w.VariableSlot(variable) = saved;
+  w.VariableSlot(variable_) = saved;
 }
 
 std::string ExtremeSearch::Show(TPlotWin& w, std::int16_t i, bool found) const {
   if (!found) return "?";
   constexpr std::uint16_t kPlainKind = 30;
   constexpr std::uint16_t kSlopeKind = 34;
-  std::string text = "x = " + w.FormatNumber(x) + "\r\ny = " + w.FormatNumber(y) + "\r\n";
-  if (pointKind > kPlainKind) text += (pointKind == kSlopeKind ? "y' = " : "r = ") + w.FormatNumber(third) + "\r\n";
-  if (pointKind > kPlainKind && pointKind < kSlopeKind) text += "t = " + w.FormatNumber(t) + "\r\n";
-  const int count = pointKind == kPlainKind ? 2 : (pointKind == kSlopeKind ? 3 : 4);
-  w.AddPointOnce(i, pointKind, {x, y, third, t}, count, label);
+  std::string text = "x = " + w.FormatNumber(x_) + "\r\ny = " + w.FormatNumber(y_) + "\r\n";
+  if (pointKind_ > kPlainKind) text += (pointKind_ == kSlopeKind ? "y' = " : "r = ") + w.FormatNumber(third_) + "\r\n";
+  if (pointKind_ > kPlainKind && pointKind_ < kSlopeKind) text += "t = " + w.FormatNumber(t_) + "\r\n";
+  const int count = pointKind_ == kPlainKind ? 2 : (pointKind_ == kSlopeKind ? 3 : 4);
+  w.AddPointOnce(i, pointKind_, {x_, y_, third_, t_}, count, label_);
   return text;
 }
 
 long double ExtremeSearch::Coordinate(std::int16_t code) const {
   switch (code) {
-    case kX: return x;
-    case kY: return y;
-    case kT: return t;
-    default: return third;  // y' and r
+    case kX: return x_;
+    case kY: return y_;
+    case kT: return t_;
+    default: return third_;  // y' and r
   }
+}
+
+bool ExtremeSearch::SetQuantity(std::int16_t quantity) {
+  if (quantity != kX && quantity != kY && quantity != kSlope && quantity != kRadius) return false;
+  quantity_ = quantity;
+  return true;
 }

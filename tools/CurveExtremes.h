@@ -2,6 +2,10 @@
 // of y', the inflection points) along an explicit curve, of x, y or the
 // radius r along a polar or parametric curve. For an explicit curve with a
 // locked interval the two ends of the domain count as extremes too.
+//
+// Invariants: the step index is within 0..search::kSteps; the quantity is
+// one of kX, kY, kSlope, kRadius; the end state is 0 unless the curve's
+// interval is locked.
 #pragma once
 
 #include <cstdint>
@@ -39,18 +43,36 @@ class ExtremeSearch {
   // x, y, the third value or t by a coordinate code.
   long double Coordinate(std::int16_t code) const;
 
-  std::int16_t variable = kX;
-  std::int16_t quantity = kY;
-  std::int16_t stepIndex = 0;
-  // -1 the lower end was just reported, 0 searching inside, 1 the upper end.
-  std::int16_t endState = 0;
-  std::uint16_t pointKind = 30;
-  std::string label;
-  long double x = 0.0L;
-  long double y = 0.0L;
-  long double third = 0.0L;  // y' or r
-  long double t = 0.0L;
+  // The search goes on from the domain's lower end.
+  void Rewind() { stepIndex_ = 0; }
+  // Another quantity of the same curve; the step index stays. False for a
+  // code that is not a quantity.
+  bool SetQuantity(std::int16_t quantity);
+
+  std::int16_t Variable() const { return variable_; }
+  std::int16_t Quantity() const { return quantity_; }
+  // The tool-point kind and label an extreme is marked with.
+  std::uint16_t PointKind() const { return pointKind_; }
+  const std::string& Label() const { return label_; }
+  // The last extreme found.
+  long double X() const { return x_; }
+  long double Y() const { return y_; }
+  long double Third() const { return third_; }  // y' or r
+  long double T() const { return t_; }
 
  private:
   void Evaluate(TPlotWin& w, ExmpRec& r, long double p);
+
+  std::int16_t variable_ = kX;
+  std::int16_t quantity_ = kY;
+  std::int16_t stepIndex_ = 0;
+  // -1 the lower end was just reported, 0 searching inside, 1 the upper
+  // end; never other than 0 without a locked interval.
+  std::int16_t endState_ = 0;
+  std::uint16_t pointKind_ = 30;
+  std::string label_;
+  long double x_ = 0.0L;
+  long double y_ = 0.0L;
+  long double third_ = 0.0L;
+  long double t_ = 0.0L;
 };

@@ -88,64 +88,64 @@ void IntersectionSearch::StartBranch(TPlotWin& w, std::int16_t b, int index) {
   // not the stored bound, which would go round a closed curve many times.
   TPlotWin::TraceSummary end;
   w.TraceOnce(b, d, end, d.tFrom, true);
-  lo = d.tFrom;
-  hi = std::isfinite(end.time) && end.time != d.tFrom ? end.time : d.tTo;
-  step = (hi - lo) * search::kStepFactor;
-  traceState = d.at;
+  lo_ = d.tFrom;
+  hi_ = std::isfinite(end.time) && end.time != d.tFrom ? end.time : d.tTo;
+  step_ = (hi_ - lo_) * search::kStepFactor;
+  traceState_ = d.at;
 }
 
 void IntersectionSearch::SetInterval(const Pair& p) {
-  if (IsOdd(method)) {
-    variable = kT;
-    lo = p.parametric->domainLow.x;
-    hi = p.parametric->domainHigh.x;
-  } else if (methodMod8 == 6) {
-    variable = kY;
-    lo = p.vertical->domainLow.y;
-    hi = p.vertical->domainHigh.y;
+  if (IsOdd(method_)) {
+    variable_ = kT;
+    lo_ = p.parametric->domainLow.x;
+    hi_ = p.parametric->domainHigh.x;
+  } else if (methodMod8_ == 6) {
+    variable_ = kY;
+    lo_ = p.vertical->domainLow.y;
+    hi_ = p.vertical->domainHigh.y;
   } else {
-    variable = kX;
-    if (method == 0) {
-      lo = std::max(p.a->domainLow.x, p.b->domainLow.x);
-      hi = std::min(p.a->domainHigh.x, p.b->domainHigh.x);
-    } else if (methodMod8 == 2) {
-      lo = p.explicitCurve->domainLow.x;
-      hi = p.explicitCurve->domainHigh.x;
+    variable_ = kX;
+    if (method_ == 0) {
+      lo_ = std::max(p.a->domainLow.x, p.b->domainLow.x);
+      hi_ = std::min(p.a->domainHigh.x, p.b->domainHigh.x);
+    } else if (methodMod8_ == 2) {
+      lo_ = p.explicitCurve->domainLow.x;
+      hi_ = p.explicitCurve->domainHigh.x;
     } else {
-      lo = hi = position;  // methods 4 and 12 need no search
+      lo_ = hi_ = position_;  // methods 4 and 12 need no search
     }
   }
-  step = (hi - lo) * search::kStepFactor;
+  step_ = (hi_ - lo_) * search::kStepFactor;
 }
 
 ExprPtr IntersectionSearch::BuildDifference(const Pair& p) const {
   const ExmpRec* P = p.parametric;
-  ExprPtr c = ExprNode::MakeConstant(position);
+  ExprPtr c = ExprNode::MakeConstant(position_);
   ExprPtr h;
-  if (methodMod8 == 2 || methodMod8 == 3 || methodMod8 == 6) {
+  if (methodMod8_ == 2 || methodMod8_ == 3 || methodMod8_ == 6) {
     h = Copy(p.implicit->tree[TreeZ].get());
     if (!h) return nullptr;
-    if (methodMod8 == 3) {
+    if (methodMod8_ == 3) {
       if (!P->tree[TreeX] || !P->tree[TreeY]) return nullptr;
       ExprNode::SubstituteCode(h.get(), OpVarX, P->tree[TreeX].get());
       ExprNode::SubstituteCode(h.get(), OpVarY, P->tree[TreeY].get());
-    } else if (methodMod8 == 6) {
+    } else if (methodMod8_ == 6) {
       ExprNode::SubstituteCode(h.get(), OpVarX, c.get());
     } else {
-      ExprNode* y = method == 2 ? p.f : p.g;
-      if (y == nullptr) return nullptr;
-      ExprNode::SubstituteCode(h.get(), OpVarY, y);
+      ExprNode* yOfX = method_ == 2 ? p.f : p.g;
+      if (yOfX == nullptr) return nullptr;
+      ExprNode::SubstituteCode(h.get(), OpVarY, yOfX);
     }
-  } else if (method == 0) {
+  } else if (method_ == 0) {
     if (!p.f || !p.g) return nullptr;
     h = ExprNode::MakeNode(OpSub, Copy(p.f), Copy(p.g));
-  } else if (methodMod8 == 5) {
+  } else if (methodMod8_ == 5) {
     if (!P->tree[TreeX]) return nullptr;
     h = ExprNode::MakeNode(OpSub, Copy(P->tree[TreeX].get()), std::move(c));
-  } else if (methodMod8 == 1) {
-    ExprNode* y = method == 1 ? p.f : p.g;
-    if (!y || !P->tree[TreeX] || !P->tree[TreeY]) return nullptr;
-    h = ExprNode::MakeNode(OpSub, Copy(y), ExprNode::MakeLeaf(OpVarY));
+  } else if (methodMod8_ == 1) {
+    ExprNode* yOfX = method_ == 1 ? p.f : p.g;
+    if (!yOfX || !P->tree[TreeX] || !P->tree[TreeY]) return nullptr;
+    h = ExprNode::MakeNode(OpSub, Copy(yOfX), ExprNode::MakeLeaf(OpVarY));
     ExprNode::SubstituteCode(h.get(), OpVarX, P->tree[TreeX].get());
     ExprNode::SubstituteCode(h.get(), OpVarY, P->tree[TreeY].get());
   } else {
@@ -156,56 +156,56 @@ ExprPtr IntersectionSearch::BuildDifference(const Pair& p) const {
 
 bool IntersectionSearch::Refine(TPlotWin& w, const Pair& p, long double at) {
   w.SaveVariables();
-  w.SetVariable(variable, at);
+  w.SetVariable(variable_, at);
   LdPoint2 t1{0.0L, 1.0L};
   bool found = true;
   ExmpRec* E = p.explicitCurve;
-  if (IsOdd(method)) {
-    parameter = at;
-    ValueOf(w, p.parametric->tree[TreeX].get(), x);
-    ValueOf(w, p.parametric->tree[TreeY].get(), y);
+  if (IsOdd(method_)) {
+    parameter_ = at;
+    ValueOf(w, p.parametric->tree[TreeX].get(), x_);
+    ValueOf(w, p.parametric->tree[TreeY].get(), y_);
     ValueOf(w, p.parametric->tree[TreeDx].get(), t1.x);
     ValueOf(w, p.parametric->tree[TreeDy].get(), t1.y);
-  } else if (methodMod8 == 6) {
-    x = position;
-    y = at;
-  } else if (methodMod8 == 4) {
-    x = at;
-    w.SetVariable(kX, x);
-    ValueOf(w, search::CurveTree(*E), y);
-    found = y > p.vertical->domainLow.y && y < p.vertical->domainHigh.y;
+  } else if (methodMod8_ == 6) {
+    x_ = position_;
+    y_ = at;
+  } else if (methodMod8_ == 4) {
+    x_ = at;
+    w.SetVariable(kX, x_);
+    ValueOf(w, search::CurveTree(*E), y_);
+    found = y_ > p.vertical->domainLow.y && y_ < p.vertical->domainHigh.y;
   } else {
-    if (method == 0) E = p.a;
-    x = at;
-    w.SetVariable(kX, x);
-    ValueOf(w, search::CurveTree(*E), y);
+    if (method_ == 0) E = p.a;
+    x_ = at;
+    w.SetVariable(kX, x_);
+    ValueOf(w, search::CurveTree(*E), y_);
     t1.x = 1.0L;
     ValueOf(w, E->tree[TreeDy].get(), t1.y);
   }
-  w.SetVariable(kX, x);
-  w.SetVariable(kY, y);
+  w.SetVariable(kX, x_);
+  w.SetVariable(kY, y_);
   LdPoint2 t2{1.0L, 0.0L};
-  if (methodMod8 == 2 || methodMod8 == 3 || methodMod8 == 6) {
+  if (methodMod8_ == 2 || methodMod8_ == 3 || methodMod8_ == 6) {
     long double fx = 0, fy = 0;
     ValueOf(w, p.implicit->tree[TreeDx].get(), fx);
     ValueOf(w, p.implicit->tree[TreeDy].get(), fy);
     t2 = {-fy, fx};
-  } else if (methodMod8 == 5) {
+  } else if (methodMod8_ == 5) {
     t2 = {0.0L, 1.0L};
   } else {
-    const ExmpRec* slopeOf = (method == 1 || method == 12) ? p.a : p.b;
+    const ExmpRec* slopeOf = (method_ == 1 || method_ == 12) ? p.a : p.b;
     ValueOf(w, slopeOf->tree[TreeDy].get(), t2.y);
   }
-  angle = fabsl(LdPoint2::AngleAt(t1, LdPoint2{0.0L, 0.0L}, t2));
+  angle_ = fabsl(LdPoint2::AngleAt(t1, LdPoint2{0.0L, 0.0L}, t2));
   w.RestoreVariables();
   return found;
 }
 
 int IntersectionSearch::Find(TPlotWin& w, std::int16_t a, std::int16_t b) {
-  method = ClassifyPair(w, a, b);
-  methodMod8 = method < 0 ? kNoMethod : method % 8;
-  if (method == kBothImplicit) return FindOnBranches(w, a, b);
-  if (method == kNoMethod) return search::kNotFound;
+  method_ = ClassifyPair(w, a, b);
+  methodMod8_ = method_ < 0 ? kNoMethod : method_ % 8;
+  if (method_ == kBothImplicit) return FindOnBranches(w, a, b);
+  if (method_ == kNoMethod) return search::kNotFound;
 
   Pair p;
   p.a = &w.Example(a);
@@ -223,20 +223,20 @@ int IntersectionSearch::Find(TPlotWin& w, std::int16_t a, std::int16_t b) {
   }
   p.f = search::CurveTree(*p.a);
   p.g = search::CurveTree(*p.b);
-  position = (p.vertical ? p.vertical : p.b)->domainLow.x;
+  position_ = (p.vertical ? p.vertical : p.b)->domainLow.x;
   SetInterval(p);
 
   ExprPtr h = BuildDifference(p);
   ExprPtr slope;
-  if (h) w.Differentiate(h.get(), static_cast<std::uint16_t>(OpVarAt + variable), slope);
+  if (h) w.Differentiate(h.get(), static_cast<std::uint16_t>(OpVarAt + variable_), slope);
   w.searchTolerance = kToleranceFactor * w.View().HalfWidth().x;
 
-  bool found = methodMod8 == 4;
-  long double at = position;
+  bool found = methodMod8_ == 4;
+  long double at = position_;
   int touches = 0;
   if (!found && h) {
     const search::ScanResult scan = search::ScanSteps(
-        w, h.get(), slope.get(), variable, lo, hi, stepIndex, at, [](long double) { return true; }, kTiny);
+        w, h.get(), slope.get(), variable_, lo_, hi_, stepIndex_, at, [](long double) { return true; }, kTiny);
     found = scan.found;
     touches = scan.touches;
   }
@@ -258,30 +258,30 @@ int IntersectionSearch::FindOnBranches(TPlotWin& w, std::int16_t a, std::int16_t
   work.tFrom = 0.0L;
   bool found = false;
   for (int n = 0; n < count * search::kSteps && !found; ++n) {
-    work.at = traceState;
-    work.tTo = step;
+    work.at = traceState_;
+    work.tTo = step_;
     LdPoint3 next{};
     found = IntersectImplicitStep(w, b, work, a, next) == 0;
     if (found) {
-      x = work.at.x;
-      y = work.at.y;
-      parameter = work.tTo + branches[static_cast<std::size_t>(branch_)].tFrom + step * stepIndex;
+      x_ = work.at.x;
+      y_ = work.at.y;
+      parameter_ = work.tTo + branches[static_cast<std::size_t>(branch_)].tFrom + step_ * stepIndex_;
       w.SaveVariables();
-      w.SetVariable(kX, x);
-      w.SetVariable(kY, y);
+      w.SetVariable(kX, x_);
+      w.SetVariable(kY, y_);
       LdPoint2 ga{}, gb{};
       ValueOf(w, A.tree[TreeDx].get(), ga.x);
       ValueOf(w, A.tree[TreeDy].get(), ga.y);
       ValueOf(w, B.tree[TreeDx].get(), gb.x);
       ValueOf(w, B.tree[TreeDy].get(), gb.y);
       w.RestoreVariables();
-      angle = fabsl(LdPoint2::AngleAt(ga, LdPoint2{0.0L, 0.0L}, gb));
-      if (angle > kPi / 2) angle = kPi - angle;
+      angle_ = fabsl(LdPoint2::AngleAt(ga, LdPoint2{0.0L, 0.0L}, gb));
+      if (angle_ > kPi / 2) angle_ = kPi - angle_;
     }
-    traceState = next;
-    stepIndex = static_cast<std::int16_t>(stepIndex + 1);
-    if (stepIndex >= search::kSteps) {
-      stepIndex = 0;
+    traceState_ = next;
+    stepIndex_ = static_cast<std::int16_t>(stepIndex_ + 1);
+    if (stepIndex_ >= search::kSteps) {
+      stepIndex_ = 0;
       StartBranch(w, b, (branch_ + 1) % count);
       work = branches[static_cast<std::size_t>(branch_)];
       work.tFrom = 0.0L;
@@ -291,12 +291,12 @@ int IntersectionSearch::FindOnBranches(TPlotWin& w, std::int16_t a, std::int16_t
 }
 
 std::string IntersectionSearch::Show(TPlotWin& w, std::int16_t a, std::int16_t b, int code, bool degrees) {
-  resultCode = code;
+  resultCode_ = code;
   if (code != search::kFound) return search::FailureText(code);
-  const long double shown = degrees ? angle * kDegreesPerRadian : angle;
+  const long double shown = degrees ? angle_ * kDegreesPerRadian : angle_;
   const std::string label = platform::LoadString(search::kIntersectionLabel);
-  for (std::int16_t i : {a, b}) w.AddPointOnce(i, search::kIntersectionPoint, {x, y, 0.0L, 0.0L}, 2, label);
-  return "x = " + w.FormatNumber(x) + "\r\ny = " + w.FormatNumber(y) + "\r\n\r\nz = " + w.FormatNumber(shown);
+  for (std::int16_t i : {a, b}) w.AddPointOnce(i, search::kIntersectionPoint, {x_, y_, 0.0L, 0.0L}, 2, label);
+  return "x = " + w.FormatNumber(x_) + "\r\ny = " + w.FormatNumber(y_) + "\r\n\r\nz = " + w.FormatNumber(shown);
 }
 
 std::int16_t IntersectImplicitStep(TPlotWin& w, std::int16_t r, DefRec& s, std::int16_t g, LdPoint3& q) {

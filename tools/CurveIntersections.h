@@ -2,6 +2,10 @@
 // supported kinds becomes a zero search in one variable on a difference
 // expression (the method of the pair); two implicit curves are handled by
 // walking the traced branches of the second one.
+//
+// Invariants: the step index is within 0..search::kSteps; the method's
+// remainder by 8 is kept with it; a branch is current only while the
+// second curve is implicit and traced.
 #pragma once
 
 #include <cstdint>
@@ -43,22 +47,19 @@ class IntersectionSearch {
   // After examples were moved or deleted the branch is taken again.
   void ForgetBranch() { branch_ = -1; }
 
-  std::int16_t stepIndex = 0;
-  int method = kNoMethod;
-  int methodMod8 = kNoMethod;
-  std::int16_t variable = 24;
-  long double lo = 0.0L;
-  long double hi = 0.0L;
-  long double step = 0.0L;
-  // The x position of the vertical curve of the pair.
-  long double position = 0.0L;
-  int resultCode = -1;
-  long double x = 0.0L;
-  long double y = 0.0L;
-  long double angle = 0.0L;  // radians, 0 to pi
-  long double parameter = 0.0L;
-  // The current point on the traced branch of an implicit curve b.
-  LdPoint3 traceState{};
+  // The search goes on from the first step.
+  void Rewind() { stepIndex_ = 0; }
+  // No result is pending (a chosen record changed).
+  void ClearResult() { resultCode_ = -1; }
+
+  // The method of the last pair searched (MethodOf), kNoMethod for none.
+  int Method() const { return method_; }
+  // The code Show was last given, -1 before any.
+  int ResultCode() const { return resultCode_; }
+  // The last point found and the angle the curves meet at (radians, 0 to pi).
+  long double X() const { return x_; }
+  long double Y() const { return y_; }
+  long double Angle() const { return angle_; }
 
  private:
   struct Pair;
@@ -69,6 +70,22 @@ class IntersectionSearch {
   // Branch `index` of b becomes current, from its start point.
   void StartBranch(TPlotWin& w, std::int16_t b, int index);
 
+  std::int16_t stepIndex_ = 0;
+  int method_ = kNoMethod;
+  int methodMod8_ = kNoMethod;
+  std::int16_t variable_ = 24;
+  long double lo_ = 0.0L;
+  long double hi_ = 0.0L;
+  long double step_ = 0.0L;
+  // The x position of the vertical curve of the pair.
+  long double position_ = 0.0L;
+  int resultCode_ = -1;
+  long double x_ = 0.0L;
+  long double y_ = 0.0L;
+  long double angle_ = 0.0L;
+  long double parameter_ = 0.0L;
+  // The current point on the traced branch of an implicit curve b.
+  LdPoint3 traceState_{};
   // Index of the current branch in b's start-point list, -1 none.
   int branch_ = -1;
 };

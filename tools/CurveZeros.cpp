@@ -24,18 +24,18 @@ int ZeroSearch::Find(TPlotWin& w, std::int16_t i) {
   const long double b = r.domainHigh.x;
   w.searchTolerance = (b - a) * kTinyFactor;
   const long double halfHeight = w.View().HalfWidth().y;
-  constexpr int X = VarTable::SlotX;
+  constexpr int kVarX = VarTable::SlotX;
 
   if (IsVertical(r)) {
-    x = a;
+    x_ = a;
     if (r.domainLow.y > 0 || r.domainHigh.y < 0) return search::kNotFound;
     return search::kFound;
   }
   const search::ScanResult scan = search::ScanSteps(
-      w, curve, slope, X, a, b, stepIndex, x,
+      w, curve, slope, kVarX, a, b, stepIndex_, x_,
       [&](long double at) {
         long double y = 0.0L;
-        return w.EvalAt(curve, X, at, y) && fabsl(y) < halfHeight;
+        return w.EvalAt(curve, kVarX, at, y) && fabsl(y) < halfHeight;
       },
       (b - a) * kTinyFactor);
   if (scan.found) return search::kFound;
@@ -44,6 +44,6 @@ int ZeroSearch::Find(TPlotWin& w, std::int16_t i) {
 
 std::string ZeroSearch::Show(TPlotWin& w, std::int16_t i, int code) const {
   if (code != search::kFound) return search::FailureText(code);
-  w.AddPointOnce(i, search::kZeroPoint, {x, 0.0L, 0.0L, 0.0L}, 1, platform::LoadString(search::kZeroLabel));
-  return w.FormatNumber(x);
+  w.AddPointOnce(i, search::kZeroPoint, {x_, 0.0L, 0.0L, 0.0L}, 1, platform::LoadString(search::kZeroLabel));
+  return w.FormatNumber(x_);
 }

@@ -8,11 +8,12 @@
 
 class TPlotWin;
 
-struct ZeroSearch {
-  // The first step the next search examines (0 to 100).
-  std::int16_t stepIndex = 0;
+class ZeroSearch {
+ public:
+  // The search goes on from the domain's lower end.
+  void Rewind() { stepIndex_ = 0; }
   // The last zero found, or what the last search left there.
-  long double x = 0.0L;
+  long double X() const { return x_; }
 
   // Searches record i of the window: search::kFound with the zero in x,
   // kNotFound, or kTooMany when the curve vanishes on a whole stretch.
@@ -21,4 +22,9 @@ struct ZeroSearch {
   // The text of a result; a zero becomes a "corte-x" point of record i
   // (once: an equal point is not added again).
   std::string Show(TPlotWin& w, std::int16_t i, int code) const;
+
+ private:
+  // The first step the next search examines (0 to search::kSteps).
+  std::int16_t stepIndex_ = 0;
+  long double x_ = 0.0L;
 };

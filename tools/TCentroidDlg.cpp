@@ -36,10 +36,10 @@ std::string InequalityText(std::string text, std::int16_t sign) {
 
 TCentroidDlg::TCentroidDlg(TPlot11Win& window) : TDlg(&window, "CENTROID"), Plot(window) {}
 
-std::int32_t TCentroidDlg::Mode() const { return Plot.RegionDisplayMode; }
+std::int32_t TCentroidDlg::Mode() const { return Plot.Regions().DisplayMode(); }
 
 void TCentroidDlg::SetMode(std::int32_t mode) {
-  Plot.RegionDisplayMode = mode;
+  Plot.Regions().SetDisplayMode(mode);
   Plot.SetCarriedSettings(plotdoc::WordCentroidMode, static_cast<std::int16_t>(mode));
 }
 
@@ -56,7 +56,7 @@ void TCentroidDlg::SetupWindow() {
 }
 
 void TCentroidDlg::ShowSettings() {
-  SetText(kDartsEdit, std::to_string(Plot.DartCount));
+  SetText(kDartsEdit, std::to_string(Plot.Darts().Count()));
   const std::int32_t mode = Mode();
   SetCheck(kIntersectionBox, mode < 2 ? 1 : 0);
   const bool shade = mode == 0 || mode == 2;
@@ -154,7 +154,7 @@ void TCentroidDlg::CmThrowDarts() {
     Plot.MessageById(kPositive);
     return;
   }
-  Plot.DartCount = count;
+  Plot.Darts().SetCount(count);
   LdPoint3 c{};
   if (!Plot.ThrowDartsNow(c, target, GetCheck(kShowDartsBox) != 0)) return;
   SetText(kResultText, "x = " + Plot.FormatNumber(c.x) + "\r\ny = " + Plot.FormatNumber(c.y));
@@ -167,12 +167,12 @@ void TCentroidDlg::CmColour() {
 }
 
 void TCentroidDlg::HideDialog() {
-  Hidden = true;
+  hidden_ = true;
   TDlg::HideDialog();
 }
 
 void TCentroidDlg::ShowDialog() {
-  Hidden = false;
+  hidden_ = false;
   Show();
   BringToFront();
 }

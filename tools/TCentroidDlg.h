@@ -40,7 +40,7 @@ class TCentroidDlg : public TDlg {
   std::int16_t SelectedInequality() const;
   // Both lists again from the inventory.
   void RefillLists();
-  bool IsHidden() const { return Hidden; }
+  bool IsHidden() const { return hidden_; }
   void HideDialog() override;
   void ShowDialog();
 
@@ -71,6 +71,6 @@ class TCentroidDlg : public TDlg {
   std::int16_t ChooseEntry(int list, bool quiet = false) const;
 
   TPlot11Win& Plot;
-  bool Hidden = false;
+  bool hidden_ = false;
   bool ColourWindowOpened = false;
 };

@@ -105,14 +105,14 @@ void TComboDlg::Notify(int id, platform::ControlEvent event) {
 }
 
 void TComboDlg::ShowDialog() {
-  Hidden = false;
+  hidden_ = false;
   Show();
   BringToFront();
 }
 
 void TComboDlg::HideDialog() {
   TDlg::HideDialog();
-  Hidden = true;
+  hidden_ = true;
 }
 
 void TComboDlg::CmClose() {
@@ -122,7 +122,7 @@ void TComboDlg::CmClose() {
 }
 
 void TComboDlg::RequestRedraw() {
-  Hidden = true;
+  hidden_ = true;
   Window.Layers().SetBaseValid(false);
   Window.Invalidate();
 }

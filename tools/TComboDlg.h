@@ -43,9 +43,11 @@ class TComboDlg : public TDlg {
   // Shows the dialog on top and clears the hidden flag.
   void ShowDialog();
   void HideDialog() override;
-  bool IsHidden() const { return Hidden; }
+  bool IsHidden() const { return hidden_; }
+  // A dialog its owner showed itself is no longer hidden.
+  void MarkShown() { hidden_ = false; }
   // Made and not hidden: what the window draws the dialog's marks for.
-  static bool IsOpen(const TComboDlg* d) { return d != nullptr && d->IsCreated() && !d->Hidden; }
+  static bool IsOpen(const TComboDlg* d) { return d != nullptr && d->IsCreated() && !d->hidden_; }
   // Whether the kind list accepts records of this kind.
   bool AcceptsKind(std::uint16_t kind) const { return kind < kKindMaskSize && KindMask1[kind] != 0; }
 
@@ -68,9 +70,9 @@ class TComboDlg : public TDlg {
     AcceptDerived = derived;
   }
 
-  bool Hidden = false;
-
  protected:
+  // Closed by the user or waiting for a redraw; shown again by ShowDialog.
+  bool hidden_ = false;
   std::int16_t chosenRecord_ = -1;
   std::int16_t chosenPosition_ = -1;
   std::uint16_t chosenKind_ = 0;

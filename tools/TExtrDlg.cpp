@@ -15,7 +15,7 @@ void TExtrDlg::FillNames(platform::Dialog& d, int id, const std::vector<std::str
 }
 
 void TExtrDlg::SetupWindow() {
-  search_.stepIndex = 0;
+  search_.Rewind();
   TComboDlg::SetupWindow();
   search::FillAlphabet(*this, kParameterCombo);
   ParameterSlot = 1;
@@ -25,7 +25,7 @@ void TExtrDlg::SetupWindow() {
 void TExtrDlg::SelectionChanged() {
   search_.Restart(ChosenKind());
   FillNames(*this, kQuantityCombo, ExtremeSearch::QuantityNames(ChosenKind()));
-  search_.quantity = ExtremeSearch::QuantityAt(ChosenKind(), 0);
+  search_.SetQuantity(ExtremeSearch::QuantityAt(ChosenKind(), 0));
   FillNames(*this, kCoordinateCombo, ExtremeSearch::CoordinateNames(ChosenKind()));
   CoordinateCode = ExtremeSearch::CoordinateAt(ChosenKind(), 0);
   FindExtremes();
@@ -58,7 +58,7 @@ void TExtrDlg::Command(int id) {
       if (found_) search::StoreInParameter(Plot, ParameterSlot, search_.Coordinate(CoordinateCode));
       break;
     case kCmPlotPoint:
-      if (found_ && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.x, search_.y);
+      if (found_ && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.X(), search_.Y());
       UpdateButtons();
       break;
     default: break;
@@ -71,8 +71,8 @@ void TExtrDlg::Notify(int id, platform::ControlEvent event) {
     if (id == kQuantityCombo) {
       const std::int16_t quantity = ExtremeSearch::QuantityAt(ChosenKind(), position);
       // A new quantity searches again; the step index stays.
-      if (quantity != search_.quantity) {
-        search_.quantity = quantity;
+      if (quantity != search_.Quantity()) {
+        search_.SetQuantity(quantity);
         FindExtremes();
       }
       return;

@@ -17,7 +17,7 @@ TInterCCDlg::TInterCCDlg(TPlotAWin& window, std::string templateName, DlgPositio
 void TInterCCDlg::SetupWindow() {
   Ready = false;
   T2ComboDlg::SetupWindow();
-  search_.stepIndex = 0;
+  search_.Rewind();
   SetCheck(kDegreesBox, Degrees ? 1 : 0);
   ComboClear(kCoordinateCombo);
   for (const char* name : {"X", "Y", "Z"}) ComboAdd(kCoordinateCombo, name);
@@ -53,15 +53,15 @@ void TInterCCDlg::ShowIntersection(int code) {
 }
 
 void TInterCCDlg::UpdateButtons() {
-  const bool found = search_.resultCode == search::kFound;
+  const bool found = search_.ResultCode() == search::kFound;
   EnableControl(kCmSave, found);
   EnableControl(kCmMarkPoint, found && Plot.HasRoom(false));
 }
 
 void TInterCCDlg::CmSave() {
-  if (search_.resultCode != search::kFound) return;
+  if (search_.ResultCode() != search::kFound) return;
   const long double value =
-      CoordinateCode == kCoordinateX ? search_.x : (CoordinateCode == kCoordinateY ? search_.y : search_.angle);
+      CoordinateCode == kCoordinateX ? search_.X() : (CoordinateCode == kCoordinateY ? search_.Y() : search_.Angle());
   search::StoreInParameter(Plot, ParameterSlot, value);
 }
 
@@ -75,7 +75,7 @@ void TInterCCDlg::Command(int id) {
       break;
     case kCmSave: CmSave(); break;
     case kCmMarkPoint:
-      if (search_.resultCode == search::kFound && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.x, search_.y);
+      if (search_.ResultCode() == search::kFound && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.X(), search_.Y());
       UpdateButtons();
       break;
     default: break;
@@ -85,7 +85,7 @@ void TInterCCDlg::Command(int id) {
 void TInterCCDlg::Notify(int id, platform::ControlEvent event) {
   if (id == kDegreesBox && event == platform::ControlEvent::Clicked) {
     Degrees = GetCheck(kDegreesBox) != 0;
-    if (search_.resultCode == search::kFound) ShowIntersection(search::kFound);
+    if (search_.ResultCode() == search::kFound) ShowIntersection(search::kFound);
     return;
   }
   if (event == platform::ControlEvent::SelectionChanged && id == kCoordinateCombo) {

@@ -30,7 +30,7 @@ class TInterCCDlg : public T2ComboDlg {
   void FindIntersections();
   void ShowIntersection(int code);
   // Forgets a pending search state (the window closes its tool dialogs).
-  void ClearPending() { search_.resultCode = -1; }
+  void ClearPending() { search_.ClearResult(); }
   // The search and its last result.
   const IntersectionSearch& Search() const { return search_; }
 

@@ -70,7 +70,7 @@ void TPlot11Win::ClearDocument() {
   ClearEquationCaptions();
   FreePictures();
   ClearUserFunctions();
-  Shades.clear();
+  Regions().Shades().clear();
   ClearFreehandPaths();
   BitmapFileName.clear();
   RecomputeUsedSymbols();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "math/VarTable.h"
+#include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "tools/TDistDlg.h"
 #include "tools/TManyPtDlg.h"
@@ -105,7 +106,7 @@ std::int16_t AppendFromParent(TPlot11Win& w, std::uint16_t kind, std::int16_t pa
 ExprPtr ParentAndValue(TPlot11Win& w, std::int16_t i, const ExmpRec*& parent) {
   if (!w.IsValidIndex(i)) return nullptr;
   ExmpRec& r = w.Example(i);
-  if (r.parentA < 0 || r.parentA >= i) return nullptr;
+  if (!ParentStandsBefore(r, i)) return nullptr;
   parent = &w.Example(r.parentA);
   return w.CompileOrNull(tool::ValueText(r));
 }
@@ -350,7 +351,7 @@ void TPlot11Win::AddTrajPointRecord(std::int16_t parent, const DefRec& start, lo
 bool TPlot11Win::RecomputeTrajPoint(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);
-  if (r.parentA < 0 || r.parentA >= i) return false;
+  if (!ParentStandsBefore(r, i)) return false;
   LdPoint3 p{};
   if (!TraceToTarget(*this, r, p)) return false;
   r.tree[TreeX] = Const(p.x);
@@ -397,7 +398,7 @@ void TPlot11Win::AddTrajVectorRecord(std::int16_t parent, const DefRec& start, l
 bool TPlot11Win::RecomputeTrajVector(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);
-  if (r.parentA < 0 || r.parentA >= i) return false;
+  if (!ParentStandsBefore(r, i)) return false;
   LdPoint3 p{};
   if (!TraceToTarget(*this, r, p)) return false;
   ExmpRec& parent = Example(r.parentA);

@@ -169,7 +169,7 @@ void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& 
   n[25] = Steps().ZoomFactor();
   for (int k = 29; k <= 32; ++k) n[k] = 0;
   PutRange(n, NumRiemannFrom, Tools().Integration().riemannInterval, Tools().Integration().riemannCount);
-  n[NumDartCount] = DartCount;
+  n[NumDartCount] = Darts().Count();
   n[NumIvpSteps] = IvpSteps();
   n[NumAnimationDelay] = AnimationDelay;
   n[40] = 0;
@@ -330,7 +330,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Trace().SetZeroVectorPixels(n[21]);
   Steps().SetZoomFactor(n[25]);
   TakeRange(n, NumRiemannFrom, Tools().Integration().riemannInterval, Tools().Integration().riemannCount);
-  DartCount = CountOf(n[NumDartCount]);
+  Darts().SetCount(CountOf(n[NumDartCount]));
   SetIvpSteps(CountOf(n[NumIvpSteps]));
   AnimationDelay = CountOf(n[NumAnimationDelay]);
   TakeRange(n, NumLineFrom, Tools().Integration().lineInterval, Tools().Integration().lineCount);
@@ -375,8 +375,8 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
     doc.evalTexts.push_back(std::move(e));
   }
   doc.pictures = Pictures;
-  doc.captions = Captions;
-  doc.shading = Shades;
+  doc.captions = Captions();
+  doc.shading = Regions().Shades();
   doc.freehand = FreehandPaths();
   TNoteWin* notebook = Notebook();
   doc.notebook.clear();
@@ -447,8 +447,8 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   }
   RenumberNotes(EvaluatedTexts);
   Pictures = std::move(doc.pictures);
-  Captions = std::move(doc.captions);
-  Shades = std::move(doc.shading);
+  Captions() = std::move(doc.captions);
+  Regions().Shades() = std::move(doc.shading);
   FreehandPaths() = std::move(doc.freehand);
   if (doc.HasNotebook())
     AdoptNotebook(doc.notebook);

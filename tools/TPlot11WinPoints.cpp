@@ -21,7 +21,7 @@ bool TPlot11Win::EnterPoint(int mode) {
       AppendNewEquation(pointKind, 0.0L, 1.0L, mode == kModeComplex ? "2.0+1.6i" : "2.54", "pi/3", "pi/4", "", "");
   if (i < 0) return false;
   ExmpRec& r = Example(i);
-  r.pen.b = static_cast<std::uint16_t>(StroboPointSize);
+  r.pen.b = static_cast<std::uint16_t>(Options().StroboPointSize());
   if (mode >= kModePolarFirst && mode <= kModePolarLast) exmp::ArrowPolarByte(r) = 1;
   if (mode < kModePolarFirst || Is3D()) exmp::WebPolarByte(r) = 1;
   exmp::PolynomialByte(r) = 0;

@@ -9,6 +9,7 @@
 #include "math/Random.h"
 #include "platform/FrameWindow.h"
 #include "platform/Resources.h"
+#include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "shell/TPlotFrame.h"
 #include "tools/Integrate.h"
@@ -98,11 +99,8 @@ void TPlotAWin::DeriveRecord(std::int16_t source) {
 bool TPlotAWin::RecomputeDerivative(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);
-  const std::int16_t p = r.parentA;
-  // A parent must stand before its derived record: a damaged document can
-  // name the record itself or one after it.
-  if (p < 0 || p >= i) return false;
-  const ExmpRec& parent = Example(p);
+  if (!ParentStandsBefore(r, i)) return false;
+  const ExmpRec& parent = Example(r.parentA);
   r.tree[TreeX].reset();
   r.tree[TreeY].reset();
   bool ok = false;

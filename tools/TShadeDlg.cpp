@@ -33,7 +33,7 @@ TShadeDlg::TShadeDlg(TPlotAWin& window, std::string templateName, DlgPosition* r
 void TShadeDlg::SetupWindow() {
   T2ComboDlg::SetupWindow();
   FillRegionList();
-  if (Plot.Shades.empty())
+  if (Plot.Regions().Shades().empty())
     ShowInterval(kModeAbove);
   else
     ShowRegion();
@@ -47,7 +47,7 @@ void TShadeDlg::FillRegionList() {
   auto text = [this](std::uint16_t i) {
     return Plot.IsValidIndex(i) ? Plot.Example(i).text[TextDescription] : std::string("?");
   };
-  for (const ShadeRec& s : Plot.Shades) {
+  for (const ShadeRec& s : Plot.Regions().Shades()) {
     const int mode = ModeOf(s);
     std::string line = platform::LoadString(mode == kModeAbove   ? kStrAbove
                                             : mode == kModeBelow ? kStrBelow
@@ -57,12 +57,12 @@ void TShadeDlg::FillRegionList() {
     line += "}";
     ComboAdd(kRegionCombo, line);
   }
-  if (!Plot.Shades.empty()) ComboSetSelIndex(kRegionCombo, 0);
+  if (!Plot.Regions().Shades().empty()) ComboSetSelIndex(kRegionCombo, 0);
   UpdateButtons();
 }
 
 void TShadeDlg::UpdateButtons() {
-  const bool any = !Plot.Shades.empty();
+  const bool any = !Plot.Regions().Shades().empty();
   EnableControl(kCmErase, any);
   EnableControl(kCmEraseAll, any);
 }
@@ -75,8 +75,8 @@ std::string TShadeDlg::BoundText(long double v, int link) const {
 
 void TShadeDlg::ShowRegion() {
   const int at = ComboSelIndex(kRegionCombo);
-  if (at < 0 || static_cast<std::size_t>(at) >= Plot.Shades.size()) return;
-  const ShadeRec& s = Plot.Shades[static_cast<std::size_t>(at)];
+  if (at < 0 || static_cast<std::size_t>(at) >= Plot.Regions().Shades().size()) return;
+  const ShadeRec& s = Plot.Regions().Shades()[static_cast<std::size_t>(at)];
   Plot.ColorSlot[kShadeColourSlot] = static_cast<std::int16_t>(s.colour);
   Limited = s.limited != 0;
   Left = s.left;
@@ -138,20 +138,20 @@ void TShadeDlg::CmShade() {
   Right = right;
   LeftLink = leftLink;
   RightLink = rightLink;
-  Plot.Shades.insert(Plot.Shades.begin(), s);
+  Plot.Regions().Shades().insert(Plot.Regions().Shades().begin(), s);
   Changed();
   PatternCounter = (PatternCounter + 1) % ShadeRec::PatternCount;
 }
 
 void TShadeDlg::CmErase() {
   const int at = ComboSelIndex(kRegionCombo);
-  if (at < 0 || static_cast<std::size_t>(at) >= Plot.Shades.size()) return;
-  Plot.Shades.erase(Plot.Shades.begin() + at);
+  if (at < 0 || static_cast<std::size_t>(at) >= Plot.Regions().Shades().size()) return;
+  Plot.Regions().Shades().erase(Plot.Regions().Shades().begin() + at);
   Changed();
 }
 
 void TShadeDlg::CmEraseAll() {
-  Plot.Shades.clear();
+  Plot.Regions().Shades().clear();
   Changed();
 }
 

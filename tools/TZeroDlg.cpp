@@ -12,7 +12,7 @@ void TZeroDlg::SetupWindow() {
   TComboDlg::SetupWindow();
   search::FillAlphabet(*this, kParameterCombo);
   ParameterSlot = 1;
-  search_.stepIndex = 0;
+  search_.Rewind();
   zeroValid_ = false;
   FindZeros();
 }
@@ -44,10 +44,10 @@ void TZeroDlg::Command(int id) {
   switch (id) {
     case kCmNext: FindZeros(); break;
     case kCmSave:
-      if (zeroValid_) search::StoreInParameter(Plot, ParameterSlot, search_.x);
+      if (zeroValid_) search::StoreInParameter(Plot, ParameterSlot, search_.X());
       break;
     case kCmPlotPoint:
-      if (zeroValid_ && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.x, 0.0L);
+      if (zeroValid_ && Plot.HasRoom(true)) Plot.AddMarkedPoint(search_.X(), 0.0L);
       UpdateButtons();
       break;
     default: break;

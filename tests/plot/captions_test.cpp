@@ -37,31 +37,31 @@ struct CaptionsTest : ::testing::Test {
 TEST_F(CaptionsTest, CaptionsStackFromTheTopLeftCornerHidden) {
   AddWithCaption("X^2");
   AddWithCaption(std::string(70, 'X'));
-  ASSERT_EQ(win.Captions.size(), 2u);
-  const TextRec& first = win.Captions[0];
+  ASSERT_EQ(win.Captions().size(), 2u);
+  const TextRec& first = win.Captions()[0];
   EXPECT_EQ(first.number, 0);
   EXPECT_EQ(first.text, "X^2");
   EXPECT_EQ(first.visible, 0);
   EXPECT_EQ(first.anchor, kAnchorFrame);
   EXPECT_EQ(TopLeft(first), (platform::Point{3, 3}));
-  EXPECT_EQ(TopLeft(win.Captions[1]), (platform::Point{3, 3 + win.Painting().LineHeight()}));
-  EXPECT_EQ(win.Captions[1].text, std::string(60, 'X'));
+  EXPECT_EQ(TopLeft(win.Captions()[1]), (platform::Point{3, 3 + win.Painting().LineHeight()}));
+  EXPECT_EQ(win.Captions()[1].text, std::string(60, 'X'));
 }
 
 TEST_F(CaptionsTest, NearTheBottomANewCaptionGoesAboveTheLastOne) {
   AddWithCaption("X");
   // The last caption two pixels above the bottom edge.
-  TextRec& last = win.Captions.back();
+  TextRec& last = win.Captions().back();
   win.NoteToWorld(last);
   last.y2 = win.PixelToWorldY(400 - 2);
   win.NoteToAnchor(last);
   AddWithCaption("X+1");
-  EXPECT_EQ(TopLeft(win.Captions[1]).y, 400 - 2 - win.Painting().LineHeight());
+  EXPECT_EQ(TopLeft(win.Captions()[1]).y, 400 - 2 - win.Painting().LineHeight());
 }
 
 TEST_F(CaptionsTest, ADraggedCaptionStaysFixedUntilHome) {
   AddWithCaption("X^2");
-  win.Captions[0].visible = 1;
+  win.Captions()[0].visible = 1;
   win.Example(0).visible = 1;
   QImage image(501, 401, QImage::Format_RGB32);
   {
@@ -71,28 +71,28 @@ TEST_F(CaptionsTest, ADraggedCaptionStaysFixedUntilHome) {
   using K = platform::MouseEvent::Kind;
   win.InjectMouse({K::Up, platform::MouseButton::Left, 105, 55, {}, Qt::NoButton});
   win.DragObjectAt({5, 5});
-  EXPECT_EQ(win.Captions[0].anchor, kAnchorFixed);
-  EXPECT_EQ(TopLeft(win.Captions[0]), (platform::Point{103, 53}));
+  EXPECT_EQ(win.Captions()[0].anchor, kAnchorFixed);
+  EXPECT_EQ(TopLeft(win.Captions()[0]), (platform::Point{103, 53}));
   win.SetViewCentre(1, 1, 2.5L);  // a fixed caption stays in the figure
-  EXPECT_NE(TopLeft(win.Captions[0]), (platform::Point{103, 53}));
+  EXPECT_NE(TopLeft(win.Captions()[0]), (platform::Point{103, 53}));
   win.HomeEquationCaptions();
-  EXPECT_EQ(win.Captions[0].anchor, kAnchorFrame);
-  EXPECT_EQ(TopLeft(win.Captions[0]), (platform::Point{3, 3}));
+  EXPECT_EQ(win.Captions()[0].anchor, kAnchorFrame);
+  EXPECT_EQ(TopLeft(win.Captions()[0]), (platform::Point{3, 3}));
   win.SetViewCentre(-2, 0, 4);  // and follows the frame again
-  EXPECT_EQ(TopLeft(win.Captions[0]), (platform::Point{3, 3}));
+  EXPECT_EQ(TopLeft(win.Captions()[0]), (platform::Point{3, 3}));
 }
 
 TEST_F(CaptionsTest, CaptionsReadBackIdenticalThroughTheNotePiece) {
   AddWithCaption("X^2");
   AddWithCaption("SIN(X)");
-  win.Captions[1].visible = 1;
+  win.Captions()[1].visible = 1;
   std::vector<std::uint8_t> bytes;
   ByteWriter w(bytes);
-  ASSERT_TRUE(WriteNotePiece(w, win.Captions));
+  ASSERT_TRUE(WriteNotePiece(w, win.Captions()));
   ByteReader r(bytes);
   TextList read;
   ASSERT_TRUE(ReadNotePiece(r, true, win.ExampleCount(), read));
-  EXPECT_EQ(read, win.Captions);
+  EXPECT_EQ(read, win.Captions());
 }
 
 TEST_F(CaptionsTest, OnlyShownCaptionsOfShownExamplesAreDrawn) {
@@ -109,7 +109,7 @@ TEST_F(CaptionsTest, OnlyShownCaptionsOfShownExamplesAreDrawn) {
     return n;
   };
   EXPECT_EQ(inked(), 0);  // a new caption is hidden
-  win.Captions[0].visible = 1;
+  win.Captions()[0].visible = 1;
   EXPECT_GT(inked(), 10);
   win.Example(0).visible = 0;
   EXPECT_EQ(inked(), 0);

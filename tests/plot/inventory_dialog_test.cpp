@@ -186,14 +186,14 @@ TEST_F(InventoryDialog, FamilyMarksToggleAndALoneMarkIsCleared) {
 TEST_F(InventoryDialog, GraphAndEquationTogglesAndRename) {
   win.Add(kind::Explicit, {"", "x"});
   win.AddEquationCaption(0);
-  const std::uint8_t captionShown = win.Captions.at(0).visible;
+  const std::uint8_t captionShown = win.Captions().at(0).visible;
   Dlg& d = Open();
   d.Press(Dlg::kGraph);
   EXPECT_EQ(win.Example(0).visible, 0);
   EXPECT_NE(d.ListText(Dlg::kList, 0).find("[oculto]"), std::string::npos);
   EXPECT_EQ(win.calls, (std::vector<std::string>{"shown -1"}));
   d.Press(Dlg::kEquation);
-  EXPECT_NE(win.Captions.at(0).visible, captionShown);
+  EXPECT_NE(win.Captions().at(0).visible, captionShown);
   {
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
     script.Expect("ONEINPUT").ExpectText(231, "nombre del ejemplo").SetText(211, "recta").Press(1);

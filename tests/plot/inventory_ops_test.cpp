@@ -48,7 +48,7 @@ struct InventoryOpsTest : ::testing::Test {
   std::string Formula(int i) { return win.Example(i).text[TextY]; }
   std::vector<std::string> CaptionTexts() {
     std::vector<std::string> out;
-    for (const TextRec& c : win.Captions) out.push_back(std::to_string(c.number) + ":" + c.text);
+    for (const TextRec& c : win.Captions()) out.push_back(std::to_string(c.number) + ":" + c.text);
     return out;
   }
 
@@ -164,8 +164,8 @@ TEST_F(InventoryOpsTest, DeletingAParentTakesItsWholeLineAndRenumbersTheRest) {
   win.NoteToWorld(win.Notes[1]);
   EXPECT_NEAR(static_cast<double>(win.Notes[1].x1), static_cast<double>(noteX), 1e-12);
   EXPECT_NEAR(static_cast<double>(win.Notes[1].y2), static_cast<double>(noteY), 1e-12);
-  ASSERT_EQ(win.Captions.size(), 3u);
-  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(win.Captions[k].number, k);
+  ASSERT_EQ(win.Captions().size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(win.Captions()[k].number, k);
   EXPECT_TRUE(win.Example(3).text[TextY].empty()) << "freed slots are empty";
 }
 
@@ -203,7 +203,7 @@ TEST_F(InventoryOpsTest, ACancelledCopyLeavesNothingBehind) {
   script.Expect("EQUA201").Press(2);
   EXPECT_FALSE(win.DuplicateItem(0));
   EXPECT_EQ(win.ExampleCount(), 1);
-  EXPECT_EQ(win.Captions.size(), 1u);
+  EXPECT_EQ(win.Captions().size(), 1u);
 }
 
 TEST_F(InventoryOpsTest, ACopyTakesItsEditedFormula) {
@@ -214,7 +214,7 @@ TEST_F(InventoryOpsTest, ACopyTakesItsEditedFormula) {
   ASSERT_EQ(win.ExampleCount(), 2);
   EXPECT_EQ(Formula(0), "X^2");
   EXPECT_EQ(win.At(1, TreeY, 2), 8.0L);
-  EXPECT_EQ(win.Captions.size(), 2u);
+  EXPECT_EQ(win.Captions().size(), 2u);
 }
 
 TEST_F(InventoryOpsTest, AFrozenCopyKeepsTheParametersValue) {
@@ -380,16 +380,16 @@ TEST_F(InventoryOpsTest, ShadingsFollowTheirCurvesAndGoWithThem) {
   ShadeRec onB;
   onB.first = 1;
   onB.second = ShadeRec::Below;
-  win.Shades = {above, between, onB};
+  win.Regions().Shades() = {above, between, onB};
   ASSERT_TRUE(win.MoveItem(0, 2));
-  ASSERT_EQ(win.Shades.size(), 3u);
-  EXPECT_EQ(win.Shades[0].first, 0);
-  EXPECT_EQ(win.Shades[0].second, ShadeRec::Above);
-  EXPECT_EQ(win.Shades[1].first, 2);
-  EXPECT_EQ(win.Shades[1].second, 1);
+  ASSERT_EQ(win.Regions().Shades().size(), 3u);
+  EXPECT_EQ(win.Regions().Shades()[0].first, 0);
+  EXPECT_EQ(win.Regions().Shades()[0].second, ShadeRec::Above);
+  EXPECT_EQ(win.Regions().Shades()[1].first, 2);
+  EXPECT_EQ(win.Regions().Shades()[1].second, 1);
   win.DeleteItems({1});
-  ASSERT_EQ(win.Shades.size(), 1u) << "the shadings on the deleted curve go";
-  EXPECT_EQ(win.Shades[0].first, 0);
+  ASSERT_EQ(win.Regions().Shades().size(), 1u) << "the shadings on the deleted curve go";
+  EXPECT_EQ(win.Regions().Shades()[0].first, 0);
 }
 
 }  // namespace

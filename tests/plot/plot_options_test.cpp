@@ -80,7 +80,7 @@ TEST_F(PlotOptionsTest, IntegerCommandsStoreTheirDerivedValues) {
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"no entiendo"});
   Answer(kCmPlanarity, "250");
   EXPECT_EQ(win.Tools().Planarity(), 250);
-  EXPECT_NEAR(static_cast<double>(win.PlanarityTolerance), 0.25, 1e-15);
+  EXPECT_NEAR(static_cast<double>(win.Options().PlanarityTolerance()), 0.25, 1e-15);
   Answer(kCmLineOfSight, "0");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"valor positivo?"});
   Answer(kCmLineOfSight, "8");
@@ -118,8 +118,8 @@ TEST_F(PlotOptionsTest, TogglesAndModesShowTheirCheckMarks) {
   const Toggle toggles[] = {
       {kCmStroboscope, [](const PlotWin& w) { return w.Trace().Stroboscope(); }},
       {kCmAbruptAngles, [](const PlotWin& w) { return w.Trace().AbruptAngleStop(); }},
-      {kCmInfiniteSlopes, [](const PlotWin& w) { return w.InfiniteSlopeStop; }},
-      {kCmFillInequalities, [](const PlotWin& w) { return w.FillInequalities; }},
+      {kCmInfiniteSlopes, [](const PlotWin& w) { return w.Options().InfiniteSlopeStop(); }},
+      {kCmFillInequalities, [](const PlotWin& w) { return w.Regions().Fill(); }},
   };
   for (const Toggle& t : toggles) {
     const bool before = t.flag(win);
@@ -137,7 +137,7 @@ TEST_F(PlotOptionsTest, TogglesAndModesShowTheirCheckMarks) {
 
   EXPECT_TRUE(win.IsMenuItemChecked(kCmDrawOpaque));
   win.Command(kCmDrawXor);
-  EXPECT_EQ(win.DrawingMode, kCmDrawXor);
+  EXPECT_EQ(win.Options().DrawingMode(), kCmDrawXor);
   EXPECT_FALSE(win.IsMenuItemChecked(kCmDrawOpaque));
   EXPECT_TRUE(win.IsMenuItemChecked(kCmDrawXor));
 

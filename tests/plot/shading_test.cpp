@@ -35,7 +35,7 @@ class ShadeWin : public kvtest::PlotWin {
   std::uint16_t DrawAll(platform::Dc& dc) override {
     switch (mode) {
       case Mode::Each:
-        for (const ShadeRec& s : Shades) PaintShade(dc, s);
+        for (const ShadeRec& s : Regions().Shades()) PaintShade(dc, s);
         break;
       case Mode::Between: result = PaintShadeBetween(dc); break;
       case Mode::Inequality: result = PaintShadeInequality(dc); break;
@@ -171,9 +171,9 @@ TEST(ShadePiece, HostilePiecesAreRefusedAndTheListKept) {
 TEST_F(Shading, PatternsZeroAndOneNeverShareAPixel) {
   const int f = win.Add(kind::Explicit, {"", "x/2"});
   const platform::ColorRef red = win.ResolveColor(kRed, true);
-  win.Shades = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above, 0)};
+  win.Regions().Shades() = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above, 0)};
   const auto zero = Painted(red);
-  win.Shades = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above, 1)};
+  win.Regions().Shades() = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above, 1)};
   const auto one = Painted(red);
   ASSERT_GT(zero.size(), 500u);
   ASSERT_GT(one.size(), 500u);
@@ -184,7 +184,7 @@ TEST_F(Shading, PatternsZeroAndOneNeverShareAPixel) {
 
 TEST_F(Shading, BelowACurveAboveTheViewFillsWholeColumns) {
   const int f = win.Add(kind::Explicit, {"", "100"});
-  win.Shades = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Below)};
+  win.Regions().Shades() = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Below)};
   const auto dots = Painted(win.ResolveColor(kRed, true));
   int top = kSize, bottom = 0;
   for (const auto& [x, y] : dots) {
@@ -201,7 +201,7 @@ TEST_F(Shading, AnIntervalLimitsTheColumnsAndAParameterMovesItsEnd) {
   s.limited = 1;
   s.left = -1;
   s.right = 1;
-  win.Shades = {s};
+  win.Regions().Shades() = {s};
   auto widest = [&] {
     long double lo = 99, hi = -99;
     for (const auto& [x, y] : Painted(win.ResolveColor(kRed, true))) {
@@ -214,7 +214,7 @@ TEST_F(Shading, AnIntervalLimitsTheColumnsAndAParameterMovesItsEnd) {
   EXPECT_GE(lo, -1.0L);
   EXPECT_LE(hi, 1.0L);
   EXPECT_LT(lo, -0.8L);
-  win.Shades[0].style = ShadeRec::MakeStyle(0, 0, 2);  // the right end follows B
+  win.Regions().Shades()[0].style = ShadeRec::MakeStyle(0, 0, 2);  // the right end follows B
   win.SetVariable(2, 3);
   std::tie(lo, hi) = widest();
   EXPECT_GT(hi, 2.8L);
@@ -231,12 +231,12 @@ TEST_F(Shading, DisjointIntervalsHaveNoIntersection) {
   ShadeRec b = a;
   b.left = 1;
   b.right = 3;
-  win.Shades = {a, b};
+  win.Regions().Shades() = {a, b};
   QImage image(kSize, kSize, platform::Bitmap::kFormat);
   platform::Dc dc(image);
   EXPECT_EQ(win.PaintShadeBetween(dc), 6);
   EXPECT_EQ(win.PaintShadeInequality(dc), 6);
-  win.Shades.clear();
+  win.Regions().Shades().clear();
   EXPECT_EQ(win.PaintShadeBetween(dc), 6);
 }
 
@@ -245,8 +245,8 @@ TEST_F(Shading, DisjointIntervalsHaveNoIntersection) {
 TEST_F(Shading, CrossingBoundariesGiveTwoPolygonsMeetingAtTheCrossings) {
   const int f = win.Add(kind::Explicit, {"", "0"});
   const int g = win.Add(kind::Explicit, {"", "x^2-1"});
-  win.Shades = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above),
-                Shade(static_cast<std::uint16_t>(g), ShadeRec::Below)};
+  win.Regions().Shades() = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above),
+                            Shade(static_cast<std::uint16_t>(g), ShadeRec::Below)};
   win.mode = ShadeWin::Mode::Between;
   const std::string svg = Export(87, "between.svg");
   EXPECT_EQ(win.result, 0);
@@ -278,8 +278,8 @@ TEST_F(Shading, CrossingBoundariesGiveTwoPolygonsMeetingAtTheCrossings) {
 TEST_F(Shading, IntersectionDotsOnlyWhereEveryShadingHolds) {
   const int f = win.Add(kind::Explicit, {"", "x"});
   const int g = win.Add(kind::Explicit, {"", "-x"});
-  win.Shades = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above),
-                Shade(static_cast<std::uint16_t>(g), ShadeRec::Above)};
+  win.Regions().Shades() = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above),
+                            Shade(static_cast<std::uint16_t>(g), ShadeRec::Above)};
   win.mode = ShadeWin::Mode::Inequality;
   const auto dots = Painted(win.ResolveColor(kRed, true));
   ASSERT_GT(dots.size(), 100u);
@@ -295,7 +295,7 @@ TEST_F(Shading, PicTeXWritesVshadeRowsOfXLowerUpper) {
   s.limited = 1;
   s.left = -2;
   s.right = 2;
-  win.Shades = {s};
+  win.Regions().Shades() = {s};
   SeedRandom(1);
   const std::string tex = Export(70, "shade.tex");
   const std::size_t at = tex.find("\\vshade\r\n");
@@ -331,12 +331,12 @@ TEST_F(Shading, PicTeXWritesVshadeRowsOfXLowerUpper) {
 
 TEST_F(Shading, SvgAndEpsGetTheDotsAndThePolygons) {
   const int f = win.Add(kind::Explicit, {"", "x/2"});
-  win.Shades = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above)};
+  win.Regions().Shades() = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above)};
   std::string svg = Export(87, "dots.svg");
   EXPECT_NE(svg.find("fill=\"#ff0000\" stroke=\"none\""), std::string::npos);
   std::string eps = Export(85, "dots.eps");
   EXPECT_NE(eps.find("rlineto closepath\r\n"), std::string::npos);
-  win.FillInequalities = true;
+  win.Regions().SetFill(true);
   svg = Export(87, "fill.svg");
   EXPECT_NE(svg.find("<polygon fill=\"#ff0000\""), std::string::npos);
   eps = Export(85, "fill.eps");
@@ -347,8 +347,8 @@ TEST_F(Shading, SvgAndEpsGetTheDotsAndThePolygons) {
 // (above y = x / 2, say at (-2, 2)), not red below the curve at (2, -2).
 TEST_F(Shading, RenderedSvgAndEpsShowTheFilledRegion) {
   const int f = win.Add(kind::Explicit, {"", "x/2"});
-  win.Shades = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above)};
-  win.FillInequalities = true;
+  win.Regions().Shades() = {Shade(static_cast<std::uint16_t>(f), ShadeRec::Above)};
+  win.Regions().SetFill(true);
   auto run = [&](const QString& program, const QStringList& args) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -396,7 +396,7 @@ class Darts : public Shading {
 
 TEST_F(Darts, APinnedSeedGivesTheSameCentroidEveryRun) {
   Disc("(x-1)^2+(y+2)^2-1");
-  win.DartCount = 4000;
+  win.Darts().SetCount(4000);
   LdPoint3 c[2];
   for (LdPoint3& centroid : c) {
     SeedRandom(7);
@@ -412,7 +412,7 @@ TEST_F(Darts, EveryRegionMustHoldAndANamedOneAlone) {
   Disc();
   const int half = win.Add(kind::Implicit, {"", "", "x"});
   win.Example(half).aux[0] = 1;  // x >= 0
-  win.DartCount = 3000;
+  win.Darts().SetCount(3000);
   SeedRandom(3);
   LdPoint3 both{};
   ASSERT_TRUE(win.ThrowDarts(dc, both, -1, false));
@@ -429,7 +429,7 @@ TEST_F(Darts, NothingToThrowAtGivesFalseAndAZeroCentroid) {
   EXPECT_FALSE(win.ThrowDarts(dc, c, -1, true));
   EXPECT_EQ(c.x, 0);
   Disc();
-  win.DartCount = 0;
+  win.Darts().SetCount(0);
   c = {1, 1, 1};
   EXPECT_FALSE(win.ThrowDarts(dc, c, -1, true));
   EXPECT_EQ(c.x, 0);
@@ -451,7 +451,7 @@ TEST_F(Darts, HitsFollowTheSidesAndFailedEvaluationsMiss) {
 
 TEST_F(Darts, ShownDartsAreDrawnAndAKeyStopsTheThrow) {
   Disc();
-  win.DartCount = 500;
+  win.Darts().SetCount(500);
   image.fill(Qt::white);
   SeedRandom(5);
   LdPoint3 c{};
@@ -460,7 +460,7 @@ TEST_F(Darts, ShownDartsAreDrawnAndAKeyStopsTheThrow) {
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) inked += image.pixel(x, y) != QColor(Qt::white).rgb() ? 1 : 0;
   EXPECT_GT(inked, 50);
-  win.DartCount = 1000000;
+  win.Darts().SetCount(1000000);
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
   EXPECT_FALSE(win.ThrowDarts(dc, c, -1, false));
 }

@@ -262,10 +262,10 @@ TEST_F(Sliders, ShowAllTogglesPointsAndCaptionsByTheFirst) {
 
   win.AddEquationCaption(0);
   win.AddEquationCaption(1);
-  ASSERT_EQ(win.Captions.size(), 2u);
-  const std::uint8_t first = win.Captions.front().visible;
+  ASSERT_EQ(win.Captions().size(), 2u);
+  const std::uint8_t first = win.Captions().front().visible;
   win.Command(kCmShowEquations);
-  for (const TextRec& caption : win.Captions) EXPECT_EQ(caption.visible, first == 0 ? 1 : 0);
+  for (const TextRec& caption : win.Captions()) EXPECT_EQ(caption.visible, first == 0 ? 1 : 0);
 }
 
 TEST_F(Sliders, AnimationFromTheDialogHidesItMeanwhile) {

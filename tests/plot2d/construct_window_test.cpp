@@ -168,7 +168,7 @@ TEST(RegionLayers, EachRegionShownApartHasItsOwnPhase) {
   AddRegion(w);
   w.Add(kind::Implicit, {"", "", "x"});  // not a region
   AddRegion(w);
-  w.RegionDisplayMode = 2;
+  w.Regions().SetDisplayMode(2);
   Pixels rec;
   platform::Dc dc(rec, platform::ScreenCaps());
   w.DrawRegionDots(dc);
@@ -215,13 +215,13 @@ TEST(RegionLayers, AShadeBoundTiedToAParameterFollowsIt) {
   s.left = 0;
   s.right = 2;
   s.style = ShadeRec::MakeStyle(3, 2, 0);  // left end on B
-  w.Shades.push_back(s);
+  w.Regions().Shades().push_back(s);
   w.SetVariable(2, 1.25L);
   Pixels rec;
   platform::Dc dc(rec, platform::ScreenCaps());
   w.DrawShades(dc);
-  EXPECT_EQ(w.Shades[0].left, 1.25L);
-  EXPECT_EQ(w.Shades[0].right, 2);
+  EXPECT_EQ(w.Regions().Shades()[0].left, 1.25L);
+  EXPECT_EQ(w.Regions().Shades()[0].right, 2);
 }
 
 TEST(RegionLayers, XorFillTakesOverlapsBackWhileOpaqueKeepsThem) {
@@ -238,9 +238,9 @@ TEST(RegionLayers, XorFillTakesOverlapsBackWhileOpaqueKeepsThem) {
     const auto f = w.Add(kind::Explicit, {"", "-100"});
     ShadeRec s;
     s.first = static_cast<std::uint16_t>(f);
-    w.Shades = {s, s};
-    w.DrawingMode = c.mode;
-    w.FillInequalities = c.fill;
+    w.Regions().Shades() = {s, s};
+    w.Options().SetDrawingMode(c.mode);
+    w.Regions().SetFill(c.fill);
     QImage image(60, 40, platform::Bitmap::kFormat);
     image.fill(Qt::white);
     {

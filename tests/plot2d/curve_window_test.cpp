@@ -86,7 +86,7 @@ TEST(CurveWindow, ANewExplicitCurveIsCompiledCaptionedAndDrawn) {
   EXPECT_EQ(r.colour1, r.pen.a);
   EXPECT_EQ(r.aux[0], -1);
   EXPECT_NEAR(win.At(0, TreeY, 3), 9.0L, 1e-15L);
-  EXPECT_FALSE(win.Captions.empty());
+  EXPECT_FALSE(win.Captions().empty());
   win.UpdateWindow();
   EXPECT_NE(win.ScreenImage(), empty);
 }
@@ -272,7 +272,7 @@ TEST(CurveWindow, ClearingTheDocumentStartsClean) {
   EXPECT_EQ(win.GetVariable(VarTable::SlotE), std::numbers::e_v<long double>);
   EXPECT_EQ(win.View().Centre().x, 0.0L);
   EXPECT_EQ(win.View().HalfWidth().x, 5.0L);
-  EXPECT_TRUE(win.Captions.empty());
+  EXPECT_TRUE(win.Captions().empty());
 }
 
 }  // namespace

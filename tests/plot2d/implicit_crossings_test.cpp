@@ -30,7 +30,7 @@ std::int16_t AddTraced(RenderWin& w, const std::string& f) {
 std::vector<LdPoint2> Crossings(RenderWin& w, std::int16_t a, std::int16_t b, int count) {
   IntersectionSearch s;
   std::vector<LdPoint2> out;
-  for (int k = 0; k < count && s.Find(w, a, b) == search::kFound; ++k) out.push_back({s.x, s.y});
+  for (int k = 0; k < count && s.Find(w, a, b) == search::kFound; ++k) out.push_back({s.X(), s.Y()});
   return out;
 }
 

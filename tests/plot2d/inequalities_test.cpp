@@ -89,7 +89,7 @@ TEST_F(Inequalities, TheModeFollowsTheButtonsAndShowsTheCentroidControls) {
   EXPECT_TRUE(w.Modified);
   ASSERT_TRUE(d.UserSetCheck(D::kIntersectionBox, 0));
   EXPECT_EQ(d.Mode(), 3);
-  EXPECT_EQ(w.RegionDisplayMode, 3);
+  EXPECT_EQ(w.Regions().DisplayMode(), 3);
   EXPECT_EQ(w.CarriedSettings()[plotdoc::WordCentroidMode], 3);  // saved with the document
   ASSERT_TRUE(d.UserSetCheck(D::kShadeRadio, 1));
   EXPECT_EQ(d.Mode(), 2);
@@ -105,14 +105,14 @@ TEST_F(Inequalities, DartsFindTheCentroidAndRefuseACountBelowOne) {
   EXPECT_EQ(d.GetText(D::kDartsEdit), "10000") << "a new window throws ten thousand";
   ASSERT_TRUE(d.Press(D::kCmToLess));
   ASSERT_TRUE(d.UserSetCheck(D::kCentroidRadio, 1));
-  const std::int32_t before = w.DartCount;
+  const std::int32_t before = w.Darts().Count();
   ASSERT_TRUE(d.UserSetText(D::kDartsEdit, "0"));
   ASSERT_TRUE(d.Press(D::kCmThrow));
   EXPECT_EQ(LastMessage(), platform::LoadString(414));
-  EXPECT_EQ(w.DartCount, before);
+  EXPECT_EQ(w.Darts().Count(), before);
   ASSERT_TRUE(d.UserSetText(D::kDartsEdit, "4000"));
   ASSERT_TRUE(d.Press(D::kCmThrow));
-  EXPECT_EQ(w.DartCount, 4000);
+  EXPECT_EQ(w.Darts().Count(), 4000);
   const std::string result = d.GetText(D::kResultText);
   EXPECT_EQ(result.rfind("x = ", 0), 0u) << result;
   EXPECT_NE(result.find("\r\ny = "), std::string::npos);

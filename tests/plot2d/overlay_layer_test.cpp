@@ -73,13 +73,13 @@ TEST_F(OverlayLayer, ExtremesAndIntersectionsHaveTheirOwnMarkers) {
   w.Add(kind::Explicit, {"", "x+1"});
   ASSERT_TRUE(w.Command(kCmExtremes));
   ASSERT_TRUE(w.ExtremesDialog()->Found());
-  const LdPoint2 extreme{w.ExtremesDialog()->Search().x, w.ExtremesDialog()->Search().y};
+  const LdPoint2 extreme{w.ExtremesDialog()->Search().X(), w.ExtremesDialog()->Search().Y()};
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, extreme, 8, 7));
   ASSERT_TRUE(w.ExtremesDialog()->Press(2));
 
   ASSERT_TRUE(w.Command(kCmIntersection));
-  ASSERT_EQ(w.IntersectionDialog()->Search().resultCode, 1);
-  const LdPoint2 meet{w.IntersectionDialog()->Search().x, w.IntersectionDialog()->Search().y};
+  ASSERT_EQ(w.IntersectionDialog()->Search().ResultCode(), 1);
+  const LdPoint2 meet{w.IntersectionDialog()->Search().X(), w.IntersectionDialog()->Search().Y()};
   EXPECT_EQ(Segments(DrawOverlays(w).LinesOf(SlotInk(w, 1))), MarkerAlone(w, meet, 9, 7));
 }
 
@@ -87,7 +87,7 @@ TEST_F(OverlayLayer, TheIntersectionMarkerIsDrawnLargerInSvg) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   w.Add(kind::Explicit, {"", "x+1"});
   ASSERT_TRUE(w.Command(kCmIntersection));
-  ASSERT_EQ(w.IntersectionDialog()->Search().resultCode, 1);
+  ASSERT_EQ(w.IntersectionDialog()->Search().ResultCode(), 1);
   QTemporaryDir dir;
   const std::string path = dir.filePath("i.svg").toStdString();
   {
@@ -205,7 +205,7 @@ TEST_F(OverlayLayer, DartsAreThrownAgainOnlyOnPaper) {
   ASSERT_EQ(w.Example(circle).aux[0], 1);
   ASSERT_TRUE(d.UserSetCheck(TCentroidDlg::kCentroidRadio, 1));
   ASSERT_TRUE(d.UserSetCheck(TCentroidDlg::kShowDartsBox, 1));
-  w.DartCount = 300;
+  w.Darts().SetCount(300);
   EXPECT_TRUE(DrawOverlays(w).discs.empty());
   w.Printing = true;
   const std::size_t printed = DrawOverlays(w).discs.size();

@@ -34,7 +34,7 @@ TEST(PointCommands, EachPointCommandAddsAPointOfItsForm) {
   };
   for (const Case& c : cases) {
     Plot2DWin win;
-    win.StroboPointSize = 5;
+    win.Options().SetStroboPointSize(5);
     auto script = Script();
     script.Expect("EQUA309").Press(1);
     ASSERT_TRUE(win.Command(c.command)) << c.command;
@@ -49,7 +49,7 @@ TEST(PointCommands, EachPointCommandAddsAPointOfItsForm) {
     EXPECT_EQ(p.pen.b, 5);  // the window's point size
     EXPECT_EQ(win.Pens().Line(), 1);
     EXPECT_TRUE(win.Modified);
-    EXPECT_FALSE(win.Captions.empty());
+    EXPECT_FALSE(win.Captions().empty());
     // Drawn where the form puts it.
     win.UpdateWindow();
     EXPECT_NEAR(static_cast<double>(p.extra[0].x), static_cast<double>(c.x), 1e-9) << c.command;

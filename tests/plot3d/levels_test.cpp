@@ -147,7 +147,7 @@ TEST_F(LevelCurves, TheCursorReadsZTheGradientAndTheDirectionalDerivative) {
   EXPECT_NEAR(static_cast<double>(r.Gradient().y), 4.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(r.Derivative()), 2.8048960, 1e-7);
   // The angle dialog turns the direction; theta 0 reads the x derivative.
-  lw->DirectionAngle = 0;
+  lw->SetDirectionAngle(0);
   lw->ParentChanged();
   EXPECT_NEAR(static_cast<double>(r.Derivative()), 2.0, 1e-15);
   // The cursor as a point record.
@@ -162,12 +162,12 @@ TEST_F(LevelCurves, TheCursorIsForZLevelsOfAnExplicitSurfaceOnly) {
   EXPECT_TRUE(lw->IsMenuItemEnabled(TLevelWin::kModeCursor));
   lw->SetMode(TLevelWin::kModeCursor);
   lw->Command(TLevelWin::kCmGradient);
-  EXPECT_TRUE(lw->ShowGradient);
+  EXPECT_TRUE(lw->ShowGradient());
   // x levels: no cursor, and its readouts go.
   Open(DefRec::SelectX);
   lw->UpdateCommandStates();
   EXPECT_FALSE(lw->IsMenuItemEnabled(TLevelWin::kModeCursor));
-  EXPECT_FALSE(lw->ShowGradient);
+  EXPECT_FALSE(lw->ShowGradient());
   // A search leaves the cursor mode.
   Open(DefRec::SelectZ);
   lw->SetMode(TLevelWin::kModeCursor);

@@ -107,7 +107,7 @@ TEST(NewExamples3D, EachCommandGivesItsKindsDefaults) {
     EXPECT_EQ(exmp::GridM(r), c.gridM) << c.command;
     EXPECT_EQ(exmp::GridN(r), c.gridN) << c.command;
     EXPECT_EQ(w.Pens().Line(), 4) << c.command;
-    EXPECT_EQ(w.Captions.size(), 1u) << c.command;
+    EXPECT_EQ(w.Captions().size(), 1u) << c.command;
     EXPECT_TRUE(w.Modified) << c.command;
   }
 }
@@ -160,7 +160,7 @@ TEST(NewExamples3D, CancelLeavesTheInventoryAsItWas) {
     EXPECT_EQ(w.Example(0).kind, kind::Point3) << command;
     EXPECT_EQ(w.Example(1).kind, 0) << command;
     EXPECT_EQ(w.Pens().Line(), 0) << command;
-    EXPECT_TRUE(w.Captions.empty()) << command;
+    EXPECT_TRUE(w.Captions().empty()) << command;
   }
 }
 
@@ -236,7 +236,7 @@ TEST(NewExamples3D, MeridianIsASpaceCurveOverHalfATurn) {
   EXPECT_EQ(r.text[TextZ], "(1.00)cos(t)");
   EXPECT_EQ(r.domainLow.x, 0);
   EXPECT_EQ(r.domainHigh.x, kPi);
-  EXPECT_EQ(w.Captions.size(), 1u);
+  EXPECT_EQ(w.Captions().size(), 1u);
   EXPECT_NE(r.tree[TreeX], nullptr);
 }
 

@@ -79,7 +79,7 @@ TEST_F(Kv3Ini, TheNextWindowReadsThemBack) {
     win->View3().SetStepAngle(0.25L);
     ASSERT_TRUE(win->View3().SetObserver({-30, 20, 10}));
     win->View3().Set(View3D::Flag::ShowLabels, true);
-    win->Stereogram.strips = 5;
+    win->Stereogram().strips = 5;
     win->Trace().SetTracingDelay(900);
     win->DestroyWindow();
   }
@@ -89,7 +89,7 @@ TEST_F(Kv3Ini, TheNextWindowReadsThemBack) {
   EXPECT_EQ(win->View3().StepAngle(), 0.25L);
   EXPECT_EQ(win->View3().Observer().x, -30);
   EXPECT_TRUE(win->View3().Is(View3D::Flag::ShowLabels));
-  EXPECT_EQ(win->Stereogram.strips, 5);
+  EXPECT_EQ(win->Stereogram().strips, 5);
   EXPECT_EQ(win->Trace().TracingDelay(), 900);
 }
 
@@ -116,9 +116,9 @@ TEST_F(Kv3Ini, ValuesOutsideTheirRangeComeBackAsDefaults) {
     EXPECT_EQ(v.SpinFrames(), 30) << c.what;
     EXPECT_EQ(v.SightChecks(), 12) << c.what;
     EXPECT_EQ(v.SightStep(), 1.0L / 12) << c.what;
-    EXPECT_EQ(win->Stereogram.strips, 8) << c.what;
-    EXPECT_EQ(win->Stereogram.density, 60) << c.what;
-    EXPECT_EQ(win->Stereogram.dotSize, 1) << c.what;
+    EXPECT_EQ(win->Stereogram().strips, 8) << c.what;
+    EXPECT_EQ(win->Stereogram().density, 60) << c.what;
+    EXPECT_EQ(win->Stereogram().dotSize, 1) << c.what;
     EXPECT_EQ(win->Labels().PiChar(), c.body == 176 ? 227 : win->Labels().PiChar()) << c.what;
     EXPECT_EQ(v.SpinDelay(), 150) << c.what;
     EXPECT_EQ(win->Decimals, 5) << c.what;

@@ -136,7 +136,7 @@ TEST_F(Stereogram, TheDialogChoosesTheSurfacesAndChecksTheSettings) {
   // One surface listed: "dibujar" takes it without being chosen.
   EXPECT_EQ(d->ListedRecords(), std::vector<std::int16_t>{0});
   d->Press(TRDSDlg::kCmDraw);
-  EXPECT_TRUE(w.StereogramRecords.Contains(0));
+  EXPECT_TRUE(w.StereogramRecords().Contains(0));
   ASSERT_NE(w.StereogramWin(), nullptr);
 
   w.Add3(kind::CylSurface, {"", "", "r"}, {0, 1}, {0, 3});
@@ -158,7 +158,7 @@ TEST_F(Stereogram, TheDialogChoosesTheSurfacesAndChecksTheSettings) {
       {TRDSDlg::kDensity, "100", nullptr},
   };
   d->ListSetSel(TRDSDlg::kList, 1, true);
-  const StereogramSettings kept = w.Stereogram;
+  const StereogramSettings kept = w.Stereogram();
   for (const Case& c : cases) {
     d->SetText(TRDSDlg::kDensity, "50");
     d->SetText(TRDSDlg::kStrips, "6");
@@ -171,30 +171,30 @@ TEST_F(Stereogram, TheDialogChoosesTheSurfacesAndChecksTheSettings) {
     if (c.message != nullptr) {
       EXPECT_EQ(logged.front(), c.message);
     }
-    EXPECT_EQ(w.Stereogram.strips, kept.strips) << c.text;
+    EXPECT_EQ(w.Stereogram().strips, kept.strips) << c.text;
   }
   d->SetText(TRDSDlg::kDepth, "0.5");
   d->SetText(TRDSDlg::kStrips, "6");
   d->SetText(TRDSDlg::kDensity, "50");
   d->Press(TRDSDlg::kCmDraw);
   EXPECT_TRUE(kvtest::Logged().empty());
-  EXPECT_EQ(w.Stereogram.strips, 6);
-  EXPECT_EQ(w.StereogramRecords.Records(), std::vector<std::int16_t>{2});
+  EXPECT_EQ(w.Stereogram().strips, 6);
+  EXPECT_EQ(w.StereogramRecords().Records(), std::vector<std::int16_t>{2});
 }
 
 TEST_F(Stereogram, TheChoiceIsNoLevelSearchsBusiness) {
   const int surface = w.Add3(kind::Surface, {"", "", "xx+yy"}, {-1, 1}, {-1, 1});
   Draw({});
-  ASSERT_TRUE(w.StereogramRecords.Contains(static_cast<std::int16_t>(surface)));
+  ASSERT_TRUE(w.StereogramRecords().Contains(static_cast<std::int16_t>(surface)));
   const std::int16_t chosen = static_cast<std::int16_t>(surface);
   // The level commands rewrite the record's search bytes.
   w.OpenLevelWindow(chosen, DefRec::SelectZ, 1, {false, false, false, false});
-  EXPECT_TRUE(w.StereogramRecords.Contains(chosen));
+  EXPECT_TRUE(w.StereogramRecords().Contains(chosen));
   EXPECT_EQ(exmp::EndlessSearch(w.Example(surface)), 0);
   // Records moved: the choice follows its record.
   w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
   w.DeleteItems({chosen});
-  EXPECT_TRUE(w.StereogramRecords.Empty());
+  EXPECT_TRUE(w.StereogramRecords().Empty());
 }
 
 // The pixels of image that are not white.

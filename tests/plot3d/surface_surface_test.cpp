@@ -225,7 +225,7 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
   ASSERT_TRUE(d->Press(TIntSSDlg::kCmView));
   TLevelWin* tw = w.TraceWin();
   ASSERT_NE(tw, nullptr);
-  EXPECT_TRUE(tw->TraceMode);
+  EXPECT_TRUE(tw->TraceMode());
   EXPECT_EQ(tw->Space().LevelVariable(), DefRec::SelectZ);
   EXPECT_TRUE(w.Example(2).defList.empty());
 

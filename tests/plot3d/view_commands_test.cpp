@@ -239,7 +239,7 @@ class SpinWin : public Plot3DWin {
 
   std::uint16_t DrawAll(platform::Dc& dc) override {
     const std::uint16_t r = Plot3DWin::DrawAll(dc);
-    if (!AnimationRunning) return r;
+    if (!AnimationRunning()) return r;
     observers.push_back(View3().Observer());
     for (int c : keysAtFrame[static_cast<int>(observers.size())]) InjectKey(Key(c));
     return r;
@@ -278,7 +278,7 @@ TEST(Spin3D, TurnsOnceRoundAndGivesTheViewBack) {
   EXPECT_EQ(w.View3().Observer().z, start.z);
   EXPECT_EQ(w.View3().StepAngle(), step);
   EXPECT_EQ(w.View3().SpinDelay(), 5) << "R takes 10 to 5 and leaves 5";
-  EXPECT_FALSE(w.AnimationRunning);
+  EXPECT_FALSE(w.AnimationRunning());
   EXPECT_EQ(w.Title().find("diapositiva"), std::string::npos);
 }
 

@@ -526,11 +526,11 @@ TEST(ShadeDialog, NewRegionsComeFirstWithTheNextPattern) {
   EXPECT_FALSE(f.d.IsControlEnabled(TShadeDlg::kCmEraseAll));
   f.Shade(0, TShadeDlg::kRadioAbove);
   f.Shade(1, TShadeDlg::kRadioBelow);
-  ASSERT_EQ(f.w.Shades.size(), 2u);
-  EXPECT_EQ(f.w.Shades[0].Pattern(), 1);
-  EXPECT_EQ(f.w.Shades[0].second, ShadeRec::Below);
-  EXPECT_EQ(f.w.Shades[1].Pattern(), 0);
-  EXPECT_EQ(f.w.Shades[1].second, ShadeRec::Above);
+  ASSERT_EQ(f.w.Regions().Shades().size(), 2u);
+  EXPECT_EQ(f.w.Regions().Shades()[0].Pattern(), 1);
+  EXPECT_EQ(f.w.Regions().Shades()[0].second, ShadeRec::Below);
+  EXPECT_EQ(f.w.Regions().Shades()[1].Pattern(), 0);
+  EXPECT_EQ(f.w.Regions().Shades()[1].second, ShadeRec::Above);
   EXPECT_EQ(f.d.ComboCount(TShadeDlg::kRegionCombo), 2);
   EXPECT_EQ(f.d.ComboText(TShadeDlg::kRegionCombo, 0).rfind("debajo {", 0), 0u);
   EXPECT_EQ(f.d.ComboText(TShadeDlg::kRegionCombo, 1).rfind("encima {", 0), 0u);
@@ -541,10 +541,11 @@ TEST(ShadeDialog, NewRegionsComeFirstWithTheNextPattern) {
 TEST(ShadeDialog, TenRegionsCycleThroughTheNinePatterns) {
   ShadeFixture f;
   for (int n = 0; n < 10; ++n) f.Shade(0, TShadeDlg::kRadioAbove);
-  ASSERT_EQ(f.w.Shades.size(), 10u);
+  ASSERT_EQ(f.w.Regions().Shades().size(), 10u);
   // Newest first: the tenth region (pattern 0) heads the list.
   const int expected[] = {0, 8, 7, 6, 5, 4, 3, 2, 1, 0};
-  for (int n = 0; n < 10; ++n) EXPECT_EQ(f.w.Shades[static_cast<std::size_t>(n)].Pattern(), expected[n]) << n;
+  for (int n = 0; n < 10; ++n)
+    EXPECT_EQ(f.w.Regions().Shades()[static_cast<std::size_t>(n)].Pattern(), expected[n]) << n;
 }
 
 TEST(ShadeDialog, BetweenOneCurveAndItselfAsksForTwo) {
@@ -552,12 +553,12 @@ TEST(ShadeDialog, BetweenOneCurveAndItselfAsksForTwo) {
   ASSERT_TRUE(f.d.UserSelect(T2ComboDlg::kCombo2Id, {0}));
   platform::MessageLog::Clear();
   f.Shade(0, TShadeDlg::kRadioBetween);
-  EXPECT_TRUE(f.w.Shades.empty());
+  EXPECT_TRUE(f.w.Regions().Shades().empty());
   EXPECT_EQ(Logged(), std::vector<std::string>{"seleccione dos"});
   ASSERT_TRUE(f.d.UserSelect(T2ComboDlg::kCombo2Id, {1}));
   f.Shade(0, TShadeDlg::kRadioBetween);
-  ASSERT_EQ(f.w.Shades.size(), 1u);
-  EXPECT_EQ(f.w.Shades[0].second, f.line);
+  ASSERT_EQ(f.w.Regions().Shades().size(), 1u);
+  EXPECT_EQ(f.w.Regions().Shades()[0].second, f.line);
   EXPECT_EQ(f.d.ComboText(TShadeDlg::kRegionCombo, 0).rfind("entre {", 0), 0u);
   EXPECT_NE(f.d.ComboText(TShadeDlg::kRegionCombo, 0).find(" ; "), std::string::npos);
 }
@@ -568,10 +569,10 @@ TEST(ShadeDialog, ABoundTiedToAParameterSetsItAndShowsTheLetter) {
   f.d.SetText(TShadeDlg::kEditLeft, "1@B");
   f.d.SetText(TShadeDlg::kEditRight, "3");
   f.Shade(0, TShadeDlg::kRadioAbove);
-  ASSERT_EQ(f.w.Shades.size(), 1u);
-  EXPECT_EQ(f.w.Shades[0].LeftParam(), 2);
-  EXPECT_EQ(f.w.Shades[0].RightParam(), 0);
-  EXPECT_EQ(f.w.Shades[0].limited, 1);
+  ASSERT_EQ(f.w.Regions().Shades().size(), 1u);
+  EXPECT_EQ(f.w.Regions().Shades()[0].LeftParam(), 2);
+  EXPECT_EQ(f.w.Regions().Shades()[0].RightParam(), 0);
+  EXPECT_EQ(f.w.Regions().Shades()[0].limited, 1);
   EXPECT_EQ(f.w.GetVariable(2), 1);
   EXPECT_TRUE(f.w.UsesLetter(2));  // a slider on B redraws the shading
   EXPECT_FALSE(f.w.UsesLetter(3));
@@ -586,19 +587,19 @@ TEST(ShadeDialog, ABoundTiedToAParameterSetsItAndShowsTheLetter) {
   f.d.SetText(TShadeDlg::kEditLeft, "1+");
   platform::MessageLog::Clear();
   f.Shade(0, TShadeDlg::kRadioAbove);
-  EXPECT_EQ(f.w.Shades.size(), 1u);
+  EXPECT_EQ(f.w.Regions().Shades().size(), 1u);
   EXPECT_EQ(Logged().size(), 1u);
 }
 
 TEST(ShadeDialog, EraseTakesThePickedRegionAndEraseAllEveryOne) {
   ShadeFixture f;
   for (int n = 0; n < 3; ++n) f.Shade(n % 2, TShadeDlg::kRadioAbove);
-  const std::uint16_t secondNewest = f.w.Shades[1].style;
+  const std::uint16_t secondNewest = f.w.Regions().Shades()[1].style;
   ASSERT_TRUE(f.d.UserSelect(TShadeDlg::kRegionCombo, {1}));
   ASSERT_TRUE(f.d.Press(TShadeDlg::kCmErase));
-  ASSERT_EQ(f.w.Shades.size(), 2u);
-  for (const ShadeRec& s : f.w.Shades) EXPECT_NE(s.style, secondNewest);
+  ASSERT_EQ(f.w.Regions().Shades().size(), 2u);
+  for (const ShadeRec& s : f.w.Regions().Shades()) EXPECT_NE(s.style, secondNewest);
   ASSERT_TRUE(f.d.Press(TShadeDlg::kCmEraseAll));
-  EXPECT_TRUE(f.w.Shades.empty());
+  EXPECT_TRUE(f.w.Regions().Shades().empty());
   EXPECT_FALSE(f.d.IsControlEnabled(TShadeDlg::kCmEraseAll));
 }

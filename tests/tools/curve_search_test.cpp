@@ -40,7 +40,7 @@ TEST(ZeroSearch, PressesCycleThroughTheZerosOfXSquaredMinusOne) {
   std::vector<double> seen;
   for (int press = 0; press < 3; ++press) {
     ASSERT_EQ(s.Find(w, static_cast<std::int16_t>(i)), search::kFound);
-    seen.push_back(D(s.x));
+    seen.push_back(D(s.X()));
   }
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_NEAR(seen[0], -1, 1e-12);
@@ -69,7 +69,7 @@ TEST(ZeroSearch, CurvesWithoutAPlainCrossing) {
       EXPECT_EQ(s.Show(w, i, code), Cp(c.text)) << c.formula;
     }
     if (code == search::kFound) {
-      EXPECT_NEAR(D(s.x), 0, 1e-12) << c.formula;
+      EXPECT_NEAR(D(s.X()), 0, 1e-12) << c.formula;
     }
   }
 }
@@ -88,7 +88,7 @@ TEST(ZeroSearch, ZerosOnTheEndsOfTheDomainAreFound) {
     // Each press finds the one zero again, after a full turn of the domain.
     for (int press = 0; press < 2; ++press) {
       ASSERT_EQ(s.Find(w, i), search::kFound) << c.formula;
-      EXPECT_EQ(s.x, c.zero) << c.formula;
+      EXPECT_EQ(s.X(), c.zero) << c.formula;
     }
   }
 }
@@ -117,7 +117,7 @@ TEST(ZeroSearch, VerticalSegmentsAreAZeroOnlyWhereTheyCrossTheAxis) {
   MakeVertical(w, above, 2, 1, 3);
   ZeroSearch s;
   EXPECT_EQ(s.Find(w, across), search::kFound);
-  EXPECT_EQ(s.x, 2.0L);
+  EXPECT_EQ(s.X(), 2.0L);
   EXPECT_EQ(s.Find(w, above), search::kNotFound);
 }
 
@@ -159,18 +159,18 @@ TEST(IntersectionSearch, CrossingLinesMeetAtARightAngle) {
   IntersectionSearch s;
   const int code = s.Find(w, a, b);
   ASSERT_EQ(code, search::kFound);
-  EXPECT_NEAR(D(s.x), 1, 1e-12);
-  EXPECT_NEAR(D(s.y), 1, 1e-12);
-  EXPECT_NEAR(D(s.angle), 1.5707963, 1e-7);
+  EXPECT_NEAR(D(s.X()), 1, 1e-12);
+  EXPECT_NEAR(D(s.Y()), 1, 1e-12);
+  EXPECT_NEAR(D(s.Angle()), 1.5707963, 1e-7);
   const std::string text = s.Show(w, a, b, code, true);
   EXPECT_NE(text.find("z = " + w.FormatNumber(90.0L)), std::string::npos) << text;
-  EXPECT_EQ(text.find("x = " + w.FormatNumber(s.x) + "\r\ny = "), 0u) << text;
+  EXPECT_EQ(text.find("x = " + w.FormatNumber(s.X()) + "\r\ny = "), 0u) << text;
   for (std::int16_t i : {a, b}) {
     ASSERT_EQ(w.Example(i).pointList.size(), 1u);
     EXPECT_EQ(w.Example(i).pointList.front().kind, search::kIntersectionPoint);
     EXPECT_EQ(w.Example(i).pointList.front().label, Cp("intersección"));
   }
-  EXPECT_NE(s.Show(w, a, b, code, false).find("z = " + w.FormatNumber(s.angle)), std::string::npos);
+  EXPECT_NE(s.Show(w, a, b, code, false).find("z = " + w.FormatNumber(s.Angle())), std::string::npos);
 }
 
 TEST(IntersectionSearch, CurvesMeetingOnAnEndOfTheDomainMeetThere) {
@@ -180,8 +180,8 @@ TEST(IntersectionSearch, CurvesMeetingOnAnEndOfTheDomainMeetThere) {
     const auto b = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", other}));
     IntersectionSearch s;
     ASSERT_EQ(s.Find(w, a, b), search::kFound) << other;
-    EXPECT_NEAR(D(s.x), 5, 1e-15) << other;
-    EXPECT_NEAR(D(s.y), 5, 1e-15) << other;
+    EXPECT_NEAR(D(s.X()), 5, 1e-15) << other;
+    EXPECT_NEAR(D(s.Y()), 5, 1e-15) << other;
   }
 }
 
@@ -191,9 +191,9 @@ TEST(IntersectionSearch, ATangentLineIsFoundThroughTheDerivative) {
   const auto b = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", "2x-1"}));
   IntersectionSearch s;
   ASSERT_EQ(s.Find(w, a, b), search::kFound);
-  EXPECT_NEAR(D(s.x), 1, 1e-9);
-  EXPECT_NEAR(D(s.y), 1, 1e-9);
-  EXPECT_NEAR(D(s.angle), 0, 1e-9);
+  EXPECT_NEAR(D(s.X()), 1, 1e-9);
+  EXPECT_NEAR(D(s.Y()), 1, 1e-9);
+  EXPECT_NEAR(D(s.Angle()), 0, 1e-9);
 }
 
 TEST(IntersectionSearch, AVerticalLineMeetsACurveOnlyWithinItsDrawnRange) {
@@ -203,9 +203,9 @@ TEST(IntersectionSearch, AVerticalLineMeetsACurveOnlyWithinItsDrawnRange) {
   MakeVertical(w, line, 2, -5, 5);
   IntersectionSearch s;
   ASSERT_EQ(s.Find(w, line, curve), search::kFound);
-  EXPECT_EQ(s.method, 4);
-  EXPECT_NEAR(D(s.x), 2, 1e-15);
-  EXPECT_NEAR(D(s.y), 4, 1e-15);
+  EXPECT_EQ(s.Method(), 4);
+  EXPECT_NEAR(D(s.X()), 2, 1e-15);
+  EXPECT_NEAR(D(s.Y()), 4, 1e-15);
   MakeVertical(w, line, 2, -5, 3);
   EXPECT_EQ(s.Find(w, line, curve), search::kNotFound);
 }
@@ -218,10 +218,10 @@ TEST(IntersectionSearch, AParametricCurveAgainstAnExplicitOne) {
   std::vector<double> xs;
   for (int press = 0; press < 2; ++press) {
     ASSERT_EQ(s.Find(w, circle, diagonal), search::kFound);
-    EXPECT_NEAR(D(s.y), D(s.x), 1e-9);
-    xs.push_back(D(s.x));
+    EXPECT_NEAR(D(s.Y()), D(s.X()), 1e-9);
+    xs.push_back(D(s.X()));
   }
-  EXPECT_EQ(s.method, 9);
+  EXPECT_EQ(s.Method(), 9);
   EXPECT_NEAR(xs[0], std::sqrt(0.5), 1e-9);
   EXPECT_NEAR(xs[1], -std::sqrt(0.5), 1e-9);
 }
@@ -232,10 +232,10 @@ TEST(IntersectionSearch, AnImplicitCircleAndTheDiagonal) {
   const auto circle = static_cast<std::int16_t>(w.Add(kind::Implicit, {"", "", "x^2+y^2-1"}));
   IntersectionSearch s;
   ASSERT_EQ(s.Find(w, line, circle), search::kFound);
-  EXPECT_EQ(s.method, 2);
-  EXPECT_NEAR(std::fabs(D(s.x)), std::sqrt(0.5), 1e-9);
-  EXPECT_NEAR(D(s.y), D(s.x), 1e-9);
-  EXPECT_NEAR(D(s.angle), D(kPi / 2), 1e-9);  // the radius is the diagonal
+  EXPECT_EQ(s.Method(), 2);
+  EXPECT_NEAR(std::fabs(D(s.X())), std::sqrt(0.5), 1e-9);
+  EXPECT_NEAR(D(s.Y()), D(s.X()), 1e-9);
+  EXPECT_NEAR(D(s.Angle()), D(kPi / 2), 1e-9);  // the radius is the diagonal
 }
 
 TEST(IntersectionSearch, UnsupportedPairsAndUntracedImplicitCurvesFindNothing) {
@@ -246,7 +246,7 @@ TEST(IntersectionSearch, UnsupportedPairsAndUntracedImplicitCurvesFindNothing) {
   EXPECT_EQ(s.Find(w, a, a), search::kNotFound);
   EXPECT_EQ(s.Show(w, a, a, search::kNotFound, false), Cp("no se encontró"));
   EXPECT_EQ(s.Find(w, a, b), search::kNotFound);  // b has no traced branch
-  EXPECT_EQ(s.method, IntersectionSearch::kBothImplicit);
+  EXPECT_EQ(s.Method(), IntersectionSearch::kBothImplicit);
 }
 
 // ---- extremes
@@ -259,11 +259,11 @@ TEST(ExtremeSearch, TheExtremesOfACubicAlternate) {
   const double expected[][2] = {{-1, 2}, {1, -2}, {-1, 2}};
   for (const auto& e : expected) {
     ASSERT_TRUE(s.Find(w, i));
-    EXPECT_NEAR(D(s.x), e[0], 1e-12);
-    EXPECT_NEAR(D(s.y), e[1], 1e-12);
+    EXPECT_NEAR(D(s.X()), e[0], 1e-12);
+    EXPECT_NEAR(D(s.Y()), e[1], 1e-12);
   }
   const std::string text = s.Show(w, i, true);
-  EXPECT_EQ(text, "x = " + w.FormatNumber(s.x) + "\r\ny = " + w.FormatNumber(s.y) + "\r\n");
+  EXPECT_EQ(text, "x = " + w.FormatNumber(s.X()) + "\r\ny = " + w.FormatNumber(s.Y()) + "\r\n");
   ASSERT_EQ(w.Example(i).pointList.size(), 1u);
   EXPECT_EQ(w.Example(i).pointList.front().kind, 30);
   EXPECT_EQ(w.Example(i).pointList.front().count, 2);
@@ -279,7 +279,7 @@ TEST(ExtremeSearch, ALockedIntervalOffersItsEnds) {
   std::vector<double> xs;
   for (int press = 0; press < 6; ++press) {
     ASSERT_TRUE(s.Find(w, i));
-    xs.push_back(D(s.x));
+    xs.push_back(D(s.X()));
   }
   const double expected[] = {-5, -1, 1, 5, -5, -1};
   for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(xs[k], expected[k], 1e-12) << k;
@@ -294,7 +294,7 @@ TEST(ExtremeSearch, AnUnlockedIntervalForgetsAnEndItWasAt) {
   ASSERT_TRUE(s.Find(w, i));  // the lower end
   w.Example(i).lockInterval = 0;
   ASSERT_TRUE(s.Find(w, i));
-  EXPECT_NEAR(D(s.x), -1, 1e-12);
+  EXPECT_NEAR(D(s.X()), -1, 1e-12);
 }
 
 TEST(ExtremeSearch, OtherQuantities) {
@@ -303,12 +303,12 @@ TEST(ExtremeSearch, OtherQuantities) {
     const auto i = static_cast<std::int16_t>(w.Add(kind::Explicit, {"", "x^3"}));
     ExtremeSearch s;
     s.Restart(kind::Explicit);
-    s.quantity = ExtremeSearch::QuantityAt(kind::Explicit, 1);  // "Y'"
+    s.SetQuantity(ExtremeSearch::QuantityAt(kind::Explicit, 1));  // "Y'"
     ASSERT_TRUE(s.Find(w, i));
-    EXPECT_NEAR(D(s.x), 0, 1e-12);
-    EXPECT_NEAR(D(s.third), 0, 1e-12);
+    EXPECT_NEAR(D(s.X()), 0, 1e-12);
+    EXPECT_NEAR(D(s.Third()), 0, 1e-12);
     const std::string text = s.Show(w, i, true);
-    EXPECT_EQ(text.substr(text.find("y' = ")), "y' = " + w.FormatNumber(s.third) + "\r\n");
+    EXPECT_EQ(text.substr(text.find("y' = ")), "y' = " + w.FormatNumber(s.Third()) + "\r\n");
     EXPECT_EQ(w.Example(i).pointList.front().count, 3);
   }
   {
@@ -316,7 +316,7 @@ TEST(ExtremeSearch, OtherQuantities) {
     const auto i = static_cast<std::int16_t>(w.Add(kind::Polar, {"", "", "2"}, 0, 2 * kPi));
     ExtremeSearch s;
     s.Restart(kind::Polar);
-    s.quantity = ExtremeSearch::QuantityAt(kind::Polar, 2);  // "R"
+    s.SetQuantity(ExtremeSearch::QuantityAt(kind::Polar, 2));  // "R"
     EXPECT_FALSE(s.Find(w, i));
     EXPECT_EQ(s.Show(w, i, false), "?");
   }
@@ -325,14 +325,14 @@ TEST(ExtremeSearch, OtherQuantities) {
     const auto i = static_cast<std::int16_t>(w.Add(kind::Polar, {"", "", "2+cos(t)"}, -1, 6));
     ExtremeSearch s;
     s.Restart(kind::Polar);
-    s.quantity = ExtremeSearch::QuantityAt(kind::Polar, 2);
+    s.SetQuantity(ExtremeSearch::QuantityAt(kind::Polar, 2));
     ASSERT_TRUE(s.Find(w, i));
-    EXPECT_NEAR(D(s.t), 0, 1e-12);
-    EXPECT_NEAR(D(s.third), 3, 1e-12);
+    EXPECT_NEAR(D(s.T()), 0, 1e-12);
+    EXPECT_NEAR(D(s.Third()), 3, 1e-12);
     ASSERT_TRUE(s.Find(w, i));
-    EXPECT_NEAR(D(s.t), D(kPi), 1e-12);
-    EXPECT_NEAR(D(s.third), 1, 1e-12);
-    EXPECT_NEAR(D(s.x), -1, 1e-12);
+    EXPECT_NEAR(D(s.T()), D(kPi), 1e-12);
+    EXPECT_NEAR(D(s.Third()), 1, 1e-12);
+    EXPECT_NEAR(D(s.X()), -1, 1e-12);
     const std::string text = s.Show(w, i, true);
     EXPECT_NE(text.find("r = "), std::string::npos);
     EXPECT_NE(text.find("t = "), std::string::npos);

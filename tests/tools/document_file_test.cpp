@@ -95,7 +95,7 @@ class DocumentFile : public testing::Test {
     TextRec caption = note;
     caption.text = "y = x^2";
     caption.anchor = 0;
-    win.Captions.push_back(caption);
+    win.Captions().push_back(caption);
     TextRec live = note;
     live.text = "X";
     live.memoIndex = TPlotWin::kEvalStoreBase;
@@ -117,7 +117,7 @@ class DocumentFile : public testing::Test {
     shade.left = -1;
     shade.right = 1;
     shade.colour = 5;
-    win.Shades.push_back(shade);
+    win.Regions().Shades().push_back(shade);
     win.FreehandPaths() = {FreehandPtRec::Pen(0x00ff8040u, 3, 2), FreehandPtRec::Point({0.5L, 0.25L}, false),
                          FreehandPtRec::Point({-1.5L, 2.0L}, true)};
     win.SetVariable(1, 2.5L);  // A
@@ -154,14 +154,14 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.Inventory().LastSlot(), first.ExampleCount() - 1 + 10);
   EXPECT_EQ(second.userFunctions.size(), 1u);
   EXPECT_EQ(second.Notes, first.Notes);
-  EXPECT_EQ(second.Captions.size(), 1u);
+  EXPECT_EQ(second.Captions().size(), 1u);
   EXPECT_EQ(second.EvaluatedTexts.size(), 1u);
   EXPECT_EQ(second.EvalTexts().Entry(0).strings[1], "2*A");
   EXPECT_EQ(second.Pictures, first.Pictures);
-  ASSERT_EQ(second.Shades.size(), 1u);
-  EXPECT_EQ(second.Shades[0].second, ShadeRec::Below);
-  EXPECT_EQ(second.Shades[0].right, 1);
-  EXPECT_EQ(second.Shades[0].colour, 5);
+  ASSERT_EQ(second.Regions().Shades().size(), 1u);
+  EXPECT_EQ(second.Regions().Shades()[0].second, ShadeRec::Below);
+  EXPECT_EQ(second.Regions().Shades()[0].right, 1);
+  EXPECT_EQ(second.Regions().Shades()[0].colour, 5);
   EXPECT_EQ(second.FreehandPaths(), first.FreehandPaths());
   EXPECT_EQ(second.vars[1].re, 2.5L);
   EXPECT_EQ(second.upperBounds[1].re, 10);
@@ -186,7 +186,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   set.fluxIntervalU = {0.5L, 2};
   set.fluxCountU = 30;
   set.riemannOptions = 64 + 5;
-  first.DartCount = 2500;
+  first.Darts().SetCount(2500);
   first.SetIvpSteps(75);
   Save(first, "herramientas.kv2");
 
@@ -204,7 +204,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   EXPECT_TRUE(same(got.fluxIntervalU, set.fluxIntervalU));
   EXPECT_EQ(got.fluxCountU, 30);
   EXPECT_EQ(got.riemannOptions, 69);
-  EXPECT_EQ(second.DartCount, 2500);
+  EXPECT_EQ(second.Darts().Count(), 2500);
   EXPECT_EQ(second.IvpSteps(), 75);
 }
 
@@ -448,7 +448,7 @@ TEST_F(DocumentFile, OldFilesClearTheImplicitFlagAndReduceShadingStyles) {
   source.Example(curve).flags[1] = 1;
   ShadeRec shade;
   shade.style = 4 + 9 * 2;
-  source.Shades.push_back(shade);
+  source.Regions().Shades().push_back(shade);
   const Bytes saved = Save(source, "v25.kv2");
   for (std::int32_t version : {8, 10, 11}) {
     SCOPED_TRACE(testing::Message() << "version " << version);
@@ -458,8 +458,8 @@ TEST_F(DocumentFile, OldFilesClearTheImplicitFlagAndReduceShadingStyles) {
     ASSERT_EQ(Open(win, "old.kv2"), 0);
     EXPECT_EQ(win.Example(0).flags[1], version < 11 ? 0 : 1);
     EXPECT_EQ(win.Example(0).flags[9], 1);  // implicit curves seed again
-    ASSERT_EQ(win.Shades.size(), 1u);
-    EXPECT_EQ(win.Shades[0].style, version < 9 ? 4 : 22);
+    ASSERT_EQ(win.Regions().Shades().size(), 1u);
+    EXPECT_EQ(win.Regions().Shades()[0].style, version < 9 ? 4 : 22);
   }
 }
 
@@ -495,7 +495,7 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   EXPECT_EQ(win.CarriedNumbers()[43], 10);
   EXPECT_EQ(win.Tools().Integration().lineInterval.y, 4);
   EXPECT_EQ(win.Tools().Integration().lineCount, 1000);
-  EXPECT_EQ(win.DartCount, TPlot0Win::kDefaultDartCount);
+  EXPECT_EQ(win.Darts().Count(), TPlot0Win::kDefaultDartCount);
   EXPECT_EQ(win.IvpSteps(), TPlot11Win::kDefaultIvpSteps);
   EXPECT_EQ(win.Steps().ZoomFactor(), 1.01L);
 }

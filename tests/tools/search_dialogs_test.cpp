@@ -63,7 +63,7 @@ TEST(IntersectionDialog, ShowsThePointAndTheAngleInEitherUnit) {
   TInterCCDlg d(w, "INTER", nullptr, kInterKinds, degrees);
   ASSERT_TRUE(d.Create());
   const std::string radians = d.GetText(TInterCCDlg::kResultText);
-  EXPECT_NE(radians.find("z = " + w.FormatNumber(d.Search().angle)), std::string::npos) << radians;
+  EXPECT_NE(radians.find("z = " + w.FormatNumber(d.Search().Angle())), std::string::npos) << radians;
   ASSERT_TRUE(d.UserSetCheck(TInterCCDlg::kDegreesBox, 1));
   EXPECT_TRUE(degrees);
   EXPECT_NE(d.GetText(TInterCCDlg::kResultText).find("z = " + w.FormatNumber(90.0L)), std::string::npos);
@@ -91,13 +91,13 @@ TEST(ExtremesDialog, OpensOnTheSecondExtremeAndAlternates) {
   const auto i = (w.Add(kind::Explicit, {"", "x^3-3x"}));
   TExtrDlg d(w, "EXTREMES", nullptr, kCurveKinds);
   ASSERT_TRUE(d.Create());
-  EXPECT_NEAR(static_cast<double>(d.Search().x), 1, 1e-12);
+  EXPECT_NEAR(static_cast<double>(d.Search().X()), 1, 1e-12);
   EXPECT_EQ(d.GetText(TExtrDlg::kResultText),
-            "x = " + w.FormatNumber(d.Search().x) + "\r\ny = " + w.FormatNumber(d.Search().y) + "\r\n");
+            "x = " + w.FormatNumber(d.Search().X()) + "\r\ny = " + w.FormatNumber(d.Search().Y()) + "\r\n");
   EXPECT_EQ(w.Example(i).pointList.size(), 2u);
   ASSERT_TRUE(d.Press(TExtrDlg::kCmNext));
-  EXPECT_NEAR(static_cast<double>(d.Search().x), -1, 1e-12);
-  EXPECT_NEAR(static_cast<double>(d.Search().y), 2, 1e-12);
+  EXPECT_NEAR(static_cast<double>(d.Search().X()), -1, 1e-12);
+  EXPECT_NEAR(static_cast<double>(d.Search().Y()), 2, 1e-12);
   EXPECT_EQ(d.ComboCount(TExtrDlg::kQuantityCombo), 2);
   EXPECT_EQ(d.ComboCount(TExtrDlg::kCoordinateCombo), 3);
 
@@ -114,9 +114,9 @@ TEST(ExtremesDialog, AQuantityWithoutExtremesShowsAQuestionMark) {
   TExtrDlg d(w, "EXTREMES", nullptr, kCurveKinds);
   ASSERT_TRUE(d.Create());
   ASSERT_TRUE(d.UserSelect(TExtrDlg::kQuantityCombo, {1}));  // Y': the inflection at 0
-  EXPECT_NEAR(static_cast<double>(d.Search().x), 0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(d.Search().X()), 0, 1e-12);
   ASSERT_TRUE(d.Press(TExtrDlg::kCmNext));  // only one
-  EXPECT_NEAR(static_cast<double>(d.Search().x), 0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(d.Search().X()), 0, 1e-12);
   w.Add(kind::Explicit, {"", "x"});
   d.RefillCombo();
   ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {1}));
