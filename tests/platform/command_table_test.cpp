@@ -264,6 +264,7 @@ TEST(FrameWindowMenu, AMenuBuiltAtTheFirstShowTakesItsRoomFromTheFrame) {
   BaseWin bare;
   bare.Create();
   bare.MoveWindow(0, 0, 300, 200);
+  bare.Show();
   BaseWin win;
   ASSERT_TRUE(win.AssignMenu("TESTMENU"));
   win.Create();
