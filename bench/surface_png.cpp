@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::SetTestMode(true);  // messages go to the log, not on a screen
   bench::SurfaceWin win;
-  platform::Bitmap picture(bench::kSurfaceWidth, bench::kSurfaceHeight);
+  // The background is painted over the whole picture first, as the window
+  // paints its own hidden screen: the pixels need no clearing before.
+  platform::Bitmap picture(bench::kSurfaceWidth, bench::kSurfaceHeight, platform::Bitmap::Undefined{});
   {
     platform::Dc dc(picture);
     win.PaintBackground(dc);

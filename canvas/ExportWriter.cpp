@@ -122,10 +122,14 @@ void ExportWriter::CurveEnd() {
 
 void ExportPathBuffer::Begin(std::int32_t n) {
   n = std::max<std::int32_t>(n, 0);
+  // Every entry is written by Next before it is read: the room made for
+  // one path is kept for the next instead of being cleared.
   const auto size = static_cast<std::size_t>(n) + 1;
-  world_.assign(size, {});
-  pixels_.assign(size, {});
-  breaks_.assign(size, 0);
+  if (world_.size() < size) {
+    world_.resize(size);
+    pixels_.resize(size);
+    breaks_.resize(size);
+  }
   last_ = n;
   current_ = -1;
 }
@@ -151,9 +155,6 @@ void ExportPathBuffer::Write(const Sink& sink) {
     if (j > i) sink(&world_[i], &pixels_[i], j - i);
     i = j + 1;
   }
-  world_.clear();
-  pixels_.clear();
-  breaks_.clear();
   last_ = -1;
   current_ = -1;
 }

@@ -26,7 +26,6 @@ FrameWindow::FrameWindow(Window* parent, const std::string& title, Window* clien
 FrameWindow::~FrameWindow() = default;
 
 bool FrameWindow::Create() {
-  BuildPendingMenu();
   if (clientWindow_) clientWindow_->Create();
   return Window::Create();
 }
@@ -42,11 +41,12 @@ bool FrameWindow::AssignMenu(const std::string& name) {
     qWarning("Kurvato: no menu \"%s\"", name.c_str());
     return false;
   }
-  // Each level of a window's constructors assigns its own menu; only the
-  // last one is ever shown, so the bar is built when it is first needed.
+  // Each level of a window's constructors assigns its own menu, and a window
+  // may never be shown (an export, a test): the bar is built when the
+  // window is first shown or its menu first used.
   menu_.reset();
   pendingMenu_ = resource;
-  if (IsCreated()) BuildPendingMenu();
+  if (IsVisible()) BuildPendingMenu();
   return true;
 }
 
@@ -59,8 +59,11 @@ void FrameWindow::BuildPendingMenu() {
         if (!AnyBusy() && !IsDestroyed()) UpdateCommandStates();
       });
   host_->menuBar()->show();
+  RelayOutHidden();
   UpdateCommandStates();
 }
+
+void FrameWindow::AboutToShow() { BuildPendingMenu(); }
 
 MenuBar* FrameWindow::Menu() {
   BuildPendingMenu();
@@ -70,8 +73,10 @@ MenuBar* FrameWindow::Menu() {
 void FrameWindow::RemoveMenu() {
   pendingMenu_ = nullptr;
   menu_.reset();
-  host_->menuBar()->clear();
-  host_->menuBar()->hide();
+  if (auto* bar = qobject_cast<QMenuBar*>(host_->menuWidget())) {
+    bar->clear();
+    bar->hide();
+  }
 }
 
 void FrameWindow::CheckMenuItem(int id, bool on) {

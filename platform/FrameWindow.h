@@ -35,8 +35,8 @@ class FrameWindow : public Window {
   bool Create() override;
 
   // Sets the menu bar from the named menu resource; false (and no menu)
-  // when it is missing. The bar is built when the frame is created or its
-  // menu is first used.
+  // when it is missing. The bar is built when the frame is first shown or
+  // its menu first used.
   bool AssignMenu(const std::string& name);
   void RemoveMenu();
   MenuBar* Menu();
@@ -61,6 +61,9 @@ class FrameWindow : public Window {
   Window* ClientWindow() const { return clientWindow_.Get(); }
   // Makes a Qt widget (an edit control) the client area; the frame owns it.
   using Window::SetClientWidget;
+
+ protected:
+  void AboutToShow() override;
 
  private:
   void CmExit();

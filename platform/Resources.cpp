@@ -4,8 +4,8 @@
 #include "platform/ResourceScript.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -36,10 +36,11 @@ std::vector<std::string> KeysOf(const Map& map) {
   return keys;
 }
 
+// The embedded files are read in place: no device and no copy of the bytes.
 QString ReadUtf8(const QString& path, bool& ok) {
-  QFile f(path);
-  ok = f.open(QIODevice::ReadOnly);
-  return ok ? QString::fromUtf8(f.readAll()) : QString();
+  const QResource resource(path);
+  ok = resource.isValid();
+  return ok ? QString::fromUtf8(resource.uncompressedData()) : QString();
 }
 
 }  // namespace

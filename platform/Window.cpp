@@ -211,6 +211,10 @@ class Window::Host : public QMainWindow {
     e->ignore();
     owner_.CloseRequested();
   }
+  void setVisible(bool visible) override {
+    if (visible && !isVisible()) owner_.AboutToShow();
+    QMainWindow::setVisible(visible);
+  }
   bool event(QEvent* e) override {
     const bool handled = QMainWindow::event(e);
     switch (e->type()) {
@@ -510,12 +514,22 @@ void Window::LayOutHidden() {
 }
 
 void Window::SetClientSize(int width, int height) {
+  if (!host_->isVisible()) hiddenClientSize_ = QSize(width, height);
   LayOutHidden();
   const QWidget* c = Client();
   const int extraW = host_->width() - c->width();
   const int extraH = host_->height() - c->height();
   host_->resize(std::max(1, width + extraW), std::max(1, height + extraH));
   LayOutHidden();
+}
+
+void Window::RelayOutHidden() {
+  if (host_->isVisible()) return;
+  if (hiddenClientSize_) {
+    SetClientSize(hiddenClientSize_->width(), hiddenClientSize_->height());
+  } else {
+    LayOutHidden();
+  }
 }
 
 Point Window::ClientToScreen(Point p) const {
@@ -698,6 +712,7 @@ void Window::FitPendingFrame() {
 }
 
 void Window::MoveWindow(int x, int y, int width, int height) {
+  hiddenClientSize_.reset();
   if (!host_->isVisible()) {
     pendingFrameSize_ = QSize(width, height);
   } else {

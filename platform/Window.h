@@ -234,6 +234,8 @@ class Window {
  protected:
   // Overridden by KV_DECLARE_COMMANDS in each class with a command table.
   virtual bool RouteCommand(CommandQuery& /*query*/) { return false; }
+  // Runs each time the window is about to become visible from hidden.
+  virtual void AboutToShow() {}
 
   // Replaces the painted client area by a Qt widget (edit controls); null
   // puts the painted client back.
@@ -250,6 +252,9 @@ class Window {
   bool CreateSelf();
   void AdoptClient(Window& client);
   void LayOutHidden();
+  // Lays a hidden window out again after its frame gained a part (the menu
+  // bar): a client size asked for is kept, a frame size keeps the frame's.
+  void RelayOutHidden();
   QMargins FrameMargins() const;
   void FitPendingFrame();
   void RunPaint();
@@ -295,6 +300,7 @@ class Window {
   qint64 lastPumpMs_ = -1;
   mutable QMargins frameMargins_;
   std::optional<QSize> pendingFrameSize_;  // asked for before the border was known
+  std::optional<QSize> hiddenClientSize_;  // the client size last asked for while hidden
 
   int handlerDepth_ = 0;
   bool created_ = false;

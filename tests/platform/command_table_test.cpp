@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 
 #include <stdexcept>
@@ -230,6 +231,49 @@ TEST_F(MenuFixture, KeyPressOnTheWindowGoesThroughItsAccelerators) {
   QApplication::postEvent(win.Client(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier));
   QApplication::processEvents();
   EXPECT_EQ(win.log, (std::vector<std::string>{"derived:503"}));
+}
+
+TEST(FrameWindowMenu, AWindowNeverShownBuildsNoMenuBar) {
+  LoadTestResources();
+  BaseWin win;
+  ASSERT_TRUE(win.AssignMenu("TESTMENU"));
+  win.Create();
+  win.Command(kCmToggle);  // commands run without the bar
+  auto* host = static_cast<QMainWindow*>(win.Widget());
+  EXPECT_EQ(host->menuWidget(), nullptr);
+  win.Show();
+  ASSERT_NE(host->menuWidget(), nullptr);
+  EXPECT_TRUE(host->menuWidget()->isVisible());
+  ASSERT_NE(win.Menu(), nullptr);
+  EXPECT_EQ(win.Menu()->PopupCount(), 2);
+}
+
+TEST(FrameWindowMenu, AMenuBuiltLaterKeepsTheClientSizeAskedFor) {
+  LoadTestResources();
+  BaseWin win;
+  ASSERT_TRUE(win.AssignMenu("TESTMENU"));
+  win.Create();
+  win.SetClientSize(300, 200);
+  ASSERT_NE(win.Menu(), nullptr);  // first use builds the bar
+  EXPECT_EQ(win.ClientSize().cx, 300);
+  EXPECT_EQ(win.ClientSize().cy, 200);
+}
+
+TEST(FrameWindowMenu, AMenuBuiltAtTheFirstShowTakesItsRoomFromTheFrame) {
+  LoadTestResources();
+  BaseWin bare;
+  bare.Create();
+  bare.MoveWindow(0, 0, 300, 200);
+  bare.Show();
+  BaseWin win;
+  ASSERT_TRUE(win.AssignMenu("TESTMENU"));
+  win.Create();
+  win.MoveWindow(0, 0, 300, 200);
+  win.Show();
+  ASSERT_NE(static_cast<QMainWindow*>(win.Widget())->menuWidget(), nullptr);
+  // The frame keeps the size it was given; the client gives the bar its room.
+  EXPECT_EQ(win.Widget()->height(), bare.Widget()->height());
+  EXPECT_LT(win.ClientSize().cy, bare.ClientSize().cy);
 }
 
 TEST(FrameWindowMenu, MissingMenuIsReportedNotFatal) {

@@ -160,6 +160,28 @@ TEST(ExportPathBuffer, AFullBufferCarriesItsLastTwoEntriesOn) {
   EXPECT_EQ(written[1].back().x, 2);
 }
 
+TEST(ExportPathBuffer, ABufferUsedAgainHoldsNothingOfTheLastPath) {
+  ExportPathBuffer buffer;
+  std::vector<std::vector<int>> written;
+  const ExportPathBuffer::Sink sink = [&](const LdPoint2*, const platform::Point* pixels, int count) {
+    std::vector<int> xs;
+    for (int k = 0; k < count; ++k) xs.push_back(pixels[k].x);
+    written.push_back(xs);
+  };
+  buffer.Begin(ExportPathBuffer::kCapacity);
+  for (int k = 0; k < 6; ++k) {
+    buffer.Next({static_cast<long double>(k), 0}, {k, 0});
+    if (k == 1 || k == 3) buffer.Break();
+  }
+  buffer.Write(sink);
+  written.clear();
+  // A shorter path in the same room: no break or point of the first one.
+  buffer.Begin(ExportPathBuffer::kCapacity);
+  for (int k = 10; k < 15; ++k) buffer.Next({static_cast<long double>(k), 0}, {k, 0});
+  buffer.Write(sink);
+  EXPECT_EQ(written, (std::vector<std::vector<int>>{{10, 11, 12, 13}}));
+}
+
 TEST_F(ExportPathTest, TheSvgCommandWritesTitleAndSaysSo) {
   win.curve = {{10, 10}, {20, 30}};
   platform::MessageLog::Clear();
