@@ -119,6 +119,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[WordNameLength] = kNameLengthStored;
   s[WordLock] = LockFlags;
   s[WordEvalTexts] = EvaluatedTexts.empty() ? kNoEvalTexts : kEvalTextsMark;
+  s[WordFillMode] = static_cast<std::int16_t>(Options().DrawingMode());
   s[46] = Pens().ExampleOption();
   s[47] = MappingSetting();
   s[49] = Word(Trace().AbruptAngleStop());
@@ -308,6 +309,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Axes().SetPenWidth(s[38]);
   Labels().SetPiChar(s[39]);
   Grid().SetPolarSectors(s[40]);
+  Options().SetDrawingMode(s[WordFillMode]);
   Pens().SetExampleOption(s[46]);
   SetMappingSetting(s[47]);
   Trace().SetAbruptAngleStop(s[49] != 0);

@@ -15,6 +15,7 @@
 #include "../support/file_size_limit.h"
 #include "math/RecordHelpers.h"
 #include "platform/EmfRecorder.h"
+#include "plot/PlotOptionCommands.h"
 #include "plot/TFnListDlg.h"
 #include "shell/FileHeader.h"
 #include "shell/PasswordDigest.h"
@@ -188,6 +189,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   set.riemannOptions = 64 + 5;
   first.Darts().SetCount(2500);
   first.SetIvpSteps(75);
+  ASSERT_TRUE(first.Command(kCmDrawXor));
   Save(first, "herramientas.kv2");
 
   DocWin second;
@@ -206,6 +208,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   EXPECT_EQ(got.riemannOptions, 69);
   EXPECT_EQ(second.Darts().Count(), 2500);
   EXPECT_EQ(second.IvpSteps(), 75);
+  EXPECT_EQ(second.Options().DrawingMode(), kCmDrawXor);
 }
 
 TEST_F(DocumentFile, WhetherTheInventoryShowsIsTheOpenedDocumentsOwn) {
@@ -487,6 +490,7 @@ TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   ASSERT_EQ(Open(win, "clamp.kv2"), 0);
   EXPECT_EQ(win.Animation().Speed(), 1.0L);
   EXPECT_EQ(win.CarriedSettings()[44], 891);
+  EXPECT_EQ(win.Options().DrawingMode(), 891);
   EXPECT_EQ(win.Labels().PiChar(), 112);
   EXPECT_EQ(win.Grid().PolarSectors(), 8);
   EXPECT_EQ(win.Pens().ExampleOption(), 50);
