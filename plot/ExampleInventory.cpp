@@ -4,13 +4,7 @@
 #include <new>
 #include <utility>
 
-ExampleInventory::ExampleInventory(std::int16_t lastSlot) : lastSlot_(lastSlot) {
-  const std::size_t capacity = Slot(lastSlot) + 1;
-  records_.resize(capacity);
-  names_.resize(capacity);
-  marks_.assign(capacity, 0);
-  rays_.resize(capacity);
-}
+ExampleInventory::ExampleInventory(std::int16_t lastSlot) : lastSlot_(lastSlot) { Grow(Slot(lastSlot) + 1); }
 
 ExampleInventory::~ExampleInventory() { FreeUsed(); }
 
@@ -22,21 +16,16 @@ void ExampleInventory::FreeUsed() {
 std::int16_t ExampleInventory::Append() {
   if (!HasRoom()) return -1;
   ++lastUsed_;
-  names_[Slot(lastUsed_)].clear();
-  marks_[Slot(lastUsed_)] = 0;
-  rays_[Slot(lastUsed_)].reset();
+  EmptySlot(Slot(lastUsed_));
   return lastUsed_;
 }
 
 void ExampleInventory::DropLast() {
   if (lastUsed_ < 0) return;
-  const std::size_t k = Slot(lastUsed_);
   ExmpRec& r = Record(lastUsed_);
   r.Free();
   r = ExmpRec{};
-  names_[k].clear();
-  marks_[k] = 0;
-  rays_[k].reset();
+  EmptySlot(Slot(lastUsed_));
   --lastUsed_;
 }
 
@@ -46,9 +35,7 @@ void ExampleInventory::Clear() {
     Record(i) = ExmpRec{};
   }
   lastUsed_ = -1;
-  for (std::string& name : names_) name.clear();
-  std::fill(marks_.begin(), marks_.end(), std::uint8_t{0});
-  for (ExprPtr& ray : rays_) ray.reset();
+  for (std::size_t k = 0; k < names_.size(); ++k) EmptySlot(k);
 }
 
 void ExampleInventory::Remove(int i) {
@@ -158,6 +145,12 @@ void ExampleInventory::CopyRecordsOf(const ExampleInventory& other) {
   records_ = *other.shown_;
   Grow(records_.size());
   lastUsed_ = std::min<std::int16_t>(other.lastUsed_, lastSlot_);
+}
+
+void ExampleInventory::EmptySlot(std::size_t k) {
+  names_[k].clear();
+  marks_[k] = 0;
+  rays_[k].reset();
 }
 
 void ExampleInventory::Grow(std::size_t capacity) {

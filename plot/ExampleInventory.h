@@ -94,6 +94,8 @@ class ExampleInventory {
   static std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
   // All four tables to at least `capacity` slots.
   void Grow(std::size_t capacity);
+  // No name, mark or ray tree in slot k (its record is the caller's).
+  void EmptySlot(std::size_t k);
   void FreeUsed();
 
   std::vector<ExmpRec> records_;

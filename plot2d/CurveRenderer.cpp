@@ -31,9 +31,6 @@ constexpr std::int64_t kMaxIntervals = 50'000'000;
 // Samples evaluated together before they are drawn.
 constexpr std::int64_t kSampleBatch = 512;
 
-bool MappingActive(const TPlotWin& win) {
-  return win.MappingApplies();
-}
 
 // The direction arrow of a parametric curve at its arrow parameter.
 void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, std::int16_t colour) {
@@ -50,7 +47,7 @@ void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, s
   LdPoint2 p{v[0], v[1]};
   LdPoint2 d{v[2], v[3]};
   if (!d.SetLength(kDirectionPixels * upp)) return;
-  if (MappingActive(win)) {
+  if (win.MappingApplies()) {
     LdPoint2 q{p.x + d.x, p.y + d.y};
     if (!win.EvalExample(p) || !win.EvalExample(q) || !win.PointInView(p)) return;
     d = {q.x - p.x, q.y - p.y};
@@ -115,7 +112,7 @@ int ParameterSlotOf(const ExmpRec& r) {
 bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   const LdRect& view = win.View().Limits();
   run.kind = r.kind;
-  run.mapping = MappingActive(win);
+  run.mapping = win.MappingApplies();
   run.ownDomain = run.kind == kind::Explicit && r.lockInterval != 0;
   run.a = r.domainLow.x;
   run.b = r.domainHigh.x;

@@ -17,9 +17,6 @@ namespace plot2d {
 
 namespace {
 
-bool MappingActive(const TPlotWin& win) {
-  return win.MappingApplies();
-}
 
 void SetBounds(ExmpRec& r, LdPoint2 a, LdPoint2 b) {
   r.domainLow = {std::min(a.x, b.x), std::min(a.y, b.y)};
@@ -67,7 +64,7 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
       return 1;
     // The arrowheads go where the whole segment ends, not its visible piece.
     LdPoint2 a = p1, b = p2;
-    if (MappingActive(win)) {
+    if (win.MappingApplies()) {
       DrawMappedSegment(win, dc, p1, p2, pen.Code(), pen.Style());
     } else if (TPlotWin::ClipSegmentToBox(view.xmin, view.xmax, view.ymin, view.ymax, a, b, false)) {
       DrawWorldSegment(win, dc, a, b);
@@ -94,7 +91,7 @@ std::uint16_t DrawLine(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Dr
   const LdRect& view = win.View().Limits();
   const LdPoint2 upp = win.View().UnitsPerPixel();
   const long double m = std::fabs(view.xmin) + std::fabs(view.xmax) + std::fabs(view.ymax) + std::fabs(view.ymin);
-  const bool mapping = MappingActive(win);
+  const bool mapping = win.MappingApplies();
   FamilySweep family(win, r);
   std::uint16_t key = 0;
   for (int k = 0; k <= family.Last() && key == 0; ++k) {

@@ -35,9 +35,6 @@ constexpr std::int64_t kPollEvery = 4096;
 constexpr int kLastLetter = 23;
 constexpr std::int16_t kRoleCurves = TPlotWin::kProjectXY;
 
-bool MappingActive(const TPlotWin& win) {
-  return win.MappingApplies();
-}
 
 bool MayPoll(const Draw2dFlags& flags) { return !flags.animating && !flags.noPolling && !flags.noInterrupt; }
 
@@ -77,7 +74,7 @@ std::uint16_t DrawIndefiniteIntegral(TPlotWin& win, platform::Dc& dc, std::int16
   const long double lower = r.domainLow.x;
   const long double upper = r.domainHigh.x;
   const LdRect& view = win.View().Limits();
-  const bool mapping = MappingActive(win);
+  const bool mapping = win.MappingApplies();
   // The end marks go with the interval the user locked ("bloquear el intervalo").
   const bool marks = r.lockInterval != 0 && !mapping;
   SelectedPen pen(win, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
@@ -253,7 +250,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   SelectedPen pen(win, dc, exmp::FieldColour(r), static_cast<std::int16_t>(r.pen.b),
                   static_cast<std::int16_t>(r.pen.c));
   const LdRect& view = win.View().Limits();
-  if (!MappingActive(win)) {
+  if (!win.MappingApplies()) {
     r.domainLow = {view.xmin + kShrink, view.ymin + kShrink};
     r.domainHigh = {view.xmax - kShrink, view.ymax - kShrink};
   }
