@@ -294,7 +294,6 @@ class TPlotWin : public TFuncWin {
   // What the tool dialogs remember: ranges, integration, dialog positions.
   const ToolDefaults& Tools() const { return tools_; }
   ToolDefaults& Tools() { return tools_; }
-  static int KindIndex(std::uint16_t kind) { return ToolDefaults::KindIndex(kind); }
 
   // The plot documents' writer comes with the document chain.
   bool HasDocumentWriter() const override { return false; }
@@ -341,21 +340,19 @@ class TPlotWin : public TFuncWin {
   static constexpr std::uint16_t kStopKey = 83;  // 'S'
   // No single trace takes more steps than this, whatever its step length.
   static constexpr std::int64_t kMaxTraceSteps = 4'000'000;
-  using FieldTrees = TraceField;
-  using TraceState = TraceStepState;
   // Traces one curve from start record d of example i; with `table` the
   // rows go there instead of the drawing. Returns 0 or the stopping key.
   std::uint16_t TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, bool& closed, long double& endTime,
                            std::string* table, int width, int decimals);
   // One Heun step of arc length |h| along the field.
-  void TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long double t1, TraceState& s, bool zeroFlag,
+  void TraceStep(TraceField& field, LdPoint3& p, long double& h, long double t1, TraceStepState& s, bool zeroFlag,
                  bool viewFlag);
   void SetupView() override;
   void SetPointVariables(LdPoint3 p);
   // Condition value: true when it holds or cannot be evaluated.
   bool EvalTreeAtPoint(LdPoint3 p, ExprNode* tree);
   bool EvalTwoTreesAt(LdPoint3 p, ExprNode* a, ExprNode* b, LdPoint2& out);
-  bool EvalTreesAtPoint(LdPoint3 p, FieldTrees& field, LdPoint3& out);
+  bool EvalTreesAtPoint(LdPoint3 p, TraceField& field, LdPoint3& out);
   bool EvalExampleAt(LdPoint3& p);
   void EvalDefRecFormulas(DefRec& d);
   // Appends one table row; returns the length the text would reach.
@@ -367,7 +364,7 @@ class TPlotWin : public TFuncWin {
   // client area) too when given.
   void DrawTraceLine(platform::Dc& dc, platform::Dc* second, LdPoint2 a, LdPoint2 b);
   // The field of record d on example i (selectors, domain, on-curve band).
-  FieldTrees BuildField(std::int16_t i, const DefRec& d);
+  TraceField BuildField(std::int16_t i, const DefRec& d);
   virtual void TraceStepHook(long double /*t0*/, long double /*t1*/, LdPoint3 /*p0*/, LdPoint3 /*p1*/,
                              const ShortTriple& /*pen*/) {}
   virtual void TraceEndHook(std::int16_t /*i*/, DefRec& /*d*/) {}
@@ -375,7 +372,6 @@ class TPlotWin : public TFuncWin {
   // The tracer's step, tolerances and ways of showing a trace.
   const TraceSettings& Trace() const { return trace_; }
   TraceSettings& Trace() { return trace_; }
-  using TraceSummary = ::TraceSummary;
 
   // ---- trace drivers (TPlotWinTraceDrivers.cpp)
   std::uint16_t TraceCurvesOfList(platform::Dc& dc, std::int16_t i);

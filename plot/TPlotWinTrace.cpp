@@ -62,7 +62,7 @@ bool TPlotWin::EvalTwoTreesAt(LdPoint3 p, ExprNode* a, ExprNode* b, LdPoint2& ou
   return true;
 }
 
-bool TPlotWin::EvalTreesAtPoint(LdPoint3 p, FieldTrees& field, LdPoint3& out) {
+bool TPlotWin::EvalTreesAtPoint(LdPoint3 p, TraceField& field, LdPoint3& out) {
   SetPointVariables(p);
   long double v[3] = {};
   for (std::size_t k = 0; k < 3; ++k) {
@@ -105,8 +105,8 @@ void TPlotWin::DrawTraceLine(platform::Dc& dc, platform::Dc* second, LdPoint2 a,
   if (second != nullptr) DrawWorldLine(*second, a, b, false);
 }
 
-TPlotWin::FieldTrees TPlotWin::BuildField(std::int16_t i, const DefRec& d) {
-  FieldTrees field;
+TraceField TPlotWin::BuildField(std::int16_t i, const DefRec& d) {
+  TraceField field;
   ExmpRec& r = Example(i);
   auto tree = [&r](int s) -> const ExprNode* {
     return s >= 0 && s < ExmpTreeCount ? r.tree[static_cast<std::size_t>(s)].get() : nullptr;
@@ -130,7 +130,7 @@ TPlotWin::FieldTrees TPlotWin::BuildField(std::int16_t i, const DefRec& d) {
   return field;
 }
 
-void TPlotWin::TraceStep(FieldTrees& field, LdPoint3& p, long double& h, long double t1, TraceState& s, bool zeroFlag,
+void TPlotWin::TraceStep(TraceField& field, LdPoint3& p, long double& h, long double t1, TraceStepState& s, bool zeroFlag,
                          bool viewFlag) {
   s.stop = false;
   s.ended = false;
@@ -322,14 +322,14 @@ class TPlotWin::TraceOutput {
 struct TPlotWin::CurveWalk {
   ExmpRec& r;
   DefRec& d;
-  FieldTrees field;
+  TraceField field;
   LdPoint3 p{};
   LdPoint3 start{};  // the closing test's own copy of the start point
   long double h = 0;
   long double t1 = 0;
   long double arc = 0;
   long double strobeTime = 0;
-  TraceState state{};
+  TraceStepState state{};
   bool zeroFlag = false;
   bool viewFlag = false;
   bool inView = false;

@@ -212,7 +212,7 @@ bool TPlotWin::SequenceGoesOn(const ExmpRec& r, LdPoint3 next) {
 std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& pointOut) {
   if (!IsValidIndex(i)) return 0;
   ExmpRec& r = Example(i);
-  FieldTrees field = BuildField(i, d);
+  TraceField field = BuildField(i, d);
   field.onCurve.reset();
   if (d.paramSlot > 0) SetVariable(d.paramSlot, d.paramValue);
   long double h = trace::StoredStep(r);
@@ -221,7 +221,7 @@ std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& poin
   SetVariable(VarTable::SlotT, d.tFrom);
   if (d.tFrom >= d.tTo) h = -h;
   if (field.condition && !EvalTreeAtPoint(pointOut, field.condition.get())) return 0;
-  TraceState s;
+  TraceStepState s;
   std::int64_t steps = 0;
   std::uint16_t key = 0;
   // The same guards as the drawn trace: no step of length 0, a step limit

@@ -86,7 +86,7 @@ void IntersectionSearch::StartBranch(TPlotWin& w, std::int16_t b, int index) {
   // A seeded branch is stored open-ended and drawn until it closes or
   // leaves the view: its steps divide the piece the tracer really draws,
   // not the stored bound, which would go round a closed curve many times.
-  TPlotWin::TraceSummary end;
+  TraceSummary end;
   w.TraceOnce(b, d, end, d.tFrom, true);
   lo_ = d.tFrom;
   hi_ = std::isfinite(end.time) && end.time != d.tFrom ? end.time : d.tTo;

@@ -277,7 +277,7 @@ void TIvp10Dlg::Draw(bool watch) {
 void TIvp10Dlg::CmEndPoint() {
   DefRec* d = CurrentPoint();
   if (d == nullptr) return;
-  TPlotWin::TraceSummary end;
+  TraceSummary end;
   if (Plot.TraceOnce(ChosenRecord(), *d, end, 0, true) > 0) return;
   LastShown = end.point;
   LastShownTime = end.time;

@@ -184,7 +184,7 @@ TEST_F(TraceExport, TraceOnceHandsBackWhereAndWhenTheTraceEnded) {
   const int i = win.Add(kind::Trajectory, {"1", "0"});
   DefRec& d = win.NewStartRecord(static_cast<std::int16_t>(i), {-2, 1, 0}, 0, 0, 1, 0, 1, 1);
   win.SetVariable(VarTable::SlotT, 42);
-  TPlotWin::TraceSummary summary;
+  TraceSummary summary;
   EXPECT_EQ(win.TraceOnce(static_cast<std::int16_t>(i), d, summary, 0.5L, false), 0);
   EXPECT_NEAR(static_cast<double>(summary.point.x), -1.5, 1e-12);
   EXPECT_EQ(summary.point.y, 1);

@@ -488,7 +488,7 @@ TEST(Drivers, KindIndexPlacesEveryKind) {
   const std::pair<int, int> cases[] = {{201, 1},  {212, 12}, {219, 19}, {301, 26}, {312, 37},
                                        {317, 42}, {401, 51}, {999, 0},  {200, 0},  {420, 0}};
   for (const auto& [kind, index] : cases)
-    EXPECT_EQ(TPlotWin::KindIndex(static_cast<std::uint16_t>(kind)), index) << kind;
+    EXPECT_EQ(ToolDefaults::KindIndex(static_cast<std::uint16_t>(kind)), index) << kind;
 }
 
 TEST(Drivers, FormatOdePointDescribesTheRecord) {
