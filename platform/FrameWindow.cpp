@@ -46,6 +46,7 @@ bool FrameWindow::AssignMenu(const std::string& name) {
   // window is first shown or its menu first used.
   menu_.reset();
   pendingMenu_ = resource;
+  pendingChecks_.clear();
   if (IsVisible()) BuildPendingMenu();
   return true;
 }
@@ -58,6 +59,8 @@ void FrameWindow::BuildPendingMenu() {
       [this] {
         if (!AnyBusy() && !IsDestroyed()) UpdateCommandStates();
       });
+  for (const auto& [id, on] : pendingChecks_) menu_->CheckItem(id, on);
+  pendingChecks_.clear();
   host_->menuBar()->show();
   RelayOutHidden();
   UpdateCommandStates();
@@ -72,6 +75,7 @@ MenuBar* FrameWindow::Menu() {
 
 void FrameWindow::RemoveMenu() {
   pendingMenu_ = nullptr;
+  pendingChecks_.clear();
   menu_.reset();
   if (auto* bar = qobject_cast<QMenuBar*>(host_->menuWidget())) {
     bar->clear();
@@ -80,16 +84,24 @@ void FrameWindow::RemoveMenu() {
 }
 
 void FrameWindow::CheckMenuItem(int id, bool on) {
-  BuildPendingMenu();
+  if (pendingMenu_) {
+    pendingChecks_[id] = on;
+    return;
+  }
   if (menu_) menu_->CheckItem(id, on);
 }
 
 void FrameWindow::EnableMenuItem(int id, bool on) {
-  BuildPendingMenu();
+  // A bar still to be built takes every item's state from the enablers
+  // when it is built, which is where this one would be overwritten.
+  if (pendingMenu_) return;
   if (menu_) menu_->EnableItem(id, on);
 }
 
 bool FrameWindow::IsMenuItemChecked(int id) {
+  if (pendingMenu_) {
+    if (auto it = pendingChecks_.find(id); it != pendingChecks_.end()) return it->second;
+  }
   BuildPendingMenu();
   return menu_ && menu_->IsItemChecked(id);
 }

@@ -9,6 +9,7 @@
 // (enablers that call SetCheck override it).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,8 @@ class FrameWindow : public Window {
 
   std::unique_ptr<MenuBar> menu_;
   const MenuResource* pendingMenu_ = nullptr;
+  // Check marks set before the bar is built, applied when it is.
+  std::map<int, bool> pendingChecks_;
   WindowRef<Window> clientWindow_;  // one of the children
 };
 

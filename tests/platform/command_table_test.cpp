@@ -336,3 +336,24 @@ TEST(CommandTable, FailingHandlerEndsInAMessageAndTheWindowGoesOn) {
 }
 
 }  // namespace
+
+TEST(FrameWindowMenu, CheckMarksSetBeforeTheBarIsBuiltAreKept) {
+  LoadTestResources();
+  BaseWin win;
+  ASSERT_TRUE(win.AssignMenu("TESTMENU"));
+  win.Create();
+  win.CheckMenuItem(kCmBaseOnly, true);
+  win.CheckMenuItem(kCmUnhandled, true);
+  win.CheckMenuItem(kCmUnhandled, false);  // the last mark counts
+  EXPECT_TRUE(win.IsMenuItemChecked(kCmBaseOnly));
+  auto* host = static_cast<QMainWindow*>(win.Widget());
+  EXPECT_EQ(host->menuWidget(), nullptr);  // marks alone build no bar
+  win.Show();
+  ASSERT_NE(win.Menu(), nullptr);
+  EXPECT_TRUE(win.Menu()->Action(kCmBaseOnly)->isChecked());
+  EXPECT_FALSE(win.Menu()->Action(kCmUnhandled)->isChecked());
+  // A new menu starts from its own marks.
+  win.CheckMenuItem(kCmBaseOnly, true);
+  ASSERT_TRUE(win.AssignMenu("TESTMENU"));
+  EXPECT_FALSE(win.Menu()->Action(kCmBaseOnly)->isChecked());
+}
