@@ -62,7 +62,6 @@ class TPlot0Win : public TPlotWin {
   TextList& Captions() { return captions_; }
 
   // ---- equation captions (TPlot0WinCaptions.cpp)
-  static constexpr int kCaptionFontSlot = 2;
   static constexpr int kCaptionMargin = 3;  // pixels from the plot area's corner
   // Copies example i's formula into the first caption numbered i or above.
   virtual void UpdateEquationCaption(std::int16_t i);

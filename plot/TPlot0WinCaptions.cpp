@@ -11,7 +11,7 @@ void TPlot0Win::AddEquationCaption(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   const LdRect& view = View().Limits();
   const LdPoint2 upp = View().UnitsPerPixel();
-  const long double h = Painting().LineHeight();
+  const long double h = CaptionLineHeight();
   TextRec c;
   c.x1 = view.xmin;
   c.x2 = view.xmax;
@@ -51,7 +51,7 @@ void TPlot0Win::HomeEquationCaptions() {
   const LdRect& view = View().Limits();
   const LdPoint2 upp = View().UnitsPerPixel();
   const LdPoint2 centre = View().Centre();
-  const long double h = PixelToWorldY(0) - PixelToWorldY(Painting().LineHeight());
+  const long double h = PixelToWorldY(0) - PixelToWorldY(CaptionLineHeight());
   for (std::size_t i = 0; i < Captions().size(); ++i) {
     TextRec& c = Captions()[i];
     c.anchor = kAnchorFrame;

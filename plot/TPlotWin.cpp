@@ -9,7 +9,6 @@ namespace {
 constexpr std::uint16_t kMsgNoRoom = 4;        // "no hay espacio"
 constexpr std::uint16_t kMsgInconsistent = 6;  // "datos inconsistentes"
 constexpr long double kTimeRate = 0.01L;       // remembered rate of real-time animation
-constexpr int kCaptionFontSlot = 2;
 
 constexpr std::array<const char*, 8> kHelp3 = {"KV3FILEH", "KV3EQUAH", "KV3VIEWH", "KV3BTNSH",
                                                "KV3ONEH",  "KV3TWOH",  "KV3ANIMH", "KV3MISCH"};
@@ -24,8 +23,9 @@ TPlotWin::~TPlotWin() = default;
 
 void TPlotWin::SetupWindow() {
   TFuncWin::SetupWindow();
-  // The character cell of the caption font sets the window's line height.
-  MeasureCharSize();
+  // The character cell of the caption font sets the window's line height,
+  // measured when first needed.
+  ForgetCharSize();
   HelpName = "PROGHELP";
   if (space_.Dimension() == 2) {
     for (std::size_t k = 0; k < kHelp2.size(); ++k) HelpNames[k] = kHelp2[k];
@@ -35,11 +35,14 @@ void TPlotWin::SetupWindow() {
   vars[0].im = kTimeRate;
 }
 
-void TPlotWin::MeasureCharSize() {
-  QImage probe(8, 8, platform::Bitmap::kFormat);
-  platform::Dc dc(probe);
-  dc.SelectFont(Fonts[kCaptionFontSlot].font);
-  painting_.SetLineHeight(dc.GetTextExtent("M").cy + 1);
+std::int32_t TPlotWin::CaptionLineHeight() {
+  if (!lineHeight_) {
+    QImage probe(8, 8, platform::Bitmap::kFormat);
+    platform::Dc dc(probe);
+    dc.SelectFont(Fonts[kCaptionFontSlot].font);
+    lineHeight_ = dc.GetTextExtent("M").cy + 1;
+  }
+  return *lineHeight_;
 }
 
 void TPlotWin::Destroy() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,10 @@ class TPlotWin : public TFuncWin {
   std::int16_t CountExamplesOfKind(std::uint16_t kind) const;
   // Drops the last example (a new one whose dialog was cancelled).
   void DropLastExample();
-  // Line height of the caption font.
-  void MeasureCharSize();
+  // Pixels from one caption line to the next: the caption font's character
+  // cell, measured when first asked for after the font may have changed.
+  std::int32_t CaptionLineHeight();
+  void ForgetCharSize() { lineHeight_.reset(); }
 
   // ---- records shown for another window
   // A child window that draws its owner's records (the level-curve and
@@ -441,6 +444,7 @@ class TPlotWin : public TFuncWin {
   AnimationState animation_;
   TraceSettings trace_;
   PaintState painting_;
+  std::optional<std::int32_t> lineHeight_;
   ExampleInventory inventory_{kInitialLastSlot};
   PlotSpace space_;
   PenDefaults pens_;

@@ -72,7 +72,7 @@ void TPlotWin::EvRepaint(int code) {
 
 void TPlotWin::Repaint(int code) {
   switch (code) {
-    case 2: MeasureCharSize(); [[fallthrough]];
+    case 2: ForgetCharSize(); [[fallthrough]];
     case 1:
     case 8:
       Layers().SetBaseValid(false);

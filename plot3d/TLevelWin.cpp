@@ -21,7 +21,7 @@ constexpr int kStrGradient = 351;    // "grad"
 constexpr int kStrDirection = 354;   // "direccion"
 constexpr int kStrDerivative = 355;  // "derivida"
 // The text font of the window (its captions).
-constexpr int kReadoutFontSlot = TPlot0Win::kCaptionFontSlot;
+constexpr int kReadoutFontSlot = kCaptionFontSlot;
 constexpr std::int16_t kCursorOption = 50;
 constexpr std::int16_t kCursorPointSize = 3;
 constexpr int kCursorMarkerShape = 1;

@@ -102,11 +102,13 @@ TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) 
 
 TPlotRWin::~TPlotRWin() = default;
 
-void TPlotRWin::SetupWindow() {
-  TPlotQWin::SetupWindow();
-  // The observer dialog waits hidden for "Coordenadas".
-  observerDialog_ = std::make_unique<TObsDlg>(*this, &observerDialogPosition_);
-  observerDialog_->CreateHidden();
+TObsDlg* TPlotRWin::ObserverDialog() {
+  // Made at the first "Coordenadas", then kept hidden between uses.
+  if (!observerDialog_ && IsCreated() && !IsDestroyed()) {
+    observerDialog_ = std::make_unique<TObsDlg>(*this, &observerDialogPosition_);
+    observerDialog_->CreateHidden();
+  }
+  return observerDialog_.get();
 }
 
 void TPlotRWin::Destroy() {

@@ -353,7 +353,7 @@ class TPlotRWin : public TPlotQWin {
   // code of a point over the box (115) or too far from it (118).
   int MoveObserverTo(LdPoint3 p);
   // The observer dialog (made hidden with the window).
-  TObsDlg* ObserverDialog() const { return observerDialog_.get(); }
+  TObsDlg* ObserverDialog();
   bool ObserverDialogShowing() const;
 
   // ---- hidden segments and picking (TPlotRWinHidden.cpp)
@@ -399,7 +399,6 @@ class TPlotRWin : public TPlotQWin {
   bool AnimationRunning() const { return animationRunning_; }
 
  protected:
-  void SetupWindow() override;
   void Destroy() override;
 
   // One frame of the spin; null when there is no memory for it.

@@ -209,7 +209,7 @@ int TPlotRWin::MoveObserverTo(LdPoint3 p) {
 }
 
 void TPlotRWin::CmObserverCoords() {
-  if (!observerDialog_) return;
+  if (ObserverDialog() == nullptr) return;
   observerDialog_->Show();
   observerDialog_->ShowCaptions();
   observerDialog_->ShowObserver();

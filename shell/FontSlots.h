@@ -11,6 +11,7 @@
 #include "platform/LogFont.h"
 
 inline constexpr int kFontSlotCount = 10;
+inline constexpr int kCaptionFontSlot = 2;        // captions and labels of a plot window
 inline constexpr int kTextWindowFontSlot = 4;     // text windows of a plot window use it
 inline constexpr std::int32_t kFontTitleId = 63;  // "ventana de texto"
 

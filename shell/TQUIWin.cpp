@@ -64,19 +64,6 @@ void TQUIWin::SetupWindow() {
   TPreWin::SetupWindow();
   SettingsRead = ReadIni();
 
-  const std::string helpFile = LoadCut(kStrHelpFileName, kChildStringLimit);
-  const std::string helpTitle = LoadCut(kStrHelpTitle, kChildStringLimit);
-  auto makeText = [&](int fontSlot) {
-    auto* w = new TTextWin(this, helpTitle, helpFile, std::string(), fontSlot);
-    w->SetDeleteOnClose(false);
-    w->Create();
-    w->Hidden = true;
-    return w;
-  };
-  output_ = makeText(TextWindowFontSlot);
-  // The help texts line up in columns: they need a font of fixed pitch.
-  help_ = makeText(kTextFontSlot);
-
   if (NotebookFlag) {
     auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
                                   std::string(), TextWindowFontSlot);
@@ -87,12 +74,44 @@ void TQUIWin::SetupWindow() {
     notebook_ = notebook;
   }
 
-  auto* colorWin = new TColWin(this);
-  colorWin->SetDeleteOnClose(false);
-  colorWin->Create();
-  colorWin_ = colorWin;
-
   platform::Window::SetPlacement(Placement.ToPlatform());
+}
+
+TTextWin* TQUIWin::MakeTextWin(int fontSlot) {
+  auto* w = new TTextWin(this, LoadCut(kStrHelpTitle, kChildStringLimit), LoadCut(kStrHelpFileName, kChildStringLimit),
+                         std::string(), fontSlot);
+  w->SetDeleteOnClose(false);
+  w->Create();
+  w->Hidden = true;
+  return w;
+}
+
+TTextWin* TQUIWin::OutputWin() {
+  if (!madeOutput_ && CanMakeChildren()) {
+    madeOutput_ = true;
+    output_ = MakeTextWin(TextWindowFontSlot);
+  }
+  return output_.Get();
+}
+
+TTextWin* TQUIWin::HelpWin() {
+  if (!madeHelp_ && CanMakeChildren()) {
+    madeHelp_ = true;
+    // The help texts line up in columns: they need a font of fixed pitch.
+    help_ = MakeTextWin(kTextFontSlot);
+  }
+  return help_.Get();
+}
+
+TColWin* TQUIWin::ColorWin() {
+  if (!madeColorWin_ && CanMakeChildren()) {
+    madeColorWin_ = true;
+    auto* colorWin = new TColWin(this);
+    colorWin->SetDeleteOnClose(false);
+    colorWin->Create();
+    colorWin_ = colorWin;
+  }
+  return colorWin_.Get();
 }
 
 void TQUIWin::Destroy() {
@@ -300,7 +319,7 @@ std::int16_t TQUIWin::ValidColorIndex(std::int16_t index) const {
 }
 
 void TQUIWin::OpenColorWindow(std::int32_t idB, int slot, std::int32_t idA, const std::string* title) {
-  if (!Usable(colorWin_) || slot < 0 || slot >= kColorSlotCount) return;
+  if (slot < 0 || slot >= kColorSlotCount || ColorWin() == nullptr || !Usable(colorWin_)) return;
   colorWin_->Open(idA, &ColorSlot[slot], idB, title != nullptr ? *title : std::string());
 }
 

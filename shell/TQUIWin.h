@@ -207,10 +207,13 @@ class TQUIWin : public TPreWin {
   // When set, printing goes into this PDF file instead of a printer.
   std::string PrintOutputFile;
 
-  TTextWin* OutputWin() const { return output_.Get(); }
-  TTextWin* HelpWin() const { return help_.Get(); }
+  // The output, help and colour windows are made the first time they are
+  // asked for (a window that only paints or exports never needs them); null
+  // before this window is set up and after it is destroyed.
+  TTextWin* OutputWin();
+  TTextWin* HelpWin();
   TNoteWin* Notebook() const { return notebook_.Get(); }
-  TColWin* ColorWin() const { return colorWin_.Get(); }
+  TColWin* ColorWin();
   const platform::Bitmap* CopiedBitmap() const { return copied_.get(); }
 
  protected:
@@ -239,6 +242,9 @@ class TQUIWin : public TPreWin {
   static bool Usable(const platform::WindowRef<T>& w) {
     return w && !w->IsDestroyed();
   }
+  // Whether the hidden children may be made now.
+  bool CanMakeChildren() const { return IsCreated() && !IsDestroyed(); }
+  TTextWin* MakeTextWin(int fontSlot);
   void FixOpenedPlacement();
   bool RunPrintout(QPrinter& printer);
 
@@ -247,6 +253,11 @@ class TQUIWin : public TPreWin {
   platform::WindowRef<TTextWin> help_;
   platform::WindowRef<TNoteWin> notebook_;
   platform::WindowRef<TColWin> colorWin_;
+  // Each lazily made child is made once: one the user closed for good is
+  // not brought back.
+  bool madeOutput_ = false;
+  bool madeHelp_ = false;
+  bool madeColorWin_ = false;
   std::unique_ptr<platform::Bitmap> copied_;
   std::unique_ptr<QPrinter> printer_;
 };

@@ -54,7 +54,7 @@ void TQUIWin::CmHelp() { ShowHelpResource(HelpName, ""); }
 
 void TQUIWin::ShowHelpResource(const std::string& name, const std::string& search) {
   const platform::Resources& resources = platform::Resources::Global();
-  if (name.empty() || resources.FindText(name) == nullptr || !Usable(help_)) {
+  if (name.empty() || resources.FindText(name) == nullptr || HelpWin() == nullptr || !Usable(help_)) {
     MessageById(kMsgCannotOpen);
     return;
   }

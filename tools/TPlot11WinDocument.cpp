@@ -475,7 +475,7 @@ void TPlot11Win::BringUpToDate() {
   SaveOrRestoreView(0);
   Layers().SetCompositeValid(false);
   Layers().SetBaseValid(false);
-  MeasureCharSize();
+  ForgetCharSize();
   SetupView();
   UpdateMenuChecks(true);
   if (Printing) ShowInventoryAfterLoading = false;

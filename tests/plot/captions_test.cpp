@@ -44,7 +44,7 @@ TEST_F(CaptionsTest, CaptionsStackFromTheTopLeftCornerHidden) {
   EXPECT_EQ(first.visible, 0);
   EXPECT_EQ(first.anchor, kAnchorFrame);
   EXPECT_EQ(TopLeft(first), (platform::Point{3, 3}));
-  EXPECT_EQ(TopLeft(win.Captions()[1]), (platform::Point{3, 3 + win.Painting().LineHeight()}));
+  EXPECT_EQ(TopLeft(win.Captions()[1]), (platform::Point{3, 3 + win.CaptionLineHeight()}));
   EXPECT_EQ(win.Captions()[1].text, std::string(60, 'X'));
 }
 
@@ -56,7 +56,7 @@ TEST_F(CaptionsTest, NearTheBottomANewCaptionGoesAboveTheLastOne) {
   last.y2 = win.PixelToWorldY(400 - 2);
   win.NoteToAnchor(last);
   AddWithCaption("X+1");
-  EXPECT_EQ(TopLeft(win.Captions()[1]).y, 400 - 2 - win.Painting().LineHeight());
+  EXPECT_EQ(TopLeft(win.Captions()[1]).y, 400 - 2 - win.CaptionLineHeight());
 }
 
 TEST_F(CaptionsTest, ADraggedCaptionStaysFixedUntilHome) {
@@ -138,4 +138,12 @@ TEST_F(CaptionsTest, NotesAnchorToPointExamplesAndEvaluatedTextsShowValues) {
   EXPECT_TRUE(win.HasNotes());
   win.FreeNotes();
   EXPECT_FALSE(win.HasNotes());
+}
+
+TEST_F(CaptionsTest, TheLineHeightFollowsTheCaptionFontAfterARepaintForFonts) {
+  const std::int32_t before = win.CaptionLineHeight();
+  win.Fonts[kCaptionFontSlot].font.height *= 3;
+  EXPECT_EQ(win.CaptionLineHeight(), before);  // measured once until the fonts change
+  win.Repaint(2);
+  EXPECT_GT(win.CaptionLineHeight(), 2 * before);
 }

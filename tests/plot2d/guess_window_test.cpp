@@ -141,8 +141,8 @@ TEST(GuessWindow, HelpPagesOfTheMenus) {
 }
 
 TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
-  SeedRandom(6);
   GuessWin win;
+  SeedRandom(6);
   win.Hide("x/3+1");
   win.SetAsymptotes({1.5L}, {});
   win.Axes().SetShown(false);

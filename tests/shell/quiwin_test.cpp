@@ -380,6 +380,30 @@ TEST_F(QuiWinTest, HelpCommandShowsTheMainHelpAndChildrenStartHidden) {
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
 }
 
+TEST_F(QuiWinTest, HiddenChildrenAreMadeWhenFirstAskedForAndOnlyOnce) {
+  EXPECT_TRUE(win->Children().empty());  // setting up makes none
+  TTextWin* help = win->HelpWin();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(win->HelpWin(), help);
+  EXPECT_EQ(win->Children().size(), 1u);
+  EXPECT_FALSE(win->ColorWindowOpen());  // asking whether it is open makes none
+  EXPECT_EQ(win->Children().size(), 1u);
+  ASSERT_NE(win->ColorWin(), nullptr);
+  EXPECT_EQ(win->Children().size(), 2u);
+  // A destroyed child is not made again.
+  help->DestroyWindow();
+  EXPECT_EQ(win->HelpWin(), help);
+  win->DestroyWindow();
+  EXPECT_EQ(win->OutputWin(), nullptr);
+}
+
+TEST(QuiWinChildren, NoneBeforeTheWindowIsSetUp) {
+  PlotWin win;
+  EXPECT_EQ(win.OutputWin(), nullptr);
+  win.Create();
+  EXPECT_NE(win.OutputWin(), nullptr);
+}
+
 TEST_F(QuiWinTest, HelpShowsInAFixedPitchFontAndTakesTheFocus) {
   win->Show();
   win->Activate();
