@@ -1,14 +1,16 @@
 // One whole run, as a user's picture would be: builds the 1000 x 800 3D
 // window with the default explicit surface on a 60 x 60 grid offscreen,
-// paints it with its patches shaded, writes it as PNG to the path given and
-// exits. bench/surface_vs_gnuplot times it as a process beside gnuplot
-// drawing the same surface.
+// paints it with its patches shaded, writes it as PNG to the path given (with
+// a palette when the picture has few colours, as gnuplot's PNG is) and exits.
+// bench/surface_vs_gnuplot times it as a process beside gnuplot drawing the
+// same surface.
 #include <QApplication>
 
 #include <cstdio>
 
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
+#include "support/WritePng.h"
 #include "surface_window.h"
 
 int main(int argc, char** argv) {
@@ -28,5 +30,5 @@ int main(int argc, char** argv) {
     win.PaintBackground(dc);
     if (win.DrawAll(dc) != 0) return 1;
   }
-  return picture.Image().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+  return bench::WritePng(picture.Image(), QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
