@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/FileRead.h"
+#include "platform/ImageMemory.h"
 
 namespace platform {
 namespace {
@@ -33,11 +34,9 @@ bool ValidBitCount(uint32_t bits) {
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height) : image_(std::max(width, 1), std::max(height, 1), kFormat) {
-  image_.fill(Qt::black);
-}
+Bitmap::Bitmap(int width, int height) : image_(NewImage(width, height, kFormat)) { image_.fill(Qt::black); }
 
-Bitmap::Bitmap(int width, int height, Undefined) : image_(std::max(width, 1), std::max(height, 1), kFormat) {}
+Bitmap::Bitmap(int width, int height, Undefined) : image_(NewImage(width, height, kFormat)) {}
 
 Bitmap::Bitmap(const QImage& image) : image_(image.convertToFormat(kFormat)) {}
 

@@ -26,6 +26,7 @@
 
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/ImageMemory.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
@@ -564,7 +565,7 @@ void Window::ResizeScreen(int width, int height) {
     screenResizePending_ = true;
     return;
   }
-  QImage next(std::max(1, width), std::max(1, height), Bitmap::kFormat);
+  QImage next = NewImage(width, height, Bitmap::kFormat);
   // A hidden window's picture is painted whole before anyone sees it; a
   // shown one keeps what it showed until then.
   const bool shown = host_->isVisible();
@@ -626,11 +627,11 @@ void Window::RunPaint() {
   QImage image;
   if (eraseRequested_) {
     const platform::Size s = ClientSize();
-    image = QImage(std::max(1, s.cx), std::max(1, s.cy), Bitmap::kFormat);
+    image = NewImage(s.cx, s.cy, Bitmap::kFormat);
     image.fill(ToQColor(background_));
     eraseRequested_ = false;
   } else {
-    image = ScreenImage().copy();
+    image = CopyImage(ScreenImage());
   }
   {
     HandlerScope scope(*this);

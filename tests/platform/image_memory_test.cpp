@@ -1,0 +1,60 @@
+// Images in their own memory: large pictures behave as any QImage (painted,
+// shared and detached, copied), small ones and sizes below 1 too.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "platform/Bitmap.h"
+#include "platform/ImageMemory.h"
+
+namespace {
+
+struct Case {
+  int width, height;
+  QImage::Format format;
+};
+
+}  // namespace
+
+TEST(ImageMemory, NewImagesHaveTheSizeFormatAndLinesOfAQImage) {
+  const Case cases[] = {{1000, 800, QImage::Format_RGB32},      {1001, 1203, QImage::Format_RGB32},
+                        {3, 2, QImage::Format_RGB32},           {0, -5, QImage::Format_RGB32},
+                        {2000, 1500, QImage::Format_Indexed8},  {1333, 2000, QImage::Format_RGB888},
+                        {4000, 1000, QImage::Format_Mono}};
+  for (const Case& c : cases) {
+    const QImage ours = platform::NewImage(c.width, c.height, c.format);
+    const QImage theirs(std::max(c.width, 1), std::max(c.height, 1), c.format);
+    ASSERT_FALSE(ours.isNull()) << c.width << "x" << c.height;
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_EQ(ours.format(), c.format);
+    EXPECT_EQ(ours.bytesPerLine(), theirs.bytesPerLine()) << c.width << "x" << c.height;
+  }
+}
+
+TEST(ImageMemory, ALargeImageIsPaintedSharedAndDetachedAsAnyOther) {
+  QImage a = platform::NewImage(1200, 1000, platform::Bitmap::kFormat);
+  a.fill(Qt::white);
+  {
+    QPainter p(&a);
+    p.fillRect(10, 20, 30, 40, Qt::red);
+  }
+  EXPECT_EQ(a.pixel(15, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(a.pixel(1199, 999), qRgb(255, 255, 255));
+  QImage b = a;  // shares the pixels until one of them writes
+  b.setPixel(15, 25, qRgb(0, 0, 255));
+  EXPECT_EQ(a.pixel(15, 25), qRgb(255, 0, 0));
+  EXPECT_EQ(b.pixel(15, 25), qRgb(0, 0, 255));
+  const QImage c = platform::CopyImage(a);
+  EXPECT_EQ(c, a);
+  a.fill(Qt::black);
+  EXPECT_EQ(c.pixel(15, 25), qRgb(255, 0, 0));  // a copy of its own
+  EXPECT_TRUE(platform::CopyImage(QImage()).isNull());
+}
+
+TEST(ImageMemory, BitmapsOfAnySizeStartBlack) {
+  for (const auto& [w, h] : {std::pair{1000, 800}, std::pair{5, 5}}) {
+    const platform::Bitmap bitmap(w, h);
+    EXPECT_EQ(bitmap.GetPixel(0, 0), platform::Rgb(0, 0, 0));
+    EXPECT_EQ(bitmap.GetPixel(w - 1, h - 1), platform::Rgb(0, 0, 0));
+  }
+}
