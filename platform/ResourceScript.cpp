@@ -2,8 +2,11 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -32,7 +35,7 @@ struct Token {
 
 class Lexer {
  public:
-  explicit Lexer(const QString& text) : s_(text) {}
+  explicit Lexer(const QString& text, int firstLine = 1) : s_(text), line_(firstLine) {}
 
   Token Next() {
     SkipBlanks();
@@ -176,7 +179,7 @@ class Lexer {
 
   QString s_;
   qsizetype pos_ = 0;
-  int line_ = 1;
+  int line_;
 };
 
 // ------------------------------------------------------------ style names
@@ -248,10 +251,12 @@ const std::array kMemoryOptions = {"DISCARDABLE", "MOVEABLE", "PURE", "IMPURE", 
 
 class Parser {
  public:
-  Parser(std::string fileName, const QString& text) : file_(std::move(fileName)), lex_(text) { Advance(); }
+  Parser(std::string fileName, const QString& text, int firstLine)
+      : file_(std::move(fileName)), lex_(text, firstLine) {
+    Advance();
+  }
 
-  ParsedScript Run() {
-    ParsedScript out;
+  void Run(ParsedScript& out) {
     try {
       while (tok_.kind != Tok::End) ParseTopLevel(out);
     } catch (const ParseError& e) {
@@ -259,7 +264,6 @@ class Parser {
       if (!currentKind_.empty()) where += "in " + currentKind_ + " " + currentName_ + ": ";
       out.error = where + e.message;
     }
-    return out;
   }
 
  private:
@@ -591,16 +595,256 @@ class Parser {
   std::string currentName_;
 };
 
+// -------------------------------------------------------------- the index
+
+// The parser's tokens, as far as delimiting resources needs them, read from
+// the UTF-8 bytes in place. Blanks and word characters are the lexer's:
+// it reads UTF-16 units, so a character beyond the BMP is neither.
+class BlockScanner {
+ public:
+  enum class Tok { End, Word, String, Begin, Close, Other, Unterminated };
+  struct Token {
+    Tok kind = Tok::End;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    int line = 1;
+  };
+
+  explicit BlockScanner(QByteArrayView s) : s_(s) {}
+
+  QByteArrayView Text(const Token& t) const { return s_.sliced(t.begin, t.end - t.begin); }
+
+  Token Next() {
+    Token t;
+    if (!SkipBlanks(t)) return t;
+    t.begin = pos_;
+    t.line = line_;
+    if (pos_ < s_.size()) {
+      const char c = s_[pos_];
+      if (c == '"') {
+        t.kind = SkipString() ? Tok::String : Tok::Unterminated;
+      } else if (c == '{' || c == '}') {
+        ++pos_;
+        t.kind = c == '{' ? Tok::Begin : Tok::Close;
+      } else {
+        Char ch = CharAt(pos_);
+        if (ch.cls != Class::Word) {
+          pos_ += ch.length;
+          t.kind = Tok::Other;
+        } else {
+          while (ch.cls == Class::Word) {
+            pos_ += ch.length;
+            ch = CharAt(pos_);
+          }
+          const QByteArrayView word = s_.sliced(t.begin, pos_ - t.begin);
+          t.kind = IsKeyword(word, "BEGIN") ? Tok::Begin : IsKeyword(word, "END") ? Tok::Close : Tok::Word;
+        }
+      }
+    }
+    t.end = pos_;
+    return t;
+  }
+
+  // Skips to the END that closes the block's first BEGIN; false when the
+  // block is not closed (or closes before it opens).
+  bool SkipBlock(qsizetype& end) {
+    int depth = 0;
+    while (true) {
+      const Token t = Next();
+      switch (t.kind) {
+        case Tok::End:
+        case Tok::Unterminated: return false;
+        case Tok::Begin: ++depth; break;
+        case Tok::Close:
+          if (depth == 0) return false;
+          if (--depth == 0) {
+            end = t.end;
+            return true;
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+  // A keyword, compared as the lexer does: the word in capitals.
+  static bool IsKeyword(QByteArrayView word, std::string_view upper) {
+    bool ascii = true;
+    for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) return QString::fromUtf8(word).toUpper() == QLatin1StringView(upper.data(), upper.size());
+    if (static_cast<std::size_t>(word.size()) != upper.size()) return false;
+    for (std::size_t i = 0; i < upper.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(word[static_cast<qsizetype>(i)])) != upper[i]) return false;
+    return true;
+  }
+
+ private:
+  enum class Class { Blank, Word, Other };
+  struct Char {
+    Class cls = Class::Other;
+    qsizetype length = 1;
+  };
+
+  Char CharAt(qsizetype pos) const {
+    if (pos >= s_.size()) return {Class::Other, 0};
+    const auto c = static_cast<unsigned char>(s_[pos]);
+    if (c < 0x80) {
+      if (c == ' ' || (c >= '\t' && c <= '\r')) return {Class::Blank, 1};
+      return {std::isalnum(c) || c == '_' ? Class::Word : Class::Other, 1};
+    }
+    // Two- and three-byte sequences: the BMP. Anything else decodes to a
+    // replacement character or a surrogate, neither blank nor a word.
+    const auto cont = [&](qsizetype at) {
+      return at < s_.size() && (static_cast<unsigned char>(s_[at]) & 0xC0) == 0x80;
+    };
+    char32_t u = 0;
+    qsizetype length = 1;
+    if (c >= 0xC2 && c <= 0xDF && cont(pos + 1)) {
+      u = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s_[pos + 1]) & 0x3Fu);
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF && cont(pos + 1) && cont(pos + 2)) {
+      u = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s_[pos + 1]) & 0x3Fu) << 6) |
+          (static_cast<unsigned char>(s_[pos + 2]) & 0x3Fu);
+      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) return {Class::Other, 1};
+      length = 3;
+    } else {
+      return {Class::Other, 1};
+    }
+    if (QChar::isSpace(u) || u == 0xFEFF) return {Class::Blank, length};
+    return {QChar::isLetterOrNumber(u) ? Class::Word : Class::Other, length};
+  }
+
+  // False at an unterminated comment, which `t` then is.
+  bool SkipBlanks(Token& t) {
+    while (pos_ < s_.size()) {
+      const char c = s_[pos_];
+      const char next = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
+      if (c == '\n') {
+        ++line_;
+        ++pos_;
+      } else if (c == '/' && next == '/') {
+        while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
+      } else if (c == '/' && next == '*') {
+        t = {Tok::Unterminated, pos_, s_.size(), line_};
+        pos_ += 2;
+        while (pos_ + 1 < s_.size() && !(s_[pos_] == '*' && s_[pos_ + 1] == '/')) {
+          if (s_[pos_] == '\n') ++line_;
+          ++pos_;
+        }
+        if (pos_ + 1 >= s_.size()) {
+          pos_ = s_.size();
+          return false;
+        }
+        pos_ += 2;
+      } else {
+        const Char ch = CharAt(pos_);
+        if (ch.cls != Class::Blank) break;
+        pos_ += ch.length;
+      }
+    }
+    return true;
+  }
+
+  // The lexer's strings: one line, "" is a quote, \" and \\ are escapes.
+  bool SkipString() {
+    ++pos_;
+    while (pos_ < s_.size() && s_[pos_] != '\n') {
+      const char c = s_[pos_++];
+      if (c == '"') {
+        if (pos_ < s_.size() && s_[pos_] == '"') {
+          ++pos_;
+          continue;
+        }
+        return true;
+      }
+      if (c == '\\' && pos_ < s_.size()) {
+        const char e = s_[pos_];
+        if (e == 't' || e == 'n' || e == 'r' || e == '\\' || e == '"') ++pos_;
+      }
+    }
+    pos_ = s_.size();
+    return false;
+  }
+
+  QByteArrayView s_;
+  qsizetype pos_ = 0;
+  int line_ = 1;
+};
+
+// A resource's name as the parser reads it, or nullopt when the token is no
+// name (a number, an empty string).
+std::optional<std::string> ResourceName(QByteArrayView token) {
+  const bool plain = !token.empty() && !std::isdigit(static_cast<unsigned char>(token[0])) &&
+                     std::all_of(token.begin(), token.end(), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+                     });
+  if (plain) return NormalizeResourceName(std::string(token.data(), static_cast<std::size_t>(token.size())));
+  try {
+    const Token t = Lexer(QString::fromUtf8(token)).Next();
+    if (t.kind != Tok::Word && t.kind != Tok::String) return std::nullopt;
+    std::string name = NormalizeResourceName(t.text.toStdString());
+    if (name.empty()) return std::nullopt;
+    return name;
+  } catch (const ParseError&) {
+    return std::nullopt;
+  }
+}
+
+ScriptBlock::Kind KindNamed(QByteArrayView word) {
+  using K = ScriptBlock::Kind;
+  if (BlockScanner::IsKeyword(word, "DIALOG") || BlockScanner::IsKeyword(word, "DIALOGEX")) return K::Dialog;
+  if (BlockScanner::IsKeyword(word, "MENU")) return K::Menu;
+  if (BlockScanner::IsKeyword(word, "ACCELERATORS")) return K::Accelerators;
+  return K::Unreadable;
+}
+
 }  // namespace
 
-ParsedScript ParseResourceScript(const std::string& fileName, const QString& text) {
+ParsedScript ParseResourceScript(const std::string& fileName, const QString& text, int firstLine) {
+  ParsedScript out;
+  ParseResourceScriptInto(out, fileName, text, firstLine);
+  return out;
+}
+
+void ParseResourceScriptInto(ParsedScript& into, const std::string& fileName, const QString& text, int firstLine) {
+  if (into.error) return;
   try {
-    return Parser(fileName, text).Run();
+    Parser(fileName, text, firstLine).Run(into);
   } catch (const ParseError& e) {  // an error in the very first token
-    ParsedScript out;
-    out.error = fileName + ":" + std::to_string(e.line) + ": " + e.message;
-    return out;
+    into.error = fileName + ":" + std::to_string(e.line) + ": " + e.message;
   }
+}
+
+std::vector<ScriptBlock> IndexResourceScript(QByteArrayView utf8) {
+  using Tok = BlockScanner::Tok;
+  BlockScanner scan(utf8);
+  std::vector<ScriptBlock> blocks;
+  while (true) {
+    const BlockScanner::Token first = scan.Next();
+    if (first.kind == Tok::End) break;
+    ScriptBlock block;
+    block.begin = first.begin;
+    block.line = first.line;
+    block.end = utf8.size();
+    if (first.kind == Tok::Word && BlockScanner::IsKeyword(scan.Text(first), "STRINGTABLE")) {
+      block.kind = ScriptBlock::Kind::Strings;
+    } else {
+      std::optional<std::string> name;
+      if (first.kind == Tok::Word || first.kind == Tok::String) name = ResourceName(scan.Text(first));
+      if (name) {
+        const BlockScanner::Token kind = scan.Next();
+        if (kind.kind == Tok::Word) block.kind = KindNamed(scan.Text(kind));
+        block.name = std::move(*name);
+      }
+    }
+    if (block.kind == ScriptBlock::Kind::Unreadable || !scan.SkipBlock(block.end)) {
+      block.end = utf8.size();
+      blocks.push_back(std::move(block));
+      break;
+    }
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
 }
 
 }  // namespace platform

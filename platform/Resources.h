@@ -1,19 +1,21 @@
 // The program's resources: menus, accelerator tables, dialog templates, the
 // string table and named help texts. They are written as resource scripts
 // (resources/*.rc, syntax in resources/README.md) and help files
-// (resources/help/NAME.txt), embedded under ":/kvres/" and parsed once at
-// first use.
+// (resources/help/NAME.txt), embedded under ":/kvres/". A process uses a
+// handful of them: each is parsed (or read) when it is first looked up.
 //
 // Texts are kept as Unicode (QString) in the model; the system's own code
 // reads strings as Windows-1252 bytes through the *Bytes accessors.
 // Resource names are case-insensitive (stored in capitals).
 #pragma once
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QString>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -145,23 +147,35 @@ struct DialogTemplate {
 
 class Resources {
  public:
-  // The program's resources: every embedded ":/kvres/*.rc" and
-  // ":/kvres/help/*.txt", loaded on the first call.
+  // The program's resources: every embedded ":/kvres/*.rc" (in the order of
+  // their names) and ":/kvres/help/*.txt", indexed on the first call.
   static Resources& Global();
 
-  Resources() = default;
+  Resources();
+  ~Resources();
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
 
-  // Parses one script and adds its resources (a later definition of the same
-  // name replaces the earlier one). Returns the parse errors, each naming
-  // the file, the resource and the line; resources parsed before an error
-  // in the same file are kept.
+  // Adds a script (UTF-8) whose resources are parsed when first looked up,
+  // its string tables at the first string lookup; a later definition of a
+  // name replaces the earlier one. A broken resource is reported then (a
+  // warning naming the file, the line and the resource; null from the Find*
+  // lookups, ResourceError from the others). `utf8` may be raw data that
+  // outlives the registry.
+  void IndexScript(const std::string& fileName, QByteArray utf8);
+  // Parses one script now and adds its resources (a later definition of the
+  // same name replaces the earlier one). Returns the parse errors, each
+  // naming the file, the resource and the line; resources parsed before an
+  // error in the same file are kept.
   std::vector<std::string> AddScript(const std::string& fileName, const QString& text);
   // Adds (or replaces) a named text resource.
   void AddText(const std::string& name, const QString& text);
-  // Errors met while loading the embedded files (empty when all is well).
-  const std::vector<std::string>& LoadErrors() const { return loadErrors_; }
+  // Parses every indexed resource not parsed yet and returns the errors met
+  // in the indexed scripts and texts (empty when all is well).
+  const std::vector<std::string>& LoadErrors() const;
 
-  // Lookups by name; a missing resource throws ResourceError.
+  // Lookups by name; a missing resource throws ResourceError. The lookups
+  // fill the registry's caches: it belongs to the GUI thread.
   const DialogTemplate& Template(const std::string& name) const;
   const MenuResource& Menu(const std::string& name) const;
   const AcceleratorTable& Accelerators(const std::string& name) const;
@@ -181,18 +195,16 @@ class Resources {
   QString String(int id) const;
   std::string StringBytes(int id) const;  // Windows-1252
 
+  // Every name defined, parsed yet or not.
   std::vector<std::string> TemplateNames() const;
   std::vector<std::string> MenuNames() const;
 
  private:
-  void LoadEmbedded();
+  struct State;
 
-  std::map<std::string, DialogTemplate> dialogs_;
-  std::map<std::string, MenuResource> menus_;
-  std::map<std::string, AcceleratorTable> accelerators_;
-  std::map<std::string, QString> texts_;
-  std::map<int, QString> strings_;
-  std::vector<std::string> loadErrors_;
+  void IndexEmbedded();
+
+  std::unique_ptr<State> state_;  // caches that the const lookups fill
 };
 
 // Shorthands for the global registry.
