@@ -620,25 +620,15 @@ class BlockScanner {
     t.begin = pos_;
     t.line = line_;
     if (pos_ < s_.size()) {
-      const char c = s_[pos_];
+      const auto c = static_cast<unsigned char>(s_[pos_]);
       if (c == '"') {
         t.kind = SkipString() ? Tok::String : Tok::Unterminated;
       } else if (c == '{' || c == '}') {
         ++pos_;
         t.kind = c == '{' ? Tok::Begin : Tok::Close;
       } else {
-        Char ch = CharAt(pos_);
-        if (ch.cls != Class::Word) {
-          pos_ += ch.length;
-          t.kind = Tok::Other;
-        } else {
-          while (ch.cls == Class::Word) {
-            pos_ += ch.length;
-            ch = CharAt(pos_);
-          }
-          const QByteArrayView word = s_.sliced(t.begin, pos_ - t.begin);
-          t.kind = IsKeyword(word, "BEGIN") ? Tok::Begin : IsKeyword(word, "END") ? Tok::Close : Tok::Word;
-        }
+        bool ascii = true;
+        t.kind = SkipWord(ascii) ? WordKind(s_.sliced(t.begin, pos_ - t.begin), ascii) : Tok::Other;
       }
     }
     t.end = pos_;
@@ -669,62 +659,105 @@ class BlockScanner {
 
   // A keyword, compared as the lexer does: the word in capitals.
   static bool IsKeyword(QByteArrayView word, std::string_view upper) {
-    bool ascii = true;
-    for (const char c : word) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii) return QString::fromUtf8(word).toUpper() == QLatin1StringView(upper.data(), upper.size());
+    if (!IsAscii(word)) return QString::fromUtf8(word).toUpper() == QLatin1StringView(upper.data(), upper.size());
     if (static_cast<std::size_t>(word.size()) != upper.size()) return false;
     for (std::size_t i = 0; i < upper.size(); ++i)
       if (std::toupper(static_cast<unsigned char>(word[static_cast<qsizetype>(i)])) != upper[i]) return false;
     return true;
   }
 
+  static bool IsAscii(QByteArrayView word) {
+    return std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+
+  static bool IsAsciiWordChar(char c) { return kClasses[static_cast<unsigned char>(c)] == Class::Word; }
+
  private:
-  enum class Class { Blank, Word, Other };
+  enum class Class : unsigned char { Other, Blank, Word, NonAscii };
+
+  static constexpr std::array<Class, 256> kClasses = [] {
+    std::array<Class, 256> table{};
+    for (int c = 0x80; c < 0x100; ++c) table[c] = Class::NonAscii;
+    for (const int c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = Class::Blank;
+    for (int c = '0'; c <= '9'; ++c) table[c] = Class::Word;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = table[c - 'A' + 'a'] = Class::Word;
+    table['_'] = Class::Word;
+    return table;
+  }();
+
   struct Char {
     Class cls = Class::Other;
     qsizetype length = 1;
   };
 
-  Char CharAt(qsizetype pos) const {
-    if (pos >= s_.size()) return {Class::Other, 0};
-    const auto c = static_cast<unsigned char>(s_[pos]);
-    if (c < 0x80) {
-      if (c == ' ' || (c >= '\t' && c <= '\r')) return {Class::Blank, 1};
-      return {std::isalnum(c) || c == '_' ? Class::Word : Class::Other, 1};
-    }
-    // Two- and three-byte sequences: the BMP. Anything else decodes to a
-    // replacement character or a surrogate, neither blank nor a word.
-    const auto cont = [&](qsizetype at) {
-      return at < s_.size() && (static_cast<unsigned char>(s_[at]) & 0xC0) == 0x80;
-    };
+  // The character at a non-ASCII byte: two- and three-byte sequences are
+  // the BMP; anything else decodes to a replacement character or a
+  // surrogate, neither blank nor a word.
+  Char NonAsciiAt(qsizetype pos) const {
+    const auto byte = [&](qsizetype at) { return static_cast<unsigned char>(s_[at]); };
+    const auto cont = [&](qsizetype at) { return at < s_.size() && (byte(at) & 0xC0) == 0x80; };
+    const unsigned char c = byte(pos);
     char32_t u = 0;
     qsizetype length = 1;
     if (c >= 0xC2 && c <= 0xDF && cont(pos + 1)) {
-      u = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s_[pos + 1]) & 0x3Fu);
+      u = ((c & 0x1Fu) << 6) | (byte(pos + 1) & 0x3Fu);
       length = 2;
     } else if (c >= 0xE0 && c <= 0xEF && cont(pos + 1) && cont(pos + 2)) {
-      u = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s_[pos + 1]) & 0x3Fu) << 6) |
-          (static_cast<unsigned char>(s_[pos + 2]) & 0x3Fu);
-      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) return {Class::Other, 1};
+      u = ((c & 0x0Fu) << 12) | ((byte(pos + 1) & 0x3Fu) << 6) | (byte(pos + 2) & 0x3Fu);
+      if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) return {};
       length = 3;
     } else {
-      return {Class::Other, 1};
+      return {};
     }
     if (QChar::isSpace(u) || u == 0xFEFF) return {Class::Blank, length};
     return {QChar::isLetterOrNumber(u) ? Class::Word : Class::Other, length};
+  }
+
+  // False when no word starts here.
+  bool SkipWord(bool& ascii) {
+    const qsizetype start = pos_;
+    while (pos_ < s_.size()) {
+      const Class cls = kClasses[static_cast<unsigned char>(s_[pos_])];
+      if (cls == Class::Word) {
+        ++pos_;
+      } else if (cls == Class::NonAscii) {
+        const Char ch = NonAsciiAt(pos_);
+        if (ch.cls != Class::Word) break;
+        pos_ += ch.length;
+        ascii = false;
+      } else {
+        break;
+      }
+    }
+    if (pos_ > start) return true;
+    pos_ += kClasses[static_cast<unsigned char>(s_[pos_])] == Class::NonAscii ? NonAsciiAt(pos_).length : 1;
+    return false;
+  }
+
+  static Tok WordKind(QByteArrayView word, bool ascii) {
+    // Only BEGIN and END matter here; in ASCII, a word's letters compare
+    // in capitals by clearing one bit.
+    const auto is = [&](std::string_view upper) {
+      if (static_cast<std::size_t>(word.size()) != upper.size()) return false;
+      for (std::size_t i = 0; i < upper.size(); ++i)
+        if ((static_cast<unsigned char>(word[static_cast<qsizetype>(i)]) & 0xDF) != upper[i]) return false;
+      return true;
+    };
+    if (!ascii) return IsKeyword(word, "BEGIN") ? Tok::Begin : IsKeyword(word, "END") ? Tok::Close : Tok::Word;
+    return is("BEGIN") ? Tok::Begin : is("END") ? Tok::Close : Tok::Word;
   }
 
   // False at an unterminated comment, which `t` then is.
   bool SkipBlanks(Token& t) {
     while (pos_ < s_.size()) {
       const char c = s_[pos_];
-      const char next = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
-      if (c == '\n') {
-        ++line_;
+      const Class cls = kClasses[static_cast<unsigned char>(c)];
+      if (cls == Class::Blank) {
+        if (c == '\n') ++line_;
         ++pos_;
-      } else if (c == '/' && next == '/') {
+      } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
         while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
-      } else if (c == '/' && next == '*') {
+      } else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '*') {
         t = {Tok::Unterminated, pos_, s_.size(), line_};
         pos_ += 2;
         while (pos_ + 1 < s_.size() && !(s_[pos_] == '*' && s_[pos_ + 1] == '/')) {
@@ -736,10 +769,12 @@ class BlockScanner {
           return false;
         }
         pos_ += 2;
-      } else {
-        const Char ch = CharAt(pos_);
+      } else if (cls == Class::NonAscii) {
+        const Char ch = NonAsciiAt(pos_);
         if (ch.cls != Class::Blank) break;
         pos_ += ch.length;
+      } else {
+        break;
       }
     }
     return true;
@@ -775,9 +810,7 @@ class BlockScanner {
 // name (a number, an empty string).
 std::optional<std::string> ResourceName(QByteArrayView token) {
   const bool plain = !token.empty() && !std::isdigit(static_cast<unsigned char>(token[0])) &&
-                     std::all_of(token.begin(), token.end(), [](char c) {
-                       return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-                     });
+                     std::all_of(token.begin(), token.end(), BlockScanner::IsAsciiWordChar);
   if (plain) return NormalizeResourceName(std::string(token.data(), static_cast<std::size_t>(token.size())));
   try {
     const Token t = Lexer(QString::fromUtf8(token)).Next();

@@ -350,7 +350,7 @@ const QString* Resources::FindText(const std::string& name) const { return Found
 bool Resources::HasString(int id) const { return FindString(id).has_value(); }
 
 std::optional<QString> Resources::FindString(int id) const {
-  if (!state_->pendingStrings.empty()) state_->ParsePendingStrings();
+  state_->ParsePendingStrings();
   const auto it = state_->strings.find(id);
   if (it == state_->strings.end()) return std::nullopt;
   return it->second;

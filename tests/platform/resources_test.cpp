@@ -400,19 +400,13 @@ TEST(IndexedScript, AgreesWithAWholeParseOfTheScript) {
     EXPECT_EQ(Indexed(r, accelerators), WholeParse(script));
     EXPECT_TRUE(r.LoadErrors().empty()) << r.LoadErrors().front();
   }
-  // Scripts with characters changed at random: where a whole parse succeeds
-  // the index gives the same resources, and where it fails the index reports
-  // an error too (unless a failing definition is replaced by a later one).
-  std::mt19937 random(7);
-  const QString alphabet = QStringLiteral("\"{},|-0x9AZ_ \n/*#\\BEGINENDMA\u00A0\u00E9");
+  // Scripts with characters (or bytes) changed at random: where a whole
+  // parse succeeds the index gives the same resources, and where it fails the
+  // index reports an error too (unless a failing definition is replaced by a
+  // later one).
   int failures = 0;
-  for (int round = 0; round < 1500; ++round) {
-    QString mutated = script;
-    for (int k = 0; k < 3; ++k) {
-      const auto at = static_cast<qsizetype>(random() % static_cast<unsigned>(mutated.size()));
-      mutated[at] = alphabet[static_cast<qsizetype>(random() % static_cast<unsigned>(alphabet.size()))];
-    }
-    const QByteArray bytes = mutated.toUtf8();
+  const auto check = [&](const QByteArray& bytes) {
+    const QString text = QString::fromUtf8(bytes);
     std::set<std::pair<int, std::string>> defined;
     bool redefined = false;
     for (const platform::ScriptBlock& b : platform::IndexResourceScript(bytes))
@@ -421,14 +415,28 @@ TEST(IndexedScript, AgreesWithAWholeParseOfTheScript) {
     WarningLog quiet;
     Resources r;
     r.IndexScript("p.rc", bytes);
-    const bool wholeFails = platform::ParseResourceScript("p.rc", mutated).error.has_value();
-    if (!wholeFails) {
-      EXPECT_TRUE(r.LoadErrors().empty()) << mutated.toStdString() << "\n" << r.LoadErrors().front();
-      EXPECT_EQ(Indexed(r, accelerators), WholeParse(mutated)) << mutated.toStdString();
+    if (!platform::ParseResourceScript("p.rc", text).error) {
+      EXPECT_TRUE(r.LoadErrors().empty()) << bytes.toStdString() << "\n" << r.LoadErrors().front();
+      EXPECT_EQ(Indexed(r, accelerators), WholeParse(text)) << bytes.toStdString();
     } else if (!redefined) {
       ++failures;
-      EXPECT_FALSE(r.LoadErrors().empty()) << mutated.toStdString();
+      EXPECT_FALSE(r.LoadErrors().empty()) << bytes.toStdString();
     }
+  };
+  std::mt19937 random(7);
+  const auto pick = [&random](qsizetype size) { return static_cast<qsizetype>(random() % static_cast<unsigned>(size)); };
+  const QString alphabet = QStringLiteral("\"{},|-0x9AZ_ \n/*#\\BEGINENDMA\u00A0\u00E9");
+  for (int round = 0; round < 1500; ++round) {
+    QString mutated = script;
+    for (int k = 0; k < 3; ++k) mutated[pick(mutated.size())] = alphabet[pick(alphabet.size())];
+    check(mutated.toUtf8());
+  }
+  const QByteArray bytes = script.toUtf8();
+  const QByteArray byteAlphabet("\"{}\n/*\\\xC2\xA0\xC3\xA9\xE2\x80\xEF\xBB\xBF\xFF", 17);
+  for (int round = 0; round < 500; ++round) {
+    QByteArray mutated = bytes;
+    for (int k = 0; k < 3; ++k) mutated[pick(mutated.size())] = byteAlphabet[pick(byteAlphabet.size())];
+    check(mutated);
   }
   EXPECT_GT(failures, 100) << "the mutations should break most scripts";
 }
