@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGlobal>
+#include "../support/message_capture.h"
 
 #include <algorithm>
 #include <map>
@@ -18,27 +18,7 @@ namespace {
 
 using platform::Resources;
 
-// Collects the warnings given while it lives.
-class WarningLog {
- public:
-  WarningLog() : previous_(qInstallMessageHandler(&WarningLog::Handle)) { Current() = this; }
-  ~WarningLog() {
-    qInstallMessageHandler(previous_);
-    Current() = nullptr;
-  }
-  std::vector<std::string> Take() { return std::exchange(lines_, {}); }
-
- private:
-  static WarningLog*& Current() {
-    static WarningLog* current = nullptr;
-    return current;
-  }
-  static void Handle(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtWarningMsg && Current() != nullptr) Current()->lines_.push_back(text.toStdString());
-  }
-  QtMessageHandler previous_;
-  std::vector<std::string> lines_;
-};
+using kvtest::WarningLog;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

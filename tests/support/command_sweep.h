@@ -36,6 +36,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "plot/TPlotWin.h"
+#include "message_capture.h"
 
 namespace kvtest {
 
@@ -96,35 +97,15 @@ class SweepWatchdog {
 
 // Collects the warnings of paints and enablers that threw (they are only
 // logged, never shown) and of painters that could not draw.
-class HandlerFailureLog {
+class HandlerFailureLog : public MessageCapture {
  public:
-  HandlerFailureLog() : previous_(qInstallMessageHandler(&HandlerFailureLog::Handle)) { Current() = this; }
-  ~HandlerFailureLog() {
-    qInstallMessageHandler(previous_);
-    Current() = nullptr;
-  }
-  std::vector<std::string> Take() {
-    std::vector<std::string> out;
-    out.swap(lines_);
-    return out;
-  }
-
- private:
-  static HandlerFailureLog*& Current() {
-    static HandlerFailureLog* current = nullptr;
-    return current;
-  }
-  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    HandlerFailureLog* log = Current();
-    // A painter that could not begin drew nothing: a picture was lost.
-    if (log != nullptr &&
-        (text.contains(QLatin1String("handler failed")) || text.startsWith(QLatin1String("QPainter::"))))
-      log->lines_.push_back(text.toStdString());
-    if (log != nullptr && log->previous_ != nullptr) log->previous_(type, context, text);
-  }
-
-  QtMessageHandler previous_;
-  std::vector<std::string> lines_;
+  HandlerFailureLog()
+      : MessageCapture(
+            [](QtMsgType, const QString& text) {
+              // A painter that could not begin drew nothing: a picture was lost.
+              return text.contains(QLatin1String("handler failed")) || text.startsWith(QLatin1String("QPainter::"));
+            },
+            /*forward=*/true) {}
 };
 
 struct SweepOptions {
