@@ -581,8 +581,12 @@ void Window::ResizeScreen(int width, int height) {
 }
 
 void Window::ClientResized(int width, int height) {
-  if (!screen_.isNull() && screen_.width() == std::max(1, width) && screen_.height() == std::max(1, height)) return;
-  ResizeScreen(width, height);
+  const Size size{std::max(1, width), std::max(1, height)};
+  if (size == reportedSize_) return;
+  reportedSize_ = size;
+  // The screen image takes the new size when it is next used (ScreenImage):
+  // a size that passes before anything is drawn, as while a frame lays out
+  // its menu bar, makes no image.
   if (IsBusy() || AnyBusy() || !created_) {
     sizePending_ = created_;
   } else {

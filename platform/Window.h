@@ -288,6 +288,8 @@ class Window {
   // False while the screen image was made for a hidden window and not yet
   // painted or filled: what it holds is undefined.
   bool screenDefined_ = false;
+  // The client size last reported to ClientResized.
+  Size reportedSize_;
   // ClientDcs open on the screen image: while any is, the image is not
   // replaced (their painters hold it); a new size waits for the last one.
   int openClientDcs_ = 0;

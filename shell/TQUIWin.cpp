@@ -64,16 +64,6 @@ void TQUIWin::SetupWindow() {
   TPreWin::SetupWindow();
   SettingsRead = ReadIni();
 
-  if (NotebookFlag) {
-    auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
-                                  std::string(), TextWindowFontSlot);
-    notebook->SetDeleteOnClose(false);
-    notebook->Create();
-    notebook->Hidden = true;
-    notebook->Clear();
-    notebook_ = notebook;
-  }
-
   platform::Window::SetPlacement(Placement.ToPlatform());
 }
 
@@ -84,6 +74,24 @@ TTextWin* TQUIWin::MakeTextWin(int fontSlot) {
   w->Create();
   w->Hidden = true;
   return w;
+}
+
+TNoteWin* TQUIWin::MakeNotebook() {
+  if (!madeNotebook_ && NotebookFlag && CanMakeChildren()) {
+    madeNotebook_ = true;
+    auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
+                                  std::string(), TextWindowFontSlot);
+    notebook->SetDeleteOnClose(false);
+    notebook->Create();
+    notebook->Hidden = true;
+    notebook->Clear();
+    notebook_ = notebook;
+  }
+  return Usable(notebook_) ? notebook_.Get() : nullptr;
+}
+
+bool TQUIWin::NotebookAvailable() const {
+  return Usable(notebook_) || (!madeNotebook_ && NotebookFlag && CanMakeChildren());
 }
 
 TTextWin* TQUIWin::OutputWin() {
@@ -226,7 +234,7 @@ bool TQUIWin::SaveDocument() {
 }
 
 bool TQUIWin::SaveNotebook() {
-  if (!Usable(notebook_)) return false;
+  if (MakeNotebook() == nullptr) return false;
   // The change stays on the document until the whole save succeeded.
   SyncNotebookModified();
   notebook_->TakeText();
@@ -238,7 +246,9 @@ bool TQUIWin::SaveNotebook() {
 bool TQUIWin::ReadNotebookPiece(std::string& text) { return ReadString(text, TTextWin::kTextLimit + 1); }
 
 void TQUIWin::AdoptNotebook(std::string text) {
-  if (!Usable(notebook_)) return;
+  // A notebook not made yet is empty, and takes its caption when it is made.
+  if (text.empty() && !madeNotebook_) return;
+  if (MakeNotebook() == nullptr) return;
   notebook_->SetText(text);
   notebook_->SetCaption();
 }

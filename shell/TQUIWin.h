@@ -212,7 +212,11 @@ class TQUIWin : public TPreWin {
   // before this window is set up and after it is destroyed.
   TTextWin* OutputWin();
   TTextWin* HelpWin();
+  // The notebook (windows with NotebookFlag) is made when it is first shown
+  // or given text; until then it is empty, hidden and unchanged, and
+  // Notebook() is null.
   TNoteWin* Notebook() const { return notebook_.Get(); }
+  TNoteWin* MakeNotebook();
   TColWin* ColorWin();
   const platform::Bitmap* CopiedBitmap() const { return copied_.get(); }
 
@@ -245,6 +249,7 @@ class TQUIWin : public TPreWin {
   // Whether the hidden children may be made now.
   bool CanMakeChildren() const { return IsCreated() && !IsDestroyed(); }
   TTextWin* MakeTextWin(int fontSlot);
+  bool NotebookAvailable() const;
   void FixOpenedPlacement();
   bool RunPrintout(QPrinter& printer);
 
@@ -258,6 +263,7 @@ class TQUIWin : public TPreWin {
   bool madeOutput_ = false;
   bool madeHelp_ = false;
   bool madeColorWin_ = false;
+  bool madeNotebook_ = false;
   std::unique_ptr<platform::Bitmap> copied_;
   std::unique_ptr<QPrinter> printer_;
 };

@@ -74,14 +74,14 @@ void TQUIWin::ShowHelpResource(const std::string& name, const std::string& searc
 }
 
 void TQUIWin::CmNotebook() {
-  if (!Usable(notebook_) || !CheckLock(kLockNotebook)) return;
+  if (MakeNotebook() == nullptr || !CheckLock(kLockNotebook)) return;
   notebook_->Show();
   notebook_->Hidden = false;
   // The document stores whether its notebook is shown.
   Modified = true;
 }
 
-void TQUIWin::CeNotebook(platform::CommandEnabler& ce) { ce.Enable(Usable(notebook_)); }
+void TQUIWin::CeNotebook(platform::CommandEnabler& ce) { ce.Enable(NotebookAvailable()); }
 
 void TQUIWin::CmNew() {
   if (CanCloseDocument()) NewFile();

@@ -496,8 +496,8 @@ void TPlot11Win::BringUpToDate() {
     for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k)
       if (f[FlagSliderFirst + k] == 0) OpenSlider(k);
   Modified = false;
-  TNoteWin* notebook = Notebook();
-  if (!Printing && notebook != nullptr && f[FlagNotebookHidden] == 0 && (LockFlags & kLockNotebook) == 0) {
+  TNoteWin* notebook = !Printing && f[FlagNotebookHidden] == 0 ? MakeNotebook() : nullptr;
+  if (notebook != nullptr && (LockFlags & kLockNotebook) == 0) {
     notebook->Show();
     notebook->Hidden = false;
   }

@@ -447,7 +447,7 @@ TEST_F(LauncherTest, PlotWindowsGetTheNotebookAndSettingsChoices) {
   auto* first = dynamic_cast<TQUIWin*>(f.New2D("/d/a.kv2"));
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->NotebookFlag);
-  EXPECT_NE(first->Notebook(), nullptr);
+  EXPECT_NE(first->MakeNotebook(), nullptr);
   EXPECT_FALSE(first->ReadSettingsFlag);  // Defaults set
   EXPECT_EQ(first->InitialPath, "/d/a.kv2");
   EXPECT_EQ(first->Version, 25);

@@ -22,7 +22,7 @@ struct NotebookTest : ::testing::Test {
     win->NotebookFlag = true;
     win->SaveBusyDelay = 0;
     win->Create();
-    note = win->Notebook();
+    note = win->MakeNotebook();
   }
   ~NotebookTest() override { delete win; }
 
@@ -131,4 +131,22 @@ TEST_F(NotebookTest, TextFileOpenedIntoTheNotebookChangesTheDocument) {
   }
   EXPECT_EQ(note->TextBuf, "hola");
   EXPECT_TRUE(win->Modified);
+}
+
+TEST(NotebookMadeLate, AWindowMakesItsNotebookWhenItIsShownOrGivenText) {
+  TQUIWin win(nullptr, "sinnombre1.kv2");
+  win.SetDeleteOnClose(false);
+  win.SaveSettingsFlag = false;
+  win.NotebookFlag = true;
+  win.Create();
+  EXPECT_EQ(win.Notebook(), nullptr);  // empty, hidden and unchanged until then
+  EXPECT_TRUE(win.IsCommandEnabled(kCmNotebook));
+  EXPECT_FALSE(win.IsModified());
+  win.AdoptNotebook({});  // a document without notes makes none
+  EXPECT_EQ(win.Notebook(), nullptr);
+  win.AdoptNotebook("apuntes");
+  ASSERT_NE(win.Notebook(), nullptr);
+  EXPECT_EQ(win.Notebook()->TextBuf, "apuntes");
+  EXPECT_NE(win.Notebook()->Title().find("[sinnombre1.kv2]"), std::string::npos);
+  EXPECT_TRUE(win.Notebook()->Hidden);
 }
