@@ -77,49 +77,39 @@ TTextWin* TQUIWin::MakeTextWin(int fontSlot) {
 }
 
 TNoteWin* TQUIWin::MakeNotebook() {
-  if (!madeNotebook_ && NotebookFlag && CanMakeChildren()) {
-    madeNotebook_ = true;
+  if (!NotebookFlag) return nullptr;
+  MadeOnce(notebook_, [this] {
     auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
                                   std::string(), TextWindowFontSlot);
     notebook->SetDeleteOnClose(false);
     notebook->Create();
     notebook->Hidden = true;
     notebook->Clear();
-    notebook_ = notebook;
-  }
+    return notebook;
+  });
   return Usable(notebook_) ? notebook_.Get() : nullptr;
 }
 
 bool TQUIWin::NotebookAvailable() const {
-  return Usable(notebook_) || (!madeNotebook_ && NotebookFlag && CanMakeChildren());
+  return Usable(notebook_) || (!notebook_ && NotebookFlag && CanMakeChildren());
 }
 
 TTextWin* TQUIWin::OutputWin() {
-  if (!madeOutput_ && CanMakeChildren()) {
-    madeOutput_ = true;
-    output_ = MakeTextWin(TextWindowFontSlot);
-  }
-  return output_.Get();
+  return MadeOnce(output_, [this] { return MakeTextWin(TextWindowFontSlot); });
 }
 
 TTextWin* TQUIWin::HelpWin() {
-  if (!madeHelp_ && CanMakeChildren()) {
-    madeHelp_ = true;
-    // The help texts line up in columns: they need a font of fixed pitch.
-    help_ = MakeTextWin(kTextFontSlot);
-  }
-  return help_.Get();
+  // The help texts line up in columns: they need a font of fixed pitch.
+  return MadeOnce(help_, [this] { return MakeTextWin(kTextFontSlot); });
 }
 
 TColWin* TQUIWin::ColorWin() {
-  if (!madeColorWin_ && CanMakeChildren()) {
-    madeColorWin_ = true;
+  return MadeOnce(colorWin_, [this] {
     auto* colorWin = new TColWin(this);
     colorWin->SetDeleteOnClose(false);
     colorWin->Create();
-    colorWin_ = colorWin;
-  }
-  return colorWin_.Get();
+    return colorWin;
+  });
 }
 
 void TQUIWin::Destroy() {
@@ -247,7 +237,7 @@ bool TQUIWin::ReadNotebookPiece(std::string& text) { return ReadString(text, TTe
 
 void TQUIWin::AdoptNotebook(std::string text) {
   // A notebook not made yet is empty, and takes its caption when it is made.
-  if (text.empty() && !madeNotebook_) return;
+  if (text.empty() && !notebook_) return;
   if (MakeNotebook() == nullptr) return;
   notebook_->SetText(text);
   notebook_->SetCaption();

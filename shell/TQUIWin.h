@@ -209,7 +209,8 @@ class TQUIWin : public TPreWin {
 
   // The output, help and colour windows are made the first time they are
   // asked for (a window that only paints or exports never needs them); null
-  // before this window is set up and after it is destroyed.
+  // when asked for before this window is set up or after it is destroyed
+  // without having been made.
   TTextWin* OutputWin();
   TTextWin* HelpWin();
   // The notebook (windows with NotebookFlag) is made when it is first shown
@@ -248,6 +249,14 @@ class TQUIWin : public TPreWin {
   }
   // Whether the hidden children may be made now.
   bool CanMakeChildren() const { return IsCreated() && !IsDestroyed(); }
+  // The child in `child`, made hidden by `make` the first time it is asked
+  // for. A child is never deleted before this window (it only hides when
+  // closed), so an empty reference means it was never made.
+  template <class T, class Make>
+  T* MadeOnce(platform::WindowRef<T>& child, Make make) {
+    if (!child && CanMakeChildren()) child = make();
+    return child.Get();
+  }
   TTextWin* MakeTextWin(int fontSlot);
   bool NotebookAvailable() const;
   void FixOpenedPlacement();
@@ -258,12 +267,6 @@ class TQUIWin : public TPreWin {
   platform::WindowRef<TTextWin> help_;
   platform::WindowRef<TNoteWin> notebook_;
   platform::WindowRef<TColWin> colorWin_;
-  // Each lazily made child is made once: one the user closed for good is
-  // not brought back.
-  bool madeOutput_ = false;
-  bool madeHelp_ = false;
-  bool madeColorWin_ = false;
-  bool madeNotebook_ = false;
   std::unique_ptr<platform::Bitmap> copied_;
   std::unique_ptr<QPrinter> printer_;
 };
