@@ -1,13 +1,15 @@
 // Where the paint cycle stands: how often the base picture was drawn, a
 // fast redraw in progress (drawing polls no keys), output scaled for a
 // printer page, the background painted before the picture, and tool
-// dialogs waiting to be refreshed once the window is painted, and whether
-// drawing may poll the keyboard.
+// dialogs waiting to be refreshed once the window is painted; the line
+// height of the caption font, once measured, and whether drawing may poll
+// the keyboard.
 //
 // Invariant: the count of base redraws only grows.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class PaintState {
  public:
@@ -23,6 +25,11 @@ class PaintState {
   void SetBackgroundFirst(bool on) { backgroundFirst_ = on; }
   bool ToolDialogsPending() const { return toolDialogsPending_; }
   void SetToolDialogsPending(bool on) { toolDialogsPending_ = on; }
+  // Pixels from one caption line to the next, measured on the caption font;
+  // empty until measured and after the fonts may have changed.
+  std::optional<std::int32_t> LineHeight() const { return lineHeight_; }
+  void SetLineHeight(std::int32_t pixels) { lineHeight_ = pixels; }
+  void ForgetLineHeight() { lineHeight_.reset(); }
   // Drawing never polls the keyboard (a window drawn from another one's
   // command, as the range window of a mapping).
   bool NoKeyPolling() const { return noKeyPolling_; }
@@ -34,5 +41,6 @@ class PaintState {
   bool scaledOutput_ = false;
   bool backgroundFirst_ = false;
   bool toolDialogsPending_ = false;
+  std::optional<std::int32_t> lineHeight_;
   bool noKeyPolling_ = false;
 };

@@ -36,13 +36,13 @@ void TPlotWin::SetupWindow() {
 }
 
 std::int32_t TPlotWin::CaptionLineHeight() {
-  if (!lineHeight_) {
+  if (!painting_.LineHeight()) {
     QImage probe(8, 8, platform::Bitmap::kFormat);
     platform::Dc dc(probe);
     dc.SelectFont(Fonts[kCaptionFontSlot].font);
-    lineHeight_ = dc.GetTextExtent("M").cy + 1;
+    painting_.SetLineHeight(dc.GetTextExtent("M").cy + 1);
   }
-  return *lineHeight_;
+  return *painting_.LineHeight();
 }
 
 void TPlotWin::Destroy() {

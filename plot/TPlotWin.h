@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,7 +134,7 @@ class TPlotWin : public TFuncWin {
   // Pixels from one caption line to the next: the caption font's character
   // cell, measured when first asked for after the font may have changed.
   std::int32_t CaptionLineHeight();
-  void ForgetCharSize() { lineHeight_.reset(); }
+  void ForgetCharSize() { painting_.ForgetLineHeight(); }
 
   // ---- records shown for another window
   // A child window that draws its owner's records (the level-curve and
@@ -444,7 +443,6 @@ class TPlotWin : public TFuncWin {
   AnimationState animation_;
   TraceSettings trace_;
   PaintState painting_;
-  std::optional<std::int32_t> lineHeight_;
   ExampleInventory inventory_{kInitialLastSlot};
   PlotSpace space_;
   PenDefaults pens_;
