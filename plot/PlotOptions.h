@@ -31,11 +31,13 @@ class PlotOptions {
   void SetInfiniteSlopeStop(bool on) { infiniteSlopeStop_ = on; }
 
   // Planarity n: faces whose corners are within n thousandths of a plane
-  // are drawn as planes.
-  long double PlanarityTolerance() const { return planarityTolerance_; }
+  // are drawn as planes. The tolerance always follows the integer, however
+  // it was set (the menu or a document).
+  std::int32_t Planarity() const { return planarity_; }
+  long double PlanarityTolerance() const { return static_cast<long double>(planarity_) * kPlanarityUnit; }
   bool SetPlanarity(std::int32_t n) {
     if (n < 1) return false;
-    planarityTolerance_ = static_cast<long double>(n) * kPlanarityUnit;
+    planarity_ = n;
     return true;
   }
 
@@ -61,7 +63,7 @@ class PlotOptions {
  private:
   std::uint16_t drawingMode_ = kCmDrawOpaque;
   bool infiniteSlopeStop_ = false;
-  long double planarityTolerance_ = 100 * kPlanarityUnit;
+  std::int32_t planarity_ = 100;
   std::int16_t stroboPointSize_ = 3;
   std::int16_t printedThickness_ = 0;
   bool surfaceColour_ = false;

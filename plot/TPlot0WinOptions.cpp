@@ -129,9 +129,8 @@ void TPlot0Win::CmStroboscopeInterval() {
 }
 
 void TPlot0Win::CmPlanarity() {
-  std::int32_t n = Tools().Planarity();
+  std::int32_t n = Options().Planarity();
   if (!AskInteger(kStrPositiveInteger, kStrPlanarity, 1, kMsgNotUnderstood, n)) return;
-  Tools().SetPlanarity(n);
   Options().SetPlanarity(n);
   Layers().SetBaseValid(false);
   Invalidate(true);

@@ -23,9 +23,6 @@ class ToolDefaults {
   const LdPoint2& Range(int k) const { return ranges_[static_cast<std::size_t>(k)]; }
   IntegrationSettings& Integration() { return integration_; }
   const IntegrationSettings& Integration() const { return integration_; }
-  // In thousandths (the tolerance is Planarity x 0.001).
-  std::int32_t Planarity() const { return planarity_; }
-  void SetPlanarity(std::int32_t planarity) { planarity_ = planarity; }
   // Remembered screen position of a kind's equation dialog, (-1, -1) none.
   DlgPosition& DialogPosition(std::uint16_t kind) { return positions_[static_cast<std::size_t>(KindIndex(kind))]; }
   // The place of a kind among the dialog positions: 25 per hundred from
@@ -42,6 +39,5 @@ class ToolDefaults {
   std::array<LdPoint2, kRangeCount> ranges_{
       {{0, 5}, {0, 5}, {0, 5}, {0, 5}, {-5, 5}, {0, 1}, {0, 2.0L * 3.14159265358979323846264338327950288L}}};
   IntegrationSettings integration_;
-  std::int32_t planarity_ = 100;
   std::array<DlgPosition, kDialogPositionCount> positions_{};
 };

@@ -99,7 +99,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[7] = Grid().MarkSize();
   s[8] = Axes().PrintWidth();
   s[WordLastIndex] = Inventory().LastUsed();
-  s[10] = Clip16(Tools().Planarity());
+  s[10] = Clip16(Options().Planarity());
   s[11] = Axes().Kind();
   s[13] = FieldWidth;
   s[14] = Grid().Style();
@@ -296,7 +296,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Axes().SetMarkSize(s[6]);
   Grid().SetMarkSize(s[7]);
   Axes().SetPrintWidth(s[8]);
-  Tools().SetPlanarity(s[10]);
+  Options().SetPlanarity(s[10]);  // a value below 1 keeps the current one
   Axes().SetKind(s[11]);
   FieldWidth = s[13];
   Grid().SetStyle(s[14]);

@@ -79,7 +79,7 @@ TEST_F(PlotOptionsTest, IntegerCommandsStoreTheirDerivedValues) {
   Answer(kCmPlanarity, "0");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"no entiendo"});
   Answer(kCmPlanarity, "250");
-  EXPECT_EQ(win.Tools().Planarity(), 250);
+  EXPECT_EQ(win.Options().Planarity(), 250);
   EXPECT_NEAR(static_cast<double>(win.Options().PlanarityTolerance()), 0.25, 1e-15);
   Answer(kCmLineOfSight, "0");
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"valor positivo?"});

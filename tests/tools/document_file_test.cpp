@@ -189,6 +189,7 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   set.riemannOptions = 64 + 5;
   first.Darts().SetCount(2500);
   first.SetIvpSteps(75);
+  ASSERT_TRUE(first.Options().SetPlanarity(250));
   ASSERT_TRUE(first.Command(kCmDrawXor));
   Save(first, "herramientas.kv2");
 
@@ -209,6 +210,10 @@ TEST_F(DocumentFile, TheToolSettingsOfTheWindowComeBackWithTheDocument) {
   EXPECT_EQ(second.Darts().Count(), 2500);
   EXPECT_EQ(second.IvpSteps(), 75);
   EXPECT_EQ(second.Options().DrawingMode(), kCmDrawXor);
+  // The hidden-segment test reads the tolerance, which must follow the
+  // planarity the document brings.
+  EXPECT_EQ(second.Options().Planarity(), 250);
+  EXPECT_EQ(second.Options().PlanarityTolerance(), 250 * PlotOptions::kPlanarityUnit);
 }
 
 TEST_F(DocumentFile, WhetherTheInventoryShowsIsTheOpenedDocumentsOwn) {
