@@ -1,8 +1,10 @@
-// Images for pictures and screens. A picture of a few megabytes is touched
-// whole at once (filled, then painted), and on first touch each 4 KB page
-// of fresh memory costs a page fault; such images live in memory that the
-// kernel may back with 2 MB pages instead, where it offers them. The
-// pixels are the same; only their memory differs.
+// Images for pictures and screens. A picture is touched whole at once
+// (filled, then painted), and on first touch each 4 KB page of fresh memory
+// costs a page fault of its own, which in a virtual machine can take over
+// ten microseconds. Images of a few hundred kilobytes or more therefore get
+// their memory mapped in one go, and those of a megabyte or more memory
+// that the kernel may back with 2 MB pages instead. The pixels are the
+// same; only their memory differs.
 #pragma once
 
 #include <QImage>

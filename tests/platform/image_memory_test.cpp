@@ -1,8 +1,11 @@
-// Images in their own memory: large pictures behave as any QImage (painted,
-// shared and detached, copied), small ones and sizes below 1 too.
+// Images in their own memory: pictures of every size behave as any QImage
+// (painted, shared and detached, copied), sizes below 1 too.
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include <string>
+#include <utility>
 
 #include "platform/Bitmap.h"
 #include "platform/ImageMemory.h"
@@ -18,6 +21,7 @@ struct Case {
 
 TEST(ImageMemory, NewImagesHaveTheSizeFormatAndLinesOfAQImage) {
   const Case cases[] = {{1000, 800, QImage::Format_RGB32},      {1001, 1203, QImage::Format_RGB32},
+                        {400, 400, QImage::Format_RGB32},       {511, 513, QImage::Format_RGB32},
                         {3, 2, QImage::Format_RGB32},           {0, -5, QImage::Format_RGB32},
                         {2000, 1500, QImage::Format_Indexed8},  {1333, 2000, QImage::Format_RGB888},
                         {4000, 1000, QImage::Format_Mono}};
@@ -31,28 +35,33 @@ TEST(ImageMemory, NewImagesHaveTheSizeFormatAndLinesOfAQImage) {
   }
 }
 
-TEST(ImageMemory, ALargeImageIsPaintedSharedAndDetachedAsAnyOther) {
-  QImage a = platform::NewImage(1200, 1000, platform::Bitmap::kFormat);
-  a.fill(Qt::white);
-  {
-    QPainter p(&a);
-    p.fillRect(10, 20, 30, 40, Qt::red);
+TEST(ImageMemory, ImagesOfEverySizeArePaintedSharedAndDetachedAsAnyOther) {
+  // Large pages, memory mapped whole, QImage's own.
+  for (const auto& [w, h] : {std::pair{1200, 1000}, std::pair{400, 400}, std::pair{40, 30}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    QImage a = platform::NewImage(w, h, platform::Bitmap::kFormat);
+    a.fill(Qt::white);
+    {
+      QPainter p(&a);
+      p.fillRect(10, 20, 5, 6, Qt::red);
+    }
+    EXPECT_EQ(a.pixel(12, 22), qRgb(255, 0, 0));
+    EXPECT_EQ(a.pixel(w - 1, h - 1), qRgb(255, 255, 255));
+    QImage b = a;  // shares the pixels until one of them writes
+    b.setPixel(12, 22, qRgb(0, 0, 255));
+    EXPECT_EQ(a.pixel(12, 22), qRgb(255, 0, 0));
+    EXPECT_EQ(b.pixel(12, 22), qRgb(0, 0, 255));
+    const QImage c = platform::CopyImage(a);
+    EXPECT_EQ(c, a);
+    a = QImage();  // the first image's memory goes; the copy keeps its own
+    EXPECT_EQ(c.pixel(12, 22), qRgb(255, 0, 0));
+    EXPECT_EQ(b.pixel(w - 1, h - 1), qRgb(255, 255, 255));
   }
-  EXPECT_EQ(a.pixel(15, 25), qRgb(255, 0, 0));
-  EXPECT_EQ(a.pixel(1199, 999), qRgb(255, 255, 255));
-  QImage b = a;  // shares the pixels until one of them writes
-  b.setPixel(15, 25, qRgb(0, 0, 255));
-  EXPECT_EQ(a.pixel(15, 25), qRgb(255, 0, 0));
-  EXPECT_EQ(b.pixel(15, 25), qRgb(0, 0, 255));
-  const QImage c = platform::CopyImage(a);
-  EXPECT_EQ(c, a);
-  a.fill(Qt::black);
-  EXPECT_EQ(c.pixel(15, 25), qRgb(255, 0, 0));  // a copy of its own
   EXPECT_TRUE(platform::CopyImage(QImage()).isNull());
 }
 
 TEST(ImageMemory, BitmapsOfAnySizeStartBlack) {
-  for (const auto& [w, h] : {std::pair{1000, 800}, std::pair{5, 5}}) {
+  for (const auto& [w, h] : {std::pair{1000, 800}, std::pair{400, 400}, std::pair{5, 5}}) {
     const platform::Bitmap bitmap(w, h);
     EXPECT_EQ(bitmap.GetPixel(0, 0), platform::Rgb(0, 0, 0));
     EXPECT_EQ(bitmap.GetPixel(w - 1, h - 1), platform::Rgb(0, 0, 0));
