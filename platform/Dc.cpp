@@ -134,7 +134,7 @@ void Dc::End() {
 void Dc::Init() {
   font_ = DefaultLogFont();
   qfont_ = ToQFont(font_);
-  metrics_ = MeasureFont(qfont_);
+  metrics_.reset();
   // A device that cannot be painted (a null image) leaves a Dc that draws
   // nothing but still keeps state, metrics and any recorder.
   if (painter_ && !painter_->isActive()) painter_.reset();
@@ -217,7 +217,7 @@ LogFont Dc::SelectFont(const LogFont& font) {
   const LogFont old = font_;
   font_ = font;
   qfont_ = ToQFont(font_);
-  metrics_ = MeasureFont(qfont_);
+  metrics_.reset();
   if (recorder_) recorder_->SelectFont(font_);
   return old;
 }
@@ -583,7 +583,12 @@ QString Dc::ToDrawnText(std::string_view text) const {
   return font_.charset == kSymbolCharset ? FromSymbolBytes(text) : FromCp1252(text);
 }
 
-TextMetrics Dc::GetTextMetrics() const { return metrics_; }
+const TextMetrics& Dc::Metrics() const {
+  if (!metrics_) metrics_ = MeasureFont(qfont_);
+  return *metrics_;
+}
+
+TextMetrics Dc::GetTextMetrics() const { return Metrics(); }
 
 TextMetrics Dc::MeasureFont(const QFont& font) {
   const QFontMetricsF fm(font);
@@ -599,9 +604,9 @@ TextMetrics Dc::MeasureFont(const QFont& font) {
 }
 
 Size Dc::GetTextExtent(std::string_view text) const {
-  if (text.empty()) return Size{0, metrics_.height};
+  if (text.empty()) return Size{0, Metrics().height};
   const QFontMetricsF fm(qfont_);
-  return Size{static_cast<int>(std::lround(fm.horizontalAdvance(ToDrawnText(text)))), metrics_.height};
+  return Size{static_cast<int>(std::lround(fm.horizontalAdvance(ToDrawnText(text)))), Metrics().height};
 }
 
 Rect Dc::TextBox(int x, int y, Size extent, int ascent) const {

@@ -30,6 +30,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -185,7 +186,10 @@ class Dc {
   Brush brush_ = Brush::StockWhite();
   LogFont font_;
   QFont qfont_;
-  TextMetrics metrics_;
+  // Measured when first asked for: most contexts (blits, fills, curves)
+  // never draw text in the font they start with.
+  mutable std::optional<TextMetrics> metrics_;
+  const TextMetrics& Metrics() const;
   ColorRef textColor_ = Rgb(0, 0, 0);
   ColorRef bkColor_ = Rgb(255, 255, 255);
   BkMode bkMode_ = BkMode::Opaque;
