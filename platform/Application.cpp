@@ -22,6 +22,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/AppStyle.h"
 #include "platform/SettingsDir.h"
 #include "platform/Translations.h"
 #include "platform/Window.h"
@@ -47,7 +48,10 @@ Application::Application(int& argc, char** argv) {
   // A write past the file-size limit then fails as on a full disk, which
   // every save reports, instead of ending the program with unsaved work.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (!QApplication::instance()) ownedApp_ = std::make_unique<QApplication>(argc, argv);
+  if (!QApplication::instance()) {
+    ownedApp_ = std::make_unique<QApplication>(argc, argv);
+    QApplication::setStyle(NewAppStyle());  // the application owns it
+  }
   // The loop ends with the main window, not with the last visible window:
   // hidden service windows and closing order must not end it early.
   QApplication::setQuitOnLastWindowClosed(false);
