@@ -281,8 +281,8 @@ bool EvalRecord(TPlotWin& win, std::int16_t i, LdPoint3& out, long double u, lon
   // A graph's x and y come from (u, v) before z is evaluated.
   long double* targets[3] = {&out.x, &out.y, &out.z};
   if (f.count == 1) {
-    const long double none = 0.0L;
-    const LdPoint3 p = GridPoint(r, u, v, &none);
+    const long double none[3] = {};
+    const LdPoint3 p = GridPoint(r, u, v, none);
     out.x = p.x;
     out.y = p.y;
     targets[0] = &out.z;
