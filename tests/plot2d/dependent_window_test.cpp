@@ -44,7 +44,9 @@ TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
 TEST(DependentWindow, ReadsItsSettingsUnlessTheOwnerAsksForDefaults) {
   for (const bool defaults : {false, true}) {
     Plot2DWin owner;
-    if (owner.DefaultValues() != defaults) ASSERT_TRUE(owner.Command(kCmDefaultValues));
+    if (owner.DefaultValues() != defaults) {
+      ASSERT_TRUE(owner.Command(kCmDefaultValues));
+    }
     ASSERT_EQ(owner.DefaultValues(), defaults);
     ASSERT_TRUE(owner.Command(kCmDependentWindow));
     ASSERT_NE(owner.DependentWindow(), nullptr);

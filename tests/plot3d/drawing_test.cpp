@@ -57,7 +57,9 @@ TEST(Primitives3D, AClippedSegmentDrawsItsLineItsHeadOrBoth) {
     const bool head = style != TPlotQWin::kLineOnly;
     EXPECT_EQ(rec.lines.size(), line ? 1u : 0u) << style;
     ASSERT_EQ(rec.polygons.size(), head ? 1u : 0u) << style;
-    if (head) EXPECT_TRUE(PolygonHas(rec.polygons[0], tip)) << style;
+    if (head) {
+      EXPECT_TRUE(PolygonHas(rec.polygons[0], tip)) << style;
+    }
   }
   // A segment of no length has no direction for its head.
   const Recording none = Record([&](platform::Dc& dc) { w.DrawClippedSegment3(dc, q, q, h.x / 5, pen, false, 2); });

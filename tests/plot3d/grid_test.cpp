@@ -73,7 +73,9 @@ TEST(SurfaceGrid, CountsTheBuffersCannotHoldAreRefused) {
     r.points[0] = {7, 7, 7};
     const bool fits = ExmpRec::GridFits(static_cast<std::int16_t>(c.m), static_cast<std::int16_t>(c.n));
     EXPECT_EQ(w.ComputeRecordGrid(static_cast<std::int16_t>(i)), fits) << c.m << " " << c.n;
-    if (!fits) EXPECT_EQ(r.points[0].x, 7);
+    if (!fits) {
+      EXPECT_EQ(r.points[0].x, 7);
+    }
   }
   EXPECT_TRUE(ExmpRec::GridFits(59, 99));
   EXPECT_FALSE(ExmpRec::GridFits(60, 99));

@@ -43,7 +43,7 @@ TEST(Window3D, IsAThreeDimensionalDocumentWindow) {
 }
 
 TEST(Window3D, TheViewHoldsTheWholeProjectedBox) {
-  for (const auto [width, height] : {std::pair{400, 300}, std::pair{200, 500}}) {
+  for (const auto& [width, height] : {std::pair{400, 300}, std::pair{200, 500}}) {
     Plot3DWin w;
     w.SetClientSize(width, height);
     w.Add3(kind::Point3, {"1", "2", "3"}, {0, 1});
