@@ -11,13 +11,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ImageMemory.h"
+
 namespace bench {
 
 // The picture as an 8-bit indexed image when it has at most 256 colours;
 // a null image otherwise.
 inline QImage ExactPalette(const QImage& rgb) {
   const QImage source = rgb.format() == QImage::Format_RGB32 ? rgb : rgb.convertToFormat(QImage::Format_RGB32);
-  QImage indexed(source.size(), QImage::Format_Indexed8);
+  const int width = source.width();
+  const int height = source.height();
+  QImage indexed = platform::NewImage(width, height, QImage::Format_Indexed8);
   // Open addressing on the colour; 1024 slots for at most 256 colours.
   constexpr std::uint32_t kSlots = 1024;
   std::uint32_t keys[kSlots];
@@ -25,12 +29,12 @@ inline QImage ExactPalette(const QImage& rgb) {
   std::memset(values, -1, sizeof values);
   QVector<QRgb> table;
   table.reserve(256);
-  for (int y = 0; y < source.height(); ++y) {
+  for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
     std::uint8_t* out = indexed.scanLine(y);
     QRgb lastColour = 0;
     int lastIndex = -1;
-    for (int x = 0; x < source.width(); ++x) {
+    for (int x = 0; x < width; ++x) {
       const QRgb c = in[x] | 0xff000000u;
       if (c != lastColour || lastIndex < 0) {
         std::uint32_t slot = (c * 2654435761u) >> 22;  // top 10 bits
