@@ -201,6 +201,12 @@ inline bool RTan(long double x, long double& out, int32_t& sign) {
   return RealTrigQuotient(x, sinl(x), cosl(x), out, sign);
 }
 
+// The common range of products and quotients: operands (quotients) or
+// products (RMultiply) within it stay far inside the clamping bounds. Its
+// ends are doubles, so a test loads no 80-bit constant.
+inline constexpr long double QuickHigh = 0x1p1000;
+inline constexpr long double QuickLow = 0x1p-1000;
+
 // The quotient outside the common range (operands within 2^+-1000).
 bool CDivideEdge(long double x, long double y, long double& out, int32_t& sign);
 
@@ -209,10 +215,7 @@ bool CDivideEdge(long double x, long double y, long double& out, int32_t& sign);
   sign = ((x < 0) == (y < 0)) ? 1 : -1;
   const long double ax = __builtin_fabsl(x);
   const long double ay = __builtin_fabsl(y);
-  // Operands within 2^+-1000 give a quotient far inside both bounds; the
-  // test's ends are doubles, so it loads no 80-bit constant.
-  constexpr long double QuickHigh = 0x1p1000;
-  constexpr long double QuickLow = 0x1p-1000;
+  // Operands within 2^+-1000 give a quotient far inside both bounds.
   static_assert(QuickHigh * QuickHigh <= HugeValue && QuickLow * QuickLow >= TinyValue);
   if (ax <= QuickHigh && ax >= QuickLow && ay <= QuickHigh && ay >= QuickLow) [[likely]] {
     out = x / y;
@@ -236,8 +239,6 @@ bool RMultiplyEdge(long double x, long double y, long double& out);
   // huge nor from two tiny factors. The test takes a narrower range whose
   // ends are doubles, so it loads no 80-bit constant; the rest of that range
   // gets the same product out of line.
-  constexpr long double QuickHigh = 0x1p1000;
-  constexpr long double QuickLow = 0x1p-1000;
   static_assert(QuickHigh <= HugeValue && QuickLow > TinyValue * TinyValue);
   const long double quick = x * y;
   const long double aq = __builtin_fabsl(quick);

@@ -264,6 +264,7 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
   program->root = tree;
   RealProgram& real = program->real;
   real.owner = owner;
+  real.vars = vars;
   RealBuilder builder(real, vars, depthLimit, program->pinned);
   RealOperand root;
   if (!builder.Operand(tree, 0, root) || root.kind != RealOperand::Step) return nullptr;

@@ -46,6 +46,8 @@ class EvalProgram {
   };
   std::vector<Pinned> pinned;
   RealProgram real;
+  // The real form as machine code, compiled at the first run that asks.
+  RealJitCache jit;
   // The columns of batch runs, made at the first one.
   struct Columns {
     std::vector<long double> values;

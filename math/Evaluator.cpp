@@ -207,6 +207,23 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   const RealNode& top = p.nodes[static_cast<std::size_t>(p.root)];
   long double value;
   if (!p.dynamicWork) {
+    if (const RealJitCode* code = program.jit.For(p, -1, -1)) {
+      // A point the compiled code leaves runs as nested calls below.
+      RealJitArgs args;
+      std::uint8_t flag = jumpFlag ? 1 : 0;
+      args.value = &value;
+      args.jump = &flag;
+      args.end = 1;
+      args.detect = jumpDetection ? 1 : 0;
+      if (code->Run(args) == 1) {
+        jumpFlag = flag != 0;
+        evalWork_ = run.work;
+        root.value.re = value;
+        root.value.im = 0.0L;
+        ok = true;
+        return true;
+      }
+    }
     value = top.fn(top, run);
   } else {
     for (std::size_t k = 0; k < p.recorders.size(); ++k) {
@@ -243,7 +260,19 @@ std::int32_t TInterpreter::EvaluateBatch(ExprNode* tree, const EvalPoints& point
     const std::int32_t n = std::min(points.count - done, BatchSize);
     // The slots as the first point sets them, for the real form's checks.
     SetPoint(points, done);
-    const std::int32_t ran = tree != nullptr && HasRealForm(tree) ? RunBatch(*tree, points, done, n, out) : 0;
+    const bool fast = tree != nullptr && HasRealForm(tree);
+    if (const RealJitCode* code = fast ? CompiledBatch(*tree, points) : nullptr) {
+      // Compiled points, and the points it leaves one at a time.
+      const std::int32_t end = done + n;
+      while (done < end) {
+        done = RunCompiled(*code, *tree, points, done, end, out);
+        if (done == end) break;
+        if (!EvaluatePoint(tree, points, done, out)) return done + 1;
+        ++done;
+      }
+      continue;
+    }
+    const std::int32_t ran = fast ? RunBatch(*tree, points, done, n, out) : 0;
     done += ran;
     // A point given up, and the rest of its batch, one at a time.
     for (const std::int32_t end = done + (n - ran); done < end; ++done)
@@ -344,6 +373,51 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
   const std::int32_t done = x.limit;
   if (done > 0) FinishBatch(x, p, tree, points, first, done, out);
   return done;
+}
+
+// The compiled form of a tree for the columns of points, or null.
+const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints& points) {
+  int slot[2] = {-1, -1};
+  for (int k = 0; k < 2; ++k) {
+    if (points.value[k] == nullptr) continue;
+    if (points.slot[k] < 0 || points.slot[k] >= VarSlotCount) return nullptr;
+    slot[k] = points.slot[k];
+  }
+  if (slot[0] >= 0 && slot[0] == slot[1]) return nullptr;
+  return tree.program->jit.For(tree.program->real, slot[0], slot[1]);
+}
+
+// Points [from, end) by compiled code up to the first it leaves; that point.
+std::int32_t TInterpreter::RunCompiled(const RealJitCode& code, ExprNode& tree, const EvalPoints& points,
+                                       std::int32_t from, std::int32_t end, const EvalResults& out) {
+  const std::int32_t n = end - from;
+  long double values[BatchSize];
+  std::uint8_t jumps[BatchSize];
+  RealJitArgs args;
+  for (int k = 0; k < 2; ++k)
+    if (code.Slot(k) >= 0) args.column[k] = points.value[k] + from;
+  args.value = out.value != nullptr ? out.value + from : values;
+  if (out.jump != nullptr) {
+    args.jump = out.jump + from;
+  } else {
+    std::memset(jumps, 0, static_cast<std::size_t>(n));
+    args.jump = jumps;
+  }
+  args.end = n;
+  args.detect = jumpDetection ? 1 : 0;
+  const auto done = static_cast<std::int32_t>(code.Run(args));
+  if (out.ok != nullptr) std::memset(out.ok + from, 1, static_cast<std::size_t>(done));
+  if (done == n) {
+    // The interpreter as the last point leaves it.
+    const std::int32_t last = n - 1;
+    std::memcpy(&tree.value.re, &args.value[last], sizeof(long double));
+    tree.value.im = 0.0L;
+    jumpFlag = args.jump[last] != 0;
+    evalError = 0;
+    evalWork_ = tree.program->real.cost;
+    SetPoint(points, end - 1);
+  }
+  return from + done;
 }
 
 // The outputs of the points run, and the tree and the interpreter as the

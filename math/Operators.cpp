@@ -94,16 +94,81 @@ inline constexpr RealOp DecliningKernelOp = [] {
 using Ld = long double;
 using Branch = std::int32_t&;
 
+// ---- the kernels' common paths as instructions (math/RealJit.h) ------------------------
+
+void EmitAdd(RealJitEmitter& e) { e.Arith(X87Arith::Add); }
+void EmitSub(RealJitEmitter& e) { e.Arith(X87Arith::Sub); }
+
+// RMultiply: the product, kept when its magnitude is in (QuickLow, QuickHigh].
+void EmitMultiply(RealJitEmitter& e) {
+  e.Arith(X87Arith::Mul);
+  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, true);
+}
+
+void EmitSquare(RealJitEmitter& e) {
+  e.Square();
+  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, true);
+}
+
+// CDivide: the sign as the branch number, both operands in the quick range;
+// a changed sign is a jump where the divisor is small.
+void EmitDivide(RealJitEmitter& e) {
+  e.LoadZero();
+  e.Compare(2, true);  // 0 > a
+  e.Flag(0, JitCond::Above);
+  e.LoadZero();
+  e.Compare(1, true);  // 0 > b
+  e.Flag(1, JitCond::Above);
+  e.RecordFlagsAgree(1, -1);
+  e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
+  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);
+  e.Load(0);
+  e.Abs();
+  e.LoadConstant(DivisionJumpBound);
+  e.Compare(1, true);  // bound > |b|
+  e.JumpsWhen(JitCond::Above);
+  e.Pop();
+  e.Arith(X87Arith::Div);
+}
+
+// ABS: 0 when b*b < TinyEps, else |b|.
+void EmitAbs(RealJitEmitter& e) {
+  e.Load(0);
+  e.Square();
+  e.LoadConstant(TinyEps);
+  e.Compare(1, true);  // TinyEps > b*b
+  e.Pop();
+  e.Abs();
+  e.LoadZero();
+  e.Move(JitCond::BelowEq, 1);  // not tiny (or NaN): |b|
+  e.StoreTo(1);
+}
+
+// Max: b when b > a, else a.
+void EmitMax(RealJitEmitter& e) {
+  e.Compare(1, false);  // b > a
+  e.Move(JitCond::BelowEq, 1);
+  e.StoreTo(1);
+}
+
+// Min: b when b <= a, else a.
+void EmitMin(RealJitEmitter& e) {
+  e.Exchange(1);
+  e.Compare(1, false);  // a >= b
+  e.Move(JitCond::AboveEq, 1);
+  e.StoreTo(1);
+}
+
 // ---- choices of pieces -------------------------------------------------------------------
 
 constexpr int NoVariable = -1;
 constexpr auto NoSlot = [](const ExprNode&) { return NoVariable; };
-constexpr auto Unused = [](const SelectCase&) { return true; };
-constexpr auto Positive = [](const SelectCase& t) { return t.c > 0; };
-constexpr auto NotNegative = [](const SelectCase& t) { return t.c >= 0; };
-constexpr auto Negative = [](const SelectCase& t) { return t.c < 0; };
+constexpr SelectTest Unused{SelectTest::Zero, SelectTest::Zero, false};
+constexpr SelectTest Positive{SelectTest::Zero, SelectTest::Test, true};
+constexpr SelectTest NotNegative{SelectTest::Zero, SelectTest::Test, false};
+constexpr SelectTest Negative{SelectTest::Test, SelectTest::Zero, true};
 // JOIN: the first piece while the letter is below the breakpoint.
-constexpr auto BelowBreak = [](const SelectCase& t) { return t.v < t.c; };
+constexpr SelectTest BelowBreak{SelectTest::Var, SelectTest::Test, true};
 constexpr auto JoinSlot = [](const ExprNode& n) { return static_cast<int>(n.aux); };
 // JOIN in T: a curve in X reused in the parameter.
 constexpr auto JoinTSlot = [](const ExprNode& n) {
@@ -141,27 +206,28 @@ std::array<OpRow, 256> BuildTable() {
   const Entry entries[] = {
         {OpEither, Control("EITHER", Oth).Real(SelectOp<EitherRule>)},
         {OpMul, Row("*", In, [](O o) { return CMultiply(o.complexMode, o.L, o.R, o.v); }, OpJump::None, 2, 6)
-                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RMultiply(a, b, v); }>)},
+                    .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) { return RMultiply(a, b, v); }, EmitMultiply>)},
         {OpAdd, Row("+", In, [](O o) {
              o.v = {o.L.re + o.R.re, o.L.im + o.R.im};
              return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+         }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
              v = a + b;
              return true;
-         }>)},
+         }, EmitAdd>)},
         {OpSub, Row("-", In, [](O o) {
              o.v = {o.L.re - o.R.re, o.L.im - o.R.im};
              return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+         }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
              v = a - b;
              return true;
-         }>)},
+         }, EmitSub>)},
         {OpDiv, Row("/", In, [](O o) {
              if (o.complexMode)
                  return CDivideComplex(o.L, o.R, o.v);
              return CDivide(o.L.re, o.R.re, o.v.re, o.branch);
          }, OpJump::SmallDivisor, 2, 4)
-                    .Real(KernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return CDivide(a, b, v, branch); }>)},
+                    .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return CDivide(a, b, v, branch); },
+                                          EmitDivide>)},
         {OpPow, Row("^", In, [](O o) {
              // Real mode: whole exponents from 0 up by RealIntPower, as POWER.
              std::int32_t n;
@@ -210,10 +276,10 @@ std::array<OpRow, 256> BuildTable() {
              const long double m2 = Mod2(o.R);
              o.v.re = m2 < TinyEps ? 0.0L : (o.R.im == 0 ? fabsl(o.R.re) : hypotl(o.R.re, o.R.im));
              return true;
-         }).Real(KernelOp<[](Ld, Ld b, Ld& v) {
+         }).Real(InlineKernelOp<[](Ld, Ld b, Ld& v) {
              v = b * b < TinyEps ? 0.0L : fabsl(b);
              return true;
-         }>)},
+         }, EmitAbs>)},
         {OpArcsin, Row("ARCSIN", Fn, [](O o) {
              if (const ComplexLd* x = ReciprocalOperand(o.node))
                  return CArccsc(o.complexMode, *x, o.v);
@@ -266,17 +332,17 @@ std::array<OpRow, 256> BuildTable() {
         {OpMax, Row("MAX", Many, [](O o) {
              o.v.re = Max(o.L.re, o.R.re);
              return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+         }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
              v = Max(a, b);
              return true;
-         }>)},
+         }, EmitMax>)},
         {OpMin, Row("MIN", Many, [](O o) {
              o.v.re = Min(o.L.re, o.R.re);
              return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+         }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
              v = Min(a, b);
              return true;
-         }>)},
+         }, EmitMin>)},
         {OpSech, Row("SECH", Fn, [](O o) { return CSech(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
                      .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSech(b, v); }>)},
         {OpCoth, Row("COTH", Fn, [](O o) { return CCoth(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
@@ -433,7 +499,7 @@ std::array<OpRow, 256> BuildTable() {
                          return RealPart(v, [&](ComplexLd& out) { return RSqrt(b, out); });
                      }>)},
         {OpSquare, Row("SQ", Fn, [](O o) { return CMultiply(o.complexMode, o.R, o.R, o.v); }, OpJump::None, 2, 6)
-                       .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RMultiply(b, b, v); }>)},
+                       .Real(InlineKernelOp<[](Ld, Ld b, Ld& v) { return RMultiply(b, b, v); }, EmitSquare>)},
         {OpDeg, Row("DEG", Fn, nullptr)},
     };
   std::array<OpRow, 256> table{};

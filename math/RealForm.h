@@ -45,6 +45,7 @@
 #include "math/ExprNode.h"
 #include "math/Geometry.h"
 #include "math/Operators.h"
+#include "math/RealJit.h"
 
 // A lambda the loop around it must not call out of line (GCC keeps a
 // lambda called from several places as a function of its own).
@@ -118,6 +119,7 @@ struct RealStep {
 
 struct RealProgram {
   const void* owner = nullptr;  // the interpreter whose variable slots the steps read
+  const ComplexLd* vars = nullptr;  // those slots
   std::vector<RealStep> steps;
   std::int32_t root = 0;
   // The variable slots read: their imaginary parts must be +0.
@@ -275,6 +277,36 @@ using RealBatchFn = void (*)(RealBatch&, const RealStep&, std::int32_t);
 
 // ---- the operators' real forms -----------------------------------------------------
 
+// What a choice reads: the pieces L and R, the test C, and (JOIN) the
+// variable V.
+struct SelectCase {
+  long double c;
+  long double v;
+};
+
+enum class SelectKind : std::uint8_t {
+  Pieces,  // IFPOS, JOIN: a failed test fails; the taken piece's failure counts; memo
+  Either,  // the left piece, or the right one when the left fails
+  Slopes,  // DMAX, DMIN: every operand must succeed; branch +1 or -1
+};
+
+// A choice's test: lhs < rhs (strict) or lhs <= rhs, each side the test
+// operand, zero or the choice's variable; false when either is NaN. A
+// description rather than code, so that compiled code can take it too.
+struct SelectTest {
+  enum Side : std::uint8_t { Zero, Test, Var };
+  Side lhs = Zero;
+  Side rhs = Zero;
+  bool strict = false;
+
+  static constexpr long double Of(Side side, const SelectCase& t) { return side == Test ? t.c : side == Var ? t.v : 0.0L; }
+  constexpr bool operator()(const SelectCase& t) const {
+    const long double l = Of(lhs, t);
+    const long double r = Of(rhs, t);
+    return strict ? l < r : l <= r;
+  }
+};
+
 struct RealOp {
   enum class Form : std::uint8_t { Kernel, Select, Loop };
   Form form = Form::Kernel;
@@ -295,6 +327,13 @@ struct RealOp {
   const RealOp* reciprocal = nullptr;
   // Loops.
   enum class Loop : std::uint8_t { Sum, Product, Iterate } loop = Loop::Sum;
+  // Compiled code: a kernel's common path as instructions (null: a call of
+  // `call`); a choice's kind, test and first branch number.
+  RealJitEmit emit = nullptr;
+  RealJitCall call = nullptr;
+  SelectKind selectKind = SelectKind::Pieces;
+  SelectTest test{};
+  std::int32_t firstBranch = 0;
 };
 
 // The loops, in RealForm.cpp.
@@ -612,6 +651,21 @@ void KernelBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
     KernelColumn<K, false, false>(x, s, i, A, B);
 }
 
+// A kernel as compiled code calls it (RealJitCall).
+template <auto K>
+int KernelCall(const long double* a, const long double* b, long double* v, std::int32_t* branch, const RealStep* s) {
+  long double value = 0.0L;
+  std::int32_t record = *branch;
+  const bool ok = CallKernel<K>(*a, *b, value, record, *s->node);
+  *v = value;
+  int bits = ok ? 1 : 0;
+  if constexpr (KernelRecords<K>) {
+    *branch = record;
+    if (BranchJumps(s->jump, false, record, *b)) bits |= 2;
+  }
+  return bits;
+}
+
 template <auto K, WholeSide Side>
 constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
   RealOp op;
@@ -630,6 +684,7 @@ constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
   }
   op.batch = &KernelBatch<K, Side>;
   op.reciprocal = reciprocal;
+  op.call = &KernelCall<K>;
   return op;
 }
 
@@ -637,6 +692,15 @@ constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
 // may be a constant whole exponent.
 template <auto K, WholeSide Side = WholeSide::None>
 inline constexpr RealOp KernelOp = MakeKernelOp<K, Side>(nullptr);
+
+// A kernel whose common path compiled code takes inline (Emit), leaving the
+// point where the kernel would leave its common path.
+template <auto K, RealJitEmit Emit, WholeSide Side = WholeSide::None>
+inline constexpr RealOp InlineKernelOp = [] {
+  RealOp op = MakeKernelOp<K, Side>(nullptr);
+  op.emit = Emit;
+  return op;
+}();
 
 // An inverse function that ARCSEC, ARCCSC, ARGSECH compile to: K on its
 // argument, and Of1 on x when the argument is 1/x (the quotient is still
@@ -655,25 +719,15 @@ inline constexpr RealOp RandomKernelOp = [] {
 
 // ---- choices of pieces -------------------------------------------------------------
 
-// What a choice reads: the pieces L and R, the test C, and (JOIN) the
-// variable V.
-struct SelectCase {
-  long double c;
-  long double v;
-};
-
-enum class SelectKind : std::uint8_t {
-  Pieces,  // IFPOS, JOIN: a failed test fails; the taken piece's failure counts; memo
-  Either,  // the left piece, or the right one when the left fails
-  Slopes,  // DMAX, DMIN: every operand must succeed; branch +1 or -1
-};
-
-// Test: bool (const SelectCase&) -> take the first piece. SlotOf: int (const
+// Test: the test that takes the first piece. SlotOf: int (const
 // ExprNode&) -> the variable slot the test reads (a slot outside the table
 // fails), or a negative number for none. FirstBranch: a Slopes choice's
 // branch number for the first piece.
-template <SelectKind Kind, auto Test, auto SlotOf, int FirstBranch = 0>
+template <SelectKind TheKind, SelectTest TheTest, auto SlotOf, int TheFirstBranch = 0>
 struct SelectRule {
+  static constexpr SelectKind Kind = TheKind;
+  static constexpr SelectTest Test = TheTest;
+  static constexpr int FirstBranch = TheFirstBranch;
   static int Slot(const ExprNode& node) { return SlotOf(node); }
   static constexpr bool Records = Kind != SelectKind::Either;
   static constexpr bool Memo = Kind == SelectKind::Pieces;
@@ -783,6 +837,9 @@ inline constexpr RealOp SelectOp = [] {
   op.records = Rule::Records;
   op.memo = Rule::Memo;
   op.slotOf = &Rule::Slot;
+  op.selectKind = Rule::Kind;
+  op.test = Rule::Test;
+  op.firstBranch = Rule::FirstBranch;
   op.node[0][0] = &SelectNode<Rule>;
   op.batch = &SelectBatch<Rule>;
   return op;

@@ -323,6 +323,9 @@ class TInterpreter {
   void FinishBatch(const RealBatch& x, const RealProgram& p, ExprNode& tree, const EvalPoints& points,
                    std::int32_t first, std::int32_t done, const EvalResults& out);
   bool EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::int32_t i, const EvalResults& out);
+  const RealJitCode* CompiledBatch(ExprNode& tree, const EvalPoints& points);
+  std::int32_t RunCompiled(const RealJitCode& code, ExprNode& tree, const EvalPoints& points, std::int32_t from,
+                           std::int32_t end, const EvalResults& out);
   bool EvalSumProduct(ExprNode& node);
   bool EvalIter(ExprNode& node);
   bool EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R);

@@ -1,0 +1,133 @@
+#pragma once
+
+// The fast real form compiled to x86-64 machine code. Every value stays in
+// the x87 registers in 80-bit precision and every operation is the
+// instruction the C++ kernel executes, so the results are the tree walk's
+// bit for bit. A row of the operator table may hold the instructions of its
+// kernel's common path (RealOp::emit, written with RealJitEmitter); the
+// others are compiled as calls to their kernels (RealOp::call).
+//
+// Compiled code runs a loop over points; anything unusual at a point (a
+// failure, a guard of a kernel's common path that does not hold, a constant
+// exponent that changed) leaves it before anything of that point is written,
+// and the caller hands that point to the one-point form, then resumes at the
+// next. Branch numbers and memos are written when a point is done, in the
+// nodes themselves, as the one-point form writes them.
+//
+// Memory is mapped writable, filled, then made read-execute. Without
+// x86-64, or when the system refuses executable memory, nothing compiles
+// and the other forms run.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct RealProgram;
+struct RealStep;
+
+// What a compiled loop reads and writes: points [begin, end), the input
+// columns of the variables it was compiled for (16 bytes a value), each
+// point's value and jump flag (in: the caller's; out: raised where a record
+// changed and the change is a jump, when detect is 1).
+struct RealJitArgs {
+  const long double* column[2] = {nullptr, nullptr};
+  long double* value = nullptr;
+  std::uint8_t* jump = nullptr;
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+  std::uint8_t detect = 1;
+};
+
+// A compiled program for one choice of input columns.
+class RealJitCode {
+ public:
+  // Null when the program is not compiled (loops, random draws, too large,
+  // no executable memory, not x86-64). slot[k]: the variable slot read from
+  // column k, or -1.
+  static std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int slot1);
+  ~RealJitCode();
+  RealJitCode(const RealJitCode&) = delete;
+  RealJitCode& operator=(const RealJitCode&) = delete;
+
+  // The index of the first point not done: end, or a point to hand over.
+  std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
+  int Slot(int k) const { return slot_[k]; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  RealJitCode() = default;
+  using Entry = std::int64_t (*)(RealJitArgs*);
+  Entry entry_ = nullptr;
+  void* memory_ = nullptr;
+  std::size_t size_ = 0;
+  int slot_[2] = {-1, -1};
+};
+
+// The compiled forms of one program, made when first asked for: one per
+// choice of input columns (one point: none).
+class RealJitCache {
+ public:
+  // Null when the program does not compile.
+  const RealJitCode* For(const RealProgram& program, int slot0, int slot1);
+
+ private:
+  static constexpr std::size_t MaxVariants = 4;
+  struct Item {
+    int slot[2];
+    std::unique_ptr<RealJitCode> code;
+  };
+  std::vector<Item> items_;
+};
+
+// A kernel as compiled code calls it: operands and value by address (an
+// 80-bit value by value goes through memory anyway), branch in and out.
+// Bit 0: success; bit 1: a changed branch number would be a jump.
+using RealJitCall = int (*)(const long double* a, const long double* b, long double* v, std::int32_t* branch,
+                            const RealStep* step);
+
+// x86 condition codes, as jcc, setcc, cmovcc and (the unsigned ones) fcmovcc
+// read them. After Compare, Above means st(0) > st(i), both ordered.
+enum class JitCond : std::uint8_t {
+  Below = 0x2,
+  AboveEq = 0x3,
+  Equal = 0x4,
+  NotEqual = 0x5,
+  BelowEq = 0x6,
+  Above = 0x7,
+};
+
+enum class X87Arith : std::uint8_t { Add, Sub, Mul, Div };
+
+// The instructions a row's emit hook writes: its operands are on the x87
+// stack (a function's argument at st(0); a, b at st(1), st(0)) and it leaves
+// the value alone in their place. Every instruction keeps the stack depth
+// known, so a point can be left from anywhere.
+class RealJitEmitter {
+ public:
+  virtual ~RealJitEmitter() = default;
+  virtual void Load(int i) = 0;                   // push st(i)
+  virtual void LoadConstant(long double c) = 0;   // push c
+  virtual void LoadZero() = 0;
+  virtual void Pop() = 0;                         // drop st(0)
+  virtual void StoreTo(int i) = 0;                // st(i) = st(0), drop st(0)
+  virtual void Exchange(int i) = 0;               // st(0) <-> st(i)
+  virtual void Abs() = 0;
+  virtual void Arith(X87Arith op) = 0;            // st(1) = st(1) op st(0), drop st(0)
+  virtual void Square() = 0;                      // st(0) = st(0) * st(0)
+  // Flags of st(0) against st(i); pop: drop st(0) afterwards.
+  virtual void Compare(int i, bool pop) = 0;
+  virtual void Move(JitCond c, int i) = 0;        // st(0) = st(i) when c (unsigned conditions)
+  virtual void BailUnless(JitCond c) = 0;         // leave compiled code for this point unless c
+  // Leaves the point unless lowest <= |st(i)| <= highest (lowest excluded
+  // when lowStrict); NaN leaves.
+  virtual void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) = 0;
+  // Remembers whether c holds, as flag k (0 or 1).
+  virtual void Flag(int k, JitCond c) = 0;
+  // The step's record: ifSame when the two flags agree, else ifDiffer.
+  virtual void RecordFlagsAgree(std::int32_t ifSame, std::int32_t ifDiffer) = 0;
+  // Whether a changed record of this step is a jump: when c holds.
+  virtual void JumpsWhen(JitCond c) = 0;
+};
+
+using RealJitEmit = void (*)(RealJitEmitter&);
