@@ -206,24 +206,27 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   run.next = nextWorkCheck_;
   const RealNode& top = p.nodes[static_cast<std::size_t>(p.root)];
   long double value;
-  if (!p.dynamicWork) {
-    if (const RealJitCode* code = program.jit.For(p, -1, -1)) {
-      // A point the compiled code leaves runs as nested calls below.
-      RealJitArgs args;
-      std::uint8_t flag = jumpFlag ? 1 : 0;
-      args.value = &value;
-      args.jump = &flag;
-      args.end = 1;
-      args.detect = jumpDetection ? 1 : 0;
-      if (code->Run(args) == 1) {
-        jumpFlag = flag != 0;
-        evalWork_ = run.work;
-        root.value.re = value;
-        root.value.im = 0.0L;
-        ok = true;
-        return true;
-      }
+  if (const RealJitCode* code = program.jit.For(p, -1, -1)) {
+    // A point the compiled code leaves runs as nested calls below.
+    RealJitArgs args;
+    std::uint8_t flag = jumpFlag ? 1 : 0;
+    args.value = &value;
+    args.jump = &flag;
+    args.end = 1;
+    args.workStart = run.work;
+    args.next = run.next;
+    args.work = run.work;
+    args.detect = jumpDetection ? 1 : 0;
+    if (code->Run(args) == 1) {
+      jumpFlag = flag != 0;
+      evalWork_ = args.work;
+      root.value.re = value;
+      root.value.im = 0.0L;
+      ok = true;
+      return true;
     }
+  }
+  if (!p.dynamicWork) {
     value = top.fn(top, run);
   } else {
     for (std::size_t k = 0; k < p.recorders.size(); ++k) {
@@ -356,7 +359,7 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
                                     const EvalResults& out) {
   EvalProgram& program = *tree.program;
   const RealProgram& p = program.real;
-  const long long next = PollStart < EvalWorkLimit ? PollStart : EvalWorkLimit + 1;
+  const long long next = BatchWorkCheck;
   if (p.random || p.nestedLoops || p.cost >= next) return 0;
   for (int k = 0; k < 2; ++k)
     if (points.value[k] != nullptr && (points.slot[k] < 0 || points.slot[k] >= VarSlotCount)) return 0;
@@ -384,7 +387,9 @@ const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints&
     slot[k] = points.slot[k];
   }
   if (slot[0] >= 0 && slot[0] == slot[1]) return nullptr;
-  return tree.program->jit.For(tree.program->real, slot[0], slot[1]);
+  const RealProgram& p = tree.program->real;
+  if (p.cost >= BatchWorkCheck) return nullptr;
+  return tree.program->jit.For(p, slot[0], slot[1]);
 }
 
 // Points [from, end) by compiled code up to the first it leaves; that point.
@@ -404,6 +409,9 @@ std::int32_t TInterpreter::RunCompiled(const RealJitCode& code, ExprNode& tree, 
     args.jump = jumps;
   }
   args.end = n;
+  args.workStart = tree.program->real.cost;
+  args.next = BatchWorkCheck;
+  args.work = args.workStart;
   args.detect = jumpDetection ? 1 : 0;
   const auto done = static_cast<std::int32_t>(code.Run(args));
   if (out.ok != nullptr) std::memset(out.ok + from, 1, static_cast<std::size_t>(done));
@@ -414,7 +422,7 @@ std::int32_t TInterpreter::RunCompiled(const RealJitCode& code, ExprNode& tree, 
     tree.value.im = 0.0L;
     jumpFlag = args.jump[last] != 0;
     evalError = 0;
-    evalWork_ = tree.program->real.cost;
+    evalWork_ = args.work;
     SetPoint(points, end - 1);
   }
   return from + done;

@@ -20,6 +20,28 @@ namespace {
 // per step).
 constexpr std::size_t MaxSteps = 1024;
 constexpr std::size_t MaxCodeBytes = std::size_t{1} << 20;
+// The fixed part of the frame.
+constexpr std::int32_t ValueOffset = 0;        // a call's value
+constexpr std::int32_t SpareBranch = 16;       // a call's branch number when it records none
+constexpr std::int32_t FlagOffset = 20;        // the point's jump flag
+constexpr std::int32_t ActiveSlotOffset = 24;  // the slot a running loop writes, or 0
+constexpr std::int32_t WorkOffset = 32;
+constexpr std::int32_t IndexOffset = 40;  // SUM/PROD: the index, then the last one
+constexpr std::int32_t HighOffset = 48;
+constexpr std::int32_t PassOffset = 56;  // ITER: the pass
+constexpr std::int32_t SavedSlotOffset = 64;
+constexpr std::int32_t RecordBase = SavedSlotOffset + static_cast<std::int32_t>(sizeof(ComplexLd));
+static_assert(sizeof(ComplexLd) == 32);
+
+// SUM/PROD bounds: whole numbers in order, as the loop's index range.
+int SumBounds(const long double* lo, const long double* hi, std::int64_t* range) {
+  std::int32_t l, h;
+  if (!IsNearInteger(*lo, 0.0L, l) || !IsNearInteger(*hi, 0.0L, h) || h < l) return 0;
+  range[0] = l;
+  range[1] = h;
+  return 1;
+}
+
 // x87 registers a row's instructions may use beyond their operands.
 constexpr int HookTemporaries = 3;
 constexpr int X87Depth = 8;
@@ -133,8 +155,10 @@ class Compiler final : public RealJitEmitter {
     std::size_t k = 0;
     while (k < pool_.size() && std::memcmp(&pool_[k], &c, 10) != 0) ++k;
     if (k == pool_.size()) pool_.push_back(c);
-    a_.Byte(0xDB);
-    a_.Byte(0x2D);  // fld tbyte [rip + disp32]
+    // A double loads in one step; other values as 80 bits.
+    const bool isDouble = static_cast<long double>(static_cast<double>(c)) == c;
+    a_.Byte(isDouble ? 0xDD : 0xDB);
+    a_.Byte(isDouble ? 0x05 : 0x2D);  // fld qword / tbyte [rip + disp32]
     a_.Dword(0);
     poolUses_.push_back({a_.code.size() - 4, k});
   }
@@ -229,16 +253,24 @@ class Compiler final : public RealJitEmitter {
   void BailAlways() { bails_.push_back({a_.Jmp(), depth_}); }
 
   std::int32_t SpillOffset(std::int32_t step) const { return spillBase_ + step * 16; }
-  Mem Rec() const { return {RSP, -1, recBase_ + currentRec_ * 8}; }
-  Mem RecJumps() const { return {RSP, -1, recBase_ + currentRec_ * 8 + 4}; }
+  Mem Rec() const { return {RSP, -1, recBase_ + currentRec_ * 16}; }
+  Mem RecJumps() const { return {RSP, -1, recBase_ + currentRec_ * 16 + 4}; }
+  Mem RecLast() const { return {RSP, -1, recBase_ + currentRec_ * 16 + 8}; }
+  static Mem Frame(std::int32_t offset) { return {RSP, -1, offset}; }
 
   // Where an operand that is not on the stack lives; base register in use.
   Mem Place(const RealOperand& o) {
     if (o.kind == RealOperand::Step) return {RSP, -1, keepBase_ + keepIndex_[static_cast<std::size_t>(o.index)] * 16};
-    if (o.kind == RealOperand::Variable)
-      for (int k = 0; k < 2; ++k)
-        if (slots_[k] == o.index) return {k == 0 ? R14 : R15};
+    if (o.kind == RealOperand::Variable) return VariablePlace(o.index);
     a_.Address(RAX, o.at);
+    return {RAX};
+  }
+  // A variable: its input column, or its slot (always while a loop writes it).
+  Mem VariablePlace(int slot) {
+    if (slot != loopSlot_)
+      for (int k = 0; k < 2; ++k)
+        if (slots_[k] == slot) return {k == 0 ? R14 : R15};
+    a_.Address(RAX, &p_.vars[slot].re);
     return {RAX};
   }
   void LoadPlace(const RealOperand& o) {
@@ -345,6 +377,78 @@ class Compiler final : public RealJitEmitter {
     }
   }
 
+  static std::int32_t Arg(std::size_t offset) { return static_cast<std::int32_t>(offset); }
+
+  // After a recording step: a record that changed raises the flag when the
+  // change is a jump; the record becomes the last one.
+  void RecordEvent(std::int32_t i) {
+    currentRec_ = recIndex_[static_cast<std::size_t>(i)];
+    a_.Rm(false, {0x8B}, RAX, Rec());
+    a_.Rm(false, {0x3B}, RAX, RecLast());
+    const std::size_t same = a_.Jcc(0x4);
+    a_.Rm(false, {0x8A}, RCX, RecJumps());
+    a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
+    a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
+    a_.Patch(same, a_.code.size());
+    a_.Rm(false, {0x89}, RAX, RecLast());
+  }
+  // work += rax; leaves the point when it reaches the next check.
+  void ChargeRax() {
+    a_.Rm(true, {0x01}, RAX, Frame(WorkOffset));
+    a_.Rm(true, {0x8B}, RAX, Frame(WorkOffset));
+    a_.Rm(true, {0x3B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, next))});
+    BailIf(0xD);
+  }
+  void Charge(long long units) {
+    if (units == 0) return;
+    a_.MovImm64(RAX, static_cast<std::uint64_t>(units));
+    ChargeRax();
+  }
+  // The loop's slot: kept in the frame, and put back when the loop ends
+  // or the point is left.
+  void SaveSlot(const ComplexLd* slot) {
+    a_.Address(RCX, slot);
+    for (int q = 0; q < 4; ++q) {
+      a_.Rm(true, {0x8B}, RAX, {RCX, -1, 8 * q});
+      a_.Rm(true, {0x89}, RAX, Frame(SavedSlotOffset + 8 * q));
+    }
+    a_.Rm(true, {0x89}, RCX, Frame(ActiveSlotOffset));
+  }
+  void RestoreSlot() {
+    a_.Rm(true, {0x8B}, RCX, Frame(ActiveSlotOffset));
+    for (int q = 0; q < 4; ++q) {
+      a_.Rm(true, {0x8B}, RAX, Frame(SavedSlotOffset + 8 * q));
+      a_.Rm(true, {0x89}, RAX, {RCX, -1, 8 * q});
+    }
+    a_.Rm(true, {0xC7}, 0, Frame(ActiveSlotOffset));
+    a_.Dword(0);
+  }
+  // st(0) to the real part of a slot, dropped.
+  void StoreToSlot(const ComplexLd* slot) {
+    a_.Address(RCX, slot);
+    a_.Fstp80({RCX});
+    --depth_;
+  }
+  // A call's operands by address: every value goes to its frame slot (the
+  // callee may use the whole stack); the operands read are taken off the list.
+  std::vector<Source> CallSources(const RealStep& s, std::int32_t i) {
+    const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
+    int onStack = 0;
+    for (const Source& src : sources) onStack += src.stack ? 1 : 0;
+    for (std::size_t k = stack_.size() - static_cast<std::size_t>(onStack), n = 0; n < sources.size(); ++n) {
+      if (!sources[n].stack) continue;
+      if (k >= stack_.size() || stack_[k].step != sources[n].operand->index) failed_ = true;
+      ++k;
+    }
+    if (failed_) return sources;
+    SpillAll();
+    stack_.resize(stack_.size() - static_cast<std::size_t>(onStack));
+    return sources;
+  }
+
+  void Step(std::int32_t i);
+  void SumLoop(const RealStep& s, std::int32_t i);
+  void IterLoop(const RealStep& s, std::int32_t i);
   void KernelStep(const RealStep& s, std::int32_t i);
   void WholeStep(const RealStep& s, std::int32_t i);
   void CallStep(const RealStep& s, std::int32_t i);
@@ -359,6 +463,7 @@ class Compiler final : public RealJitEmitter {
   std::vector<Entry> stack_;
   std::vector<std::int32_t> firstReader_, keepIndex_, recIndex_;
   std::int32_t currentRec_ = 0;
+  int loopSlot_ = -1;  // the slot the loop being compiled writes
   std::int32_t valueOffset_ = 0, recBase_ = 0, spillBase_ = 0, keepBase_ = 0, frame_ = 0;
   struct Bail {
     std::size_t at;
@@ -386,6 +491,7 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
   s.op->emit(*this);
   // A hook leaves its value alone in its operands' place.
   if (depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
+  if (s.op->records) RecordEvent(i);
   Made(i);
 }
 
@@ -451,25 +557,13 @@ void Compiler::CallStep(const RealStep& s, std::int32_t i) {
     failed_ = true;
     return;
   }
-  const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
-  // Every value goes to its frame slot: the kernel may use the whole stack.
-  int onStack = 0;
-  for (const Source& src : sources) onStack += src.stack ? 1 : 0;
-  for (std::size_t k = stack_.size() - static_cast<std::size_t>(onStack), n = 0; n < sources.size(); ++n) {
-    if (!sources[n].stack) continue;
-    if (k >= stack_.size() || stack_[k].step != sources[n].operand->index) failed_ = true;
-    ++k;
-  }
+  const std::vector<Source> sources = CallSources(s, i);
   if (failed_) return;
-  SpillAll();
-  stack_.resize(stack_.size() - static_cast<std::size_t>(onStack));
-  const ExprNode& node = *s.node;
-  Mem branch{RSP, -1, valueOffset_ + 16};
+  Mem branch = Frame(SpareBranch);
   if (s.op->records) {
     currentRec_ = recIndex_[static_cast<std::size_t>(i)];
     branch = Rec();
-    a_.Address(RAX, &node.aux);
-    a_.Rm(false, {0x8B}, RAX, {RAX});
+    a_.Rm(false, {0x8B}, RAX, RecLast());
     a_.Rm(false, {0x89}, RAX, branch);
   }
   AddressOf(RDI, s.a, sources[0].stack);
@@ -489,6 +583,7 @@ void Compiler::CallStep(const RealStep& s, std::int32_t i) {
   BailIf(0x4);
   Grow(1);
   a_.Fld80({RSP, -1, valueOffset_});
+  if (s.op->records) RecordEvent(i);
   Made(i);
 }
 
@@ -512,12 +607,7 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
   const bool var = ChoiceReadsSlot(slot);
   if (var) {
     Grow(1);
-    if (slots_[0] == slot || slots_[1] == slot) {
-      a_.Fld80({slots_[0] == slot ? R14 : R15});
-    } else {
-      a_.Address(RAX, &p_.vars[slot].re);
-      a_.Fld80({RAX});
-    }
+    a_.Fld80(VariablePlace(slot));
   }
   // Stack: L C R [V]; the test's sides by their distance from the top.
   auto Side = [&](SelectTest::Side side, int pushed) {
@@ -550,6 +640,7 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
   StoreTo(1);  // L R
   Move(first, 1);
   StoreTo(1);
+  RecordEvent(i);  // after the flags are used
   Made(i);
 }
 
@@ -557,33 +648,144 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
 
 namespace {
 
-// The record of each recording step goes to its node; a change that is a
-// jump raises the point's flag.
+// The point is done: the last records to their nodes, its flag and work.
 void Compiler::Commit() {
-  if (p_.recorders.empty()) return;
-  a_.Rr(false, {0x33}, RDX, RDX);  // xor edx, edx
   for (const std::int32_t j : p_.recorders) {
     const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
     currentRec_ = recIndex_[static_cast<std::size_t>(j)];
-    a_.Rm(false, {0x8B}, RAX, Rec());
+    a_.Rm(false, {0x8B}, RAX, RecLast());
     const bool memo = s.op->memo;
     a_.Address(RCX, memo ? static_cast<const void*>(&s.node->branchMemo) : static_cast<const void*>(&s.node->aux));
     if (memo) a_.Byte(0x66);
-    a_.Rm(false, {0x3B}, RAX, {RCX});  // cmp eax (ax), [rcx]
-    const std::size_t same = a_.Jcc(0x4);
-    a_.Rm(false, {0x0A}, RDX, RecJumps());  // or dl, jumps
-    a_.Patch(same, a_.code.size());
-    if (memo) a_.Byte(0x66);
     a_.Rm(false, {0x89}, RAX, {RCX});
   }
-  a_.Rm(false, {0x22}, RDX, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, detect))});  // and dl
-  a_.Rm(true, {0x8B}, RAX, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, jump))});
-  a_.Rm(false, {0x08}, RDX, {RAX, R12});  // or [rax + r12], dl
+  a_.Rm(false, {0x8A}, RCX, Frame(FlagOffset));
+  a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
+  a_.Rm(false, {0x88}, RCX, {RAX, R12});
+  if (p_.dynamicWork) {
+    a_.Rm(true, {0x8B}, RAX, Frame(WorkOffset));
+    a_.Rm(true, {0x89}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, work))});
+  }
+}
+
+// SUM and PROD: the bounds, then the body once per index with the sum or
+// product kept below the body's values; success clears the jump flag.
+void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
+  const std::vector<Source> bounds = CallSources(s, i);
+  if (failed_) return;
+  AddressOf(RDI, s.a, bounds[0].stack);
+  AddressOf(RSI, s.b, bounds[1].stack);
+  a_.Rm(true, {0x8D}, RDX, Frame(IndexOffset));
+  a_.Address(RAX, reinterpret_cast<const void*>(&SumBounds));
+  a_.Rr(false, {0xFF}, 2, RAX);
+  a_.Byte(0xA8);
+  a_.Byte(0x01);
+  BailIf(0x4);
+  // The terms' work up front.
+  a_.Rm(true, {0x8B}, RAX, Frame(HighOffset));
+  a_.Rm(true, {0x2B}, RAX, Frame(IndexOffset));  // sub rax, index
+  a_.Rr(true, {0xFF}, 0, RAX);                    // inc rax
+  ChargeRax();
+  const ComplexLd* slot = &p_.vars[s.slot];
+  SaveSlot(slot);
+  for (int q = 2; q < 4; ++q) {  // the imaginary part 0
+    a_.Rm(true, {0xC7}, 0, {RCX, -1, 8 * q});
+    a_.Dword(0);
+  }
+  const bool product = s.op->loop == RealOp::Loop::Product;
+  Grow(1);
+  a_.Byte(0xD9);
+  a_.Byte(product ? 0xE8 : 0xEE);  // fld1 / fldz
+  stack_.push_back({i, true});
+  const int outer = loopSlot_;
+  loopSlot_ = s.slot;
+  const std::size_t head = a_.code.size();
+  const int headDepth = depth_;
+  Charge(s.bodyCost);
+  Grow(1);
+  a_.Rm(false, {0xDF}, 5, Frame(IndexOffset));  // fild qword
+  StoreToSlot(slot);
+  for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
+  if (failed_) return;
+  // The running value and the term, by the row of + or *.
+  const RealOperand running{RealOperand::Step, i, nullptr};
+  const bool termOnStack = s.c.kind == RealOperand::Step && firstReader_[static_cast<std::size_t>(s.c.index)] == i;
+  Operands({{true, &running}, {termOnStack, &s.c}}, HookTemporaries);
+  if (failed_) return;
+  OperatorRow(product ? OpMul : OpAdd).real->emit(*this);
+  stack_.push_back({i, true});
+  if (depth_ != headDepth) failed_ = true;
+  a_.Rm(true, {0xFF}, 0, Frame(IndexOffset));  // inc qword
+  a_.Rm(true, {0x8B}, RAX, Frame(IndexOffset));
+  a_.Rm(true, {0x3B}, RAX, Frame(HighOffset));
+  a_.Patch(a_.Jcc(0xE), head);  // jle head
+  RestoreSlot();
+  loopSlot_ = outer;
+  a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));
+  a_.Byte(0);
+  stack_.pop_back();
+  Made(i);
+}
+
+// ITER: the body once as the operand, then again with X its last value
+// while the pass is below the node's count.
+void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
+  if (s.a.kind == RealOperand::Step && firstReader_[static_cast<std::size_t>(s.a.index)] == i) {
+    Operands(Sources({&s.a}, i), 0);  // the count: only its success matters
+    Pop();
+  }
+  SpillAll();
+  if (failed_) return;
+  const ComplexLd* slot = &p_.vars[s.slot];
+  SaveSlot(slot);
+  for (int k = 0; k < 2; ++k)
+    if (slots_[k] == s.slot) {
+      Grow(1);
+      a_.Fld80({k == 0 ? R14 : R15});
+      StoreToSlot(slot);
+    }
+  const int outer = loopSlot_;
+  loopSlot_ = s.slot;
+  a_.Rm(true, {0xC7}, 0, Frame(PassOffset));
+  a_.Dword(1);
+  const std::size_t head = a_.code.size();
+  const int headDepth = depth_;
+  for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
+  if (failed_) return;
+  Operands(Sources({&s.c}, i), HookTemporaries);
+  if (failed_) return;
+  a_.Address(RCX, &s.node->aux);
+  a_.Rm(true, {0x63}, RAX, {RCX});  // movsxd rax, count
+  a_.Rm(true, {0x3B}, RAX, Frame(PassOffset));
+  const std::size_t exit = a_.Jcc(0xE);  // jle exit: pass >= count
+  const int exitDepth = depth_;
+  a_.Rm(true, {0xFF}, 0, Frame(PassOffset));
+  Charge(1 + s.bodyCost);
+  Load(0);
+  StoreToSlot(slot);
+  Pop();
+  if (depth_ != headDepth) failed_ = true;
+  a_.Patch(a_.Jmp(), head);
+  a_.Patch(exit, a_.code.size());
+  depth_ = exitDepth;
+  RestoreSlot();
+  loopSlot_ = outer;
+  Made(i);
+}
+
+void Compiler::Step(std::int32_t i) {
+  const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
+  switch (s.op->form) {
+    case RealOp::Form::Select: return SelectStep(s, i);
+    case RealOp::Form::Kernel: return KernelStep(s, i);
+    case RealOp::Form::Loop:
+      return s.op->loop == RealOp::Loop::Iterate ? IterLoop(s, i) : SumLoop(s, i);
+  }
 }
 
 bool Compiler::Compile() {
   const std::size_t count = p_.steps.size();
-  if (count == 0 || count > MaxSteps || p_.dynamicWork || p_.random || p_.nestedLoops || p_.vars == nullptr ||
+  if (count == 0 || count > MaxSteps || p_.random || p_.nestedLoops || p_.vars == nullptr ||
       static_cast<std::size_t>(p_.root) != count - 1)
     return false;
   for (int k = 0; k < 2; ++k)
@@ -596,11 +798,11 @@ bool Compiler::Compile() {
   std::int32_t keeps = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const RealStep& s = p_.steps[i];
-    if (s.op->form == RealOp::Form::Loop) return false;
     for (const RealOperand* o : {&s.a, &s.b, &s.c}) {
       if (o->kind != RealOperand::Step) continue;
       const auto j = static_cast<std::size_t>(o->index);
-      if (j >= i) return false;
+      // Only a loop reads a later step: its body's value.
+      if (j == i || j >= count || (j > i && !(s.op->form == RealOp::Form::Loop && o == &s.c))) return false;
       if (firstReader_[j] < 0)
         firstReader_[j] = static_cast<std::int32_t>(i);
       else if (keepIndex_[j] < 0)
@@ -610,9 +812,9 @@ bool Compiler::Compile() {
   for (std::size_t k = 0; k < p_.recorders.size(); ++k)
     recIndex_[static_cast<std::size_t>(p_.recorders[k])] = static_cast<std::int32_t>(k);
   // The frame: the value of a call, the records, the spilled and kept values.
-  valueOffset_ = 0;
-  recBase_ = 32;
-  spillBase_ = recBase_ + static_cast<std::int32_t>(p_.recorders.size()) * 8;
+  valueOffset_ = ValueOffset;
+  recBase_ = RecordBase;
+  spillBase_ = recBase_ + static_cast<std::int32_t>(p_.recorders.size()) * 16;
   spillBase_ = (spillBase_ + 15) & ~15;
   keepBase_ = spillBase_ + static_cast<std::int32_t>(count) * 16;
   frame_ = keepBase_ + keeps * 16;
@@ -623,6 +825,8 @@ bool Compiler::Compile() {
   a_.Rr(true, {0x81}, 5, RSP);  // sub rsp, frame
   a_.Dword(static_cast<std::uint32_t>(frame_));
   a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
+  a_.Rm(true, {0xC7}, 0, Frame(ActiveSlotOffset));
+  a_.Dword(0);
   a_.Rm(true, {0x8B}, R12, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, begin))});
   a_.Rm(true, {0x8B}, R13, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, end))});
   // Column cursors at begin.
@@ -637,14 +841,32 @@ bool Compiler::Compile() {
   a_.Rr(true, {0x3B}, R12, R13);  // cmp r12, r13
   const std::size_t empty = a_.Jcc(0xD);  // jge done
   const std::size_t loop = a_.code.size();
+  // The point's flag, work and last records.
+  a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
+  a_.Rm(false, {0x8A}, RCX, {RAX, R12});
+  a_.Rm(false, {0x88}, RCX, Frame(FlagOffset));
+  if (p_.dynamicWork) {
+    a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, workStart))});
+    a_.Rm(true, {0x89}, RAX, Frame(WorkOffset));
+  }
+  for (const std::int32_t j : p_.recorders) {
+    const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
+    currentRec_ = recIndex_[static_cast<std::size_t>(j)];
+    if (s.op->memo) {
+      a_.Address(RCX, &s.node->branchMemo);
+      a_.Rm(false, {0x0F, 0xBF}, RAX, {RCX});  // movsx eax, word
+    } else {
+      a_.Address(RCX, &s.node->aux);
+      a_.Rm(false, {0x8B}, RAX, {RCX});
+    }
+    a_.Rm(false, {0x89}, RAX, RecLast());
+  }
 
   for (std::size_t i = 0; i < count && !failed_; ++i) {
-    const RealStep& s = p_.steps[i];
     const auto index = static_cast<std::int32_t>(i);
-    if (s.op->form == RealOp::Form::Select)
-      SelectStep(s, index);
-    else
-      KernelStep(s, index);
+    Step(index);
+    const RealStep& s = p_.steps[i];
+    if (s.op->form == RealOp::Form::Loop) i = static_cast<std::size_t>(s.end - 1);
   }
   if (failed_ || stack_.size() != 1) return false;
   if (!stack_[0].inRegister) {
@@ -679,10 +901,17 @@ bool Compiler::Compile() {
   std::size_t stubs[X87Depth + 1];
   for (int d = X87Depth; d >= 0; --d) {
     stubs[d] = a_.code.size();
-    if (d > 0)
+    if (d > 0) {
       a_.X87(0xDD, 0xD8, 0);  // fstp st(0)
-    else
+    } else {
+      // A loop's slot back as it was.
+      a_.Rm(true, {0x8B}, RCX, Frame(ActiveSlotOffset));
+      a_.Rr(true, {0x85}, RCX, RCX);
+      const std::size_t none = a_.Jcc(0x4);
+      RestoreSlot();
+      a_.Patch(none, a_.code.size());
       a_.Patch(a_.Jmp(), done);
+    }
   }
   for (const Bail& b : bails_) a_.Patch(b.at, stubs[b.depth]);
   return !failed_ && a_.code.size() < MaxCodeBytes;
@@ -692,8 +921,14 @@ void Compiler::PlacePool() {
   while (a_.code.size() % 16 != 0) a_.Byte(0xCC);
   const std::size_t start = a_.code.size();
   for (const long double& c : pool_) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&c);
-    for (int k = 0; k < 16; ++k) a_.Byte(k < 10 ? bytes[k] : 0);
+    std::uint8_t bytes[16] = {};
+    if (static_cast<long double>(static_cast<double>(c)) == c) {
+      const double d = static_cast<double>(c);
+      std::memcpy(bytes, &d, sizeof d);
+    } else {
+      std::memcpy(bytes, &c, 10);
+    }
+    for (std::uint8_t b : bytes) a_.Byte(b);
   }
   for (const PoolUse& u : poolUses_) a_.Patch(u.at, start + u.index * 16);
 }

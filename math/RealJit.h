@@ -28,22 +28,27 @@ struct RealStep;
 
 // What a compiled loop reads and writes: points [begin, end), the input
 // columns of the variables it was compiled for (16 bytes a value), each
-// point's value and jump flag (in: the caller's; out: raised where a record
-// changed and the change is a jump, when detect is 1).
+// point's value and jump flag (in: the caller's; out: as the evaluation
+// leaves it, raised only when detect is 1), and for formulas with loops the
+// work: each point starts at workStart, is left when it reaches next, and
+// the last point done leaves its own in work.
 struct RealJitArgs {
   const long double* column[2] = {nullptr, nullptr};
   long double* value = nullptr;
   std::uint8_t* jump = nullptr;
   std::int64_t begin = 0;
   std::int64_t end = 0;
+  std::int64_t workStart = 0;
+  std::int64_t next = 0;
+  std::int64_t work = 0;
   std::uint8_t detect = 1;
 };
 
 // A compiled program for one choice of input columns.
 class RealJitCode {
  public:
-  // Null when the program is not compiled (loops, random draws, too large,
-  // no executable memory, not x86-64). slot[k]: the variable slot read from
+  // Null when the program is not compiled (random draws, loops inside
+  // loops, too large, no executable memory, not x86-64). slot[k]: the variable slot read from
   // column k, or -1.
   static std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int slot1);
   ~RealJitCode();

@@ -597,6 +597,59 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
   }
 }
 
+// Compiled code: deep formulas whose values leave the x87 stack, calls made
+// while values are live, guards that fail at some points of a batch (the
+// point is handed over and the batch resumes), records that chain across a
+// handed-over point. Each formula compiles, and agrees with the walk one
+// point at a time and as batches.
+TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
+  const char* formulas[] = {
+      // More live values than x87 registers.
+      "X+(X*(X-(X*(X+(X*(X-(X*(X+(X*(X-(X*(X+1))))))))))))",
+      "((X+1)*((X+2)*((X+3)*((X+4)*((X+5)*((X+6)*((X+7)*((X+8)*(X+9)))))))))",
+      "(X+1)/((X+2)/((X+3)/((X+4)/((X+5)/((X+6)/((X+7)/((X+8)/(X+9))))))))",
+      // Calls between live values, and their operands read again.
+      "X*2+SIN(X)*(X+1)-COS(X*3)/(1+EXP(X))",
+      "(X+1)*((X+2)*((X+3)*((X+4)*((X+5)*((X+6)*SIN((X+7)*COS(X)))))))",
+      "ARCCOS(1/X)+ARCSEC(X*X+1)+ARGSECH(X/3)",
+      // Guards that fail at some points: products beyond the quick range,
+      // a divisor of 0, bases of whole powers beyond the plain range,
+      // failing kernels inside pieces not taken.
+      "1E-2000*X*X*1E2000+1/X",
+      "(1E40*X)^8+(X-0.4)^3",
+      "IFPOS(LN(X)|X,SQRT(-X))+X*X",
+      "MAX(X,1/X)+MIN(X*X,2)+ABS(X-1)+ABS(X*1E-9)",
+      // Records chaining across handed-over points.
+      "TAN(X)+1/(X-1)+IFPOS(X|X-2,LN(X-3))+INT(X)",
+      "JOINX(1/X|0,TAN(X)|1,SGN(X))+FLOOR(LN(X+5))",
+      "IFPOS(X*X|X-1,-X)+IFPOS(1/(X-2)|X-3,1)",
+  };
+  std::vector<long double> xs = LongRun();
+  for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
+  std::vector<long double> ys(xs.size());
+  for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = 2.0L - 0.02L * static_cast<long double>(i);
+  TInterpreter in;
+  in.simplifyFlag = false;
+  for (const char* f : formulas) {
+    ASSERT_EQ(in.Compile(f), 0) << f;
+    ExprPtr batched = std::move(in.currentTree);
+    ExprPtr walked = ExprNode::Clone(batched.get());
+    EvalProgram& program = *batched->program;
+    EXPECT_NE(program.jit.For(program.real, -1, -1), nullptr) << f;
+    EXPECT_NE(program.jit.For(program.real, VarTable::SlotX, VarTable::SlotY), nullptr) << f;
+    EXPECT_EQ(CompareAlongX(in, batched.get(), {2, 3, -0.5L, 0, 1, 1.0001L, -1e-5L, 1e-5L, 1.5707L, 1.5709L, -3, 1e30L}),
+              "")
+        << f;
+    SetPoint(in, kPoints[0]);
+    EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "") << f;
+    EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs, &ys), "") << f;
+    // Without jump detection the flags stay as the caller left them.
+    in.jumpDetection = false;
+    EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "") << f;
+    in.jumpDetection = true;
+  }
+}
+
 // A negated constant is a real constant: its imaginary part stays +0, so
 // formulas like -2x+1 keep their fast form instead of being walked.
 TEST(FastEvaluation, NegatedConstantsKeepTheFastForm) {
