@@ -785,8 +785,7 @@ void Compiler::Step(std::int32_t i) {
 
 bool Compiler::Compile() {
   const std::size_t count = p_.steps.size();
-  if (count == 0 || count > MaxSteps || p_.random || p_.nestedLoops || p_.vars == nullptr ||
-      static_cast<std::size_t>(p_.root) != count - 1)
+  if (count == 0 || count > MaxSteps || p_.random || p_.nestedLoops || p_.vars == nullptr)
     return false;
   for (int k = 0; k < 2; ++k)
     if (slots_[k] >= VarSlotCount) return false;
@@ -868,7 +867,7 @@ bool Compiler::Compile() {
     const RealStep& s = p_.steps[i];
     if (s.op->form == RealOp::Form::Loop) i = static_cast<std::size_t>(s.end - 1);
   }
-  if (failed_ || stack_.size() != 1) return false;
+  if (failed_ || stack_.size() != 1 || stack_[0].step != p_.root) return false;
   if (!stack_[0].inRegister) {
     Grow(1);
     a_.Fld80({RSP, -1, SpillOffset(stack_[0].step)});

@@ -623,6 +623,13 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "TAN(X)+1/(X-1)+IFPOS(X|X-2,LN(X-3))+INT(X)",
       "JOINX(1/X|0,TAN(X)|1,SGN(X))+FLOOR(LN(X+5))",
       "IFPOS(X*X|X-1,-X)+IFPOS(1/(X-2)|X-3,1)",
+      // Loops: bodies with calls and records, passes that fail, points
+      // whose work reaches the check (handed over) between points that run.
+      "X*SUM(X^N/N,N,1,10)+PROD(1+X/N,N,1,6)",
+      "SUM(TAN(N*X)+INT(N*X),N,1,5)+IFPOS(X|X-1,LN(X-2))",
+      "PROD(1E300*N*X,N,1,3)+SUM(1/(N-X),N,0,4)",
+      "ITER(4,1/X+FLOOR(X))*ITER(3,IFPOS(X|X-1,X+2))",
+      "SUM(N,N,1,IFPOS(2000000|X-5.9,IFPOS(10|X,X+3)))+X",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
