@@ -198,6 +198,24 @@ bool TInterpreter::RealInputsClear(const RealProgram& program) const {
 bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   RealProgram& p = program.real;
   if (evalWork_ + p.cost >= nextWorkCheck_) return false;
+  if (const RealJitCode* code = program.jit.For(p, -1, -1)) {
+    // A point the compiled code leaves runs as nested calls below.
+    static_assert(sizeof(bool) == 1);
+    RealJitArgs args;
+    args.value = &root.value.re;
+    args.jump = reinterpret_cast<std::uint8_t*>(&jumpFlag);
+    args.end = 1;
+    args.workStart = evalWork_ + p.cost;
+    args.next = nextWorkCheck_;
+    args.work = args.workStart;
+    args.detect = jumpDetection ? 1 : 0;
+    if (code->Run(args) == 1) {
+      std::memset(&root.value.im, 0, sizeof root.value.im);  // +0
+      evalWork_ = args.work;
+      ok = true;
+      return true;
+    }
+  }
   RealRun run;
   run.vars = vars.entries.data();
   run.jumpFlag = &jumpFlag;
@@ -206,26 +224,6 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   run.next = nextWorkCheck_;
   const RealNode& top = p.nodes[static_cast<std::size_t>(p.root)];
   long double value;
-  if (const RealJitCode* code = program.jit.For(p, -1, -1)) {
-    // A point the compiled code leaves runs as nested calls below.
-    RealJitArgs args;
-    std::uint8_t flag = jumpFlag ? 1 : 0;
-    args.value = &value;
-    args.jump = &flag;
-    args.end = 1;
-    args.workStart = run.work;
-    args.next = run.next;
-    args.work = run.work;
-    args.detect = jumpDetection ? 1 : 0;
-    if (code->Run(args) == 1) {
-      jumpFlag = flag != 0;
-      evalWork_ = args.work;
-      root.value.re = value;
-      root.value.im = 0.0L;
-      ok = true;
-      return true;
-    }
-  }
   if (!p.dynamicWork) {
     value = top.fn(top, run);
   } else {

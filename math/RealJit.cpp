@@ -144,6 +144,7 @@ class Compiler final : public RealJitEmitter {
   // The pool of 80-bit constants goes after the code; RIP-relative loads
   // are patched to it.
   void PlacePool();
+  std::vector<RealJitCode::Baked>& Baked() { return baked_; }
 
   // RealJitEmitter
   void Load(int i) override {
@@ -209,10 +210,10 @@ class Compiler final : public RealJitEmitter {
     LoadConstant(highest);
     Compare(1, true);
     BailUnless(JitCond::AboveEq);
+    // NaN has left: lowest against |v| is ordered.
     LoadConstant(lowest);
-    Exchange(1);
     Compare(1, true);
-    BailUnless(lowStrict ? JitCond::Above : JitCond::AboveEq);
+    BailUnless(lowStrict ? JitCond::Below : JitCond::BelowEq);
     Pop();
   }
   void Flag(int k, JitCond c) override { a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, k == 0 ? R8 : R9); }
@@ -274,8 +275,21 @@ class Compiler final : public RealJitEmitter {
     return {RAX};
   }
   void LoadPlace(const RealOperand& o) {
+    if (o.kind == RealOperand::Constant || o.kind == RealOperand::Absent) {
+      // Taken as it is now (a double loads faster); the code is made again
+      // when a constant changes (RealJitCode::Current).
+      Bake(o.at);
+      LoadConstant(*o.at);
+      return;
+    }
     Grow(1);
     a_.Fld80(Place(o));
+  }
+  void Bake(const long double* at) {
+    RealJitCode::Baked b{at, 0, 0};
+    std::memcpy(&b.mantissa, at, sizeof b.mantissa);
+    std::memcpy(&b.exponent, reinterpret_cast<const char*>(at) + sizeof b.mantissa, sizeof b.exponent);
+    baked_.push_back(b);
   }
   void AddressOf(int reg, const RealOperand& o, bool onStack) {
     if (onStack) {
@@ -476,10 +490,11 @@ class Compiler final : public RealJitEmitter {
     std::size_t index;
   };
   std::vector<PoolUse> poolUses_;
+  std::vector<RealJitCode::Baked> baked_;
 };
 
 void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
-  if (s.whole >= 0) return WholeStep(s, i);
+  if (s.whole >= 0 && s.op->whole != WholeSide::None) return WholeStep(s, i);
   if (s.op->emit == nullptr) return CallStep(s, i);
   if (s.a.kind == RealOperand::Absent)
     Operands(Sources({&s.b}, i), HookTemporaries);
@@ -501,20 +516,10 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   const bool right = s.op->whole == WholeSide::Right;
   const RealOperand& base = right ? s.a : s.b;
   const RealOperand& exponent = right ? s.b : s.a;
-  if (exponent.kind != RealOperand::Constant) {
-    failed_ = true;
-    return;
-  }
+  if (exponent.kind != RealOperand::Constant || !s.HoldsWhole(exponent.at)) return CallStep(s, i);
+  Bake(exponent.at);
   Operands(Sources({&base}, i), HookTemporaries);
   if (failed_) return;
-  a_.Address(RAX, exponent.at);
-  a_.MovImm64(RCX, s.wholeMantissa);
-  a_.Rm(true, {0x3B}, RCX, {RAX});  // cmp rcx, [rax]
-  BailIf(0x5);
-  a_.Rm(false, {0x0F, 0xB7}, RCX, {RAX, -1, 8});  // movzx ecx, word [rax + 8]
-  a_.Rr(false, {0x81}, 7, RCX);                   // cmp ecx, imm32
-  a_.Dword(s.wholeExponent);
-  BailIf(0x5);
   // IsPlainPowerBase: |x| <= limit and (|x| >= 1/limit or x == 0).
   Load(0);
   Abs();
@@ -950,6 +955,7 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
     return nullptr;
   }
   std::unique_ptr<RealJitCode> code(new RealJitCode);
+  code->baked_ = std::move(compiler.Baked());
   code->memory_ = memory;
   code->size_ = size;
   code->entry_ = reinterpret_cast<Entry>(memory);
@@ -970,9 +976,23 @@ RealJitCode::~RealJitCode() {
 #endif
 }
 
-const RealJitCode* RealJitCache::For(const RealProgram& program, int slot0, int slot1) {
-  for (const Item& item : items_)
-    if (item.slot[0] == slot0 && item.slot[1] == slot1) return item.code.get();
+bool RealJitCode::Current() const {
+  for (const Baked& b : baked_) {
+    std::uint64_t mantissa;
+    std::uint16_t exponent;
+    std::memcpy(&mantissa, b.at, sizeof mantissa);
+    std::memcpy(&exponent, reinterpret_cast<const char*>(b.at) + sizeof mantissa, sizeof exponent);
+    if (mantissa != b.mantissa || exponent != b.exponent) return false;
+  }
+  return true;
+}
+
+const RealJitCode* RealJitCache::Find(const RealProgram& program, int slot0, int slot1) {
+  for (Item& item : items_) {
+    if (item.slot[0] != slot0 || item.slot[1] != slot1) continue;
+    if (item.code != nullptr && !item.code->Current()) item.code = RealJitCode::Compile(program, slot0, slot1);
+    return item.code.get();
+  }
   if (items_.size() >= MaxVariants) return nullptr;
   items_.push_back({{slot0, slot1}, RealJitCode::Compile(program, slot0, slot1)});
   return items_.back().code.get();

@@ -59,6 +59,14 @@ class RealJitCode {
   std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
   int Slot(int k) const { return slot_[k]; }
   std::size_t Size() const { return size_; }
+  // Whether the constants it took as immediates still hold those values.
+  bool Current() const;
+
+  struct Baked {
+    const long double* at;
+    std::uint64_t mantissa;
+    std::uint16_t exponent;
+  };
 
  private:
   RealJitCode() = default;
@@ -67,6 +75,7 @@ class RealJitCode {
   void* memory_ = nullptr;
   std::size_t size_ = 0;
   int slot_[2] = {-1, -1};
+  std::vector<Baked> baked_;
 };
 
 // The compiled forms of one program, made when first asked for: one per
@@ -74,15 +83,25 @@ class RealJitCode {
 class RealJitCache {
  public:
   // Null when the program does not compile.
-  const RealJitCode* For(const RealProgram& program, int slot0, int slot1);
+  const RealJitCode* For(const RealProgram& program, int slot0, int slot1) {
+    if (slot0 >= 0 || slot1 >= 0) return Find(program, slot0, slot1);
+    // One point: the common call, kept short.
+    if (onePointTried_ && (onePoint_ == nullptr || onePoint_->Current())) return onePoint_;
+    onePointTried_ = true;
+    onePoint_ = Find(program, -1, -1);
+    return onePoint_;
+  }
 
  private:
+  const RealJitCode* Find(const RealProgram& program, int slot0, int slot1);
   static constexpr std::size_t MaxVariants = 4;
   struct Item {
     int slot[2];
     std::unique_ptr<RealJitCode> code;
   };
   std::vector<Item> items_;
+  const RealJitCode* onePoint_ = nullptr;
+  bool onePointTried_ = false;
 };
 
 // A kernel as compiled code calls it: operands and value by address (an
