@@ -99,15 +99,44 @@ using Branch = std::int32_t&;
 void EmitAdd(RealJitEmitter& e) { e.Arith(X87Arith::Add); }
 void EmitSub(RealJitEmitter& e) { e.Arith(X87Arith::Sub); }
 
+// RMultiply and CDivide out of their common range.
+int MultiplyEdge(const long double* a, const long double* b, long double* v, const RealStep*) {
+  long double out;
+  const bool ok = RMultiplyEdge(*a, *b, out);
+  *v = out;
+  return ok ? 1 : 0;
+}
+
+int DivideEdge(const long double* a, const long double* b, long double* v, const RealStep*) {
+  long double out;
+  std::int32_t sign = 0;
+  const bool ok = CDivideEdge(*a, *b, out, sign);
+  *v = out;
+  return ok ? 1 : 0;
+}
+
+// [a b] -> [v]: v over a, b kept for the edge.
+void DropOperands(RealJitEmitter& e, int count) {
+  for (int k = 0; k < count; ++k) e.StoreTo(1);
+}
+
 // RMultiply: the product, kept when its magnitude is in (QuickLow, QuickHigh].
 void EmitMultiply(RealJitEmitter& e) {
-  e.Arith(X87Arith::Mul);
+  e.Edge(&MultiplyEdge);
+  e.Load(1);
+  e.MulBy(1);
   e.BailUnlessMagnitude(0, QuickLow, QuickHigh, true);
+  e.Join();
+  DropOperands(e, 2);
 }
 
 void EmitSquare(RealJitEmitter& e) {
+  e.Edge(&MultiplyEdge);
+  e.Load(0);
   e.Square();
   e.BailUnlessMagnitude(0, QuickLow, QuickHigh, true);
+  e.Join();
+  DropOperands(e, 1);
 }
 
 // CDivide: the sign as the branch number, both operands in the quick range;
@@ -120,15 +149,20 @@ void EmitDivide(RealJitEmitter& e) {
   e.Compare(1, true);  // 0 > b
   e.Flag(1, JitCond::Above);
   e.RecordFlagsAgree(1, -1);
-  e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
-  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);
   e.Load(0);
   e.Abs();
   e.LoadConstant(DivisionJumpBound);
   e.Compare(1, true);  // bound > |b|
   e.JumpsWhen(JitCond::Above);
   e.Pop();
+  e.Edge(&DivideEdge);
+  e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
+  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);
+  e.Load(1);
+  e.Load(1);
   e.Arith(X87Arith::Div);
+  e.Join();
+  DropOperands(e, 2);
 }
 
 // ABS: 0 when b*b < TinyEps, else |b|.

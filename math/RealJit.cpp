@@ -30,7 +30,10 @@ constexpr std::int32_t IndexOffset = 40;  // SUM/PROD: the index, then the last 
 constexpr std::int32_t HighOffset = 48;
 constexpr std::int32_t PassOffset = 56;  // ITER: the pass
 constexpr std::int32_t SavedSlotOffset = 64;
-constexpr std::int32_t RecordBase = SavedSlotOffset + static_cast<std::int32_t>(sizeof(ComplexLd));
+// An edge call: the x87 stack and the value.
+constexpr std::int32_t EdgeSlots = SavedSlotOffset + static_cast<std::int32_t>(sizeof(ComplexLd));
+constexpr std::int32_t EdgeValue = EdgeSlots + 16 * 8;
+constexpr std::int32_t RecordBase = EdgeValue + 16;
 static_assert(sizeof(ComplexLd) == 32);
 
 // SUM/PROD bounds: whole numbers in order, as the loop's index range.
@@ -40,6 +43,14 @@ int SumBounds(const long double* lo, const long double* hi, std::int64_t* range)
   range[0] = l;
   range[1] = h;
   return 1;
+}
+
+// x^n away from the plain bases (WholePower's own edge).
+int WholePowerOutside(const long double*, const long double* x, long double* v, const RealStep* step) {
+  long double out = 0.0L;
+  const bool ok = RealIntPower(step->whole, *x, out);
+  *v = out;
+  return ok ? 1 : 0;
 }
 
 // x87 registers a row's instructions may use beyond their operands.
@@ -188,6 +199,16 @@ class Compiler final : public RealJitEmitter {
     --depth_;
   }
   void Square() override { a_.X87(0xD8, 0xC8, 0); }
+  void MulBy(int i) override { a_.X87(0xD8, 0xC8, i); }
+  void Edge(RealJitEdge edge) override {
+    edges_.push_back({edge, currentStep_, operandBase_, operandCount_, {}, 0});
+    inEdge_ = true;
+  }
+  void Join() override {
+    if (!inEdge_ || depth_ != operandBase_ + operandCount_ + 1) failed_ = true;
+    edges_.back().join = a_.code.size();
+    inEdge_ = false;
+  }
   void Compare(int i, bool pop) override {
     a_.X87(pop ? 0xDF : 0xDB, 0xE8, i);  // fucomip / fucomi
     if (pop) --depth_;
@@ -249,7 +270,10 @@ class Compiler final : public RealJitEmitter {
       failed_ = true;
       return;
     }
-    bails_.push_back({a_.Jcc(cc), depth_});
+    if (inEdge_)
+      edges_.back().jumps.push_back({a_.Jcc(cc), depth_});
+    else
+      bails_.push_back({a_.Jcc(cc), depth_});
   }
   void BailAlways() { bails_.push_back({a_.Jmp(), depth_}); }
 
@@ -484,6 +508,21 @@ class Compiler final : public RealJitEmitter {
     int depth;
   };
   std::vector<Bail> bails_;
+  // The edges of kernels, placed after the code: the jumps that reach one
+  // (with their depths), the stack depth below the operands and their count.
+  struct EdgeCall {
+    RealJitEdge fn;
+    const RealStep* step;
+    int base;
+    int operands;
+    std::vector<Bail> jumps;
+    std::size_t join;
+  };
+  std::vector<EdgeCall> edges_;
+  bool inEdge_ = false;
+  const RealStep* currentStep_ = nullptr;
+  int operandBase_ = 0, operandCount_ = 0;
+  void PlaceEdges();
   std::vector<long double> pool_;
   struct PoolUse {
     std::size_t at;
@@ -503,9 +542,12 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
   if (failed_) return;
   const int before = depth_;
   if (s.op->records) currentRec_ = recIndex_[static_cast<std::size_t>(i)];
+  currentStep_ = &s;
+  operandCount_ = s.a.kind == RealOperand::Absent ? 1 : 2;
+  operandBase_ = depth_ - operandCount_;
   s.op->emit(*this);
   // A hook leaves its value alone in its operands' place.
-  if (depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
+  if (inEdge_ || depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
   if (s.op->records) RecordEvent(i);
   Made(i);
 }
@@ -520,6 +562,10 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   Bake(exponent.at);
   Operands(Sources({&base}, i), HookTemporaries);
   if (failed_) return;
+  currentStep_ = &s;
+  operandCount_ = 1;
+  operandBase_ = depth_ - 1;
+  Edge(&WholePowerOutside);
   // IsPlainPowerBase: |x| <= limit and (|x| >= 1/limit or x == 0).
   Load(0);
   Abs();
@@ -535,7 +581,8 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   BailUnless(JitCond::AboveEq);
   a_.Patch(zero, a_.code.size());
   Pop();
-  // [x]: b on top, r below it once it is not 1.
+  // [x x]: b on top, r below it once it is not 1.
+  Load(0);
   bool rIsOne = true;
   for (int m = s.whole; m >= 1; m /= 2) {
     if (m & 1) {
@@ -554,6 +601,8 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
     a_.Byte(0xD9);
     a_.Byte(0xE8);  // fld1
   }
+  Join();
+  StoreTo(1);
   Made(i);
 }
 
@@ -717,7 +766,11 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   const bool termOnStack = s.c.kind == RealOperand::Step && firstReader_[static_cast<std::size_t>(s.c.index)] == i;
   Operands({{true, &running}, {termOnStack, &s.c}}, HookTemporaries);
   if (failed_) return;
+  currentStep_ = &s;
+  operandCount_ = 2;
+  operandBase_ = depth_ - 2;
   OperatorRow(product ? OpMul : OpAdd).real->emit(*this);
+  if (inEdge_) failed_ = true;
   stack_.push_back({i, true});
   if (depth_ != headDepth) failed_ = true;
   a_.Rm(true, {0xFF}, 0, Frame(IndexOffset));  // inc qword
@@ -903,6 +956,7 @@ bool Compiler::Compile() {
   a_.Byte(0xC3);
   // Leaving a point: the values on the stack dropped, then out.
   std::size_t stubs[X87Depth + 1];
+  PlaceEdges();
   for (int d = X87Depth; d >= 0; --d) {
     stubs[d] = a_.code.size();
     if (d > 0) {
@@ -919,6 +973,38 @@ bool Compiler::Compile() {
   }
   for (const Bail& b : bails_) a_.Patch(b.at, stubs[b.depth]);
   return !failed_ && a_.code.size() < MaxCodeBytes;
+}
+
+// Each edge: the values above the operands dropped, the whole stack to the
+// frame (a call may use it all), the call, the stack back with the edge's
+// value on top; a failure leaves the point with the stack empty.
+void Compiler::PlaceEdges() {
+  for (const EdgeCall& e : edges_) {
+    const int depth = e.base + e.operands;
+    std::vector<std::size_t> toCall;
+    for (const Bail& j : e.jumps) {
+      a_.Patch(j.at, a_.code.size());
+      for (int d = j.depth; d > depth; --d) a_.X87(0xDD, 0xD8, 0);  // fstp st(0)
+      toCall.push_back(a_.Jmp());
+    }
+    for (const std::size_t at : toCall) a_.Patch(at, a_.code.size());
+    for (int k = 0; k < depth; ++k) a_.Fstp80(Frame(EdgeSlots + 16 * k));
+    a_.Rm(true, {0x8D}, RDI, Frame(EdgeSlots + (e.operands == 2 ? 16 : 0)));
+    a_.Rm(true, {0x8D}, RSI, Frame(EdgeSlots));
+    a_.Rm(true, {0x8D}, RDX, Frame(EdgeValue));
+    a_.Address(RCX, e.step);
+    a_.Address(RAX, reinterpret_cast<const void*>(e.fn));
+    a_.Rr(false, {0xFF}, 2, RAX);
+    a_.Byte(0xA8);
+    a_.Byte(0x01);
+    const int saved = depth_;
+    depth_ = 0;
+    BailIf(0x4);
+    depth_ = saved;
+    for (int k = depth - 1; k >= 0; --k) a_.Fld80(Frame(EdgeSlots + 16 * k));
+    a_.Fld80(Frame(EdgeValue));
+    a_.Patch(a_.Jmp(), e.join);
+  }
 }
 
 void Compiler::PlacePool() {

@@ -123,6 +123,10 @@ enum class JitCond : std::uint8_t {
 
 enum class X87Arith : std::uint8_t { Add, Sub, Mul, Div };
 
+// A kernel's path outside its common range, called out of line with the
+// operands of the step (a function's argument as both a and b).
+using RealJitEdge = int (*)(const long double* a, const long double* b, long double* v, const RealStep* step);
+
 // The instructions a row's emit hook writes: its operands are on the x87
 // stack (a function's argument at st(0); a, b at st(1), st(0)) and it leaves
 // the value alone in their place. Every instruction keeps the stack depth
@@ -139,10 +143,16 @@ class RealJitEmitter {
   virtual void Abs() = 0;
   virtual void Arith(X87Arith op) = 0;            // st(1) = st(1) op st(0), drop st(0)
   virtual void Square() = 0;                      // st(0) = st(0) * st(0)
+  virtual void MulBy(int i) = 0;                  // st(0) = st(0) * st(i)
   // Flags of st(0) against st(i); pop: drop st(0) afterwards.
   virtual void Compare(int i, bool pop) = 0;
   virtual void Move(JitCond c, int i) = 0;        // st(0) = st(i) when c (unsigned conditions)
   virtual void BailUnless(JitCond c) = 0;         // leave compiled code for this point unless c
+  // From here to Join, a guard that fails takes the kernel's edge instead
+  // of leaving the point: the edge's value joins the code at Join, on top
+  // of the operands (which the common path keeps there too).
+  virtual void Edge(RealJitEdge edge) = 0;
+  virtual void Join() = 0;
   // Leaves the point unless lowest <= |st(i)| <= highest (lowest excluded
   // when lowStrict); NaN leaves.
   virtual void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) = 0;
