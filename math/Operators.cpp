@@ -165,6 +165,34 @@ void EmitDivide(RealJitEmitter& e) {
   DropOperands(e, 2);
 }
 
+// x^y: a whole y takes the integer power (RealPowValue), inline for small
+// exponents and plain bases, else the whole kernel out of line.
+int PowerEdge(const long double* a, const long double* b, long double* v, const RealStep*) {
+  long double out = 0.0L;
+  const bool ok = RealPowValue(*a, *b, out);
+  *v = out;
+  return ok ? 1 : 0;
+}
+
+void EmitPower(RealJitEmitter& e) {
+  e.Edge(&PowerEdge);
+  e.WholePowerOf();
+  e.Join();
+  DropOperands(e, 2);
+}
+
+// HVS: 1 (branch 1) when b >= 0, else 0 (branch 0); every change a jump.
+void EmitHeaviside(RealJitEmitter& e) {
+  e.LoadZero();
+  e.Exchange(1);
+  e.Compare(1, true);  // b >= 0
+  e.RecordWhen(JitCond::AboveEq, 1, 0);
+  e.JumpsAlways();
+  e.LoadOne();
+  e.Move(JitCond::Below, 1);  // not b >= 0 (NaN too): 0
+  e.StoreTo(1);
+}
+
 // ABS: 0 when b*b < TinyEps, else |b|.
 void EmitAbs(RealJitEmitter& e) {
   e.Load(0);
@@ -268,7 +296,8 @@ std::array<OpRow, 256> BuildTable() {
              if (!o.complexMode && IsNearInteger(o.R.re, o.R.im, n) && n >= 0) return RealIntPower(n, o.L.re, o.v.re);
              return CPower(o.complexMode, o.L, o.R, o.v);
          }, OpJump::None, 16, 50)
-                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); }, WholeSide::Right>)},
+                    .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); }, EmitPower,
+                                         WholeSide::Right>)},
         {OpBar, Row("|", In, nullptr)},
         {OpArctan, Row("ARCTAN", Fn, [](O o) { return CArctan(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                        .Real(KernelOp<[](Ld, Ld b, Ld& v) {
@@ -417,10 +446,10 @@ std::array<OpRow, 256> BuildTable() {
         {OpHvs, Row("HVS", Fn, [](O o) {
              Hvs(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::Always).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              Hvs(b, v, branch);
              return true;
-         }>)},
+         }, EmitHeaviside>)},
         {OpIfPos, Control("IFPOS", Two).Real(SelectOp<IfPosRule>)},
         {OpZeta, Row("ZETA", Fn, [](O o) { return Zeta(o.R.re, o.v.re); }, OpJump::None, 2700, 2700)
                      .Real(KernelOp<[](Ld, Ld b, Ld& v) { return Zeta(b, v); }>)},

@@ -329,7 +329,7 @@ struct RealOp {
   enum class Loop : std::uint8_t { Sum, Product, Iterate } loop = Loop::Sum;
   // Compiled code: a kernel's common path as instructions (null: a call of
   // `call`); a choice's kind, test and first branch number.
-  RealJitEmit emit = nullptr;
+  RealJitEmit instructions = nullptr;
   RealJitCall call = nullptr;
   SelectKind selectKind = SelectKind::Pieces;
   SelectTest test{};
@@ -698,7 +698,7 @@ inline constexpr RealOp KernelOp = MakeKernelOp<K, Side>(nullptr);
 template <auto K, RealJitEmit Emit, WholeSide Side = WholeSide::None>
 inline constexpr RealOp InlineKernelOp = [] {
   RealOp op = MakeKernelOp<K, Side>(nullptr);
-  op.emit = Emit;
+  op.instructions = Emit;
   return op;
 }();
 

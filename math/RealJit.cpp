@@ -33,7 +33,8 @@ constexpr std::int32_t SavedSlotOffset = 64;
 // An edge call: the x87 stack and the value.
 constexpr std::int32_t EdgeSlots = SavedSlotOffset + static_cast<std::int32_t>(sizeof(ComplexLd));
 constexpr std::int32_t EdgeValue = EdgeSlots + 16 * 8;
-constexpr std::int32_t RecordBase = EdgeValue + 16;
+constexpr std::int32_t IntScratch = EdgeValue + 16;
+constexpr std::int32_t RecordBase = IntScratch + 16;
 static_assert(sizeof(ComplexLd) == 32);
 
 // SUM/PROD bounds: whole numbers in order, as the loop's index range.
@@ -179,6 +180,24 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(0xD9);
     a_.Byte(0xEE);
   }
+  void LoadOne() override {
+    Grow(1);
+    a_.Byte(0xD9);
+    a_.Byte(0xE8);
+  }
+  void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) override {
+    a_.MovImm32(RAX, ifFalse);
+    a_.MovImm32(RCX, ifTrue);
+    a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | static_cast<int>(c))}, RAX, RCX);  // cmovcc
+    a_.Rm(false, {0x89}, RAX, Rec());
+  }
+  void JumpsAlways() override {
+    a_.Rm(false, {0xC6}, 0, RecJumps());
+    a_.Byte(1);
+  }
+  void WholePowerOf() override;
+  // |st(0)| is plain (IsPlainPowerBase), or the guard's way; st(0) dropped.
+  void PlainBaseGuard();
   void Pop() override {
     a_.X87(0xDD, 0xD8, 0);
     --depth_;
@@ -534,7 +553,7 @@ class Compiler final : public RealJitEmitter {
 
 void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
   if (s.whole >= 0 && s.op->whole != WholeSide::None) return WholeStep(s, i);
-  if (s.op->emit == nullptr) return CallStep(s, i);
+  if (s.op->instructions == nullptr) return CallStep(s, i);
   if (s.a.kind == RealOperand::Absent)
     Operands(Sources({&s.b}, i), HookTemporaries);
   else
@@ -545,7 +564,7 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
   currentStep_ = &s;
   operandCount_ = s.a.kind == RealOperand::Absent ? 1 : 2;
   operandBase_ = depth_ - operandCount_;
-  s.op->emit(*this);
+  s.op->instructions(*this);
   // A hook leaves its value alone in its operands' place.
   if (inEdge_ || depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
   if (s.op->records) RecordEvent(i);
@@ -566,21 +585,8 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   operandCount_ = 1;
   operandBase_ = depth_ - 1;
   Edge(&WholePowerOutside);
-  // IsPlainPowerBase: |x| <= limit and (|x| >= 1/limit or x == 0).
   Load(0);
-  Abs();
-  LoadConstant(PlainPowerBaseLimit);
-  Compare(1, true);
-  BailUnless(JitCond::AboveEq);
-  LoadZero();
-  Compare(1, true);
-  const std::size_t zero = a_.Jcc(0x4);
-  LoadConstant(1 / PlainPowerBaseLimit);
-  Exchange(1);
-  Compare(1, true);
-  BailUnless(JitCond::AboveEq);
-  a_.Patch(zero, a_.code.size());
-  Pop();
+  PlainBaseGuard();
   // [x x]: b on top, r below it once it is not 1.
   Load(0);
   bool rIsOne = true;
@@ -604,6 +610,62 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   Join();
   StoreTo(1);
   Made(i);
+}
+
+void Compiler::PlainBaseGuard() {
+  // |x| <= limit and (|x| >= 1/limit or x == 0).
+  Abs();
+  LoadConstant(PlainPowerBaseLimit);
+  Compare(1, true);
+  BailUnless(JitCond::AboveEq);
+  LoadZero();
+  Compare(1, true);
+  const std::size_t zero = a_.Jcc(0x4);
+  LoadConstant(1 / PlainPowerBaseLimit);
+  Compare(1, true);  // NaN has left: ordered
+  BailUnless(JitCond::BelowEq);
+  a_.Patch(zero, a_.code.size());
+  Pop();
+}
+
+void Compiler::WholePowerOf() {
+  // [x y]: n = y when y is whole (rounded to an integer and back, equal).
+  Load(0);
+  a_.Rm(false, {0xDF}, 7, Frame(IntScratch));  // fistp qword
+  --depth_;
+  Grow(1);
+  a_.Rm(false, {0xDF}, 5, Frame(IntScratch));  // fild qword
+  Compare(1, true);
+  BailIf(0xA);  // jp: unordered
+  BailIf(0x5);  // jne
+  a_.Rm(true, {0x8B}, RDX, Frame(IntScratch));
+  a_.Rr(true, {0x81}, 7, RDX);  // cmp rdx, limit (negative n: above)
+  a_.Dword(static_cast<std::uint32_t>(PlainPowerExponentLimit));
+  BailIf(0x7);  // ja
+  Load(1);
+  PlainBaseGuard();
+  // r = 1, b = x; for each bit of n from the lowest: r = b * r, then b = b * b
+  // while bits remain.
+  Load(1);
+  LoadOne();  // [x y b r]
+  const std::size_t loop = a_.code.size();
+  a_.Rr(true, {0x85}, RDX, RDX);
+  const std::size_t end = a_.Jcc(0x4);
+  a_.Byte(0xF6);  // test dl, 1
+  a_.Byte(0xC2);
+  a_.Byte(0x01);
+  const std::size_t even = a_.Jcc(0x4);
+  MulBy(1);
+  a_.Patch(even, a_.code.size());
+  a_.Rr(true, {0xD1}, 5, RDX);  // shr rdx, 1
+  const std::size_t last = a_.Jcc(0x4);
+  Exchange(1);
+  Square();
+  Exchange(1);
+  a_.Patch(a_.Jmp(), loop);
+  a_.Patch(end, a_.code.size());
+  a_.Patch(last, a_.code.size());
+  StoreTo(1);  // [x y r]
 }
 
 void Compiler::CallStep(const RealStep& s, std::int32_t i) {
@@ -769,7 +831,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   currentStep_ = &s;
   operandCount_ = 2;
   operandBase_ = depth_ - 2;
-  OperatorRow(product ? OpMul : OpAdd).real->emit(*this);
+  OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
   if (inEdge_) failed_ = true;
   stack_.push_back({i, true});
   if (depth_ != headDepth) failed_ = true;

@@ -4,7 +4,7 @@
 // the x87 registers in 80-bit precision and every operation is the
 // instruction the C++ kernel executes, so the results are the tree walk's
 // bit for bit. A row of the operator table may hold the instructions of its
-// kernel's common path (RealOp::emit, written with RealJitEmitter); the
+// kernel's common path (RealOp::instructions, written with RealJitEmitter); the
 // others are compiled as calls to their kernels (RealOp::call).
 //
 // Compiled code runs a loop over points; anything unusual at a point (a
@@ -137,6 +137,7 @@ class RealJitEmitter {
   virtual void Load(int i) = 0;                   // push st(i)
   virtual void LoadConstant(long double c) = 0;   // push c
   virtual void LoadZero() = 0;
+  virtual void LoadOne() = 0;
   virtual void Pop() = 0;                         // drop st(0)
   virtual void StoreTo(int i) = 0;                // st(i) = st(0), drop st(0)
   virtual void Exchange(int i) = 0;               // st(0) <-> st(i)
@@ -160,8 +161,15 @@ class RealJitEmitter {
   virtual void Flag(int k, JitCond c) = 0;
   // The step's record: ifSame when the two flags agree, else ifDiffer.
   virtual void RecordFlagsAgree(std::int32_t ifSame, std::int32_t ifDiffer) = 0;
-  // Whether a changed record of this step is a jump: when c holds.
+  // The step's record: ifTrue when c holds, else ifFalse.
+  virtual void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) = 0;
+  // Whether a changed record of this step is a jump: when c holds; always.
   virtual void JumpsWhen(JitCond c) = 0;
+  virtual void JumpsAlways() = 0;
+  // [x y] -> [x y x^n] for y a whole n in 0..PlainPowerExponentLimit and a
+  // plain base x, by RealIntPower's squarings; any other x, y take the
+  // guard's way (an edge, or leaving the point).
+  virtual void WholePowerOf() = 0;
 };
 
 using RealJitEmit = void (*)(RealJitEmitter&);
