@@ -4,8 +4,8 @@
 // its evaluation must end with a value or one of the evaluator's codes.
 // scripts/fuzz runs it with a time limit per input, so a formula that holds
 // the compiler or the evaluator for long is a finding too. The fast real
-// form of the tree must agree with the tree walk, point by point and as a
-// batch.
+// form of the tree (machine code where it compiles) must agree with the
+// tree walk, point by point and as a batch over X and Y.
 
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // branch numbers.
   constexpr int Points = 5;
   const long double xs[Points] = {-2.0L, -0.0L, 0.5L, 1.0L, 1e30L};
+  const long double ys[Points] = {3.0L, 0.0L, -1e-300L, 1.0L, 2.5L};
   ExprPtr batched = ExprNode::Clone(walked.get());
   in.Prepare(batched.get());
   SetRandomState(random);
@@ -93,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   in.fastEvaluation = false;
   for (int i = 0; i < Points; ++i) {
     in.SetVariable(VarTable::SlotX, xs[i]);
+    in.SetVariable(VarTable::SlotY, ys[i]);
     in.jumpFlag = false;
     walkOk[i] = in.Evaluate(walked.get());
     walkValue[i] = walked->value.re;
@@ -106,6 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   points.count = Points;
   points.slot[0] = VarTable::SlotX;
   points.value[0] = xs;
+  points.slot[1] = VarTable::SlotY;
+  points.value[1] = ys;
   if (in.EvaluateBatch(batched.get(), points, {value, batchOk, batchJump}) != Points) __builtin_trap();
   for (int i = 0; i < Points; ++i)
     if (batchOk[i] != walkOk[i] || batchJump[i] != walkJump[i] || std::memcmp(&value[i], &walkValue[i], 10) != 0)
