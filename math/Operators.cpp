@@ -107,10 +107,11 @@ int MultiplyEdge(const long double* a, const long double* b, long double* v, con
   return ok ? 1 : 0;
 }
 
+// The whole kernel: its edge clamps by the quotient's sign.
 int DivideEdge(const long double* a, const long double* b, long double* v, const RealStep*) {
   long double out;
   std::int32_t sign = 0;
-  const bool ok = CDivideEdge(*a, *b, out, sign);
+  const bool ok = CDivide(*a, *b, out, sign);
   *v = out;
   return ok ? 1 : 0;
 }

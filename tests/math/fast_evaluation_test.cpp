@@ -539,6 +539,13 @@ std::vector<long double> LongRun() {
   return xs;
 }
 
+// y for a batch over two variables: from start down by step.
+std::vector<long double> Falling(std::size_t n, long double start, long double step) {
+  std::vector<long double> ys(n);
+  for (std::size_t i = 0; i < n; ++i) ys[i] = start - step * static_cast<long double>(i);
+  return ys;
+}
+
 // Batches of formulas that exercise what a batch does besides kernels:
 // choices, loops with bounds the same or different at every point, bodies
 // whose branch numbers and memos carry from pass to pass and point to point,
@@ -582,8 +589,7 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
       "POWER(3,MOD(X,5))",
   };
   const std::vector<long double> xs = LongRun();
-  std::vector<long double> ys(xs.size());
-  for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = 1.5L - 0.01L * static_cast<long double>(i);
+  const std::vector<long double> ys = Falling(xs.size(), 1.5L, 0.01L);
   TInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
@@ -615,10 +621,11 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       // Guards that fail at some points: products beyond the quick range,
       // a divisor of 0, bases of whole powers beyond the plain range,
       // failing kernels inside pieces not taken.
-      "1E-2000*X*X*1E2000+1/X",
-      "(1E40*X)^8+(X-0.4)^3",
+      "10^(-2000)*X*X*10^2000+1/X",
+      "10^2000/(10^(-2000)*X)-(-10^2000)/(10^(-2000)*X)",
+      "(10^40*X)^8+(X-0.4)^3",
       "IFPOS(LN(X)|X,SQRT(-X))+X*X",
-      "MAX(X,1/X)+MIN(X*X,2)+ABS(X-1)+ABS(X*1E-9)",
+      "MAX(X,1/X)+MIN(X*X,2)+ABS(X-1)+ABS(X*10^(-9))",
       // Records chaining across handed-over points.
       "TAN(X)+1/(X-1)+IFPOS(X|X-2,LN(X-3))+INT(X)",
       "JOINX(1/X|0,TAN(X)|1,SGN(X))+FLOOR(LN(X+5))",
@@ -627,14 +634,13 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       // whose work reaches the check (handed over) between points that run.
       "X*SUM(X^N/N,N,1,10)+PROD(1+X/N,N,1,6)",
       "SUM(TAN(N*X)+INT(N*X),N,1,5)+IFPOS(X|X-1,LN(X-2))",
-      "PROD(1E300*N*X,N,1,3)+SUM(1/(N-X),N,0,4)",
+      "PROD(10^300*N*X,N,1,3)+SUM(1/(N-X),N,0,4)",
       "ITER(4,1/X+FLOOR(X))*ITER(3,IFPOS(X|X-1,X+2))",
       "SUM(N,N,1,IFPOS(2000000|X-5.9,IFPOS(10|X,X+3)))+X",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
-  std::vector<long double> ys(xs.size());
-  for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = 2.0L - 0.02L * static_cast<long double>(i);
+  const std::vector<long double> ys = Falling(xs.size(), 2.0L, 0.02L);
   TInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
