@@ -34,6 +34,9 @@
 // Choices of pieces (IFPOS, JOIN, EITHER, the derivatives of MAX and MIN)
 // take a test from their row (SelectOp); loops (SUM, PROD, ITER) are
 // RealSumForm, RealProductForm and RealIterForm.
+//
+// On x86-64 a program is also compiled to machine code (math/RealJit.h),
+// which runs first; the forms here take the points it hands over.
 
 #include <cstdint>
 #include <cstring>
