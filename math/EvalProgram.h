@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "math/ExprNode.h"
+#include "math/LdBits.h"
 #include "math/RealForm.h"
 
 // What Prepare makes of a tree: its fast real form, and what Matches needs to
@@ -85,11 +86,8 @@ inline bool EvalProgram::Matches(const ExprNode* tree) const {
   std::uint64_t imaginary = 0;
   for (const ExprNode* c : constants) {
     changed |= static_cast<std::uint16_t>(c->code ^ OpConst);
-    std::uint64_t mantissa;
-    std::uint16_t exponent;
-    std::memcpy(&mantissa, &c->value.im, sizeof mantissa);
-    std::memcpy(&exponent, reinterpret_cast<const char*>(&c->value.im) + sizeof mantissa, sizeof exponent);
-    imaginary |= mantissa | exponent;
+    const LdBits im = LdBits::Of(&c->value.im);
+    imaginary |= im.mantissa | im.exponent;
   }
   for (const Pinned& c : pinned)
     if (c.node->value.re != c.value) return false;

@@ -303,6 +303,14 @@ bool TInterpreter::EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::
 
 namespace {
 
+// Whether each column of the points writes a slot of the table (the
+// batch forms read their slots there).
+bool BatchSlotsInTable(const EvalPoints& points) {
+  for (int k = 0; k < 2; ++k)
+    if (points.value[k] != nullptr && (points.slot[k] < 0 || points.slot[k] >= VarSlotCount)) return false;
+  return true;
+}
+
 // The columns of a program's batch runs, made at its first one.
 EvalProgram::Columns& BatchColumnsOf(EvalProgram& program) {
   if (!program.columns) {
@@ -358,9 +366,7 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
   EvalProgram& program = *tree.program;
   const RealProgram& p = program.real;
   const long long next = BatchWorkCheck;
-  if (p.random || p.nestedLoops || p.cost >= next) return 0;
-  for (int k = 0; k < 2; ++k)
-    if (points.value[k] != nullptr && (points.slot[k] < 0 || points.slot[k] >= VarSlotCount)) return 0;
+  if (p.random || p.nestedLoops || p.cost >= next || !BatchSlotsInTable(points)) return 0;
   RealBatch x = BatchOver(BatchColumnsOf(program), p, n, next, jumpDetection);
   for (int slot = 0; slot < VarSlotCount; ++slot) x.varSlots[slot] = {&vars[slot].re, nullptr, true};
   for (int k = 0; k < 2; ++k)
@@ -378,12 +384,10 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
 
 // The compiled form of a tree for the columns of points, or null.
 const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints& points) {
+  if (!BatchSlotsInTable(points)) return nullptr;
   int slot[2] = {-1, -1};
-  for (int k = 0; k < 2; ++k) {
-    if (points.value[k] == nullptr) continue;
-    if (points.slot[k] < 0 || points.slot[k] >= VarSlotCount) return nullptr;
-    slot[k] = points.slot[k];
-  }
+  for (int k = 0; k < 2; ++k)
+    if (points.value[k] != nullptr) slot[k] = points.slot[k];
   if (slot[0] >= 0 && slot[0] == slot[1]) return nullptr;
   const RealProgram& p = tree.program->real;
   if (p.cost >= BatchWorkCheck) return nullptr;

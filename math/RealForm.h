@@ -47,6 +47,7 @@
 #include "math/ExprCode.h"
 #include "math/ExprNode.h"
 #include "math/Geometry.h"
+#include "math/LdBits.h"
 #include "math/Operators.h"
 #include "math/RealJit.h"
 
@@ -100,21 +101,13 @@ struct RealStep {
   // and the constant's bits as built (the run checks it still holds them,
   // as integers: no 80-bit load); else -1.
   std::int32_t whole = -1;
-  std::uint64_t wholeMantissa = 0;
-  std::uint16_t wholeExponent = 0;
+  LdBits wholeBits;
 
   void SetWhole(std::int32_t n, const long double& constant) {
     whole = n;
-    std::memcpy(&wholeMantissa, &constant, sizeof wholeMantissa);
-    std::memcpy(&wholeExponent, reinterpret_cast<const char*>(&constant) + sizeof wholeMantissa, sizeof wholeExponent);
+    wholeBits = LdBits::Of(&constant);
   }
-  bool HoldsWhole(const long double* constant) const {
-    std::uint64_t mantissa;
-    std::uint16_t exponent;
-    std::memcpy(&mantissa, constant, sizeof mantissa);
-    std::memcpy(&exponent, reinterpret_cast<const char*>(constant) + sizeof mantissa, sizeof exponent);
-    return mantissa == wholeMantissa && exponent == wholeExponent;
-  }
+  bool HoldsWhole(const long double* constant) const { return LdBits::Of(constant) == wholeBits; }
   // ARCCOS(1/x) and its kin: the constant 1 of the quotient (the rule of x
   // itself applies while it is 1), with a the x of the quotient.
   const long double* one = nullptr;

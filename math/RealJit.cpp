@@ -329,10 +329,7 @@ class Compiler final : public RealJitEmitter {
     a_.Fld80(Place(o));
   }
   void Bake(const long double* at) {
-    RealJitCode::Baked b{at, 0, 0};
-    std::memcpy(&b.mantissa, at, sizeof b.mantissa);
-    std::memcpy(&b.exponent, reinterpret_cast<const char*>(at) + sizeof b.mantissa, sizeof b.exponent);
-    baked_.push_back(b);
+    baked_.push_back({at, LdBits::Of(at)});
   }
   void AddressOf(int reg, const RealOperand& o, bool onStack) {
     if (onStack) {
@@ -1125,13 +1122,8 @@ RealJitCode::~RealJitCode() {
 }
 
 bool RealJitCode::Current() const {
-  for (const Baked& b : baked_) {
-    std::uint64_t mantissa;
-    std::uint16_t exponent;
-    std::memcpy(&mantissa, b.at, sizeof mantissa);
-    std::memcpy(&exponent, reinterpret_cast<const char*>(b.at) + sizeof mantissa, sizeof exponent);
-    if (mantissa != b.mantissa || exponent != b.exponent) return false;
-  }
+  for (const Baked& b : baked_)
+    if (!(LdBits::Of(b.at) == b.bits)) return false;
   return true;
 }
 

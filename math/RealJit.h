@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+#include "math/LdBits.h"
+
 struct RealProgram;
 struct RealStep;
 
@@ -58,14 +60,12 @@ class RealJitCode {
   // The index of the first point not done: end, or a point to hand over.
   std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
   int Slot(int k) const { return slot_[k]; }
-  std::size_t Size() const { return size_; }
   // Whether the constants it took as immediates still hold those values.
   bool Current() const;
 
   struct Baked {
     const long double* at;
-    std::uint64_t mantissa;
-    std::uint16_t exponent;
+    LdBits bits;
   };
 
  private:

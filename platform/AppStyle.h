@@ -2,7 +2,6 @@
 // most windows never show made when they are first drawn.
 #pragma once
 
-class QApplication;
 class QStyle;
 
 namespace platform {
