@@ -55,14 +55,27 @@ constexpr long double TanhSaturation = 25.0L;
 
 // sin, cos, sinh and cosh of a complex value from real functions, so no
 // intermediate exponential overflows or cancels. No bounds applied.
-ComplexLd RawSinh(ComplexLd z) { return {sinhl(z.re) * cosl(z.im), coshl(z.re) * sinl(z.im)}; }
-ComplexLd RawCosh(ComplexLd z) { return {coshl(z.re) * cosl(z.im), sinhl(z.re) * sinl(z.im)}; }
+ComplexLd RawSinh(ComplexLd z) {
+  long double s;
+  long double c;
+  SinCosLd(z.im, s, c);
+  return {sinhl(z.re) * c, coshl(z.re) * s};
+}
+ComplexLd RawCosh(ComplexLd z) {
+  long double s;
+  long double c;
+  SinCosLd(z.im, s, c);
+  return {coshl(z.re) * c, sinhl(z.re) * s};
+}
 
 // tanh z in the overflow-free form t = tan y, b = 1 + t², s = sinh x:
 // (b s sqrt(1 + s²) + i t) / (1 + b s²). No bounds applied.
 ComplexLd RawTanh(ComplexLd z) {
   if (fabsl(z.re) > TanhSaturation) {
-    const long double small = 4.0L * sinl(z.im) * cosl(z.im) * expl(-2.0L * fabsl(z.re));
+    long double s;
+    long double c;
+    SinCosLd(z.im, s, c);
+    const long double small = 4.0L * s * c * expl(-2.0L * fabsl(z.re));
     return {copysignl(1.0L, z.re), small};
   }
   const long double t = tanl(z.im);
@@ -225,11 +238,16 @@ bool RLog(long double x, long double& out) {
   return true;
 }
 
-bool RSec(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, cosl(x), out, sign); }
+bool RSec(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, CosLd(x), out, sign); }
 
-bool RCsc(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, sinl(x), out, sign); }
+bool RCsc(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, SinLd(x), out, sign); }
 
-bool RCot(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, cosl(x), sinl(x), out, sign); }
+bool RCot(long double x, long double& out, int32_t& sign) {
+  long double s;
+  long double c;
+  SinCosLd(x, s, c);
+  return RealTrigQuotient(x, c, s, out, sign);
+}
 
 bool RArcsin(long double x, long double& out) {
   if (!(fabsl(x) <= 1)) return false;
@@ -505,7 +523,7 @@ bool CLog(bool complexMode, ComplexLd z, ComplexLd& out) {
 }
 
 bool CisReal(long double t, ComplexLd& out) {
-  out = {cosl(t), sinl(t)};
+  SinCosLd(t, out.im, out.re);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "math/ComplexLd.h"
 #include "math/Constants.h"
+#include "math/TrigLd.h"
 
 // Guarded real and complex arithmetic and the elementary functions of the
 // expression language.
@@ -143,13 +144,13 @@ inline bool RealTrigQuotient(long double x, long double numerator, long double d
 
 inline bool RSin(long double x, long double& out) {
   if (!RealAngleOk(x)) return false;
-  out = sinl(x);
+  out = SinLd(x);
   return true;
 }
 
 inline bool RCos(long double x, long double& out) {
   if (!RealAngleOk(x)) return false;
-  out = cosl(x);
+  out = CosLd(x);
   return true;
 }
 
@@ -198,7 +199,10 @@ inline bool RTanh(long double x, long double& out) {
 }
 
 inline bool RTan(long double x, long double& out, int32_t& sign) {
-  return RealTrigQuotient(x, sinl(x), cosl(x), out, sign);
+  long double s;
+  long double c;
+  SinCosLd(x, s, c);
+  return RealTrigQuotient(x, s, c, out, sign);
 }
 
 // The common range of products and quotients: operands (quotients) or

@@ -1,6 +1,7 @@
 #include "math/Geometry.h"
 
 #include "math/NumberFormat.h"
+#include "math/TrigLd.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -30,8 +31,9 @@ bool LdPoint2::SetLength(long double L) {
 }
 
 void LdPoint2::Rotate(long double a) {
-  const long double c = cosl(a);
-  const long double s = sinl(a);
+  long double s;
+  long double c;
+  SinCosLd(a, s, c);
   const long double nx = x * c - y * s;
   y = x * s + y * c;
   x = nx;
@@ -70,7 +72,10 @@ bool LdPoint2::FromPolar(long double r, long double a, LdPoint2& out) {
     out = {0.0L, 0.0L};
     return false;
   }
-  out = {r * cosl(a), r * sinl(a)};
+  long double s;
+  long double c;
+  SinCosLd(a, s, c);
+  out = {r * c, r * s};
   return true;
 }
 
@@ -165,10 +170,15 @@ bool LdPoint3::FromSphericalSelf() {
   const long double phi = z;
   if (!(fabsl(theta) <= AngleLimit) || !(fabsl(phi) <= AngleLimit)) return false;
   const long double r = x;
-  const long double sp = sinl(phi);
-  x = r * sp * cosl(theta);
-  y = r * sp * sinl(theta);
-  z = r * cosl(phi);
+  long double sp;
+  long double cp;
+  SinCosLd(phi, sp, cp);
+  long double st;
+  long double ct;
+  SinCosLd(theta, st, ct);
+  x = r * sp * ct;
+  y = r * sp * st;
+  z = r * cp;
   return true;
 }
 
@@ -176,8 +186,11 @@ bool LdPoint3::FromCylindricalSelf() {
   const long double a = y;
   if (!(fabsl(a) <= AngleLimit)) return false;
   const long double r = x;
-  x = r * cosl(a);
-  y = r * sinl(a);
+  long double s;
+  long double c;
+  SinCosLd(a, s, c);
+  x = r * c;
+  y = r * s;
   return true;
 }
 
