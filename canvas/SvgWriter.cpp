@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -30,6 +31,15 @@ void AttrStr(std::string& out, std::string_view name, std::string_view value) {
 }
 
 void AttrInt(std::string& out, std::string_view name, long long value) { AttrStr(out, name, std::to_string(value)); }
+
+// The number straight onto out, after `sep`: a path writes two of these
+// for each of its points.
+void AppendInt(std::string& out, char sep, long long value) {
+  char text[24];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  out += sep;
+  out.append(text, end);
+}
 
 std::string Px(int width) { return std::to_string(width == 0 ? 1 : width) + "px"; }
 
@@ -173,10 +183,12 @@ void SvgWriter::LineWorld(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {
 
 void SvgWriter::PathPixels(std::span<const platform::Point> points, const ExportPen& pen, std::string_view ops) {
   std::string d;
+  d.reserve(points.size() * 8 + 8);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const bool move = ops.empty() ? i == 0 : (i < ops.size() && ops[i] == 'M');
     if (move) d += i == 0 ? "M" : " M";
-    d += " " + std::to_string(points[i].x) + " " + std::to_string(points[i].y);
+    AppendInt(d, ' ', points[i].x);
+    AppendInt(d, ' ', points[i].y);
     if (move) d += " L";
   }
   std::string e = "<path d=";
@@ -212,11 +224,12 @@ void SvgWriter::Polygon(std::span<const platform::Point> points, bool transparen
   AttrStr(e, " stroke=", SvgColor(strokeWidth < 0 ? fill : stroke));
   AttrStr(e, " stroke-width=", strokeWidth < 0 ? std::string("1px") : Px(strokeWidth));
   std::string list;
+  list.reserve(points.size() * 8);
   for (const platform::Point& p : points) {
-    if (!list.empty()) list += ' ';
-    list += std::to_string(p.x) + "," + std::to_string(p.y);
+    AppendInt(list, ' ', p.x);
+    AppendInt(list, ',', p.y);
   }
-  AttrStr(e, " points=", list);
+  AttrStr(e, " points=", std::string_view(list).substr(list.empty() ? 0 : 1));  // no blank first
   WriteLine(e + " />");
 }
 
@@ -417,11 +430,15 @@ void SvgWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int 
     }
     if (!open) {
       const platform::Point s = ToPixel(points[i - 1]);
-      d += " M " + std::to_string(s.x) + " " + std::to_string(s.y) + " L";
+      d += " M";
+      AppendInt(d, ' ', s.x);
+      AppendInt(d, ' ', s.y);
+      d += " L";
       open = true;
     }
     const platform::Point e = ToPixel(points[i]);
-    d += " " + std::to_string(e.x) + " " + std::to_string(e.y);
+    AppendInt(d, ' ', e.x);
+    AppendInt(d, ' ', e.y);
   }
   if (d.empty()) return;
   std::string e = "<path d=";
