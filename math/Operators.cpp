@@ -207,6 +207,18 @@ void EmitAbs(RealJitEmitter& e) {
   e.StoreTo(1);
 }
 
+// SQRT: the root of b >= 0, as sqrtl's; a negative b or NaN leaves the
+// point (the kernel fails there).
+void EmitSqrt(RealJitEmitter& e) {
+  e.LoadZero();
+  e.Exchange(1);
+  e.Compare(1, false);  // b >= 0
+  e.BailUnless(JitCond::AboveEq);
+  e.Exchange(1);
+  e.Pop();
+  e.Sqrt();
+}
+
 // Max: b when b > a, else a.
 void EmitMax(RealJitEmitter& e) {
   e.Compare(1, false);  // b > a
@@ -555,13 +567,13 @@ std::array<OpRow, 256> BuildTable() {
         {OpPi, Row("PI", Fn, nullptr)},
         {OpPhi, Row("PHI", Fn, nullptr)},
         {OpSqrt, Row("SQRT", Fn, [](O o) { return CSqrt(o.complexMode, o.R, o.v); }, OpJump::None, 1, 25)
-                     .Real(KernelOp<[](Ld, Ld b, Ld& v) {
+                     .Real(InlineKernelOp<[](Ld, Ld b, Ld& v) {
                          if (b >= 0) {
                              v = sqrtl(b);
                              return true;
                          }
                          return RealPart(v, [&](ComplexLd& out) { return RSqrt(b, out); });
-                     }>)},
+                     }, EmitSqrt>)},
         {OpSquare, Row("SQ", Fn, [](O o) { return CMultiply(o.complexMode, o.R, o.R, o.v); }, OpJump::None, 2, 6)
                        .Real(InlineKernelOp<[](Ld, Ld b, Ld& v) { return RMultiply(b, b, v); }, EmitSquare>)},
         {OpDeg, Row("DEG", Fn, nullptr)},

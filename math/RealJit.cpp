@@ -211,6 +211,10 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(0xD9);
     a_.Byte(0xE1);
   }
+  void Sqrt() override {
+    a_.Byte(0xD9);
+    a_.Byte(0xFA);
+  }
   void Arith(X87Arith op) override {
     // faddp, fmulp, fsubp, fdivp st(1), st(0): st(1) = st(1) op st(0).
     static constexpr std::uint8_t Base[] = {0xC0, 0xE8, 0xC8, 0xF8};

@@ -142,6 +142,7 @@ class RealJitEmitter {
   virtual void StoreTo(int i) = 0;                // st(i) = st(0), drop st(0)
   virtual void Exchange(int i) = 0;               // st(0) <-> st(i)
   virtual void Abs() = 0;
+  virtual void Sqrt() = 0;                        // st(0) = its square root
   virtual void Arith(X87Arith op) = 0;            // st(1) = st(1) op st(0), drop st(0)
   virtual void Square() = 0;                      // st(0) = st(0) * st(0)
   virtual void MulBy(int i) = 0;                  // st(0) = st(0) * st(i)

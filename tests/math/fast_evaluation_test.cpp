@@ -626,6 +626,8 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "(10^40*X)^8+(X-0.4)^3",
       "IFPOS(LN(X)|X,SQRT(-X))+X*X",
       "MAX(X,1/X)+MIN(X*X,2)+ABS(X-1)+ABS(X*10^(-9))",
+      // Square roots of negative values and of -0.
+      "SQRT(X-1)+SQRT(X*X-4)*X-SQRT(-X*0)",
       // Records chaining across handed-over points.
       "TAN(X)+1/(X-1)+IFPOS(X|X-2,LN(X-3))+INT(X)",
       "JOINX(1/X|0,TAN(X)|1,SGN(X))+FLOOR(LN(X+5))",
