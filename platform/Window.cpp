@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,10 +49,13 @@ std::unordered_map<const QWidget*, Window*>& HostMap() {
 int g_handlerDepth = 0;         // handlers running in any window
 bool g_idleWorkQueued = false;  // FlushPendingCloses posted
 
+// The pump's clock: the kernel's coarse monotonic clock, a read of shared
+// memory with a tick of a few milliseconds, against the precise clock's
+// hardware read. The key poll of a long computation reads it at every step.
 qint64 MonotonicMs() {
-  static QElapsedTimer clock;
-  if (!clock.isValid()) clock.start();
-  return clock.elapsed();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 void ReportHandlerFailure(const char* what) { qWarning("Kurvato: a window handler failed: %s", what); }
