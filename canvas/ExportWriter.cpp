@@ -102,9 +102,7 @@ void ExportWriter::CurveBegin(const ExportPen& pen) {
   path_.Begin(ExportPathBuffer::kCapacity);
 }
 
-void ExportWriter::CurvePoint(LdPoint2 p) {
-  platform::Point pixel;
-  win_.WorldToPixelPoint(p, pixel);
+void ExportWriter::CurvePoint(LdPoint2 p, platform::Point pixel) {
   path_.Add(p, pixel, [this](const LdPoint2* world, const platform::Point* pixels, int count) {
     Path(world, pixels, count, curvePen_);
   });

@@ -145,9 +145,10 @@ class ExportWriter {
   // world segment wa-wb. Here: the segment through the pixels' world points.
   virtual void PixelSegment(platform::Point pa, platform::Point pb, LdPoint2 wa, LdPoint2 wb, const ExportPen& pen);
   // ---- a curve: points joined in order, a lift starts a new run, the end
-  // writes what is left. Here: through the export path buffer.
+  // writes what is left. Here: through the export path buffer. pixel: p as
+  // the window maps it, which the caller has at hand.
   virtual void CurveBegin(const ExportPen& pen);
-  virtual void CurvePoint(LdPoint2 p);
+  virtual void CurvePoint(LdPoint2 p, platform::Point pixel);
   virtual void CurveLift();
   virtual void CurveEnd();
   // A round point marker of size level `level`, `radius` pixels on the
@@ -218,7 +219,7 @@ class NoExport final : public ExportWriter {
   void Text(platform::Dc&, int, int, const std::string&, platform::ColorRef, const ExportFont&, int, int) override {}
   void PixelSegment(platform::Point, platform::Point, LdPoint2, LdPoint2, const ExportPen&) override {}
   void CurveBegin(const ExportPen&) override {}
-  void CurvePoint(LdPoint2) override {}
+  void CurvePoint(LdPoint2, platform::Point) override {}
   void CurveLift() override {}
   void CurveEnd() override {}
   void PointMarker(LdPoint2, int, int, platform::ColorRef) override {}

@@ -394,7 +394,7 @@ void PicTeXWriter::CurveBegin(const ExportPen&) {
   curveHasLast_ = false;
 }
 
-void PicTeXWriter::CurvePoint(LdPoint2 p) {
+void PicTeXWriter::CurvePoint(LdPoint2 p, platform::Point) {
   if (curveHasLast_) {
     LdPoint2 a = curveLast_;
     LdPoint2 b = p;

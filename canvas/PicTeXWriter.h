@@ -37,7 +37,7 @@ class PicTeXWriter : public ExportWriter {
   }
   // Curves go as plot lists, cut to the view.
   void CurveBegin(const ExportPen&) override;
-  void CurvePoint(LdPoint2 p) override;
+  void CurvePoint(LdPoint2 p, platform::Point pixel) override;
   void CurveLift() override;
   void CurveEnd() override { CurveLift(); }
   void PointMarker(LdPoint2 p, int level, int, platform::ColorRef) override { MarkerAt(p, level, false); }

@@ -15,7 +15,7 @@ Stroke::~Stroke() { Finish(); }
 void Stroke::Add(LdPoint2 p) {
   platform::Point px{};
   win_.WorldToPixelPoint(p, px);
-  twins_.CurvePoint(p);
+  twins_.CurvePoint(p, px);
   if (!options_.connect) {
     win_.PlotPixel(dc_, p, options_.colour, options_.marker);
     if (options_.second != nullptr) win_.PlotPixel(*options_.second, p, options_.colour, options_.marker);

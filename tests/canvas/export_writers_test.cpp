@@ -347,9 +347,9 @@ TEST_F(ExportTest, PicTeXArrowheadsAreArrowsAlongTheirAxis) {
 TEST_F(ExportTest, PicTeXCurvesAreCutToTheView) {
   Open<PicTeXWriter> tex(*win, PathOf("c.tex"));
   tex.CurveBegin({});
-  for (const LdPoint2 p : {LdPoint2{0, 0}, {1, 1}, {1, 50}}) tex.CurvePoint(p);
+  for (const LdPoint2 p : {LdPoint2{0, 0}, {1, 1}, {1, 50}}) tex.CurvePoint(p, {});
   tex.CurveLift();
-  tex.CurvePoint({2, 2});  // a run of one point: nothing
+  tex.CurvePoint({2, 2}, {});  // a run of one point: nothing
   tex.CurveEnd();
   const std::string text = tex.Close();
   const LdRect& v = win->View().Limits();
