@@ -9,11 +9,11 @@
 // algorithm, which costs three times the sine itself; most angles a picture
 // takes are a few turns at most. Up to ReducedAngleLimit the angle is brought
 // into [-pi/4, pi/4] here, x - k pi/2 with pi/2 in four 40-bit parts (each
-// k * part is exact, and every subtraction is exact or rounds a value no
-// smaller than the result), and the library's sinl/cosl finish it without a
-// reduction of their own. The result is within an ulp of the library's over
-// the whole range, close to multiples of pi/2 included. Larger angles, NaN
-// and infinities go to the library as they are.
+// k * part is exact, and each subtraction keeps its rounding error in a
+// tail), and the library's sinl/cosl finish it without a reduction of their
+// own, the tail added as a first-order term. The result is within an ulp of
+// the library's over the whole range, close to multiples of pi/2 included.
+// Larger angles, NaN and infinities go to the library as they are.
 namespace trig_ld {
 
 inline constexpr long double ReducedAngleLimit = 0x1p20L;
@@ -25,12 +25,13 @@ inline constexpr long double Part1 = 0xd18469898cp-80L;
 inline constexpr long double Part2 = 0xc51701b839p-120L;
 inline constexpr long double Part3 = 0xa252049c11p-160L;
 
-// a - b as the rounded difference and its exact error (two-sum).
+// A reduced angle: hi + lo, lo within a few ulps of hi.
 struct Split {
   long double hi;
   long double lo;
 };
 
+// hi -= b, its rounding error (two-sum, exact) added to lo.
 inline void SubtractExact(long double& hi, long double& lo, long double b) {
   const long double d = hi - b;
   const long double bb = hi - d;
@@ -61,7 +62,7 @@ inline bool Reducible(long double x) {
   return a > QuarterPi && a <= ReducedAngleLimit;
 }
 
-// sin(hi + lo + quadrant pi/2) for |hi| <= pi/4 (about) and lo below an ulp
+// sin(hi + lo + quadrant pi/2) for |hi| <= pi/4 (about) and lo a few ulps
 // of hi: the library's sine or cosine of hi, and lo times the derivative,
 // which needs only a few digits (series to the 8th power, |error| < 4e-6).
 inline long double SinOfQuadrant(const Split& r, int quadrant) {
