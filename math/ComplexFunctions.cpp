@@ -56,15 +56,11 @@ constexpr long double TanhSaturation = 25.0L;
 // sin, cos, sinh and cosh of a complex value from real functions, so no
 // intermediate exponential overflows or cancels. No bounds applied.
 ComplexLd RawSinh(ComplexLd z) {
-  long double s;
-  long double c;
-  SinCosLd(z.im, s, c);
+  const auto [s, c] = SinCosLd(z.im);
   return {sinhl(z.re) * c, coshl(z.re) * s};
 }
 ComplexLd RawCosh(ComplexLd z) {
-  long double s;
-  long double c;
-  SinCosLd(z.im, s, c);
+  const auto [s, c] = SinCosLd(z.im);
   return {coshl(z.re) * c, sinhl(z.re) * s};
 }
 
@@ -72,9 +68,7 @@ ComplexLd RawCosh(ComplexLd z) {
 // (b s sqrt(1 + s²) + i t) / (1 + b s²). No bounds applied.
 ComplexLd RawTanh(ComplexLd z) {
   if (fabsl(z.re) > TanhSaturation) {
-    long double s;
-    long double c;
-    SinCosLd(z.im, s, c);
+    const auto [s, c] = SinCosLd(z.im);
     const long double small = 4.0L * s * c * expl(-2.0L * fabsl(z.re));
     return {copysignl(1.0L, z.re), small};
   }
@@ -243,9 +237,7 @@ bool RSec(long double x, long double& out, int32_t& sign) { return RealTrigQuoti
 bool RCsc(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, SinLd(x), out, sign); }
 
 bool RCot(long double x, long double& out, int32_t& sign) {
-  long double s;
-  long double c;
-  SinCosLd(x, s, c);
+  const auto [s, c] = SinCosLd(x);
   return RealTrigQuotient(x, c, s, out, sign);
 }
 
@@ -523,7 +515,8 @@ bool CLog(bool complexMode, ComplexLd z, ComplexLd& out) {
 }
 
 bool CisReal(long double t, ComplexLd& out) {
-  SinCosLd(t, out.im, out.re);
+  const auto [s, c] = SinCosLd(t);
+  out = {c, s};
   return true;
 }
 

@@ -199,9 +199,7 @@ inline bool RTanh(long double x, long double& out) {
 }
 
 inline bool RTan(long double x, long double& out, int32_t& sign) {
-  long double s;
-  long double c;
-  SinCosLd(x, s, c);
+  const auto [s, c] = SinCosLd(x);
   return RealTrigQuotient(x, s, c, out, sign);
 }
 

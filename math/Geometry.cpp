@@ -31,9 +31,7 @@ bool LdPoint2::SetLength(long double L) {
 }
 
 void LdPoint2::Rotate(long double a) {
-  long double s;
-  long double c;
-  SinCosLd(a, s, c);
+  const auto [s, c] = SinCosLd(a);
   const long double nx = x * c - y * s;
   y = x * s + y * c;
   x = nx;
@@ -72,9 +70,7 @@ bool LdPoint2::FromPolar(long double r, long double a, LdPoint2& out) {
     out = {0.0L, 0.0L};
     return false;
   }
-  long double s;
-  long double c;
-  SinCosLd(a, s, c);
+  const auto [s, c] = SinCosLd(a);
   out = {r * c, r * s};
   return true;
 }
@@ -170,12 +166,8 @@ bool LdPoint3::FromSphericalSelf() {
   const long double phi = z;
   if (!(fabsl(theta) <= AngleLimit) || !(fabsl(phi) <= AngleLimit)) return false;
   const long double r = x;
-  long double sp;
-  long double cp;
-  SinCosLd(phi, sp, cp);
-  long double st;
-  long double ct;
-  SinCosLd(theta, st, ct);
+  const auto [sp, cp] = SinCosLd(phi);
+  const auto [st, ct] = SinCosLd(theta);
   x = r * sp * ct;
   y = r * sp * st;
   z = r * cp;
@@ -186,9 +178,7 @@ bool LdPoint3::FromCylindricalSelf() {
   const long double a = y;
   if (!(fabsl(a) <= AngleLimit)) return false;
   const long double r = x;
-  long double s;
-  long double c;
-  SinCosLd(a, s, c);
+  const auto [s, c] = SinCosLd(a);
   x = r * c;
   y = r * s;
   return true;

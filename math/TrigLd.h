@@ -94,15 +94,15 @@ inline long double CosLd(long double x) {
   return trig_ld::SinOfQuadrant(r, (quadrant + 1) & 3);
 }
 
-// Both at once, with one reduction.
-inline void SinCosLd(long double x, long double& s, long double& c) {
-  if (!trig_ld::Reducible(x)) {
-    s = sinl(x);
-    c = cosl(x);
-    return;
-  }
+// Both at once, with one reduction: const auto [s, c] = SinCosLd(x).
+struct SinCos {
+  long double sin;
+  long double cos;
+};
+
+inline SinCos SinCosLd(long double x) {
+  if (!trig_ld::Reducible(x)) return {sinl(x), cosl(x)};
   int quadrant;
   const trig_ld::Split r = trig_ld::Reduce(x, quadrant);
-  s = trig_ld::SinOfQuadrant(r, quadrant);
-  c = trig_ld::SinOfQuadrant(r, (quadrant + 1) & 3);
+  return {trig_ld::SinOfQuadrant(r, quadrant), trig_ld::SinOfQuadrant(r, (quadrant + 1) & 3)};
 }

@@ -26,9 +26,7 @@ bool SameBits(Ld a, Ld b) { return std::memcmp(&a, &b, 10) == 0; }
 void ExpectWithinUlp(Ld x) {
   EXPECT_LE(Ulps(sinl(x), SinLd(x)), 1.0L) << "sin " << static_cast<double>(x);
   EXPECT_LE(Ulps(cosl(x), CosLd(x)), 1.0L) << "cos " << static_cast<double>(x);
-  Ld s = 0;
-  Ld c = 0;
-  SinCosLd(x, s, c);
+  const auto [s, c] = SinCosLd(x);
   EXPECT_TRUE(SameBits(s, SinLd(x)));
   EXPECT_TRUE(SameBits(c, CosLd(x)));
 }
