@@ -214,8 +214,7 @@ void EmitSqrt(RealJitEmitter& e) {
   e.Exchange(1);
   e.Compare(1, false);  // b >= 0
   e.BailUnless(JitCond::AboveEq);
-  e.Exchange(1);
-  e.Pop();
+  e.StoreTo(1);  // [b]
   e.Sqrt();
 }
 
