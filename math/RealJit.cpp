@@ -24,18 +24,20 @@ constexpr std::size_t MaxCodeBytes = std::size_t{1} << 20;
 constexpr std::int32_t ValueOffset = 0;        // a call's value
 constexpr std::int32_t SpareBranch = 16;       // a call's branch number when it records none
 constexpr std::int32_t FlagOffset = 20;        // the point's jump flag
-constexpr std::int32_t ActiveSlotOffset = 24;  // the slot a running loop writes, or 0
 constexpr std::int32_t WorkOffset = 32;
-constexpr std::int32_t IndexOffset = 40;  // SUM/PROD: the index, then the last one
+// A loop never writes its variable's slot: SUM and PROD count in rbp and
+// store the index here, where the body loads it from (ITER's pass runs in
+// rbp too), then the last index.
+constexpr std::int32_t IndexOffset = 40;
 constexpr std::int32_t HighOffset = 48;
-constexpr std::int32_t PassOffset = 56;  // ITER: the pass
-constexpr std::int32_t SavedSlotOffset = 64;
+// The loop's variable where its body reads it in memory: ITER's X, or the
+// index of a SUM or PROD as a call's operand.
+constexpr std::int32_t LoopValueOffset = 64;
 // An edge call: the x87 stack and the value.
-constexpr std::int32_t EdgeSlots = SavedSlotOffset + static_cast<std::int32_t>(sizeof(ComplexLd));
+constexpr std::int32_t EdgeSlots = LoopValueOffset + 16;
 constexpr std::int32_t EdgeValue = EdgeSlots + 16 * 8;
 constexpr std::int32_t IntScratch = EdgeValue + 16;
 constexpr std::int32_t RecordBase = IntScratch + 16;
-static_assert(sizeof(ComplexLd) == 32);
 
 // SUM/PROD bounds: whole numbers in order, as the loop's index range.
 int SumBounds(const long double* lo, const long double* hi, std::int64_t* range) {
@@ -313,15 +315,35 @@ class Compiler final : public RealJitEmitter {
     a_.Address(RAX, o.at);
     return {RAX};
   }
-  // A variable: its input column, or its slot (always while a loop writes it).
+  // A variable: the loop's value while a loop sets it, else its input
+  // column or its slot.
   Mem VariablePlace(int slot) {
-    if (slot != loopSlot_)
-      for (int k = 0; k < 2; ++k)
-        if (slots_[k] == slot) return {k == 0 ? R14 : R15};
+    if (slot == loopSlot_) {
+      if (indexLoop_) {
+        // The index as the slot would hold it, made where a call reads it.
+        LoadIndex();
+        a_.Fstp80(Frame(LoopValueOffset));
+        --depth_;
+      }
+      return Frame(LoopValueOffset);
+    }
+    for (int k = 0; k < 2; ++k)
+      if (slots_[k] == slot) return {k == 0 ? R14 : R15};
     a_.Address(RAX, &p_.vars[slot].re);
     return {RAX};
   }
+  // The index of the SUM or PROD running, exact.
+  void LoadIndex() {
+    Grow(1);
+    a_.Rm(false, {0xDF}, 5, Frame(IndexOffset));  // fild qword
+  }
+  void LoadVariable(int slot) {
+    if (slot == loopSlot_ && indexLoop_) return LoadIndex();
+    Grow(1);
+    a_.Fld80(VariablePlace(slot));
+  }
   void LoadPlace(const RealOperand& o) {
+    if (o.kind == RealOperand::Variable) return LoadVariable(o.index);
     if (o.kind == RealOperand::Constant || o.kind == RealOperand::Absent) {
       // Taken as it is now (a double loads faster); the code is made again
       // when a constant changes (RealJitCode::Current).
@@ -462,29 +484,9 @@ class Compiler final : public RealJitEmitter {
     a_.MovImm64(RAX, static_cast<std::uint64_t>(units));
     ChargeRax();
   }
-  // The loop's slot: kept in the frame, and put back when the loop ends
-  // or the point is left.
-  void SaveSlot(const ComplexLd* slot) {
-    a_.Address(RCX, slot);
-    for (int q = 0; q < 4; ++q) {
-      a_.Rm(true, {0x8B}, RAX, {RCX, -1, 8 * q});
-      a_.Rm(true, {0x89}, RAX, Frame(SavedSlotOffset + 8 * q));
-    }
-    a_.Rm(true, {0x89}, RCX, Frame(ActiveSlotOffset));
-  }
-  void RestoreSlot() {
-    a_.Rm(true, {0x8B}, RCX, Frame(ActiveSlotOffset));
-    for (int q = 0; q < 4; ++q) {
-      a_.Rm(true, {0x8B}, RAX, Frame(SavedSlotOffset + 8 * q));
-      a_.Rm(true, {0x89}, RAX, {RCX, -1, 8 * q});
-    }
-    a_.Rm(true, {0xC7}, 0, Frame(ActiveSlotOffset));
-    a_.Dword(0);
-  }
-  // st(0) to the real part of a slot, dropped.
-  void StoreToSlot(const ComplexLd* slot) {
-    a_.Address(RCX, slot);
-    a_.Fstp80({RCX});
+  // st(0) to the loop's value, dropped.
+  void StoreLoopValue() {
+    a_.Fstp80(Frame(LoopValueOffset));
     --depth_;
   }
   // A call's operands by address: every value goes to its frame slot (the
@@ -521,7 +523,8 @@ class Compiler final : public RealJitEmitter {
   std::vector<Entry> stack_;
   std::vector<std::int32_t> firstReader_, keepIndex_, recIndex_;
   std::int32_t currentRec_ = 0;
-  int loopSlot_ = -1;  // the slot the loop being compiled writes
+  int loopSlot_ = -1;       // the slot of the loop being compiled
+  bool indexLoop_ = false;  // that loop is a SUM or PROD, its variable the index
   std::int32_t valueOffset_ = 0, recBase_ = 0, spillBase_ = 0, keepBase_ = 0, frame_ = 0;
   struct Bail {
     std::size_t at;
@@ -722,10 +725,7 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
     return;
   }
   const bool var = ChoiceReadsSlot(slot);
-  if (var) {
-    Grow(1);
-    a_.Fld80(VariablePlace(slot));
-  }
+  if (var) LoadVariable(slot);
   // Stack: L C R [V]; the test's sides by their distance from the top.
   auto Side = [&](SelectTest::Side side, int pushed) {
     const int c = (var ? 2 : 1) + pushed;
@@ -788,26 +788,36 @@ void Compiler::Commit() {
 // SUM and PROD: the bounds, then the body once per index with the sum or
 // product kept below the body's values; success clears the jump flag.
 void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
-  const std::vector<Source> bounds = CallSources(s, i);
-  if (failed_) return;
-  AddressOf(RDI, s.a, bounds[0].stack);
-  AddressOf(RSI, s.b, bounds[1].stack);
-  a_.Rm(true, {0x8D}, RDX, Frame(IndexOffset));
-  a_.Address(RAX, reinterpret_cast<const void*>(&SumBounds));
-  a_.Rr(false, {0xFF}, 2, RAX);
-  a_.Byte(0xA8);
-  a_.Byte(0x01);
-  BailIf(0x4);
-  // The terms' work up front.
-  a_.Rm(true, {0x8B}, RAX, Frame(HighOffset));
-  a_.Rm(true, {0x2B}, RAX, Frame(IndexOffset));  // sub rax, index
-  a_.Rr(true, {0xFF}, 0, RAX);                    // inc rax
-  ChargeRax();
-  const ComplexLd* slot = &p_.vars[s.slot];
-  SaveSlot(slot);
-  for (int q = 2; q < 4; ++q) {  // the imaginary part 0
-    a_.Rm(true, {0xC7}, 0, {RCX, -1, 8 * q});
-    a_.Dword(0);
+  const bool fixed = s.a.kind == RealOperand::Constant && s.b.kind == RealOperand::Constant;
+  std::int64_t range[2] = {0, 0};
+  if (fixed) {
+    // Constant bounds: the range now, and the code made again when they
+    // change (as every constant it takes).
+    Bake(s.a.at);
+    Bake(s.b.at);
+    if (SumBounds(s.a.at, s.b.at, range) == 0) {
+      failed_ = true;  // always fails: left to the other forms
+      return;
+    }
+    SpillAll();
+    a_.MovImm64(RBP, static_cast<std::uint64_t>(range[0]));
+    Charge(range[1] - range[0] + 1);  // the terms' work up front
+  } else {
+    const std::vector<Source> bounds = CallSources(s, i);
+    if (failed_) return;
+    AddressOf(RDI, s.a, bounds[0].stack);
+    AddressOf(RSI, s.b, bounds[1].stack);
+    a_.Rm(true, {0x8D}, RDX, Frame(IndexOffset));
+    a_.Address(RAX, reinterpret_cast<const void*>(&SumBounds));
+    a_.Rr(false, {0xFF}, 2, RAX);
+    a_.Byte(0xA8);
+    a_.Byte(0x01);
+    BailIf(0x4);
+    a_.Rm(true, {0x8B}, RBP, Frame(IndexOffset));
+    a_.Rm(true, {0x8B}, RAX, Frame(HighOffset));
+    a_.Rr(true, {0x2B}, RAX, RBP);  // sub rax, rbp
+    a_.Rr(true, {0xFF}, 0, RAX);    // inc rax
+    ChargeRax();
   }
   const bool product = s.op->loop == RealOp::Loop::Product;
   Grow(1);
@@ -816,12 +826,11 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   stack_.push_back({i, true});
   const int outer = loopSlot_;
   loopSlot_ = s.slot;
+  indexLoop_ = true;
   const std::size_t head = a_.code.size();
   const int headDepth = depth_;
   Charge(s.bodyCost);
-  Grow(1);
-  a_.Rm(false, {0xDF}, 5, Frame(IndexOffset));  // fild qword
-  StoreToSlot(slot);
+  a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
   for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
   if (failed_) return;
   // The running value and the term, by the row of + or *.
@@ -836,12 +845,16 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   if (inEdge_) failed_ = true;
   stack_.push_back({i, true});
   if (depth_ != headDepth) failed_ = true;
-  a_.Rm(true, {0xFF}, 0, Frame(IndexOffset));  // inc qword
-  a_.Rm(true, {0x8B}, RAX, Frame(IndexOffset));
-  a_.Rm(true, {0x3B}, RAX, Frame(HighOffset));
+  a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
+  if (fixed) {
+    a_.Rr(true, {0x81}, 7, RBP);  // cmp rbp, last
+    a_.Dword(static_cast<std::uint32_t>(range[1]));
+  } else {
+    a_.Rm(true, {0x3B}, RBP, Frame(HighOffset));
+  }
   a_.Patch(a_.Jcc(0xE), head);  // jle head
-  RestoreSlot();
   loopSlot_ = outer;
+  indexLoop_ = false;
   a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));
   a_.Byte(0);
   stack_.pop_back();
@@ -857,18 +870,11 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   }
   SpillAll();
   if (failed_) return;
-  const ComplexLd* slot = &p_.vars[s.slot];
-  SaveSlot(slot);
-  for (int k = 0; k < 2; ++k)
-    if (slots_[k] == s.slot) {
-      Grow(1);
-      a_.Fld80({k == 0 ? R14 : R15});
-      StoreToSlot(slot);
-    }
+  LoadVariable(s.slot);  // X as the loop starts
+  StoreLoopValue();
   const int outer = loopSlot_;
   loopSlot_ = s.slot;
-  a_.Rm(true, {0xC7}, 0, Frame(PassOffset));
-  a_.Dword(1);
+  a_.MovImm32(RBP, 1);  // the pass
   const std::size_t head = a_.code.size();
   const int headDepth = depth_;
   for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
@@ -877,19 +883,18 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   if (failed_) return;
   a_.Address(RCX, &s.node->aux);
   a_.Rm(true, {0x63}, RAX, {RCX});  // movsxd rax, count
-  a_.Rm(true, {0x3B}, RAX, Frame(PassOffset));
+  a_.Rr(true, {0x3B}, RAX, RBP);         // cmp rax, rbp
   const std::size_t exit = a_.Jcc(0xE);  // jle exit: pass >= count
   const int exitDepth = depth_;
-  a_.Rm(true, {0xFF}, 0, Frame(PassOffset));
+  a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
   Charge(1 + s.bodyCost);
   Load(0);
-  StoreToSlot(slot);
+  StoreLoopValue();
   Pop();
   if (depth_ != headDepth) failed_ = true;
   a_.Patch(a_.Jmp(), head);
   a_.Patch(exit, a_.code.size());
   depth_ = exitDepth;
-  RestoreSlot();
   loopSlot_ = outer;
   Made(i);
 }
@@ -945,8 +950,6 @@ bool Compiler::Compile() {
   a_.Rr(true, {0x81}, 5, RSP);  // sub rsp, frame
   a_.Dword(static_cast<std::uint32_t>(frame_));
   a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
-  a_.Rm(true, {0xC7}, 0, Frame(ActiveSlotOffset));
-  a_.Dword(0);
   a_.Rm(true, {0x8B}, R12, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, begin))});
   a_.Rm(true, {0x8B}, R13, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, end))});
   // Column cursors at begin.
@@ -1022,17 +1025,10 @@ bool Compiler::Compile() {
   PlaceEdges();
   for (int d = X87Depth; d >= 0; --d) {
     stubs[d] = a_.code.size();
-    if (d > 0) {
+    if (d > 0)
       a_.X87(0xDD, 0xD8, 0);  // fstp st(0)
-    } else {
-      // A loop's slot back as it was.
-      a_.Rm(true, {0x8B}, RCX, Frame(ActiveSlotOffset));
-      a_.Rr(true, {0x85}, RCX, RCX);
-      const std::size_t none = a_.Jcc(0x4);
-      RestoreSlot();
-      a_.Patch(none, a_.code.size());
+    else
       a_.Patch(a_.Jmp(), done);
-    }
   }
   for (const Bail& b : bails_) a_.Patch(b.at, stubs[b.depth]);
   return !failed_ && a_.code.size() < MaxCodeBytes;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -364,6 +365,11 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "SUM(N,N,X,3)",
       "SUM(N,N,1,1E9)",
       "X*SUM(N,N,0.5,3)",
+      // The index as an operand a kernel reads by address, and as the
+      // variable a choice tests (X itself the index).
+      "SUM(FACT(N)*X+N,N,1,6)",
+      "SUM(JOINX(X+1|0,1-X*X|2,-1),X,-1,3)+X",
+      "PROD(X+N,X,-2,2)+X",
       "3*X^3-2*X^2+X-5",
       "(X^2+1)/(X^2-4)",
       "ABS(X-1)+ABS(X+1)",
@@ -504,6 +510,47 @@ TEST(FastEvaluation, AChangedLoopBodyIsSeen) {
   EXPECT_EQ(tree->value.re, 3);
 }
 
+// Compiled loops take constant bounds as they are when compiled.
+TEST(FastEvaluation, ChangedLoopBoundsAreSeen) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("SUM(N*X,N,1,4)"), 0);
+  ExprNode* tree = in.currentTree.get();
+  ASSERT_NE(tree->program, nullptr);
+  in.vars[VarTable::SlotX] = {2, 0};
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 20);
+  std::vector<ExprNode*> bounds;
+  std::function<void(ExprNode*)> find = [&](ExprNode* n) {
+    if (n == nullptr) return;
+    if (n->code == OpConst && (n->value.re == 1 || n->value.re == 4)) bounds.push_back(n);
+    find(n->left.get());
+    find(n->right.get());
+    find(n->third.get());
+  };
+  find(tree);
+  ASSERT_EQ(bounds.size(), 2u);
+  ExprNode* last = bounds[0]->value.re == 4 ? bounds[0] : bounds[1];
+  ExprNode* first = last == bounds[0] ? bounds[1] : bounds[0];
+  last->value.re = 6;
+  EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  in.vars[VarTable::SlotX] = {2, 0};
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 42);
+  first->value.re = -2;
+  EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  // Bounds out of order, and not whole: both forms fail alike.
+  first->value.re = 7;
+  EXPECT_EQ(CompareAlongX(in, tree, {2}), "");
+  EXPECT_FALSE(in.Evaluate(tree));
+  first->value.re = 1.5L;
+  EXPECT_EQ(CompareAlongX(in, tree, {2}), "");
+  EXPECT_FALSE(in.Evaluate(tree));
+  first->value.re = 1;
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 42);
+}
+
 TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike) {
   TInterpreter in;
   for (const char* f : {"SUM(N*N*N*N*N*N*N*N*N*N,N,1,9999999)", "ITER(99999999,X+X+X+X)"}) {
@@ -569,6 +616,8 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
       "PROD(N+X,N,1,X+6)",
       "SUM(N*X,N,1,X+3)",
       "SUM(N,N,-X,3)",
+      "SUM(FACT(N)*X+N,N,1,6)",
+      "SUM(JOINX(X+1|0,1-X*X|2,-1),X,-1,3)+X",
       // Some points reach the checks of the work, or the limit.
       "SUM(N,N,1,IFPOS(IFPOS(20000000|X-5.95,2000000)|X-5.9,10))",
       "ITER(5,X^2-0.5)",
