@@ -121,12 +121,45 @@ void DropOperands(RealJitEmitter& e, int count) {
   for (int k = 0; k < count; ++k) e.StoreTo(1);
 }
 
-// RMultiply: the product, kept when its magnitude is in (QuickLow, QuickHigh].
+// [.. p] with the operands below: p stays when its magnitude is in
+// (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
+// and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
+// that is 0, as HVS and CHI give, stays inline); the rest take the edge.
+void KeepProduct(RealJitEmitter& e, int operands) {
+  e.Load(0);
+  e.Abs();
+  e.LoadConstant(QuickHigh);
+  e.Compare(1, true);
+  e.BailUnless(JitCond::AboveEq);  // |p| <= QuickHigh; NaN leaves
+  e.LoadConstant(QuickLow);
+  e.Compare(1, true);
+  e.Pop();
+  e.If(JitCond::AboveEq);  // |p| <= QuickLow
+  e.LoadZero();
+  e.Compare(1, true);
+  e.BailUnless(JitCond::Equal);
+  // The operands at st(operands) and, for a product of two, st(1).
+  for (int k = 0; k < operands; ++k) {
+    e.Load(operands - k);
+    e.Abs();
+    e.LoadConstant(TinyValue);
+    e.Compare(1, true);
+    e.Pop();
+    if (k + 1 < operands) {
+      e.If(JitCond::Above);  // this one tiny: the next must not be
+    } else {
+      e.BailUnless(JitCond::BelowEq);
+    }
+  }
+  for (int k = 0; k + 1 < operands; ++k) e.EndIf();
+  e.EndIf();
+}
+
 void EmitMultiply(RealJitEmitter& e) {
   e.Edge(&MultiplyEdge);
   e.Load(1);
   e.MulBy(1);
-  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, true);
+  KeepProduct(e, 2);
   e.Join();
   DropOperands(e, 2);
 }
@@ -135,7 +168,7 @@ void EmitSquare(RealJitEmitter& e) {
   e.Edge(&MultiplyEdge);
   e.Load(0);
   e.Square();
-  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, true);
+  KeepProduct(e, 1);
   e.Join();
   DropOperands(e, 1);
 }
@@ -191,6 +224,22 @@ void EmitHeaviside(RealJitEmitter& e) {
   e.JumpsAlways();
   e.LoadOne();
   e.Move(JitCond::Below, 1);  // not b >= 0 (NaN too): 0
+  e.StoreTo(1);
+}
+
+// SGN: -1 (branch -1) when b < 0, 1 (branch 1) when b > 0; 0 and NaN
+// leave the point.
+void EmitSign(RealJitEmitter& e) {
+  e.LoadConstant(-1.0L);
+  e.Exchange(1);  // [-1 b]
+  e.LoadZero();
+  e.Compare(1, true);  // 0 against b
+  e.BailUnless(JitCond::NotEqual);
+  e.Pop();  // [-1]
+  e.RecordWhen(JitCond::Above, -1, 1);
+  e.JumpsAlways();
+  e.LoadOne();
+  e.Move(JitCond::Above, 1);  // 0 > b: -1
   e.StoreTo(1);
 }
 
@@ -382,10 +431,10 @@ std::array<OpRow, 256> BuildTable() {
         {OpSgn, Row("SGN", Fn, [](O o) {
              Sgn(o.complexMode, o.R, o.v, o.branch);
              return true;
-         }, OpJump::RealMode).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::RealMode).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              RealPart(v, [&](ComplexLd& out) { return Sgn(false, {b, 0.0L}, out, branch); });
              return true;
-         }>)},
+         }, EmitSign>)},
         {OpFrac, Row("FRAC", Fn, [](O o) {
              Frac(o.R.re, o.v.re, o.branch);
              return true;

@@ -234,6 +234,17 @@ class Compiler final : public RealJitEmitter {
     edges_.back().join = a_.code.size();
     inEdge_ = false;
   }
+  void If(JitCond c) override {
+    blocks_.push_back({a_.Jcc(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ 1)), depth_});
+  }
+  void EndIf() override {
+    if (blocks_.empty() || blocks_.back().depth != depth_) {
+      failed_ = true;
+      return;
+    }
+    a_.Patch(blocks_.back().at, a_.code.size());
+    blocks_.pop_back();
+  }
   void Compare(int i, bool pop) override {
     a_.X87(pop ? 0xDF : 0xDB, 0xE8, i);  // fucomip / fucomi
     if (pop) --depth_;
@@ -531,6 +542,7 @@ class Compiler final : public RealJitEmitter {
     int depth;
   };
   std::vector<Bail> bails_;
+  std::vector<Bail> blocks_;  // the If blocks open: their jumps past them
   // The edges of kernels, placed after the code: the jumps that reach one
   // (with their depths), the stack depth below the operands and their count.
   struct EdgeCall {
@@ -570,7 +582,7 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
   operandBase_ = depth_ - operandCount_;
   s.op->instructions(*this);
   // A hook leaves its value alone in its operands' place.
-  if (inEdge_ || depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
+  if (inEdge_ || !blocks_.empty() || depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
   if (s.op->records) RecordEvent(i);
   Made(i);
 }
@@ -842,7 +854,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   operandCount_ = 2;
   operandBase_ = depth_ - 2;
   OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
-  if (inEdge_) failed_ = true;
+  if (inEdge_ || !blocks_.empty()) failed_ = true;
   stack_.push_back({i, true});
   if (depth_ != headDepth) failed_ = true;
   a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp

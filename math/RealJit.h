@@ -155,6 +155,10 @@ class RealJitEmitter {
   // of the operands (which the common path keeps there too).
   virtual void Edge(RealJitEdge edge) = 0;
   virtual void Join() = 0;
+  // The instructions up to EndIf run only when c holds; the stack depth at
+  // EndIf is the depth at If. Blocks nest.
+  virtual void If(JitCond c) = 0;
+  virtual void EndIf() = 0;
   // Leaves the point unless lowest <= |st(i)| <= highest (lowest excluded
   // when lowStrict); NaN leaves.
   virtual void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) = 0;

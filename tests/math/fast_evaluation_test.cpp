@@ -618,6 +618,10 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
       "SUM(N,N,-X,3)",
       "SUM(FACT(N)*X+N,N,1,6)",
       "SUM(JOINX(X+1|0,1-X*X|2,-1),X,-1,3)+X",
+      // Products with a factor 0, of a tiny factor too (the kernel's +0).
+      "X*HVS(X-1)-X*HVS(X-2)",
+      "HVS(X-1)*(-1E-3000*X)+HVS(X)*(1E-3000*X)",
+      "SGN(X)*X^2+SGN(X-1)",
       // Some points reach the checks of the work, or the limit.
       "SUM(N,N,1,IFPOS(IFPOS(20000000|X-5.95,2000000)|X-5.9,10))",
       "ITER(5,X^2-0.5)",
