@@ -243,6 +243,71 @@ void EmitSign(RealJitEmitter& e) {
   e.StoreTo(1);
 }
 
+// [.. x] -> [.. x floorl(x)]: x rounded to the nearest whole number, less
+// one when that is above x (exact, signed zeros included).
+void FloorOf(RealJitEmitter& e) {
+  e.Load(0);
+  e.RoundToNearest();
+  e.Compare(1, false);  // r > x
+  e.If(JitCond::Above);
+  e.LoadOne();
+  e.Arith(X87Arith::Sub);
+  e.EndIf();
+}
+
+// FLOOR and CEIL (-floorl(-b)): the value and its whole number as the record;
+// every change a jump.
+void EmitFloor(RealJitEmitter& e) {
+  FloorOf(e);
+  e.RecordWhole(0);
+  e.JumpsAlways();
+  e.StoreTo(1);
+}
+
+void EmitCeil(RealJitEmitter& e) {
+  e.Negate();
+  FloorOf(e);
+  e.Negate();
+  e.RecordWhole(0);
+  e.JumpsAlways();
+  e.StoreTo(1);
+}
+
+// [b v] -> [b w]: -v when b < 0, else v.
+void SignOfOperand(RealJitEmitter& e) {
+  e.Load(0);
+  e.Negate();
+  e.LoadZero();
+  e.Compare(3, true);  // 0 > b
+  e.Exchange(1);
+  e.Move(JitCond::Above, 1);
+  e.StoreTo(1);
+}
+
+// INT and FRAC: the whole part of |b| (the record) and what is left, signed
+// as b; every change of the whole part a jump.
+void EmitInt(RealJitEmitter& e) {
+  e.Load(0);
+  e.Abs();
+  FloorOf(e);
+  e.StoreTo(1);  // [b w]
+  e.RecordWhole(0);
+  e.JumpsAlways();
+  SignOfOperand(e);
+  e.StoreTo(1);
+}
+
+void EmitFrac(RealJitEmitter& e) {
+  e.Load(0);
+  e.Abs();
+  FloorOf(e);  // [b a w]
+  e.RecordWhole(0);
+  e.JumpsAlways();
+  e.Arith(X87Arith::Sub);
+  SignOfOperand(e);
+  e.StoreTo(1);
+}
+
 // ABS: 0 when b*b < TinyEps, else |b|.
 void EmitAbs(RealJitEmitter& e) {
   e.Load(0);
@@ -376,10 +441,10 @@ std::array<OpRow, 256> BuildTable() {
         {OpInt, Row("INT", Fn, [](O o) {
              Int(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::Always).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              Int(b, v, branch);
              return true;
-         }>)},
+         }, EmitInt>)},
         {OpSinh, Row("SINH", Fn, [](O o) { return CSinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
                      .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSinh(b, v); }>)},
         {OpCosh, Row("COSH", Fn, [](O o) { return CCosh(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
@@ -438,10 +503,10 @@ std::array<OpRow, 256> BuildTable() {
         {OpFrac, Row("FRAC", Fn, [](O o) {
              Frac(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::Always).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              Frac(b, v, branch);
              return true;
-         }>)},
+         }, EmitFrac>)},
         {OpLog, Row("LOG", Fn, [](O o) { return CLog(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RLog(b, v); }>)},
         {OpIter, Control("ITER", Two).Real(RealIterForm)},
@@ -568,17 +633,17 @@ std::array<OpRow, 256> BuildTable() {
         {OpFloor, Row("FLOOR", Fn, [](O o) {
              Floor(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::Always).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              Floor(b, v, branch);
              return true;
-         }>)},
+         }, EmitFloor>)},
         {OpCeil, Row("CEIL", Fn, [](O o) {
              Ceil(o.R.re, o.v.re, o.branch);
              return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::Always).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              Ceil(b, v, branch);
              return true;
-         }>)},
+         }, EmitCeil>)},
         {OpIterDeriv, Control("DITER", Oth)},
         {OpPeriodic, Control("PERIODIC", Oth)},
         {OpMod, Row("MOD", Many, [](O o) { return Mod(o.L.re, o.R.re, o.v.re, o.branch); }, OpJump::Always)

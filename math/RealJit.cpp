@@ -217,6 +217,27 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(0xD9);
     a_.Byte(0xFA);
   }
+  void Negate() override {
+    a_.Byte(0xD9);
+    a_.Byte(0xE0);
+  }
+  void RoundToNearest() override {
+    a_.Byte(0xD9);
+    a_.Byte(0xFC);
+  }
+  void RecordWhole(int i) override {
+    Load(i);
+    a_.Rm(false, {0xDF}, 7, Frame(IntScratch));  // fistp qword (NaN, beyond 2^63: -2^63)
+    --depth_;
+    a_.Rm(true, {0x8B}, RAX, Frame(IntScratch));
+    // Within [-2^62, 2^62]: rax + 2^62 in [0, 2^63], unsigned.
+    a_.MovImm64(RCX, std::uint64_t{1} << 62);
+    a_.Rr(true, {0x01}, RAX, RCX);  // add rcx, rax
+    a_.MovImm64(RDX, std::uint64_t{1} << 63);
+    a_.Rr(true, {0x39}, RDX, RCX);  // cmp rcx, rdx
+    BailIf(0x7);                    // ja
+    a_.Rm(false, {0x89}, RAX, Rec());
+  }
   void Arith(X87Arith op) override {
     // faddp, fmulp, fsubp, fdivp st(1), st(0): st(1) = st(1) op st(0).
     static constexpr std::uint8_t Base[] = {0xC0, 0xE8, 0xC8, 0xF8};

@@ -143,6 +143,8 @@ class RealJitEmitter {
   virtual void Exchange(int i) = 0;               // st(0) <-> st(i)
   virtual void Abs() = 0;
   virtual void Sqrt() = 0;                        // st(0) = its square root
+  virtual void Negate() = 0;                      // st(0) = -st(0)
+  virtual void RoundToNearest() = 0;              // st(0) to a whole number, ties to even
   virtual void Arith(X87Arith op) = 0;            // st(1) = st(1) op st(0), drop st(0)
   virtual void Square() = 0;                      // st(0) = st(0) * st(0)
   virtual void MulBy(int i) = 0;                  // st(0) = st(0) * st(i)
@@ -168,6 +170,9 @@ class RealJitEmitter {
   virtual void RecordFlagsAgree(std::int32_t ifSame, std::int32_t ifDiffer) = 0;
   // The step's record: ifTrue when c holds, else ifFalse.
   virtual void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) = 0;
+  // The step's record: the low 32 bits of st(i), a whole number within
+  // 2^62 (others leave the point).
+  virtual void RecordWhole(int i) = 0;
   // Whether a changed record of this step is a jump: when c holds; always.
   virtual void JumpsWhen(JitCond c) = 0;
   virtual void JumpsAlways() = 0;

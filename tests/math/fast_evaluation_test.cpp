@@ -370,6 +370,7 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "SUM(FACT(N)*X+N,N,1,6)",
       "SUM(JOINX(X+1|0,1-X*X|2,-1),X,-1,3)+X",
       "PROD(X+N,X,-2,2)+X",
+      "CEIL(X/7)+INT(X/3)*FRAC(X*3)",
       "3*X^3-2*X^2+X-5",
       "(X^2+1)/(X^2-4)",
       "ABS(X-1)+ABS(X+1)",
@@ -622,6 +623,12 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
       "X*HVS(X-1)-X*HVS(X-2)",
       "HVS(X-1)*(-1E-3000*X)+HVS(X)*(1E-3000*X)",
       "SGN(X)*X^2+SGN(X-1)",
+      // Whole parts, with the signs of their zeros and beyond 2^62.
+      "CEIL(X/7)",
+      "INT(X/3)",
+      "FRAC(X*3)",
+      "FLOOR(X)*FRAC(X*3)+CEIL(-X/2)",
+      "FLOOR(1E18*X)+INT(1E30*X)",
       // Some points reach the checks of the work, or the limit.
       "SUM(N,N,1,IFPOS(IFPOS(20000000|X-5.95,2000000)|X-5.9,10))",
       "ITER(5,X^2-0.5)",
