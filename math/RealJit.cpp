@@ -201,27 +201,36 @@ class Compiler final : public RealJitEmitter {
   // |st(0)| is plain (IsPlainPowerBase), or the guard's way; st(0) dropped.
   void PlainBaseGuard();
   void Pop() override {
+    Wrote(0);
     a_.X87(0xDD, 0xD8, 0);
     --depth_;
   }
   void StoreTo(int i) override {
+    Wrote(i);
     a_.X87(0xDD, 0xD8, i);
     --depth_;
   }
-  void Exchange(int i) override { a_.X87(0xD9, 0xC8, i); }
+  void Exchange(int i) override {
+    Wrote(i);
+    a_.X87(0xD9, 0xC8, i);
+  }
   void Abs() override {
+    Wrote(0);
     a_.Byte(0xD9);
     a_.Byte(0xE1);
   }
   void Sqrt() override {
+    Wrote(0);
     a_.Byte(0xD9);
     a_.Byte(0xFA);
   }
   void Negate() override {
+    Wrote(0);
     a_.Byte(0xD9);
     a_.Byte(0xE0);
   }
   void RoundToNearest() override {
+    Wrote(0);
     a_.Byte(0xD9);
     a_.Byte(0xFC);
   }
@@ -241,11 +250,18 @@ class Compiler final : public RealJitEmitter {
   void Arith(X87Arith op) override {
     // faddp, fmulp, fsubp, fdivp st(1), st(0): st(1) = st(1) op st(0).
     static constexpr std::uint8_t Base[] = {0xC0, 0xE8, 0xC8, 0xF8};
+    Wrote(1);
     a_.X87(0xDE, Base[static_cast<int>(op)], 1);
     --depth_;
   }
-  void Square() override { a_.X87(0xD8, 0xC8, 0); }
-  void MulBy(int i) override { a_.X87(0xD8, 0xC8, i); }
+  void Square() override {
+    Wrote(0);
+    a_.X87(0xD8, 0xC8, 0);
+  }
+  void MulBy(int i) override {
+    Wrote(0);
+    a_.X87(0xD8, 0xC8, i);
+  }
   void Edge(RealJitEdge edge) override {
     edges_.push_back({edge, currentStep_, operandBase_, operandCount_, {}, 0});
     inEdge_ = true;
@@ -267,10 +283,12 @@ class Compiler final : public RealJitEmitter {
     blocks_.pop_back();
   }
   void Compare(int i, bool pop) override {
+    if (pop) Wrote(0);
     a_.X87(pop ? 0xDF : 0xDB, 0xE8, i);  // fucomip / fucomi
     if (pop) --depth_;
   }
   void Move(JitCond c, int i) override {
+    Wrote(0);
     // fcmovcc: DA for b, e, be; DB for their negations.
     switch (c) {
       case JitCond::Below: a_.X87(0xDA, 0xC0, i); break;
@@ -283,6 +301,12 @@ class Compiler final : public RealJitEmitter {
   }
   void BailUnless(JitCond c) override { BailIf(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ 1)); }
   void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) override {
+    if (const long double* c = ConstantOperand(i)) {
+      // Decided now for a constant that holds (the code is made again when
+      // it changes).
+      const long double m = *c < 0 ? -*c : *c;
+      if ((lowStrict ? m > lowest : m >= lowest) && m <= highest) return;
+    }
     Load(i);
     Abs();
     LoadConstant(highest);
@@ -317,6 +341,26 @@ class Compiler final : public RealJitEmitter {
     bool stack;        // a value the stack holds (or a frame slot it went to)
     const RealOperand* operand;
   };
+
+  // The operands of a row's instructions: at operandBase_ up, operandCount_
+  // of them, as the step reads them; a constant one is known while no
+  // instruction has written any of their places.
+  void BeginHook(std::initializer_list<const RealOperand*> operands) {
+    operandCount_ = static_cast<int>(operands.size());
+    operandBase_ = depth_ - operandCount_;
+    int k = 0;
+    for (const RealOperand* o : operands) hookOperands_[k++] = o;
+    operandsIntact_ = true;
+  }
+  void Wrote(int i) {
+    if (depth_ - 1 - i < operandBase_ + operandCount_) operandsIntact_ = false;
+  }
+  const long double* ConstantOperand(int i) const {
+    const int k = depth_ - 1 - i - operandBase_;
+    if (!operandsIntact_ || k < 0 || k >= operandCount_) return nullptr;
+    const RealOperand* o = hookOperands_[k];
+    return o->kind == RealOperand::Constant ? o->at : nullptr;
+  }
 
   void Grow(int n) {
     depth_ += n;
@@ -578,6 +622,8 @@ class Compiler final : public RealJitEmitter {
   bool inEdge_ = false;
   const RealStep* currentStep_ = nullptr;
   int operandBase_ = 0, operandCount_ = 0;
+  const RealOperand* hookOperands_[2] = {nullptr, nullptr};
+  bool operandsIntact_ = false;
   void PlaceEdges();
   std::vector<long double> pool_;
   struct PoolUse {
@@ -599,9 +645,12 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
   const int before = depth_;
   if (s.op->records) currentRec_ = recIndex_[static_cast<std::size_t>(i)];
   currentStep_ = &s;
-  operandCount_ = s.a.kind == RealOperand::Absent ? 1 : 2;
-  operandBase_ = depth_ - operandCount_;
+  if (s.a.kind == RealOperand::Absent)
+    BeginHook({&s.b});
+  else
+    BeginHook({&s.a, &s.b});
   s.op->instructions(*this);
+  operandsIntact_ = false;
   // A hook leaves its value alone in its operands' place.
   if (inEdge_ || !blocks_.empty() || depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
   if (s.op->records) RecordEvent(i);
@@ -619,8 +668,8 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   Operands(Sources({&base}, i), HookTemporaries);
   if (failed_) return;
   currentStep_ = &s;
-  operandCount_ = 1;
-  operandBase_ = depth_ - 1;
+  BeginHook({&base});
+  operandsIntact_ = false;
   Edge(&WholePowerOutside);
   Load(0);
   PlainBaseGuard();
@@ -666,6 +715,7 @@ void Compiler::PlainBaseGuard() {
 }
 
 void Compiler::WholePowerOf() {
+  operandsIntact_ = false;  // its loop writes in place
   // [x y]: n = y when y is whole (rounded to an integer and back, equal).
   Load(0);
   a_.Rm(false, {0xDF}, 7, Frame(IntScratch));  // fistp qword
@@ -872,9 +922,9 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   Operands({{true, &running}, {termOnStack, &s.c}}, HookTemporaries);
   if (failed_) return;
   currentStep_ = &s;
-  operandCount_ = 2;
-  operandBase_ = depth_ - 2;
+  BeginHook({&running, &s.c});
   OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
+  operandsIntact_ = false;
   if (inEdge_ || !blocks_.empty()) failed_ = true;
   stack_.push_back({i, true});
   if (depth_ != headDepth) failed_ = true;

@@ -371,6 +371,8 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "SUM(JOINX(X+1|0,1-X*X|2,-1),X,-1,3)+X",
       "PROD(X+N,X,-2,2)+X",
       "CEIL(X/7)+INT(X/3)*FRAC(X*3)",
+      // Constant operands of quotients, whose range is known when compiled.
+      "1/(X*X+1)+3/(X-2)+(X+1)/4-X/0.001",
       "3*X^3-2*X^2+X-5",
       "(X^2+1)/(X^2-4)",
       "ABS(X-1)+ABS(X+1)",
