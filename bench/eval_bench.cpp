@@ -1,8 +1,8 @@
 // Evaluator speed against compiled C++ on the formulas of eval_formulas.h
 // (twenty of each family), on the same 1024 inputs in [0.1, 3]:
 //
-//   ours      our evaluator one point at a time (Evaluate per input, as a
-//             tool that needs one value calls it);
+//   ours      our evaluator one point at a time (SetVariable and Evaluate
+//             per input, as a tool that needs one value calls them);
 //   pointer   the C++ function called through a pointer per input, its
 //             argument and result passing through memory as a call's do;
 //   batch     our evaluator on all the inputs at once (EvaluateBatch with
@@ -119,8 +119,8 @@ void Ours(benchmark::State& state, int index) {
   const auto& inputs = Inputs();
   for (auto _ : state) {
     Ld sum = 0;
-    for (Ld x : inputs) {
-      c.interp.vars[VarTable::SlotX] = {x, 0.0L};
+    for (const Ld& x : inputs) {
+      c.interp.SetVariable(VarTable::SlotX, x);
       c.interp.Evaluate(c.tree);
       sum += c.tree->value.re;
     }
@@ -214,9 +214,9 @@ void GridOurs(benchmark::State& state) {
   for (auto _ : state) {
     Ld sum = 0;
     for (int i = 0; i < GridSide; ++i) {
-      c.interp.vars[VarTable::SlotY] = {GridCoordinate(i), 0.0L};
+      c.interp.SetVariable(VarTable::SlotY, GridCoordinate(i));
       for (int j = 0; j < GridSide; ++j) {
-        c.interp.vars[VarTable::SlotX] = {GridCoordinate(j), 0.0L};
+        c.interp.SetVariable(VarTable::SlotX, GridCoordinate(j));
         c.interp.Evaluate(c.tree);
         sum += c.tree->value.re;
       }
@@ -236,7 +236,7 @@ void GridBatch(benchmark::State& state) {
   for (auto _ : state) {
     Ld sum = 0;
     for (int i = 0; i < GridSide; ++i) {
-      c.interp.vars[VarTable::SlotY] = {GridCoordinate(i), 0.0L};
+      c.interp.SetVariable(VarTable::SlotY, GridCoordinate(i));
       std::fill(out.jump.begin(), out.jump.begin() + GridSide, 0);
       c.interp.EvaluateBatch(c.tree, points, out.Results());
       for (int j = 0; j < GridSide; ++j) sum += out.value[static_cast<std::size_t>(j)];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 // A complex number as two 80-bit long doubles, real part then imaginary part.
 // It is the value of an expression node and of a variable slot, and the operand
 // type of the complex function library. Kept a plain aggregate so nodes and
@@ -8,5 +10,12 @@ struct ComplexLd {
   long double re;
   long double im;
 };
+
+// z = x + 0i, written as bytes: an 80-bit x87 store costs several times a
+// 64-bit one, and a long double argument already lies in memory.
+inline void SetReal(ComplexLd& z, const long double& x) noexcept {
+  std::memcpy(&z.re, &x, sizeof z.re);
+  std::memset(&z.im, 0, sizeof z.im);
+}
 
 constexpr bool operator==(const ComplexLd& a, const ComplexLd& b) noexcept { return a.re == b.re && a.im == b.im; }

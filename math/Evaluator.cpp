@@ -112,7 +112,7 @@ bool TInterpreter::EvalAt(ExprNode* tree, int slot, long double x, long double& 
     out = 0.0L;
     return false;
   }
-  vars[slot] = {x, 0.0L};
+  SetReal(vars[slot], x);
   // In complex mode the X and Y leaves read Z, so the value must reach Z too.
   if (complexMode && slot == VarTable::SlotX)
     vars[VarTable::SlotZ].re = x;

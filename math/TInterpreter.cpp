@@ -182,13 +182,18 @@ const ComplexLd& TInterpreter::VariableSlot(int slot) const {
   return const_cast<TInterpreter*>(this)->VariableSlot(slot);
 }
 
-void TInterpreter::SetVariable(int slot, long double x) {
-  VariableSlot(slot) = ComplexLd{x, 0.0L};
+void TInterpreter::SetVariable(int slot, const long double& x) {
+  // Copied as bytes throughout (see SetReal).
+  ComplexLd& v = VariableSlot(slot);
+  SetReal(v, x);
   if (!complexMode) return;
-  if (slot == VarTable::SlotX)
-    vars[VarTable::SlotZ] = ComplexLd{x, 0.0L};
-  else if (slot == VarTable::SlotY)
-    vars[VarTable::SlotZ] = ComplexLd{0.0L, x};
+  ComplexLd& z = vars[VarTable::SlotZ];
+  if (slot == VarTable::SlotX) {
+    z = v;
+  } else if (slot == VarTable::SlotY) {
+    std::memcpy(&z.im, &v.re, sizeof z.im);
+    std::memset(&z.re, 0, sizeof z.re);
+  }
 }
 
 void TInterpreter::AddToVariable(int slot, long double dx) {

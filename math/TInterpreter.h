@@ -100,7 +100,7 @@ class TInterpreter {
   // ---- Variables (TInterpreter.cpp) ----
   // Slots 0..26 are '@', A..Z; 27..32 the overflow table. In complex mode X
   // and Y are coupled to Z.
-  void SetVariable(int slot, long double x);
+  void SetVariable(int slot, const long double& x);
   void AddToVariable(int slot, long double dx);
   long double GetVariable(int slot) const;
   // The complex slot itself (0..32); out-of-range slots give a scratch slot.
