@@ -355,11 +355,19 @@ class Compiler final : public RealJitEmitter {
   void Wrote(int i) {
     if (depth_ - 1 - i < operandBase_ + operandCount_) operandsIntact_ = false;
   }
-  const long double* ConstantOperand(int i) const {
+  // The operand at st(i), while the operands are as the step read them.
+  const RealOperand* IntactOperand(int i) const {
     const int k = depth_ - 1 - i - operandBase_;
     if (!operandsIntact_ || k < 0 || k >= operandCount_) return nullptr;
-    const RealOperand* o = hookOperands_[k];
-    return o->kind == RealOperand::Constant ? o->at : nullptr;
+    return hookOperands_[k];
+  }
+  const long double* ConstantOperand(int i) const {
+    const RealOperand* o = IntactOperand(i);
+    return o != nullptr && o->kind == RealOperand::Constant ? o->at : nullptr;
+  }
+  bool IndexOperand(int i) const {
+    const RealOperand* o = IntactOperand(i);
+    return o != nullptr && o->kind == RealOperand::Variable && o->index == loopSlot_ && indexLoop_;
   }
 
   void Grow(int n) {
@@ -715,17 +723,22 @@ void Compiler::PlainBaseGuard() {
 }
 
 void Compiler::WholePowerOf() {
+  if (IndexOperand(0)) {
+    // y is the index of the SUM or PROD running: whole, and in rbp.
+    a_.Rr(true, {0x8B}, RDX, RBP);  // mov rdx, rbp
+  } else {
+    // [x y]: n = y when y is whole (rounded to an integer and back, equal).
+    Load(0);
+    a_.Rm(false, {0xDF}, 7, Frame(IntScratch));  // fistp qword
+    --depth_;
+    Grow(1);
+    a_.Rm(false, {0xDF}, 5, Frame(IntScratch));  // fild qword
+    Compare(1, true);
+    BailIf(0xA);  // jp: unordered
+    BailIf(0x5);  // jne
+    a_.Rm(true, {0x8B}, RDX, Frame(IntScratch));
+  }
   operandsIntact_ = false;  // its loop writes in place
-  // [x y]: n = y when y is whole (rounded to an integer and back, equal).
-  Load(0);
-  a_.Rm(false, {0xDF}, 7, Frame(IntScratch));  // fistp qword
-  --depth_;
-  Grow(1);
-  a_.Rm(false, {0xDF}, 5, Frame(IntScratch));  // fild qword
-  Compare(1, true);
-  BailIf(0xA);  // jp: unordered
-  BailIf(0x5);  // jne
-  a_.Rm(true, {0x8B}, RDX, Frame(IntScratch));
   a_.Rr(true, {0x81}, 7, RDX);  // cmp rdx, limit (negative n: above)
   a_.Dword(static_cast<std::uint32_t>(PlainPowerExponentLimit));
   BailIf(0x7);  // ja
@@ -873,6 +886,12 @@ void Compiler::Commit() {
 void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   const bool fixed = s.a.kind == RealOperand::Constant && s.b.kind == RealOperand::Constant;
   std::int64_t range[2] = {0, 0};
+  // Each pass: its term and its body.
+  const long long passCost = 1 + s.bodyCost;
+  if (passCost > INT32_MAX) {
+    failed_ = true;
+    return;
+  }
   if (fixed) {
     // Constant bounds: the range now, and the code made again when they
     // change (as every constant it takes).
@@ -884,7 +903,9 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     }
     SpillAll();
     a_.MovImm64(RBP, static_cast<std::uint64_t>(range[0]));
-    Charge(range[1] - range[0] + 1);  // the terms' work up front
+    // The terms' and the passes' work up front (a point that would reach
+    // the check of the work is handed over before it starts).
+    Charge((range[1] - range[0] + 1) * passCost);
   } else {
     const std::vector<Source> bounds = CallSources(s, i);
     if (failed_) return;
@@ -900,6 +921,8 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     a_.Rm(true, {0x8B}, RAX, Frame(HighOffset));
     a_.Rr(true, {0x2B}, RAX, RBP);  // sub rax, rbp
     a_.Rr(true, {0xFF}, 0, RAX);    // inc rax
+    a_.Rr(true, {0x69}, RAX, RAX);  // imul rax, rax, passCost
+    a_.Dword(static_cast<std::uint32_t>(passCost));
     ChargeRax();
   }
   const bool product = s.op->loop == RealOp::Loop::Product;
@@ -912,7 +935,6 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   indexLoop_ = true;
   const std::size_t head = a_.code.size();
   const int headDepth = depth_;
-  Charge(s.bodyCost);
   a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
   for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
   if (failed_) return;

@@ -621,6 +621,8 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
       "SUM(N,N,-X,3)",
       "SUM(FACT(N)*X+N,N,1,6)",
       "SUM(JOINX(X+1|0,1-X*X|2,-1),X,-1,3)+X",
+      // Powers of the index, across the largest exponent taken inline.
+      "SUM(X^N*(-1)^N,N,-3,3)+PROD(1+X^N/N,N,60,70)",
       // Products with a factor 0, of a tiny factor too (the kernel's +0).
       "X*HVS(X-1)-X*HVS(X-2)",
       "HVS(X-1)*(-1E-3000*X)+HVS(X)*(1E-3000*X)",
