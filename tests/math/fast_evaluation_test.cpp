@@ -36,8 +36,8 @@ class FormulaMaker {
       case 4: return "(" + Make(depth - 1) + Pick({"+", "-", "*", "/", "^"}) + Make(depth - 1) + ")";
       case 5:
         // Whole and near-whole exponents, negative bases, overflow.
-        return Pick({"(", "(-", "(1E300*"}) + Make(depth - 1) + ")^" +
-               Pick({"0", "1", "2", "3", "4", "5", "8", "9", "-1", "-2", "2.5", "3.0000000001", "1E5"});
+        return Pick({"(", "(-", "(10^300*"}) + Make(depth - 1) + ")^" +
+               Pick({"0", "1", "2", "3", "4", "5", "8", "9", "-1", "-2", "2.5", "3.0000000001", "(10^5)"});
       case 6:
       case 7:
         return Pick({"SIN",     "COS",     "TAN",     "EXP",    "LN",     "SQRT",   "ABS",     "ARCTAN",
@@ -59,7 +59,7 @@ class FormulaMaker {
       case 11:
         // Powers over the index; an index of 0 divides by zero.
         if (Below(3) == 0)
-          return "SUM(" + Pick({"X", "N", "Y", "A", "(-2)", "1E300", "0.5", "(1E-300*X)"}) + "^N/N,N," +
+          return "SUM(" + Pick({"X", "N", "Y", "A", "(-2)", "10^300", "0.5", "(10^(-300)*X)"}) + "^N/N,N," +
                  Pick({"-3", "0", "1", "X"}) + "," + Pick({"2", "10", "15", "Y"}) + ")";
         // Bodies of any shape (loops inside loops among them); some terms
         // fail (LN of N - 2 at N = 1, 2), some bounds are not whole or
@@ -86,17 +86,17 @@ class FormulaMaker {
       if (i > 0) text += Pick({"+", "-"});
       const std::string leaf = Pick({"X", "X", "Y", "A", "(-X)"});
       switch (Below(4)) {
-        case 0: text += Pick({"ABS(", "1/("}) + leaf + Pick({"-", "+"}) + Pick({"1", "0.0001", "1E-10"}) + ")"; break;
+        case 0: text += Pick({"ABS(", "1/("}) + leaf + Pick({"-", "+"}) + Pick({"1", "0.0001", "10^(-10)"}) + ")"; break;
         case 1: text += leaf; break;
         default:
-          text += Pick({"", "3*", "-2*", "1E300*", "1E-300*", "0.5*", "4*2*"}) + leaf + "^" +
+          text += Pick({"", "3*", "-2*", "10^300*", "10^(-300)*", "0.5*", "4*2*"}) + leaf + "^" +
                   Pick({"0", "1", "2", "3", "4", "5", "7", "8", "9"});
       }
     }
     return "(" + text + ")";
   }
   std::string Leaf() { return Pick({"X", "X", "Y", "Z", "A", "N", "I"}); }
-  std::string Constant() { return Pick({"0", "1", "2", "0.5", "3", "0.0001", "1E300", "PI", "1/3"}); }
+  std::string Constant() { return Pick({"0", "1", "2", "0.5", "3", "0.0001", "10^300", "PI", "1/3"}); }
 
   std::mt19937 rng_;
 };
@@ -337,8 +337,8 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "X^X",
       "POWER(3,X)",
       "POWER(X,2)",
-      "(1E300*X)^8",
-      "1E4000*X*X",
+      "(10^300*X)^8",
+      "10^4000*X*X",
       "1/X",
       "1/(X*X-1)",
       "LN(X)",
@@ -346,7 +346,7 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "TAN(X)",
       "SEC(X)+COT(X)",
       "ABS(X-1)",
-      "EXP(1E4*X)",
+      "EXP(10^4*X)",
       "ARCTAN(X)*COSH(X)",
       "INT(X)+FRAC(X)",
       "MOD(X,2)",
@@ -355,15 +355,15 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "SUM(X^N/N,N,1,10)",
       "SUM(N^N/N,N,-3,14)",
       "SUM(X^N/N,N,0,3)",
-      "SUM(1E1000^N/N,N,1,6)",
+      "SUM((10^1000)^N/N,N,1,6)",
       "X+SUM((-2)^N/N,N,-14,-10)",
       "SUM(LN(N-2),N,1,5)",
       "SUM(1/(N-X),N,0,4)",
       "PROD(N+X,N,1,4)",
-      "PROD(1E300*N,N,1,20)",
+      "PROD(10^300*N,N,1,20)",
       "SUM(SUM(N*M,M,1,N),N,1,X)",
       "SUM(N,N,X,3)",
-      "SUM(N,N,1,1E9)",
+      "SUM(N,N,1,10^9)",
       "X*SUM(N,N,0.5,3)",
       // The index as an operand a kernel reads by address, and as the
       // variable a choice tests (X itself the index).
@@ -378,19 +378,19 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "ABS(X-1)+ABS(X+1)",
       "LN(X)*LN(-X)+1/X",
       "SQRT(X)-FACT(X)/(X*X)",
-      "(1E2000*X)^7*(1E-2000*X)^5",
+      "(10^2000*X)^7*(10^(-2000)*X)^5",
       // Functions with poles (branch numbers), saturation and domains;
       // angles beyond the limit fail with the value 0.
       "SIN(X)",
       "COS(X)",
-      "TAN(X)+TAN(1E4000*X)",
+      "TAN(X)+TAN(10^4000*X)",
       "CSC(X)*COT(X-2)",
       "SEC(X-PI/2)",
       "COTH(X)+CSCH(X)",
-      "COTH(1E5*X)-CSCH(1E5*X)",
-      "SINH(1E4*X)+COSH(X)",
-      "COSH(1E4*X)",
-      "TANH(1E4*X)*SECH(1E4*X)+SECH(X)",
+      "COTH(10^5*X)-CSCH(10^5*X)",
+      "SINH(10^4*X)+COSH(X)",
+      "COSH(10^4*X)",
+      "TANH(10^4*X)*SECH(10^4*X)+SECH(X)",
       "LOG(X)+LOG(-X)",
       "ARCSIN(X)+ARCCOS(X/3)",
       "ARCSIN(X/3)*ARCCOS(X)",
@@ -625,14 +625,14 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
       "SUM(X^N*(-1)^N,N,-3,3)+PROD(1+X^N/N,N,60,70)",
       // Products with a factor 0, of a tiny factor too (the kernel's +0).
       "X*HVS(X-1)-X*HVS(X-2)",
-      "HVS(X-1)*(-1E-3000*X)+HVS(X)*(1E-3000*X)",
+      "HVS(X-1)*(-10^(-3000)*X)+HVS(X)*(10^(-3000)*X)",
       "SGN(X)*X^2+SGN(X-1)",
       // Whole parts, with the signs of their zeros and beyond 2^62.
       "CEIL(X/7)",
       "INT(X/3)",
       "FRAC(X*3)",
       "FLOOR(X)*FRAC(X*3)+CEIL(-X/2)",
-      "FLOOR(1E18*X)+INT(1E30*X)",
+      "FLOOR(10^18*X)+INT(10^30*X)",
       // Some points reach the checks of the work, or the limit.
       "SUM(N,N,1,IFPOS(IFPOS(20000000|X-5.95,2000000)|X-5.9,10))",
       "ITER(5,X^2-0.5)",
