@@ -683,23 +683,25 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   PlainBaseGuard();
   // [x x]: b on top, r below it once it is not 1.
   Load(0);
-  bool rIsOne = true;
-  for (int m = s.whole; m >= 1; m /= 2) {
-    if (m & 1) {
-      if (rIsOne)
-        Load(0);
-      else
-        a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
-      if (rIsOne) Exchange(1);
-      rIsOne = false;
+  if (s.whole == 0) {
+    Pop();
+    LoadOne();
+  } else {
+    bool rIsOne = true;
+    for (int m = s.whole; m > 1; m /= 2) {
+      if (m & 1) {
+        if (rIsOne) {
+          Load(0);
+          Exchange(1);
+        } else {
+          a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
+        }
+        rIsOne = false;
+      }
+      Square();
     }
-    if (m >= 2) Square();
-  }
-  Pop();
-  if (rIsOne) {
-    Grow(1);
-    a_.Byte(0xD9);
-    a_.Byte(0xE8);  // fld1
+    // The highest bit: b is the power, or its last factor.
+    if (!rIsOne) Arith(X87Arith::Mul);
   }
   Join();
   StoreTo(1);
