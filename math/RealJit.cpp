@@ -593,6 +593,7 @@ class Compiler final : public RealJitEmitter {
   void Step(std::int32_t i);
   void SumLoop(const RealStep& s, std::int32_t i);
   void IterLoop(const RealStep& s, std::int32_t i);
+  bool FoldConstants(const RealStep& s, std::int32_t i);
   void KernelStep(const RealStep& s, std::int32_t i);
   void WholeStep(const RealStep& s, std::int32_t i);
   void CallStep(const RealStep& s, std::int32_t i);
@@ -642,7 +643,25 @@ class Compiler final : public RealJitEmitter {
   std::vector<RealJitCode::Baked> baked_;
 };
 
+// A step of constants that records no branch number: its value, taken now
+// (the code is made again when a constant changes). A kernel that fails
+// there is left to fail at run time.
+bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
+  if (s.op->records || s.op->call == nullptr || s.b.kind != RealOperand::Constant ||
+      (s.a.kind != RealOperand::Constant && s.a.kind != RealOperand::Absent))
+    return false;
+  long double v = 0.0L;
+  std::int32_t branch = 0;
+  if ((s.op->call(s.a.at, s.b.at, &v, &branch, &s) & 1) == 0) return false;
+  Bake(s.a.at);
+  Bake(s.b.at);
+  LoadConstant(v);
+  Made(i);
+  return true;
+}
+
 void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
+  if (FoldConstants(s, i)) return;
   if (s.whole >= 0 && s.op->whole != WholeSide::None) return WholeStep(s, i);
   if (s.op->instructions == nullptr) return CallStep(s, i);
   if (s.a.kind == RealOperand::Absent)

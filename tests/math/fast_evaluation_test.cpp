@@ -371,6 +371,10 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "SUM(JOINX(X+1|0,1-X*X|2,-1),X,-1,3)+X",
       "PROD(X+N,X,-2,2)+X",
       "CEIL(X/7)+INT(X/3)*FRAC(X*3)",
+      // Steps of constants alone, taken when compiled, and one that fails.
+      "EXP(1.5)*X+SQRT(2)-X/COS(1)",
+      "IFPOS(EXP(X)|1.5-X,EXP(1.5))+SUM(EXP(2)*N,N,1,3)",
+      "LN(-1)+X",
       // Constant operands of quotients, whose range is known when compiled.
       "1/(X*X+1)+3/(X-2)+(X+1)/4-X/0.001",
       "3*X^3-2*X^2+X-5",
@@ -435,6 +439,19 @@ TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
   // The exponent 3 becomes 2.5 behind the form's back.
   tree->right->right->value.re = 2.5L;
   EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
+  // A step of constants alone follows its constant.
+  {
+    TInterpreter other;
+    other.simplifyFlag = false;
+    ASSERT_EQ(other.Compile("EXP(2)+X"), 0);
+    ExprNode* sum = other.currentTree.get();
+    other.vars[VarTable::SlotX] = {1, 0};
+    ASSERT_TRUE(other.Evaluate(sum));
+    EXPECT_EQ(sum->value.re, expl(2.0L) + 1);
+    sum->left->right->value.re = 3;
+    ASSERT_TRUE(other.Evaluate(sum));
+    EXPECT_EQ(sum->value.re, expl(3.0L) + 1);
+  }
   // A constant with an imaginary part, even -0: the tree is walked.
   tree->right->right->value.im = -0.0L;
   EXPECT_FALSE(tree->program->Matches(tree));
