@@ -313,6 +313,7 @@ struct RealOp {
   int (*slotOf)(const ExprNode&) = nullptr;  // a choice: the variable its test reads
   bool memo = false;        // the record is the branch memo
   bool random = false;      // draws random numbers
+  bool readsNode = false;   // the kernel reads its node besides the operands
   WholeSide whole = WholeSide::None;
   // One point: [a from a node][b from a node]; a choice or a loop: [0][0].
   RealNodeFn node[2][2] = {};
@@ -342,6 +343,11 @@ extern const RealOp RealIterForm;
 void RunRealBatch(RealBatch& x, std::int32_t stepCount);
 
 // ---- kernels -----------------------------------------------------------------------
+
+template <auto K>
+inline constexpr bool KernelReadsNode =
+    std::is_invocable_v<decltype(K), long double, long double, long double&, const ExprNode&> ||
+    std::is_invocable_v<decltype(K), long double, long double, long double&, std::int32_t&, const ExprNode&>;
 
 template <auto K>
 inline constexpr bool KernelRecords =
@@ -667,6 +673,7 @@ constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
   RealOp op;
   op.form = RealOp::Form::Kernel;
   op.records = KernelRecords<K>;
+  op.readsNode = KernelReadsNode<K>;
   op.whole = Side;
   op.node[0][0] = &KernelNode<K, false, false>;
   op.node[0][1] = &KernelNode<K, false, true>;

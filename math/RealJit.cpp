@@ -643,11 +643,11 @@ class Compiler final : public RealJitEmitter {
   std::vector<RealJitCode::Baked> baked_;
 };
 
-// A step of constants that records no branch number: its value, taken now
-// (the code is made again when a constant changes). A kernel that fails
-// there is left to fail at run time.
+// A step of constants whose kernel records no branch number and reads
+// nothing of its node: its value, taken now (the code is made again when a
+// constant changes). A kernel that fails there is left to fail at run time.
 bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
-  if (s.op->records || s.op->call == nullptr || s.b.kind != RealOperand::Constant ||
+  if (s.op->records || s.op->readsNode || s.op->call == nullptr || s.b.kind != RealOperand::Constant ||
       (s.a.kind != RealOperand::Constant && s.a.kind != RealOperand::Absent))
     return false;
   long double v = 0.0L;
