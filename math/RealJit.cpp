@@ -696,7 +696,6 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   if (failed_) return;
   currentStep_ = &s;
   BeginHook({&base});
-  operandsIntact_ = false;
   Edge(&WholePowerOutside);
   Load(0);
   PlainBaseGuard();
@@ -713,6 +712,7 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
           Load(0);
           Exchange(1);
         } else {
+          Wrote(1);
           a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
         }
         rIsOne = false;
@@ -759,7 +759,6 @@ void Compiler::WholePowerOf() {
     BailIf(0x5);  // jne
     a_.Rm(true, {0x8B}, RDX, Frame(IntScratch));
   }
-  operandsIntact_ = false;  // its loop writes in place
   a_.Rr(true, {0x81}, 7, RDX);  // cmp rdx, limit (negative n: above)
   a_.Dword(static_cast<std::uint32_t>(PlainPowerExponentLimit));
   BailIf(0x7);  // ja
@@ -947,9 +946,10 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     ChargeRax();
   }
   const bool product = s.op->loop == RealOp::Loop::Product;
-  Grow(1);
-  a_.Byte(0xD9);
-  a_.Byte(product ? 0xE8 : 0xEE);  // fld1 / fldz
+  if (product)
+    LoadOne();
+  else
+    LoadZero();
   stack_.push_back({i, true});
   const int outer = loopSlot_;
   loopSlot_ = s.slot;
