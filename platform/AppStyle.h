@@ -1,5 +1,5 @@
-// The application's widget style: the platform's own, with the icons that
-// most windows never show made when they are first drawn.
+// The application's widget style: the platform's own, with the overflow
+// arrows of menu bars drawn instead of read from image files.
 #pragma once
 
 class QStyle;
