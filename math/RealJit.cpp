@@ -5,7 +5,9 @@
 
 #include "math/RealJit.h"
 
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "math/RealForm.h"
 
@@ -20,6 +22,11 @@ namespace {
 // per step).
 constexpr std::size_t MaxSteps = 1024;
 constexpr std::size_t MaxCodeBytes = std::size_t{1} << 20;
+// A SUM or PROD with constant bounds is compiled pass by pass, its index a
+// constant in each, when it has at most this many passes and its body's
+// steps times its passes stay within the second bound.
+constexpr std::int64_t MaxUnrolledPasses = 32;
+constexpr std::int64_t MaxUnrolledSteps = 128;
 // The fixed part of the frame.
 constexpr std::int32_t ValueOffset = 0;        // a call's value
 constexpr std::int32_t SpareBranch = 16;       // a call's branch number when it records none
@@ -151,7 +158,7 @@ class Assembler {
 // then its instructions.
 class Compiler final : public RealJitEmitter {
  public:
-  Compiler(const RealProgram& p, int slot0, int slot1) : p_(p), slots_{slot0, slot1} {}
+  Compiler(const RealProgram& p, int slot0, int slot1) : p_(p), slots_{slot0, slot1} { a_.code.reserve(16384); }
 
   bool Compile();
   std::vector<std::uint8_t>& Code() { return a_.code; }
@@ -167,9 +174,17 @@ class Compiler final : public RealJitEmitter {
   }
   void LoadConstant(long double c) override {
     Grow(1);
-    std::size_t k = 0;
-    while (k < pool_.size() && std::memcmp(&pool_[k], &c, 10) != 0) ++k;
-    if (k == pool_.size()) pool_.push_back(c);
+    const LdBits bits = LdBits::Of(&c);
+    const auto [at, added] = poolIndex_.try_emplace(bits.mantissa ^ (std::uint64_t{bits.exponent} << 48), pool_.size());
+    std::size_t k = at->second;
+    if (added) {
+      pool_.push_back(c);
+    } else if (std::memcmp(&pool_[k], &c, 10) != 0) {
+      // Two values on one key: the rare case, by a search.
+      k = 0;
+      while (k < pool_.size() && std::memcmp(&pool_[k], &c, 10) != 0) ++k;
+      if (k == pool_.size()) pool_.push_back(c);
+    }
     // A double loads in one step; other values as 80 bits.
     const bool isDouble = static_cast<long double>(static_cast<double>(c)) == c;
     a_.Byte(isDouble ? 0xDD : 0xDB);
@@ -361,9 +376,10 @@ class Compiler final : public RealJitEmitter {
     if (!operandsIntact_ || k < 0 || k >= operandCount_) return nullptr;
     return hookOperands_[k];
   }
+  // Its value when the code is made knows it (KnownValue).
   const long double* ConstantOperand(int i) const {
     const RealOperand* o = IntactOperand(i);
-    return o != nullptr && o->kind == RealOperand::Constant ? o->at : nullptr;
+    return o != nullptr ? KnownValue(*o) : nullptr;
   }
   bool IndexOperand(int i) const {
     const RealOperand* o = IntactOperand(i);
@@ -418,6 +434,7 @@ class Compiler final : public RealJitEmitter {
   }
   // The index of the SUM or PROD running, exact.
   void LoadIndex() {
+    if (indexKnown_) return LoadConstant(knownIndex_);
     Grow(1);
     a_.Rm(false, {0xDF}, 5, Frame(IndexOffset));  // fild qword
   }
@@ -610,6 +627,21 @@ class Compiler final : public RealJitEmitter {
   std::int32_t currentRec_ = 0;
   int loopSlot_ = -1;       // the slot of the loop being compiled
   bool indexLoop_ = false;  // that loop is a SUM or PROD, its variable the index
+  // A pass of an unrolled SUM or PROD: its index, a constant there.
+  bool indexKnown_ = false;
+  long double knownIndex_ = 0.0L;
+  // The steps whose value was taken when the code was made, as their last
+  // compilation left them (a loop's body is compiled once per pass when
+  // unrolled), and the bytes of the load that pushed it.
+  struct Folded {
+    bool known = false;
+    long double value = 0.0L;
+    std::size_t from = 0, to = 0;
+  };
+  std::vector<Folded> folded_;
+  const long double* KnownValue(const RealOperand& o) const;
+  void DropOperand(std::int32_t step);
+  void PowerChain(int n);
   std::int32_t valueOffset_ = 0, recBase_ = 0, spillBase_ = 0, keepBase_ = 0, frame_ = 0;
   struct Bail {
     std::size_t at;
@@ -635,6 +667,7 @@ class Compiler final : public RealJitEmitter {
   bool operandsIntact_ = false;
   void PlaceEdges();
   std::vector<long double> pool_;
+  std::unordered_map<std::uint64_t, std::size_t> poolIndex_;
   struct PoolUse {
     std::size_t at;
     std::size_t index;
@@ -643,19 +676,67 @@ class Compiler final : public RealJitEmitter {
   std::vector<RealJitCode::Baked> baked_;
 };
 
-// A step of constants whose kernel records no branch number and reads
-// nothing of its node: its value, taken now (the code is made again when a
-// constant changes). A kernel that fails there is left to fail at run time.
+// An operand's value when it is known as the code is made: a constant (the
+// code is made again when it changes), the index of an unrolled pass, or a
+// step folded in this compilation of its body. Null otherwise.
+const long double* Compiler::KnownValue(const RealOperand& o) const {
+  switch (o.kind) {
+    case RealOperand::Absent:
+    case RealOperand::Constant: return o.at;
+    case RealOperand::Variable: return o.index == loopSlot_ && indexLoop_ && indexKnown_ ? &knownIndex_ : nullptr;
+    case RealOperand::Step: {
+      const Folded& f = folded_[static_cast<std::size_t>(o.index)];
+      return f.known ? &f.value : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// A folded step's value, read by the step being folded: off the stack, and
+// its load taken back when nothing has been emitted since.
+void Compiler::DropOperand(std::int32_t step) {
+  const Entry e = stack_.back();
+  stack_.pop_back();
+  if (e.step != step) failed_ = true;
+  if (!e.inRegister) return;  // spilled: its slot is simply not read
+  const Folded& f = folded_[static_cast<std::size_t>(step)];
+  if (f.to == a_.code.size() && f.from < f.to) {
+    a_.code.resize(f.from);
+    while (!poolUses_.empty() && poolUses_.back().at >= f.from) poolUses_.pop_back();
+    --depth_;
+    return;
+  }
+  Pop();
+}
+
+// A step whose operands are all known and whose kernel records no branch
+// number and reads nothing of its node: its value, taken now. A kernel that
+// fails there is left to fail at run time.
 bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
-  if (s.op->records || s.op->readsNode || s.op->call == nullptr || s.b.kind != RealOperand::Constant ||
-      (s.a.kind != RealOperand::Constant && s.a.kind != RealOperand::Absent))
-    return false;
+  if (s.op->records || s.op->readsNode || s.op->call == nullptr) return false;
+  const long double* a = KnownValue(s.a);
+  const long double* b = KnownValue(s.b);
+  if (a == nullptr || b == nullptr || s.b.kind == RealOperand::Absent) return false;
+  // The operands this step reads off the stack: the last values made.
+  const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
+  std::size_t onStack = 0;
+  for (const Source& src : sources) onStack += src.stack ? 1 : 0;
+  if (stack_.size() < onStack) return false;
+  for (std::size_t k = 0, j = stack_.size() - onStack; k < sources.size(); ++k)
+    if (sources[k].stack && stack_[j++].step != sources[k].operand->index) return false;
   long double v = 0.0L;
   std::int32_t branch = 0;
-  if ((s.op->call(s.a.at, s.b.at, &v, &branch, &s) & 1) == 0) return false;
-  Bake(s.a.at);
-  Bake(s.b.at);
+  if ((s.op->call(a, b, &v, &branch, &s) & 1) == 0) return false;
+  for (const RealOperand* o : {&s.a, &s.b})
+    if (o->kind == RealOperand::Constant || o->kind == RealOperand::Absent) Bake(o->at);
+  for (std::size_t k = sources.size(); k-- > 0;)
+    if (sources[k].stack) DropOperand(sources[k].operand->index);
+  Folded& f = folded_[static_cast<std::size_t>(i)];
+  f.from = a_.code.size();
   LoadConstant(v);
+  f.to = a_.code.size();
+  f.value = v;
+  f.known = true;
   Made(i);
   return true;
 }
@@ -699,32 +780,39 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   Edge(&WholePowerOutside);
   Load(0);
   PlainBaseGuard();
-  // [x x]: b on top, r below it once it is not 1.
   Load(0);
-  if (s.whole == 0) {
-    Pop();
-    LoadOne();
-  } else {
-    bool rIsOne = true;
-    for (int m = s.whole; m > 1; m /= 2) {
-      if (m & 1) {
-        if (rIsOne) {
-          Load(0);
-          Exchange(1);
-        } else {
-          Wrote(1);
-          a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
-        }
-        rIsOne = false;
-      }
-      Square();
-    }
-    // The highest bit: b is the power, or its last factor.
-    if (!rIsOne) Arith(X87Arith::Mul);
-  }
+  PowerChain(s.whole);
   Join();
   StoreTo(1);
   Made(i);
+}
+
+// [.. b] -> [.. b^n], n >= 0: r = 1, and for each bit of n from the lowest,
+// r = r * b when it is set, then b = b * b while bits remain (WholePower's
+// products, in its order).
+void Compiler::PowerChain(int n) {
+  if (n == 0) {
+    Pop();
+    LoadOne();
+    return;
+  }
+  // b on top, r below it once it is not 1.
+  bool rIsOne = true;
+  for (int m = n; m > 1; m /= 2) {
+    if (m & 1) {
+      if (rIsOne) {
+        Load(0);
+        Exchange(1);
+      } else {
+        Wrote(1);
+        a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
+      }
+      rIsOne = false;
+    }
+    Square();
+  }
+  // The highest bit: b is the power, or its last factor.
+  if (!rIsOne) Arith(X87Arith::Mul);
 }
 
 void Compiler::PlainBaseGuard() {
@@ -744,6 +832,16 @@ void Compiler::PlainBaseGuard() {
 }
 
 void Compiler::WholePowerOf() {
+  const long double* known = ConstantOperand(0);
+  if (known != nullptr && *known >= 0 && *known <= PlainPowerExponentLimit && nearbyintl(*known) == *known) {
+    // y known when the code is made (the index of an unrolled pass, a step
+    // of it): the products for that exponent.
+    Load(1);
+    PlainBaseGuard();
+    Load(1);  // [x y b]
+    PowerChain(static_cast<int>(*known));
+    return;
+  }
   if (IndexOperand(0)) {
     // y is the index of the SUM or PROD running: whole, and in rbp.
     a_.Rr(true, {0x8B}, RDX, RBP);  // mov rdx, rbp
@@ -954,31 +1052,51 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   const int outer = loopSlot_;
   loopSlot_ = s.slot;
   indexLoop_ = true;
-  const std::size_t head = a_.code.size();
   const int headDepth = depth_;
-  a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
-  for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
-  if (failed_) return;
-  // The running value and the term, by the row of + or *.
-  const RealOperand running{RealOperand::Step, i, nullptr};
-  const bool termOnStack = s.c.kind == RealOperand::Step && firstReader_[static_cast<std::size_t>(s.c.index)] == i;
-  Operands({{true, &running}, {termOnStack, &s.c}}, HookTemporaries);
-  if (failed_) return;
-  currentStep_ = &s;
-  BeginHook({&running, &s.c});
-  OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
-  operandsIntact_ = false;
-  if (inEdge_ || !blocks_.empty()) failed_ = true;
-  stack_.push_back({i, true});
-  if (depth_ != headDepth) failed_ = true;
-  a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
-  if (fixed) {
-    a_.Rr(true, {0x81}, 7, RBP);  // cmp rbp, last
-    a_.Dword(static_cast<std::uint32_t>(range[1]));
+  // One pass: the body, then the running value and the term by the row of
+  // + or *.
+  auto pass = [&] {
+    for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
+    if (failed_) return;
+    const RealOperand running{RealOperand::Step, i, nullptr};
+    const bool termOnStack = s.c.kind == RealOperand::Step && firstReader_[static_cast<std::size_t>(s.c.index)] == i;
+    Operands({{true, &running}, {termOnStack, &s.c}}, HookTemporaries);
+    if (failed_) return;
+    currentStep_ = &s;
+    BeginHook({&running, &s.c});
+    OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
+    operandsIntact_ = false;
+    if (inEdge_ || !blocks_.empty()) failed_ = true;
+    stack_.push_back({i, true});
+    if (depth_ != headDepth) failed_ = true;
+  };
+  const std::int64_t passes = range[1] - range[0] + 1;
+  if (fixed && passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps) {
+    // Few passes: each compiled on its own with its index a constant, so
+    // that powers of the index, its range checks and the steps it alone
+    // decides are taken when the code is made.
+    indexKnown_ = true;
+    for (std::int64_t n = range[0]; n <= range[1] && !failed_; ++n) {
+      knownIndex_ = static_cast<long double>(n);
+      a_.MovImm64(RBP, static_cast<std::uint64_t>(n));
+      pass();
+    }
+    indexKnown_ = false;
   } else {
-    a_.Rm(true, {0x3B}, RBP, Frame(HighOffset));
+    const std::size_t head = a_.code.size();
+    a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
+    pass();
+    if (failed_) return;
+    a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
+    if (fixed) {
+      a_.Rr(true, {0x81}, 7, RBP);  // cmp rbp, last
+      a_.Dword(static_cast<std::uint32_t>(range[1]));
+    } else {
+      a_.Rm(true, {0x3B}, RBP, Frame(HighOffset));
+    }
+    a_.Patch(a_.Jcc(0xE), head);  // jle head
   }
-  a_.Patch(a_.Jcc(0xE), head);  // jle head
+  if (failed_) return;
   loopSlot_ = outer;
   indexLoop_ = false;
   a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));
@@ -1027,6 +1145,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
 
 void Compiler::Step(std::int32_t i) {
   const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
+  folded_[static_cast<std::size_t>(i)].known = false;
   switch (s.op->form) {
     case RealOp::Form::Select: return SelectStep(s, i);
     case RealOp::Form::Kernel: return KernelStep(s, i);
@@ -1046,6 +1165,7 @@ bool Compiler::Compile() {
   firstReader_.assign(count, -1);
   keepIndex_.assign(count, -1);
   recIndex_.assign(count, -1);
+  folded_.assign(count, Folded{});
   std::int32_t keeps = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const RealStep& s = p_.steps[i];

@@ -720,6 +720,17 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "PROD(10^300*N*X,N,1,3)+SUM(1/(N-X),N,0,4)",
       "ITER(4,1/X+FLOOR(X))*ITER(3,IFPOS(X|X-1,X+2))",
       "SUM(N,N,1,IFPOS(2000000|X-5.9,IFPOS(10|X,X+3)))+X",
+      // Loops of few passes, compiled pass by pass: powers of the index and
+      // of steps of it, steps of the index and constants taken when the code
+      // is made (chains of them, some read by calls), terms that fail in some
+      // passes, bodies that are constants, and the most passes taken so
+      // beside one more.
+      "SUM((-1)^N*X^N/N,N,1,10)+PROD(1+EXP(-N)*X,N,1,10)",
+      "SUM(X^(2*N)/(2*N+1),N,0,8)-PROD(1-X^2/(4*N^2),N,1,10)",
+      "SUM(SIN(N/2)*X+ATAN(N*X)+X^(N-3),N,1,6)",
+      "SUM(LN(N-3)*X+SQRT(4-N),N,1,6)+PROD(X-N/4,N,1,8)",
+      "SUM(1/N^2,N,1,20)*X+PROD((N+1)/N,N,1,9)+SUM(X/(N-3),N,1,5)",
+      "SUM(X/N,N,1,32)+SUM(X/N,N,1,33)+PROD(1+X^N/N,N,60,66)",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
