@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <climits>
 #include <iterator>
+#include <set>
 
 #include "platform/Resources.h"
 #include "platform/Translations.h"
@@ -22,46 +24,97 @@ void SetActionCheck(QAction& action, bool on) {
   action.setChecked(on);
 }
 
+// The items of a resource list, popups within popups counted.
+int CountItems(const std::vector<MenuItem>& items) {
+  int n = 0;
+  for (const MenuItem& item : items) n += 1 + CountItems(item.items);
+  return n;
+}
+
+const MenuItem* FindItem(const std::vector<MenuItem>& items, int id) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItem::Kind::Command && item.id == id) return &item;
+    if (const MenuItem* inner = FindItem(item.items, id)) return inner;
+  }
+  return nullptr;
+}
+
+void CollectIds(const std::vector<MenuItem>& items, std::set<int>& ids) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItem::Kind::Command) ids.insert(item.id);
+    CollectIds(item.items, ids);
+  }
+}
+
 }  // namespace
 
 MenuBar::MenuBar(QMenuBar& bar, const MenuResource& menu, CommandHandler onCommand, ShowHook beforeShow)
     : bar_(bar), onCommand_(std::move(onCommand)), beforeShow_(std::move(beforeShow)) {
   bar_.clear();
   for (const MenuItem& item : menu.items) {
+    const int order = nextOrder_++;
     switch (item.kind) {
       case MenuItem::Kind::Popup: {
-        QMenu* popup = AddPopup(bar_, item);
+        auto* popup = new QMenu(item.text, &bar_);
+        popup->menuAction()->setEnabled(!item.grayed);
+        QObject::connect(popup, &QMenu::aboutToShow, popup, [this, popup] {
+          for (BarPopup& p : popups_)
+            if (p.menu == popup) Make(p);
+          if (beforeShow_) beforeShow_();
+        });
         bar_.addMenu(popup);
-        popups_.push_back(popup);
+        popups_.push_back({popup, item.items, nextOrder_, false});
+        nextOrder_ += CountItems(item.items);
         break;
       }
-      case MenuItem::Kind::Command: bar_.addAction(MakeCommandAction(bar_, item)); break;
+      case MenuItem::Kind::Command: bar_.addAction(MakeCommandAction(bar_, item, order)); break;
       case MenuItem::Kind::Separator: bar_.addSeparator(); break;
     }
   }
 }
 
-QMenu* MenuBar::AddPopup(QWidget& parent, const MenuItem& item) {
+void MenuBar::Make(BarPopup& popup) {
+  if (popup.made) return;
+  popup.made = true;
+  const std::vector<MenuItem> items = std::move(popup.items);
+  popup.items.clear();
+  int order = popup.first;
+  AddItems(*popup.menu, items, order);
+}
+
+void MenuBar::MakeAll() {
+  for (BarPopup& p : popups_) Make(p);
+}
+
+const MenuItem* MenuBar::Unmade(int id) const {
+  for (const BarPopup& p : popups_)
+    if (!p.made)
+      if (const MenuItem* item = FindItem(p.items, id)) return item;
+  return nullptr;
+}
+
+QMenu* MenuBar::AddPopup(QWidget& parent, const MenuItem& item, int& order) {
   auto* popup = new QMenu(item.text, &parent);
   popup->menuAction()->setEnabled(!item.grayed);
   QObject::connect(popup, &QMenu::aboutToShow, popup, [this] {
     if (beforeShow_) beforeShow_();
   });
-  AddItems(*popup, item.items);
+  AddItems(*popup, item.items, order);
   return popup;
 }
 
-void MenuBar::AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
+void MenuBar::AddItems(QMenu& menu, const std::vector<MenuItem>& items, int& order) {
   for (const MenuItem& item : items) {
+    const int at = order++;
     switch (item.kind) {
-      case MenuItem::Kind::Popup: menu.addMenu(AddPopup(menu, item)); break;
-      case MenuItem::Kind::Command: menu.addAction(MakeCommandAction(menu, item)); break;
+      case MenuItem::Kind::Popup: menu.addMenu(AddPopup(menu, item, order)); break;
+      case MenuItem::Kind::Command: menu.addAction(MakeCommandAction(menu, item, at)); break;
       case MenuItem::Kind::Separator: menu.addSeparator(); break;
     }
   }
 }
 
-QAction* MenuBar::MakeCommandAction(QWidget& parent, const MenuItem& item) {
+QAction* MenuBar::MakeCommandAction(QWidget& parent, const MenuItem& item, int order) {
   // The text keeps "\t" and the key hint (in the local key names): QMenu
   // shows it in the shortcut column without binding a shortcut
   // (accelerators are the window's).
@@ -69,48 +122,60 @@ QAction* MenuBar::MakeCommandAction(QWidget& parent, const MenuItem& item) {
   const QString text = hint.isEmpty() ? item.text : item.Label() + QLatin1Char('\t') + LocalKeyHint(hint);
   auto* action = new QAction(text, &parent);
   const int id = item.id;
-  SetActionCheck(*action, item.checked);
-  action->setEnabled(!item.grayed);
+  const auto enabled = enabled_.find(id);
+  const auto checked = checked_.find(id);
+  SetActionCheck(*action, checked != checked_.end() ? checked->second : item.checked);
+  action->setEnabled(enabled != enabled_.end() ? enabled->second : !item.grayed);
   action->setData(id);
   QObject::connect(action, &QAction::triggered, action, [this, action, id] {
     SetActionCheck(*action, action->property(kCheckedProperty).toBool());
     if (onCommand_) onCommand_(id);
   });
-  actions_.emplace(id, action);
+  actions_.emplace(std::make_pair(id, order), action);
   return action;
 }
 
-QAction* MenuBar::Action(int id) const {
-  auto it = actions_.find(id);
-  return it == actions_.end() ? nullptr : it->second;
+QAction* MenuBar::Action(int id) {
+  if (Unmade(id) != nullptr) MakeAll();
+  const auto it = actions_.lower_bound({id, INT_MIN});
+  return it != actions_.end() && it->first.first == id ? it->second : nullptr;
 }
 
 std::vector<int> MenuBar::CommandIds() const {
-  std::vector<int> ids;
-  for (auto it = actions_.begin(); it != actions_.end(); it = actions_.upper_bound(it->first)) {
-    ids.push_back(it->first);
-  }
-  return ids;
+  std::set<int> ids;
+  for (const auto& [key, action] : actions_) ids.insert(key.first);
+  for (const BarPopup& p : popups_)
+    if (!p.made) CollectIds(p.items, ids);
+  return {ids.begin(), ids.end()};
 }
 
 void MenuBar::EnableItem(int id, bool on) {
-  auto [first, last] = actions_.equal_range(id);
-  for (auto it = first; it != last; ++it) it->second->setEnabled(on);
+  for (auto it = actions_.lower_bound({id, INT_MIN}); it != actions_.end() && it->first.first == id; ++it)
+    it->second->setEnabled(on);
+  if (Unmade(id) != nullptr) enabled_[id] = on;
 }
 
 void MenuBar::CheckItem(int id, bool on) {
-  auto [first, last] = actions_.equal_range(id);
-  for (auto it = first; it != last; ++it) SetActionCheck(*it->second, on);
+  for (auto it = actions_.lower_bound({id, INT_MIN}); it != actions_.end() && it->first.first == id; ++it)
+    SetActionCheck(*it->second, on);
+  if (Unmade(id) != nullptr) checked_[id] = on;
 }
 
 bool MenuBar::IsItemEnabled(int id) const {
-  const QAction* a = Action(id);
-  return a && a->isEnabled();
+  const auto it = actions_.lower_bound({id, INT_MIN});
+  const MenuItem* unmade = Unmade(id);
+  if (unmade == nullptr) return it != actions_.end() && it->first.first == id && it->second->isEnabled();
+  const auto set = enabled_.find(id);
+  return set != enabled_.end() ? set->second : !unmade->grayed;
 }
 
 bool MenuBar::IsItemChecked(int id) const {
-  const QAction* a = Action(id);
-  return a && a->property(kCheckedProperty).toBool();
+  const auto it = actions_.lower_bound({id, INT_MIN});
+  const MenuItem* unmade = Unmade(id);
+  if (unmade == nullptr)
+    return it != actions_.end() && it->first.first == id && it->second->property(kCheckedProperty).toBool();
+  const auto set = checked_.find(id);
+  return set != checked_.end() ? set->second : unmade->checked;
 }
 
 void MenuBar::InsertCommand(int position, int id, const QString& text) {
@@ -118,7 +183,7 @@ void MenuBar::InsertCommand(int position, int id, const QString& text) {
   item.kind = MenuItem::Kind::Command;
   item.id = id;
   item.text = text;
-  QAction* action = MakeCommandAction(bar_, item);
+  QAction* action = MakeCommandAction(bar_, item, nextOrder_++);
   const QList<QAction*> entries = bar_.actions();
   if (position >= 0 && position < entries.size())
     bar_.insertAction(entries[position], action);
@@ -126,18 +191,21 @@ void MenuBar::InsertCommand(int position, int id, const QString& text) {
     bar_.addAction(action);
 }
 
-QMenu* MenuBar::Popup(int position) const {
+QMenu* MenuBar::Popup(int position) {
   if (position < 0 || position >= PopupCount()) return nullptr;
-  return popups_[static_cast<size_t>(position)];
+  BarPopup& popup = popups_[static_cast<size_t>(position)];
+  Make(popup);
+  return popup.menu;
 }
 
 void MenuBar::EnablePopup(int position, bool on) {
-  if (QMenu* popup = Popup(position)) popup->menuAction()->setEnabled(on);
+  if (position < 0 || position >= PopupCount()) return;
+  popups_[static_cast<size_t>(position)].menu->menuAction()->setEnabled(on);
 }
 
 void MenuBar::RemovePopup(int position) {
-  QMenu* popup = Popup(position);
-  if (popup == nullptr) return;
+  if (position < 0 || position >= PopupCount()) return;
+  QMenu* popup = popups_[static_cast<size_t>(position)].menu;
   auto inside = [popup](const QObject* o) {
     for (; o != nullptr; o = o->parent()) {
       if (o == popup) return true;
