@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "math/RealForm.h"
 
@@ -455,8 +456,10 @@ class Compiler final : public RealJitEmitter {
     Grow(1);
     a_.Fld80(Place(o));
   }
+  // Each place once (a loop compiled pass by pass takes its constants at
+  // every pass), so that the check before each run stays short.
   void Bake(const long double* at) {
-    baked_.push_back({at, LdBits::Of(at)});
+    if (bakedAt_.insert(at).second) baked_.push_back({at, LdBits::Of(at)});
   }
   void AddressOf(int reg, const RealOperand& o, bool onStack) {
     if (onStack) {
@@ -674,6 +677,7 @@ class Compiler final : public RealJitEmitter {
   };
   std::vector<PoolUse> poolUses_;
   std::vector<RealJitCode::Baked> baked_;
+  std::unordered_set<const long double*> bakedAt_;
 };
 
 // An operand's value when it is known as the code is made: a constant (the
@@ -1365,12 +1369,6 @@ RealJitCode::~RealJitCode() {
 #if defined(__x86_64__)
   if (memory_ != nullptr) munmap(memory_, size_);
 #endif
-}
-
-bool RealJitCode::Current() const {
-  for (const Baked& b : baked_)
-    if (!(LdBits::Of(b.at) == b.bits)) return false;
-  return true;
 }
 
 const RealJitCode* RealJitCache::Find(const RealProgram& program, int slot0, int slot1) {

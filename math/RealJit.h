@@ -61,7 +61,11 @@ class RealJitCode {
   std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
   int Slot(int k) const { return slot_[k]; }
   // Whether the constants it took as immediates still hold those values.
-  bool Current() const;
+  bool Current() const {
+    for (const Baked& b : baked_)
+      if (!(LdBits::Of(b.at) == b.bits)) return false;
+    return true;
+  }
 
   struct Baked {
     const long double* at;
