@@ -184,6 +184,10 @@ void MenuBar::InsertCommand(int position, int id, const QString& text) {
   item.id = id;
   item.text = text;
   QAction* action = MakeCommandAction(bar_, item, nextOrder_++);
+  // A new entry starts enabled and unchecked, whatever was set for items
+  // of its id not made yet.
+  SetActionCheck(*action, false);
+  action->setEnabled(true);
   const QList<QAction*> entries = bar_.actions();
   if (position >= 0 && position < entries.size())
     bar_.insertAction(entries[position], action);

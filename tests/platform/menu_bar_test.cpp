@@ -122,6 +122,19 @@ TEST(MenuBar, AnIdsActionIsItsFirstItemInTheResource) {
   EXPECT_EQ(bar.actions().at(0), menu.Action(7));
 }
 
+TEST(MenuBar, AnEntryPutOnTheBarStartsEnabled) {
+  // Even when an item of its id, not made yet, was disabled.
+  QMenuBar bar;
+  platform::MenuBar menu(bar, Resource(), {}, {});
+  menu.EnableItem(3, false);
+  menu.InsertCommand(1, 3, QStringLiteral("&Tres"));
+  EXPECT_TRUE(bar.actions().at(1)->isEnabled());
+  EXPECT_FALSE(menu.IsItemEnabled(3));  // the popup's item is not
+  QMenu* uno = menu.Popup(0);
+  ASSERT_NE(uno, nullptr);
+  EXPECT_FALSE(uno->actions().at(3)->menu()->actions().at(0)->isEnabled());
+}
+
 TEST(MenuBar, ARemovedPopupTakesItsItemsMadeOrNot) {
   for (const bool made : {false, true}) {
     SCOPED_TRACE(made);
