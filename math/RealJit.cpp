@@ -159,9 +159,16 @@ class Assembler {
 // then its instructions.
 class Compiler final : public RealJitEmitter {
  public:
-  Compiler(const RealProgram& p, int slot0, int slot1) : p_(p), slots_{slot0, slot1} { a_.code.reserve(16384); }
+  // iterInRegister: ITER keeps X on the x87 stack from pass to pass (its
+  // body must call nothing, which the compilation finds out by failing).
+  Compiler(const RealProgram& p, int slot0, int slot1, bool iterInRegister)
+      : p_(p), slots_{slot0, slot1}, iterInRegister_(iterInRegister) {
+    a_.code.reserve(16384);
+  }
 
   bool Compile();
+  // Whether an ITER kept its X on the stack (a failure may be its body's).
+  bool IterInRegister() const { return iterInRegisterUsed_; }
   std::vector<std::uint8_t>& Code() { return a_.code; }
   // The pool of 80-bit constants goes after the code; RIP-relative loads
   // are patched to it.
@@ -420,6 +427,7 @@ class Compiler final : public RealJitEmitter {
   // column or its slot.
   Mem VariablePlace(int slot) {
     if (slot == loopSlot_) {
+      if (pinned_ > 0) failed_ = true;  // X on the stack has no place
       if (indexLoop_) {
         // The index as the slot would hold it, made where a call reads it.
         LoadIndex();
@@ -441,6 +449,7 @@ class Compiler final : public RealJitEmitter {
   }
   void LoadVariable(int slot) {
     if (slot == loopSlot_ && indexLoop_) return LoadIndex();
+    if (slot == loopSlot_ && pinned_ > 0) return Load(depth_ - 1 - xAt_);
     Grow(1);
     a_.Fld80(VariablePlace(slot));
   }
@@ -516,7 +525,7 @@ class Compiler final : public RealJitEmitter {
     if (spilled || depth_ + (m - onStack) + extra > X87Depth) SpillAll();
     // cur: which operand sits at each stack position, bottom to top.
     std::vector<int> cur;
-    if (depth_ > 0 && onStack > 0) {
+    if (depth_ > pinned_ && onStack > 0) {
       for (int k = 0; k < m; ++k)
         if (sources[static_cast<std::size_t>(k)].stack) cur.push_back(k);
       for (int k = 0; k < m; ++k)
@@ -597,6 +606,7 @@ class Compiler final : public RealJitEmitter {
   // callee may use the whole stack); the operands read are taken off the list.
   std::vector<Source> CallSources(const RealStep& s, std::int32_t i) {
     const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
+    if (pinned_ > 0) failed_ = true;  // a call would take X's register
     int onStack = 0;
     for (const Source& src : sources) onStack += src.stack ? 1 : 0;
     for (std::size_t k = stack_.size() - static_cast<std::size_t>(onStack), n = 0; n < sources.size(); ++n) {
@@ -630,6 +640,12 @@ class Compiler final : public RealJitEmitter {
   std::int32_t currentRec_ = 0;
   int loopSlot_ = -1;       // the slot of the loop being compiled
   bool indexLoop_ = false;  // that loop is a SUM or PROD, its variable the index
+  bool iterInRegister_ = false;
+  bool iterInRegisterUsed_ = false;
+  // While an ITER keeps X on the stack: the registers below the values
+  // stack_ holds (X), and X's place from the bottom.
+  int pinned_ = 0;
+  int xAt_ = -1;
   // A pass of an unrolled SUM or PROD: its index, a constant there.
   bool indexKnown_ = false;
   long double knownIndex_ = 0.0L;
@@ -1118,8 +1134,17 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   }
   SpillAll();
   if (failed_) return;
+  const bool inRegister = iterInRegister_ && pinned_ == 0;
   LoadVariable(s.slot);  // X as the loop starts
-  StoreLoopValue();
+  if (inRegister) {
+    // X stays on the stack below the body's values: no store of it at
+    // each pass.
+    iterInRegisterUsed_ = true;
+    xAt_ = depth_ - 1;
+    pinned_ = depth_;
+  } else {
+    StoreLoopValue();
+  }
   const int outer = loopSlot_;
   loopSlot_ = s.slot;
   a_.MovImm32(RBP, 1);  // the pass
@@ -1136,13 +1161,22 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   const int exitDepth = depth_;
   a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
   Charge(1 + s.bodyCost);
-  Load(0);
-  StoreLoopValue();
-  Pop();
+  if (inRegister) {
+    StoreTo(1);  // [X v] -> [v]: the next pass's X
+  } else {
+    Load(0);
+    StoreLoopValue();
+    Pop();
+  }
   if (depth_ != headDepth) failed_ = true;
   a_.Patch(a_.Jmp(), head);
   a_.Patch(exit, a_.code.size());
   depth_ = exitDepth;
+  if (inRegister) {
+    StoreTo(1);  // the value alone
+    pinned_ = 0;
+    xAt_ = -1;
+  }
   loopSlot_ = outer;
   Made(i);
 }
@@ -1336,10 +1370,15 @@ void Compiler::PlacePool() {
 
 std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, int slot0, int slot1) {
 #if defined(__x86_64__)
-  Compiler compiler(program, slot0, slot1);
-  if (!compiler.Compile()) return nullptr;
-  compiler.PlacePool();
-  const std::vector<std::uint8_t>& bytes = compiler.Code();
+  auto compiler = std::make_unique<Compiler>(program, slot0, slot1, true);
+  if (!compiler->Compile()) {
+    // An ITER whose body calls a kernel keeps X in memory.
+    if (!compiler->IterInRegister()) return nullptr;
+    compiler = std::make_unique<Compiler>(program, slot0, slot1, false);
+    if (!compiler->Compile()) return nullptr;
+  }
+  compiler->PlacePool();
+  const std::vector<std::uint8_t>& bytes = compiler->Code();
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const std::size_t size = (bytes.size() + page - 1) / page * page;
   void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -1350,7 +1389,7 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
     return nullptr;
   }
   std::unique_ptr<RealJitCode> code(new RealJitCode);
-  code->baked_ = std::move(compiler.Baked());
+  code->baked_ = std::move(compiler->Baked());
   code->memory_ = memory;
   code->size_ = size;
   code->entry_ = reinterpret_cast<Entry>(memory);

@@ -731,6 +731,13 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "SUM(LN(N-3)*X+SQRT(4-N),N,1,6)+PROD(X-N/4,N,1,8)",
       "SUM(1/N^2,N,1,20)*X+PROD((N+1)/N,N,1,9)+SUM(X/(N-3),N,1,5)",
       "SUM(X/N,N,1,32)+SUM(X/N,N,1,33)+PROD(1+X^N/N,N,60,66)",
+      // ITER keeping X on the stack: one pass, bodies deep enough to spill
+      // around it, edges taken with it below, choices on X; and X in
+      // memory where the body calls a kernel.
+      "ITER(1,X*X)+ITER(6,X/2+1/X)*ITER(3,X*10^1500)",
+      "ITER(3,X+(X*(X-(X*(X+(X*(X-(X*(X+(X*(X-1)))))))))))",
+      "ITER(2,((X+1)*((X+2)*((X+3)*((X+4)*((X+5)*((X+6)*((X+7)*(X+8))))))))/10^6)",
+      "ITER(4,IFPOS(X*X|X-1,X+3)+SGN(X))+ITER(3,X+SIN(X))",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
