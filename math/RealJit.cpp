@@ -7,7 +7,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <map>
+#include <utility>
 #include <unordered_set>
 
 #include "math/RealForm.h"
@@ -183,16 +184,9 @@ class Compiler final : public RealJitEmitter {
   void LoadConstant(long double c) override {
     Grow(1);
     const LdBits bits = LdBits::Of(&c);
-    const auto [at, added] = poolIndex_.try_emplace(bits.mantissa ^ (std::uint64_t{bits.exponent} << 48), pool_.size());
-    std::size_t k = at->second;
-    if (added) {
-      pool_.push_back(c);
-    } else if (std::memcmp(&pool_[k], &c, 10) != 0) {
-      // Two values on one key: the rare case, by a search.
-      k = 0;
-      while (k < pool_.size() && std::memcmp(&pool_[k], &c, 10) != 0) ++k;
-      if (k == pool_.size()) pool_.push_back(c);
-    }
+    const auto [at, added] = poolIndex_.try_emplace({bits.mantissa, bits.exponent}, pool_.size());
+    const std::size_t k = at->second;
+    if (added) pool_.push_back(c);
     // A double loads in one step; other values as 80 bits.
     const bool isDouble = static_cast<long double>(static_cast<double>(c)) == c;
     a_.Byte(isDouble ? 0xDD : 0xDB);
@@ -505,23 +499,27 @@ class Compiler final : public RealJitEmitter {
 
   // Puts the operands on the stack in order (the last on top), taking the
   // stack operands off the list of values.
+  // How many operands are read off the stack, when they are the last values
+  // made, in order; -1 when they are not.
+  int StackOperands(const std::vector<Source>& sources) const {
+    std::size_t onStack = 0;
+    for (const Source& s : sources) onStack += s.stack ? 1 : 0;
+    if (stack_.size() < onStack) return -1;
+    for (std::size_t k = 0, j = stack_.size() - onStack; k < sources.size(); ++k)
+      if (sources[k].stack && stack_[j++].step != sources[k].operand->index) return -1;
+    return static_cast<int>(onStack);
+  }
+
   void Operands(const std::vector<Source>& sources, int extra) {
     const int m = static_cast<int>(sources.size());
-    int onStack = 0;
-    for (const Source& s : sources) onStack += s.stack ? 1 : 0;
-    // The stack operands are the last values made, in order.
-    if (static_cast<int>(stack_.size()) < onStack) {
+    const int onStack = StackOperands(sources);
+    if (onStack < 0) {
       failed_ = true;
       return;
     }
     bool spilled = false;
-    for (int k = 0, j = static_cast<int>(stack_.size()) - onStack; k < m; ++k) {
-      if (!sources[static_cast<std::size_t>(k)].stack) continue;
-      const Entry& e = stack_[static_cast<std::size_t>(j++)];
-      if (e.step != sources[static_cast<std::size_t>(k)].operand->index) failed_ = true;
-      spilled |= !e.inRegister;
-    }
-    if (failed_) return;
+    for (std::size_t j = stack_.size() - static_cast<std::size_t>(onStack); j < stack_.size(); ++j)
+      spilled |= !stack_[j].inRegister;
     if (spilled || depth_ + (m - onStack) + extra > X87Depth) SpillAll();
     // cur: which operand sits at each stack position, bottom to top.
     std::vector<int> cur;
@@ -607,13 +605,8 @@ class Compiler final : public RealJitEmitter {
   std::vector<Source> CallSources(const RealStep& s, std::int32_t i) {
     const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
     if (pinned_ > 0) failed_ = true;  // a call would take X's register
-    int onStack = 0;
-    for (const Source& src : sources) onStack += src.stack ? 1 : 0;
-    for (std::size_t k = stack_.size() - static_cast<std::size_t>(onStack), n = 0; n < sources.size(); ++n) {
-      if (!sources[n].stack) continue;
-      if (k >= stack_.size() || stack_[k].step != sources[n].operand->index) failed_ = true;
-      ++k;
-    }
+    const int onStack = StackOperands(sources);
+    if (onStack < 0) failed_ = true;
     if (failed_) return sources;
     SpillAll();
     stack_.resize(stack_.size() - static_cast<std::size_t>(onStack));
@@ -686,7 +679,8 @@ class Compiler final : public RealJitEmitter {
   bool operandsIntact_ = false;
   void PlaceEdges();
   std::vector<long double> pool_;
-  std::unordered_map<std::uint64_t, std::size_t> poolIndex_;
+  // Where each value (its ten bytes) lies in the pool.
+  std::map<std::pair<std::uint64_t, std::uint16_t>, std::size_t> poolIndex_;
   struct PoolUse {
     std::size_t at;
     std::size_t index;
@@ -737,13 +731,8 @@ bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
   const long double* a = KnownValue(s.a);
   const long double* b = KnownValue(s.b);
   if (a == nullptr || b == nullptr || s.b.kind == RealOperand::Absent) return false;
-  // The operands this step reads off the stack: the last values made.
   const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
-  std::size_t onStack = 0;
-  for (const Source& src : sources) onStack += src.stack ? 1 : 0;
-  if (stack_.size() < onStack) return false;
-  for (std::size_t k = 0, j = stack_.size() - onStack; k < sources.size(); ++k)
-    if (sources[k].stack && stack_[j++].step != sources[k].operand->index) return false;
+  if (StackOperands(sources) < 0) return false;
   long double v = 0.0L;
   std::int32_t branch = 0;
   if ((s.op->call(a, b, &v, &branch, &s) & 1) == 0) return false;
