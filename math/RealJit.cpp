@@ -1029,7 +1029,6 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
       return;
     }
     SpillAll();
-    a_.MovImm64(RBP, static_cast<std::uint64_t>(range[0]));
     // The terms' and the passes' work up front (a point that would reach
     // the check of the work is handed over before it starts).
     Charge((range[1] - range[0] + 1) * passCost);
@@ -1083,7 +1082,8 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   if (fixed && passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps) {
     // Few passes: each compiled on its own with its index a constant, so
     // that powers of the index, its range checks and the steps it alone
-    // decides are taken when the code is made.
+    // decides are taken when the code is made. Each pass still sets rbp to
+    // its index, which a power of it beyond the inline range reads.
     indexKnown_ = true;
     for (std::int64_t n = range[0]; n <= range[1] && !failed_; ++n) {
       knownIndex_ = static_cast<long double>(n);
@@ -1092,6 +1092,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     }
     indexKnown_ = false;
   } else {
+    if (fixed) a_.MovImm64(RBP, static_cast<std::uint64_t>(range[0]));
     const std::size_t head = a_.code.size();
     a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
     pass();
