@@ -135,10 +135,17 @@ QAction* MenuBar::MakeCommandAction(QWidget& parent, const MenuItem& item, int o
   return action;
 }
 
+std::vector<QAction*> MenuBar::Made(int id) const {
+  std::vector<QAction*> made;
+  for (auto it = actions_.lower_bound({id, INT_MIN}); it != actions_.end() && it->first.first == id; ++it)
+    made.push_back(it->second);
+  return made;
+}
+
 QAction* MenuBar::Action(int id) {
   if (Unmade(id) != nullptr) MakeAll();
-  const auto it = actions_.lower_bound({id, INT_MIN});
-  return it != actions_.end() && it->first.first == id ? it->second : nullptr;
+  const std::vector<QAction*> made = Made(id);
+  return made.empty() ? nullptr : made.front();
 }
 
 std::vector<int> MenuBar::CommandIds() const {
@@ -150,30 +157,31 @@ std::vector<int> MenuBar::CommandIds() const {
 }
 
 void MenuBar::EnableItem(int id, bool on) {
-  for (auto it = actions_.lower_bound({id, INT_MIN}); it != actions_.end() && it->first.first == id; ++it)
-    it->second->setEnabled(on);
+  for (QAction* action : Made(id)) action->setEnabled(on);
   if (Unmade(id) != nullptr) enabled_[id] = on;
 }
 
 void MenuBar::CheckItem(int id, bool on) {
-  for (auto it = actions_.lower_bound({id, INT_MIN}); it != actions_.end() && it->first.first == id; ++it)
-    SetActionCheck(*it->second, on);
+  for (QAction* action : Made(id)) SetActionCheck(*action, on);
   if (Unmade(id) != nullptr) checked_[id] = on;
 }
 
 bool MenuBar::IsItemEnabled(int id) const {
-  const auto it = actions_.lower_bound({id, INT_MIN});
   const MenuItem* unmade = Unmade(id);
-  if (unmade == nullptr) return it != actions_.end() && it->first.first == id && it->second->isEnabled();
+  if (unmade == nullptr) {
+    const std::vector<QAction*> made = Made(id);
+    return !made.empty() && made.front()->isEnabled();
+  }
   const auto set = enabled_.find(id);
   return set != enabled_.end() ? set->second : !unmade->grayed;
 }
 
 bool MenuBar::IsItemChecked(int id) const {
-  const auto it = actions_.lower_bound({id, INT_MIN});
   const MenuItem* unmade = Unmade(id);
-  if (unmade == nullptr)
-    return it != actions_.end() && it->first.first == id && it->second->property(kCheckedProperty).toBool();
+  if (unmade == nullptr) {
+    const std::vector<QAction*> made = Made(id);
+    return !made.empty() && made.front()->property(kCheckedProperty).toBool();
+  }
   const auto set = checked_.find(id);
   return set != checked_.end() ? set->second : unmade->checked;
 }

@@ -76,6 +76,8 @@ class MenuBar {
   void MakeAll();
   // The first item of that id not made yet, or null.
   const MenuItem* Unmade(int id) const;
+  // The items of that id made so far, in the resource's order.
+  std::vector<QAction*> Made(int id) const;
 
   QMenuBar& bar_;
   CommandHandler onCommand_;
