@@ -31,18 +31,14 @@ int CountItems(const std::vector<MenuItem>& items) {
   return n;
 }
 
-const MenuItem* FindItem(const std::vector<MenuItem>& items, int id) {
+// Calls fn(item, place) for every command of the list, numbering the items
+// from `order` in the resource's order as AddItems does.
+template <class F>
+void ForEachCommand(const std::vector<MenuItem>& items, int& order, F&& fn) {
   for (const MenuItem& item : items) {
-    if (item.kind == MenuItem::Kind::Command && item.id == id) return &item;
-    if (const MenuItem* inner = FindItem(item.items, id)) return inner;
-  }
-  return nullptr;
-}
-
-void CollectIds(const std::vector<MenuItem>& items, std::set<int>& ids) {
-  for (const MenuItem& item : items) {
-    if (item.kind == MenuItem::Kind::Command) ids.insert(item.id);
-    CollectIds(item.items, ids);
+    const int at = order++;
+    if (item.kind == MenuItem::Kind::Command) fn(item, at);
+    ForEachCommand(item.items, order, fn);
   }
 }
 
@@ -64,6 +60,11 @@ MenuBar::MenuBar(QMenuBar& bar, const MenuResource& menu, CommandHandler onComma
         });
         bar_.addMenu(popup);
         popups_.push_back({popup, item.items, nextOrder_, false});
+        // The vector's buffer moves with the popup: the pointers stay good.
+        int at = nextOrder_;
+        ForEachCommand(popups_.back().items, at, [this](const MenuItem& command, int place) {
+          unmade_.emplace(std::make_pair(command.id, place), &command);
+        });
         nextOrder_ += CountItems(item.items);
         break;
       }
@@ -76,6 +77,7 @@ MenuBar::MenuBar(QMenuBar& bar, const MenuResource& menu, CommandHandler onComma
 void MenuBar::Make(BarPopup& popup) {
   if (popup.made) return;
   popup.made = true;
+  Unindex(popup);
   const std::vector<MenuItem> items = std::move(popup.items);
   popup.items.clear();
   int order = popup.first;
@@ -86,11 +88,16 @@ void MenuBar::MakeAll() {
   for (BarPopup& p : popups_) Make(p);
 }
 
+void MenuBar::Unindex(const BarPopup& popup) {
+  int at = popup.first;
+  ForEachCommand(popup.items, at, [this](const MenuItem& command, int place) {
+    unmade_.erase(std::make_pair(command.id, place));
+  });
+}
+
 const MenuItem* MenuBar::Unmade(int id) const {
-  for (const BarPopup& p : popups_)
-    if (!p.made)
-      if (const MenuItem* item = FindItem(p.items, id)) return item;
-  return nullptr;
+  const auto it = unmade_.lower_bound({id, INT_MIN});
+  return it != unmade_.end() && it->first.first == id ? it->second : nullptr;
 }
 
 QMenu* MenuBar::AddPopup(QWidget& parent, const MenuItem& item, int& order) {
@@ -151,8 +158,7 @@ QAction* MenuBar::Action(int id) {
 std::vector<int> MenuBar::CommandIds() const {
   std::set<int> ids;
   for (const auto& [key, action] : actions_) ids.insert(key.first);
-  for (const BarPopup& p : popups_)
-    if (!p.made) CollectIds(p.items, ids);
+  for (const auto& [key, item] : unmade_) ids.insert(key.first);
   return {ids.begin(), ids.end()};
 }
 
@@ -218,6 +224,7 @@ void MenuBar::EnablePopup(int position, bool on) {
 void MenuBar::RemovePopup(int position) {
   if (position < 0 || position >= PopupCount()) return;
   QMenu* popup = popups_[static_cast<size_t>(position)].menu;
+  Unindex(popups_[static_cast<size_t>(position)]);
   auto inside = [popup](const QObject* o) {
     for (; o != nullptr; o = o->parent()) {
       if (o == popup) return true;

@@ -74,6 +74,8 @@ class MenuBar {
   QAction* MakeCommandAction(QWidget& parent, const MenuItem& item, int order);
   void Make(BarPopup& popup);
   void MakeAll();
+  // Takes the popup's items not made yet out of unmade_.
+  void Unindex(const BarPopup& popup);
   // The first item of that id not made yet, or null.
   const MenuItem* Unmade(int id) const;
   // The items of that id made so far, in the resource's order.
@@ -85,6 +87,9 @@ class MenuBar {
   // The items made, by command id and place in the resource's order.
   std::map<std::pair<int, int>, QAction*> actions_;
   std::vector<BarPopup> popups_;
+  // The commands not made yet, by command id and place in the resource's
+  // order, pointing into their popup's items.
+  std::map<std::pair<int, int>, const MenuItem*> unmade_;
   int nextOrder_ = 0;
   // The states set by id while some item of that id was not made yet.
   std::map<int, bool> enabled_;
