@@ -191,6 +191,14 @@ bool TInterpreter::RealInputsClear(const RealProgram& program) const {
   return true;
 }
 
+// Whether the slots the program reads, leaving out the batch's columns,
+// hold values in the input window (InInputWindow).
+bool TInterpreter::SlotsInWindow(const RealProgram& program, int column0, int column1) const {
+  for (const std::int32_t slot : program.readSlots)
+    if (slot != column0 && slot != column1 && !InInputWindow(vars[slot].re)) return false;
+  return true;
+}
+
 // One point as nested calls. Without loops the work is known and counted at
 // once; with loops it is counted as they run, and a run that reaches the
 // next check of the work is undone (branch numbers, memos, the jump flag,
@@ -198,7 +206,7 @@ bool TInterpreter::RealInputsClear(const RealProgram& program) const {
 bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   RealProgram& p = program.real;
   if (evalWork_ + p.cost >= nextWorkCheck_) return false;
-  if (const RealJitCode* code = program.jit.For(p, -1, -1)) {
+  if (const RealJitCode* code = program.jit.For(p, -1, -1, SlotsInWindow(p, -1, -1))) {
     // A point the compiled code leaves runs as nested calls below.
     static_assert(sizeof(bool) == 1);
     RealJitArgs args;
@@ -262,7 +270,7 @@ std::int32_t TInterpreter::EvaluateBatch(ExprNode* tree, const EvalPoints& point
     // The slots as the first point sets them, for the real form's checks.
     SetPoint(points, done);
     const bool fast = tree != nullptr && HasRealForm(tree);
-    if (const RealJitCode* code = fast ? CompiledBatch(*tree, points) : nullptr) {
+    if (const RealJitCode* code = fast ? CompiledBatch(*tree, points, done) : nullptr) {
       // Compiled points, and the points it leaves one at a time.
       const std::int32_t end = done + n;
       while (done < end) {
@@ -383,7 +391,7 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
 }
 
 // The compiled form of a tree for the columns of points, or null.
-const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints& points) {
+const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints& points, std::int32_t from) {
   if (!BatchSlotsInTable(points)) return nullptr;
   int slot[2] = {-1, -1};
   for (int k = 0; k < 2; ++k)
@@ -391,7 +399,12 @@ const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints&
   if (slot[0] >= 0 && slot[0] == slot[1]) return nullptr;
   const RealProgram& p = tree.program->real;
   if (p.cost >= BatchWorkCheck) return nullptr;
-  return tree.program->jit.For(p, slot[0], slot[1]);
+  // Code made for the window when the batch starts in it: it tests each
+  // point and hands over those outside.
+  bool inWindow = SlotsInWindow(p, slot[0], slot[1]);
+  for (int k = 0; k < 2; ++k)
+    if (slot[k] >= 0) inWindow = inWindow && InInputWindow(points.value[k][from]);
+  return tree.program->jit.For(p, slot[0], slot[1], inWindow);
 }
 
 // Points [from, end) by compiled code up to the first it leaves; that point.

@@ -126,6 +126,11 @@ void DropOperands(RealJitEmitter& e, int count) {
 // and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
 // that is 0, as HVS and CHI give, stays inline); the rest take the edge.
 void KeepProduct(RealJitEmitter& e, int operands) {
+  // Known to stay when the code is made: above QuickLow (twice it bounds a
+  // known range), at most QuickHigh, or 0 beside an operand that is not tiny.
+  bool notBothTiny = false;
+  for (int k = 1; k <= operands; ++k) notBothTiny = notBothTiny || e.KnownWithin(k, TinyValue, HugeValue, false);
+  if (e.KnownWithin(0, 2 * QuickLow, QuickHigh, notBothTiny)) return;
   e.Load(0);
   e.Abs();
   e.LoadConstant(QuickHigh);

@@ -5,6 +5,7 @@
 
 #include "math/RealJit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -47,6 +48,122 @@ constexpr std::int32_t EdgeSlots = LoopValueOffset + 16;
 constexpr std::int32_t EdgeValue = EdgeSlots + 16 * 8;
 constexpr std::int32_t IntScratch = EdgeValue + 16;
 constexpr std::int32_t RecordBase = IntScratch + 16;
+
+// What the code knows of a value as it is made: whether it may be 0, and
+// that any other value has one of the signs marked and a magnitude in
+// [2^lo, 2^hi). Nothing when !known. window: it rests on the inputs lying
+// in the input window.
+struct Range {
+  bool known = false;
+  bool zero = false;
+  bool pos = false, neg = false;
+  int lo = 0, hi = 0;
+  bool window = false;
+  bool Nonzero() const { return pos || neg; }
+};
+
+// Far inside the exponents of a long double: no value in a known range is
+// denormal or infinite, and no product of two such ranges either.
+constexpr int RangeLimit = 8000;
+
+Range Checked(Range r) {
+  if (r.known && r.Nonzero() && (r.lo < -RangeLimit || r.hi > RangeLimit)) return {};
+  return r;
+}
+
+Range RangeOfValue(long double c) {
+  if (!std::isfinite(c)) return {};
+  Range r;
+  r.known = true;
+  if (c == 0) {
+    r.zero = true;
+    return r;
+  }
+  r.pos = c > 0;
+  r.neg = c < 0;
+  r.lo = std::ilogb(c);
+  r.hi = r.lo + 1;
+  return Checked(r);
+}
+
+Range Union(const Range& a, const Range& b) {
+  if (!a.known || !b.known) return {};
+  if (!a.Nonzero()) return Range{true, a.zero || b.zero, b.pos, b.neg, b.lo, b.hi, a.window || b.window};
+  if (!b.Nonzero()) return Union(b, a);
+  return {true, a.zero || b.zero, a.pos || b.pos, a.neg || b.neg, std::min(a.lo, b.lo), std::max(a.hi, b.hi),
+          a.window || b.window};
+}
+
+Range Negated(Range a) {
+  std::swap(a.pos, a.neg);
+  return a;
+}
+
+Range Absolute(Range a) {
+  if (a.Nonzero()) a.pos = true;
+  a.neg = false;
+  return a;
+}
+
+Range Product(const Range& a, const Range& b) {
+  if (!a.known || !b.known) return {};
+  Range r;
+  r.known = true;
+  r.window = a.window || b.window;
+  r.zero = a.zero || b.zero;
+  if (!a.Nonzero() || !b.Nonzero()) return r;
+  r.pos = (a.pos && b.pos) || (a.neg && b.neg);
+  r.neg = (a.pos && b.neg) || (a.neg && b.pos);
+  // Rounding may reach the upper power of two, never below the lower.
+  r.lo = a.lo + b.lo;
+  r.hi = a.hi + b.hi + 1;
+  return Checked(r);
+}
+
+Range Quotient(const Range& a, const Range& b) {
+  if (!a.known || !b.known || b.zero || !b.Nonzero()) return {};
+  Range r;
+  r.known = true;
+  r.window = a.window || b.window;
+  r.zero = a.zero;
+  if (!a.Nonzero()) return r;
+  r.pos = (a.pos && b.pos) || (a.neg && b.neg);
+  r.neg = (a.pos && b.neg) || (a.neg && b.pos);
+  r.lo = a.lo - b.hi;
+  r.hi = a.hi - b.lo + 1;
+  return Checked(r);
+}
+
+Range Sum(const Range& a, const Range& b) {
+  if (!a.known || !b.known) return {};
+  if (!a.Nonzero()) return Range{true, a.zero && b.zero, b.pos, b.neg, b.lo, b.hi, a.window || b.window};
+  if (!b.Nonzero()) return Sum(b, a);
+  Range r;
+  r.known = true;
+  r.window = a.window || b.window;
+  r.hi = std::max(a.hi, b.hi) + 1;
+  if ((!a.neg && !b.neg) || (!a.pos && !b.pos)) {
+    // One sign: no cancellation; the sum is at least each nonzero term.
+    r.pos = a.pos;
+    r.neg = a.neg;
+    r.zero = a.zero && b.zero;
+    r.lo = a.zero ? (b.zero ? std::min(a.lo, b.lo) : b.lo) : (b.zero ? a.lo : std::max(a.lo, b.lo));
+  } else {
+    // Both are whole multiples of the finer term's last place, and so is a
+    // sum that is not 0.
+    r.pos = r.neg = r.zero = true;
+    r.lo = std::min(a.lo, b.lo) - 64;
+  }
+  return Checked(r);
+}
+
+Range SquareRoot(Range a) {
+  if (!a.known || a.neg) return {};
+  if (!a.Nonzero()) return a;
+  a.lo = a.lo >= 0 ? a.lo / 2 : -((1 - a.lo) / 2);  // floor(lo / 2)
+  a.hi = (a.hi + 1) / 2 + 1;
+  return Checked(a);
+}
 
 // SUM/PROD bounds: whole numbers in order, as the loop's index range.
 int SumBounds(const long double* lo, const long double* hi, std::int64_t* range) {
@@ -162,8 +279,9 @@ class Compiler final : public RealJitEmitter {
  public:
   // iterInRegister: ITER keeps X on the x87 stack from pass to pass (its
   // body must call nothing, which the compilation finds out by failing).
-  Compiler(const RealProgram& p, int slot0, int slot1, bool iterInRegister)
-      : p_(p), slots_{slot0, slot1}, iterInRegister_(iterInRegister) {
+  // inWindow: the code runs only for inputs in the window.
+  Compiler(const RealProgram& p, int slot0, int slot1, bool iterInRegister, bool inWindow)
+      : p_(p), slots_{slot0, slot1}, iterInRegister_(iterInRegister), inWindow_(inWindow) {
     a_.code.reserve(16384);
   }
 
@@ -175,10 +293,14 @@ class Compiler final : public RealJitEmitter {
   // are patched to it.
   void PlacePool();
   std::vector<RealJitCode::Baked>& Baked() { return baked_; }
+  // Whether it left out a guard that holds only for inputs in the window.
+  bool NeedsWindow() const { return needsWindow_; }
 
   // RealJitEmitter
   void Load(int i) override {
+    const Range r = RangeAt(i);
     Grow(1);
+    SetRange(0, r);
     a_.X87(0xD9, 0xC0, i);
   }
   void LoadConstant(long double c) override {
@@ -193,16 +315,19 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(isDouble ? 0x05 : 0x2D);  // fld qword / tbyte [rip + disp32]
     a_.Dword(0);
     poolUses_.push_back({a_.code.size() - 4, k});
+    SetRange(0, RangeOfValue(c));
   }
   void LoadZero() override {
     Grow(1);
     a_.Byte(0xD9);
     a_.Byte(0xEE);
+    SetRange(0, RangeOfValue(0.0L));
   }
   void LoadOne() override {
     Grow(1);
     a_.Byte(0xD9);
     a_.Byte(0xE8);
+    SetRange(0, RangeOfValue(1.0L));
   }
   void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) override {
     a_.MovImm32(RAX, ifFalse);
@@ -223,26 +348,38 @@ class Compiler final : public RealJitEmitter {
     --depth_;
   }
   void StoreTo(int i) override {
+    const Range r = RangeAt(0);
     Wrote(i);
+    SetRange(i, r);
     a_.X87(0xDD, 0xD8, i);
     --depth_;
   }
   void Exchange(int i) override {
+    const Range top = RangeAt(0), other = RangeAt(i);
     Wrote(i);
+    Wrote(0);
+    SetRange(0, other);
+    SetRange(i, top);
     a_.X87(0xD9, 0xC8, i);
   }
   void Abs() override {
+    const Range r = Absolute(RangeAt(0));
     Wrote(0);
+    SetRange(0, r);
     a_.Byte(0xD9);
     a_.Byte(0xE1);
   }
   void Sqrt() override {
+    const Range r = SquareRoot(RangeAt(0));
     Wrote(0);
+    SetRange(0, r);
     a_.Byte(0xD9);
     a_.Byte(0xFA);
   }
   void Negate() override {
+    const Range r = Negated(RangeAt(0));
     Wrote(0);
+    SetRange(0, r);
     a_.Byte(0xD9);
     a_.Byte(0xE0);
   }
@@ -267,16 +404,29 @@ class Compiler final : public RealJitEmitter {
   void Arith(X87Arith op) override {
     // faddp, fmulp, fsubp, fdivp st(1), st(0): st(1) = st(1) op st(0).
     static constexpr std::uint8_t Base[] = {0xC0, 0xE8, 0xC8, 0xF8};
+    const Range a = RangeAt(1), b = RangeAt(0);
+    Range r;
+    switch (op) {
+      case X87Arith::Add: r = Sum(a, b); break;
+      case X87Arith::Sub: r = Sum(a, Negated(b)); break;
+      case X87Arith::Mul: r = Product(a, b); break;
+      case X87Arith::Div: r = Quotient(a, b); break;
+    }
     Wrote(1);
+    SetRange(1, r);
     a_.X87(0xDE, Base[static_cast<int>(op)], 1);
     --depth_;
   }
   void Square() override {
+    const Range r = Product(RangeAt(0), RangeAt(0));
     Wrote(0);
+    SetRange(0, r);
     a_.X87(0xD8, 0xC8, 0);
   }
   void MulBy(int i) override {
+    const Range r = Product(RangeAt(0), RangeAt(i));
     Wrote(0);
+    SetRange(0, r);
     a_.X87(0xD8, 0xC8, i);
   }
   void Edge(RealJitEdge edge) override {
@@ -285,11 +435,14 @@ class Compiler final : public RealJitEmitter {
   }
   void Join() override {
     if (!inEdge_ || depth_ != operandBase_ + operandCount_ + 1) failed_ = true;
+    // The edge's value joins here: nothing is known of it.
+    if (!edges_.back().jumps.empty()) Wrote(0);
     edges_.back().join = a_.code.size();
     inEdge_ = false;
   }
   void If(JitCond c) override {
     blocks_.push_back({a_.Jcc(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ 1)), depth_});
+    blockRanges_.push_back(ranges_);
   }
   void EndIf() override {
     if (blocks_.empty() || blocks_.back().depth != depth_) {
@@ -298,6 +451,14 @@ class Compiler final : public RealJitEmitter {
     }
     a_.Patch(blocks_.back().at, a_.code.size());
     blocks_.pop_back();
+    // Either way through the block.
+    const std::vector<Range> before = std::move(blockRanges_.back());
+    blockRanges_.pop_back();
+    if (static_cast<int>(ranges_.size()) < depth_) ranges_.resize(static_cast<std::size_t>(depth_));
+    for (int k = 0; k < depth_; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      ranges_[at] = at < before.size() ? Union(ranges_[at], before[at]) : Range{};
+    }
   }
   void Compare(int i, bool pop) override {
     if (pop) Wrote(0);
@@ -305,7 +466,9 @@ class Compiler final : public RealJitEmitter {
     if (pop) --depth_;
   }
   void Move(JitCond c, int i) override {
+    const Range r = Union(RangeAt(0), RangeAt(i));
     Wrote(0);
+    SetRange(0, r);
     // fcmovcc: DA for b, e, be; DB for their negations.
     switch (c) {
       case JitCond::Below: a_.X87(0xDA, 0xC0, i); break;
@@ -324,6 +487,9 @@ class Compiler final : public RealJitEmitter {
       const long double m = *c < 0 ? -*c : *c;
       if ((lowStrict ? m > lowest : m >= lowest) && m <= highest) return;
     }
+    // Twice the lowest is a bound a known range can be held to when the
+    // lowest itself is excluded.
+    if (KnownWithin(i, lowStrict ? 2 * lowest : lowest, highest, false)) return;
     Load(i);
     Abs();
     LoadConstant(highest);
@@ -368,9 +534,15 @@ class Compiler final : public RealJitEmitter {
     int k = 0;
     for (const RealOperand* o : operands) hookOperands_[k++] = o;
     operandsIntact_ = true;
+    // Nothing known below the operands; theirs from what they are.
+    hookActive_ = true;
+    ranges_.assign(static_cast<std::size_t>(std::max(depth_, 0)), Range{});
+    k = 0;
+    for (const RealOperand* o : operands) SetRange(operandCount_ - 1 - k++, RangeOf(*o));
   }
   void Wrote(int i) {
     if (depth_ - 1 - i < operandBase_ + operandCount_) operandsIntact_ = false;
+    SetRange(i, Range{});
   }
   // The operand at st(i), while the operands are as the step read them.
   const RealOperand* IntactOperand(int i) const {
@@ -378,6 +550,47 @@ class Compiler final : public RealJitEmitter {
     if (!operandsIntact_ || k < 0 || k >= operandCount_) return nullptr;
     return hookOperands_[k];
   }
+  // What is known of st(i): only inside a row's instructions (from its
+  // operands on) is every value on the stack followed.
+  Range RangeAt(int i) const {
+    const int at = depth_ - 1 - i;
+    if (!hookActive_ || at < 0 || at >= static_cast<int>(ranges_.size())) return {};
+    return ranges_[static_cast<std::size_t>(at)];
+  }
+  void SetRange(int i, const Range& r) {
+    const int at = depth_ - 1 - i;
+    if (at < 0) return;
+    if (at >= static_cast<int>(ranges_.size())) ranges_.resize(static_cast<std::size_t>(at) + 1);
+    ranges_[static_cast<std::size_t>(at)] = r;
+  }
+  // An operand's range: a known value's, the window's for an input, a
+  // step's as it was made.
+  Range RangeOf(const RealOperand& o) const {
+    if (const long double* v = KnownValue(o)) return RangeOfValue(*v);
+    if (o.kind == RealOperand::Variable && o.index != loopSlot_ && inWindow_) {
+      Range r;
+      r.known = r.zero = r.pos = r.neg = r.window = true;
+      r.lo = -InputWindowExponent;
+      r.hi = InputWindowExponent + 1;
+      return r;
+    }
+    if (o.kind == RealOperand::Step) return stepRanges_[static_cast<std::size_t>(o.index)];
+    return {};
+  }
+  // The range of the value a row's instructions leave; they are over.
+  Range HookResult() {
+    const Range r = RangeAt(0);
+    hookActive_ = false;
+    return r;
+  }
+  bool KnownWithin(int i, long double lowest, long double highest, bool zero) override {
+    const Range r = RangeAt(i);
+    if (!r.known || (r.zero && !zero)) return false;
+    if (r.Nonzero() && !(std::ldexp(1.0L, r.lo) >= lowest && std::ldexp(1.0L, r.hi) <= highest)) return false;
+    if (r.window) needsWindow_ = true;
+    return true;
+  }
+
   // Its value when the code is made knows it (KnownValue).
   const long double* ConstantOperand(int i) const {
     const RealOperand* o = IntactOperand(i);
@@ -391,6 +604,7 @@ class Compiler final : public RealJitEmitter {
   void Grow(int n) {
     depth_ += n;
     if (depth_ > X87Depth) failed_ = true;
+    for (int k = 0; k < n; ++k) SetRange(k, Range{});
   }
   void BailIf(std::uint8_t cc) {
     if (depth_ < 0 || depth_ > X87Depth) {
@@ -434,6 +648,34 @@ class Compiler final : public RealJitEmitter {
       if (slots_[k] == slot) return {k == 0 ? R14 : R15};
     a_.Address(RAX, &p_.vars[slot].re);
     return {RAX};
+  }
+  // Leaves the point unless every variable the program reads is 0 or in
+  // the window (InInputWindow), by its exponent and mantissa bits.
+  void WindowTest() {
+    windowCount_ = 0;
+    for (const std::int32_t slot : p_.readSlots) {
+      Mem m{RDX};
+      if (slot == slots_[0] || slot == slots_[1]) {
+        m = {slot == slots_[0] ? R14 : R15};
+      } else {
+        a_.Address(RDX, &p_.vars[slot].re);
+      }
+      a_.Rm(false, {0x0F, 0xB7}, RAX, {m.base, -1, 8});  // movzx eax, word [m + 8]
+      a_.Rr(false, {0x81}, 4, RAX);                       // and eax, 0x7fff
+      a_.Dword(0x7FFF);
+      a_.Rr(false, {0x8B}, RCX, RAX);  // mov ecx, eax
+      a_.Rr(false, {0x81}, 5, RCX);    // sub ecx, lowest exponent
+      a_.Dword(static_cast<std::uint32_t>(16383 - InputWindowExponent));
+      a_.Rr(false, {0x81}, 7, RCX);  // cmp ecx, span
+      a_.Dword(static_cast<std::uint32_t>(2 * InputWindowExponent));
+      const std::size_t in = a_.Jcc(0x6);  // jbe
+      // Outside: only 0 passes (exponent and mantissa zero).
+      a_.Rm(true, {0x8B}, RCX, m);      // mov rcx, [m]
+      a_.Rr(true, {0x0B}, RCX, RAX);    // or rcx, rax
+      BailIf(0x5);                      // jnz
+      ++windowCount_;
+      a_.Patch(in, a_.code.size());
+    }
   }
   // The index of the SUM or PROD running, exact.
   void LoadIndex() {
@@ -558,8 +800,10 @@ class Compiler final : public RealJitEmitter {
     }
   }
 
-  // The step's value is on top of the stack.
-  void Made(std::int32_t i) {
+  // The step's value is on top of the stack; what is known of it.
+  void Made(std::int32_t i, const Range& range = {}) {
+    hookActive_ = false;
+    stepRanges_[static_cast<std::size_t>(i)] = range;
     stack_.push_back({i, true});
     if (keepIndex_[static_cast<std::size_t>(i)] >= 0) {
       Load(0);
@@ -677,6 +921,16 @@ class Compiler final : public RealJitEmitter {
   int operandBase_ = 0, operandCount_ = 0;
   const RealOperand* hookOperands_[2] = {nullptr, nullptr};
   bool operandsIntact_ = false;
+  // Ranges of the values on the stack, bottom first, followed while a row's
+  // instructions run; the steps' as they were made; the ranges at each If
+  // open.
+  bool inWindow_ = false;
+  bool needsWindow_ = false;
+  std::size_t windowCount_ = 0;  // the bails of WindowTest
+  bool hookActive_ = false;
+  std::vector<Range> ranges_;
+  std::vector<Range> stepRanges_;
+  std::vector<std::vector<Range>> blockRanges_;
   void PlaceEdges();
   std::vector<long double> pool_;
   // Where each value (its ten bytes) lies in the pool.
@@ -768,10 +1022,11 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
     BeginHook({&s.a, &s.b});
   s.op->instructions(*this);
   operandsIntact_ = false;
+  const Range range = HookResult();
   // A hook leaves its value alone in its operands' place.
   if (inEdge_ || !blocks_.empty() || depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
   if (s.op->records) RecordEvent(i);
-  Made(i);
+  Made(i, range);
 }
 
 // x^n and POWER(n, x) for a constant whole n, while the constant holds n: the
@@ -793,7 +1048,7 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   PowerChain(s.whole);
   Join();
   StoreTo(1);
-  Made(i);
+  Made(i, HookResult());
 }
 
 // [.. b] -> [.. b^n], n >= 0: r = 1, and for each bit of n from the lowest,
@@ -813,7 +1068,9 @@ void Compiler::PowerChain(int n) {
         Load(0);
         Exchange(1);
       } else {
+        const Range r = Product(RangeAt(1), RangeAt(0));
         Wrote(1);
+        SetRange(1, r);
         a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
       }
       rIsOne = false;
@@ -826,6 +1083,7 @@ void Compiler::PowerChain(int n) {
 
 void Compiler::PlainBaseGuard() {
   // |x| <= limit and (|x| >= 1/limit or x == 0).
+  if (KnownWithin(0, 1 / PlainPowerBaseLimit, PlainPowerBaseLimit, true)) return Pop();
   Abs();
   LoadConstant(PlainPowerBaseLimit);
   Compare(1, true);
@@ -893,6 +1151,7 @@ void Compiler::WholePowerOf() {
   a_.Patch(end, a_.code.size());
   a_.Patch(last, a_.code.size());
   StoreTo(1);  // [x y r]
+  SetRange(0, Range{});  // the loop ran its products as often as n says
 }
 
 void Compiler::CallStep(const RealStep& s, std::int32_t i) {
@@ -1074,6 +1333,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     BeginHook({&running, &s.c});
     OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
     operandsIntact_ = false;
+    hookActive_ = false;
     if (inEdge_ || !blocks_.empty()) failed_ = true;
     stack_.push_back({i, true});
     if (depth_ != headDepth) failed_ = true;
@@ -1174,6 +1434,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
 void Compiler::Step(std::int32_t i) {
   const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
   folded_[static_cast<std::size_t>(i)].known = false;
+  stepRanges_[static_cast<std::size_t>(i)] = Range{};
   switch (s.op->form) {
     case RealOp::Form::Select: return SelectStep(s, i);
     case RealOp::Form::Kernel: return KernelStep(s, i);
@@ -1194,6 +1455,7 @@ bool Compiler::Compile() {
   keepIndex_.assign(count, -1);
   recIndex_.assign(count, -1);
   folded_.assign(count, Folded{});
+  stepRanges_.assign(count, Range{});
   std::int32_t keeps = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const RealStep& s = p_.steps[i];
@@ -1258,6 +1520,12 @@ bool Compiler::Compile() {
     }
     a_.Rm(false, {0x89}, RAX, RecLast());
   }
+  // Code made for the window leaves a point whose inputs are outside it;
+  // the test becomes no-ops when no guard was left out.
+  const std::size_t windowFrom = a_.code.size();
+  const std::size_t windowBails = bails_.size();
+  if (inWindow_) WindowTest();
+  const std::size_t windowTo = a_.code.size();
 
   for (std::size_t i = 0; i < count && !failed_; ++i) {
     const auto index = static_cast<std::int32_t>(i);
@@ -1266,6 +1534,12 @@ bool Compiler::Compile() {
     if (s.op->form == RealOp::Form::Loop) i = static_cast<std::size_t>(s.end - 1);
   }
   if (failed_ || stack_.size() != 1 || stack_[0].step != p_.root) return false;
+  if (inWindow_ && !needsWindow_) {
+    std::fill(a_.code.begin() + static_cast<std::ptrdiff_t>(windowFrom),
+              a_.code.begin() + static_cast<std::ptrdiff_t>(windowTo), std::uint8_t{0x90});
+    bails_.erase(bails_.begin() + static_cast<std::ptrdiff_t>(windowBails),
+                 bails_.begin() + static_cast<std::ptrdiff_t>(windowBails + windowCount_));
+  }
   if (!stack_[0].inRegister) {
     Grow(1);
     a_.Fld80({RSP, -1, SpillOffset(stack_[0].step)});
@@ -1313,6 +1587,7 @@ bool Compiler::Compile() {
 // value on top; a failure leaves the point with the stack empty.
 void Compiler::PlaceEdges() {
   for (const EdgeCall& e : edges_) {
+    if (e.jumps.empty()) continue;  // every guard of it held when compiled
     const int depth = e.base + e.operands;
     std::vector<std::size_t> toCall;
     for (const Bail& j : e.jumps) {
@@ -1358,13 +1633,14 @@ void Compiler::PlacePool() {
 
 }  // namespace
 
-std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, int slot0, int slot1) {
+std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, int slot0, int slot1,
+                                                  bool inWindow) {
 #if defined(__x86_64__)
-  auto compiler = std::make_unique<Compiler>(program, slot0, slot1, true);
+  auto compiler = std::make_unique<Compiler>(program, slot0, slot1, true, inWindow);
   if (!compiler->Compile()) {
     // An ITER whose body calls a kernel keeps X in memory.
     if (!compiler->IterInRegister()) return nullptr;
-    compiler = std::make_unique<Compiler>(program, slot0, slot1, false);
+    compiler = std::make_unique<Compiler>(program, slot0, slot1, false, inWindow);
     if (!compiler->Compile()) return nullptr;
   }
   compiler->PlacePool();
@@ -1385,11 +1661,13 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
   code->entry_ = reinterpret_cast<Entry>(memory);
   code->slot_[0] = slot0;
   code->slot_[1] = slot1;
+  code->needsWindow_ = compiler->NeedsWindow();
   return code;
 #else
   static_cast<void>(program);
   static_cast<void>(slot0);
   static_cast<void>(slot1);
+  static_cast<void>(inWindow);
   return nullptr;
 #endif
 }
@@ -1400,13 +1678,20 @@ RealJitCode::~RealJitCode() {
 #endif
 }
 
-const RealJitCode* RealJitCache::Find(const RealProgram& program, int slot0, int slot1) {
+const RealJitCode* RealJitCache::Find(const RealProgram& program, int slot0, int slot1, bool inWindow) {
   for (Item& item : items_) {
     if (item.slot[0] != slot0 || item.slot[1] != slot1) continue;
-    if (item.code != nullptr && !item.code->Current()) item.code = RealJitCode::Compile(program, slot0, slot1);
+    // Code made for the window serves every input when it left out no guard.
+    if (item.inWindow != inWindow && !(item.inWindow && item.code != nullptr && !item.code->NeedsWindow())) continue;
+    if (item.code != nullptr && !item.code->Current()) {
+      ++compiles_;
+      item.code = RealJitCode::Compile(program, slot0, slot1, item.inWindow);
+      if (item.code != nullptr && item.inWindow != inWindow && item.code->NeedsWindow()) continue;
+    }
     return item.code.get();
   }
   if (items_.size() >= MaxVariants) return nullptr;
-  items_.push_back({{slot0, slot1}, RealJitCode::Compile(program, slot0, slot1)});
+  ++compiles_;
+  items_.push_back({{slot0, slot1}, inWindow, RealJitCode::Compile(program, slot0, slot1, inWindow)});
   return items_.back().code.get();
 }

@@ -46,13 +46,27 @@ struct RealJitArgs {
   std::uint8_t detect = 1;
 };
 
+// The inputs compiled code may be made for: every variable it reads (a
+// column's values, a slot's value) is 0 or of magnitude in
+// [2^-InputWindowExponent, 2^(InputWindowExponent+1)); not NaN, not infinite.
+// Code made for such inputs leaves out the guards of products, quotients and
+// powers whose operands are then known to lie in their kernel's common range.
+inline constexpr int InputWindowExponent = 64;
+inline bool InInputWindow(const long double& v) {
+  const LdBits b = LdBits::Of(&v);
+  const int exponent = b.exponent & 0x7FFF;
+  if (exponent == 0) return b.mantissa == 0;  // zero; denormals are outside
+  return exponent >= 16383 - InputWindowExponent && exponent <= 16383 + InputWindowExponent;
+}
+
 // A compiled program for one choice of input columns.
 class RealJitCode {
  public:
   // Null when the program is not compiled (random draws, loops inside
   // loops, too large, no executable memory, not x86-64). slot[k]: the variable slot read from
   // column k, or -1.
-  static std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int slot1);
+  // inWindow: made for inputs in the window (InInputWindow).
+  static std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int slot1, bool inWindow);
   ~RealJitCode();
   RealJitCode(const RealJitCode&) = delete;
   RealJitCode& operator=(const RealJitCode&) = delete;
@@ -60,6 +74,8 @@ class RealJitCode {
   // The index of the first point not done: end, or a point to hand over.
   std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
   int Slot(int k) const { return slot_[k]; }
+  // Whether it may run only for inputs in the window (it left out a guard).
+  bool NeedsWindow() const { return needsWindow_; }
   // Whether the constants it took as immediates still hold those values.
   bool Current() const {
     for (const Baked& b : baked_)
@@ -79,33 +95,45 @@ class RealJitCode {
   void* memory_ = nullptr;
   std::size_t size_ = 0;
   int slot_[2] = {-1, -1};
+  bool needsWindow_ = false;
   std::vector<Baked> baked_;
 };
 
 // The compiled forms of one program, made when first asked for: one per
-// choice of input columns (one point: none).
+// choice of input columns (one point: none) and, where it matters, for
+// inputs in the window or not.
 class RealJitCache {
  public:
-  // Null when the program does not compile.
-  const RealJitCode* For(const RealProgram& program, int slot0, int slot1) {
-    if (slot0 >= 0 || slot1 >= 0) return Find(program, slot0, slot1);
+  // Null when the program does not compile. inWindow: every input of the
+  // run is in the window (InInputWindow).
+  const RealJitCode* For(const RealProgram& program, int slot0, int slot1, bool inWindow) {
+    if (slot0 >= 0 || slot1 >= 0) return Find(program, slot0, slot1, inWindow);
     // One point: the common call, kept short.
-    if (onePointTried_ && (onePoint_ == nullptr || onePoint_->Current())) return onePoint_;
-    onePointTried_ = true;
-    onePoint_ = Find(program, -1, -1);
-    return onePoint_;
+    OnePoint& one = onePoint_[inWindow ? 1 : 0];
+    if (one.tried && (one.code == nullptr || one.code->Current())) return one.code;
+    one.tried = true;
+    const std::uint32_t compiled = compiles_;
+    one.code = Find(program, -1, -1, inWindow);
+    // A code made again replaced one the other entry may hold.
+    if (compiles_ != compiled) onePoint_[inWindow ? 0 : 1] = {};
+    return one.code;
   }
 
  private:
-  const RealJitCode* Find(const RealProgram& program, int slot0, int slot1);
-  static constexpr std::size_t MaxVariants = 4;
+  const RealJitCode* Find(const RealProgram& program, int slot0, int slot1, bool inWindow);
+  static constexpr std::size_t MaxVariants = 8;
   struct Item {
     int slot[2];
+    bool inWindow;  // made for inputs in the window
     std::unique_ptr<RealJitCode> code;
   };
   std::vector<Item> items_;
-  const RealJitCode* onePoint_ = nullptr;
-  bool onePointTried_ = false;
+  struct OnePoint {
+    const RealJitCode* code = nullptr;
+    bool tried = false;
+  };
+  OnePoint onePoint_[2];
+  std::uint32_t compiles_ = 0;
 };
 
 // A kernel as compiled code calls it: operands and value by address (an
@@ -165,6 +193,11 @@ class RealJitEmitter {
   // EndIf is the depth at If. Blocks nest.
   virtual void If(JitCond c) = 0;
   virtual void EndIf() = 0;
+  // Whether st(i) is known as the code is made to be, at every point it
+  // runs, 0 (only when zero is true) or of magnitude within [lowest,
+  // highest]: from its constants, the window its inputs lie in and the
+  // arithmetic between. A guard it proves is left out.
+  virtual bool KnownWithin(int i, long double lowest, long double highest, bool zero) = 0;
   // Leaves the point unless lowest <= |st(i)| <= highest (lowest excluded
   // when lowStrict); NaN leaves.
   virtual void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) = 0;

@@ -320,13 +320,14 @@ class TInterpreter {
   // a batch of points.
   bool HasRealForm(ExprNode* tree) const;
   bool RealInputsClear(const RealProgram& program) const;
+  bool SlotsInWindow(const RealProgram& program, int column0, int column1) const;
   bool RunRealForm(EvalProgram& program, ExprNode& root, bool& ok);
   std::int32_t RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
                         const EvalResults& out);
   void FinishBatch(const RealBatch& x, const RealProgram& p, ExprNode& tree, const EvalPoints& points,
                    std::int32_t first, std::int32_t done, const EvalResults& out);
   bool EvaluatePoint(ExprNode* tree, const EvalPoints& points, std::int32_t i, const EvalResults& out);
-  const RealJitCode* CompiledBatch(ExprNode& tree, const EvalPoints& points);
+  const RealJitCode* CompiledBatch(ExprNode& tree, const EvalPoints& points, std::int32_t from);
   std::int32_t RunCompiled(const RealJitCode& code, ExprNode& tree, const EvalPoints& points, std::int32_t from,
                            std::int32_t end, const EvalResults& out);
   bool EvalSumProduct(ExprNode& node);

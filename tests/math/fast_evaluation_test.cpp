@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -749,8 +750,10 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
     ExprPtr batched = std::move(in.currentTree);
     ExprPtr walked = ExprNode::Clone(batched.get());
     EvalProgram& program = *batched->program;
-    EXPECT_NE(program.jit.For(program.real, -1, -1), nullptr) << f;
-    EXPECT_NE(program.jit.For(program.real, VarTable::SlotX, VarTable::SlotY), nullptr) << f;
+    for (const bool inWindow : {false, true}) {
+      EXPECT_NE(program.jit.For(program.real, -1, -1, inWindow), nullptr) << f;
+      EXPECT_NE(program.jit.For(program.real, VarTable::SlotX, VarTable::SlotY, inWindow), nullptr) << f;
+    }
     EXPECT_EQ(CompareAlongX(in, batched.get(), {2, 3, -0.5L, 0, 1, 1.0001L, -1e-5L, 1e-5L, 1.5707L, 1.5709L, -3, 1e30L}),
               "")
         << f;
@@ -761,6 +764,114 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
     in.jumpDetection = false;
     EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "") << f;
     in.jumpDetection = true;
+  }
+}
+
+// Code made for inputs in the window leaves out the guards its ranges
+// prove; at the window's edges and beyond, and where a point of a batch
+// leaves the window, the results stay the walk's.
+TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
+  const char* formulas[] = {
+      "3*X-7",
+      "0.5*X^3+1.5*X^2-2.5*X+3.5",
+      "5*X^5-3*X^4+2*X^3-X^2+X-1",
+      "1+X+X^2/2+X^3/6+X^4/24",
+      "1/(1+X^2)",
+      "(X^3+X)/(X^4+3)",
+      "X^2/(1+X^4)",
+      "(X-1)*(X-2)*(X-3)",
+      "SQRT(X^2+1)*X",
+      "-X*ABS(X)*2",
+      "10^300*X^2",
+      "10^(-300)*X^3+X",
+      "X^64*X^40",
+      "X^7*X^7",
+      "3*X^7*X^5-X^6/(X^4+1)",
+      "1/(X-1)+X/(X^2-4)+1/(X*X+X*2+1)",
+      "A*X^2+Y*X",
+      "SUM(X^N/N,N,1,10)",
+      "PROD(1+X/N,N,1,6)",
+      "ITER(3,X^2/4+0.5)*X",
+  };
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  std::vector<long double> xs = {0x1p-64L,  0x1.fffffffffffffffep-65L, 0x1.fffffffffffffffep64L, 0x1p65L,
+                                 -0x1p65L,  -0x1.fffffffffffffffep64L, 0.0L,  -0.0L,  1e-30L,  1e30L,
+                                 0x1p-16400L, 1e4000L, -1e-4000L, nan, inf, -inf, 2.5L, -3.0L, 1e-19L, 1e19L,
+                                 1.0L, 2.0L, -2.0L, -1.0L};
+  const std::vector<long double> inside = {2.5L, 1.0L, -0.75L, 0.0L, 1e-19L, -1e19L, 3.0L, 2.0L, -1.0L};
+  std::vector<long double> startsInside = inside;
+  startsInside.insert(startsInside.end(), xs.begin(), xs.end());
+  std::vector<long double> startsOutside = {1e30L};
+  startsOutside.insert(startsOutside.end(), inside.begin(), inside.end());
+  TInterpreter in;
+  in.simplifyFlag = false;
+  for (const char* f : formulas) {
+    ASSERT_EQ(in.Compile(f), 0) << f;
+    ExprPtr batched = std::move(in.currentTree);
+    ExprPtr walked = ExprNode::Clone(batched.get());
+    // Parameters in the window and beyond it.
+    for (const long double a : {2.0L, 1e300L}) {
+      SetPoint(in, kPoints[0]);
+      in.vars[OpVarA - OpVarAt] = {a, 0};
+      for (const long double x : xs) {
+        const std::string d = CompareAlongX(in, batched.get(), {x});
+        ASSERT_EQ(d, "") << f << " A = " << static_cast<double>(a);
+      }
+      in.vars[VarTable::SlotX] = {1, 0};
+      EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), startsInside), "") << f;
+      EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), startsOutside), "") << f;
+      EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), startsInside, &startsInside), "") << f;
+    }
+  }
+}
+
+// A polynomial's code for the window leaves out its guards and so holds
+// only there; a formula with none to leave serves every input with one code.
+TEST(FastEvaluation, OneCodeServesEveryInputWhenNoGuardWasLeftOut) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("3*X^2-X"), 0);
+  EvalProgram& poly = *in.currentTree->program;
+  const RealJitCode* windowed = poly.jit.For(poly.real, VarTable::SlotX, -1, true);
+  ASSERT_NE(windowed, nullptr);
+  EXPECT_TRUE(windowed->NeedsWindow());
+  EXPECT_NE(poly.jit.For(poly.real, VarTable::SlotX, -1, false), windowed);
+  EXPECT_FALSE(poly.jit.For(poly.real, VarTable::SlotX, -1, false)->NeedsWindow());
+
+  ASSERT_EQ(in.Compile("SIN(X)+X"), 0);
+  EvalProgram& plain = *in.currentTree->program;
+  const RealJitCode* one = plain.jit.For(plain.real, -1, -1, true);
+  ASSERT_NE(one, nullptr);
+  EXPECT_FALSE(one->NeedsWindow());
+  EXPECT_EQ(plain.jit.For(plain.real, -1, -1, false), one);
+}
+
+// A constant changed under one-point code that served inputs in the window
+// and beyond: the code is made again and neither kind of input runs the old.
+TEST(FastEvaluation, AChangedConstantRemakesTheCodeForEveryInput) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("SIN(X)+2"), 0);
+  ExprNode* tree = in.currentTree.get();
+  ASSERT_NE(tree->program, nullptr);
+  in.SetVariable(VarTable::SlotX, 1.0L);
+  ASSERT_TRUE(in.Evaluate(tree));
+  in.SetVariable(VarTable::SlotX, 1e-30L);
+  ASSERT_TRUE(in.Evaluate(tree));
+  // The constant 2 becomes 5 in place.
+  ExprNode* two = tree->right.get();
+  ASSERT_EQ(two->code, OpConst);
+  two->value.re = 5;
+  for (const long double x : {1.0L, 1e-30L, 0.5L, -1e-40L}) {
+    in.SetVariable(VarTable::SlotX, x);
+    ASSERT_TRUE(in.Evaluate(tree));
+    const long double fast = tree->value.re;
+    in.fastEvaluation = false;
+    ASSERT_TRUE(in.Evaluate(tree));
+    in.fastEvaluation = true;
+    EXPECT_TRUE(SameBits(fast, tree->value.re)) << static_cast<double>(x);
+    EXPECT_GT(fast, 4) << static_cast<double>(x);
   }
 }
 
