@@ -188,12 +188,16 @@ void EmitDivide(RealJitEmitter& e) {
   e.Compare(1, true);  // 0 > b
   e.Flag(1, JitCond::Above);
   e.RecordFlagsAgree(1, -1);
-  e.Load(0);
-  e.Abs();
-  e.LoadConstant(DivisionJumpBound);
-  e.Compare(1, true);  // bound > |b|
-  e.JumpsWhen(JitCond::Above);
-  e.Pop();
+  if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
+    e.JumpsNever();  // b never within the bound
+  } else {
+    e.Load(0);
+    e.Abs();
+    e.LoadConstant(DivisionJumpBound);
+    e.Compare(1, true);  // bound > |b|
+    e.JumpsWhen(JitCond::Above);
+    e.Pop();
+  }
   e.Edge(&DivideEdge);
   e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
   e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);

@@ -339,6 +339,10 @@ class Compiler final : public RealJitEmitter {
     a_.Rm(false, {0xC6}, 0, RecJumps());
     a_.Byte(1);
   }
+  void JumpsNever() override {
+    a_.Rm(false, {0xC6}, 0, RecJumps());
+    a_.Byte(0);
+  }
   void WholePowerOf() override;
   // |st(0)| is plain (IsPlainPowerBase), or the guard's way; st(0) dropped.
   void PlainBaseGuard();
