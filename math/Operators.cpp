@@ -125,12 +125,16 @@ void DropOperands(RealJitEmitter& e, int count) {
 // (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
 // and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
 // that is 0, as HVS and CHI give, stays inline); the rest take the edge.
+// Whether the product of st(i) and st(j) is known when the code is made to
+// stay as RMultiply keeps it: above QuickLow (twice it bounds a known range),
+// at most QuickHigh, or 0 beside an operand that is not tiny.
+bool ProductStays(RealJitEmitter& e, int i, int j) {
+  const bool notBothTiny =
+      e.KnownWithin(i, TinyValue, HugeValue, false) || e.KnownWithin(j, TinyValue, HugeValue, false);
+  return e.KnownProductWithin(i, j, 2 * QuickLow, QuickHigh, notBothTiny);
+}
+
 void KeepProduct(RealJitEmitter& e, int operands) {
-  // Known to stay when the code is made: above QuickLow (twice it bounds a
-  // known range), at most QuickHigh, or 0 beside an operand that is not tiny.
-  bool notBothTiny = false;
-  for (int k = 1; k <= operands; ++k) notBothTiny = notBothTiny || e.KnownWithin(k, TinyValue, HugeValue, false);
-  if (e.KnownWithin(0, 2 * QuickLow, QuickHigh, notBothTiny)) return;
   e.Load(0);
   e.Abs();
   e.LoadConstant(QuickHigh);
@@ -161,6 +165,7 @@ void KeepProduct(RealJitEmitter& e, int operands) {
 }
 
 void EmitMultiply(RealJitEmitter& e) {
+  if (ProductStays(e, 1, 0)) return e.Arith(X87Arith::Mul);
   e.Edge(&MultiplyEdge);
   e.Load(1);
   e.MulBy(1);
@@ -170,6 +175,7 @@ void EmitMultiply(RealJitEmitter& e) {
 }
 
 void EmitSquare(RealJitEmitter& e) {
+  if (ProductStays(e, 0, 0)) return e.Square();
   e.Edge(&MultiplyEdge);
   e.Load(0);
   e.Square();

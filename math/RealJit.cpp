@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 
 #include "math/RealForm.h"
 
@@ -90,8 +90,14 @@ Range Union(const Range& a, const Range& b) {
   if (!a.known || !b.known) return {};
   if (!a.Nonzero()) return Range{true, a.zero || b.zero, b.pos, b.neg, b.lo, b.hi, a.window || b.window};
   if (!b.Nonzero()) return Union(b, a);
-  return {true, a.zero || b.zero, a.pos || b.pos, a.neg || b.neg, std::min(a.lo, b.lo), std::max(a.hi, b.hi),
-          a.window || b.window};
+  Range r = a;
+  r.zero = a.zero || b.zero;
+  r.pos = a.pos || b.pos;
+  r.neg = a.neg || b.neg;
+  r.lo = std::min(a.lo, b.lo);
+  r.hi = std::max(a.hi, b.hi);
+  r.window = a.window || b.window;
+  return r;
 }
 
 Range Negated(Range a) {
@@ -344,8 +350,8 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(0);
   }
   void WholePowerOf() override;
-  // |st(0)| is plain (IsPlainPowerBase), or the guard's way; st(0) dropped.
-  void PlainBaseGuard();
+  // |st(i)| is plain (IsPlainPowerBase), or the guard's way.
+  void PlainBaseGuard(int i);
   void Pop() override {
     Wrote(0);
     a_.X87(0xDD, 0xD8, 0);
@@ -588,7 +594,12 @@ class Compiler final : public RealJitEmitter {
     return r;
   }
   bool KnownWithin(int i, long double lowest, long double highest, bool zero) override {
-    const Range r = RangeAt(i);
+    return Within(RangeAt(i), lowest, highest, zero);
+  }
+  bool KnownProductWithin(int i, int j, long double lowest, long double highest, bool zero) override {
+    return Within(Product(RangeAt(i), RangeAt(j)), lowest, highest, zero);
+  }
+  bool Within(const Range& r, long double lowest, long double highest, bool zero) {
     if (!r.known || (r.zero && !zero)) return false;
     if (r.Nonzero() && !(std::ldexp(1.0L, r.lo) >= lowest && std::ldexp(1.0L, r.hi) <= highest)) return false;
     if (r.window) needsWindow_ = true;
@@ -665,7 +676,7 @@ class Compiler final : public RealJitEmitter {
         a_.Address(RDX, &p_.vars[slot].re);
       }
       a_.Rm(false, {0x0F, 0xB7}, RAX, {m.base, -1, 8});  // movzx eax, word [m + 8]
-      a_.Rr(false, {0x81}, 4, RAX);                       // and eax, 0x7fff
+      a_.Rr(false, {0x81}, 4, RAX);                      // and eax, 0x7fff
       a_.Dword(0x7FFF);
       a_.Rr(false, {0x8B}, RCX, RAX);  // mov ecx, eax
       a_.Rr(false, {0x81}, 5, RCX);    // sub ecx, lowest exponent
@@ -674,9 +685,9 @@ class Compiler final : public RealJitEmitter {
       a_.Dword(static_cast<std::uint32_t>(2 * InputWindowExponent));
       const std::size_t in = a_.Jcc(0x6);  // jbe
       // Outside: only 0 passes (exponent and mantissa zero).
-      a_.Rm(true, {0x8B}, RCX, m);      // mov rcx, [m]
-      a_.Rr(true, {0x0B}, RCX, RAX);    // or rcx, rax
-      BailIf(0x5);                      // jnz
+      a_.Rm(true, {0x8B}, RCX, m);    // mov rcx, [m]
+      a_.Rr(true, {0x0B}, RCX, RAX);  // or rcx, rax
+      BailIf(0x5);                    // jnz
       ++windowCount_;
       a_.Patch(in, a_.code.size());
     }
@@ -1046,8 +1057,7 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   currentStep_ = &s;
   BeginHook({&base});
   Edge(&WholePowerOutside);
-  Load(0);
-  PlainBaseGuard();
+  PlainBaseGuard(0);
   Load(0);
   PowerChain(s.whole);
   Join();
@@ -1085,9 +1095,10 @@ void Compiler::PowerChain(int n) {
   if (!rIsOne) Arith(X87Arith::Mul);
 }
 
-void Compiler::PlainBaseGuard() {
+void Compiler::PlainBaseGuard(int i) {
   // |x| <= limit and (|x| >= 1/limit or x == 0).
-  if (KnownWithin(0, 1 / PlainPowerBaseLimit, PlainPowerBaseLimit, true)) return Pop();
+  if (KnownWithin(i, 1 / PlainPowerBaseLimit, PlainPowerBaseLimit, true)) return;
+  Load(i);
   Abs();
   LoadConstant(PlainPowerBaseLimit);
   Compare(1, true);
@@ -1107,8 +1118,7 @@ void Compiler::WholePowerOf() {
   if (known != nullptr && *known >= 0 && *known <= PlainPowerExponentLimit && nearbyintl(*known) == *known) {
     // y known when the code is made (the index of an unrolled pass, a step
     // of it): the products for that exponent.
-    Load(1);
-    PlainBaseGuard();
+    PlainBaseGuard(1);
     Load(1);  // [x y b]
     PowerChain(static_cast<int>(*known));
     return;
@@ -1131,8 +1141,7 @@ void Compiler::WholePowerOf() {
   a_.Rr(true, {0x81}, 7, RDX);  // cmp rdx, limit (negative n: above)
   a_.Dword(static_cast<std::uint32_t>(PlainPowerExponentLimit));
   BailIf(0x7);  // ja
-  Load(1);
-  PlainBaseGuard();
+  PlainBaseGuard(1);
   // r = 1, b = x; for each bit of n from the lowest: r = b * r, then b = b * b
   // while bits remain.
   Load(1);
@@ -1538,9 +1547,11 @@ bool Compiler::Compile() {
     if (s.op->form == RealOp::Form::Loop) i = static_cast<std::size_t>(s.end - 1);
   }
   if (failed_ || stack_.size() != 1 || stack_[0].step != p_.root) return false;
-  if (inWindow_ && !needsWindow_) {
-    std::fill(a_.code.begin() + static_cast<std::ptrdiff_t>(windowFrom),
-              a_.code.begin() + static_cast<std::ptrdiff_t>(windowTo), std::uint8_t{0x90});
+  if (inWindow_ && !needsWindow_ && windowTo > windowFrom) {
+    // A jump over the test (at least one variable's: longer than the jump).
+    a_.code[windowFrom] = 0xE9;
+    const auto skip = static_cast<std::uint32_t>(windowTo - windowFrom - 5);
+    for (int k = 0; k < 4; ++k) a_.code[windowFrom + 1 + k] = static_cast<std::uint8_t>(skip >> (8 * k));
     bails_.erase(bails_.begin() + static_cast<std::ptrdiff_t>(windowBails),
                  bails_.begin() + static_cast<std::ptrdiff_t>(windowBails + windowCount_));
   }
@@ -1637,8 +1648,7 @@ void Compiler::PlacePool() {
 
 }  // namespace
 
-std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, int slot0, int slot1,
-                                                  bool inWindow) {
+std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, int slot0, int slot1, bool inWindow) {
 #if defined(__x86_64__)
   auto compiler = std::make_unique<Compiler>(program, slot0, slot1, true, inWindow);
   if (!compiler->Compile()) {

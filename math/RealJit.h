@@ -198,6 +198,8 @@ class RealJitEmitter {
   // highest]: from its constants, the window its inputs lie in and the
   // arithmetic between. A guard it proves is left out.
   virtual bool KnownWithin(int i, long double lowest, long double highest, bool zero) = 0;
+  // The same of the product st(i) * st(j), before it is made.
+  virtual bool KnownProductWithin(int i, int j, long double lowest, long double highest, bool zero) = 0;
   // Leaves the point unless lowest <= |st(i)| <= highest (lowest excluded
   // when lowStrict); NaN leaves.
   virtual void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) = 0;

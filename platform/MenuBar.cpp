@@ -90,9 +90,8 @@ void MenuBar::MakeAll() {
 
 void MenuBar::Unindex(const BarPopup& popup) {
   int at = popup.first;
-  ForEachCommand(popup.items, at, [this](const MenuItem& command, int place) {
-    unmade_.erase(std::make_pair(command.id, place));
-  });
+  ForEachCommand(popup.items, at,
+                 [this](const MenuItem& command, int place) { unmade_.erase(std::make_pair(command.id, place)); });
 }
 
 const MenuItem* MenuBar::Unmade(int id) const {

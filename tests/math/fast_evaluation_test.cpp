@@ -795,10 +795,11 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
-  std::vector<long double> xs = {0x1p-64L,  0x1.fffffffffffffffep-65L, 0x1.fffffffffffffffep64L, 0x1p65L,
-                                 -0x1p65L,  -0x1.fffffffffffffffep64L, 0.0L,  -0.0L,  1e-30L,  1e30L,
-                                 0x1p-16400L, 1e4000L, -1e-4000L, nan, inf, -inf, 2.5L, -3.0L, 1e-19L, 1e19L,
-                                 1.0L, 2.0L, -2.0L, -1.0L};
+  // The window's edges, inside and out; far beyond it; ordinary values.
+  std::vector<long double> xs = {0x1p-64L, 0x1.fffffffffffffffep-65L, 0x1.fffffffffffffffep64L, 0x1p65L, -0x1p65L};
+  for (const long double x : {0.0L, -0.0L, 1e-30L, 1e30L, 0x1p-16400L, 1e4000L, -1e-4000L, nan, inf, -inf})
+    xs.push_back(x);
+  for (const long double x : {2.5L, -3.0L, 1e-19L, 1e19L, 1.0L, 2.0L, -2.0L, -1.0L}) xs.push_back(x);
   const std::vector<long double> inside = {2.5L, 1.0L, -0.75L, 0.0L, 1e-19L, -1e19L, 3.0L, 2.0L, -1.0L};
   std::vector<long double> startsInside = inside;
   startsInside.insert(startsInside.end(), xs.begin(), xs.end());
