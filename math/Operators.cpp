@@ -121,10 +121,6 @@ void DropOperands(RealJitEmitter& e, int count) {
   for (int k = 0; k < count; ++k) e.StoreTo(1);
 }
 
-// [.. p] with the operands below: p stays when its magnitude is in
-// (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
-// and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
-// that is 0, as HVS and CHI give, stays inline); the rest take the edge.
 // Whether the product of st(i) and st(j) is known when the code is made to
 // stay as RMultiply keeps it: above QuickLow (twice it bounds a known range),
 // at most QuickHigh, or 0 beside an operand that is not tiny.
@@ -134,12 +130,18 @@ bool ProductStays(RealJitEmitter& e, int i, int j) {
   return e.KnownProductWithin(i, j, 2 * QuickLow, QuickHigh, notBothTiny);
 }
 
+// [.. p] with the operands below: p stays when its magnitude is in
+// (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
+// and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
+// that is 0, as HVS and CHI give, stays inline); the rest take the edge.
 void KeepProduct(RealJitEmitter& e, int operands) {
   e.Load(0);
   e.Abs();
-  e.LoadConstant(QuickHigh);
-  e.Compare(1, true);
-  e.BailUnless(JitCond::AboveEq);  // |p| <= QuickHigh; NaN leaves
+  if (!e.KnownWithin(0, 0.0L, QuickHigh, true)) {
+    e.LoadConstant(QuickHigh);
+    e.Compare(1, true);
+    e.BailUnless(JitCond::AboveEq);  // |p| <= QuickHigh; NaN leaves
+  }
   e.LoadConstant(QuickLow);
   e.Compare(1, true);
   e.Pop();

@@ -500,11 +500,15 @@ class Compiler final : public RealJitEmitter {
     // Twice the lowest is a bound a known range can be held to when the
     // lowest itself is excluded.
     if (KnownWithin(i, lowStrict ? 2 * lowest : lowest, highest, false)) return;
+    // A known range holds no NaN.
+    const bool belowHighest = KnownWithin(i, 0.0L, highest, true);
     Load(i);
     Abs();
-    LoadConstant(highest);
-    Compare(1, true);
-    BailUnless(JitCond::AboveEq);
+    if (!belowHighest) {
+      LoadConstant(highest);
+      Compare(1, true);
+      BailUnless(JitCond::AboveEq);
+    }
     // NaN has left: lowest against |v| is ordered.
     LoadConstant(lowest);
     Compare(1, true);
