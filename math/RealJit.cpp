@@ -6,8 +6,10 @@
 #include "math/RealJit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -71,19 +73,46 @@ Range Checked(Range r) {
   return r;
 }
 
+// The binary exponent of a normal finite long double: v in [2^e, 2^(e+1)).
+// Zero, denormals, infinities and NaN give nothing.
+bool ExponentOf(long double v, int& e, bool& power) {
+  const LdBits b = LdBits::Of(&v);
+  const int field = b.exponent & 0x7FFF;
+  if (field == 0 || field == 0x7FFF || (b.mantissa >> 63) == 0) return false;
+  e = field - 16383;
+  power = b.mantissa == std::uint64_t{1} << 63;
+  return true;
+}
+
 Range RangeOfValue(long double c) {
-  if (!std::isfinite(c)) return {};
   Range r;
-  r.known = true;
   if (c == 0) {
-    r.zero = true;
+    r.known = r.zero = true;
     return r;
   }
+  int e = 0;
+  bool power = false;
+  if (!ExponentOf(c, e, power)) return {};
+  r.known = true;
   r.pos = c > 0;
   r.neg = c < 0;
-  r.lo = std::ilogb(c);
-  r.hi = r.lo + 1;
+  r.lo = e;
+  r.hi = e + 1;
   return Checked(r);
+}
+
+// Whether every value of r is 0 (when zero) or of magnitude within
+// [lowest, highest]; the bounds positive or 0 and infinity.
+bool RangeWithin(const Range& r, long double lowest, long double highest, bool zero) {
+  if (!r.known || (r.zero && !zero)) return false;
+  if (!r.Nonzero()) return true;
+  int e = 0;
+  bool power = false;
+  // 2^lo >= lowest, 2^hi <= highest.
+  if (lowest > 0 && (!ExponentOf(lowest, e, power) || r.lo < (power ? e : e + 1))) return false;
+  if (highest != std::numeric_limits<long double>::infinity() && (!ExponentOf(highest, e, power) || r.hi > e))
+    return false;
+  return true;
 }
 
 Range Union(const Range& a, const Range& b) {
@@ -289,6 +318,7 @@ class Compiler final : public RealJitEmitter {
   Compiler(const RealProgram& p, int slot0, int slot1, bool iterInRegister, bool inWindow)
       : p_(p), slots_{slot0, slot1}, iterInRegister_(iterInRegister), inWindow_(inWindow) {
     a_.code.reserve(16384);
+    blockRanges_.reserve(8);
   }
 
   bool Compile();
@@ -462,13 +492,8 @@ class Compiler final : public RealJitEmitter {
     a_.Patch(blocks_.back().at, a_.code.size());
     blocks_.pop_back();
     // Either way through the block.
-    const std::vector<Range> before = std::move(blockRanges_.back());
+    for (std::size_t k = 0; k < ranges_.size(); ++k) ranges_[k] = Union(ranges_[k], blockRanges_.back()[k]);
     blockRanges_.pop_back();
-    if (static_cast<int>(ranges_.size()) < depth_) ranges_.resize(static_cast<std::size_t>(depth_));
-    for (int k = 0; k < depth_; ++k) {
-      const auto at = static_cast<std::size_t>(k);
-      ranges_[at] = at < before.size() ? Union(ranges_[at], before[at]) : Range{};
-    }
   }
   void Compare(int i, bool pop) override {
     if (pop) Wrote(0);
@@ -550,7 +575,7 @@ class Compiler final : public RealJitEmitter {
     operandsIntact_ = true;
     // Nothing known below the operands; theirs from what they are.
     hookActive_ = true;
-    ranges_.assign(static_cast<std::size_t>(std::max(depth_, 0)), Range{});
+    ranges_.fill(Range{});
     k = 0;
     for (const RealOperand* o : operands) SetRange(operandCount_ - 1 - k++, RangeOf(*o));
   }
@@ -573,8 +598,7 @@ class Compiler final : public RealJitEmitter {
   }
   void SetRange(int i, const Range& r) {
     const int at = depth_ - 1 - i;
-    if (at < 0) return;
-    if (at >= static_cast<int>(ranges_.size())) ranges_.resize(static_cast<std::size_t>(at) + 1);
+    if (at < 0 || at >= static_cast<int>(ranges_.size())) return;  // beyond the stack: the code fails
     ranges_[static_cast<std::size_t>(at)] = r;
   }
   // An operand's range: a known value's, the window's for an input, a
@@ -604,8 +628,7 @@ class Compiler final : public RealJitEmitter {
     return Within(Product(RangeAt(i), RangeAt(j)), lowest, highest, zero);
   }
   bool Within(const Range& r, long double lowest, long double highest, bool zero) {
-    if (!r.known || (r.zero && !zero)) return false;
-    if (r.Nonzero() && !(std::ldexp(1.0L, r.lo) >= lowest && std::ldexp(1.0L, r.hi) <= highest)) return false;
+    if (!RangeWithin(r, lowest, highest, zero)) return false;
     if (r.window) needsWindow_ = true;
     return true;
   }
@@ -947,9 +970,9 @@ class Compiler final : public RealJitEmitter {
   bool needsWindow_ = false;
   std::size_t windowCount_ = 0;  // the bails of WindowTest
   bool hookActive_ = false;
-  std::vector<Range> ranges_;
+  std::array<Range, X87Depth + 1> ranges_{};
   std::vector<Range> stepRanges_;
-  std::vector<std::vector<Range>> blockRanges_;
+  std::vector<std::array<Range, X87Depth + 1>> blockRanges_;
   void PlaceEdges();
   std::vector<long double> pool_;
   // Where each value (its ten bytes) lies in the pool.
