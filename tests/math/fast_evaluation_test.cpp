@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,15 @@ std::string CompareBatch(TInterpreter& in, ExprNode* batched, ExprNode* walked, 
   if (d.empty() && !SameBits(in.vars[VarTable::SlotX].re, xs.back())) d = "X";
   if (!d.empty()) return "batch, after the last point: " + d;
   return {};
+}
+
+// The formula compiled, and a copy of it for the walk; nulls when it does
+// not compile.
+std::pair<ExprPtr, ExprPtr> CompileWithCopy(TInterpreter& in, const char* formula) {
+  if (in.Compile(formula) != 0) return {};
+  ExprPtr tree = std::move(in.currentTree);
+  ExprPtr copy = ExprNode::Clone(tree.get());
+  return {std::move(tree), std::move(copy)};
 }
 
 // x from kPoints, then a run across poles and jumps, twice round.
@@ -675,9 +685,8 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
   TInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
-    ASSERT_EQ(in.Compile(f), 0) << f;
-    ExprPtr batched = std::move(in.currentTree);
-    ExprPtr walked = ExprNode::Clone(batched.get());
+    auto [batched, walked] = CompileWithCopy(in, f);
+    ASSERT_NE(batched, nullptr) << f;
     SetPoint(in, kPoints[0]);
     EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "") << f;
     // X and Y at once, with the branch numbers the first run left.
@@ -746,9 +755,8 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
   TInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
-    ASSERT_EQ(in.Compile(f), 0) << f;
-    ExprPtr batched = std::move(in.currentTree);
-    ExprPtr walked = ExprNode::Clone(batched.get());
+    auto [batched, walked] = CompileWithCopy(in, f);
+    ASSERT_NE(batched, nullptr) << f;
     EvalProgram& program = *batched->program;
     for (const bool inWindow : {false, true}) {
       EXPECT_NE(program.jit.For(program.real, -1, -1, inWindow), nullptr) << f;
@@ -808,9 +816,8 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
   TInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
-    ASSERT_EQ(in.Compile(f), 0) << f;
-    ExprPtr batched = std::move(in.currentTree);
-    ExprPtr walked = ExprNode::Clone(batched.get());
+    auto [batched, walked] = CompileWithCopy(in, f);
+    ASSERT_NE(batched, nullptr) << f;
     // Parameters in the window and beyond it.
     for (const long double a : {2.0L, 1e300L}) {
       SetPoint(in, kPoints[0]);
