@@ -206,8 +206,12 @@ bool TInterpreter::SlotsInWindow(const RealProgram& program, int column0, int co
 bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   RealProgram& p = program.real;
   if (evalWork_ + p.cost >= nextWorkCheck_) return false;
-  if (const RealJitCode* code = program.jit.For(p, -1, -1, SlotsInWindow(p, -1, -1))) {
-    // A point the compiled code leaves runs as nested calls below.
+  // The code for the window first: it tests the inputs itself. When it
+  // leaves the point and the inputs lie outside, the guarded code; a point
+  // the compiled code leaves runs as nested calls below (a point left has
+  // written nothing).
+  const RealJitCode* code = program.jit.For(p, -1, -1, true);
+  for (int attempt = 0; code != nullptr && attempt < 2; ++attempt) {
     static_assert(sizeof(bool) == 1);
     RealJitArgs args;
     args.value = &root.value.re;
@@ -223,6 +227,8 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
       ok = true;
       return true;
     }
+    if (!code->NeedsWindow() || SlotsInWindow(p, -1, -1)) break;
+    code = program.jit.For(p, -1, -1, false);
   }
   RealRun run;
   run.vars = vars.entries.data();

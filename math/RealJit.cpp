@@ -1519,10 +1519,21 @@ bool Compiler::Compile() {
   spillBase_ = (spillBase_ + 15) & ~15;
   keepBase_ = spillBase_ + static_cast<std::int32_t>(count) * 16;
   frame_ = keepBase_ + keeps * 16;
-  frame_ += (frame_ % 16 == 8) ? 0 : (frame_ % 16 == 0 ? 8 : 16 - frame_ % 16 + 8);
+  // The callee-saved registers it uses: rbp counts the passes of loops,
+  // r14 and r15 walk the input columns.
+  std::vector<int> saved;
+  const bool loops =
+      std::any_of(p_.steps.begin(), p_.steps.end(), [](const RealStep& s) { return s.op->form == RealOp::Form::Loop; });
+  if (loops) saved.push_back(RBP);
+  for (int r : {RBX, R12, R13}) saved.push_back(r);
+  for (int k = 0; k < 2; ++k)
+    if (slots_[k] >= 0) saved.push_back(k == 0 ? R14 : R15);
+  // rsp 16-aligned at calls: the return address, the registers and the frame.
+  const int aligned = saved.size() % 2 == 0 ? 8 : 0;
+  frame_ += (aligned - frame_ % 16 + 16) % 16;
 
-  // Prologue: callee-saved registers, the frame (rsp 16-aligned at calls).
-  for (int r : {RBP, RBX, R12, R13, R14, R15}) a_.Push(r);
+  // Prologue: callee-saved registers, the frame.
+  for (int r : saved) a_.Push(r);
   a_.Rr(true, {0x81}, 5, RSP);  // sub rsp, frame
   a_.Dword(static_cast<std::uint32_t>(frame_));
   a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
@@ -1533,6 +1544,7 @@ bool Compiler::Compile() {
   a_.Rr(true, {0xC1}, 4, RAX);  // shl rax, 4
   a_.Byte(4);
   for (int k = 0; k < 2; ++k) {
+    if (slots_[k] < 0) continue;
     const int r = k == 0 ? R14 : R15;
     a_.Rm(true, {0x8B}, r, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, column) + 8 * k)});
     a_.Rr(true, {0x03}, r, RAX);  // add r, rax
@@ -1596,8 +1608,9 @@ bool Compiler::Compile() {
   depth_ = 0;
   Commit();
   // Next point.
-  for (int r : {R14, R15}) {
-    a_.Rr(true, {0x83}, 0, r);  // add r, 16
+  for (int k = 0; k < 2; ++k) {
+    if (slots_[k] < 0) continue;
+    a_.Rr(true, {0x83}, 0, k == 0 ? R14 : R15);  // add r, 16
     a_.Byte(16);
   }
   a_.Rr(true, {0xFF}, 0, R12);  // inc r12
@@ -1608,7 +1621,7 @@ bool Compiler::Compile() {
   a_.Rr(true, {0x8B}, RAX, R12);  // the first point not done
   a_.Rr(true, {0x81}, 0, RSP);    // add rsp, frame
   a_.Dword(static_cast<std::uint32_t>(frame_));
-  for (int r : {R15, R14, R13, R12, RBX, RBP}) a_.Pop(r);
+  for (auto r = saved.rbegin(); r != saved.rend(); ++r) a_.Pop(*r);
   a_.Byte(0xC3);
   // Leaving a point: the values on the stack dropped, then out.
   std::size_t stubs[X87Depth + 1];
