@@ -189,13 +189,19 @@ void EmitSquare(RealJitEmitter& e) {
 // CDivide: the sign as the branch number, both operands in the quick range;
 // a changed sign is a jump where the divisor is small.
 void EmitDivide(RealJitEmitter& e) {
-  e.LoadZero();
-  e.Compare(2, true);  // 0 > a
-  e.Flag(0, JitCond::Above);
-  e.LoadZero();
-  e.Compare(1, true);  // 0 > b
-  e.Flag(1, JitCond::Above);
-  e.RecordFlagsAgree(1, -1);
+  const int a = e.KnownSign(1);
+  const int b = e.KnownSign(0);
+  if (a != 0 && b != 0) {
+    e.Record(a == b ? 1 : -1);  // both signs known when the code is made
+  } else {
+    e.LoadZero();
+    e.Compare(2, true);  // 0 > a
+    e.Flag(0, JitCond::Above);
+    e.LoadZero();
+    e.Compare(1, true);  // 0 > b
+    e.Flag(1, JitCond::Above);
+    e.RecordFlagsAgree(1, -1);
+  }
   if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
     e.JumpsNever();  // b never within the bound
   } else {

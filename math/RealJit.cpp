@@ -541,6 +541,17 @@ class Compiler final : public RealJitEmitter {
     Pop();
   }
   void Flag(int k, JitCond c) override { a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, k == 0 ? R8 : R9); }
+  void Record(std::int32_t value) override {
+    a_.Rm(false, {0xC7}, 0, Rec());  // mov dword [record], value
+    a_.Dword(static_cast<std::uint32_t>(value));
+  }
+  int KnownSign(int i) override {
+    const Range r = RangeAt(i);
+    if (!r.known) return 0;
+    const int sign = !r.zero && r.neg && !r.pos ? -1 : !r.neg ? 1 : 0;
+    if (sign != 0 && r.window) needsWindow_ = true;
+    return sign;
+  }
   void RecordFlagsAgree(std::int32_t ifSame, std::int32_t ifDiffer) override {
     a_.Rr(false, {0x3A}, R8, R9);  // cmp r8b, r9b
     a_.MovImm32(RAX, ifDiffer);

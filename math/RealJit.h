@@ -207,6 +207,11 @@ class RealJitEmitter {
   virtual void Flag(int k, JitCond c) = 0;
   // The step's record: ifSame when the two flags agree, else ifDiffer.
   virtual void RecordFlagsAgree(std::int32_t ifSame, std::int32_t ifDiffer) = 0;
+  // The step's record: that value.
+  virtual void Record(std::int32_t value) = 0;
+  // What is known of st(i) < 0 as the code is made (as KnownWithin): -1
+  // when it always holds, 1 when it never does, 0 when either may.
+  virtual int KnownSign(int i) = 0;
   // The step's record: ifTrue when c holds, else ifFalse.
   virtual void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) = 0;
   // The step's record: the low 32 bits of st(i), a whole number within
