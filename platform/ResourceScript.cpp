@@ -636,25 +636,61 @@ class BlockScanner {
   }
 
   // Skips to the END that closes the block's first BEGIN; false when the
-  // block is not closed (or closes before it opens).
+  // block is not closed (or closes before it opens). The tokens as Next
+  // reads them, walked byte by byte: only words, strings, braces and
+  // comments matter here.
   bool SkipBlock(qsizetype& end) {
     int depth = 0;
-    while (true) {
-      const Token t = Next();
-      switch (t.kind) {
-        case Tok::End:
-        case Tok::Unterminated: return false;
-        case Tok::Begin: ++depth; break;
-        case Tok::Close:
-          if (depth == 0) return false;
-          if (--depth == 0) {
-            end = t.end;
-            return true;
-          }
-          break;
-        default: break;
+    // A BEGIN or END (or brace) that opens or closes; false when the block
+    // closes before it opens.
+    const auto step = [&](Tok kind, bool& closed) {
+      closed = false;
+      if (kind == Tok::Begin) {
+        ++depth;
+      } else if (kind == Tok::Close) {
+        if (depth == 0) return false;
+        closed = --depth == 0;
+      }
+      return true;
+    };
+    const qsizetype size = s_.size();
+    bool closed = false;
+    while (pos_ < size) {
+      const auto c = static_cast<unsigned char>(s_[pos_]);
+      const Class cls = kClasses[c];
+      if (cls == Class::Blank) {
+        if (c == '\n') ++line_;
+        ++pos_;
+        continue;
+      }
+      Tok kind = Tok::Other;
+      if (cls == Class::Word || cls == Class::NonAscii) {
+        // A word, or a character that is none (blank or not, it separates).
+        const qsizetype begin = pos_;
+        bool ascii = true;
+        if (!SkipWord(ascii)) continue;
+        kind = WordKind(s_.sliced(begin, pos_ - begin), ascii);
+      } else if (c == '"') {
+        if (!SkipString()) return false;
+        continue;
+      } else if (c == '{' || c == '}') {
+        ++pos_;
+        kind = c == '{' ? Tok::Begin : Tok::Close;
+      } else if (c == '/' && pos_ + 1 < size && (s_[pos_ + 1] == '/' || s_[pos_ + 1] == '*')) {
+        Token comment;
+        if (!SkipBlanks(comment)) return false;  // unterminated
+        continue;
+      } else {
+        ++pos_;
+        continue;
+      }
+      if (!step(kind, closed)) return false;
+      if (closed) {
+        end = pos_;
+        return true;
       }
     }
+    return false;
   }
 
   // A keyword, compared as the lexer does: the word in capitals.
