@@ -19,4 +19,9 @@ struct LdBits {
   bool operator==(const LdBits&) const = default;
   // +0.
   bool Zero() const { return (mantissa | exponent) == 0; }
+  // The exponent field without the sign: Bias for values in [1, 2), FieldMax
+  // for infinities and NaNs, 0 for zeros and denormals.
+  static constexpr int Bias = 16383;
+  static constexpr int FieldMax = 0x7FFF;
+  int Field() const { return exponent & FieldMax; }
 };

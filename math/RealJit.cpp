@@ -77,9 +77,9 @@ Range Checked(Range r) {
 // Zero, denormals, infinities and NaN give nothing.
 bool ExponentOf(long double v, int& e, bool& power) {
   const LdBits b = LdBits::Of(&v);
-  const int field = b.exponent & 0x7FFF;
-  if (field == 0 || field == 0x7FFF || (b.mantissa >> 63) == 0) return false;
-  e = field - 16383;
+  const int field = b.Field();
+  if (field == 0 || field == LdBits::FieldMax || (b.mantissa >> 63) == 0) return false;
+  e = field - LdBits::Bias;
   power = b.mantissa == std::uint64_t{1} << 63;
   return true;
 }
@@ -388,38 +388,28 @@ class Compiler final : public RealJitEmitter {
     --depth_;
   }
   void StoreTo(int i) override {
-    const Range r = RangeAt(0);
-    Wrote(i);
-    SetRange(i, r);
+    Wrote(i, RangeAt(0));
     a_.X87(0xDD, 0xD8, i);
     --depth_;
   }
   void Exchange(int i) override {
     const Range top = RangeAt(0), other = RangeAt(i);
-    Wrote(i);
-    Wrote(0);
-    SetRange(0, other);
-    SetRange(i, top);
+    Wrote(i, top);
+    Wrote(0, other);
     a_.X87(0xD9, 0xC8, i);
   }
   void Abs() override {
-    const Range r = Absolute(RangeAt(0));
-    Wrote(0);
-    SetRange(0, r);
+    Wrote(0, Absolute(RangeAt(0)));
     a_.Byte(0xD9);
     a_.Byte(0xE1);
   }
   void Sqrt() override {
-    const Range r = SquareRoot(RangeAt(0));
-    Wrote(0);
-    SetRange(0, r);
+    Wrote(0, SquareRoot(RangeAt(0)));
     a_.Byte(0xD9);
     a_.Byte(0xFA);
   }
   void Negate() override {
-    const Range r = Negated(RangeAt(0));
-    Wrote(0);
-    SetRange(0, r);
+    Wrote(0, Negated(RangeAt(0)));
     a_.Byte(0xD9);
     a_.Byte(0xE0);
   }
@@ -452,21 +442,16 @@ class Compiler final : public RealJitEmitter {
       case X87Arith::Mul: r = Product(a, b); break;
       case X87Arith::Div: r = Quotient(a, b); break;
     }
-    Wrote(1);
-    SetRange(1, r);
+    Wrote(1, r);
     a_.X87(0xDE, Base[static_cast<int>(op)], 1);
     --depth_;
   }
   void Square() override {
-    const Range r = Product(RangeAt(0), RangeAt(0));
-    Wrote(0);
-    SetRange(0, r);
+    Wrote(0, Product(RangeAt(0), RangeAt(0)));
     a_.X87(0xD8, 0xC8, 0);
   }
   void MulBy(int i) override {
-    const Range r = Product(RangeAt(0), RangeAt(i));
-    Wrote(0);
-    SetRange(0, r);
+    Wrote(0, Product(RangeAt(0), RangeAt(i)));
     a_.X87(0xD8, 0xC8, i);
   }
   void Edge(RealJitEdge edge) override {
@@ -501,9 +486,7 @@ class Compiler final : public RealJitEmitter {
     if (pop) --depth_;
   }
   void Move(JitCond c, int i) override {
-    const Range r = Union(RangeAt(0), RangeAt(i));
-    Wrote(0);
-    SetRange(0, r);
+    Wrote(0, Union(RangeAt(0), RangeAt(i)));
     // fcmovcc: DA for b, e, be; DB for their negations.
     switch (c) {
       case JitCond::Below: a_.X87(0xDA, 0xC0, i); break;
@@ -590,9 +573,10 @@ class Compiler final : public RealJitEmitter {
     k = 0;
     for (const RealOperand* o : operands) SetRange(operandCount_ - 1 - k++, RangeOf(*o));
   }
-  void Wrote(int i) {
+  // st(i) written; what is known of its new value (nothing by default).
+  void Wrote(int i, const Range& range = {}) {
     if (depth_ - 1 - i < operandBase_ + operandCount_) operandsIntact_ = false;
-    SetRange(i, Range{});
+    SetRange(i, range);
   }
   // The operand at st(i), while the operands are as the step read them.
   const RealOperand* IntactOperand(int i) const {
@@ -625,12 +609,6 @@ class Compiler final : public RealJitEmitter {
     }
     if (o.kind == RealOperand::Step) return stepRanges_[static_cast<std::size_t>(o.index)];
     return {};
-  }
-  // The range of the value a row's instructions leave; they are over.
-  Range HookResult() {
-    const Range r = RangeAt(0);
-    hookActive_ = false;
-    return r;
   }
   bool KnownWithin(int i, long double lowest, long double highest, bool zero) override {
     return Within(RangeAt(i), lowest, highest, zero);
@@ -714,11 +692,11 @@ class Compiler final : public RealJitEmitter {
         a_.Address(RDX, &p_.vars[slot].re);
       }
       a_.Rm(false, {0x0F, 0xB7}, RAX, {m.base, -1, 8});  // movzx eax, word [m + 8]
-      a_.Rr(false, {0x81}, 4, RAX);                      // and eax, 0x7fff
-      a_.Dword(0x7FFF);
+      a_.Rr(false, {0x81}, 4, RAX);                      // and eax, the exponent field
+      a_.Dword(LdBits::FieldMax);
       a_.Rr(false, {0x8B}, RCX, RAX);  // mov ecx, eax
       a_.Rr(false, {0x81}, 5, RCX);    // sub ecx, lowest exponent
-      a_.Dword(static_cast<std::uint32_t>(16383 - InputWindowExponent));
+      a_.Dword(static_cast<std::uint32_t>(LdBits::Bias - InputWindowExponent));
       a_.Rr(false, {0x81}, 7, RCX);  // cmp ecx, span
       a_.Dword(static_cast<std::uint32_t>(2 * InputWindowExponent));
       const std::size_t in = a_.Jcc(0x6);  // jbe
@@ -792,8 +770,6 @@ class Compiler final : public RealJitEmitter {
     return out;
   }
 
-  // Puts the operands on the stack in order (the last on top), taking the
-  // stack operands off the list of values.
   // How many operands are read off the stack, when they are the last values
   // made, in order; -1 when they are not.
   int StackOperands(const std::vector<Source>& sources) const {
@@ -805,6 +781,8 @@ class Compiler final : public RealJitEmitter {
     return static_cast<int>(onStack);
   }
 
+  // Puts the operands on the stack in order (the last on top), taking the
+  // stack operands off the list of values.
   void Operands(const std::vector<Source>& sources, int extra) {
     const int m = static_cast<int>(sources.size());
     const int onStack = StackOperands(sources);
@@ -1075,11 +1053,10 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
     BeginHook({&s.a, &s.b});
   s.op->instructions(*this);
   operandsIntact_ = false;
-  const Range range = HookResult();
   // A hook leaves its value alone in its operands' place.
   if (inEdge_ || !blocks_.empty() || depth_ != before - (s.a.kind == RealOperand::Absent ? 0 : 1)) failed_ = true;
   if (s.op->records) RecordEvent(i);
-  Made(i, range);
+  Made(i, RangeAt(0));
 }
 
 // x^n and POWER(n, x) for a constant whole n, while the constant holds n: the
@@ -1100,7 +1077,7 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   PowerChain(s.whole);
   Join();
   StoreTo(1);
-  Made(i, HookResult());
+  Made(i, RangeAt(0));
 }
 
 // [.. b] -> [.. b^n], n >= 0: r = 1, and for each bit of n from the lowest,
@@ -1120,9 +1097,7 @@ void Compiler::PowerChain(int n) {
         Load(0);
         Exchange(1);
       } else {
-        const Range r = Product(RangeAt(1), RangeAt(0));
-        Wrote(1);
-        SetRange(1, r);
+        Wrote(1, Product(RangeAt(1), RangeAt(0)));
         a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
       }
       rIsOne = false;
@@ -1202,7 +1177,7 @@ void Compiler::WholePowerOf() {
   a_.Patch(end, a_.code.size());
   a_.Patch(last, a_.code.size());
   StoreTo(1);  // [x y r]
-  SetRange(0, Range{});  // the loop ran its products as often as n says
+  Wrote(0);    // the loop ran its products as often as n says
 }
 
 void Compiler::CallStep(const RealStep& s, std::int32_t i) {

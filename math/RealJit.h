@@ -54,9 +54,9 @@ struct RealJitArgs {
 inline constexpr int InputWindowExponent = 64;
 inline bool InInputWindow(const long double& v) {
   const LdBits b = LdBits::Of(&v);
-  const int exponent = b.exponent & 0x7FFF;
-  if (exponent == 0) return b.mantissa == 0;  // zero; denormals are outside
-  return exponent >= 16383 - InputWindowExponent && exponent <= 16383 + InputWindowExponent;
+  const int field = b.Field();
+  if (field == 0) return b.mantissa == 0;  // zero; denormals are outside
+  return field >= LdBits::Bias - InputWindowExponent && field <= LdBits::Bias + InputWindowExponent;
 }
 
 // A compiled program for one choice of input columns.
