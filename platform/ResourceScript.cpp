@@ -641,20 +641,7 @@ class BlockScanner {
   // comments matter here.
   bool SkipBlock(qsizetype& end) {
     int depth = 0;
-    // A BEGIN or END (or brace) that opens or closes; false when the block
-    // closes before it opens.
-    const auto step = [&](Tok kind, bool& closed) {
-      closed = false;
-      if (kind == Tok::Begin) {
-        ++depth;
-      } else if (kind == Tok::Close) {
-        if (depth == 0) return false;
-        closed = --depth == 0;
-      }
-      return true;
-    };
     const qsizetype size = s_.size();
-    bool closed = false;
     while (pos_ < size) {
       const auto c = static_cast<unsigned char>(s_[pos_]);
       const Class cls = kClasses[c];
@@ -663,7 +650,7 @@ class BlockScanner {
         ++pos_;
         continue;
       }
-      Tok kind = Tok::Other;
+      Tok kind;
       if (cls == Class::Word || cls == Class::NonAscii) {
         // A word, or a character that is none (blank or not, it separates).
         const qsizetype begin = pos_;
@@ -684,10 +671,14 @@ class BlockScanner {
         ++pos_;
         continue;
       }
-      if (!step(kind, closed)) return false;
-      if (closed) {
-        end = pos_;
-        return true;
+      if (kind == Tok::Begin) {
+        ++depth;
+      } else if (kind == Tok::Close) {
+        if (depth == 0) return false;
+        if (--depth == 0) {
+          end = pos_;
+          return true;
+        }
       }
     }
     return false;
