@@ -134,7 +134,16 @@ bool ProductStays(RealJitEmitter& e, int i, int j) {
 // (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
 // and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
 // that is 0, as HVS and CHI give, stays inline); the rest take the edge.
-void KeepProduct(RealJitEmitter& e, int operands) {
+// Returns whether only an exact 0 takes the edge.
+bool KeepProduct(RealJitEmitter& e, int operands) {
+  if (e.KnownWithin(0, 2 * QuickLow, QuickHigh, true)) {
+    // Only an exact 0 is in doubt (its sign when both operands are tiny):
+    // the edge's, a 0 too.
+    e.LoadZero();
+    e.Compare(1, true);
+    e.BailUnless(JitCond::NotEqual);
+    return true;
+  }
   e.Load(0);
   e.Abs();
   if (!e.KnownWithin(0, 0.0L, QuickHigh, true)) {
@@ -164,6 +173,7 @@ void KeepProduct(RealJitEmitter& e, int operands) {
   }
   for (int k = 0; k + 1 < operands; ++k) e.EndIf();
   e.EndIf();
+  return false;
 }
 
 void EmitMultiply(RealJitEmitter& e) {
@@ -171,18 +181,23 @@ void EmitMultiply(RealJitEmitter& e) {
   e.Edge(&MultiplyEdge);
   e.Load(1);
   e.MulBy(1);
-  KeepProduct(e, 2);
-  e.Join();
+  if (KeepProduct(e, 2))
+    e.JoinInRange();
+  else
+    e.Join();
   DropOperands(e, 2);
 }
 
 void EmitSquare(RealJitEmitter& e) {
-  if (ProductStays(e, 0, 0)) return e.Square();
+  // A square that is 0 is +0, as the edge makes it when both factors are tiny.
+  if (e.KnownProductWithin(0, 0, 2 * QuickLow, QuickHigh, true)) return e.Square();
   e.Edge(&MultiplyEdge);
   e.Load(0);
   e.Square();
-  KeepProduct(e, 1);
-  e.Join();
+  if (KeepProduct(e, 1))
+    e.JoinInRange();
+  else
+    e.Join();
   DropOperands(e, 1);
 }
 
@@ -193,6 +208,14 @@ void EmitDivide(RealJitEmitter& e) {
   const int b = e.KnownSign(0);
   if (a != 0 && b != 0) {
     e.Record(a == b ? 1 : -1);  // both signs known when the code is made
+  } else if (b != 0) {
+    e.LoadZero();
+    e.Compare(2, true);  // 0 > a
+    e.RecordWhen(JitCond::Above, -b, b);
+  } else if (a != 0) {
+    e.LoadZero();
+    e.Compare(1, true);  // 0 > b
+    e.RecordWhen(JitCond::Above, -a, a);
   } else {
     e.LoadZero();
     e.Compare(2, true);  // 0 > a
@@ -212,12 +235,25 @@ void EmitDivide(RealJitEmitter& e) {
     e.JumpsWhen(JitCond::Above);
     e.Pop();
   }
+  // A numerator known to be 0 or within the quick range needs no test: the
+  // edge makes 0 over any divisor +0, and so does the quotient plus +0
+  // (which changes no other value).
+  const bool numeratorKnown = e.KnownWithin(1, QuickLow, QuickHigh, false);
+  const bool zeroInline = !numeratorKnown && e.KnownWithin(1, QuickLow, QuickHigh, true);
+  const auto divide = [&] {
+    e.Arith(X87Arith::Div);
+    if (zeroInline) {
+      e.LoadZero();
+      e.Arith(X87Arith::Add);
+    }
+  };
+  if ((numeratorKnown || zeroInline) && e.KnownWithin(0, QuickLow, QuickHigh, false)) return divide();
   e.Edge(&DivideEdge);
-  e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
+  if (!zeroInline) e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
   e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);
   e.Load(1);
   e.Load(1);
-  e.Arith(X87Arith::Div);
+  divide();
   e.Join();
   DropOperands(e, 2);
 }

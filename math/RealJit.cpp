@@ -374,10 +374,12 @@ class Compiler final : public RealJitEmitter {
   void JumpsAlways() override {
     a_.Rm(false, {0xC6}, 0, RecJumps());
     a_.Byte(1);
+    jumpsNever_ = false;
   }
   void JumpsNever() override {
     a_.Rm(false, {0xC6}, 0, RecJumps());
     a_.Byte(0);
+    jumpsNever_ = true;
   }
   void WholePowerOf() override;
   // |st(i)| is plain (IsPlainPowerBase), or the guard's way.
@@ -447,7 +449,8 @@ class Compiler final : public RealJitEmitter {
     --depth_;
   }
   void Square() override {
-    Wrote(0, Product(RangeAt(0), RangeAt(0)));
+    // A value times itself: never negative.
+    Wrote(0, Absolute(Product(RangeAt(0), RangeAt(0))));
     a_.X87(0xD8, 0xC8, 0);
   }
   void MulBy(int i) override {
@@ -459,10 +462,13 @@ class Compiler final : public RealJitEmitter {
     inEdge_ = true;
   }
   void Join() override {
-    if (!inEdge_ || depth_ != operandBase_ + operandCount_ + 1) failed_ = true;
     // The edge's value joins here: nothing is known of it.
-    if (!edges_.back().jumps.empty()) Wrote(0);
-    edges_.back().join = a_.code.size();
+    if (inEdge_ && !edges_.back().jumps.empty()) Wrote(0);
+    JoinInRange();
+  }
+  void JoinInRange() override {
+    if (!inEdge_ || depth_ != operandBase_ + operandCount_ + 1) failed_ = true;
+    if (!edges_.empty()) edges_.back().join = a_.code.size();
     inEdge_ = false;
   }
   void If(JitCond c) override {
@@ -545,6 +551,7 @@ class Compiler final : public RealJitEmitter {
   void JumpsWhen(JitCond c) override {
     a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, RAX);
     a_.Rm(false, {0x88}, RAX, RecJumps());
+    jumpsNever_ = false;
   }
 
  private:
@@ -567,6 +574,7 @@ class Compiler final : public RealJitEmitter {
     int k = 0;
     for (const RealOperand* o : operands) hookOperands_[k++] = o;
     operandsIntact_ = true;
+    jumpsNever_ = false;
     // Nothing known below the operands; theirs from what they are.
     hookActive_ = true;
     ranges_.fill(Range{});
@@ -850,6 +858,12 @@ class Compiler final : public RealJitEmitter {
   void RecordEvent(std::int32_t i) {
     currentRec_ = recIndex_[static_cast<std::size_t>(i)];
     a_.Rm(false, {0x8B}, RAX, Rec());
+    if (jumpsNever_) {
+      // No change of it can be a jump: it only becomes the last one.
+      jumpsNever_ = false;
+      a_.Rm(false, {0x89}, RAX, RecLast());
+      return;
+    }
     a_.Rm(false, {0x3B}, RAX, RecLast());
     const std::size_t same = a_.Jcc(0x4);
     a_.Rm(false, {0x8A}, RCX, RecJumps());
@@ -959,6 +973,8 @@ class Compiler final : public RealJitEmitter {
   bool needsWindow_ = false;
   std::size_t windowCount_ = 0;  // the bails of WindowTest
   bool hookActive_ = false;
+  // The row's instructions said its record never marks a jump.
+  bool jumpsNever_ = false;
   std::array<Range, X87Depth + 1> ranges_{};
   std::vector<Range> stepRanges_;
   std::vector<std::array<Range, X87Depth + 1>> blockRanges_;
@@ -1358,6 +1374,9 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     currentStep_ = &s;
     BeginHook({&running, &s.c});
     OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
+    // Passes compiled one by one: the running value's range is the one the
+    // row left, for the next pass to read.
+    if (indexKnown_) stepRanges_[static_cast<std::size_t>(i)] = RangeAt(0);
     operandsIntact_ = false;
     hookActive_ = false;
     if (inEdge_ || !blocks_.empty()) failed_ = true;
@@ -1371,6 +1390,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     // decides are taken when the code is made. Each pass still sets rbp to
     // its index, which a power of it beyond the inline range reads.
     indexKnown_ = true;
+    stepRanges_[static_cast<std::size_t>(i)] = RangeOfValue(product ? 1.0L : 0.0L);
     for (std::int64_t n = range[0]; n <= range[1] && !failed_; ++n) {
       knownIndex_ = static_cast<long double>(n);
       a_.MovImm64(RBP, static_cast<std::uint64_t>(n));
@@ -1378,6 +1398,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     }
     indexKnown_ = false;
   } else {
+    stepRanges_[static_cast<std::size_t>(i)] = Range{};
     if (fixed) a_.MovImm64(RBP, static_cast<std::uint64_t>(range[0]));
     const std::size_t head = a_.code.size();
     a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
@@ -1398,7 +1419,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));
   a_.Byte(0);
   stack_.pop_back();
-  Made(i);
+  Made(i, stepRanges_[static_cast<std::size_t>(i)]);
 }
 
 // ITER: the body once as the operand, then again with X its last value

@@ -189,6 +189,9 @@ class RealJitEmitter {
   // of the operands (which the common path keeps there too).
   virtual void Edge(RealJitEdge edge) = 0;
   virtual void Join() = 0;
+  // Join, where the edge is taken only for a value of the range the common
+  // path's value has (a 0 it makes again): that range stays known.
+  virtual void JoinInRange() = 0;
   // The instructions up to EndIf run only when c holds; the stack depth at
   // EndIf is the depth at If. Blocks nest.
   virtual void If(JitCond c) = 0;

@@ -796,6 +796,8 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "X^7*X^7",
       "3*X^7*X^5-X^6/(X^4+1)",
       "1/(X-1)+X/(X^2-4)+1/(X*X+X*2+1)",
+      "X/(X-4)",
+      "(X-1)/(X+1)-X^2/(-3-X^2)",
       "A*X^2+Y*X",
       "SUM(X^N/N,N,1,10)",
       "PROD(1+X/N,N,1,6)",
