@@ -869,6 +869,7 @@ class Compiler final : public RealJitEmitter {
     a_.Rm(false, {0x8A}, RCX, RecJumps());
     a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
     a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
+    flagWritten_ = true;
     a_.Patch(same, a_.code.size());
     a_.Rm(false, {0x89}, RAX, RecLast());
   }
@@ -975,6 +976,9 @@ class Compiler final : public RealJitEmitter {
   bool hookActive_ = false;
   // The row's instructions said its record never marks a jump.
   bool jumpsNever_ = false;
+  // Some step sets or raises the point's jump flag (else it passes through
+  // untouched: neither read nor written).
+  bool flagWritten_ = false;
   std::array<Range, X87Depth + 1> ranges_{};
   std::vector<Range> stepRanges_;
   std::vector<std::array<Range, X87Depth + 1>> blockRanges_;
@@ -1300,9 +1304,11 @@ void Compiler::Commit() {
     if (memo) a_.Byte(0x66);
     a_.Rm(false, {0x89}, RAX, {RCX});
   }
-  a_.Rm(false, {0x8A}, RCX, Frame(FlagOffset));
-  a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
-  a_.Rm(false, {0x88}, RCX, {RAX, R12});
+  if (flagWritten_) {
+    a_.Rm(false, {0x8A}, RCX, Frame(FlagOffset));
+    a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
+    a_.Rm(false, {0x88}, RCX, {RAX, R12});
+  }
   if (p_.dynamicWork) {
     a_.Rm(true, {0x8B}, RAX, Frame(WorkOffset));
     a_.Rm(true, {0x89}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, work))});
@@ -1418,6 +1424,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   indexLoop_ = false;
   a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));
   a_.Byte(0);
+  flagWritten_ = true;
   stack_.pop_back();
   Made(i, stepRanges_[static_cast<std::size_t>(i)]);
 }
@@ -1559,10 +1566,13 @@ bool Compiler::Compile() {
   a_.Rr(true, {0x3B}, R12, R13);  // cmp r12, r13
   const std::size_t empty = a_.Jcc(0xD);  // jge done
   const std::size_t loop = a_.code.size();
-  // The point's flag, work and last records.
+  // The point's flag (jumped over below when no step touches it), work and
+  // last records.
+  const std::size_t flagFrom = a_.code.size();
   a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
   a_.Rm(false, {0x8A}, RCX, {RAX, R12});
   a_.Rm(false, {0x88}, RCX, Frame(FlagOffset));
+  const std::size_t flagTo = a_.code.size();
   if (p_.dynamicWork) {
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, workStart))});
     a_.Rm(true, {0x89}, RAX, Frame(WorkOffset));
@@ -1593,6 +1603,11 @@ bool Compiler::Compile() {
     if (s.op->form == RealOp::Form::Loop) i = static_cast<std::size_t>(s.end - 1);
   }
   if (failed_ || stack_.size() != 1 || stack_[0].step != p_.root) return false;
+  if (!flagWritten_) {
+    // A short jump over the flag's load (longer than the jump).
+    a_.code[flagFrom] = 0xEB;
+    a_.code[flagFrom + 1] = static_cast<std::uint8_t>(flagTo - flagFrom - 2);
+  }
   if (inWindow_ && !needsWindow_ && windowTo > windowFrom) {
     // A jump over the test (at least one variable's: longer than the jump).
     a_.code[windowFrom] = 0xE9;
