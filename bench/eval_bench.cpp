@@ -8,7 +8,9 @@
 //   batch     our evaluator on all the inputs at once (EvaluateBatch with
 //             value, success and jump flag per point, as the curve sampler
 //             calls it), then the values summed;
-//   inlined   the C++ expression inlined in the loop over the inputs.
+//   inlined   the C++ expression inlined in the loop over the inputs, each
+//             value stored where the sampler's caller reads it (an array of
+//             long doubles), then the values summed as the batch's are.
 //
 // Before timing it checks that the sides agree: ours with the C++ on every
 // input (to a relative 1e-14: the C++ sums with a running power where we
@@ -61,6 +63,12 @@ const std::vector<Ld>& Inputs() {
   return inputs;
 }
 
+// Hands a loop's sum to the optimizer's blind spot once the loop is done.
+// DoNotOptimize on the running sum itself makes the compiler keep it in
+// memory, a store (and, through a pointer, a load) of ten bytes per input
+// that a programmer's loop never has.
+[[gnu::noinline]] void Keep(Ld sum) { benchmark::DoNotOptimize(sum); }
+
 struct Row {
   const char* family;
   const char* ours;
@@ -72,10 +80,12 @@ template <std::size_t I>
 void Inlined(benchmark::State& state) {
   constexpr auto f = std::get<I>(Formulas).direct;
   const auto& inputs = Inputs();
+  std::vector<Ld> values(inputs.size());
   for (auto _ : state) {
+    for (std::size_t i = 0; i < inputs.size(); ++i) values[i] = f(inputs[i]);
     Ld sum = 0;
-    for (Ld x : inputs) sum += f(x);
-    benchmark::DoNotOptimize(sum);
+    for (const Ld v : values) sum += v;
+    Keep(sum);
   }
 }
 
@@ -101,7 +111,7 @@ void Pointer(benchmark::State& state, int index) {
   for (auto _ : state) {
     Ld sum = 0;
     for (Ld x : inputs) sum += f(x);
-    benchmark::DoNotOptimize(sum);
+    Keep(sum);
   }
 }
 
@@ -124,7 +134,7 @@ void Ours(benchmark::State& state, int index) {
       c.interp.Evaluate(c.tree);
       sum += c.tree->value.re;
     }
-    benchmark::DoNotOptimize(sum);
+    Keep(sum);
   }
 }
 
@@ -149,7 +159,7 @@ void Batch(benchmark::State& state, int index) {
     Ld sum = 0;
     for (int i = 0; i < InputCount; ++i)
       if (out.ok[i] != 0) sum += out.value[i];
-    benchmark::DoNotOptimize(sum);
+    Keep(sum);
   }
 }
 
@@ -221,7 +231,7 @@ void GridOurs(benchmark::State& state) {
         sum += c.tree->value.re;
       }
     }
-    benchmark::DoNotOptimize(sum);
+    Keep(sum);
   }
 }
 
@@ -241,18 +251,22 @@ void GridBatch(benchmark::State& state) {
       c.interp.EvaluateBatch(c.tree, points, out.Results());
       for (int j = 0; j < GridSide; ++j) sum += out.value[static_cast<std::size_t>(j)];
     }
-    benchmark::DoNotOptimize(sum);
+    Keep(sum);
   }
 }
 
+// Row by row as the batch: the row's values stored, then summed.
 void GridInlined(benchmark::State& state) {
+  std::vector<Ld> xs(GridSide), row(GridSide);
+  for (int j = 0; j < GridSide; ++j) xs[static_cast<std::size_t>(j)] = GridCoordinate(j);
   for (auto _ : state) {
     Ld sum = 0;
     for (int i = 0; i < GridSide; ++i) {
       const Ld y = GridCoordinate(i);
-      for (int j = 0; j < GridSide; ++j) sum += GridDirect(GridCoordinate(j), y);
+      for (std::size_t j = 0; j < xs.size(); ++j) row[j] = GridDirect(xs[j], y);
+      for (const Ld v : row) sum += v;
     }
-    benchmark::DoNotOptimize(sum);
+    Keep(sum);
   }
 }
 
