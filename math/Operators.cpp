@@ -134,30 +134,30 @@ bool ProductStays(RealJitEmitter& e, int i, int j) {
 // (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
 // and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
 // that is 0, as HVS and CHI give, stays inline); the rest take the edge.
-// Returns whether only an exact 0 takes the edge.
+// Returns whether only a 0 can take the edge (which then makes a 0).
 bool KeepProduct(RealJitEmitter& e, int operands) {
-  if (e.KnownWithin(0, 2 * QuickLow, QuickHigh, true)) {
-    // Only an exact 0 is in doubt (its sign when both operands are tiny):
-    // the edge's, a 0 too.
+  const bool zeroOnly = e.KnownWithin(0, 2 * QuickLow, QuickHigh, true);
+  if (zeroOnly) {
+    // Known in range but for an exact 0 (a known range holds no NaN).
     e.LoadZero();
     e.Compare(1, true);
-    e.BailUnless(JitCond::NotEqual);
-    return true;
-  }
-  e.Load(0);
-  e.Abs();
-  if (!e.KnownWithin(0, 0.0L, QuickHigh, true)) {
-    e.LoadConstant(QuickHigh);
+    e.If(JitCond::Equal);
+  } else {
+    e.Load(0);
+    e.Abs();
+    if (!e.KnownWithin(0, 0.0L, QuickHigh, true)) {
+      e.LoadConstant(QuickHigh);
+      e.Compare(1, true);
+      e.BailUnless(JitCond::AboveEq);  // |p| <= QuickHigh; NaN leaves
+    }
+    e.LoadConstant(QuickLow);
     e.Compare(1, true);
-    e.BailUnless(JitCond::AboveEq);  // |p| <= QuickHigh; NaN leaves
+    e.Pop();
+    e.If(JitCond::AboveEq);  // |p| <= QuickLow
+    e.LoadZero();
+    e.Compare(1, true);
+    e.BailUnless(JitCond::Equal);
   }
-  e.LoadConstant(QuickLow);
-  e.Compare(1, true);
-  e.Pop();
-  e.If(JitCond::AboveEq);  // |p| <= QuickLow
-  e.LoadZero();
-  e.Compare(1, true);
-  e.BailUnless(JitCond::Equal);
   // The operands at st(operands) and, for a product of two, st(1).
   for (int k = 0; k < operands; ++k) {
     e.Load(operands - k);
@@ -173,7 +173,7 @@ bool KeepProduct(RealJitEmitter& e, int operands) {
   }
   for (int k = 0; k + 1 < operands; ++k) e.EndIf();
   e.EndIf();
-  return false;
+  return zeroOnly;
 }
 
 void EmitMultiply(RealJitEmitter& e) {

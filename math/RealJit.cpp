@@ -1489,6 +1489,7 @@ void Compiler::Step(std::int32_t i) {
   const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
   folded_[static_cast<std::size_t>(i)].known = false;
   stepRanges_[static_cast<std::size_t>(i)] = Range{};
+  jumpsNever_ = false;
   switch (s.op->form) {
     case RealOp::Form::Select: return SelectStep(s, i);
     case RealOp::Form::Kernel: return KernelStep(s, i);
