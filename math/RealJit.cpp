@@ -329,6 +329,7 @@ class Compiler final : public RealJitEmitter {
   // are patched to it.
   void PlacePool();
   std::vector<RealJitCode::Baked>& Baked() { return baked_; }
+  std::vector<RealJitCode::BakedCount>& BakedCounts() { return bakedCounts_; }
   // Whether it left out a guard that holds only for inputs in the window.
   bool NeedsWindow() const { return needsWindow_; }
 
@@ -383,7 +384,8 @@ class Compiler final : public RealJitEmitter {
   }
   void WholePowerOf() override;
   // |st(i)| is plain (IsPlainPowerBase), or the guard's way.
-  void PlainBaseGuard(int i);
+  void PlainBaseGuard(int i, int n);
+  bool PowerStays(int i, int n);
   void Pop() override {
     Wrote(0);
     a_.X87(0xDD, 0xD8, 0);
@@ -616,6 +618,7 @@ class Compiler final : public RealJitEmitter {
       return r;
     }
     if (o.kind == RealOperand::Step) return stepRanges_[static_cast<std::size_t>(o.index)];
+    if (o.kind == RealOperand::Variable && o.index == loopSlot_ && !indexLoop_ && iterRangeKnown_) return iterRange_;
     return {};
   }
   bool KnownWithin(int i, long double lowest, long double highest, bool zero) override {
@@ -745,6 +748,7 @@ class Compiler final : public RealJitEmitter {
   void Bake(const long double* at) {
     if (bakedAt_.insert(at).second) baked_.push_back({at, LdBits::Of(at)});
   }
+  void BakeCount(const std::int32_t* at) { bakedCounts_.push_back({at, *at}); }
   void AddressOf(int reg, const RealOperand& o, bool onStack) {
     if (onStack) {
       a_.Rm(true, {0x8D}, reg, {RSP, -1, SpillOffset(o.index)});
@@ -932,6 +936,9 @@ class Compiler final : public RealJitEmitter {
   // A pass of an unrolled SUM or PROD: its index, a constant there.
   bool indexKnown_ = false;
   long double knownIndex_ = 0.0L;
+  // A pass of an unrolled ITER: what is known of its X.
+  bool iterRangeKnown_ = false;
+  Range iterRange_;
   // The steps whose value was taken when the code was made, as their last
   // compilation left them (a loop's body is compiled once per pass when
   // unrolled), and the bytes of the load that pushed it.
@@ -992,6 +999,7 @@ class Compiler final : public RealJitEmitter {
   };
   std::vector<PoolUse> poolUses_;
   std::vector<RealJitCode::Baked> baked_;
+  std::vector<RealJitCode::BakedCount> bakedCounts_;
   std::unordered_set<const long double*> bakedAt_;
 };
 
@@ -1092,7 +1100,7 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   currentStep_ = &s;
   BeginHook({&base});
   Edge(&WholePowerOutside);
-  PlainBaseGuard(0);
+  PlainBaseGuard(0, s.whole);
   Load(0);
   PowerChain(s.whole);
   Join();
@@ -1128,9 +1136,25 @@ void Compiler::PowerChain(int n) {
   if (!rIsOne) Arith(X87Arith::Mul);
 }
 
-void Compiler::PlainBaseGuard(int i) {
+// Whether x = st(i) is known to keep every partial product of x^m, m up to
+// n, within (QuickLow, QuickHigh] (or x to be 0): where x is not a plain
+// base the kernel's guarded squarings then make the plain ones' products.
+bool Compiler::PowerStays(int i, int n) {
+  const Range r = RangeAt(i);
+  if (!r.known || n < 1) return false;
+  Range partial = r;
+  if (r.Nonzero()) {
+    // The smallest: x itself, or x^n below 1; the largest likewise, each
+    // product rounding up to the next power of two at most.
+    partial.lo = std::min(r.lo, r.lo * n);
+    partial.hi = std::max(r.hi, (r.hi + 1) * n);
+  }
+  return Within(partial, 2 * QuickLow, QuickHigh, true);
+}
+
+void Compiler::PlainBaseGuard(int i, int n) {
   // |x| <= limit and (|x| >= 1/limit or x == 0).
-  if (KnownWithin(i, 1 / PlainPowerBaseLimit, PlainPowerBaseLimit, true)) return;
+  if (KnownWithin(i, 1 / PlainPowerBaseLimit, PlainPowerBaseLimit, true) || PowerStays(i, n)) return;
   Load(i);
   Abs();
   LoadConstant(PlainPowerBaseLimit);
@@ -1151,7 +1175,7 @@ void Compiler::WholePowerOf() {
   if (known != nullptr && *known >= 0 && *known <= PlainPowerExponentLimit && nearbyintl(*known) == *known) {
     // y known when the code is made (the index of an unrolled pass, a step
     // of it): the products for that exponent.
-    PlainBaseGuard(1);
+    PlainBaseGuard(1, static_cast<int>(*known));
     Load(1);  // [x y b]
     PowerChain(static_cast<int>(*known));
     return;
@@ -1174,7 +1198,7 @@ void Compiler::WholePowerOf() {
   a_.Rr(true, {0x81}, 7, RDX);  // cmp rdx, limit (negative n: above)
   a_.Dword(static_cast<std::uint32_t>(PlainPowerExponentLimit));
   BailIf(0x7);  // ja
-  PlainBaseGuard(1);
+  PlainBaseGuard(1, PlainPowerExponentLimit);
   // r = 1, b = x; for each bit of n from the lowest: r = b * r, then b = b * b
   // while bits remain.
   Load(1);
@@ -1450,7 +1474,47 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     StoreLoopValue();
   }
   const int outer = loopSlot_;
+  const Range start = RangeOf({RealOperand::Variable, s.slot, nullptr});
   loopSlot_ = s.slot;
+  const std::int32_t count = s.node->aux;
+  const std::int64_t passes = count > 1 ? count : 1;
+  if (passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps) {
+    // Few passes: each compiled on its own, X's range the one the pass
+    // before left; the count is taken now (the code is made again when it
+    // changes) and the passes' work charged before the first.
+    BakeCount(&s.node->aux);
+    if (passes > 1) Charge((passes - 1) * (1 + s.bodyCost));
+    iterRange_ = start;
+    iterRangeKnown_ = true;
+    for (std::int64_t pass = 1; pass <= passes && !failed_; ++pass) {
+      const int headDepth = depth_;
+      for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
+      if (failed_) break;
+      Operands(Sources({&s.c}, i), HookTemporaries);
+      if (failed_) break;
+      iterRange_ = RangeOf(s.c);
+      if (pass == passes) break;
+      if (inRegister) {
+        StoreTo(1);  // [X v] -> [v]: the next pass's X
+      } else {
+        Load(0);
+        StoreLoopValue();
+        Pop();
+      }
+      if (depth_ != headDepth) failed_ = true;
+    }
+    iterRangeKnown_ = false;
+    if (failed_) return;
+    const Range last = iterRange_;
+    if (inRegister) {
+      StoreTo(1);  // the value alone
+      pinned_ = 0;
+      xAt_ = -1;
+    }
+    loopSlot_ = outer;
+    Made(i, last);
+    return;
+  }
   a_.MovImm32(RBP, 1);  // the pass
   const std::size_t head = a_.code.size();
   const int headDepth = depth_;
@@ -1733,6 +1797,7 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
   }
   std::unique_ptr<RealJitCode> code(new RealJitCode);
   code->baked_ = std::move(compiler->Baked());
+  code->bakedCounts_ = std::move(compiler->BakedCounts());
   code->memory_ = memory;
   code->size_ = size;
   code->entry_ = reinterpret_cast<Entry>(memory);

@@ -80,12 +80,19 @@ class RealJitCode {
   bool Current() const {
     for (const Baked& b : baked_)
       if (!(LdBits::Of(b.at) == b.bits)) return false;
+    for (const BakedCount& b : bakedCounts_)
+      if (*b.at != b.value) return false;
     return true;
   }
 
   struct Baked {
     const long double* at;
     LdBits bits;
+  };
+  // A loop's count it took as it was (an unrolled ITER's).
+  struct BakedCount {
+    const std::int32_t* at;
+    std::int32_t value;
   };
 
  private:
@@ -97,6 +104,7 @@ class RealJitCode {
   int slot_[2] = {-1, -1};
   bool needsWindow_ = false;
   std::vector<Baked> baked_;
+  std::vector<BakedCount> bakedCounts_;
 };
 
 // The compiled forms of one program, made when first asked for: one per

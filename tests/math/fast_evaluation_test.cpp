@@ -802,6 +802,9 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "SUM(X^N/N,N,1,10)",
       "PROD(1+X/N,N,1,6)",
       "ITER(3,X^2/4+0.5)*X",
+      "ITER(4,1/(1+X^2))",
+      "ITER(3,X^3)-ITER(2,X^2)",
+      "X^2*X^3/(X^6+1)",
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
@@ -883,6 +886,31 @@ TEST(FastEvaluation, AChangedConstantRemakesTheCodeForEveryInput) {
     EXPECT_TRUE(SameBits(fast, tree->value.re)) << static_cast<double>(x);
     EXPECT_GT(fast, 4) << static_cast<double>(x);
   }
+}
+
+// ITER's count, taken when its passes are compiled one by one, changed in
+// place: the code is made again, one point at a time and in a batch.
+TEST(FastEvaluation, AChangedIterationCountRemakesTheCode) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  auto [batched, walked] = CompileWithCopy(in, "ITER(3,X^2/4+0.5)");
+  ASSERT_NE(batched, nullptr);
+  const std::vector<long double> xs = {0.5L, 1.5L, -2.0L, 0.0L, 3.0L};
+  in.vars[VarTable::SlotX] = {1, 0};
+  ASSERT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "");
+  ASSERT_EQ(CompareAlongX(in, batched.get(), {0.5L, 2.0L}), "");
+  ASSERT_EQ(batched->code, OpIter);
+  for (const std::int32_t count : {5, 1, 40}) {
+    batched->aux = count;
+    walked->aux = count;
+    EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), xs), "") << count;
+    EXPECT_EQ(CompareAlongX(in, batched.get(), {0.5L, 2.0L, -1.0L}), "") << count;
+  }
+  // Two passes of x^2/4+0.5 from 2: 1.5, then 1.0625.
+  batched->aux = 2;
+  in.SetVariable(VarTable::SlotX, 2.0L);
+  ASSERT_TRUE(in.Evaluate(batched.get()));
+  EXPECT_EQ(batched->value.re, 1.0625L);
 }
 
 // A negated constant is a real constant: its imaginary part stays +0, so
