@@ -1476,6 +1476,31 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   const int outer = loopSlot_;
   const Range start = RangeOf({RealOperand::Variable, s.slot, nullptr});
   loopSlot_ = s.slot;
+  // One pass: the body's steps, then its value above X.
+  const auto pass = [&] {
+    for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
+    if (!failed_) Operands(Sources({&s.c}, i), HookTemporaries);
+  };
+  // [X v] -> [v]: the next pass's X.
+  const auto nextX = [&] {
+    if (inRegister) {
+      StoreTo(1);
+    } else {
+      Load(0);
+      StoreLoopValue();
+      Pop();
+    }
+  };
+  // After the last pass: the value alone.
+  const auto finish = [&](const Range& last) {
+    if (inRegister) {
+      StoreTo(1);
+      pinned_ = 0;
+      xAt_ = -1;
+    }
+    loopSlot_ = outer;
+    Made(i, last);
+  };
   const std::int32_t count = s.node->aux;
   const std::int64_t passes = count > 1 ? count : 1;
   if (passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps) {
@@ -1486,41 +1511,23 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     if (passes > 1) Charge((passes - 1) * (1 + s.bodyCost));
     iterRange_ = start;
     iterRangeKnown_ = true;
-    for (std::int64_t pass = 1; pass <= passes && !failed_; ++pass) {
+    for (std::int64_t n = 1; n <= passes && !failed_; ++n) {
       const int headDepth = depth_;
-      for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
-      if (failed_) break;
-      Operands(Sources({&s.c}, i), HookTemporaries);
+      pass();
       if (failed_) break;
       iterRange_ = RangeOf(s.c);
-      if (pass == passes) break;
-      if (inRegister) {
-        StoreTo(1);  // [X v] -> [v]: the next pass's X
-      } else {
-        Load(0);
-        StoreLoopValue();
-        Pop();
-      }
+      if (n == passes) break;
+      nextX();
       if (depth_ != headDepth) failed_ = true;
     }
     iterRangeKnown_ = false;
-    if (failed_) return;
-    const Range last = iterRange_;
-    if (inRegister) {
-      StoreTo(1);  // the value alone
-      pinned_ = 0;
-      xAt_ = -1;
-    }
-    loopSlot_ = outer;
-    Made(i, last);
+    if (!failed_) finish(iterRange_);
     return;
   }
   a_.MovImm32(RBP, 1);  // the pass
   const std::size_t head = a_.code.size();
   const int headDepth = depth_;
-  for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
-  if (failed_) return;
-  Operands(Sources({&s.c}, i), HookTemporaries);
+  pass();
   if (failed_) return;
   a_.Address(RCX, &s.node->aux);
   a_.Rm(true, {0x63}, RAX, {RCX});  // movsxd rax, count
@@ -1529,24 +1536,12 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   const int exitDepth = depth_;
   a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
   Charge(1 + s.bodyCost);
-  if (inRegister) {
-    StoreTo(1);  // [X v] -> [v]: the next pass's X
-  } else {
-    Load(0);
-    StoreLoopValue();
-    Pop();
-  }
+  nextX();
   if (depth_ != headDepth) failed_ = true;
   a_.Patch(a_.Jmp(), head);
   a_.Patch(exit, a_.code.size());
   depth_ = exitDepth;
-  if (inRegister) {
-    StoreTo(1);  // the value alone
-    pinned_ = 0;
-    xAt_ = -1;
-  }
-  loopSlot_ = outer;
-  Made(i);
+  finish(Range{});
 }
 
 void Compiler::Step(std::int32_t i) {
