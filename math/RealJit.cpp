@@ -1625,9 +1625,28 @@ bool Compiler::Compile() {
   }
   a_.Rr(true, {0x3B}, R12, R13);  // cmp r12, r13
   const std::size_t empty = a_.Jcc(0xD);  // jge done
+  // The last records as the nodes hold them. A record kept as 32 bits is
+  // loaded once: each point done writes its last record back unchanged; a
+  // memo (16 bits in the node) is loaded at every point, as the node has it.
+  const auto loadRecords = [&](bool memos) {
+    for (const std::int32_t j : p_.recorders) {
+      const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
+      if (s.op->memo != memos) continue;
+      currentRec_ = recIndex_[static_cast<std::size_t>(j)];
+      if (s.op->memo) {
+        a_.Address(RCX, &s.node->branchMemo);
+        a_.Rm(false, {0x0F, 0xBF}, RAX, {RCX});  // movsx eax, word
+      } else {
+        a_.Address(RCX, &s.node->aux);
+        a_.Rm(false, {0x8B}, RAX, {RCX});
+      }
+      a_.Rm(false, {0x89}, RAX, RecLast());
+    }
+  };
+  loadRecords(false);
   const std::size_t loop = a_.code.size();
   // The point's flag (jumped over below when no step touches it), work and
-  // last records.
+  // memos.
   const std::size_t flagFrom = a_.code.size();
   a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
   a_.Rm(false, {0x8A}, RCX, {RAX, R12});
@@ -1637,18 +1656,7 @@ bool Compiler::Compile() {
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, workStart))});
     a_.Rm(true, {0x89}, RAX, Frame(WorkOffset));
   }
-  for (const std::int32_t j : p_.recorders) {
-    const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
-    currentRec_ = recIndex_[static_cast<std::size_t>(j)];
-    if (s.op->memo) {
-      a_.Address(RCX, &s.node->branchMemo);
-      a_.Rm(false, {0x0F, 0xBF}, RAX, {RCX});  // movsx eax, word
-    } else {
-      a_.Address(RCX, &s.node->aux);
-      a_.Rm(false, {0x8B}, RAX, {RCX});
-    }
-    a_.Rm(false, {0x89}, RAX, RecLast());
-  }
+  loadRecords(true);
   // Code made for the window leaves a point whose inputs are outside it;
   // the test becomes no-ops when no guard was left out.
   const std::size_t windowFrom = a_.code.size();
