@@ -134,8 +134,9 @@ bool ProductStays(RealJitEmitter& e, int i, int j) {
 // (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
 // and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
 // that is 0, as HVS and CHI give, stays inline); the rest take the edge.
-// Returns whether only a 0 can take the edge (which then makes a 0).
-bool KeepProduct(RealJitEmitter& e, int operands) {
+// Then the edge joins; where only a 0 can take it (it then makes a 0), the
+// value's range stays known.
+void KeepProduct(RealJitEmitter& e, int operands) {
   const bool zeroOnly = e.KnownWithin(0, 2 * QuickLow, QuickHigh, true);
   if (zeroOnly) {
     // Known in range but for an exact 0 (a known range holds no NaN).
@@ -173,7 +174,10 @@ bool KeepProduct(RealJitEmitter& e, int operands) {
   }
   for (int k = 0; k + 1 < operands; ++k) e.EndIf();
   e.EndIf();
-  return zeroOnly;
+  if (zeroOnly)
+    e.JoinInRange();
+  else
+    e.Join();
 }
 
 void EmitMultiply(RealJitEmitter& e) {
@@ -181,10 +185,7 @@ void EmitMultiply(RealJitEmitter& e) {
   e.Edge(&MultiplyEdge);
   e.Load(1);
   e.MulBy(1);
-  if (KeepProduct(e, 2))
-    e.JoinInRange();
-  else
-    e.Join();
+  KeepProduct(e, 2);
   DropOperands(e, 2);
 }
 
@@ -194,10 +195,7 @@ void EmitSquare(RealJitEmitter& e) {
   e.Edge(&MultiplyEdge);
   e.Load(0);
   e.Square();
-  if (KeepProduct(e, 1))
-    e.JoinInRange();
-  else
-    e.Join();
+  KeepProduct(e, 1);
   DropOperands(e, 1);
 }
 
@@ -208,14 +206,12 @@ void EmitDivide(RealJitEmitter& e) {
   const int b = e.KnownSign(0);
   if (a != 0 && b != 0) {
     e.Record(a == b ? 1 : -1);  // both signs known when the code is made
-  } else if (b != 0) {
+  } else if (a != 0 || b != 0) {
+    // One sign known: the other operand's decides.
+    const int known = b != 0 ? b : a;
     e.LoadZero();
-    e.Compare(2, true);  // 0 > a
-    e.RecordWhen(JitCond::Above, -b, b);
-  } else if (a != 0) {
-    e.LoadZero();
-    e.Compare(1, true);  // 0 > b
-    e.RecordWhen(JitCond::Above, -a, a);
+    e.Compare(b != 0 ? 2 : 1, true);  // 0 > the other
+    e.RecordWhen(JitCond::Above, -known, known);
   } else {
     e.LoadZero();
     e.Compare(2, true);  // 0 > a
