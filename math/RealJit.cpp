@@ -377,11 +377,9 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(1);
     jumpsNever_ = false;
   }
-  void JumpsNever() override {
-    a_.Rm(false, {0xC6}, 0, RecJumps());
-    a_.Byte(0);
-    jumpsNever_ = true;
-  }
+  // Nothing to store: the record's event then only keeps it (RecordEvent),
+  // the one reader of the jump byte.
+  void JumpsNever() override { jumpsNever_ = true; }
   void WholePowerOf() override;
   // |st(i)| is plain (IsPlainPowerBase), or the guard's way.
   void PlainBaseGuard(int i, int n);
