@@ -312,18 +312,19 @@ class Assembler {
 // then its instructions.
 class Compiler final : public RealJitEmitter {
  public:
-  // iterInRegister: ITER keeps X on the x87 stack from pass to pass (its
-  // body must call nothing, which the compilation finds out by failing).
+  // registers: the input read most often stays on the x87 stack for the
+  // whole point, and ITER keeps X there from pass to pass (the code must
+  // then call nothing, which the compilation finds out by failing).
   // inWindow: the code runs only for inputs in the window.
-  Compiler(const RealProgram& p, int slot0, int slot1, bool iterInRegister, bool inWindow)
-      : p_(p), slots_{slot0, slot1}, iterInRegister_(iterInRegister), inWindow_(inWindow) {
+  Compiler(const RealProgram& p, int slot0, int slot1, bool registers, bool inWindow)
+      : p_(p), slots_{slot0, slot1}, registers_(registers), inWindow_(inWindow) {
     a_.code.reserve(16384);
     blockRanges_.reserve(8);
   }
 
   bool Compile();
-  // Whether an ITER kept its X on the stack (a failure may be its body's).
-  bool IterInRegister() const { return iterInRegisterUsed_; }
+  // Whether a value was kept on the stack (a failure may be a call's).
+  bool UsedRegisters() const { return registersUsed_; }
   std::vector<std::uint8_t>& Code() { return a_.code; }
   // The pool of 80-bit constants goes after the code; RIP-relative loads
   // are patched to it.
@@ -675,7 +676,7 @@ class Compiler final : public RealJitEmitter {
   // column or its slot.
   Mem VariablePlace(int slot) {
     if (slot == loopSlot_) {
-      if (pinned_ > 0) failed_ = true;  // X on the stack has no place
+      if (xAt_ >= 0) failed_ = true;  // X on the stack has no place
       if (indexLoop_) {
         // The index as the slot would hold it, made where a call reads it.
         LoadIndex();
@@ -725,9 +726,43 @@ class Compiler final : public RealJitEmitter {
   }
   void LoadVariable(int slot) {
     if (slot == loopSlot_ && indexLoop_) return LoadIndex();
-    if (slot == loopSlot_ && pinned_ > 0) return Load(depth_ - 1 - xAt_);
+    if (slot == loopSlot_ && xAt_ >= 0) return Load(depth_ - 1 - xAt_);
+    if (slot == inputKept_ && slot != loopSlot_) return Load(depth_ - 1);
     Grow(1);
     a_.Fld80(VariablePlace(slot));
+  }
+  // The input the steps read most often, when they read it more than once
+  // (in a loop's body each pass counts, but not where the loop's own
+  // variable hides it), loaded once at the bottom of the stack: each read
+  // is then a copy of a register rather than a load of ten bytes.
+  void KeepInput() {
+    std::array<int, VarSlotCount> reads{};
+    std::int32_t loopEnd = -1, hidden = -1;
+    int passes = 1;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(p_.steps.size()); ++i) {
+      const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
+      if (i >= loopEnd) {
+        loopEnd = -1;
+        hidden = -1;
+        passes = 1;
+      }
+      for (const RealOperand* o : {&s.a, &s.b, &s.c})
+        if (o->kind == RealOperand::Variable && o->index >= 0 && o->index < VarSlotCount && o->index != hidden)
+          reads[static_cast<std::size_t>(o->index)] += passes;
+      if (s.op->form == RealOp::Form::Loop) {
+        loopEnd = s.end;
+        hidden = s.slot;
+        passes = 2;
+      }
+    }
+    const auto most = std::max_element(reads.begin(), reads.end());
+    if (*most < 2) return;
+    const int slot = static_cast<int>(most - reads.begin());
+    Grow(1);
+    a_.Fld80(VariablePlace(slot));
+    inputKept_ = slot;
+    pinned_ = depth_;
+    registersUsed_ = true;
   }
   void LoadPlace(const RealOperand& o) {
     if (o.kind == RealOperand::Variable) return LoadVariable(o.index);
@@ -925,12 +960,14 @@ class Compiler final : public RealJitEmitter {
   std::int32_t currentRec_ = 0;
   int loopSlot_ = -1;       // the slot of the loop being compiled
   bool indexLoop_ = false;  // that loop is a SUM or PROD, its variable the index
-  bool iterInRegister_ = false;
-  bool iterInRegisterUsed_ = false;
-  // While an ITER keeps X on the stack: the registers below the values
-  // stack_ holds (X), and X's place from the bottom.
+  bool registers_ = false;
+  bool registersUsed_ = false;
+  // The registers below the values stack_ holds: the input kept for the
+  // point (at the bottom), then the X of an ITER that keeps it, at xAt_
+  // from the bottom.
   int pinned_ = 0;
   int xAt_ = -1;
+  int inputKept_ = -1;  // the slot of the input at the bottom
   // A pass of an unrolled SUM or PROD: its index, a constant there.
   bool indexKnown_ = false;
   long double knownIndex_ = 0.0L;
@@ -1460,12 +1497,13 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   }
   SpillAll();
   if (failed_) return;
-  const bool inRegister = iterInRegister_ && pinned_ == 0;
+  const bool inRegister = registers_ && xAt_ < 0;
+  const int outerPinned = pinned_;
   LoadVariable(s.slot);  // X as the loop starts
   if (inRegister) {
     // X stays on the stack below the body's values: no store of it at
     // each pass.
-    iterInRegisterUsed_ = true;
+    registersUsed_ = true;
     xAt_ = depth_ - 1;
     pinned_ = depth_;
   } else {
@@ -1493,7 +1531,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   const auto finish = [&](const Range& last) {
     if (inRegister) {
       StoreTo(1);
-      pinned_ = 0;
+      pinned_ = outerPinned;
       xAt_ = -1;
     }
     loopSlot_ = outer;
@@ -1661,6 +1699,7 @@ bool Compiler::Compile() {
   const std::size_t windowBails = bails_.size();
   if (inWindow_) WindowTest();
   const std::size_t windowTo = a_.code.size();
+  if (registers_) KeepInput();
 
   for (std::size_t i = 0; i < count && !failed_; ++i) {
     const auto index = static_cast<std::int32_t>(i);
@@ -1685,6 +1724,11 @@ bool Compiler::Compile() {
   if (!stack_[0].inRegister) {
     Grow(1);
     a_.Fld80({RSP, -1, SpillOffset(stack_[0].step)});
+  }
+  if (inputKept_ >= 0 && depth_ == 2) {
+    a_.X87(0xDD, 0xD8, 1);  // fstp st(1): the kept input goes
+    --depth_;
+    pinned_ = 0;
   }
   if (depth_ != 1) return false;
   // The value, then the records.
@@ -1780,8 +1824,8 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
 #if defined(__x86_64__)
   auto compiler = std::make_unique<Compiler>(program, slot0, slot1, true, inWindow);
   if (!compiler->Compile()) {
-    // An ITER whose body calls a kernel keeps X in memory.
-    if (!compiler->IterInRegister()) return nullptr;
+    // Code that calls a kernel keeps its inputs in memory.
+    if (!compiler->UsedRegisters()) return nullptr;
     compiler = std::make_unique<Compiler>(program, slot0, slot1, false, inWindow);
     if (!compiler->Compile()) return nullptr;
   }

@@ -805,6 +805,9 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "ITER(4,1/(1+X^2))",
       "ITER(3,X^3)-ITER(2,X^2)",
       "X^2*X^3/(X^6+1)",
+      "X*X+SIN(X)*X-X/(1+X^2)",
+      "X*X+ITER(2,X/2+1/X)*X",
+      "X+(X+(X+(X+(X+(X+(X+(X+X*(X-1))))))))",
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
