@@ -247,11 +247,9 @@ void EmitDivide(RealJitEmitter& e) {
   e.Edge(&DivideEdge);
   if (!zeroInline) e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
   e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);
-  e.Load(1);
-  e.Load(1);
+  // Past the guards nothing reads the operands again.
   divide();
-  e.Join();
-  DropOperands(e, 2);
+  e.JoinInPlace();
 }
 
 // x^y: a whole y takes the integer power (RealPowValue), inline for small

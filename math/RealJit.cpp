@@ -472,6 +472,15 @@ class Compiler final : public RealJitEmitter {
     if (!edges_.empty()) edges_.back().join = a_.code.size();
     inEdge_ = false;
   }
+  void JoinInPlace() override {
+    if (!inEdge_ || depth_ != operandBase_ + 1) failed_ = true;
+    if (!edges_.empty()) {
+      edges_.back().join = a_.code.size();
+      edges_.back().inPlace = true;
+      if (!edges_.back().jumps.empty()) Wrote(0);
+    }
+    inEdge_ = false;
+  }
   void If(JitCond c) override {
     blocks_.push_back({a_.Jcc(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) ^ 1)), depth_});
     blockRanges_.push_back(ranges_);
@@ -1002,6 +1011,7 @@ class Compiler final : public RealJitEmitter {
     int operands;
     std::vector<Bail> jumps;
     std::size_t join;
+    bool inPlace = false;  // its value takes the operands' place (JoinInPlace)
   };
   std::vector<EdgeCall> edges_;
   bool inEdge_ = false;
@@ -1796,7 +1806,7 @@ void Compiler::PlaceEdges() {
     depth_ = 0;
     BailIf(0x4);
     depth_ = saved;
-    for (int k = depth - 1; k >= 0; --k) a_.Fld80(Frame(EdgeSlots + 16 * k));
+    for (int k = depth - 1; k >= (e.inPlace ? e.operands : 0); --k) a_.Fld80(Frame(EdgeSlots + 16 * k));
     a_.Fld80(Frame(EdgeValue));
     a_.Patch(a_.Jmp(), e.join);
   }

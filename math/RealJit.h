@@ -200,6 +200,9 @@ class RealJitEmitter {
   // Join, where the edge is taken only for a value of the range the common
   // path's value has (a 0 it makes again): that range stays known.
   virtual void JoinInRange() = 0;
+  // Join, where the common path has used its operands up (the value alone
+  // where they were): the edge's value takes their place too.
+  virtual void JoinInPlace() = 0;
   // The instructions up to EndIf run only when c holds; the stack depth at
   // EndIf is the depth at If. Blocks nest.
   virtual void If(JitCond c) = 0;
