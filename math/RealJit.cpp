@@ -184,10 +184,15 @@ Range Sum(const Range& a, const Range& b) {
     r.zero = a.zero && b.zero;
     r.lo = a.zero ? (b.zero ? std::min(a.lo, b.lo) : b.lo) : (b.zero ? a.lo : std::max(a.lo, b.lo));
   } else {
-    // Both are whole multiples of the finer term's last place, and so is a
-    // sum that is not 0.
+    // Opposite signs, |a| >= |b| say, so |a| >= 2^max(lo): where |b| <= |a|/2
+    // the sum keeps at least half of |a|; else b's exponent is at least
+    // max(lo) - 1, the difference is exact and a whole multiple of b's last
+    // place, 2^(max(lo) - 64) or more when it is not 0. A term that may be
+    // 0 leaves the other as the sum.
     r.pos = r.neg = r.zero = true;
-    r.lo = std::min(a.lo, b.lo) - 64;
+    r.lo = std::max(a.lo, b.lo) - 64;
+    if (a.zero) r.lo = std::min(r.lo, b.lo);
+    if (b.zero) r.lo = std::min(r.lo, a.lo);
   }
   return Checked(r);
 }

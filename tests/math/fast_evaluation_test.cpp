@@ -808,6 +808,9 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "X*X+SIN(X)*X-X/(1+X^2)",
       "X*X+ITER(2,X/2+1/X)*X",
       "X+(X+(X+(X+(X+(X+(X+(X+X*(X-1))))))))",
+      "PROD(1+X/N^2,N,1,12)",
+      "PROD(X-N/7,N,1,14)*(X-1)^20",
+      "((X-1)/2^60)^64+((1-X)/2^60)^63",
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
@@ -816,6 +819,8 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
   for (const long double x : {0.0L, -0.0L, 1e-30L, 1e30L, 0x1p-16400L, 1e4000L, -1e-4000L, nan, inf, -inf})
     xs.push_back(x);
   for (const long double x : {2.5L, -3.0L, 1e-19L, 1e19L, 1.0L, 2.0L, -2.0L, -1.0L}) xs.push_back(x);
+  // Where X-1 cancels to its last place.
+  for (const long double x : {1 + 0x1p-63L, 1 - 0x1p-64L}) xs.push_back(x);
   const std::vector<long double> inside = {2.5L, 1.0L, -0.75L, 0.0L, 1e-19L, -1e19L, 3.0L, 2.0L, -1.0L};
   std::vector<long double> startsInside = inside;
   startsInside.insert(startsInside.end(), xs.begin(), xs.end());
