@@ -529,6 +529,13 @@ class Compiler final : public RealJitEmitter {
     // Twice the lowest is a bound a known range can be held to when the
     // lowest itself is excluded.
     if (KnownWithin(i, lowStrict ? 2 * lowest : lowest, highest, false)) return;
+    if (KnownWithin(i, lowStrict ? 2 * lowest : lowest, highest, true)) {
+      // Within but for an exact 0: that alone leaves.
+      LoadZero();
+      Compare(i + 1, true);
+      BailIf(0x4);  // je
+      return;
+    }
     // A known range holds no NaN.
     const bool belowHighest = KnownWithin(i, 0.0L, highest, true);
     Load(i);
