@@ -224,12 +224,7 @@ void EmitDivide(RealJitEmitter& e) {
   if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
     e.JumpsNever();  // b never within the bound
   } else {
-    e.Load(0);
-    e.Abs();
-    e.LoadConstant(DivisionJumpBound);
-    e.Compare(1, true);  // bound > |b|
-    e.JumpsWhen(JitCond::Above);
-    e.Pop();
+    e.JumpsWhenBelow(0, DivisionJumpBound);
   }
   // A numerator known to be 0 or within the quick range needs no test: the
   // edge makes 0 over any divisor +0, and so does the quotient plus +0

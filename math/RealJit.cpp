@@ -570,10 +570,24 @@ class Compiler final : public RealJitEmitter {
     a_.Rr(false, {0x0F, 0x44}, RAX, RCX);  // cmove eax, ecx
     a_.Rm(false, {0x89}, RAX, Rec());
   }
-  void JumpsWhen(JitCond c) override {
-    a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, RAX);
-    a_.Rm(false, {0x88}, RAX, RecJumps());
+  void JumpsWhenBelow(int i, long double bound) override {
+    a_.Rm(false, {0x8B}, RAX, Rec());
+    a_.Rm(false, {0x3B}, RAX, RecLast());
+    const std::size_t same = a_.Jcc(0x4);
+    // Changed: a jump when bound > |st(i)| (and the caller detects them).
+    Load(i);
+    Abs();
+    LoadConstant(bound);
+    Compare(1, true);
+    Pop();  // the flags stay
+    a_.Rr(false, {0x0F, 0x97}, 0, RCX);  // seta cl
+    a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
+    a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
+    flagWritten_ = true;
+    a_.Patch(same, a_.code.size());
+    a_.Rm(false, {0x89}, RAX, RecLast());
     jumpsNever_ = false;
+    eventDone_ = true;
   }
 
  private:
@@ -914,6 +928,10 @@ class Compiler final : public RealJitEmitter {
   // After a recording step: a record that changed raises the flag when the
   // change is a jump; the record becomes the last one.
   void RecordEvent(std::int32_t i) {
+    if (eventDone_) {
+      eventDone_ = false;
+      return;
+    }
     currentRec_ = recIndex_[static_cast<std::size_t>(i)];
     a_.Rm(false, {0x8B}, RAX, Rec());
     if (jumpsNever_) {
@@ -1038,8 +1056,10 @@ class Compiler final : public RealJitEmitter {
   bool needsWindow_ = false;
   std::size_t windowCount_ = 0;  // the bails of WindowTest
   bool hookActive_ = false;
-  // The row's instructions said its record never marks a jump.
+  // The row's instructions said its record never marks a jump; they did
+  // the record's event themselves (JumpsWhenBelow).
   bool jumpsNever_ = false;
+  bool eventDone_ = false;
   // Some step sets or raises the point's jump flag (else it passes through
   // untouched: neither read nor written).
   bool flagWritten_ = false;
@@ -1607,6 +1627,7 @@ void Compiler::Step(std::int32_t i) {
   folded_[static_cast<std::size_t>(i)].known = false;
   stepRanges_[static_cast<std::size_t>(i)] = Range{};
   jumpsNever_ = false;
+  eventDone_ = false;
   switch (s.op->form) {
     case RealOp::Form::Select: return SelectStep(s, i);
     case RealOp::Form::Kernel: return KernelStep(s, i);

@@ -231,11 +231,12 @@ class RealJitEmitter {
   // The step's record: the low 32 bits of st(i), a whole number within
   // 2^62 (others leave the point).
   virtual void RecordWhole(int i) = 0;
-  // Whether a changed record of this step is a jump: when c holds; always;
-  // never.
-  virtual void JumpsWhen(JitCond c) = 0;
+  // Whether a changed record of this step is a jump: always; never; when
+  // |st(i)| < bound, tested only when the record has changed (the step's
+  // record is then final, and its event done here).
   virtual void JumpsAlways() = 0;
   virtual void JumpsNever() = 0;
+  virtual void JumpsWhenBelow(int i, long double bound) = 0;
   // [x y] -> [x y x^n] for y a whole n in 0..PlainPowerExponentLimit and a
   // plain base x, by RealIntPower's squarings; any other x, y take the
   // guard's way (an edge, or leaving the point).
