@@ -376,7 +376,14 @@ class Compiler final : public RealJitEmitter {
     a_.MovImm32(RAX, ifFalse);
     a_.MovImm32(RCX, ifTrue);
     a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | static_cast<int>(c))}, RAX, RCX);  // cmovcc
+    StoreRecord();
+  }
+  // eax to the step's record. Until anything else is emitted eax still
+  // holds it, and the event may take it from there (JumpsWhenBelow).
+  void StoreRecord() {
+    recordStoredAt_ = a_.code.size();
     a_.Rm(false, {0x89}, RAX, Rec());
+    recordStoredEnd_ = a_.code.size();
   }
   void JumpsAlways() override {
     a_.Rm(false, {0xC6}, 0, RecJumps());
@@ -568,10 +575,16 @@ class Compiler final : public RealJitEmitter {
     a_.MovImm32(RAX, ifDiffer);
     a_.MovImm32(RCX, ifSame);
     a_.Rr(false, {0x0F, 0x44}, RAX, RCX);  // cmove eax, ecx
-    a_.Rm(false, {0x89}, RAX, Rec());
+    StoreRecord();
   }
   void JumpsWhenBelow(int i, long double bound) override {
-    a_.Rm(false, {0x8B}, RAX, Rec());
+    if (recordStoredEnd_ == a_.code.size()) {
+      // The record was just made in eax: the event reads it there, and
+      // nothing else reads its slot.
+      a_.code.resize(recordStoredAt_);
+    } else {
+      a_.Rm(false, {0x8B}, RAX, Rec());
+    }
     a_.Rm(false, {0x3B}, RAX, RecLast());
     const std::size_t same = a_.Jcc(0x4);
     // Changed: a jump when bound > |st(i)| (and the caller detects them).
@@ -1060,6 +1073,8 @@ class Compiler final : public RealJitEmitter {
   // the record's event themselves (JumpsWhenBelow).
   bool jumpsNever_ = false;
   bool eventDone_ = false;
+  // Where the last store of a record in eax lies in the code.
+  std::size_t recordStoredAt_ = 0, recordStoredEnd_ = 0;
   // Some step sets or raises the point's jump flag (else it passes through
   // untouched: neither read nor written).
   bool flagWritten_ = false;
