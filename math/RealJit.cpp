@@ -794,14 +794,19 @@ class Compiler final : public RealJitEmitter {
         hidden = -1;
         passes = 1;
       }
-      for (const RealOperand* o : {&s.a, &s.b, &s.c})
-        if (o->kind == RealOperand::Variable && o->index >= 0 && o->index < VarSlotCount && o->index != hidden)
-          reads[static_cast<std::size_t>(o->index)] += passes;
+      const auto count = [&](const RealOperand& o) {
+        if (o.kind == RealOperand::Variable && o.index >= 0 && o.index < VarSlotCount && o.index != hidden)
+          reads[static_cast<std::size_t>(o.index)] += passes;
+      };
+      count(s.a);
+      count(s.b);
       if (s.op->form == RealOp::Form::Loop) {
+        // Its bounds or count above; its body's value, read at every pass.
         loopEnd = s.end;
         hidden = s.slot;
         passes = 2;
       }
+      count(s.c);
     }
     const auto most = std::max_element(reads.begin(), reads.end());
     if (*most < 2) return;
