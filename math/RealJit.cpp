@@ -310,7 +310,11 @@ class Assembler {
   void Patch(std::size_t at, std::size_t target) {
     const auto rel = static_cast<std::int32_t>(static_cast<std::int64_t>(target) - static_cast<std::int64_t>(at + 4));
     std::memcpy(&code[at], &rel, 4);
+    lastTarget = std::max(lastTarget, target);
   }
+  // The furthest place a jump was made to reach: code before it cannot be
+  // taken back.
+  std::size_t lastTarget = 0;
 };
 
 // One compilation: the steps in order, each its operands on the x87 stack
@@ -578,9 +582,9 @@ class Compiler final : public RealJitEmitter {
     StoreRecord();
   }
   void JumpsWhenBelow(int i, long double bound) override {
-    if (recordStoredEnd_ == a_.code.size()) {
+    if (recordStoredEnd_ == a_.code.size() && a_.lastTarget <= recordStoredAt_) {
       // The record was just made in eax: the event reads it there, and
-      // nothing else reads its slot.
+      // nothing else reads its slot (no jump lands after its store).
       a_.code.resize(recordStoredAt_);
     } else {
       a_.Rm(false, {0x8B}, RAX, Rec());
