@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint16_t error[2];
   bool jump[2];
   long double out[2];
+  bool toTheLimit = false;
   for (int form = 0; form < 2; ++form) {
     SetRandomState(random);
     in.fastEvaluation = form == 0;
@@ -75,45 +76,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ok[form] = in.EvalAt(form == 0 ? tree.get() : walked.get(), VarTable::SlotX, 0.5L, out[form]);
     error[form] = in.evalError;
     jump[form] = in.jumpFlag;
+    toTheLimit |= in.EvalWork() > TInterpreter::EvalWorkLimit;
     if (!ok[form] && error[form] != TInterpreter::EvalNotUnderstood && error[form] != TInterpreter::EvalOutOfRange)
       __builtin_trap();
   }
   in.fastEvaluation = true;
   if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1] || std::memcmp(&out[0], &out[1], 10) != 0)
     __builtin_trap();
-  // A batch of points against the walk at each in turn, from the same
-  // branch numbers.
-  constexpr int Points = 5;
-  const long double xs[Points] = {-2.0L, -0.0L, 0.5L, 1.0L, 1e30L};
-  const long double ys[Points] = {3.0L, 0.0L, -1e-300L, 1.0L, 2.5L};
-  ExprPtr batched = ExprNode::Clone(walked.get());
-  in.Prepare(batched.get());
-  SetRandomState(random);
-  long double walkValue[Points];
-  bool walkOk[Points], walkJump[Points];
-  in.fastEvaluation = false;
-  for (int i = 0; i < Points; ++i) {
-    in.SetVariable(VarTable::SlotX, xs[i]);
-    in.SetVariable(VarTable::SlotY, ys[i]);
-    in.jumpFlag = false;
-    walkOk[i] = in.Evaluate(walked.get());
-    walkValue[i] = walked->value.re;
-    walkJump[i] = in.jumpFlag;
+  // A formula that runs to the work limit would only run to it again at
+  // each of the points below (ten times the limit's work in all).
+  if (!toTheLimit) {
+    // A batch of points against the walk at each in turn, from the same
+    // branch numbers.
+    constexpr int Points = 5;
+    const long double xs[Points] = {-2.0L, -0.0L, 0.5L, 1.0L, 1e30L};
+    const long double ys[Points] = {3.0L, 0.0L, -1e-300L, 1.0L, 2.5L};
+    ExprPtr batched = ExprNode::Clone(walked.get());
+    in.Prepare(batched.get());
+    SetRandomState(random);
+    long double walkValue[Points];
+    bool walkOk[Points], walkJump[Points];
+    in.fastEvaluation = false;
+    for (int i = 0; i < Points; ++i) {
+      in.SetVariable(VarTable::SlotX, xs[i]);
+      in.SetVariable(VarTable::SlotY, ys[i]);
+      in.jumpFlag = false;
+      walkOk[i] = in.Evaluate(walked.get());
+      walkValue[i] = walked->value.re;
+      walkJump[i] = in.jumpFlag;
+    }
+    in.fastEvaluation = true;
+    SetRandomState(random);
+    long double value[Points];
+    std::uint8_t batchOk[Points], batchJump[Points] = {};
+    EvalPoints points;
+    points.count = Points;
+    points.slot[0] = VarTable::SlotX;
+    points.value[0] = xs;
+    points.slot[1] = VarTable::SlotY;
+    points.value[1] = ys;
+    if (in.EvaluateBatch(batched.get(), points, {value, batchOk, batchJump}) != Points) __builtin_trap();
+    for (int i = 0; i < Points; ++i)
+      if (batchOk[i] != walkOk[i] || batchJump[i] != walkJump[i] || std::memcmp(&value[i], &walkValue[i], 10) != 0)
+        __builtin_trap();
   }
-  in.fastEvaluation = true;
-  SetRandomState(random);
-  long double value[Points];
-  std::uint8_t batchOk[Points], batchJump[Points] = {};
-  EvalPoints points;
-  points.count = Points;
-  points.slot[0] = VarTable::SlotX;
-  points.value[0] = xs;
-  points.slot[1] = VarTable::SlotY;
-  points.value[1] = ys;
-  if (in.EvaluateBatch(batched.get(), points, {value, batchOk, batchJump}) != Points) __builtin_trap();
-  for (int i = 0; i < Points; ++i)
-    if (batchOk[i] != walkOk[i] || batchJump[i] != walkJump[i] || std::memcmp(&value[i], &walkValue[i], 10) != 0)
-      __builtin_trap();
   ExprPtr copy = ExprNode::Clone(tree.get());
   if (TreeToText(copy.get()) != TreeToText(tree.get())) __builtin_trap();
   const ExprPtr shift = ExprNode::MakeConstant(1.0L);
