@@ -231,8 +231,21 @@ void EmitDivide(RealJitEmitter& e) {
   // (which changes no other value).
   const bool numeratorKnown = e.KnownWithin(1, QuickLow, QuickHigh, false);
   const bool zeroInline = !numeratorKnown && e.KnownWithin(1, QuickLow, QuickHigh, true);
+  // A divisor that is a known power of two: the product by its reciprocal,
+  // which is exact too, is the same quotient in a third of the time.
+  const long double* divisor = e.KnownConstant(0);
+  int exponent = 0;
+  const bool reciprocal = divisor != nullptr && std::isfinite(*divisor) && *divisor != 0 &&
+                          std::frexp(*divisor, &exponent) == (*divisor < 0 ? -0.5L : 0.5L) &&
+                          exponent > -16000 && exponent < 16000;
   const auto divide = [&] {
-    e.Arith(X87Arith::Div);
+    if (reciprocal) {
+      e.Pop();
+      e.LoadConstant(1 / *divisor);
+      e.Arith(X87Arith::Mul);
+    } else {
+      e.Arith(X87Arith::Div);
+    }
     if (zeroInline) {
       e.LoadZero();
       e.Arith(X87Arith::Add);

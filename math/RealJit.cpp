@@ -567,6 +567,7 @@ class Compiler final : public RealJitEmitter {
     a_.Rm(false, {0xC7}, 0, Rec());  // mov dword [record], value
     a_.Dword(static_cast<std::uint32_t>(value));
   }
+  const long double* KnownConstant(int i) override { return ConstantOperand(i); }
   int KnownSign(int i) override {
     const Range r = RangeAt(i);
     if (!r.known) return 0;

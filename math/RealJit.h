@@ -226,6 +226,10 @@ class RealJitEmitter {
   // What is known of st(i) < 0 as the code is made (as KnownWithin): -1
   // when it always holds, 1 when it never does, 0 when either may.
   virtual int KnownSign(int i) = 0;
+  // st(i)'s value when the code is made knows it (a constant operand, or a
+  // step decided from constants; the code is made again when one changes),
+  // else null.
+  virtual const long double* KnownConstant(int i) = 0;
   // The step's record: ifTrue when c holds, else ifFalse.
   virtual void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) = 0;
   // The step's record: the low 32 bits of st(i), a whole number within
