@@ -271,7 +271,7 @@ int PowerEdge(const long double* a, const long double* b, long double* v, const 
 
 void EmitPower(RealJitEmitter& e) {
   e.Edge(&PowerEdge);
-  e.WholePowerOf();
+  if (e.WholePowerOf()) return e.JoinInPlace();
   e.Join();
   DropOperands(e, 2);
 }

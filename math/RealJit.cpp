@@ -397,7 +397,7 @@ class Compiler final : public RealJitEmitter {
   // Nothing to store: the record's event then only keeps it (RecordEvent),
   // the one reader of the jump byte.
   void JumpsNever() override { jumpsNever_ = true; }
-  void WholePowerOf() override;
+  bool WholePowerOf() override;
   // |st(i)| is plain (IsPlainPowerBase), or the guard's way.
   void PlainBaseGuard(int i, int n);
   bool PowerStays(int i, int n);
@@ -1203,10 +1203,8 @@ void Compiler::WholeStep(const RealStep& s, std::int32_t i) {
   BeginHook({&base});
   Edge(&WholePowerOutside);
   PlainBaseGuard(0, s.whole);
-  Load(0);
-  PowerChain(s.whole);
-  Join();
-  StoreTo(1);
+  PowerChain(s.whole);  // the base itself: nothing reads it after the guard
+  JoinInPlace();
   Made(i, RangeAt(0));
 }
 
@@ -1272,15 +1270,15 @@ void Compiler::PlainBaseGuard(int i, int n) {
   Pop();
 }
 
-void Compiler::WholePowerOf() {
+bool Compiler::WholePowerOf() {
   const long double* known = ConstantOperand(0);
   if (known != nullptr && *known >= 0 && *known <= PlainPowerExponentLimit && nearbyintl(*known) == *known) {
     // y known when the code is made (the index of an unrolled pass, a step
     // of it): the products for that exponent.
     PlainBaseGuard(1, static_cast<int>(*known));
-    Load(1);  // [x y b]
+    Pop();  // [x]: the products take x itself
     PowerChain(static_cast<int>(*known));
-    return;
+    return true;
   }
   if (IndexOperand(0)) {
     // y is the index of the SUM or PROD running: whole, and in rbp.
@@ -1324,6 +1322,7 @@ void Compiler::WholePowerOf() {
   a_.Patch(last, a_.code.size());
   StoreTo(1);  // [x y r]
   Wrote(0);    // the loop ran its products as often as n says
+  return false;
 }
 
 void Compiler::CallStep(const RealStep& s, std::int32_t i) {

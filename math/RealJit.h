@@ -243,8 +243,9 @@ class RealJitEmitter {
   virtual void JumpsWhenBelow(int i, long double bound) = 0;
   // [x y] -> [x y x^n] for y a whole n in 0..PlainPowerExponentLimit and a
   // plain base x, by RealIntPower's squarings; any other x, y take the
-  // guard's way (an edge, or leaving the point).
-  virtual void WholePowerOf() = 0;
+  // guard's way (an edge, or leaving the point). True when, y being known
+  // as the code is made, it left [x^n] alone in their place instead.
+  virtual bool WholePowerOf() = 0;
 };
 
 using RealJitEmit = void (*)(RealJitEmitter&);
