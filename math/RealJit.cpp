@@ -478,22 +478,18 @@ class Compiler final : public RealJitEmitter {
     edges_.push_back({edge, currentStep_, operandBase_, operandCount_, {}, 0});
     inEdge_ = true;
   }
-  void Join() override {
-    // The edge's value joins here: nothing is known of it.
-    if (inEdge_ && !edges_.back().jumps.empty()) Wrote(0);
-    JoinInRange();
-  }
-  void JoinInRange() override {
-    if (!inEdge_ || depth_ != operandBase_ + operandCount_ + 1) failed_ = true;
-    if (!edges_.empty()) edges_.back().join = a_.code.size();
-    inEdge_ = false;
-  }
-  void JoinInPlace() override {
-    if (!inEdge_ || depth_ != operandBase_ + 1) failed_ = true;
+  void Join() override { EndEdge(operandCount_, false, false); }
+  void JoinInRange() override { EndEdge(operandCount_, false, true); }
+  void JoinInPlace() override { EndEdge(0, true, false); }
+  // The edge's value joins here, on top of the operands kept below it (as
+  // many as the common path left). Where the edge can be taken nothing is
+  // known of the value, unless keepRange.
+  void EndEdge(int kept, bool inPlace, bool keepRange) {
+    if (!inEdge_ || depth_ != operandBase_ + kept + 1) failed_ = true;
+    if (inEdge_ && !keepRange && !edges_.back().jumps.empty()) Wrote(0);
     if (!edges_.empty()) {
       edges_.back().join = a_.code.size();
-      edges_.back().inPlace = true;
-      if (!edges_.back().jumps.empty()) Wrote(0);
+      edges_.back().inPlace = inPlace;
     }
     inEdge_ = false;
   }
@@ -590,20 +586,15 @@ class Compiler final : public RealJitEmitter {
     } else {
       a_.Rm(false, {0x8B}, RAX, Rec());
     }
-    a_.Rm(false, {0x3B}, RAX, RecLast());
-    const std::size_t same = a_.Jcc(0x4);
-    // Changed: a jump when bound > |st(i)| (and the caller detects them).
-    Load(i);
-    Abs();
-    LoadConstant(bound);
-    Compare(1, true);
-    Pop();  // the flags stay
-    a_.Rr(false, {0x0F, 0x97}, 0, RCX);  // seta cl
-    a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
-    a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
-    flagWritten_ = true;
-    a_.Patch(same, a_.code.size());
-    a_.Rm(false, {0x89}, RAX, RecLast());
+    EventOfEax([&] {
+      // A jump when bound > |st(i)|.
+      Load(i);
+      Abs();
+      LoadConstant(bound);
+      Compare(1, true);
+      Pop();                               // the flags stay
+      a_.Rr(false, {0x0F, 0x97}, 0, RCX);  // seta cl
+    });
     jumpsNever_ = false;
     eventDone_ = true;
   }
@@ -963,9 +954,16 @@ class Compiler final : public RealJitEmitter {
       a_.Rm(false, {0x89}, RAX, RecLast());
       return;
     }
+    EventOfEax([&] { a_.Rm(false, {0x8A}, RCX, RecJumps()); });
+  }
+  // The step's record in eax: where it differs from the last one, cl as
+  // jump() leaves it (1 when the change is a jump) raises the point's flag
+  // if the caller detects jumps; then it becomes the last one.
+  template <class Jump>
+  void EventOfEax(const Jump& jump) {
     a_.Rm(false, {0x3B}, RAX, RecLast());
     const std::size_t same = a_.Jcc(0x4);
-    a_.Rm(false, {0x8A}, RCX, RecJumps());
+    jump();
     a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
     a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
     flagWritten_ = true;
