@@ -283,5 +283,24 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
     else
       program->links.push_back({n, n->code, n->left.get(), n->right.get(), n->third.get()});
   }
+  program->shapeSeen = ExprEdits::Count();
   return program;
+}
+
+bool EvalProgram::ShapeMatches() const {
+  // Parents first: every node read here is a child the tree still holds.
+  for (const Link& l : links) {
+    const ExprNode& n = *l.node;
+    const std::uintptr_t changed =
+        static_cast<std::uintptr_t>(n.code ^ l.code) |
+        (reinterpret_cast<std::uintptr_t>(n.left.get()) ^ reinterpret_cast<std::uintptr_t>(l.left)) |
+        (reinterpret_cast<std::uintptr_t>(n.right.get()) ^ reinterpret_cast<std::uintptr_t>(l.right)) |
+        (reinterpret_cast<std::uintptr_t>(n.third.get()) ^ reinterpret_cast<std::uintptr_t>(l.third));
+    if (changed != 0) return false;
+  }
+  // Every parent has been checked: the leaves are still in the tree.
+  std::uint16_t changed = 0;
+  for (const Leaf& l : leaves) changed |= static_cast<std::uint16_t>(l.node->code ^ l.code);
+  for (const ExprNode* c : constants) changed |= static_cast<std::uint16_t>(c->code ^ OpConst);
+  return changed == 0;
 }

@@ -19,8 +19,11 @@ class EvalProgram {
   // interpreter whose variables the form reads.
   static std::unique_ptr<EvalProgram> Build(ExprNode* tree, int depthLimit, const ComplexLd* vars, const void* owner);
   // True when the tree still has the shape, codes and links it was built
-  // from, and its constants are still real.
+  // from, and its constants are still real. The shape is walked only when
+  // some tree has changed since it was last seen to hold (ExprEdits).
   bool Matches(const ExprNode* tree) const;
+  // The walk of the shape: links, leaves, the constants' codes.
+  bool ShapeMatches() const;
 
   const ExprNode* root = nullptr;
   // The tree as built for Matches: the nodes with children, parents first.
@@ -46,6 +49,8 @@ class EvalProgram {
     long double value;
   };
   std::vector<Pinned> pinned;
+  // ExprEdits' count when the shape was last seen to hold.
+  mutable std::uint64_t shapeSeen = 0;
   RealProgram real;
   // The real form as machine code, compiled at the first run that asks.
   RealJitCache jit;
@@ -65,31 +70,24 @@ class EvalProgram {
   std::unique_ptr<Columns> columns;
 };
 
-// Runs before every evaluation of a prepared tree: inline, one test per node.
+// Runs before every evaluation of a prepared tree: inline; in the common
+// case, where no tree has changed since the last run, it reads the
+// constants alone.
 inline bool EvalProgram::Matches(const ExprNode* tree) const {
   if (tree != root) return false;
-  // Parents first: every node read here is a child the tree still holds.
-  for (const Link& l : links) {
-    const ExprNode& n = *l.node;
-    const std::uintptr_t changed =
-        static_cast<std::uintptr_t>(n.code ^ l.code) |
-        (reinterpret_cast<std::uintptr_t>(n.left.get()) ^ reinterpret_cast<std::uintptr_t>(l.left)) |
-        (reinterpret_cast<std::uintptr_t>(n.right.get()) ^ reinterpret_cast<std::uintptr_t>(l.right)) |
-        (reinterpret_cast<std::uintptr_t>(n.third.get()) ^ reinterpret_cast<std::uintptr_t>(l.third));
-    if (changed != 0) return false;
+  const std::uint64_t edits = ExprEdits::Count();
+  if (edits != shapeSeen) {
+    if (!ShapeMatches()) return false;
+    shapeSeen = edits;
   }
-  // Every parent has been checked: the leaves are still in the tree.
-  std::uint16_t changed = 0;
-  for (const Leaf& l : leaves) changed |= static_cast<std::uint16_t>(l.node->code ^ l.code);
-  // The constants: still constants, with all ten bytes of the imaginary
-  // part zero (+0).
+  // The constants' values are not counted: all ten bytes of each imaginary
+  // part must still be zero (+0), and the pinned ones keep their value.
   std::uint64_t imaginary = 0;
   for (const ExprNode* c : constants) {
-    changed |= static_cast<std::uint16_t>(c->code ^ OpConst);
     const LdBits im = LdBits::Of(&c->value.im);
     imaginary |= im.mantissa | im.exponent;
   }
   for (const Pinned& c : pinned)
     if (c.node->value.re != c.value) return false;
-  return changed == 0 && imaginary == 0;
+  return imaginary == 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,8 +11,83 @@
 #include "math/ExprCode.h"
 
 struct ExprNode;
-using ExprPtr = std::unique_ptr<ExprNode>;
 class EvalProgram;
+
+// Counts the changes to the shape of every expression tree: a child set,
+// taken or freed, a node's code set. A tree's compiled form (EvalProgram)
+// walks the tree again to see that it still holds only after the count has
+// moved. Trees live on one thread; the relaxed load and store keep a stray
+// use from elsewhere defined, and any change still moves the count.
+class ExprEdits {
+ public:
+  static std::uint64_t Count() noexcept { return count_.load(std::memory_order_relaxed); }
+  static void Note() noexcept { count_.store(count_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
+ private:
+  static inline std::atomic<std::uint64_t> count_{0};
+};
+
+// The owning link to a node: a std::unique_ptr whose every change (set,
+// reset, release, swap, moved from, destroyed while holding a node) is
+// counted by ExprEdits.
+class ExprPtr : public std::unique_ptr<ExprNode> {
+  using Base = std::unique_ptr<ExprNode>;
+
+ public:
+  constexpr ExprPtr() noexcept = default;
+  constexpr ExprPtr(std::nullptr_t) noexcept {}
+  explicit ExprPtr(ExprNode* node) noexcept : Base(node) {}
+  // A node just made (std::make_unique): no tree holds it yet.
+  ExprPtr(Base&& made) noexcept : Base(std::move(made)) {}
+  ExprPtr(ExprPtr&& other) noexcept : Base(std::move(other)) { ExprEdits::Note(); }
+  ExprPtr& operator=(ExprPtr&& other) noexcept {
+    ExprEdits::Note();
+    Base::operator=(std::move(other));
+    return *this;
+  }
+  ExprPtr& operator=(Base&& made) noexcept {
+    ExprEdits::Note();
+    Base::operator=(std::move(made));
+    return *this;
+  }
+  ExprPtr& operator=(std::nullptr_t) noexcept {
+    ExprEdits::Note();
+    Base::operator=(nullptr);
+    return *this;
+  }
+  ~ExprPtr() {
+    if (get() != nullptr) ExprEdits::Note();
+  }
+  void reset(ExprNode* node = nullptr) noexcept {
+    ExprEdits::Note();
+    Base::reset(node);
+  }
+  ExprNode* release() noexcept {
+    ExprEdits::Note();
+    return Base::release();
+  }
+  void swap(ExprPtr& other) noexcept {
+    ExprEdits::Note();
+    Base::swap(other);
+  }
+};
+
+// A node's code, counted by ExprEdits whenever it is set.
+class NodeCode {
+ public:
+  constexpr NodeCode(std::uint16_t code = OpNone) noexcept : code_(code) {}
+  NodeCode(const NodeCode&) noexcept = default;
+  NodeCode& operator=(const NodeCode& other) noexcept { return *this = other.code_; }
+  NodeCode& operator=(std::uint16_t code) noexcept {
+    ExprEdits::Note();
+    code_ = code;
+    return *this;
+  }
+  constexpr operator std::uint16_t() const noexcept { return code_; }
+
+ private:
+  std::uint16_t code_;
+};
 
 // One node of an expression tree. A node owns its children; copies are always
 // deep and no node is ever shared between two trees. Destruction is iterative,
@@ -21,7 +98,7 @@ class EvalProgram;
 // test in third. POWER, ROOT and ITER keep n left. SUM/PROD: left is a 220 node
 // (body, index leaf), right a 221 node (low, high).
 struct ExprNode {
-  std::uint16_t code = OpNone;
+  NodeCode code = OpNone;
   ComplexLd value{};            // the constant, or the last computed value
   std::int32_t aux = 0;         // JOIN letter index, ITER count, last branch number
   std::int16_t branchMemo = 0;  // branch IFPOS/JOIN took last time

@@ -541,6 +541,43 @@ TEST(FastEvaluation, AChangedLoopBodyIsSeen) {
   EXPECT_EQ(tree->value.re, 3);
 }
 
+// Changes that free no node: children swapped, subtrees moved from one
+// node to another, after the fast form has run on the tree as it was.
+TEST(FastEvaluation, MovedChildrenAreSeen) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("(X-1)/(X+2)"), 0);
+  ExprNode* tree = in.currentTree.get();
+  ASSERT_NE(tree->program, nullptr);
+  in.vars[VarTable::SlotX] = {3, 0};
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(in.Evaluate(tree));
+    EXPECT_EQ(tree->value.re, 2.0L / 5);
+  }
+  std::swap(tree->left, tree->right);
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 5.0L / 2);
+  tree->left.swap(tree->right);
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 2.0L / 5);
+  // The constants trade places: (X-2)/(X+1).
+  ExprPtr two = std::move(tree->right->right);
+  tree->right->right = std::move(tree->left->right);
+  tree->left->right = std::move(two);
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 1.0L / 4);
+  // A leaf taken out and put back: X+1 becomes 1+X, the same value.
+  ExprNode* x = tree->right->left.release();
+  tree->right->left.reset(tree->right->right.release());
+  tree->right->right.reset(x);
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 1.0L / 4);
+  in.Prepare(tree);
+  ASSERT_TRUE(tree->program->Matches(tree));
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 1.0L / 4);
+}
+
 // Compiled loops take constant bounds as they are when compiled.
 TEST(FastEvaluation, ChangedLoopBoundsAreSeen) {
   TInterpreter in;
