@@ -1043,6 +1043,16 @@ class Compiler final : public RealJitEmitter {
     std::size_t from = 0, to = 0;
   };
   std::vector<Folded> folded_;
+  // An unrolled SUM or PROD: the steps of its body whose value is the
+  // same at every pass (no record, no read of its node, no draw, and
+  // operands that are constants, inputs other than the index, or such
+  // steps); the kernel calls among them are made at the first pass, their
+  // value kept in their spill slot, which later passes load.
+  std::vector<std::uint8_t> invariant_;
+  std::vector<std::uint8_t> hoisted_;
+  bool firstPass_ = false;
+  void FindInvariants(const RealStep& loop, std::int32_t i);
+  bool ReuseHoisted(const RealStep& s, std::int32_t i);
   const long double* KnownValue(const RealOperand& o) const;
   void DropOperand(std::int32_t step);
   void PowerChain(int n);
@@ -1136,6 +1146,42 @@ void Compiler::DropOperand(std::int32_t step) {
   Pop();
 }
 
+// The body steps of the loop at i whose value no pass changes.
+void Compiler::FindInvariants(const RealStep& loop, std::int32_t i) {
+  invariant_.assign(p_.steps.size(), 0);
+  hoisted_.assign(p_.steps.size(), 0);
+  for (std::int32_t j = i + 1; j < loop.end; ++j) {
+    const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
+    if (s.op->form != RealOp::Form::Kernel || s.op->records || s.op->readsNode || s.op->random) continue;
+    bool same = true;
+    for (const RealOperand* o : {&s.a, &s.b, &s.c}) {
+      switch (o->kind) {
+        case RealOperand::Absent:
+        case RealOperand::Constant: break;
+        case RealOperand::Variable: same = same && o->index != loop.slot; break;
+        case RealOperand::Step:
+          // A step before the loop is done before its first pass.
+          same = same && (o->index < i || invariant_[static_cast<std::size_t>(o->index)] != 0);
+          break;
+      }
+    }
+    invariant_[static_cast<std::size_t>(j)] = same ? 1 : 0;
+  }
+}
+
+// A later pass: the value the first one kept, its operands dropped.
+bool Compiler::ReuseHoisted(const RealStep& s, std::int32_t i) {
+  if (hoisted_.empty() || hoisted_[static_cast<std::size_t>(i)] == 0) return false;
+  const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
+  if (StackOperands(sources) < 0) return false;
+  for (std::size_t k = sources.size(); k-- > 0;)
+    if (sources[k].stack) DropOperand(sources[k].operand->index);
+  Grow(1);
+  a_.Fld80({RSP, -1, SpillOffset(i)});
+  Made(i);
+  return true;
+}
+
 // A step whose operands are all known and whose kernel records no branch
 // number and reads nothing of its node: its value, taken now. A kernel that
 // fails there is left to fail at run time.
@@ -1166,7 +1212,19 @@ bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
 void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
   if (FoldConstants(s, i)) return;
   if (s.whole >= 0 && s.op->whole != WholeSide::None) return WholeStep(s, i);
-  if (s.op->instructions == nullptr) return CallStep(s, i);
+  if (s.op->instructions == nullptr) {
+    if (ReuseHoisted(s, i)) return;
+    CallStep(s, i);
+    const auto k = static_cast<std::size_t>(i);
+    if (firstPass_ && !failed_ && invariant_[k] != 0) {
+      // Its value for the later passes (Made's keep, into its own slot).
+      Load(0);
+      a_.Fstp80({RSP, -1, SpillOffset(i)});
+      --depth_;
+      hoisted_[k] = 1;
+    }
+    return;
+  }
   if (s.a.kind == RealOperand::Absent)
     Operands(Sources({&s.b}, i), HookTemporaries);
   else
@@ -1520,11 +1578,16 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     // its index, which a power of it beyond the inline range reads.
     indexKnown_ = true;
     stepRanges_[static_cast<std::size_t>(i)] = RangeOfValue(product ? 1.0L : 0.0L);
+    FindInvariants(s, i);
     for (std::int64_t n = range[0]; n <= range[1] && !failed_; ++n) {
       knownIndex_ = static_cast<long double>(n);
       a_.MovImm64(RBP, static_cast<std::uint64_t>(n));
+      firstPass_ = n == range[0];
       pass();
     }
+    firstPass_ = false;
+    invariant_.clear();
+    hoisted_.clear();
     indexKnown_ = false;
   } else {
     stepRanges_[static_cast<std::size_t>(i)] = Range{};

@@ -778,6 +778,14 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "SUM(LN(N-3)*X+SQRT(4-N),N,1,6)+PROD(X-N/4,N,1,8)",
       "SUM(1/N^2,N,1,20)*X+PROD((N+1)/N,N,1,9)+SUM(X/(N-3),N,1,5)",
       "SUM(X/N,N,1,32)+SUM(X/N,N,1,33)+PROD(1+X^N/N,N,60,66)",
+      // Calls of the same value at every pass, made at the first and
+      // loaded after: read by steps of the index, read twice, of steps
+      // before the loop, failing at some points, beside calls that record
+      // (TAN) or change with the index.
+      "SUM(SIN(X)^N/N,N,1,8)+PROD(1+EXP(-X)/N,N,1,6)",
+      "SUM(LN(X)/N+COS(2*X)*N+COS(2*X),N,1,5)*SQRT(X)",
+      "SUM(SQRT(X-1)*N+TAN(X)+SIN(N*X),N,1,4)+SUM(ARCTAN(X*X+1)^N,N,0,3)",
+      "SUM(EXP(SIN(X)+COS(X))/N+N,N,1,12)",
       // ITER keeping X on the stack: one pass, bodies deep enough to spill
       // around it, edges taken with it below, choices on X; and X in
       // memory where the body calls a kernel.
