@@ -1051,7 +1051,8 @@ class Compiler final : public RealJitEmitter {
   std::vector<std::uint8_t> invariant_;
   std::vector<std::uint8_t> hoisted_;
   bool firstPass_ = false;
-  void FindInvariants(const RealStep& loop, std::int32_t i);
+  // Whether one of them is a kernel call.
+  bool FindInvariants(const RealStep& loop, std::int32_t i);
   bool ReuseHoisted(const RealStep& s, std::int32_t i);
   const long double* KnownValue(const RealOperand& o) const;
   void DropOperand(std::int32_t step);
@@ -1147,9 +1148,10 @@ void Compiler::DropOperand(std::int32_t step) {
 }
 
 // The body steps of the loop at i whose value no pass changes.
-void Compiler::FindInvariants(const RealStep& loop, std::int32_t i) {
+bool Compiler::FindInvariants(const RealStep& loop, std::int32_t i) {
   invariant_.assign(p_.steps.size(), 0);
   hoisted_.assign(p_.steps.size(), 0);
+  bool call = false;
   for (std::int32_t j = i + 1; j < loop.end; ++j) {
     const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
     if (s.op->form != RealOp::Form::Kernel || s.op->records || s.op->readsNode || s.op->random) continue;
@@ -1166,7 +1168,9 @@ void Compiler::FindInvariants(const RealStep& loop, std::int32_t i) {
       }
     }
     invariant_[static_cast<std::size_t>(j)] = same ? 1 : 0;
+    call = call || (same && s.op->instructions == nullptr);
   }
+  return call;
 }
 
 // A later pass: the value the first one kept, its operands dropped.
@@ -1592,6 +1596,16 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   } else {
     stepRanges_[static_cast<std::size_t>(i)] = Range{};
     if (fixed) a_.MovImm64(RBP, static_cast<std::uint64_t>(range[0]));
+    // Constant bounds and calls no pass changes: the first pass on its own
+    // makes them, the loop runs the others.
+    if (fixed && passes >= 2 && FindInvariants(s, i)) {
+      a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
+      firstPass_ = true;
+      pass();
+      firstPass_ = false;
+      if (failed_) return;
+      a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
+    }
     const std::size_t head = a_.code.size();
     a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
     pass();
@@ -1604,6 +1618,8 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
       a_.Rm(true, {0x3B}, RBP, Frame(HighOffset));
     }
     a_.Patch(a_.Jcc(0xE), head);  // jle head
+    invariant_.clear();
+    hoisted_.clear();
   }
   if (failed_) return;
   loopSlot_ = outer;

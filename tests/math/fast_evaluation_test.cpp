@@ -786,6 +786,9 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "SUM(LN(X)/N+COS(2*X)*N+COS(2*X),N,1,5)*SQRT(X)",
       "SUM(SQRT(X-1)*N+TAN(X)+SIN(N*X),N,1,4)+SUM(ARCTAN(X*X+1)^N,N,0,3)",
       "SUM(EXP(SIN(X)+COS(X))/N+N,N,1,12)",
+      // The same in loops of more passes: the first pass on its own.
+      "SUM(SIN(X)^N/N,N,1,40)+PROD(1+EXP(-X)/N,N,1,35)",
+      "SUM(LN(X)*N+SIN(N*X)+COS(X),N,2,40)",
       // ITER keeping X on the stack: one pass, bodies deep enough to spill
       // around it, edges taken with it below, choices on X; and X in
       // memory where the body calls a kernel.
