@@ -386,6 +386,10 @@ class TPlotWin : public TFuncWin {
   static constexpr long double kOpenDuration = 1e9L;
   std::uint16_t TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,
                               std::int16_t parameterIndex, std::int16_t width, long double duration);
+  // Both ways from p, without a time limit, leaving the list as it is: the
+  // curve a paint shows through a point (the level cursor's). A paint may
+  // run inside another trace's key poll, which holds a record of the list.
+  std::uint16_t TraceGlance(platform::Dc& dc, std::int16_t i, LdPoint3 p, std::int16_t width);
   std::uint16_t TraceSequenceOver(platform::Dc& dc, std::int16_t i);
   std::uint16_t TraceListOver(platform::Dc& dc, std::int16_t i);
   // Steps record d without drawing; pointOut ends at the last point.
@@ -395,6 +399,9 @@ class TPlotWin : public TFuncWin {
   bool IsPixelOfColor(platform::Dc& dc, LdPoint3 p, const platform::ColorRef* colour);
   bool IsInBoxXY(LdPoint3 p) const { return view3_.IsInBoxXY(p); }
   DefRec& NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
+                         std::int16_t parameterIndex, std::int16_t width, long double duration);
+  // The record NewStartRecord puts first in the list, not put there.
+  DefRec MakeStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
                          std::int16_t parameterIndex, std::int16_t width, long double duration);
   DefRec& NewOdeStart(std::int16_t i, LdPoint3 p, long double step, long double count, std::int16_t method,
                       const ShortTriple& pen);
@@ -439,6 +446,11 @@ class TPlotWin : public TFuncWin {
   void Destroy() override;
 
  private:
+  // TraceBothWays (keep: the start records go into the list) and
+  // TraceGlance (they stay out of it).
+  std::uint16_t TraceFromStart(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,
+                               std::int16_t parameterIndex, std::int16_t width, long double duration, bool keep);
+
   View3D view3_;
   AnimationState animation_;
   TraceSettings trace_;

@@ -250,9 +250,9 @@ std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summa
   return result;
 }
 
-DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
+DefRec TPlotWin::MakeStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
                                  std::int16_t parameterIndex, std::int16_t width, long double duration) {
-  ExmpRec& r = Example(i);
+  const ExmpRec& r = Example(i);
   DefRec d;
   // The field of the example's kind: the tangent of an implicit curve, the
   // right-hand sides of a system.
@@ -284,8 +284,14 @@ DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
   d.paramSlot = parameterIndex;
   d.paramValue = parameterIndex >= 1 ? GetVariable(parameterIndex) : 0.0L;
   d.seq = r.defList.empty() ? 0 : static_cast<std::uint16_t>(r.defList.front().seq + 1);
-  r.defList.insert(r.defList.begin(), std::move(d));
-  return r.defList.front();
+  return d;
+}
+
+DefRec& TPlotWin::NewStartRecord(std::int16_t i, LdPoint3 p, long double t0, std::uint8_t flag, int direction,
+                                 std::int16_t parameterIndex, std::int16_t width, long double duration) {
+  DefList& list = Example(i).defList;
+  list.insert(list.begin(), MakeStartRecord(i, p, t0, flag, direction, parameterIndex, width, duration));
+  return list.front();
 }
 
 DefRec& TPlotWin::NewOdeStart(std::int16_t i, LdPoint3 p, long double step, long double count, std::int16_t method,
@@ -317,6 +323,16 @@ DefRec& TPlotWin::NewSequenceStart(std::int16_t i, LdPoint3 p, std::int16_t mark
 
 std::uint16_t TPlotWin::TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,
                                       std::int16_t parameterIndex, std::int16_t width, long double duration) {
+  return TraceFromStart(dc, i, p, t0, direction, parameterIndex, width, duration, true);
+}
+
+std::uint16_t TPlotWin::TraceGlance(platform::Dc& dc, std::int16_t i, LdPoint3 p, std::int16_t width) {
+  return TraceFromStart(dc, i, p, 0, 0, 0, width, kOpenDuration, false);
+}
+
+std::uint16_t TPlotWin::TraceFromStart(platform::Dc& dc, std::int16_t i, LdPoint3 p, long double t0, int direction,
+                                       std::int16_t parameterIndex, std::int16_t width, long double duration,
+                                       bool keep) {
   if (!IsValidIndex(i)) return 0;
   SaveVariables();
   std::uint16_t first = 0;
@@ -328,16 +344,19 @@ std::uint16_t TPlotWin::TraceBothWays(platform::Dc& dc, std::int16_t i, LdPoint3
   const bool open = duration < 0;
   const std::uint8_t keepEnd = open ? 1 : 0;
   if (open) duration = kOpenDuration;
-  if (direction >= 0) {
-    NewStartRecord(i, p, t0, keepEnd, +1, parameterIndex, width, duration);
-    DefRec& d = Example(i).defList.front();
-    first = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
-  }
-  if (direction <= 0 && first != kStopKey && !closed) {
-    NewStartRecord(i, p, t0, keepEnd, -1, parameterIndex, width, duration);
-    DefRec& d = Example(i).defList.front();
-    second = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
-  }
+  // A kept start is traced in its place in the list; a glance's from a
+  // record of its own, so that the list does not move under a trace that
+  // the glance's paint may have interrupted.
+  const auto trace = [&](int way) {
+    if (!keep) {
+      DefRec d = MakeStartRecord(i, p, t0, keepEnd, way, parameterIndex, width, duration);
+      return TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
+    }
+    return TraceCurve(dc, i, NewStartRecord(i, p, t0, keepEnd, way, parameterIndex, width, duration), closed, end,
+                      nullptr, 10, 5);
+  };
+  if (direction >= 0) first = trace(+1);
+  if (direction <= 0 && first != kStopKey && !closed) second = trace(-1);
   RestoreVariables();
   return first == kStopKey || second == kStopKey ? kStopKey : 0;
 }

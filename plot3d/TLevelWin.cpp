@@ -217,21 +217,16 @@ void TLevelWin::DrawReadouts(platform::Dc& dc) {
 }
 
 void TLevelWin::TraceCursorLevel(platform::Dc& dc, std::int16_t i) {
-  ExmpRec* r = ParentRecord(i);
-  if (r == nullptr) return;
-  const std::size_t before = r->defList.size();
+  if (ParentRecord(i) == nullptr) return;
   const bool quick = Trace().QuickTrace();
   const std::int16_t colour = Pens().Marker();
-  // A glance, not a search: the trace gives up after a moment.
+  // A glance, not a search: the trace gives up after a moment, and the
+  // stored start points stay as they were.
   Trace().SetQuickTrace(true);
   Pens().SetMarker(ColorSlot[kCursorSlot]);
-  TraceBothWays(dc, i, readout_.Point(), 0, 0, 0, kCursorTraceWidth, kOpenDuration);
+  TraceGlance(dc, i, readout_.Point(), kCursorTraceWidth);
   Trace().SetQuickTrace(quick);
   Pens().SetMarker(colour);
-  // The temporary start points go again; the stored ones stay as they were.
-  if (ExmpRec* again = ParentRecord(i); again != nullptr && again->defList.size() > before)
-    again->defList.erase(again->defList.begin(),
-                         again->defList.begin() + static_cast<std::ptrdiff_t>(again->defList.size() - before));
 }
 
 void TLevelWin::DrawReadoutArrow(platform::Dc& dc, LdPoint2 to, int slot) {

@@ -267,14 +267,10 @@ void TPlotRWin::PaintBuffered(platform::Dc& dc) {
   Pens().SetMarker(static_cast<std::int16_t>(cursor.pen.a));
   Trace().SetClosedCurvePixels(TLevelWin::kClosedCurvePixels);
   Trace().SetQuickTrace(true);
-  const std::size_t before = r.defList.size();
   SaveVariables();
-  TraceBothWays(out, i, q, 0, 0, 0, 1, kOpenDuration);
+  TraceGlance(out, i, q, 1);
   RestoreVariables();
   ExmpRec& after = Example(i);
-  if (after.defList.size() > before)
-    after.defList.erase(after.defList.begin(),
-                        after.defList.begin() + static_cast<std::ptrdiff_t>(after.defList.size() - before));
   after.boxLow = low;
   after.boxHigh = high;
   Pens().SetMarker(marker);

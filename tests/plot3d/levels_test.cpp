@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/Bitmap.h"
+#include "platform/Dc.h"
 #include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/LevelRange.h"
@@ -153,6 +155,32 @@ TEST_F(LevelCurves, TheCursorReadsZTheGradientAndTheDirectionalDerivative) {
   // The cursor as a point record.
   EXPECT_EQ(lw->CursorRecord().kind, kind::Point3);
   EXPECT_EQ(lw->CursorRecord().tree[TreeZ]->value.re, r.Point().z);
+}
+
+// Both paints of the cursor's level curve (the 3D window's and the level
+// window's overlay) trace it from start points of their own: a paint can
+// run inside another trace's key poll, which holds a record of the list,
+// so the stored start points must not move, even when the list is full.
+TEST_F(LevelCurves, TheCursorsCurveLeavesTheStoredStartPointsInPlace) {
+  TLevelWin* lw = Open(DefRec::SelectZ);
+  ASSERT_NE(lw, nullptr);
+  lw->SetMode(TLevelWin::kModeCursor);
+  lw->SetCursor({1, 2});
+  const auto at = static_cast<std::int16_t>(surface);
+  for (int k = 0; k < 3; ++k) w.NewStartRecord(at, {0.5L * k, 1, 0}, 0, 0, 1, 0, 1, 1);
+  std::vector<DefRec>& list = Stored();
+  list.shrink_to_fit();
+  const DefRec* where = list.data();
+  const std::size_t count = list.size();
+  std::vector<std::uint16_t> seqs;
+  for (const DefRec& d : list) seqs.push_back(d.seq);
+  platform::Bitmap picture(400, 300);
+  platform::Dc dc(picture);
+  lw->DrawOverlays(dc);
+  w.PaintBuffered(dc);
+  EXPECT_EQ(list.data(), where);
+  ASSERT_EQ(list.size(), count);
+  for (std::size_t k = 0; k < count; ++k) EXPECT_EQ(list[k].seq, seqs[k]);
 }
 
 TEST_F(LevelCurves, TheCursorIsForZLevelsOfAnExplicitSurfaceOnly) {
