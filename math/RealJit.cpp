@@ -930,11 +930,14 @@ class Compiler final : public RealJitEmitter {
     hookActive_ = false;
     stepRanges_[static_cast<std::size_t>(i)] = range;
     stack_.push_back({i, true});
-    if (keepIndex_[static_cast<std::size_t>(i)] >= 0) {
-      Load(0);
-      a_.Fstp80({RSP, -1, keepBase_ + keepIndex_[static_cast<std::size_t>(i)] * 16});
-      --depth_;
-    }
+    if (keepIndex_[static_cast<std::size_t>(i)] >= 0)
+      StoreCopy({RSP, -1, keepBase_ + keepIndex_[static_cast<std::size_t>(i)] * 16});
+  }
+  // A copy of st(0) to m; st(0) stays.
+  void StoreCopy(Mem m) {
+    Load(0);
+    a_.Fstp80(m);
+    --depth_;
   }
 
   static std::int32_t Arg(std::size_t offset) { return static_cast<std::int32_t>(offset); }
@@ -1056,6 +1059,8 @@ class Compiler final : public RealJitEmitter {
   bool ReuseHoisted(const RealStep& s, std::int32_t i);
   const long double* KnownValue(const RealOperand& o) const;
   void DropOperand(std::int32_t step);
+  // DropOperand of each of sources that the stack holds, the last first.
+  void DropStackOperands(const std::vector<Source>& sources);
   void PowerChain(int n);
   std::int32_t valueOffset_ = 0, recBase_ = 0, spillBase_ = 0, keepBase_ = 0, frame_ = 0;
   struct Bail {
@@ -1173,13 +1178,17 @@ bool Compiler::FindInvariants(const RealStep& loop, std::int32_t i) {
   return call;
 }
 
+void Compiler::DropStackOperands(const std::vector<Source>& sources) {
+  for (std::size_t k = sources.size(); k-- > 0;)
+    if (sources[k].stack) DropOperand(sources[k].operand->index);
+}
+
 // A later pass: the value the first one kept, its operands dropped.
 bool Compiler::ReuseHoisted(const RealStep& s, std::int32_t i) {
   if (hoisted_.empty() || hoisted_[static_cast<std::size_t>(i)] == 0) return false;
   const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
   if (StackOperands(sources) < 0) return false;
-  for (std::size_t k = sources.size(); k-- > 0;)
-    if (sources[k].stack) DropOperand(sources[k].operand->index);
+  DropStackOperands(sources);
   Grow(1);
   a_.Fld80({RSP, -1, SpillOffset(i)});
   Made(i);
@@ -1201,8 +1210,7 @@ bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
   if ((s.op->call(a, b, &v, &branch, &s) & 1) == 0) return false;
   for (const RealOperand* o : {&s.a, &s.b})
     if (o->kind == RealOperand::Constant || o->kind == RealOperand::Absent) Bake(o->at);
-  for (std::size_t k = sources.size(); k-- > 0;)
-    if (sources[k].stack) DropOperand(sources[k].operand->index);
+  DropStackOperands(sources);
   Folded& f = folded_[static_cast<std::size_t>(i)];
   f.from = a_.code.size();
   LoadConstant(v);
@@ -1221,10 +1229,8 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
     CallStep(s, i);
     const auto k = static_cast<std::size_t>(i);
     if (firstPass_ && !failed_ && invariant_[k] != 0) {
-      // Its value for the later passes (Made's keep, into its own slot).
-      Load(0);
-      a_.Fstp80({RSP, -1, SpillOffset(i)});
-      --depth_;
+      // Its value for the later passes, in its own slot.
+      StoreCopy({RSP, -1, SpillOffset(i)});
       hoisted_[k] = 1;
     }
     return;
@@ -1589,9 +1595,6 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
       firstPass_ = n == range[0];
       pass();
     }
-    firstPass_ = false;
-    invariant_.clear();
-    hoisted_.clear();
     indexKnown_ = false;
   } else {
     stepRanges_[static_cast<std::size_t>(i)] = Range{};
@@ -1618,9 +1621,10 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
       a_.Rm(true, {0x3B}, RBP, Frame(HighOffset));
     }
     a_.Patch(a_.Jcc(0xE), head);  // jle head
-    invariant_.clear();
-    hoisted_.clear();
   }
+  firstPass_ = false;
+  invariant_.clear();
+  hoisted_.clear();
   if (failed_) return;
   loopSlot_ = outer;
   indexLoop_ = false;
