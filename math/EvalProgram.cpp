@@ -1,5 +1,7 @@
 #include "math/EvalProgram.h"
 
+#include <algorithm>
+
 #include "math/ExprCode.h"
 #include "math/Geometry.h"
 #include "math/Operators.h"
@@ -285,6 +287,27 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
   }
   program->shapeSeen = ExprEdits::Count();
   return program;
+}
+
+void EvalProgram::TakeQuick(const RealJitCode* code, const ComplexLd* vars) {
+  quick.code = code;
+  quick.compiles = jit.Compiles();
+  quick.constants.clear();
+  for (const ExprNode* c : constants) {
+    std::array<QuickLane::Bytes, 2> bytes;
+    std::memcpy(bytes.data(), &c->value, sizeof bytes);
+    quick.constants.push_back(bytes);
+  }
+  // The code's other immediates: those a constant's bits above do not keep.
+  std::vector<const long double*> held;
+  held.reserve(constants.size());
+  for (const ExprNode* c : constants) held.push_back(&c->value.re);
+  std::sort(held.begin(), held.end());
+  quick.places.clear();
+  for (const RealJitCode::Baked& b : code->BakedPlaces())
+    if (!std::binary_search(held.begin(), held.end(), b.at)) quick.places.push_back({b.at, b.bits});
+  for (const std::int32_t slot : real.readSlots) quick.places.push_back({&vars[slot].im, LdBits{}});
+  quick.counts = code->BakedCounts();
 }
 
 bool EvalProgram::ShapeMatches() const {

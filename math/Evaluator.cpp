@@ -81,7 +81,29 @@ inline bool TInterpreter::ChargeWork(long long units) {
   return evalWork_ < nextWorkCheck_ || CheckWork();
 }
 
-bool TInterpreter::Evaluate(ExprNode* tree) { return EvaluateWithin(tree, EvalWorkLimit, false); }
+bool TInterpreter::Evaluate(ExprNode* tree) {
+  // The one-point lane: the code the full checks last ran, while nothing
+  // it relies on has changed (EvalProgram::Quick). A point it leaves has
+  // written nothing and takes the full path.
+  if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
+    const EvalProgram& program = *tree->program;
+    const RealProgram& p = program.real;
+    const long long next = PollStart < EvalWorkLimit ? PollStart : EvalWorkLimit + 1;
+    if (program.root == tree && p.owner == this && p.cost < next) {
+      const RealJitCode* code = program.Quick();
+      if (code != nullptr && RunCode(*code, *tree, p.cost, next)) {
+        evalError = 0;
+        workLimit_ = EvalWorkLimit;
+        nextWorkCheck_ = next;
+        evalDepth_ = 0;
+        return true;
+      }
+    }
+  }
+  return EvaluateFully(tree);
+}
+
+bool TInterpreter::EvaluateFully(ExprNode* tree) { return EvaluateWithin(tree, EvalWorkLimit, false); }
 
 bool TInterpreter::SimplifyEvaluate(ExprNode* tree) {
   // The simplifier's rules read every node's value: the walk writes them all.
@@ -199,6 +221,25 @@ bool TInterpreter::SlotsInWindow(const RealProgram& program, int column0, int co
   return true;
 }
 
+// One point's compiled code, its work counted from work. True when it
+// finished the point: the root's value and the work are then set; otherwise
+// it has written nothing.
+inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, long long work, long long next) {
+  static_assert(sizeof(bool) == 1);
+  RealJitArgs args;
+  args.value = &root.value.re;
+  args.jump = reinterpret_cast<std::uint8_t*>(&jumpFlag);
+  args.end = 1;
+  args.workStart = work;
+  args.next = next;
+  args.work = work;
+  args.detect = jumpDetection ? 1 : 0;
+  if (code.Run(args) != 1) return false;
+  std::memset(&root.value.im, 0, sizeof root.value.im);  // +0
+  evalWork_ = args.work;
+  return true;
+}
+
 // One point as nested calls. Without loops the work is known and counted at
 // once; with loops it is counted as they run, and a run that reaches the
 // next check of the work is undone (branch numbers, memos, the jump flag,
@@ -212,18 +253,11 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   // written nothing).
   const RealJitCode* code = program.jit.For(p, -1, -1, true);
   for (int attempt = 0; code != nullptr && attempt < 2; ++attempt) {
-    static_assert(sizeof(bool) == 1);
-    RealJitArgs args;
-    args.value = &root.value.re;
-    args.jump = reinterpret_cast<std::uint8_t*>(&jumpFlag);
-    args.end = 1;
-    args.workStart = evalWork_ + p.cost;
-    args.next = nextWorkCheck_;
-    args.work = args.workStart;
-    args.detect = jumpDetection ? 1 : 0;
-    if (code->Run(args) == 1) {
-      std::memset(&root.value.im, 0, sizeof root.value.im);  // +0
-      evalWork_ = args.work;
+    // What the one-point lane may run from now on: the code for the
+    // window, under the limits Evaluate sets.
+    const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
+    if (RunCode(*code, root, evalWork_ + p.cost, nextWorkCheck_)) {
+      if (lane) program.TakeQuick(code, vars.entries.data());
       ok = true;
       return true;
     }

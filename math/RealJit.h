@@ -89,11 +89,13 @@ class RealJitCode {
     const long double* at;
     LdBits bits;
   };
+  const std::vector<Baked>& BakedPlaces() const { return baked_; }
   // A loop's count it took as it was (an unrolled ITER's).
   struct BakedCount {
     const std::int32_t* at;
     std::int32_t value;
   };
+  const std::vector<BakedCount>& BakedCounts() const { return bakedCounts_; }
 
  private:
   RealJitCode() = default;
@@ -126,6 +128,9 @@ class RealJitCache {
     if (compiles_ != compiled) onePoint_[inWindow ? 0 : 1] = {};
     return one.code;
   }
+  // Counts the codes made (again); a code taken from For stays alive until
+  // the count moves.
+  std::uint32_t Compiles() const { return compiles_; }
 
  private:
   const RealJitCode* Find(const RealProgram& program, int slot0, int slot1, bool inWindow);

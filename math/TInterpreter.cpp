@@ -182,7 +182,7 @@ const ComplexLd& TInterpreter::VariableSlot(int slot) const {
   return const_cast<TInterpreter*>(this)->VariableSlot(slot);
 }
 
-void TInterpreter::SetVariable(int slot, const long double& x) {
+void TInterpreter::SetVariableSlot(int slot, const long double& x) {
   // Copied as bytes throughout (see SetReal).
   ComplexLd& v = VariableSlot(slot);
   SetReal(v, x);

@@ -100,7 +100,12 @@ class TInterpreter {
   // ---- Variables (TInterpreter.cpp) ----
   // Slots 0..26 are '@', A..Z; 27..32 the overflow table. In complex mode X
   // and Y are coupled to Z.
-  void SetVariable(int slot, const long double& x);
+  void SetVariable(int slot, const long double& x) {
+    if (!complexMode && static_cast<unsigned>(slot) < static_cast<unsigned>(VarSlotCount))
+      SetReal(vars[slot], x);  // the common case, inline
+    else
+      SetVariableSlot(slot, x);
+  }
   void AddToVariable(int slot, long double dx);
   long double GetVariable(int slot) const;
   // The complex slot itself (0..32); out-of-range slots give a scratch slot.
@@ -318,10 +323,12 @@ class TInterpreter {
   // The fast real form (math/RealForm.h): whether the tree has a current
   // one this interpreter may run; one point (false: left to the walk);
   // a batch of points.
+  void SetVariableSlot(int slot, const long double& x);
   bool HasRealForm(ExprNode* tree) const;
   bool RealInputsClear(const RealProgram& program) const;
   bool SlotsInWindow(const RealProgram& program, int column0, int column1) const;
   bool RunRealForm(EvalProgram& program, ExprNode& root, bool& ok);
+  bool RunCode(const RealJitCode& code, ExprNode& root, long long work, long long next);
   std::int32_t RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
                         const EvalResults& out);
   void FinishBatch(const RealBatch& x, const RealProgram& p, ExprNode& tree, const EvalPoints& points,
@@ -345,6 +352,9 @@ class TInterpreter {
   // Evaluate with at most limit units of work.
   // everyNode: walk the tree, so that every node keeps its value.
   bool EvaluateWithin(ExprNode* tree, long long limit, bool everyNode);
+  // Evaluate without the one-point lane; out of line, so that the lane
+  // saves no registers it does not use.
+  [[gnu::noinline]] bool EvaluateFully(ExprNode* tree);
   // Evaluate from the simplifier, out of what is left of SimplifyWorkLimit.
   bool SimplifyEvaluate(ExprNode* tree);
   long long evalWork_ = 0;

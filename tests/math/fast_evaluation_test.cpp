@@ -944,6 +944,107 @@ TEST(FastEvaluation, AChangedConstantRemakesTheCodeForEveryInput) {
   }
 }
 
+// Evaluate's short way for one point runs the code the full checks last
+// let run while nothing it relies on has changed. Each change below is made
+// in place after that way has served the tree, with nothing else between
+// (no copy, no batch, no other tree): the next point must see it.
+TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
+  struct Case {
+    const char* formula;
+    std::function<void(TInterpreter&, ExprNode&)> change;
+    std::function<void(TInterpreter&, ExprNode&)> undo;
+  };
+  const auto constant = [](ExprNode& tree) -> ExprNode& {
+    for (ExprNode* n : ExprNode::PreOrder(&tree))
+      if (n->code == OpConst) return *n;
+    return tree;
+  };
+  const int slotA = OpVarA - OpVarAt;
+  const std::vector<Case> cases = {
+      // A constant taken into the code as it was.
+      {"SIN(X)+2", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = 5; }, nullptr},
+      {"3*X^3-2*X^2+X-5", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = -4; }, nullptr},
+      // The same value written again, padding and all changed.
+      {"3*X-7",
+       [&](TInterpreter&, ExprNode& t) {
+         ComplexLd v = constant(t).value;
+         std::memset(reinterpret_cast<char*>(&v.re) + 10, 0x5A, 6);
+         std::memcpy(&constant(t).value, &v, sizeof v);
+       },
+       nullptr},
+      // A constant's imaginary part, even -0: the tree is walked.
+      {"X^2+3*X", [&](TInterpreter&, ExprNode& t) { constant(t).value.im = -0.0L; },
+       [&](TInterpreter&, ExprNode& t) { constant(t).value.im = 0.0L; }},
+      // The numerator ARCCOS relies on while it is 1.
+      {"ARCCOS(1/X)", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = 0.5L; }, nullptr},
+      // An iteration count taken into the code.
+      {"ITER(3,X^2/4+0.5)", [](TInterpreter&, ExprNode& t) { t.aux = 5; }, nullptr},
+      // An input that is no longer real.
+      {"LN(X+A)", [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = 0.5L; },
+       [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = 0.0L; }},
+      // Modes the short way must leave alone.
+      {"X*X-A", [](TInterpreter& in, ExprNode&) { in.complexMode = true; },
+       [](TInterpreter& in, ExprNode&) { in.complexMode = false; }},
+  };
+  for (const Case& c : cases) {
+    TInterpreter in;
+    in.simplifyFlag = false;
+    ASSERT_EQ(in.Compile(c.formula), 0) << c.formula;
+    ExprNode* tree = in.currentTree.get();
+    ASSERT_NE(tree->program, nullptr) << c.formula;
+    in.SetVariable(slotA, 0.75L);
+    for (const long double x : {1.5L, 1.25L}) {
+      in.SetVariable(VarTable::SlotX, x);
+      ASSERT_TRUE(in.Evaluate(tree)) << c.formula;
+    }
+    c.change(in, *tree);
+    for (const long double x : {1.5L, 0.5L}) {
+      in.SetVariable(VarTable::SlotX, x);
+      in.jumpFlag = false;
+      const bool ok = in.Evaluate(tree);
+      const ComplexLd fast = tree->value;
+      const std::uint16_t error = in.evalError;
+      in.fastEvaluation = false;
+      in.jumpFlag = false;
+      const bool walkedOk = in.Evaluate(tree);
+      in.fastEvaluation = true;
+      EXPECT_EQ(ok, walkedOk) << c.formula << " at " << static_cast<double>(x);
+      EXPECT_EQ(error, in.evalError) << c.formula;
+      if (ok && walkedOk) {
+        EXPECT_TRUE(SameBits(fast.re, tree->value.re)) << c.formula << " at " << static_cast<double>(x);
+        EXPECT_TRUE(SameBits(fast.im, tree->value.im)) << c.formula << " at " << static_cast<double>(x);
+      }
+    }
+    if (c.undo) {
+      c.undo(in, *tree);
+      in.SetVariable(VarTable::SlotX, 1.5L);
+      ASSERT_TRUE(in.Evaluate(tree)) << c.formula;
+      const long double fast = tree->value.re;
+      in.fastEvaluation = false;
+      ASSERT_TRUE(in.Evaluate(tree)) << c.formula;
+      in.fastEvaluation = true;
+      EXPECT_TRUE(SameBits(fast, tree->value.re)) << c.formula << " after the change is undone";
+    }
+  }
+}
+
+// A tree another interpreter prepared is walked with this one's variables.
+TEST(FastEvaluation, OnePointAtATimeReadsItsOwnInterpretersVariables) {
+  TInterpreter in;
+  ASSERT_EQ(in.Compile("X*X+1"), 0);
+  ExprNode* tree = in.currentTree.get();
+  for (const long double x : {2.0L, 3.0L}) {
+    in.SetVariable(VarTable::SlotX, x);
+    ASSERT_TRUE(in.Evaluate(tree));
+  }
+  TInterpreter other;
+  other.SetVariable(VarTable::SlotX, 5.0L);
+  ASSERT_TRUE(other.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 26.0L);
+  ASSERT_TRUE(in.Evaluate(tree));
+  EXPECT_EQ(tree->value.re, 10.0L);
+}
+
 // ITER's count, taken when its passes are compiled one by one, changed in
 // place: the code is made again, one point at a time and in a batch.
 TEST(FastEvaluation, AChangedIterationCountRemakesTheCode) {
