@@ -12,6 +12,7 @@ namespace platform {
 void InputQueue::PushKey(const KeyEvent& key) {
   if (keys_.size() + mice_.size() >= kMaxHeld) return;
   keys_.push_back(key);
+  ++keysHeld_;
 }
 
 void InputQueue::PushMouse(const MouseEvent& mouse) {
@@ -29,6 +30,7 @@ std::optional<KeyEvent> InputQueue::TakeKey() {
   if (keys_.empty()) return std::nullopt;
   KeyEvent key = keys_.front();
   keys_.pop_front();
+  --keysHeld_;
   return key;
 }
 
@@ -42,6 +44,7 @@ std::optional<MouseEvent> InputQueue::TakeMouse() {
 bool InputQueue::TakeTimer(int id) { return timers_.erase(id) > 0; }
 
 void InputQueue::Clear() {
+  keysHeld_ -= keys_.size();
   keys_.clear();
   mice_.clear();
   timers_.clear();

@@ -38,6 +38,11 @@ class InputQueue {
   // Bound on held events: a loop that never reads the mouse must not grow it.
   static constexpr std::size_t kMaxHeld = 512;
 
+  InputQueue() = default;
+  InputQueue(const InputQueue&) = delete;
+  InputQueue& operator=(const InputQueue&) = delete;
+  ~InputQueue() { Clear(); }
+
   void PushKey(const KeyEvent& key);
   // Consecutive moves are merged into the latest, as the classic queue does.
   void PushMouse(const MouseEvent& mouse);
@@ -51,11 +56,16 @@ class InputQueue {
   bool TakeTimer(int id);
 
   bool HasKey() const { return !keys_.empty(); }
+  // Whether any queue holds a key: a key poll looks at the other windows'
+  // queues only then.
+  static bool AnyKeyHeld() { return keysHeld_ != 0; }
+  static std::size_t KeysHeld() { return keysHeld_; }
   bool HasMouse() const { return !mice_.empty(); }
   void Clear();
 
  private:
   std::deque<KeyEvent> keys_;
+  static inline std::size_t keysHeld_ = 0;  // over every queue
   std::deque<MouseEvent> mice_;
   std::set<int> timers_;
 };

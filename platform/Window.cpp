@@ -903,6 +903,7 @@ bool Window::IsStopKey(const KeyEvent* key) const {
 }
 
 bool Window::StopWaitingWhereWorkStarted() const {
+  if (!InputQueue::AnyKeyHeld()) return false;
   return std::any_of(LiveWindows().begin(), LiveWindows().end(), [this](const Window* w) {
     return w != this && !w->destroyed_ && w->IsBusy() && w->IsStopKey(w->input_.PeekKey());
   });

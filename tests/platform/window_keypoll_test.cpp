@@ -196,3 +196,31 @@ TEST(KeyPoll, AnIdleWindowsKeysStopNothingElsewhere) {
 }
 
 }  // namespace
+
+// A key poll looks into the other windows' queues only while some queue
+// holds a key: the count of held keys follows every way a key comes and goes.
+TEST(KeyPoll, TheHeldKeysAreCountedOverEveryQueue) {
+  using platform::InputQueue;
+  const platform::KeyEvent key = platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's');
+  const std::size_t before = InputQueue::KeysHeld();  // other windows' keys
+  InputQueue a;
+  {
+    InputQueue b;
+    a.PushKey(key);
+    b.PushKey(key);
+    b.PushKey(key);
+    EXPECT_EQ(InputQueue::KeysHeld(), before + 3);
+    EXPECT_TRUE(InputQueue::AnyKeyHeld());
+    ASSERT_TRUE(a.TakeKey());
+    EXPECT_FALSE(a.TakeKey());  // nothing left to take: nothing uncounted
+    EXPECT_EQ(InputQueue::KeysHeld(), before + 2);
+  }  // b goes with its two keys
+  EXPECT_EQ(InputQueue::KeysHeld(), before);
+  // Keys beyond the queue's bound are dropped, and not counted.
+  for (std::size_t k = 0; k < InputQueue::kMaxHeld + 10; ++k) a.PushKey(key);
+  EXPECT_EQ(InputQueue::KeysHeld(), before + InputQueue::kMaxHeld);
+  ASSERT_TRUE(a.TakeKey());
+  a.Clear();
+  EXPECT_EQ(InputQueue::KeysHeld(), before);
+  EXPECT_EQ(InputQueue::AnyKeyHeld(), before != 0);
+}
