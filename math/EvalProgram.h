@@ -55,6 +55,8 @@ class EvalProgram {
   RealProgram real;
   // The real form as machine code, compiled at the first run that asks.
   RealJitCache jit;
+  // The runs one point at a time so far, up to TInterpreter::runsBeforeCode.
+  int onePointRuns = 0;
 
   // The one-point lane (TInterpreter::Evaluate): the compiled code the full
   // checks (Matches, the inputs, the code's immediates) last let run, and

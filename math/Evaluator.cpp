@@ -247,11 +247,13 @@ inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, long 
 bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
   RealProgram& p = program.real;
   if (evalWork_ + p.cost >= nextWorkCheck_) return false;
-  // The code for the window first: it tests the inputs itself. When it
-  // leaves the point and the inputs lie outside, the guarded code; a point
-  // the compiled code leaves runs as nested calls below (a point left has
-  // written nothing).
-  const RealJitCode* code = program.jit.For(p, -1, -1, true);
+  // Once the form has run often enough (runsBeforeCode), the code for the
+  // window first: it tests the inputs itself. When it leaves the point and
+  // the inputs lie outside, the guarded code; a point the compiled code
+  // leaves runs as nested calls below (a point left has written nothing).
+  const bool due = program.onePointRuns >= runsBeforeCode;
+  if (!due) ++program.onePointRuns;
+  const RealJitCode* code = due ? program.jit.For(p, -1, -1, true) : nullptr;
   for (int attempt = 0; code != nullptr && attempt < 2; ++attempt) {
     // What the one-point lane may run from now on: the code for the
     // window, under the limits Evaluate sets.

@@ -168,6 +168,11 @@ class TInterpreter {
   void Prepare(ExprNode* tree);
   // Off: Evaluate always walks the tree.
   bool fastEvaluation = true;
+  // How many times a form runs one point at a time as nested calls before
+  // its machine code is made: making it costs as much as a few hundred
+  // points, and many trees (a curve's end points, a dialog's value) are
+  // evaluated alone only once or twice.
+  int runsBeforeCode = 16;
   // Evaluates tree at many points: the same as, for each point i in turn,
   // setting its slots as SetVariable does, setting the jump flag from
   // out.jump[i] (clear when null), Evaluate, and reading the root's real

@@ -105,6 +105,12 @@ class FormulaMaker {
 
 bool SameBits(const long double& a, const long double& b) { return std::memcmp(&a, &b, 10) == 0; }
 
+// Makes a form's machine code at its first run, so that one point at a
+// time runs the code from the start.
+struct CodeInterpreter : TInterpreter {
+  CodeInterpreter() { runsBeforeCode = 0; }
+};
+
 // The first difference in branch numbers and memos of two trees of one
 // shape, or empty.
 std::string RecordDifference(const ExprNode* a, const ExprNode* b) {
@@ -271,6 +277,9 @@ TEST(FastEvaluation, AgreesWithTheTreeWalkOnRandomFormulas) {
     in.complexMode = complexMode;
     in.BuildNameTables();
     in.simplifyFlag = (i / 2) % 2 == 0;
+    // Half the formulas run as code from their first point, half switch to
+    // it after a few points as nested calls.
+    in.runsBeforeCode = (i / 4) % 2 == 0 ? 0 : 4;
     if (in.Compile(formula) != 0) continue;
     ++compiled;
     ExprPtr fast = std::move(in.currentTree);
@@ -415,7 +424,7 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       "ARGCOTH(X)+ARGCOTH(X/3)",
       "COSH(X)*LN(1+X^2)",
   };
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
     ASSERT_EQ(in.Compile(f), 0) << f;
@@ -433,7 +442,7 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
 // The real steps assume what they read has no imaginary part, and take
 // a whole exponent from the constant that was there when they were made.
 TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("LN(X+A)+X^3"), 0);
   ExprNode* tree = in.currentTree.get();
@@ -452,7 +461,7 @@ TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
   EXPECT_EQ(CompareAlongX(in, tree, {2, 3}), "");
   // A step of constants alone follows its constant.
   {
-    TInterpreter other;
+    CodeInterpreter other;
     other.simplifyFlag = false;
     ASSERT_EQ(other.Compile("EXP(2)+X"), 0);
     ExprNode* sum = other.currentTree.get();
@@ -482,7 +491,7 @@ TEST(FastEvaluation, RealStepsStepAsideWhenTheirAssumptionsFail) {
 // An angle beyond the limit fails with the value 0 in every form, never
 // with the value of the point before.
 TEST(FastEvaluation, AnAngleOutOfRangeFailsWithZero) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : {"SIN(X)", "COS(X)", "TAN(X)", "SIN(X)*1"}) {
     ASSERT_EQ(in.Compile(f), 0) << f;
@@ -500,7 +509,7 @@ TEST(FastEvaluation, AnAngleOutOfRangeFailsWithZero) {
 }
 
 TEST(FastEvaluation, AChangedTreeIsWalkedAndAPreparedOneRunsFlat) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("X*X+SIN(X)"), 0);
   ExprNode* tree = in.currentTree.get();
@@ -522,7 +531,7 @@ TEST(FastEvaluation, AChangedTreeIsWalkedAndAPreparedOneRunsFlat) {
 }
 
 TEST(FastEvaluation, AChangedLoopBodyIsSeen) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("SUM(N/2,N,1,3)"), 0);
   ExprNode* tree = in.currentTree.get();
@@ -544,7 +553,7 @@ TEST(FastEvaluation, AChangedLoopBodyIsSeen) {
 // Changes that free no node: children swapped, subtrees moved from one
 // node to another, after the fast form has run on the tree as it was.
 TEST(FastEvaluation, MovedChildrenAreSeen) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("(X-1)/(X+2)"), 0);
   ExprNode* tree = in.currentTree.get();
@@ -580,7 +589,7 @@ TEST(FastEvaluation, MovedChildrenAreSeen) {
 
 // Compiled loops take constant bounds as they are when compiled.
 TEST(FastEvaluation, ChangedLoopBoundsAreSeen) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("SUM(N*X,N,1,4)"), 0);
   ExprNode* tree = in.currentTree.get();
@@ -620,7 +629,7 @@ TEST(FastEvaluation, ChangedLoopBoundsAreSeen) {
 }
 
 TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike) {
-  TInterpreter in;
+  CodeInterpreter in;
   for (const char* f : {"SUM(N*N*N*N*N*N*N*N*N*N,N,1,9999999)", "ITER(99999999,X+X+X+X)"}) {
     ASSERT_EQ(in.Compile(f), 0);
     ExprPtr walked = ExprNode::Clone(in.currentTree.get());
@@ -719,7 +728,7 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
   };
   const std::vector<long double> xs = LongRun();
   const std::vector<long double> ys = Falling(xs.size(), 1.5L, 0.01L);
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
     auto [batched, walked] = CompileWithCopy(in, f);
@@ -800,7 +809,7 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
   const std::vector<long double> ys = Falling(xs.size(), 2.0L, 0.02L);
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
     auto [batched, walked] = CompileWithCopy(in, f);
@@ -874,7 +883,7 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
   startsInside.insert(startsInside.end(), xs.begin(), xs.end());
   std::vector<long double> startsOutside = {1e30L};
   startsOutside.insert(startsOutside.end(), inside.begin(), inside.end());
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   for (const char* f : formulas) {
     auto [batched, walked] = CompileWithCopy(in, f);
@@ -898,7 +907,7 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
 // A polynomial's code for the window leaves out its guards and so holds
 // only there; a formula with none to leave serves every input with one code.
 TEST(FastEvaluation, OneCodeServesEveryInputWhenNoGuardWasLeftOut) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("3*X^2-X"), 0);
   EvalProgram& poly = *in.currentTree->program;
@@ -919,7 +928,7 @@ TEST(FastEvaluation, OneCodeServesEveryInputWhenNoGuardWasLeftOut) {
 // A constant changed under one-point code that served inputs in the window
 // and beyond: the code is made again and neither kind of input runs the old.
 TEST(FastEvaluation, AChangedConstantRemakesTheCodeForEveryInput) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("SIN(X)+2"), 0);
   ExprNode* tree = in.currentTree.get();
@@ -987,7 +996,7 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
        [](TInterpreter& in, ExprNode&) { in.complexMode = false; }},
   };
   for (const Case& c : cases) {
-    TInterpreter in;
+    CodeInterpreter in;
     in.simplifyFlag = false;
     ASSERT_EQ(in.Compile(c.formula), 0) << c.formula;
     ExprNode* tree = in.currentTree.get();
@@ -1028,16 +1037,38 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
   }
 }
 
+// A form run one point at a time runs as nested calls until it has run
+// runsBeforeCode times, then as code; the values are the same throughout.
+TEST(FastEvaluation, CodeIsMadeOnceAFormHasRunOftenEnough) {
+  TInterpreter in;
+  ASSERT_GT(in.runsBeforeCode, 0);
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("X^3-2*X+1/X"), 0);
+  ExprNode* tree = in.currentTree.get();
+  ASSERT_NE(tree->program, nullptr);
+  for (int run = 1; run <= in.runsBeforeCode + 3; ++run) {
+    const long double x = 0.25L * run;
+    in.SetVariable(VarTable::SlotX, x);
+    ASSERT_TRUE(in.Evaluate(tree));
+    const long double fast = tree->value.re;
+    EXPECT_EQ(tree->program->quick.code != nullptr, run > in.runsBeforeCode) << run;
+    in.fastEvaluation = false;
+    ASSERT_TRUE(in.Evaluate(tree));
+    in.fastEvaluation = true;
+    EXPECT_TRUE(SameBits(fast, tree->value.re)) << run;
+  }
+}
+
 // A tree another interpreter prepared is walked with this one's variables.
 TEST(FastEvaluation, OnePointAtATimeReadsItsOwnInterpretersVariables) {
-  TInterpreter in;
+  CodeInterpreter in;
   ASSERT_EQ(in.Compile("X*X+1"), 0);
   ExprNode* tree = in.currentTree.get();
   for (const long double x : {2.0L, 3.0L}) {
     in.SetVariable(VarTable::SlotX, x);
     ASSERT_TRUE(in.Evaluate(tree));
   }
-  TInterpreter other;
+  CodeInterpreter other;
   other.SetVariable(VarTable::SlotX, 5.0L);
   ASSERT_TRUE(other.Evaluate(tree));
   EXPECT_EQ(tree->value.re, 26.0L);
@@ -1048,7 +1079,7 @@ TEST(FastEvaluation, OnePointAtATimeReadsItsOwnInterpretersVariables) {
 // ITER's count, taken when its passes are compiled one by one, changed in
 // place: the code is made again, one point at a time and in a batch.
 TEST(FastEvaluation, AChangedIterationCountRemakesTheCode) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.simplifyFlag = false;
   auto [batched, walked] = CompileWithCopy(in, "ITER(3,X^2/4+0.5)");
   ASSERT_NE(batched, nullptr);
@@ -1073,7 +1104,7 @@ TEST(FastEvaluation, AChangedIterationCountRemakesTheCode) {
 // A negated constant is a real constant: its imaginary part stays +0, so
 // formulas like -2x+1 keep their fast form instead of being walked.
 TEST(FastEvaluation, NegatedConstantsKeepTheFastForm) {
-  TInterpreter in;
+  CodeInterpreter in;
   for (const bool simplify : {false, true}) {
     in.simplifyFlag = simplify;
     for (const char* f : {"-2X+1", "(-2)^X", "X*(-3)", "SIN(-2*X)", "-(-(2))*X", "SUM((-1)^N*X^N/N,N,1,10)"}) {
@@ -1116,7 +1147,7 @@ TEST(FastEvaluation, AStoppedPointEndsTheBatch) {
 
 // In complex mode a batch is the points one at a time, X and Y setting Z.
 TEST(FastEvaluation, AComplexBatchSetsItsSlotsAsSetVariableDoes) {
-  TInterpreter in;
+  CodeInterpreter in;
   in.complexMode = true;
   in.BuildNameTables();
   ASSERT_EQ(in.Compile("Z*Z"), 0);
