@@ -252,12 +252,19 @@ void EmitDivide(RealJitEmitter& e) {
     }
   };
   if ((numeratorKnown || zeroInline) && e.KnownWithin(0, QuickLow, QuickHigh, false)) return divide();
+  // A divisor within the quick range but for an exact 0, over a numerator
+  // that takes no test: only a 0 takes the edge, which fails there (below
+  // TinyValue), so no value joins from it.
+  const bool onlyZeroFails = (numeratorKnown || zeroInline) && e.KnownWithin(0, QuickLow, QuickHigh, true);
   e.Edge(&DivideEdge);
   if (!zeroInline) e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
   e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);
   // Past the guards nothing reads the operands again.
   divide();
-  e.JoinInPlace();
+  if (onlyZeroFails)
+    e.JoinInPlaceInRange();
+  else
+    e.JoinInPlace();
 }
 
 // x^y: a whole y takes the integer power (RealPowValue), inline for small

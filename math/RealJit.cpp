@@ -477,15 +477,23 @@ class Compiler final : public RealJitEmitter {
   void Edge(RealJitEdge edge) override {
     edges_.push_back({edge, currentStep_, operandBase_, operandCount_, {}, 0});
     inEdge_ = true;
+    edgeRanges_ = ranges_;
   }
   void Join() override { EndEdge(operandCount_, false, false); }
   void JoinInRange() override { EndEdge(operandCount_, false, true); }
   void JoinInPlace() override { EndEdge(0, true, false); }
+  void JoinInPlaceInRange() override { EndEdge(0, true, true); }
   // The edge's value joins here, on top of the operands kept below it (as
   // many as the common path left). Where the edge can be taken nothing is
   // known of the value, unless keepRange.
   void EndEdge(int kept, bool inPlace, bool keepRange) {
     if (!inEdge_ || depth_ != operandBase_ + kept + 1) failed_ = true;
+    // The operands kept are as they were at Edge on the edge's way: what the
+    // guards learnt of them holds on the common path alone.
+    for (int k = 0; k < kept; ++k) {
+      const auto at = static_cast<std::size_t>(operandBase_ + k);
+      if (at < ranges_.size()) ranges_[at] = Union(ranges_[at], edgeRanges_[at]);
+    }
     if (inEdge_ && !keepRange && !edges_.back().jumps.empty()) Wrote(0);
     if (!edges_.empty()) {
       edges_.back().join = a_.code.size();
@@ -537,10 +545,14 @@ class Compiler final : public RealJitEmitter {
     // lowest itself is excluded.
     if (KnownWithin(i, lowStrict ? 2 * lowest : lowest, highest, false)) return;
     if (KnownWithin(i, lowStrict ? 2 * lowest : lowest, highest, true)) {
-      // Within but for an exact 0: that alone leaves.
+      // Within but for an exact 0: that alone leaves, and past it the value
+      // is not 0.
       LoadZero();
       Compare(i + 1, true);
       BailIf(0x4);  // je
+      Range r = RangeAt(i);
+      r.zero = false;
+      SetRange(i, r);
       return;
     }
     // A known range holds no NaN.
@@ -1082,6 +1094,7 @@ class Compiler final : public RealJitEmitter {
   };
   std::vector<EdgeCall> edges_;
   bool inEdge_ = false;
+  std::array<Range, X87Depth + 1> edgeRanges_{};  // the stack's ranges at Edge
   const RealStep* currentStep_ = nullptr;
   int operandBase_ = 0, operandCount_ = 0;
   const RealOperand* hookOperands_[2] = {nullptr, nullptr};

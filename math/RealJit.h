@@ -208,6 +208,9 @@ class RealJitEmitter {
   // Join, where the common path has used its operands up (the value alone
   // where they were): the edge's value takes their place too.
   virtual void JoinInPlace() = 0;
+  // JoinInPlace, where every way into the edge fails the point (no value
+  // joins from it): the common path's range stays known.
+  virtual void JoinInPlaceInRange() = 0;
   // The instructions up to EndIf run only when c holds; the stack depth at
   // EndIf is the depth at If. Blocks nest.
   virtual void If(JitCond c) = 0;

@@ -805,6 +805,14 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "ITER(3,X+(X*(X-(X*(X+(X*(X-(X*(X+(X*(X-1)))))))))))",
       "ITER(2,((X+1)*((X+2)*((X+3)*((X+4)*((X+5)*((X+6)*((X+7)*(X+8))))))))/10^6)",
       "ITER(4,IFPOS(X*X|X-1,X+3)+SGN(X))+ITER(3,X+SIN(X))",
+      // Quotients by values that may be 0, read by later steps: past the
+      // divisor's test the code keeps what it knows of them, pass after
+      // pass (divisors that reach 0 at a later pass, sums of them that
+      // cancel to 0, products of them beyond the quick range).
+      "ITER(4,1/(X-1))+ITER(5,X/2+3/X)",
+      "1/(1/(X-2)+1)+1/(2/(X-1)-2)",
+      "(1/(X-1))^8*10^(-300)+PROD(N/(N+X),N,1,6)/X",
+      "SUM(1/(N-X)+N/(N*X-2),N,1,6)*ITER(3,1+1/(X-1))",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
