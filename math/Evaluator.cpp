@@ -88,13 +88,12 @@ bool TInterpreter::Evaluate(ExprNode* tree) {
   if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
     const EvalProgram& program = *tree->program;
     const RealProgram& p = program.real;
-    const long long next = PollStart < EvalWorkLimit ? PollStart : EvalWorkLimit + 1;
-    if (program.root == tree && p.owner == this && p.cost < next) {
+    if (program.root == tree && p.owner == this && p.cost < FirstWorkCheck) {
       const RealJitCode* code = program.Quick();
-      if (code != nullptr && RunCode(*code, *tree, p.cost, next)) {
+      if (code != nullptr && RunCode(*code, *tree, p.cost, FirstWorkCheck)) {
         evalError = 0;
         workLimit_ = EvalWorkLimit;
-        nextWorkCheck_ = next;
+        nextWorkCheck_ = FirstWorkCheck;
         evalDepth_ = 0;
         return true;
       }
@@ -415,7 +414,7 @@ std::int32_t TInterpreter::RunBatch(ExprNode& tree, const EvalPoints& points, st
                                     const EvalResults& out) {
   EvalProgram& program = *tree.program;
   const RealProgram& p = program.real;
-  const long long next = BatchWorkCheck;
+  const long long next = FirstWorkCheck;
   if (p.random || p.nestedLoops || p.cost >= next || !BatchSlotsInTable(points)) return 0;
   RealBatch x = BatchOver(BatchColumnsOf(program), p, n, next, jumpDetection);
   for (int slot = 0; slot < VarSlotCount; ++slot) x.varSlots[slot] = {&vars[slot].re, nullptr, true};
@@ -440,7 +439,7 @@ const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints&
     if (points.value[k] != nullptr) slot[k] = points.slot[k];
   if (slot[0] >= 0 && slot[0] == slot[1]) return nullptr;
   const RealProgram& p = tree.program->real;
-  if (p.cost >= BatchWorkCheck) return nullptr;
+  if (p.cost >= FirstWorkCheck) return nullptr;
   // Code made for the window when the batch starts in it: it tests each
   // point and hands over those outside.
   bool inWindow = SlotsInWindow(p, slot[0], slot[1]);
@@ -467,7 +466,7 @@ std::int32_t TInterpreter::RunCompiled(const RealJitCode& code, ExprNode& tree, 
   }
   args.end = n;
   args.workStart = tree.program->real.cost;
-  args.next = BatchWorkCheck;
+  args.next = FirstWorkCheck;
   args.work = args.workStart;
   args.detect = jumpDetection ? 1 : 0;
   const auto done = static_cast<std::int32_t>(code.Run(args));

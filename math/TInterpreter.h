@@ -153,9 +153,10 @@ class TInterpreter {
   // A long evaluation asks StopRequested first after this much work, then
   // after every PollInterval more.
   static constexpr long long PollStart = 1'000'000;
-  // The first check of the work a point of a batch may reach: beyond it the
-  // point is evaluated alone, which polls and limits.
-  static constexpr long long BatchWorkCheck = PollStart < EvalWorkLimit ? PollStart : EvalWorkLimit + 1;
+  // The first check of the work an evaluation under EvalWorkLimit reaches:
+  // compiled code stops there (a point of a batch, the one-point lane), and
+  // the point is evaluated alone, which polls and limits.
+  static constexpr long long FirstWorkCheck = PollStart < EvalWorkLimit ? PollStart : EvalWorkLimit + 1;
   static constexpr long long PollInterval = 250'000;
   // Deepest tree the evaluator descends, well within the stack.
   static constexpr int EvalDepthLimit = 8000;
