@@ -325,10 +325,24 @@ class Compiler final : public RealJitEmitter {
   // whole point, and ITER keeps X there from pass to pass (the code must
   // then call nothing, which the compilation finds out by failing).
   // inWindow: the code runs only for inputs in the window.
-  Compiler(const RealProgram& p, int slot0, int slot1, bool registers, bool inWindow)
-      : p_(p), slots_{slot0, slot1}, registers_(registers), inWindow_(inWindow) {
+  // unread: the records (by their order in the code, RecordsUnread of a
+  // compilation of the same program) that no one reads.
+  Compiler(const RealProgram& p, int slot0, int slot1, bool registers, bool inWindow,
+           std::vector<std::uint8_t> unread = {})
+      : p_(p), slots_{slot0, slot1}, registers_(registers), inWindow_(inWindow), unread_(std::move(unread)) {
     a_.code.reserve(16384);
     blockRanges_.reserve(8);
+  }
+
+  // The records made that nothing reads: a record no change of which can be
+  // a jump, made again, as such a record, by the next pass of a loop (or a
+  // later step of the code) before anything reads it, both where every
+  // point passes. Empty when there is none.
+  std::vector<std::uint8_t> RecordsUnread() const;
+  // Whether it made the same records, in the same order, as other.
+  bool SameRecords(const Compiler& other) const {
+    return std::equal(records_.begin(), records_.end(), other.records_.begin(), other.records_.end(),
+                      [](const MadeRecord& a, const MadeRecord& b) { return a.step == b.step; });
   }
 
   bool Compile();
@@ -348,35 +362,76 @@ class Compiler final : public RealJitEmitter {
     const Range r = RangeAt(i);
     Grow(1);
     SetRange(0, r);
+    Loading(2);
     a_.X87(0xD9, 0xC0, i);
   }
   void LoadConstant(long double c) override {
     Grow(1);
-    const LdBits bits = LdBits::Of(&c);
-    const auto [at, added] = poolIndex_.try_emplace({bits.mantissa, bits.exponent}, pool_.size());
-    const std::size_t k = at->second;
-    if (added) pool_.push_back(c);
     // A double loads in one step; other values as 80 bits.
     const bool isDouble = static_cast<long double>(static_cast<double>(c)) == c;
+    if (isDouble) constantAt_ = a_.code.size();
+    Loading(ConstantLoadSize);
     a_.Byte(isDouble ? 0xDD : 0xDB);
     a_.Byte(isDouble ? 0x05 : 0x2D);  // fld qword / tbyte [rip + disp32]
     a_.Dword(0);
-    poolUses_.push_back({a_.code.size() - 4, k});
+    UsePool(c);
     SetRange(0, RangeOfValue(c));
+  }
+  // The last four bytes emitted: the RIP-relative place of c in the pool.
+  void UsePool(long double c) {
+    const LdBits bits = LdBits::Of(&c);
+    const auto [at, added] = poolIndex_.try_emplace({bits.mantissa, bits.exponent}, pool_.size());
+    if (added) pool_.push_back(c);
+    poolUses_.push_back({a_.code.size() - 4, at->second});
+  }
+  // Takes back the last instruction, size bytes at at, when nothing has
+  // been emitted after it, no jump lands past its start and no other
+  // instruction has been rewritten over it.
+  bool TakeBack(std::size_t at, std::size_t size) {
+    if (at + size != a_.code.size() || a_.lastTarget > at || at < takeBackFloor_) return false;
+    Truncate(at);
+    return true;
+  }
+  // Every instruction from at on is taken back.
+  void Truncate(std::size_t at) {
+    a_.code.resize(at);
+    while (!poolUses_.empty() && poolUses_.back().at >= at) poolUses_.pop_back();
+    for (std::size_t* p : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &loadAt_})
+      if (*p >= at) *p = Nowhere;
+    for (Folded& f : folded_)
+      if (f.to > at) f.from = f.to = 0;
+  }
+  // The instruction about to be emitted, size bytes, only pushes a value
+  // that nothing else has made.
+  void Loading(std::size_t size) {
+    loadAt_ = a_.code.size();
+    loadSize_ = size;
   }
   void LoadZero() override {
     Grow(1);
+    zeroOrOneAt_ = a_.code.size();
+    zeroOrOne_ = 0.0L;
+    Loading(2);
     a_.Byte(0xD9);
     a_.Byte(0xEE);
     SetRange(0, RangeOfValue(0.0L));
   }
   void LoadOne() override {
     Grow(1);
+    zeroOrOneAt_ = a_.code.size();
+    zeroOrOne_ = 1.0L;
+    Loading(2);
     a_.Byte(0xD9);
     a_.Byte(0xE8);
     SetRange(0, RangeOfValue(1.0L));
   }
+  bool RecordWanted() override {
+    const std::size_t n = records_.size();
+    return n == 0 || n > unread_.size() || unread_[n - 1] == 0;
+  }
   void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) override {
+    if (!RecordWanted()) return;
+    WritingRecord();
     a_.MovImm32(RAX, ifFalse);
     a_.MovImm32(RCX, ifTrue);
     a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | static_cast<int>(c))}, RAX, RCX);  // cmovcc
@@ -403,8 +458,10 @@ class Compiler final : public RealJitEmitter {
   bool PowerStays(int i, int n);
   void Pop() override {
     Wrote(0);
-    a_.X87(0xDD, 0xD8, 0);
     --depth_;
+    // A value just loaded is simply not loaded.
+    if (TakeBack(loadAt_, loadSize_)) return;
+    a_.X87(0xDD, 0xD8, 0);
   }
   void StoreTo(int i) override {
     Wrote(i, RangeAt(0));
@@ -415,6 +472,7 @@ class Compiler final : public RealJitEmitter {
     const Range top = RangeAt(0), other = RangeAt(i);
     Wrote(i, top);
     Wrote(0, other);
+    if (i == 1) exchangeAt_ = a_.code.size();
     a_.X87(0xD9, 0xC8, i);
   }
   void Abs() override {
@@ -438,6 +496,7 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(0xFC);
   }
   void RecordWhole(int i) override {
+    WritingRecord();
     Load(i);
     a_.Rm(false, {0xDF}, 7, Frame(IntScratch));  // fistp qword (NaN, beyond 2^63: -2^63)
     --depth_;
@@ -462,8 +521,34 @@ class Compiler final : public RealJitEmitter {
       case X87Arith::Div: r = Quotient(a, b); break;
     }
     Wrote(1, r);
-    a_.X87(0xDE, Base[static_cast<int>(op)], 1);
     --depth_;
+    // An exchange just made is taken back: the reversed operation reads the
+    // operands where they were.
+    static constexpr std::uint8_t Reversed[] = {0xC0, 0xE0, 0xC8, 0xF0};
+    const bool reversed = TakeBack(exchangeAt_, 2);
+    if (TakeBack(zeroOrOneAt_, 2)) {
+      // As a double from the pool.
+      constantAt_ = a_.code.size();
+      a_.Byte(0xDD);
+      a_.Byte(0x05);
+      a_.Dword(0);
+      UsePool(zeroOrOne_);
+    }
+    // A constant just loaded (a double in the pool, 0 or 1) becomes the
+    // operation's memory operand: one instruction, the same value.
+    if (constantAt_ + ConstantLoadSize == a_.code.size() && a_.lastTarget <= constantAt_ &&
+        constantAt_ >= takeBackFloor_ && a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05) {
+      // fadd, fmul, fsub, fsubr, fdiv, fdivr qword: st(0) = st(0) op m64.
+      static constexpr std::uint8_t Memory[] = {0, 4, 1, 6};
+      static constexpr std::uint8_t MemoryReversed[] = {0, 5, 1, 7};
+      const std::uint8_t ext = (reversed ? MemoryReversed : Memory)[static_cast<int>(op)];
+      a_.code[constantAt_] = 0xDC;
+      a_.code[constantAt_ + 1] = static_cast<std::uint8_t>(0x05 | ext << 3);
+      takeBackFloor_ = a_.code.size();
+      constantAt_ = Nowhere;
+      return;
+    }
+    a_.X87(0xDE, (reversed ? Reversed : Base)[static_cast<int>(op)], 1);
   }
   void Square() override {
     // A value times itself: never negative.
@@ -572,6 +657,8 @@ class Compiler final : public RealJitEmitter {
   }
   void Flag(int k, JitCond c) override { a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, k == 0 ? R8 : R9); }
   void Record(std::int32_t value) override {
+    if (!RecordWanted()) return;
+    WritingRecord();
     a_.Rm(false, {0xC7}, 0, Rec());  // mov dword [record], value
     a_.Dword(static_cast<std::uint32_t>(value));
   }
@@ -584,6 +671,8 @@ class Compiler final : public RealJitEmitter {
     return sign;
   }
   void RecordFlagsAgree(std::int32_t ifSame, std::int32_t ifDiffer) override {
+    if (!RecordWanted()) return;
+    WritingRecord();
     a_.Rr(false, {0x3A}, R8, R9);  // cmp r8b, r9b
     a_.MovImm32(RAX, ifDiffer);
     a_.MovImm32(RCX, ifSame);
@@ -594,7 +683,7 @@ class Compiler final : public RealJitEmitter {
     if (recordStoredEnd_ == a_.code.size() && a_.lastTarget <= recordStoredAt_) {
       // The record was just made in eax: the event reads it there, and
       // nothing else reads its slot (no jump lands after its store).
-      a_.code.resize(recordStoredAt_);
+      Truncate(recordStoredAt_);
     } else {
       a_.Rm(false, {0x8B}, RAX, Rec());
     }
@@ -957,19 +1046,33 @@ class Compiler final : public RealJitEmitter {
   // After a recording step: a record that changed raises the flag when the
   // change is a jump; the record becomes the last one.
   void RecordEvent(std::int32_t i) {
+    const bool unread = !RecordWanted();
+    if (records_.empty() || records_.back().step != i) failed_ = true;
     if (eventDone_) {
       eventDone_ = false;
+      if (unread) failed_ = true;
       return;
     }
     currentRec_ = recIndex_[static_cast<std::size_t>(i)];
-    a_.Rm(false, {0x8B}, RAX, Rec());
     if (jumpsNever_) {
       // No change of it can be a jump: it only becomes the last one.
       jumpsNever_ = false;
+      if (!records_.empty()) records_.back().onlyKept = true;
+      if (unread) return;
+      a_.Rm(false, {0x8B}, RAX, Rec());
       a_.Rm(false, {0x89}, RAX, RecLast());
       return;
     }
+    if (unread) failed_ = true;
+    a_.Rm(false, {0x8B}, RAX, Rec());
     EventOfEax([&] { a_.Rm(false, {0x8A}, RCX, RecJumps()); });
+  }
+  // A step is about to make its record.
+  void BeginRecord(std::int32_t i) { records_.push_back({i, false, backEdges_ == 0}); }
+  // The record is written here: where every point that makes the step
+  // passes, or not.
+  void WritingRecord() {
+    if (!blocks_.empty() || inEdge_) records_.back().everyPoint = false;
   }
   // The step's record in eax: where it differs from the last one, cl as
   // jump() leaves it (1 when the change is a jump) raises the point's flag
@@ -1112,6 +1215,29 @@ class Compiler final : public RealJitEmitter {
   bool eventDone_ = false;
   // Where the last store of a record in eax lies in the code.
   std::size_t recordStoredAt_ = 0, recordStoredEnd_ = 0;
+  // Where the last of these instructions start, for Arith to take them
+  // back: a load of a double from the pool, of 0 or 1, an exchange of
+  // st(0) and st(1); for Pop, the last load. Code before takeBackFloor_ is
+  // not taken back.
+  static constexpr std::size_t Nowhere = std::numeric_limits<std::size_t>::max() / 2;
+  static constexpr std::size_t ConstantLoadSize = 6;
+  std::size_t constantAt_ = Nowhere, zeroOrOneAt_ = Nowhere, exchangeAt_ = Nowhere;
+  // The records made so far, in the order of the code: the step, whether
+  // its record only becomes the last one (no change of it is a jump), and
+  // whether every point passes where it is made (not in a loop's pass run
+  // again by a jump back, nor in a block or an edge's common path).
+  struct MadeRecord {
+    std::int32_t step;
+    bool onlyKept;
+    bool everyPoint;
+  };
+  std::vector<MadeRecord> records_;
+  std::vector<std::uint8_t> unread_;
+  int backEdges_ = 0;  // passes of loops being compiled that a jump back runs again
+  // The last instruction that only pushed a value (Loading).
+  std::size_t loadAt_ = Nowhere, loadSize_ = 0;
+  long double zeroOrOne_ = 0.0L;
+  std::size_t takeBackFloor_ = 0;
   // Some step sets or raises the point's jump flag (else it passes through
   // untouched: neither read nor written).
   bool flagWritten_ = false;
@@ -1156,9 +1282,8 @@ void Compiler::DropOperand(std::int32_t step) {
   if (e.step != step) failed_ = true;
   if (!e.inRegister) return;  // spilled: its slot is simply not read
   const Folded& f = folded_[static_cast<std::size_t>(step)];
-  if (f.to == a_.code.size() && f.from < f.to) {
-    a_.code.resize(f.from);
-    while (!poolUses_.empty() && poolUses_.back().at >= f.from) poolUses_.pop_back();
+  if (f.to == a_.code.size() && f.from < f.to && f.from >= takeBackFloor_) {
+    Truncate(f.from);
     --depth_;
     return;
   }
@@ -1254,7 +1379,10 @@ void Compiler::KernelStep(const RealStep& s, std::int32_t i) {
     Operands(Sources({&s.a, &s.b}, i), HookTemporaries);
   if (failed_) return;
   const int before = depth_;
-  if (s.op->records) currentRec_ = recIndex_[static_cast<std::size_t>(i)];
+  if (s.op->records) {
+    currentRec_ = recIndex_[static_cast<std::size_t>(i)];
+    BeginRecord(i);
+  }
   currentStep_ = &s;
   if (s.a.kind == RealOperand::Absent)
     BeginHook({&s.b});
@@ -1414,6 +1542,8 @@ void Compiler::CallStep(const RealStep& s, std::int32_t i) {
   Mem branch = Frame(SpareBranch);
   if (s.op->records) {
     currentRec_ = recIndex_[static_cast<std::size_t>(i)];
+    BeginRecord(i);
+    WritingRecord();
     branch = Rec();
     a_.Rm(false, {0x8B}, RAX, RecLast());
     a_.Rm(false, {0x89}, RAX, branch);
@@ -1473,6 +1603,8 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
   Pop();
   if (var) Pop();
   currentRec_ = recIndex_[static_cast<std::size_t>(i)];
+  BeginRecord(i);
+  WritingRecord();
   const auto cc = static_cast<std::uint8_t>(first);
   if (op.selectKind == SelectKind::Pieces) {
     // The memo: 0 for the first piece, 1 for the second.
@@ -1496,6 +1628,23 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
 }  // namespace
 
 namespace {
+
+std::vector<std::uint8_t> Compiler::RecordsUnread() const {
+  std::vector<std::uint8_t> unread(records_.size(), 0);
+  bool any = false;
+  for (std::size_t n = 0; n < records_.size(); ++n) {
+    const MadeRecord& r = records_[n];
+    if (!r.onlyKept || !r.everyPoint) continue;
+    for (std::size_t m = n + 1; m < records_.size(); ++m) {
+      if (records_[m].step != r.step) continue;
+      if (records_[m].onlyKept && records_[m].everyPoint) unread[n] = 1;
+      any = any || unread[n] != 0;
+      break;
+    }
+  }
+  if (!any) unread.clear();
+  return unread;
+}
 
 // The point is done: the last records to their nodes, its flag and work.
 void Compiler::Commit() {
@@ -1624,7 +1773,9 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     }
     const std::size_t head = a_.code.size();
     a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
+    ++backEdges_;
     pass();
+    --backEdges_;
     if (failed_) return;
     a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
     if (fixed) {
@@ -1723,7 +1874,9 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   a_.MovImm32(RBP, 1);  // the pass
   const std::size_t head = a_.code.size();
   const int headDepth = depth_;
+  ++backEdges_;
   pass();
+  --backEdges_;
   if (failed_) return;
   a_.Address(RCX, &s.node->aux);
   a_.Rm(true, {0x63}, RAX, {RCX});  // movsxd rax, count
@@ -1983,12 +2136,20 @@ void Compiler::PlacePool() {
 
 std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, int slot0, int slot1, bool inWindow) {
 #if defined(__x86_64__)
-  auto compiler = std::make_unique<Compiler>(program, slot0, slot1, true, inWindow);
+  bool registers = true;
+  auto compiler = std::make_unique<Compiler>(program, slot0, slot1, registers, inWindow);
   if (!compiler->Compile()) {
     // Code that calls a kernel keeps its inputs in memory.
     if (!compiler->UsedRegisters()) return nullptr;
-    compiler = std::make_unique<Compiler>(program, slot0, slot1, false, inWindow);
+    registers = false;
+    compiler = std::make_unique<Compiler>(program, slot0, slot1, registers, inWindow);
     if (!compiler->Compile()) return nullptr;
+  }
+  // Records that a later pass makes again before anything reads them: the
+  // code made again without them (kept only when it made the same records).
+  if (std::vector<std::uint8_t> unread = compiler->RecordsUnread(); !unread.empty()) {
+    auto lean = std::make_unique<Compiler>(program, slot0, slot1, registers, inWindow, std::move(unread));
+    if (lean->Compile() && lean->SameRecords(*compiler)) compiler = std::move(lean);
   }
   compiler->PlacePool();
   const std::vector<std::uint8_t>& bytes = compiler->Code();

@@ -238,6 +238,11 @@ class RealJitEmitter {
   // step decided from constants; the code is made again when one changes),
   // else null.
   virtual const long double* KnownConstant(int i) = 0;
+  // Whether anything reads the step's record here: not where it can mark
+  // no jump and the next pass of a loop makes it again before it is read.
+  // The record calls then write nothing; a row may leave out what it
+  // computes them from.
+  virtual bool RecordWanted() = 0;
   // The step's record: ifTrue when c holds, else ifFalse.
   virtual void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) = 0;
   // The step's record: the low 32 bits of st(i), a whole number within

@@ -813,6 +813,15 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "1/(1/(X-2)+1)+1/(2/(X-1)-2)",
       "(1/(X-1))^8*10^(-300)+PROD(N/(N+X),N,1,6)/X",
       "SUM(1/(N-X)+N/(N*X-2),N,1,6)*ITER(3,1+1/(X-1))",
+      // Records of quotients made again by the next pass: where no change
+      // can be a jump at either pass, where it can at one of them (before or
+      // after), and the last pass's record left to the node.
+      "SUM(X/(N-2+X*X),N,1,4)+SUM(X/(3-N+X*X),N,1,4)+ITER(4,X/3-2/(X*X+1))",
+      "SUM(X/((1.5-N)*(1-(N-1)*(N-2)/2)+(N-1)*(N-2)*(X-1.0002)),N,1,3)",
+      "SUM(X/(N-2.5),N,1,5)+PROD(1+X/N,N,1,10)*ITER(5,(X+2/X)/2)",
+      // Products that turn 0 inside loops: one factor 0, then both (a 0
+      // kept, or -0 beside +0, where the product is +0).
+      "PROD(X-N/4,N,1,8)+PROD((X-N/2)*(N-X),N,1,3)+PROD(-(X-N),N,1,3)",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
