@@ -182,27 +182,6 @@ void KeepProduct(RealJitEmitter& e, int operands) {
 
 void EmitMultiply(RealJitEmitter& e) {
   if (ProductStays(e, 1, 0)) return e.Arith(X87Arith::Mul);
-  if (e.KnownProductWithin(1, 0, 2 * QuickLow, QuickHigh, true) && e.KnownConstant(0) == nullptr &&
-      e.KnownConstant(1) == nullptr) {
-    // Known in range but for an exact 0, which stays unless both factors
-    // are tiny: the product made over b, a kept for that test alone (a
-    // tiny a leaves the point, which is rare: the factors of a product
-    // that turns 0 are mostly 0 one at a time; a constant factor, 0 at
-    // every point, takes the edge below).
-    e.MulBy(1);  // [a p]
-    e.LoadZero();
-    e.Compare(1, true);
-    e.If(JitCond::Equal);
-    e.Load(1);
-    e.Abs();
-    e.LoadConstant(TinyValue);
-    e.Compare(1, true);
-    e.Pop();
-    e.BailUnless(JitCond::BelowEq);  // TinyValue <= |a|
-    e.EndIf();
-    e.StoreTo(1);
-    return;
-  }
   e.Edge(&MultiplyEdge);
   e.Load(1);
   e.MulBy(1);
@@ -220,14 +199,11 @@ void EmitSquare(RealJitEmitter& e) {
   DropOperands(e, 1);
 }
 
-// CDivide: the sign as the branch number, both operands in the quick range;
-// a changed sign is a jump where the divisor is small.
-void EmitDivide(RealJitEmitter& e) {
-  const int a = e.RecordWanted() ? e.KnownSign(1) : 0;
-  const int b = e.RecordWanted() ? e.KnownSign(0) : 0;
-  if (!e.RecordWanted()) {
-    // Made again, unread, by the next pass.
-  } else if (a != 0 && b != 0) {
+// The quotient's sign as the record: 1 when a and b have the same.
+void RecordQuotientSign(RealJitEmitter& e) {
+  const int a = e.KnownSign(1);
+  const int b = e.KnownSign(0);
+  if (a != 0 && b != 0) {
     e.Record(a == b ? 1 : -1);  // both signs known when the code is made
   } else if (a != 0 || b != 0) {
     // One sign known: the other operand's decides.
@@ -244,6 +220,12 @@ void EmitDivide(RealJitEmitter& e) {
     e.Flag(1, JitCond::Above);
     e.RecordFlagsAgree(1, -1);
   }
+}
+
+// CDivide: the sign as the branch number, both operands in the quick range;
+// a changed sign is a jump where the divisor is small.
+void EmitDivide(RealJitEmitter& e) {
+  if (e.RecordWanted()) RecordQuotientSign(e);  // else the next pass makes it again
   if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
     e.JumpsNever();  // b never within the bound
   } else {

@@ -1487,7 +1487,11 @@ bool Compiler::WholePowerOf() {
     PowerChain(static_cast<int>(*known));
     return true;
   }
-  if (IndexOperand(0)) {
+  if (IndexOperand(0) && indexKnown_) {
+    // y is the index of a pass compiled on its own, beyond the products'
+    // range.
+    a_.MovImm64(RDX, static_cast<std::uint64_t>(static_cast<std::int64_t>(knownIndex_)));
+  } else if (IndexOperand(0)) {
     // y is the index of the SUM or PROD running: whole, and in rbp.
     a_.Rr(true, {0x8B}, RDX, RBP);  // mov rdx, rbp
   } else {
@@ -1721,6 +1725,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   loopSlot_ = s.slot;
   indexLoop_ = true;
   const int headDepth = depth_;
+  bool zeroTestAfter = false;
   // One pass: the body, then the running value and the term by the row of
   // + or *.
   auto pass = [&] {
@@ -1732,7 +1737,15 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     if (failed_) return;
     currentStep_ = &s;
     BeginHook({&running, &s.c});
-    OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
+    if (product && KnownProductWithin(1, 0, 2 * QuickLow, QuickHigh, true)) {
+      // The product stays as RMultiply keeps it unless it is 0, and once 0
+      // it stays 0: the running product is tested once, after the last
+      // pass, and a point where it is 0 is left to the other forms.
+      Arith(X87Arith::Mul);
+      zeroTestAfter = true;
+    } else {
+      OperatorRow(product ? OpMul : OpAdd).real->instructions(*this);
+    }
     // Passes compiled one by one: the running value's range is the one the
     // row left, for the next pass to read.
     if (indexKnown_) stepRanges_[static_cast<std::size_t>(i)] = RangeAt(0);
@@ -1746,14 +1759,12 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   if (fixed && passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps) {
     // Few passes: each compiled on its own with its index a constant, so
     // that powers of the index, its range checks and the steps it alone
-    // decides are taken when the code is made. Each pass still sets rbp to
-    // its index, which a power of it beyond the inline range reads.
+    // decides are taken when the code is made.
     indexKnown_ = true;
     stepRanges_[static_cast<std::size_t>(i)] = RangeOfValue(product ? 1.0L : 0.0L);
     FindInvariants(s, i);
     for (std::int64_t n = range[0]; n <= range[1] && !failed_; ++n) {
       knownIndex_ = static_cast<long double>(n);
-      a_.MovImm64(RBP, static_cast<std::uint64_t>(n));
       firstPass_ = n == range[0];
       pass();
     }
@@ -1790,6 +1801,13 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   invariant_.clear();
   hoisted_.clear();
   if (failed_) return;
+  if (zeroTestAfter) {
+    LoadZero();
+    Compare(1, true);
+    BailUnless(JitCond::NotEqual);  // 0 (or NaN) leaves
+    Range& r = stepRanges_[static_cast<std::size_t>(i)];
+    if (r.known && r.Nonzero()) r.zero = false;
+  }
   loopSlot_ = outer;
   indexLoop_ = false;
   a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));

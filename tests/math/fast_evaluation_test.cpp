@@ -822,6 +822,8 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       // Products that turn 0 inside loops: one factor 0, then both (a 0
       // kept, or -0 beside +0, where the product is +0).
       "PROD(X-N/4,N,1,8)+PROD((X-N/2)*(N-X),N,1,3)+PROD(-(X-N),N,1,3)",
+      "PROD((X-N)*(X-N-1),N,1,3)",
+      "PROD((X+N)*(X+N+1),N,-3,-1)",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
