@@ -182,6 +182,10 @@ void KeepProduct(RealJitEmitter& e, int operands) {
 
 void EmitMultiply(RealJitEmitter& e) {
   if (ProductStays(e, 1, 0)) return e.Arith(X87Arith::Mul);
+  // In range but for an exact 0, whose sign (RMultiply makes +0 of two tiny
+  // factors) its one reader does not show.
+  if (e.ZeroSignHidden() && e.KnownProductWithin(1, 0, 2 * QuickLow, QuickHigh, true))
+    return e.Arith(X87Arith::Mul);
   e.Edge(&MultiplyEdge);
   e.Load(1);
   e.MulBy(1);
@@ -236,6 +240,8 @@ void EmitDivide(RealJitEmitter& e) {
   // (which changes no other value).
   const bool numeratorKnown = e.KnownWithin(1, QuickLow, QuickHigh, false);
   const bool zeroInline = !numeratorKnown && e.KnownWithin(1, QuickLow, QuickHigh, true);
+  // The +0 that makes +0 of -0, unless the reader does not show it.
+  const bool plusZero = zeroInline && !e.ZeroSignHidden();
   // A divisor that is a known power of two: the product by its reciprocal,
   // which is exact too, is the same quotient in a third of the time.
   const long double* divisor = e.KnownConstant(0);
@@ -251,7 +257,7 @@ void EmitDivide(RealJitEmitter& e) {
     } else {
       e.Arith(X87Arith::Div);
     }
-    if (zeroInline) {
+    if (plusZero) {
       e.LoadZero();
       e.Arith(X87Arith::Add);
     }
@@ -474,21 +480,21 @@ std::array<OpRow, 256> BuildTable() {
          }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
              v = a + b;
              return true;
-         }, EmitAdd>)},
+         }, EmitAdd, WholeSide::None, ZeroSign::HiddenBesideNonzero>)},
         {OpSub, Row("-", In, [](O o) {
              o.v = {o.L.re - o.R.re, o.L.im - o.R.im};
              return true;
          }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
              v = a - b;
              return true;
-         }, EmitSub>)},
+         }, EmitSub, WholeSide::None, ZeroSign::HiddenBesideNonzero>)},
         {OpDiv, Row("/", In, [](O o) {
              if (o.complexMode)
                  return CDivideComplex(o.L, o.R, o.v);
              return CDivide(o.L.re, o.R.re, o.v.re, o.branch);
          }, OpJump::SmallDivisor, 2, 4)
                     .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return CDivide(a, b, v, branch); },
-                                          EmitDivide>)},
+                                          EmitDivide, WholeSide::None, ZeroSign::LeftHidden>)},
         {OpPow, Row("^", In, [](O o) {
              // Real mode: whole exponents from 0 up by RealIntPower, as POWER.
              std::int32_t n;

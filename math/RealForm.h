@@ -303,6 +303,15 @@ struct SelectTest {
   }
 };
 
+// Whether the sign of an operand that is 0 can change what a row makes (its
+// value, success and record): where it cannot, the step that makes the
+// operand may leave a -0 where its kernel makes +0 (compiled code).
+enum class ZeroSign : std::uint8_t {
+  Shown,
+  HiddenBesideNonzero,  // hidden beside an other operand that is not 0 (a sum)
+  LeftHidden,           // the left operand's never shows (a quotient makes +0 of 0)
+};
+
 struct RealOp {
   enum class Form : std::uint8_t { Kernel, Select, Loop };
   Form form = Form::Kernel;
@@ -315,6 +324,7 @@ struct RealOp {
   bool random = false;      // draws random numbers
   bool readsNode = false;   // the kernel reads its node besides the operands
   WholeSide whole = WholeSide::None;
+  ZeroSign zeroSign = ZeroSign::Shown;
   // One point: [a from a node][b from a node]; a choice or a loop: [0][0].
   RealNodeFn node[2][2] = {};
   // x^n, n a constant 0..PowWholeLimit: [n][the base from a node].
@@ -698,10 +708,11 @@ inline constexpr RealOp KernelOp = MakeKernelOp<K, Side>(nullptr);
 
 // A kernel whose common path compiled code takes inline (Emit), leaving the
 // point where the kernel would leave its common path.
-template <auto K, RealJitEmit Emit, WholeSide Side = WholeSide::None>
+template <auto K, RealJitEmit Emit, WholeSide Side = WholeSide::None, ZeroSign Zero = ZeroSign::Shown>
 inline constexpr RealOp InlineKernelOp = [] {
   RealOp op = MakeKernelOp<K, Side>(nullptr);
   op.instructions = Emit;
+  op.zeroSign = Zero;
   return op;
 }();
 

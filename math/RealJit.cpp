@@ -425,6 +425,37 @@ class Compiler final : public RealJitEmitter {
     a_.Byte(0xE8);
     SetRange(0, RangeOfValue(1.0L));
   }
+  bool ZeroSignHidden() override {
+    // A kernel step read once, by a kernel (a loop's running value and its
+    // body's value are read again by the next pass).
+    const RealStep* s = currentStep_;
+    if (s == nullptr || s->op->form != RealOp::Form::Kernel) return false;
+    const auto i = static_cast<std::int32_t>(s - p_.steps.data());
+    if (i < 0 || i >= static_cast<std::int32_t>(p_.steps.size())) return false;
+    const std::int32_t j = firstReader_[static_cast<std::size_t>(i)];
+    if (j < 0 || keepIndex_[static_cast<std::size_t>(i)] >= 0) return false;
+    const RealStep& reader = p_.steps[static_cast<std::size_t>(j)];
+    const auto reads = [i](const RealOperand& o) { return o.kind == RealOperand::Step && o.index == i; };
+    if (reader.op->form != RealOp::Form::Kernel || reads(reader.c) || (reads(reader.a) && reads(reader.b)))
+      return false;
+    switch (reader.op->zeroSign) {
+      case ZeroSign::LeftHidden:
+        return reads(reader.a);
+      case ZeroSign::HiddenBesideNonzero: {
+        // The other operand as known now: a constant, an input, a step made
+        // before this one.
+        const RealOperand& other = reads(reader.a) ? reader.b : reader.a;
+        if (other.kind == RealOperand::Step && other.index >= i) return false;
+        const Range r = RangeOf(other);
+        if (!r.known || r.zero || !r.Nonzero()) return false;
+        if (r.window) needsWindow_ = true;
+        return true;
+      }
+      case ZeroSign::Shown:
+        break;
+    }
+    return false;
+  }
   bool RecordWanted() override {
     const std::size_t n = records_.size();
     return n == 0 || n > unread_.size() || unread_[n - 1] == 0;

@@ -238,6 +238,10 @@ class RealJitEmitter {
   // step decided from constants; the code is made again when one changes),
   // else null.
   virtual const long double* KnownConstant(int i) = 0;
+  // Whether the step's one reader shows no difference between its value -0
+  // and +0 (RealOp::zeroSign), so that the row may leave a -0 where its
+  // kernel makes +0.
+  virtual bool ZeroSignHidden() = 0;
   // Whether anything reads the step's record here: not where it can mark
   // no jump and the next pass of a loop makes it again before it is read.
   // The record calls then write nothing; a row may leave out what it

@@ -823,6 +823,13 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       // kept, or -0 beside +0, where the product is +0).
       "PROD(X-N/4,N,1,8)+PROD((X-N/2)*(N-X),N,1,3)+PROD(-(X-N),N,1,3)",
       "PROD((X-N)*(X-N-1),N,1,3)",
+      // A 0 whose sign the one reader shows or hides: products of two 0s
+      // (+0 however signed) and quotients of -0 (+0), read by a product, a
+      // sum beside a value that may be 0 or one that is not, a quotient.
+      "(X-1)*(-(X-1))*3",
+      "(X-1)*(-(X-1))+(-(X-1))",
+      "-(X-1)/(X+1)*(-1)",
+      "(X-1)*(-(X-1))/2+(1-X)*(X-1)+5+ITER(3,X*(3-X)/2)+SUM(-(X-N)/N+2,N,1,4)",
       "PROD((X+N)*(X+N+1),N,-3,-1)",
   };
   std::vector<long double> xs = LongRun();
