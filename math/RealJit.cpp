@@ -363,6 +363,7 @@ class Compiler final : public RealJitEmitter {
     Grow(1);
     SetRange(0, r);
     Loading(2);
+    copyAt_ = a_.code.size();
     a_.X87(0xD9, 0xC0, i);
   }
   void LoadConstant(long double c) override {
@@ -396,7 +397,7 @@ class Compiler final : public RealJitEmitter {
   void Truncate(std::size_t at) {
     a_.code.resize(at);
     while (!poolUses_.empty() && poolUses_.back().at >= at) poolUses_.pop_back();
-    for (std::size_t* p : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &loadAt_})
+    for (std::size_t* p : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &copyAt_, &loadAt_})
       if (*p >= at) *p = Nowhere;
     for (Folded& f : folded_)
       if (f.to > at) f.from = f.to = 0;
@@ -564,6 +565,41 @@ class Compiler final : public RealJitEmitter {
       a_.Byte(0x05);
       a_.Dword(0);
       UsePool(zeroOrOne_);
+    }
+    // A constant loaded just before a copy of a register: the copy first
+    // (of the register one place up), then the operation with the constant
+    // as its memory operand.
+    const std::size_t copy = constantAt_ + ConstantLoadSize;
+    if (copy == copyAt_ && copy + 2 == a_.code.size() && a_.lastTarget <= constantAt_ &&
+        constantAt_ >= takeBackFloor_ && a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05 &&
+        a_.code[copy] == 0xD9 && a_.code[copy + 1] > 0xC0 && a_.code[copy + 1] <= 0xC7 && !poolUses_.empty() &&
+        poolUses_.back().at == constantAt_ + 2) {
+      static constexpr std::uint8_t Memory[] = {0, 4, 1, 6};
+      static constexpr std::uint8_t MemoryReversed[] = {0, 5, 1, 7};
+      // Without the exchange the constant is the left operand.
+      const std::uint8_t ext = (reversed ? Memory : MemoryReversed)[static_cast<int>(op)];
+      const std::uint8_t from = a_.code[copy + 1];
+      const std::size_t pool = poolUses_.back().index;
+      Truncate(constantAt_);
+      a_.X87(0xD9, static_cast<std::uint8_t>(from - 1), 0);  // fld st(i - 1)
+      a_.Byte(0xDC);
+      a_.Byte(static_cast<std::uint8_t>(0x05 | ext << 3));
+      a_.Dword(0);
+      poolUses_.push_back({a_.code.size() - 4, pool});
+      takeBackFloor_ = a_.code.size();
+      return;
+    }
+    // A copy of a register just made: the operation reads the register.
+    if (copyAt_ + 2 == a_.code.size() && a_.lastTarget <= copyAt_ && copyAt_ >= takeBackFloor_ &&
+        a_.code[copyAt_] == 0xD9 && a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
+      // fadd, fsub, fmul, fdiv st(0), st(i): st(0) = st(0) op st(i); with
+      // fsubr and fdivr, st(i) op st(0).
+      static constexpr std::uint8_t Register[] = {0xC0, 0xE0, 0xC8, 0xF0};
+      static constexpr std::uint8_t RegisterReversed[] = {0xC0, 0xE8, 0xC8, 0xF8};
+      const int from = a_.code[copyAt_ + 1] - 0xC0;
+      Truncate(copyAt_);
+      a_.X87(0xD8, (reversed ? RegisterReversed : Register)[static_cast<int>(op)], from);
+      return;
     }
     // A constant just loaded (a double in the pool, 0 or 1) becomes the
     // operation's memory operand: one instruction, the same value.
@@ -1252,7 +1288,7 @@ class Compiler final : public RealJitEmitter {
   // not taken back.
   static constexpr std::size_t Nowhere = std::numeric_limits<std::size_t>::max() / 2;
   static constexpr std::size_t ConstantLoadSize = 6;
-  std::size_t constantAt_ = Nowhere, zeroOrOneAt_ = Nowhere, exchangeAt_ = Nowhere;
+  std::size_t constantAt_ = Nowhere, zeroOrOneAt_ = Nowhere, exchangeAt_ = Nowhere, copyAt_ = Nowhere;
   // The records made so far, in the order of the code: the step, whether
   // its record only becomes the last one (no change of it is a jump), and
   // whether every point passes where it is made (not in a loop's pass run
