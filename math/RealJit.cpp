@@ -554,9 +554,18 @@ class Compiler final : public RealJitEmitter {
     }
     Wrote(1, r);
     --depth_;
+    // The operation's forms, in the order of X87Arith: with its operands as
+    // they are (st(1) op st(0)) or exchanged (st(0) op st(1)), over st(i)
+    // (fadd, fsub/fsubr, fmul, fdiv/fdivr st(0), st(i)) and over a double in
+    // memory (the reg field of fadd, fsub/fsubr, fmul, fdiv/fdivr qword).
+    static constexpr std::uint8_t Reversed[] = {0xC0, 0xE0, 0xC8, 0xF0};
+    static constexpr std::uint8_t Register[] = {0xC0, 0xE0, 0xC8, 0xF0};
+    static constexpr std::uint8_t RegisterReversed[] = {0xC0, 0xE8, 0xC8, 0xF8};
+    static constexpr std::uint8_t Memory[] = {0, 4, 1, 6};
+    static constexpr std::uint8_t MemoryReversed[] = {0, 5, 1, 7};
+    const auto k = static_cast<std::size_t>(op);
     // An exchange just made is taken back: the reversed operation reads the
     // operands where they were.
-    static constexpr std::uint8_t Reversed[] = {0xC0, 0xE0, 0xC8, 0xF0};
     const bool reversed = TakeBack(exchangeAt_, 2);
     if (TakeBack(zeroOrOneAt_, 2)) {
       // As a double from the pool.
@@ -574,10 +583,8 @@ class Compiler final : public RealJitEmitter {
         constantAt_ >= takeBackFloor_ && a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05 &&
         a_.code[copy] == 0xD9 && a_.code[copy + 1] > 0xC0 && a_.code[copy + 1] <= 0xC7 && !poolUses_.empty() &&
         poolUses_.back().at == constantAt_ + 2) {
-      static constexpr std::uint8_t Memory[] = {0, 4, 1, 6};
-      static constexpr std::uint8_t MemoryReversed[] = {0, 5, 1, 7};
       // Without the exchange the constant is the left operand.
-      const std::uint8_t ext = (reversed ? Memory : MemoryReversed)[static_cast<int>(op)];
+      const std::uint8_t ext = (reversed ? Memory : MemoryReversed)[k];
       const std::uint8_t from = a_.code[copy + 1];
       const std::size_t pool = poolUses_.back().index;
       Truncate(constantAt_);
@@ -592,30 +599,23 @@ class Compiler final : public RealJitEmitter {
     // A copy of a register just made: the operation reads the register.
     if (copyAt_ + 2 == a_.code.size() && a_.lastTarget <= copyAt_ && copyAt_ >= takeBackFloor_ &&
         a_.code[copyAt_] == 0xD9 && a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
-      // fadd, fsub, fmul, fdiv st(0), st(i): st(0) = st(0) op st(i); with
-      // fsubr and fdivr, st(i) op st(0).
-      static constexpr std::uint8_t Register[] = {0xC0, 0xE0, 0xC8, 0xF0};
-      static constexpr std::uint8_t RegisterReversed[] = {0xC0, 0xE8, 0xC8, 0xF8};
       const int from = a_.code[copyAt_ + 1] - 0xC0;
       Truncate(copyAt_);
-      a_.X87(0xD8, (reversed ? RegisterReversed : Register)[static_cast<int>(op)], from);
+      a_.X87(0xD8, (reversed ? RegisterReversed : Register)[k], from);
       return;
     }
     // A constant just loaded (a double in the pool, 0 or 1) becomes the
     // operation's memory operand: one instruction, the same value.
     if (constantAt_ + ConstantLoadSize == a_.code.size() && a_.lastTarget <= constantAt_ &&
         constantAt_ >= takeBackFloor_ && a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05) {
-      // fadd, fmul, fsub, fsubr, fdiv, fdivr qword: st(0) = st(0) op m64.
-      static constexpr std::uint8_t Memory[] = {0, 4, 1, 6};
-      static constexpr std::uint8_t MemoryReversed[] = {0, 5, 1, 7};
-      const std::uint8_t ext = (reversed ? MemoryReversed : Memory)[static_cast<int>(op)];
+      const std::uint8_t ext = (reversed ? MemoryReversed : Memory)[k];
       a_.code[constantAt_] = 0xDC;
       a_.code[constantAt_ + 1] = static_cast<std::uint8_t>(0x05 | ext << 3);
       takeBackFloor_ = a_.code.size();
       constantAt_ = Nowhere;
       return;
     }
-    a_.X87(0xDE, (reversed ? Reversed : Base)[static_cast<int>(op)], 1);
+    a_.X87(0xDE, (reversed ? Reversed : Base)[k], 1);
   }
   void Square() override {
     // A value times itself: never negative.
@@ -1139,7 +1139,10 @@ class Compiler final : public RealJitEmitter {
   // The record is written here: where every point that makes the step
   // passes, or not.
   void WritingRecord() {
-    if (!blocks_.empty() || inEdge_) records_.back().everyPoint = false;
+    if (records_.empty())
+      failed_ = true;  // a record outside a recording step
+    else if (!blocks_.empty() || inEdge_)
+      records_.back().everyPoint = false;
   }
   // The step's record in eax: where it differs from the last one, cl as
   // jump() leaves it (1 when the change is a jump) raises the point's flag
