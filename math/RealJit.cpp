@@ -1499,8 +1499,7 @@ void Compiler::PowerChain(int n) {
   for (int m = n; m > 1; m /= 2) {
     if (m & 1) {
       if (rIsOne) {
-        Load(0);
-        Exchange(1);
+        Load(0);  // r = b, below b (the two are the same)
       } else {
         Wrote(1, Product(RangeAt(1), RangeAt(0)));
         a_.X87(0xDC, 0xC8, 1);  // fmul st(1), st(0)
