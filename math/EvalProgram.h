@@ -125,12 +125,17 @@ inline const RealJitCode* EvalProgram::Quick() const {
   if (quick.code == nullptr || quick.compiles != jit.Compiles() || ExprEdits::Count() != shapeSeen) return nullptr;
   // Each constant as all its bytes: a value written again the same with
   // other padding only sends one point the full way.
+  // Each half loaded straight into a register (an array of the two went
+  // through the stack).
   QuickLane::Bytes all{};
   const std::size_t n = constants.size();
+  const ExprNode* const* node = constants.data();
+  const std::array<QuickLane::Bytes, 2>* was = quick.constants.data();
   for (std::size_t k = 0; k < n; ++k) {
-    QuickLane::Bytes now[2];
-    std::memcpy(now, &constants[k]->value, sizeof now);
-    all |= (now[0] ^ quick.constants[k][0]) | (now[1] ^ quick.constants[k][1]);
+    QuickLane::Bytes re, im;
+    std::memcpy(&re, &node[k]->value.re, sizeof re);
+    std::memcpy(&im, &node[k]->value.im, sizeof im);
+    all |= (re ^ was[k][0]) | (im ^ was[k][1]);
   }
   std::uint64_t changed = all[0] | all[1];
   for (const QuickLane::Place& p : quick.places) {
