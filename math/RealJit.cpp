@@ -393,6 +393,11 @@ class Compiler final : public RealJitEmitter {
     Truncate(at);
     return true;
   }
+  // Where a jump will land, patched later: no code before it is taken back.
+  std::size_t Here() {
+    a_.lastTarget = std::max(a_.lastTarget, a_.code.size());
+    return a_.code.size();
+  }
   // Every instruction from at on is taken back.
   void Truncate(std::size_t at) {
     a_.code.resize(at);
@@ -648,7 +653,7 @@ class Compiler final : public RealJitEmitter {
     }
     if (inEdge_ && !keepRange && !edges_.back().jumps.empty()) Wrote(0);
     if (!edges_.empty()) {
-      edges_.back().join = a_.code.size();
+      edges_.back().join = Here();
       edges_.back().inPlace = inPlace;
     }
     inEdge_ = false;
@@ -1352,7 +1357,7 @@ void Compiler::DropOperand(std::int32_t step) {
   if (e.step != step) failed_ = true;
   if (!e.inRegister) return;  // spilled: its slot is simply not read
   const Folded& f = folded_[static_cast<std::size_t>(step)];
-  if (f.to == a_.code.size() && f.from < f.to && f.from >= takeBackFloor_) {
+  if (f.to == a_.code.size() && f.from < f.to && f.from >= takeBackFloor_ && a_.lastTarget <= f.from) {
     Truncate(f.from);
     --depth_;
     return;
@@ -1583,7 +1588,7 @@ bool Compiler::WholePowerOf() {
   // while bits remain.
   Load(1);
   LoadOne();  // [x y b r]
-  const std::size_t loop = a_.code.size();
+  const std::size_t loop = Here();
   a_.Rr(true, {0x85}, RDX, RDX);
   const std::size_t end = a_.Jcc(0x4);
   a_.Byte(0xF6);  // test dl, 1
@@ -1851,7 +1856,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
       if (failed_) return;
       a_.Rr(true, {0xFF}, 0, RBP);  // inc rbp
     }
-    const std::size_t head = a_.code.size();
+    const std::size_t head = Here();
     a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
     ++backEdges_;
     pass();
@@ -1959,7 +1964,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     return;
   }
   a_.MovImm32(RBP, 1);  // the pass
-  const std::size_t head = a_.code.size();
+  const std::size_t head = Here();
   const int headDepth = depth_;
   ++backEdges_;
   pass();
@@ -2081,7 +2086,7 @@ bool Compiler::Compile() {
     }
   };
   loadRecords(false);
-  const std::size_t loop = a_.code.size();
+  const std::size_t loop = Here();
   // The point's flag (jumped over below when no step touches it), work and
   // memos.
   const std::size_t flagFrom = a_.code.size();

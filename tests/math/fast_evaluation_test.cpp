@@ -858,6 +858,22 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
   }
 }
 
+// A value dropped right where an edge's way joins the code: the code before
+// the join stays as it was (a load taken back there once sent the join into
+// the middle of an instruction).
+TEST(FastEvaluation, NothingBeforeAJumpTargetIsTakenBack) {
+  CodeInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("CHI((10^300*1/3)^0,(-X)^(10^5),CHI(0,1,A))"), 0);
+  ExprPtr fast = std::move(in.currentTree);
+  ExprPtr walked = ExprNode::Clone(fast.get());
+  EXPECT_EQ(CompareOnePoints(in, fast.get(), walked.get()), "");
+  ExprPtr batch = ExprNode::Clone(walked.get());
+  in.Prepare(batch.get());
+  SetPoint(in, kPoints[0]);
+  EXPECT_EQ(CompareBatch(in, batch.get(), walked.get(), BatchXs()), "");
+}
+
 // Code made for inputs in the window leaves out the guards its ranges
 // prove; at the window's edges and beyond, and where a point of a batch
 // leaves the window, the results stay the walk's.
