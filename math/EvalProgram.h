@@ -123,10 +123,9 @@ inline bool EvalProgram::Matches(const ExprNode* tree) const {
 
 inline const RealJitCode* EvalProgram::Quick() const {
   if (quick.code == nullptr || quick.compiles != jit.Compiles() || ExprEdits::Count() != shapeSeen) return nullptr;
-  // Each constant as all its bytes: a value written again the same with
-  // other padding only sends one point the full way.
-  // Each half loaded straight into a register (an array of the two went
-  // through the stack).
+  // Each constant as all its bytes, each half loaded straight into a
+  // register: a value written again the same with other padding only sends
+  // one point the full way.
   QuickLane::Bytes all{};
   const std::size_t n = constants.size();
   const ExprNode* const* node = constants.data();

@@ -389,10 +389,13 @@ class Compiler final : public RealJitEmitter {
   // been emitted after it, no jump lands past its start and no other
   // instruction has been rewritten over it.
   bool TakeBack(std::size_t at, std::size_t size) {
-    if (at + size != a_.code.size() || a_.lastTarget > at || at < takeBackFloor_) return false;
+    if (at + size != a_.code.size() || !Reworkable(at)) return false;
     Truncate(at);
     return true;
   }
+  // Whether the code from at on may be taken back or rewritten: no jump
+  // lands past at, and no instruction there has been rewritten already.
+  bool Reworkable(std::size_t at) const { return a_.lastTarget <= at && at >= takeBackFloor_; }
   // Where a jump will land, patched later: no code before it is taken back.
   std::size_t Here() {
     a_.lastTarget = std::max(a_.lastTarget, a_.code.size());
@@ -584,8 +587,8 @@ class Compiler final : public RealJitEmitter {
     // (of the register one place up), then the operation with the constant
     // as its memory operand.
     const std::size_t copy = constantAt_ + ConstantLoadSize;
-    if (copy == copyAt_ && copy + 2 == a_.code.size() && a_.lastTarget <= constantAt_ &&
-        constantAt_ >= takeBackFloor_ && a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05 &&
+    if (copy == copyAt_ && copy + 2 == a_.code.size() && Reworkable(constantAt_) &&
+        a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05 &&
         a_.code[copy] == 0xD9 && a_.code[copy + 1] > 0xC0 && a_.code[copy + 1] <= 0xC7 && !poolUses_.empty() &&
         poolUses_.back().at == constantAt_ + 2) {
       // Without the exchange the constant is the left operand.
@@ -602,8 +605,7 @@ class Compiler final : public RealJitEmitter {
       return;
     }
     // A copy of a register just made: the operation reads the register.
-    if (copyAt_ + 2 == a_.code.size() && a_.lastTarget <= copyAt_ && copyAt_ >= takeBackFloor_ &&
-        a_.code[copyAt_] == 0xD9 && a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
+    if (copyAt_ + 2 == a_.code.size() && Reworkable(copyAt_) && a_.code[copyAt_] == 0xD9 && a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
       const int from = a_.code[copyAt_ + 1] - 0xC0;
       Truncate(copyAt_);
       a_.X87(0xD8, (reversed ? RegisterReversed : Register)[k], from);
@@ -611,8 +613,8 @@ class Compiler final : public RealJitEmitter {
     }
     // A constant just loaded (a double in the pool, 0 or 1) becomes the
     // operation's memory operand: one instruction, the same value.
-    if (constantAt_ + ConstantLoadSize == a_.code.size() && a_.lastTarget <= constantAt_ &&
-        constantAt_ >= takeBackFloor_ && a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05) {
+    if (constantAt_ + ConstantLoadSize == a_.code.size() && Reworkable(constantAt_) &&
+        a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05) {
       const std::uint8_t ext = (reversed ? MemoryReversed : Memory)[k];
       a_.code[constantAt_] = 0xDC;
       a_.code[constantAt_ + 1] = static_cast<std::uint8_t>(0x05 | ext << 3);
@@ -1357,7 +1359,7 @@ void Compiler::DropOperand(std::int32_t step) {
   if (e.step != step) failed_ = true;
   if (!e.inRegister) return;  // spilled: its slot is simply not read
   const Folded& f = folded_[static_cast<std::size_t>(step)];
-  if (f.to == a_.code.size() && f.from < f.to && f.from >= takeBackFloor_ && a_.lastTarget <= f.from) {
+  if (f.to == a_.code.size() && f.from < f.to && Reworkable(f.from)) {
     Truncate(f.from);
     --depth_;
     return;
@@ -1715,8 +1717,10 @@ std::vector<std::uint8_t> Compiler::RecordsUnread() const {
     if (!r.onlyKept || !r.everyPoint) continue;
     for (std::size_t m = n + 1; m < records_.size(); ++m) {
       if (records_[m].step != r.step) continue;
-      if (records_[m].onlyKept && records_[m].everyPoint) unread[n] = 1;
-      any = any || unread[n] != 0;
+      if (records_[m].onlyKept && records_[m].everyPoint) {
+        unread[n] = 1;
+        any = true;
+      }
       break;
     }
   }
