@@ -278,8 +278,10 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
   // Every node, SUM/PROD bodies included: those with children parents
   // first, then the leaves and constants, whose children nothing reads.
   for (ExprNode* n : ExprNode::PreOrder(tree)) {
-    if (n->code == OpConst)
+    if (n->code == OpConst) {
       program->constants.push_back(n);
+      real.constants.push_back(&n->value);
+    }
     else if (IsLetterCode(n->code) || IsOverflowCode(n->code))
       program->leaves.push_back({n, n->code});
     else
@@ -289,25 +291,9 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
   return program;
 }
 
-void EvalProgram::TakeQuick(const RealJitCode* code, const ComplexLd* vars) {
+void EvalProgram::TakeQuick(const RealJitCode* code) {
   quick.code = code;
   quick.compiles = jit.Compiles();
-  quick.constants.clear();
-  for (const ExprNode* c : constants) {
-    std::array<QuickLane::Bytes, 2> bytes;
-    std::memcpy(bytes.data(), &c->value, sizeof bytes);
-    quick.constants.push_back(bytes);
-  }
-  // The code's other immediates: those a constant's bits above do not keep.
-  std::vector<const long double*> held;
-  held.reserve(constants.size());
-  for (const ExprNode* c : constants) held.push_back(&c->value.re);
-  std::sort(held.begin(), held.end());
-  quick.places.clear();
-  for (const RealJitCode::Baked& b : code->BakedPlaces())
-    if (!std::binary_search(held.begin(), held.end(), b.at)) quick.places.push_back({b.at, b.bits});
-  for (const std::int32_t slot : real.readSlots) quick.places.push_back({&vars[slot].im, LdBits{}});
-  quick.counts = code->BakedCounts();
 }
 
 bool EvalProgram::ShapeMatches() const {

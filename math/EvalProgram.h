@@ -59,28 +59,17 @@ class EvalProgram {
   int onePointRuns = 0;
 
   // The one-point lane (TInterpreter::Evaluate): the compiled code the full
-  // checks (Matches, the inputs, the code's immediates) last let run, and
-  // what must still hold for it to run again without them. Taken after a
-  // run those checks passed: every constant's value as it was then (which
-  // keeps the pinned values, the code's immediates and the imaginary parts
-  // +0), every other place the code took as it was, the inputs' imaginary
-  // parts +0, no code made again since, no tree changed since.
-  void TakeQuick(const RealJitCode* code, const ComplexLd* vars);
-  // The code when all that holds; null otherwise (the full checks decide).
+  // checks (Matches, the inputs, the code's immediates) last let run. It
+  // runs again without them while no code has been made again and no tree
+  // changed since: the code itself tests at its entry that the constants,
+  // the places it took and the inputs' imaginary parts hold what it was
+  // made with (RealJitCode).
+  void TakeQuick(const RealJitCode* code);
+  // The code when that holds; null otherwise (the full checks decide).
   const RealJitCode* Quick() const;
   struct QuickLane {
     const RealJitCode* code = nullptr;
     std::uint32_t compiles = 0;
-    // Sixteen bytes compared at once.
-    using Bytes = std::uint64_t __attribute__((vector_size(16)));
-    static_assert(sizeof(ComplexLd) == 2 * sizeof(Bytes));
-    std::vector<std::array<Bytes, 2>> constants;  // each constant's value, padding included
-    struct Place {
-      const long double* at;
-      LdBits bits;
-    };
-    std::vector<Place> places;  // the code's other immediates; the inputs' imaginary parts (+0)
-    std::vector<RealJitCode::BakedCount> counts;
   };
   QuickLane quick;
   // The columns of batch runs, made at the first one.
@@ -122,25 +111,5 @@ inline bool EvalProgram::Matches(const ExprNode* tree) const {
 }
 
 inline const RealJitCode* EvalProgram::Quick() const {
-  if (quick.code == nullptr || quick.compiles != jit.Compiles() || ExprEdits::Count() != shapeSeen) return nullptr;
-  // Each constant as all its bytes, each half loaded straight into a
-  // register: a value written again the same with other padding only sends
-  // one point the full way.
-  QuickLane::Bytes all{};
-  const std::size_t n = constants.size();
-  const ExprNode* const* node = constants.data();
-  const std::array<QuickLane::Bytes, 2>* was = quick.constants.data();
-  for (std::size_t k = 0; k < n; ++k) {
-    QuickLane::Bytes re, im;
-    std::memcpy(&re, &node[k]->value.re, sizeof re);
-    std::memcpy(&im, &node[k]->value.im, sizeof im);
-    all |= (re ^ was[k][0]) | (im ^ was[k][1]);
-  }
-  std::uint64_t changed = all[0] | all[1];
-  for (const QuickLane::Place& p : quick.places) {
-    const LdBits b = LdBits::Of(p.at);
-    changed |= (b.mantissa ^ p.bits.mantissa) | (b.exponent ^ p.bits.exponent);
-  }
-  for (const RealJitCode::BakedCount& c : quick.counts) changed |= static_cast<std::uint32_t>(*c.at ^ c.value);
-  return changed == 0 ? quick.code : nullptr;
+  return quick.compiles == jit.Compiles() && ExprEdits::Count() == shapeSeen ? quick.code : nullptr;
 }

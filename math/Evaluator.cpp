@@ -258,7 +258,7 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
     // window, under the limits Evaluate sets.
     const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
     if (RunCode(*code, root, evalWork_ + p.cost, nextWorkCheck_)) {
-      if (lane) program.TakeQuick(code, vars.entries.data());
+      if (lane) program.TakeQuick(code);
       ok = true;
       return true;
     }

@@ -1333,6 +1333,19 @@ class Compiler final : public RealJitEmitter {
   std::vector<RealJitCode::Baked> baked_;
   std::vector<RealJitCode::BakedCount> bakedCounts_;
   std::unordered_set<const long double*> bakedAt_;
+  // Sixteen-byte values after the pool (the entry test's), RIP-relative.
+  using Raw = std::array<std::uint8_t, 16>;
+  std::vector<Raw> raw_;
+  std::vector<PoolUse> rawUses_;
+  // op reg, [rip + the place of bytes after the pool].
+  void RawOperand(std::initializer_list<std::uint8_t> op, int reg, const Raw& bytes) {
+    for (std::uint8_t b : op) a_.Byte(b);
+    a_.Byte(static_cast<std::uint8_t>((reg & 7) << 3 | 5));
+    a_.Dword(0);
+    rawUses_.push_back({a_.code.size() - 4, raw_.size()});
+    raw_.push_back(bytes);
+  }
+  void EntryTest(std::size_t body, std::size_t done);
 };
 
 // An operand's value when it is known as the code is made: a constant (the
@@ -2010,6 +2023,11 @@ bool Compiler::Compile() {
   for (int k = 0; k < 2; ++k)
     if (slots_[k] >= VarSlotCount) return false;
   if (slots_[0] >= 0 && slots_[0] == slots_[1]) return false;
+  // One point's code tests at its entry that every constant still holds the
+  // value it was made with (EntryTest), so it is made again when any changes.
+  const bool onePoint = slots_[0] < 0 && slots_[1] < 0;
+  if (onePoint)
+    for (const ComplexLd* c : p_.constants) Bake(&c->re);
   // Who reads each step first; values read again are kept in the frame.
   firstReader_.assign(count, -1);
   keepIndex_.assign(count, -1);
@@ -2059,6 +2077,13 @@ bool Compiler::Compile() {
   a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
   a_.Rm(true, {0x8B}, R12, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, begin))});
   a_.Rm(true, {0x8B}, R13, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, end))});
+  // One point: the entry test, placed after the code once every place taken
+  // is known.
+  std::size_t entry = 0, body = 0;
+  if (onePoint) {
+    entry = a_.Jmp();
+    body = Here();
+  }
   // Column cursors at begin.
   a_.Rr(true, {0x8B}, RAX, R12);
   a_.Rr(true, {0xC1}, 4, RAX);  // shl rax, 4
@@ -2176,7 +2201,75 @@ bool Compiler::Compile() {
       a_.Patch(a_.Jmp(), done);
   }
   for (const Bail& b : bails_) a_.Patch(b.at, stubs[b.depth]);
+  if (onePoint) {
+    a_.Patch(entry, a_.code.size());
+    EntryTest(body, done);
+  }
   return !failed_ && a_.code.size() < MaxCodeBytes;
+}
+
+// What the evaluator's full checks test before a run, for the code to run
+// without them (TInterpreter::Evaluate's one-point lane): every place taken
+// still holds its ten bytes, every constant's imaginary part and every input's
+// are +0, every count taken holds. What differs is gathered sixteen bytes at a
+// time and masked to the ten once (padding is not compared); a failure leaves
+// with no point done.
+void Compiler::EntryTest(std::size_t body, std::size_t done) {
+  std::unordered_set<const long double*> constants;
+  for (const ComplexLd* c : p_.constants) constants.insert(&c->re);
+  // The places lie near one another (a tree's nodes, the variable slots): each
+  // is addressed from the last address loaded where it can be.
+  std::uintptr_t base = 0;
+  bool loaded = false;
+  const auto at = [&](const void* place) {
+    const auto p = reinterpret_cast<std::uintptr_t>(place);
+    const auto d = static_cast<std::int64_t>(p - base);
+    if (!loaded || d < std::numeric_limits<std::int32_t>::min() / 2 || d > std::numeric_limits<std::int32_t>::max() / 2) {
+      a_.Address(RAX, place);
+      base = p;
+      loaded = true;
+      return Mem{RAX, -1, 0};
+    }
+    return Mem{RAX, -1, static_cast<std::int32_t>(d)};
+  };
+  // Gathered into xmm6: a place's bytes xor its bits, an imaginary part's
+  // bytes. A long double lies on 16 bytes, as SSE operands in memory must.
+  const auto gather = [&](Mem m) {
+    if (base % 16 == 0 && m.disp % 16 == 0) {
+      a_.Rm(false, {0x66, 0x0F, 0xEB}, 6, m);  // por xmm6, [m]
+    } else {
+      a_.Rm(false, {0xF3, 0x0F, 0x6F}, 0, m);  // movdqu xmm0, [m]
+      a_.Rr(false, {0x66, 0x0F, 0xEB}, 6, 0);  // por xmm6, xmm0
+    }
+  };
+  a_.Rr(false, {0x66, 0x0F, 0xEF}, 6, 6);  // pxor xmm6, xmm6
+  for (const RealJitCode::Baked& b : baked_) {
+    Raw bits{};
+    std::memcpy(bits.data(), &b.bits.mantissa, sizeof b.bits.mantissa);
+    std::memcpy(bits.data() + sizeof b.bits.mantissa, &b.bits.exponent, sizeof b.bits.exponent);
+    const Mem m = at(b.at);
+    a_.Rm(false, {0xF3, 0x0F, 0x6F}, 0, m);   // movdqu xmm0, [m]
+    RawOperand({0x66, 0x0F, 0xEF}, 0, bits);  // pxor xmm0, the bits taken
+    a_.Rr(false, {0x66, 0x0F, 0xEB}, 6, 0);   // por xmm6, xmm0
+    if (constants.count(b.at) != 0) gather({RAX, -1, m.disp + static_cast<std::int32_t>(offsetof(ComplexLd, im))});
+  }
+  for (const std::int32_t slot : p_.readSlots) gather(at(&p_.vars[slot].im));
+  Raw mask{};
+  for (std::size_t k = 0; k < 10; ++k) mask[k] = 0xFF;
+  RawOperand({0x66, 0x0F, 0xDB}, 6, mask);   // pand xmm6, the ten bytes
+  a_.Rr(false, {0x66, 0x0F, 0xEF}, 0, 0);    // pxor xmm0, xmm0
+  a_.Rr(false, {0x66, 0x0F, 0x74}, 6, 0);    // pcmpeqb xmm6, xmm0
+  a_.Rr(false, {0x66, 0x0F, 0xD7}, RAX, 6);  // pmovmskb eax, xmm6
+  a_.Byte(0x3D);                             // cmp eax, every byte equal
+  a_.Dword(0xFFFF);
+  a_.Patch(a_.Jcc(0x5), done);  // jne
+  for (const RealJitCode::BakedCount& c : bakedCounts_) {
+    a_.Address(RAX, c.at);
+    a_.Rm(false, {0x81}, 7, {RAX});  // cmp dword [rax], the count taken
+    a_.Dword(static_cast<std::uint32_t>(c.value));
+    a_.Patch(a_.Jcc(0x5), done);  // jne
+  }
+  a_.Patch(a_.Jmp(), body);
 }
 
 // Each edge: the values above the operands dropped, the whole stack to the
@@ -2226,6 +2319,10 @@ void Compiler::PlacePool() {
     for (std::uint8_t b : bytes) a_.Byte(b);
   }
   for (const PoolUse& u : poolUses_) a_.Patch(u.at, start + u.index * 16);
+  const std::size_t raw = a_.code.size();
+  for (const Raw& r : raw_)
+    for (std::uint8_t b : r) a_.Byte(b);
+  for (const PoolUse& u : rawUses_) a_.Patch(u.at, raw + u.index * 16);
 }
 
 }  // namespace

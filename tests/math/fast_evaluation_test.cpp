@@ -1010,11 +1010,26 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
       if (n->code == OpConst) return *n;
     return tree;
   };
+  const auto lastConstant = [](ExprNode& tree) -> ExprNode& {
+    ExprNode* last = &tree;
+    for (ExprNode* n : ExprNode::PreOrder(&tree))
+      if (n->code == OpConst) last = n;
+    return *last;
+  };
   const int slotA = OpVarA - OpVarAt;
   const std::vector<Case> cases = {
       // A constant taken into the code as it was.
       {"SIN(X)+2", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = 5; }, nullptr},
       {"3*X^3-2*X^2+X-5", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = -4; }, nullptr},
+      {"0.1*X^6-0.2*X^5+0.3*X^4-0.4*X^3+0.5*X^2-0.6*X+0.7",
+       [&](TInterpreter&, ExprNode& t) { lastConstant(t).value.re = 0.9L; }, nullptr},
+      // Only the sign of a constant, and its last bit.
+      {"X*4-1", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = -constant(t).value.re; }, nullptr},
+      {"X*4-1",
+       [&](TInterpreter&, ExprNode& t) {
+         reinterpret_cast<unsigned char*>(&constant(t).value.re)[0] ^= 1;
+       },
+       nullptr},
       // The same value written again, padding and all changed.
       {"3*X-7",
        [&](TInterpreter&, ExprNode& t) {
@@ -1026,13 +1041,23 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
       // A constant's imaginary part, even -0: the tree is walked.
       {"X^2+3*X", [&](TInterpreter&, ExprNode& t) { constant(t).value.im = -0.0L; },
        [&](TInterpreter&, ExprNode& t) { constant(t).value.im = 0.0L; }},
+      {"ABS(3)*X", [&](TInterpreter&, ExprNode& t) { constant(t).value.im = 0.5L; },
+       [&](TInterpreter&, ExprNode& t) { constant(t).value.im = 0.0L; }},
       // The numerator ARCCOS relies on while it is 1.
       {"ARCCOS(1/X)", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = 0.5L; }, nullptr},
       // An iteration count taken into the code.
       {"ITER(3,X^2/4+0.5)", [](TInterpreter&, ExprNode& t) { t.aux = 5; }, nullptr},
-      // An input that is no longer real.
+      // An input that is no longer real, even by the sign of its 0.
       {"LN(X+A)", [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = 0.5L; },
        [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = 0.0L; }},
+      {"X*A+1", [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = -0.0L; },
+       [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = 0.0L; }},
+      // An input's imaginary part still +0, its padding changed.
+      {"X*A+1",
+       [&](TInterpreter& in, ExprNode&) {
+         std::memset(reinterpret_cast<char*>(&in.vars[slotA].im) + 10, 0x5A, 6);
+       },
+       nullptr},
       // Modes the short way must leave alone.
       {"X*X-A", [](TInterpreter& in, ExprNode&) { in.complexMode = true; },
        [](TInterpreter& in, ExprNode&) { in.complexMode = false; }},
