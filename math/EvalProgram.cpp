@@ -291,9 +291,10 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
   return program;
 }
 
-void EvalProgram::TakeQuick(const RealJitCode* code) {
+void EvalProgram::TakeQuick(const RealJitCode* code, const RealJitArgs& args) {
   quick.code = code;
   quick.compiles = jit.Compiles();
+  quick.args = args;
 }
 
 bool EvalProgram::ShapeMatches() const {

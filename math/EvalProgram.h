@@ -63,13 +63,15 @@ class EvalProgram {
   // runs again without them while no code has been made again and no tree
   // changed since: the code itself tests at its entry that the constants,
   // the places it took and the inputs' imaginary parts hold what it was
-  // made with (RealJitCode).
-  void TakeQuick(const RealJitCode* code);
+  // made with (RealJitCode). Its arguments are made once, as that run had
+  // them: a run sets only the work and the jump detection.
+  void TakeQuick(const RealJitCode* code, const RealJitArgs& args);
   // The code when that holds; null otherwise (the full checks decide).
   const RealJitCode* Quick() const;
   struct QuickLane {
     const RealJitCode* code = nullptr;
     std::uint32_t compiles = 0;
+    RealJitArgs args;
   };
   QuickLane quick;
   // The columns of batch runs, made at the first one.

@@ -86,11 +86,16 @@ bool TInterpreter::Evaluate(ExprNode* tree) {
   // it relies on has changed (EvalProgram::Quick). A point it leaves has
   // written nothing and takes the full path.
   if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
-    const EvalProgram& program = *tree->program;
+    EvalProgram& program = *tree->program;
     const RealProgram& p = program.real;
     if (program.root == tree && p.owner == this && p.cost < FirstWorkCheck) {
       const RealJitCode* code = program.Quick();
-      if (code != nullptr && RunCode(*code, *tree, p.cost, FirstWorkCheck)) {
+      RealJitArgs& args = program.quick.args;
+      args.work = args.workStart;
+      args.detect = jumpDetection ? 1 : 0;
+      if (code != nullptr && code->Run(args) == 1) {
+        std::memset(&tree->value.im, 0, sizeof tree->value.im);  // +0
+        evalWork_ = args.work;
         evalError = 0;
         workLimit_ = EvalWorkLimit;
         nextWorkCheck_ = FirstWorkCheck;
@@ -220,10 +225,8 @@ bool TInterpreter::SlotsInWindow(const RealProgram& program, int column0, int co
   return true;
 }
 
-// One point's compiled code, its work counted from work. True when it
-// finished the point: the root's value and the work are then set; otherwise
-// it has written nothing.
-inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, long long work, long long next) {
+// The arguments of one point's compiled code.
+RealJitArgs TInterpreter::OnePointArgs(ExprNode& root, long long work, long long next) {
   static_assert(sizeof(bool) == 1);
   RealJitArgs args;
   args.value = &root.value.re;
@@ -233,6 +236,14 @@ inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, long 
   args.next = next;
   args.work = work;
   args.detect = jumpDetection ? 1 : 0;
+  return args;
+}
+
+// One point's compiled code, its work counted from work. True when it
+// finished the point: the root's value and the work are then set; otherwise
+// it has written nothing.
+inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, long long work, long long next) {
+  RealJitArgs args = OnePointArgs(root, work, next);
   if (code.Run(args) != 1) return false;
   std::memset(&root.value.im, 0, sizeof root.value.im);  // +0
   evalWork_ = args.work;
@@ -258,7 +269,7 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
     // window, under the limits Evaluate sets.
     const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
     if (RunCode(*code, root, evalWork_ + p.cost, nextWorkCheck_)) {
-      if (lane) program.TakeQuick(code);
+      if (lane) program.TakeQuick(code, OnePointArgs(root, p.cost, FirstWorkCheck));
       ok = true;
       return true;
     }

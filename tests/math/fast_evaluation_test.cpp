@@ -1104,6 +1104,36 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
   }
 }
 
+// The short way's arguments are made once; the jump detection is the
+// interpreter's at each run. The same points, detection switched between
+// them, as the walk sees them.
+TEST(FastEvaluation, OnePointAtATimeFollowsJumpDetection) {
+  struct Point {
+    bool detection;
+    long double x;
+  };
+  const std::vector<Point> points = {{true, 1.5L},  {true, 1.25L}, {false, 0.5L}, {true, 1.5L},
+                                     {true, 0.75L}, {false, 1.5L}, {false, 0.5L}, {true, 2.0L}};
+  for (const char* formula : {"1/(X-1)", "X+HVS(X-1)"}) {
+    CodeInterpreter fast, walk;
+    walk.fastEvaluation = false;
+    for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
+      in->simplifyFlag = false;
+      ASSERT_EQ(in->Compile(formula), 0) << formula;
+    }
+    for (const Point& p : points) {
+      for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
+        in->jumpDetection = p.detection;
+        in->jumpFlag = false;
+        in->SetVariable(VarTable::SlotX, p.x);
+        ASSERT_TRUE(in->Evaluate(in->currentTree.get())) << formula;
+      }
+      EXPECT_EQ(fast.jumpFlag, walk.jumpFlag) << formula << " at " << static_cast<double>(p.x);
+      EXPECT_TRUE(SameBits(fast.currentTree->value.re, walk.currentTree->value.re)) << formula;
+    }
+  }
+}
+
 // A form run one point at a time runs as nested calls until it has run
 // runsBeforeCode times, then as code; the values are the same throughout.
 TEST(FastEvaluation, CodeIsMadeOnceAFormHasRunOftenEnough) {
