@@ -5,6 +5,11 @@
 //             per input, as a tool that needs one value calls them);
 //   pointer   the C++ function called through a pointer per input, its
 //             argument and result passing through memory as a call's do;
+//   floor     the same call behind the one-point interface's data path:
+//             the input written into a variable slot and read from there,
+//             the value written into a node's value and read back, each
+//             across a call the compiler cannot see into (no evaluator
+//             behind SetVariable and Evaluate can be faster than this);
 //   batch     our evaluator on all the inputs at once (EvaluateBatch with
 //             value, success and jump flag per point, as the curve sampler
 //             calls it), then the values summed;
@@ -21,8 +26,8 @@
 // rows as batches, and inlined.
 //
 // It prints per formula the time per evaluation and the ratios
-// ours/pointer and batch/inlined, their geometric means per family and
-// overall, and the largest ratio. Each row is the fastest of its
+// ours/pointer, ours/floor and batch/inlined, their geometric means per
+// family and overall, and the largest ratio. Each row is the fastest of its
 // repetitions, in CPU time (the machine may be shared: waiting for a core
 // is not the formula's cost). Typical run:
 // eval_bench --benchmark_repetitions=10 --benchmark_min_time=0.02s
@@ -111,6 +116,29 @@ void Pointer(benchmark::State& state, int index) {
   for (auto _ : state) {
     Ld sum = 0;
     for (Ld x : inputs) sum += f(x);
+    Keep(sum);
+  }
+}
+
+// A variable slot and a node's value as the interpreter keeps them, out of
+// the compiler's sight between the calls.
+void Floor(benchmark::State& state, int index) {
+  Ld (*f)(Ld) = Rows()[static_cast<std::size_t>(index)].direct;
+  benchmark::DoNotOptimize(f);
+  const auto& inputs = Inputs();
+  ComplexLd slot{}, value{};
+  benchmark::DoNotOptimize(&slot);
+  benchmark::DoNotOptimize(&value);
+  for (auto _ : state) {
+    Ld sum = 0;
+    for (const Ld& x : inputs) {
+      SetReal(slot, x);  // SetVariable
+      benchmark::ClobberMemory();
+      value.re = f(slot.re);  // Evaluate: the value, then an imaginary part of +0
+      std::memset(&value.im, 0, sizeof value.im);
+      benchmark::ClobberMemory();
+      sum += value.re;
+    }
     Keep(sum);
   }
 }
@@ -314,36 +342,43 @@ struct Ratios {
 };
 
 void PrintSummary(const CollectingReporter& r) {
-  std::printf("\n%-46s %9s %9s %8s   %9s %9s %8s\n", "formula (ns per point)", "ours", "pointer", "ratio", "batch",
-              "inlined", "ratio");
-  std::map<std::string, std::pair<Ratios, Ratios>> families;
+  std::printf("\n%-46s %7s %7s %6s %7s %6s   %7s %7s %6s\n", "formula (ns per point)", "ours", "pointer", "ratio",
+              "floor", "ratio", "batch", "inlined", "ratio");
+  struct Family {
+    Ratios pointer, floor, batch;
+  };
+  std::map<std::string, Family> families;
   std::vector<std::string> order;
-  Ratios onePoint, batched;
+  Family all;
   for (int i = 0; i < static_cast<int>(Rows().size()); ++i) {
     const Row& row = Rows()[static_cast<std::size_t>(i)];
     const double ours = r.PerPoint(Name("ours", i), InputCount);
     const double pointer = r.PerPoint(Name("pointer", i), InputCount);
+    const double floor = r.PerPoint(Name("floor", i), InputCount);
     const double batch = r.PerPoint(Name("batch", i), InputCount);
     const double inlined = r.PerPoint(Name("inlined", i), InputCount);
     const double r1 = pointer > 0 ? ours / pointer : 0;
+    const double rf = floor > 0 ? ours / floor : 0;
     const double r2 = inlined > 0 ? batch / inlined : 0;
-    std::printf("%-46s %9.1f %9.1f %8.2f   %9.1f %9.1f %8.2f\n", row.ours, ours, pointer, r1, batch, inlined, r2);
+    std::printf("%-46s %7.1f %7.1f %6.2f %7.1f %6.2f   %7.1f %7.1f %6.2f\n", row.ours, ours, pointer, r1, floor, rf,
+                batch, inlined, r2);
     if (families.find(row.family) == families.end()) order.push_back(row.family);
-    families[row.family].first.Add(r1, row.ours);
-    families[row.family].second.Add(r2, row.ours);
-    onePoint.Add(r1, row.ours);
-    batched.Add(r2, row.ours);
+    for (Family* f : {&families[row.family], &all}) {
+      f->pointer.Add(r1, row.ours);
+      f->floor.Add(rf, row.ours);
+      f->batch.Add(r2, row.ours);
+    }
   }
-  std::printf("\n%-16s %22s %22s %22s %22s\n", "family", "ours/pointer mean", "largest", "batch/inlined mean",
-              "largest");
-  for (const std::string& f : order) {
-    const auto& [a, b] = families[f];
-    std::printf("%-16s %22.2f %22.2f %22.2f %22.2f\n", f.c_str(), a.Mean(), a.largest, b.Mean(), b.largest);
-  }
-  std::printf("%-16s %22.2f %22.2f %22.2f %22.2f\n", "all", onePoint.Mean(), onePoint.largest, batched.Mean(),
-              batched.largest);
-  std::printf("largest ours/pointer: %s; largest batch/inlined: %s\n", onePoint.largestName.c_str(),
-              batched.largestName.c_str());
+  std::printf("\n%-16s %18s %8s %16s %8s %19s %8s\n", "family", "ours/pointer mean", "largest", "ours/floor mean",
+              "largest", "batch/inlined mean", "largest");
+  const auto line = [](const char* name, const Family& f) {
+    std::printf("%-16s %18.2f %8.2f %16.2f %8.2f %19.2f %8.2f\n", name, f.pointer.Mean(), f.pointer.largest,
+                f.floor.Mean(), f.floor.largest, f.batch.Mean(), f.batch.largest);
+  };
+  for (const std::string& f : order) line(f.c_str(), families[f]);
+  line("all", all);
+  std::printf("largest ours/pointer: %s; ours/floor: %s; batch/inlined: %s\n", all.pointer.largestName.c_str(),
+              all.floor.largestName.c_str(), all.batch.largestName.c_str());
   const int cells = GridSide * GridSide;
   const double gridOurs = r.PerPoint("grid/ours", cells);
   const double gridBatch = r.PerPoint("grid/batch", cells);
@@ -363,6 +398,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < static_cast<int>(Rows().size()); ++i) {
     benchmark::RegisterBenchmark(Name("ours", i).c_str(), Ours, i);
     benchmark::RegisterBenchmark(Name("pointer", i).c_str(), Pointer, i);
+    benchmark::RegisterBenchmark(Name("floor", i).c_str(), Floor, i);
     benchmark::RegisterBenchmark(Name("batch", i).c_str(), Batch, i);
     benchmark::RegisterBenchmark(Name("inlined", i).c_str(), Rows()[static_cast<std::size_t>(i)].inlined);
   }
