@@ -449,6 +449,9 @@ const RealJitCode* TInterpreter::CompiledBatch(ExprNode& tree, const EvalPoints&
   for (int k = 0; k < 2; ++k)
     if (points.value[k] != nullptr) slot[k] = points.slot[k];
   if (slot[0] >= 0 && slot[0] == slot[1]) return nullptr;
+  // The code with no columns is one point's, a single pass: a batch of
+  // points that all read the same slots runs as steps.
+  if (slot[0] < 0 && slot[1] < 0) return nullptr;
   const RealProgram& p = tree.program->real;
   if (p.cost >= FirstWorkCheck) return nullptr;
   // Code made for the window when the batch starts in it: it tests each

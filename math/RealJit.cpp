@@ -2063,7 +2063,10 @@ bool Compiler::Compile() {
   const bool loops =
       std::any_of(p_.steps.begin(), p_.steps.end(), [](const RealStep& s) { return s.op->form == RealOp::Form::Loop; });
   if (loops) saved.push_back(RBP);
-  for (int r : {RBX, R12, R13}) saved.push_back(r);
+  // One point is one pass (r12 stays 0, the point's index); a batch loops
+  // from begin to end (r13).
+  for (int r : {RBX, R12, R13})
+    if (r != R13 || !onePoint) saved.push_back(r);
   for (int k = 0; k < 2; ++k)
     if (slots_[k] >= 0) saved.push_back(k == 0 ? R14 : R15);
   // rsp 16-aligned at calls: the return address, the registers and the frame.
@@ -2075,27 +2078,29 @@ bool Compiler::Compile() {
   a_.Rr(true, {0x81}, 5, RSP);  // sub rsp, frame
   a_.Dword(static_cast<std::uint32_t>(frame_));
   a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
-  a_.Rm(true, {0x8B}, R12, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, begin))});
-  a_.Rm(true, {0x8B}, R13, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, end))});
   // One point: the entry test, placed after the code once every place taken
   // is known.
-  std::size_t entry = 0, body = 0;
+  std::size_t entry = 0, body = 0, empty = 0;
   if (onePoint) {
+    a_.Rr(false, {0x33}, R12, R12);  // xor r12d, r12d
     entry = a_.Jmp();
     body = Here();
+  } else {
+    a_.Rm(true, {0x8B}, R12, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, begin))});
+    a_.Rm(true, {0x8B}, R13, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, end))});
+    // Column cursors at begin.
+    a_.Rr(true, {0x8B}, RAX, R12);
+    a_.Rr(true, {0xC1}, 4, RAX);  // shl rax, 4
+    a_.Byte(4);
+    for (int k = 0; k < 2; ++k) {
+      if (slots_[k] < 0) continue;
+      const int r = k == 0 ? R14 : R15;
+      a_.Rm(true, {0x8B}, r, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, column) + 8 * k)});
+      a_.Rr(true, {0x03}, r, RAX);  // add r, rax
+    }
+    a_.Rr(true, {0x3B}, R12, R13);  // cmp r12, r13
+    empty = a_.Jcc(0xD);            // jge done
   }
-  // Column cursors at begin.
-  a_.Rr(true, {0x8B}, RAX, R12);
-  a_.Rr(true, {0xC1}, 4, RAX);  // shl rax, 4
-  a_.Byte(4);
-  for (int k = 0; k < 2; ++k) {
-    if (slots_[k] < 0) continue;
-    const int r = k == 0 ? R14 : R15;
-    a_.Rm(true, {0x8B}, r, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, column) + 8 * k)});
-    a_.Rr(true, {0x03}, r, RAX);  // add r, rax
-  }
-  a_.Rr(true, {0x3B}, R12, R13);  // cmp r12, r13
-  const std::size_t empty = a_.Jcc(0xD);  // jge done
   // The last records as the nodes hold them. A record kept as 32 bits is
   // loaded once: each point done writes its last record back unchanged; a
   // memo (16 bits in the node) is loaded at every point, as the node has it.
@@ -2168,10 +2173,14 @@ bool Compiler::Compile() {
   if (depth_ != 1) return false;
   // The value, then the records.
   a_.Rm(true, {0x8B}, RAX, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, value))});
-  a_.Rr(true, {0x8B}, RCX, R12);
-  a_.Rr(true, {0xC1}, 4, RCX);
-  a_.Byte(4);
-  a_.Fstp80({RAX, RCX});
+  if (onePoint) {
+    a_.Fstp80({RAX});
+  } else {
+    a_.Rr(true, {0x8B}, RCX, R12);
+    a_.Rr(true, {0xC1}, 4, RCX);
+    a_.Byte(4);
+    a_.Fstp80({RAX, RCX});
+  }
   depth_ = 0;
   Commit();
   // Next point.
@@ -2181,10 +2190,12 @@ bool Compiler::Compile() {
     a_.Byte(16);
   }
   a_.Rr(true, {0xFF}, 0, R12);  // inc r12
-  a_.Rr(true, {0x3B}, R12, R13);
-  a_.Patch(a_.Jcc(0xC), loop);  // jl loop
+  if (!onePoint) {
+    a_.Rr(true, {0x3B}, R12, R13);
+    a_.Patch(a_.Jcc(0xC), loop);  // jl loop
+  }
   const std::size_t done = a_.code.size();
-  a_.Patch(empty, done);
+  if (!onePoint) a_.Patch(empty, done);
   a_.Rr(true, {0x8B}, RAX, R12);  // the first point not done
   a_.Rr(true, {0x81}, 0, RSP);    // add rsp, frame
   a_.Dword(static_cast<std::uint32_t>(frame_));

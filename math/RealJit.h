@@ -64,14 +64,17 @@ class RealJitCode {
  public:
   // Null when the program is not compiled (random draws, loops inside
   // loops, too large, no executable memory, not x86-64). slot[k]: the variable slot read from
-  // column k, or -1.
+  // column k, or -1. With no column it is one point's code: it runs one
+  // point (begin and end are not read) and tests at its entry what the
+  // evaluator's full checks would.
   // inWindow: made for inputs in the window (InInputWindow).
   static std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int slot1, bool inWindow);
   ~RealJitCode();
   RealJitCode(const RealJitCode&) = delete;
   RealJitCode& operator=(const RealJitCode&) = delete;
 
-  // The index of the first point not done: end, or a point to hand over.
+  // The index of the first point not done: end (one point's: 1), or a point
+  // to hand over.
   std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
   int Slot(int k) const { return slot_[k]; }
   // Whether it may run only for inputs in the window (it left out a guard).
