@@ -278,10 +278,8 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
   // Every node, SUM/PROD bodies included: those with children parents
   // first, then the leaves and constants, whose children nothing reads.
   for (ExprNode* n : ExprNode::PreOrder(tree)) {
-    if (n->code == OpConst) {
-      program->constants.push_back(n);
-      real.constants.push_back(&n->value);
-    }
+    if (n->code == OpConst)
+      real.constants.push_back(n);
     else if (IsLetterCode(n->code) || IsOverflowCode(n->code))
       program->leaves.push_back({n, n->code});
     else
@@ -311,6 +309,6 @@ bool EvalProgram::ShapeMatches() const {
   // Every parent has been checked: the leaves are still in the tree.
   std::uint16_t changed = 0;
   for (const Leaf& l : leaves) changed |= static_cast<std::uint16_t>(l.node->code ^ l.code);
-  for (const ExprNode* c : constants) changed |= static_cast<std::uint16_t>(c->code ^ OpConst);
+  for (const ExprNode* c : real.constants) changed |= static_cast<std::uint16_t>(c->code ^ OpConst);
   return changed == 0;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -41,8 +39,6 @@ class EvalProgram {
     std::uint16_t code;
   };
   std::vector<Leaf> leaves;
-  // The constants: their imaginary parts must stay +0.
-  std::vector<const ExprNode*> constants;
   // Constants whose value the form relies on (the numerator of ARCCOS(1/x),
   // whose rule takes x itself while it is 1), with that value.
   struct Pinned {
@@ -103,7 +99,7 @@ inline bool EvalProgram::Matches(const ExprNode* tree) const {
   // The constants' values are not counted: all ten bytes of each imaginary
   // part must still be zero (+0), and the pinned ones keep their value.
   std::uint64_t imaginary = 0;
-  for (const ExprNode* c : constants) {
+  for (const ExprNode* c : real.constants) {
     const LdBits im = LdBits::Of(&c->value.im);
     imaginary |= im.mantissa | im.exponent;
   }

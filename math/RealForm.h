@@ -120,9 +120,9 @@ struct RealProgram {
   std::int32_t root = 0;
   // The variable slots read: their imaginary parts must be +0.
   std::vector<std::int32_t> readSlots;
-  // The tree's constants: their imaginary parts must be +0, and the form
-  // may rely on their values.
-  std::vector<const ComplexLd*> constants;
+  // The tree's constants, SUM/PROD bodies included: their imaginary parts
+  // must stay +0, and the form may rely on their values.
+  std::vector<const ExprNode*> constants;
   long long cost = 0;          // the work of one run outside loop bodies
   bool dynamicWork = false;    // loops: the work depends on the values
   bool random = false;         // draws random numbers: never in a batch

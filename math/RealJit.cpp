@@ -605,7 +605,8 @@ class Compiler final : public RealJitEmitter {
       return;
     }
     // A copy of a register just made: the operation reads the register.
-    if (copyAt_ + 2 == a_.code.size() && Reworkable(copyAt_) && a_.code[copyAt_] == 0xD9 && a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
+    if (copyAt_ + 2 == a_.code.size() && Reworkable(copyAt_) && a_.code[copyAt_] == 0xD9 &&
+        a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
       const int from = a_.code[copyAt_ + 1] - 0xC0;
       Truncate(copyAt_);
       a_.X87(0xD8, (reversed ? RegisterReversed : Register)[k], from);
@@ -2027,7 +2028,7 @@ bool Compiler::Compile() {
   // value it was made with (EntryTest), so it is made again when any changes.
   const bool onePoint = slots_[0] < 0 && slots_[1] < 0;
   if (onePoint)
-    for (const ComplexLd* c : p_.constants) Bake(&c->re);
+    for (const ExprNode* c : p_.constants) Bake(&c->value.re);
   // Who reads each step first; values read again are kept in the frame.
   firstReader_.assign(count, -1);
   keepIndex_.assign(count, -1);
@@ -2227,7 +2228,7 @@ bool Compiler::Compile() {
 // with no point done.
 void Compiler::EntryTest(std::size_t body, std::size_t done) {
   std::unordered_set<const long double*> constants;
-  for (const ComplexLd* c : p_.constants) constants.insert(&c->re);
+  for (const ExprNode* c : p_.constants) constants.insert(&c->value.re);
   // The places lie near one another (a tree's nodes, the variable slots): each
   // is addressed from the last address loaded where it can be.
   std::uintptr_t base = 0;
@@ -2235,7 +2236,8 @@ void Compiler::EntryTest(std::size_t body, std::size_t done) {
   const auto at = [&](const void* place) {
     const auto p = reinterpret_cast<std::uintptr_t>(place);
     const auto d = static_cast<std::int64_t>(p - base);
-    if (!loaded || d < std::numeric_limits<std::int32_t>::min() / 2 || d > std::numeric_limits<std::int32_t>::max() / 2) {
+    constexpr std::int64_t Reach = std::numeric_limits<std::int32_t>::max() / 2;
+    if (!loaded || d < -Reach || d > Reach) {
       a_.Address(RAX, place);
       base = p;
       loaded = true;
