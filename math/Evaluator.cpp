@@ -93,9 +93,7 @@ bool TInterpreter::Evaluate(ExprNode* tree) {
       RealJitArgs& args = program.quick.args;
       args.work = args.workStart;
       args.detect = jumpDetection ? 1 : 0;
-      if (code != nullptr && code->Run(args) == 1) {
-        std::memset(&tree->value.im, 0, sizeof tree->value.im);  // +0
-        evalWork_ = args.work;
+      if (code != nullptr && RunCode(*code, *tree, args)) {
         evalError = 0;
         workLimit_ = EvalWorkLimit;
         nextWorkCheck_ = FirstWorkCheck;
@@ -239,11 +237,10 @@ RealJitArgs TInterpreter::OnePointArgs(ExprNode& root, long long work, long long
   return args;
 }
 
-// One point's compiled code, its work counted from work. True when it
+// One point's compiled code with its arguments (OnePointArgs). True when it
 // finished the point: the root's value and the work are then set; otherwise
 // it has written nothing.
-inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, long long work, long long next) {
-  RealJitArgs args = OnePointArgs(root, work, next);
+inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, RealJitArgs& args) {
   if (code.Run(args) != 1) return false;
   std::memset(&root.value.im, 0, sizeof root.value.im);  // +0
   evalWork_ = args.work;
@@ -268,7 +265,8 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
     // What the one-point lane may run from now on: the code for the
     // window, under the limits Evaluate sets.
     const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
-    if (RunCode(*code, root, evalWork_ + p.cost, nextWorkCheck_)) {
+    RealJitArgs args = OnePointArgs(root, evalWork_ + p.cost, nextWorkCheck_);
+    if (RunCode(*code, root, args)) {
       if (lane) program.TakeQuick(code, OnePointArgs(root, p.cost, FirstWorkCheck));
       ok = true;
       return true;
