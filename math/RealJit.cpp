@@ -550,8 +550,6 @@ class Compiler final : public RealJitEmitter {
     a_.Rm(false, {0x89}, RAX, Rec());
   }
   void Arith(X87Arith op) override {
-    // faddp, fmulp, fsubp, fdivp st(1), st(0): st(1) = st(1) op st(0).
-    static constexpr std::uint8_t Base[] = {0xC0, 0xE8, 0xC8, 0xF8};
     const Range a = RangeAt(1), b = RangeAt(0);
     Range r;
     switch (op) {
@@ -562,15 +560,15 @@ class Compiler final : public RealJitEmitter {
     }
     Wrote(1, r);
     --depth_;
-    // The operation's forms, in the order of X87Arith: with its operands as
-    // they are (st(1) op st(0)) or exchanged (st(0) op st(1)), over st(i)
-    // (fadd, fsub/fsubr, fmul, fdiv/fdivr st(0), st(i)) and over a double in
-    // memory (the reg field of fadd, fsub/fsubr, fmul, fdiv/fdivr qword).
-    static constexpr std::uint8_t Reversed[] = {0xC0, 0xE0, 0xC8, 0xF0};
-    static constexpr std::uint8_t Register[] = {0xC0, 0xE0, 0xC8, 0xF0};
-    static constexpr std::uint8_t RegisterReversed[] = {0xC0, 0xE8, 0xC8, 0xF8};
-    static constexpr std::uint8_t Memory[] = {0, 4, 1, 6};
-    static constexpr std::uint8_t MemoryReversed[] = {0, 5, 1, 7};
+    // The operation's forms, in the order of X87Arith, by where st(0) stands:
+    // its left operand (TopFirst) or its right one (TopSecond). Over st(i),
+    // the second byte: with D8 st(0) = st(0) op st(i) or st(i) op st(0),
+    // with DE (popping) st(i) = st(0) op st(i) or st(i) op st(0). Over a
+    // double in memory, the reg field of DC: st(0) op m64 or m64 op st(0).
+    static constexpr std::uint8_t TopFirst[] = {0xC0, 0xE0, 0xC8, 0xF0};
+    static constexpr std::uint8_t TopSecond[] = {0xC0, 0xE8, 0xC8, 0xF8};
+    static constexpr std::uint8_t MemoryTopFirst[] = {0, 4, 1, 6};
+    static constexpr std::uint8_t MemoryTopSecond[] = {0, 5, 1, 7};
     const auto k = static_cast<std::size_t>(op);
     // An exchange just made is taken back: the reversed operation reads the
     // operands where they were.
@@ -592,7 +590,7 @@ class Compiler final : public RealJitEmitter {
         a_.code[copy] == 0xD9 && a_.code[copy + 1] > 0xC0 && a_.code[copy + 1] <= 0xC7 && !poolUses_.empty() &&
         poolUses_.back().at == constantAt_ + 2) {
       // Without the exchange the constant is the left operand.
-      const std::uint8_t ext = (reversed ? Memory : MemoryReversed)[k];
+      const std::uint8_t ext = (reversed ? MemoryTopFirst : MemoryTopSecond)[k];
       const std::uint8_t from = a_.code[copy + 1];
       const std::size_t pool = poolUses_.back().index;
       Truncate(constantAt_);
@@ -609,21 +607,22 @@ class Compiler final : public RealJitEmitter {
         a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
       const int from = a_.code[copyAt_ + 1] - 0xC0;
       Truncate(copyAt_);
-      a_.X87(0xD8, (reversed ? RegisterReversed : Register)[k], from);
+      a_.X87(0xD8, (reversed ? TopSecond : TopFirst)[k], from);
       return;
     }
     // A constant just loaded (a double in the pool, 0 or 1) becomes the
     // operation's memory operand: one instruction, the same value.
     if (constantAt_ + ConstantLoadSize == a_.code.size() && Reworkable(constantAt_) &&
         a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05) {
-      const std::uint8_t ext = (reversed ? MemoryReversed : Memory)[k];
+      const std::uint8_t ext = (reversed ? MemoryTopSecond : MemoryTopFirst)[k];
       a_.code[constantAt_] = 0xDC;
       a_.code[constantAt_ + 1] = static_cast<std::uint8_t>(0x05 | ext << 3);
       takeBackFloor_ = a_.code.size();
       constantAt_ = Nowhere;
       return;
     }
-    a_.X87(0xDE, (reversed ? Reversed : Base)[k], 1);
+    // st(1) op st(0), or st(0) op st(1) where an exchange was taken back.
+    a_.X87(0xDE, (reversed ? TopFirst : TopSecond)[k], 1);
   }
   void Square() override {
     // A value times itself: never negative.
