@@ -5,46 +5,108 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
 
+constexpr std::size_t kSmallPage = std::size_t{4} << 10;
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 // From half a large page on, rounding up to whole large pages costs at most
 // as much memory again as the image, and saves hundreds of faults.
 constexpr std::size_t kLargeImage = kLargePage / 2;
 // Below this QImage's own memory does: few pages, few faults.
 constexpr std::size_t kMappedImage = std::size_t{128} << 10;
+// The memory of images dropped that is kept for the next ones.
+constexpr std::size_t kKeptBlocks = 4;
+constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
-void FreeImageMemory(void* memory) { std::free(memory); }
-
-struct Mapping {
-  void* at;
-  std::size_t bytes;
+// Memory for one image: whole small pages mapped at once, or whole large
+// pages the kernel may back as such.
+struct Block {
+  void* at = nullptr;
+  std::size_t bytes = 0;
+  bool large = false;
 };
 
-void FreeMapping(void* info) {
-  const Mapping* m = static_cast<const Mapping*>(info);
-  munmap(m->at, m->bytes);
-  delete m;
-}
-
-QImage LargePageImage(int width, int height, qsizetype bytesPerLine, QImage::Format format, std::size_t bytes) {
-  // Whole large pages, so that the tail of the picture gets one too.
-  const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-  void* memory = nullptr;
-  if (posix_memalign(&memory, kLargePage, rounded) != 0) return QImage(width, height, format);
-  // Only advice: where the kernel has no large pages the memory works as any other.
-  madvise(memory, rounded, MADV_HUGEPAGE);
-  return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, format, FreeImageMemory, memory);
-}
-
-QImage PopulatedImage(int width, int height, qsizetype bytesPerLine, QImage::Format format, std::size_t bytes) {
+Block FreshBlock(std::size_t bytes) {
+  Block b;
+  b.large = bytes >= kLargeImage;
+  if (b.large) {
+    // Whole large pages, so that the tail of the picture gets one too.
+    b.bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    if (posix_memalign(&b.at, kLargePage, b.bytes) != 0) return {};
+    // Only advice: where the kernel has no large pages the memory works as any other.
+    madvise(b.at, b.bytes, MADV_HUGEPAGE);
+    return b;
+  }
   // Every page mapped by the one call instead of a fault each.
-  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (memory == MAP_FAILED) return QImage(width, height, format);
-  auto* mapping = new Mapping{memory, bytes};
-  return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, format, FreeMapping, mapping);
+  b.bytes = (bytes + kSmallPage - 1) / kSmallPage * kSmallPage;
+  b.at = mmap(nullptr, b.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (b.at == MAP_FAILED) return {};
+  return b;
+}
+
+void Release(const Block& b) {
+  if (b.large)
+    std::free(b.at);
+  else
+    munmap(b.at, b.bytes);
+}
+
+// Dropped images' memory, handed to the next images that fit it. Fresh
+// pages cost far more than pages in use (each is mapped and cleared, in a
+// virtual machine at several microseconds a page), and a window makes and
+// drops a picture of its size at every repaint. Made once and never
+// destroyed: an image may be dropped while the program exits.
+class BlockPool {
+ public:
+  static BlockPool& Get() {
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+  }
+  // A kept block for that many bytes wasting at most as many again, or a fresh one.
+  Block Take(std::size_t bytes) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      for (std::size_t i = kept_.size(); i-- > 0;) {
+        const Block b = kept_[i];
+        if (b.bytes >= bytes && b.bytes / 2 <= bytes) {
+          kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
+          keptBytes_ -= b.bytes;
+          return b;
+        }
+      }
+    }
+    return FreshBlock(bytes);
+  }
+  // Keeps the block, releasing the oldest kept beyond the limits.
+  void Give(const Block& b) {
+    std::vector<Block> released;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      kept_.push_back(b);
+      keptBytes_ += b.bytes;
+      while (kept_.size() > kKeptBlocks || keptBytes_ > kKeptBytes) {
+        released.push_back(kept_.front());
+        keptBytes_ -= kept_.front().bytes;
+        kept_.erase(kept_.begin());
+      }
+    }
+    for (const Block& r : released) Release(r);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Block> kept_;  // oldest first
+  std::size_t keptBytes_ = 0;
+};
+
+void GiveBack(void* info) {
+  const Block* b = static_cast<const Block*>(info);
+  BlockPool::Get().Give(*b);
+  delete b;
 }
 
 }  // namespace
@@ -57,8 +119,9 @@ QImage NewImage(int width, int height, QImage::Format format) {
   const qsizetype bytesPerLine = ((static_cast<qsizetype>(width) * depth + 31) / 32) * 4;
   const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
   if (depth < 8 || bytes < kMappedImage) return QImage(width, height, format);
-  if (bytes >= kLargeImage) return LargePageImage(width, height, bytesPerLine, format, bytes);
-  return PopulatedImage(width, height, bytesPerLine, format, bytes);
+  const Block block = BlockPool::Get().Take(bytes);
+  if (block.at == nullptr) return QImage(width, height, format);
+  return QImage(static_cast<uchar*>(block.at), width, height, bytesPerLine, format, GiveBack, new Block(block));
 }
 
 QImage CopyImage(const QImage& image) {

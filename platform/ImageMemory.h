@@ -3,7 +3,9 @@
 // costs a page fault of its own, which in a virtual machine can take over
 // ten microseconds. Images of a few hundred kilobytes or more therefore get
 // their memory mapped in one go, and those of a megabyte or more memory
-// that the kernel may back with 2 MB pages instead. The pixels are the
+// that the kernel may back with 2 MB pages instead; the memory of such an
+// image, once dropped, goes to the next one that fits it (a window drops
+// and makes a picture of its size at every repaint). The pixels are the
 // same; only their memory differs.
 #pragma once
 

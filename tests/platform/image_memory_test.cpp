@@ -67,3 +67,29 @@ TEST(ImageMemory, BitmapsOfAnySizeStartBlack) {
     EXPECT_EQ(bitmap.GetPixel(w - 1, h - 1), platform::Rgb(0, 0, 0));
   }
 }
+
+TEST(ImageMemory, ADroppedPicturesMemoryGoesToTheNextThatFitsIt) {
+  // Memory mapped whole and large pages alike.
+  for (const auto& [w, h] : {std::pair{400, 400}, std::pair{1000, 800}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    QImage kept = platform::NewImage(w, h, platform::Bitmap::kFormat);
+    kept.fill(Qt::green);
+    QImage dropped = platform::NewImage(w, h, platform::Bitmap::kFormat);
+    dropped.fill(Qt::red);
+    const uchar* memory = dropped.constBits();
+    dropped = QImage();
+    QImage next = platform::NewImage(w, h, platform::Bitmap::kFormat);
+    // The same pages, not fresh ones at the same address: they still hold
+    // the dropped picture.
+    EXPECT_EQ(next.constBits(), memory);
+    EXPECT_EQ(next.pixel(w - 1, h - 1), qRgb(255, 0, 0));
+    next.fill(Qt::blue);
+    // The live picture keeps its own pixels.
+    EXPECT_EQ(kept.pixel(w - 1, h - 1), qRgb(0, 255, 0));
+    EXPECT_EQ(next.pixel(w - 1, h - 1), qRgb(0, 0, 255));
+    // A picture of a quarter the size takes fresh memory rather than waste the block.
+    next = QImage();
+    const QImage small = platform::NewImage(w / 2, h / 2, platform::Bitmap::kFormat);
+    EXPECT_NE(small.constBits(), memory);
+  }
+}
