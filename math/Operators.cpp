@@ -203,33 +203,44 @@ void EmitSquare(RealJitEmitter& e) {
   DropOperands(e, 1);
 }
 
-// The quotient's sign as the record: 1 when a and b have the same.
-void RecordQuotientSign(RealJitEmitter& e) {
+// The quotient's sign as the record: 1 when a and b have the same. With
+// zeroLeaves, b's comparison with 0 also leaves the point where b is 0 (a
+// quotient that fails), and past it b is known not to be 0.
+void RecordQuotientSign(RealJitEmitter& e, bool zeroLeaves) {
   const int a = e.KnownSign(1);
   const int b = e.KnownSign(0);
   if (a != 0 && b != 0) {
     e.Record(a == b ? 1 : -1);  // both signs known when the code is made
-  } else if (a != 0 || b != 0) {
+    return;
+  }
+  if (a != 0 || b != 0) {
     // One sign known: the other operand's decides.
     const int known = b != 0 ? b : a;
     e.LoadZero();
     e.Compare(b != 0 ? 2 : 1, true);  // 0 > the other
+    if (b == 0 && zeroLeaves) e.BailIfComparedZero(0);
     e.RecordWhen(JitCond::Above, -known, known);
-  } else {
-    e.LoadZero();
-    e.Compare(2, true);  // 0 > a
-    e.Flag(0, JitCond::Above);
-    e.LoadZero();
-    e.Compare(1, true);  // 0 > b
-    e.Flag(1, JitCond::Above);
-    e.RecordFlagsAgree(1, -1);
+    return;
   }
+  e.LoadZero();
+  e.Compare(2, true);  // 0 > a
+  e.Flag(0, JitCond::Above);
+  e.LoadZero();
+  e.Compare(1, true);  // 0 > b
+  if (zeroLeaves) e.BailIfComparedZero(0);
+  e.Flag(1, JitCond::Above);
+  e.RecordFlagsAgree(1, -1);
 }
 
 // CDivide: the sign as the branch number, both operands in the quick range;
 // a changed sign is a jump where the divisor is small.
 void EmitDivide(RealJitEmitter& e) {
-  if (e.RecordWanted()) RecordQuotientSign(e);  // else the next pass makes it again
+  // A divisor within the quick range but for an exact 0, which the edge
+  // fails: its sign's test leaves the point there, and past it the divisor
+  // is known in range.
+  const bool zeroLeaves =
+      e.KnownWithin(0, QuickLow, QuickHigh, true) && !e.KnownWithin(0, QuickLow, QuickHigh, false);
+  if (e.RecordWanted()) RecordQuotientSign(e, zeroLeaves);  // else the next pass makes it again
   if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
     e.JumpsNever();  // b never within the bound
   } else {

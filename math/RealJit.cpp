@@ -708,10 +708,7 @@ class Compiler final : public RealJitEmitter {
       // is not 0.
       LoadZero();
       Compare(i + 1, true);
-      BailIf(0x4);  // je
-      Range r = RangeAt(i);
-      r.zero = false;
-      SetRange(i, r);
+      BailIfComparedZero(i);
       return;
     }
     // A known range holds no NaN.
@@ -728,6 +725,12 @@ class Compiler final : public RealJitEmitter {
     Compare(1, true);
     BailUnless(lowStrict ? JitCond::Below : JitCond::BelowEq);
     Pop();
+  }
+  void BailIfComparedZero(int i) override {
+    BailIf(0x4);  // je: equal or unordered
+    Range r = RangeAt(i);
+    r.zero = false;
+    SetRange(i, r);
   }
   void Flag(int k, JitCond c) override { a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, k == 0 ? R8 : R9); }
   void Record(std::int32_t value) override {

@@ -228,6 +228,9 @@ class RealJitEmitter {
   // Leaves the point unless lowest <= |st(i)| <= highest (lowest excluded
   // when lowStrict); NaN leaves.
   virtual void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) = 0;
+  // Right after a Compare of 0 with st(i): leaves the point where st(i) is 0
+  // or NaN (inside an edge, takes it); past it st(i) is known not to be 0.
+  virtual void BailIfComparedZero(int i) = 0;
   // Remembers whether c holds, as flag k (0 or 1).
   virtual void Flag(int k, JitCond c) = 0;
   // The step's record: ifSame when the two flags agree, else ifDiffer.
