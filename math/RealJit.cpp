@@ -368,14 +368,31 @@ class Compiler final : public RealJitEmitter {
   }
   void LoadConstant(long double c) override {
     Grow(1);
-    // A double loads in one step; other values as 80 bits.
-    const bool isDouble = static_cast<long double>(static_cast<double>(c)) == c;
+    // A double loads in one step; another value as the exact sum of two
+    // doubles where it is one (two simple instructions: an 80-bit load is
+    // several times dearer), else as 80 bits.
+    const auto high = static_cast<double>(c);
+    const bool isDouble = static_cast<long double>(high) == c;
+    const auto low = static_cast<double>(c - high);
+    const bool isSum = !isDouble && std::isfinite(high) && static_cast<long double>(low) == c - high &&
+                       static_cast<long double>(high) + static_cast<long double>(low) == c;
     if (isDouble) constantAt_ = a_.code.size();
-    Loading(ConstantLoadSize);
-    a_.Byte(isDouble ? 0xDD : 0xDB);
-    a_.Byte(isDouble ? 0x05 : 0x2D);  // fld qword / tbyte [rip + disp32]
-    a_.Dword(0);
-    UsePool(c);
+    Loading(isSum ? 2 * ConstantLoadSize : ConstantLoadSize);
+    if (isSum) {
+      a_.Byte(0xDD);  // fld qword [rip + disp32]
+      a_.Byte(0x05);
+      a_.Dword(0);
+      UsePool(high);
+      a_.Byte(0xDC);  // fadd qword [rip + disp32]
+      a_.Byte(0x05);
+      a_.Dword(0);
+      UsePool(low);
+    } else {
+      a_.Byte(isDouble ? 0xDD : 0xDB);
+      a_.Byte(isDouble ? 0x05 : 0x2D);  // fld qword / tbyte [rip + disp32]
+      a_.Dword(0);
+      UsePool(c);
+    }
     SetRange(0, RangeOfValue(c));
   }
   // The last four bytes emitted: the RIP-relative place of c in the pool.
