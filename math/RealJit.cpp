@@ -422,7 +422,7 @@ class Compiler final : public RealJitEmitter {
   void Truncate(std::size_t at) {
     a_.code.resize(at);
     while (!poolUses_.empty() && poolUses_.back().at >= at) poolUses_.pop_back();
-    for (std::size_t* p : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &copyAt_, &loadAt_})
+    for (std::size_t* p : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &copyAt_, &loadAt_, &loadedBefore_})
       if (*p >= at) *p = Nowhere;
     for (Folded& f : folded_)
       if (f.to > at) f.from = f.to = 0;
@@ -430,6 +430,10 @@ class Compiler final : public RealJitEmitter {
   // The instruction about to be emitted, size bytes, only pushes a value
   // that nothing else has made.
   void Loading(std::size_t size) {
+    // The load just before, when this one follows it directly.
+    const bool follows = loadAt_ != Nowhere && loadAt_ + loadSize_ == a_.code.size();
+    loadedBefore_ = follows ? loadAt_ : Nowhere;
+    loadedBeforeSize_ = follows ? loadSize_ : 0;
     loadAt_ = a_.code.size();
     loadSize_ = size;
   }
@@ -518,7 +522,26 @@ class Compiler final : public RealJitEmitter {
     --depth_;
     // A value just loaded is simply not loaded.
     if (TakeBack(loadAt_, loadSize_)) return;
+    // Right after an exchange with st(1): the value that was st(1) goes in place.
+    if (TakeBack(exchangeAt_, 2)) return DropSecond();
     a_.X87(0xDD, 0xD8, 0);
+  }
+  // Drops st(1), keeping st(0). After a value pushed and then a copy of
+  // st(k), the copy alone of what is now st(k + 1): one copy instead of
+  // three instructions.
+  void DropSecond() {
+    const std::size_t copy = copyAt_;
+    if (copy == loadAt_ && copy + 2 == a_.code.size() && loadedBefore_ + loadedBeforeSize_ == copy &&
+        Reworkable(loadedBefore_) && a_.code[copy] == 0xD9 && a_.code[copy + 1] > 0xC0 &&
+        a_.code[copy + 1] <= 0xC7) {
+      const int from = a_.code[copy + 1] - 0xC0;
+      Truncate(loadedBefore_);
+      Loading(2);
+      copyAt_ = a_.code.size();
+      a_.X87(0xD9, 0xC0, from - 1);
+      return;
+    }
+    a_.X87(0xDD, 0xD8, 1);  // fstp st(1)
   }
   void StoreTo(int i) override {
     Wrote(i, RangeAt(0));
@@ -1333,6 +1356,7 @@ class Compiler final : public RealJitEmitter {
   int backEdges_ = 0;  // passes of loops being compiled that a jump back runs again
   // The last instruction that only pushed a value (Loading).
   std::size_t loadAt_ = Nowhere, loadSize_ = 0;
+  std::size_t loadedBefore_ = Nowhere, loadedBeforeSize_ = 0;  // the load loadAt_'s directly follows
   long double zeroOrOne_ = 0.0L;
   std::size_t takeBackFloor_ = 0;
   // Some step sets or raises the point's jump flag (else it passes through
