@@ -211,25 +211,23 @@ void RecordQuotientSign(RealJitEmitter& e, bool zeroLeaves) {
   const int b = e.KnownSign(0);
   if (a != 0 && b != 0) {
     e.Record(a == b ? 1 : -1);  // both signs known when the code is made
-    return;
-  }
-  if (a != 0 || b != 0) {
+  } else if (a != 0 || b != 0) {
     // One sign known: the other operand's decides.
     const int known = b != 0 ? b : a;
     e.LoadZero();
     e.Compare(b != 0 ? 2 : 1, true);  // 0 > the other
     if (b == 0 && zeroLeaves) e.BailIfComparedZero(0);
     e.RecordWhen(JitCond::Above, -known, known);
-    return;
+  } else {
+    e.LoadZero();
+    e.Compare(2, true);  // 0 > a
+    e.Flag(0, JitCond::Above);
+    e.LoadZero();
+    e.Compare(1, true);  // 0 > b
+    if (zeroLeaves) e.BailIfComparedZero(0);
+    e.Flag(1, JitCond::Above);
+    e.RecordFlagsAgree(1, -1);
   }
-  e.LoadZero();
-  e.Compare(2, true);  // 0 > a
-  e.Flag(0, JitCond::Above);
-  e.LoadZero();
-  e.Compare(1, true);  // 0 > b
-  if (zeroLeaves) e.BailIfComparedZero(0);
-  e.Flag(1, JitCond::Above);
-  e.RecordFlagsAgree(1, -1);
 }
 
 // CDivide: the sign as the branch number, both operands in the quick range;

@@ -376,22 +376,22 @@ class Compiler final : public RealJitEmitter {
     const auto low = static_cast<double>(c - high);
     const bool isSum = !isDouble && std::isfinite(high) && static_cast<long double>(low) == c - high &&
                        static_cast<long double>(high) + static_cast<long double>(low) == c;
+    // op [rip + disp32] with v from the pool.
+    const auto fromPool = [&](std::uint8_t op, std::uint8_t modrm, long double v) {
+      a_.Byte(op);
+      a_.Byte(modrm);
+      a_.Dword(0);
+      UsePool(v);
+    };
     if (isDouble) constantAt_ = a_.code.size();
     Loading(isSum ? 2 * ConstantLoadSize : ConstantLoadSize);
     if (isSum) {
-      a_.Byte(0xDD);  // fld qword [rip + disp32]
-      a_.Byte(0x05);
-      a_.Dword(0);
-      UsePool(high);
-      a_.Byte(0xDC);  // fadd qword [rip + disp32]
-      a_.Byte(0x05);
-      a_.Dword(0);
-      UsePool(low);
+      fromPool(0xDD, 0x05, high);  // fld qword
+      fromPool(0xDC, 0x05, low);   // fadd qword
+    } else if (isDouble) {
+      fromPool(0xDD, 0x05, c);  // fld qword
     } else {
-      a_.Byte(isDouble ? 0xDD : 0xDB);
-      a_.Byte(isDouble ? 0x05 : 0x2D);  // fld qword / tbyte [rip + disp32]
-      a_.Dword(0);
-      UsePool(c);
+      fromPool(0xDB, 0x2D, c);  // fld tbyte
     }
     SetRange(0, RangeOfValue(c));
   }
@@ -417,6 +417,11 @@ class Compiler final : public RealJitEmitter {
   std::size_t Here() {
     a_.lastTarget = std::max(a_.lastTarget, a_.code.size());
     return a_.code.size();
+  }
+  // The register k a copy at at reads (fld st(k)), or -1 where none is.
+  int CopiedRegister(std::size_t at) const {
+    if (at + 2 > a_.code.size() || a_.code[at] != 0xD9 || a_.code[at + 1] < 0xC0 || a_.code[at + 1] > 0xC7) return -1;
+    return a_.code[at + 1] - 0xC0;
   }
   // Every instruction from at on is taken back.
   void Truncate(std::size_t at) {
@@ -531,10 +536,9 @@ class Compiler final : public RealJitEmitter {
   // three instructions.
   void DropSecond() {
     const std::size_t copy = copyAt_;
+    const int from = CopiedRegister(copy);
     if (copy == loadAt_ && copy + 2 == a_.code.size() && loadedBefore_ + loadedBeforeSize_ == copy &&
-        Reworkable(loadedBefore_) && a_.code[copy] == 0xD9 && a_.code[copy + 1] > 0xC0 &&
-        a_.code[copy + 1] <= 0xC7) {
-      const int from = a_.code[copy + 1] - 0xC0;
+        Reworkable(loadedBefore_) && from > 0) {
       Truncate(loadedBefore_);
       Loading(2);
       copyAt_ = a_.code.size();
@@ -626,15 +630,14 @@ class Compiler final : public RealJitEmitter {
     // as its memory operand.
     const std::size_t copy = constantAt_ + ConstantLoadSize;
     if (copy == copyAt_ && copy + 2 == a_.code.size() && Reworkable(constantAt_) &&
-        a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05 &&
-        a_.code[copy] == 0xD9 && a_.code[copy + 1] > 0xC0 && a_.code[copy + 1] <= 0xC7 && !poolUses_.empty() &&
-        poolUses_.back().at == constantAt_ + 2) {
+        a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05 && CopiedRegister(copy) > 0 &&
+        !poolUses_.empty() && poolUses_.back().at == constantAt_ + 2) {
       // Without the exchange the constant is the left operand.
       const std::uint8_t ext = (reversed ? MemoryTopFirst : MemoryTopSecond)[k];
-      const std::uint8_t from = a_.code[copy + 1];
+      const int from = CopiedRegister(copy);
       const std::size_t pool = poolUses_.back().index;
       Truncate(constantAt_);
-      a_.X87(0xD9, static_cast<std::uint8_t>(from - 1), 0);  // fld st(i - 1)
+      a_.X87(0xD9, 0xC0, from - 1);  // fld st(i - 1)
       a_.Byte(0xDC);
       a_.Byte(static_cast<std::uint8_t>(0x05 | ext << 3));
       a_.Dword(0);
@@ -643,9 +646,8 @@ class Compiler final : public RealJitEmitter {
       return;
     }
     // A copy of a register just made: the operation reads the register.
-    if (copyAt_ + 2 == a_.code.size() && Reworkable(copyAt_) && a_.code[copyAt_] == 0xD9 &&
-        a_.code[copyAt_ + 1] >= 0xC0 && a_.code[copyAt_ + 1] <= 0xC7) {
-      const int from = a_.code[copyAt_ + 1] - 0xC0;
+    if (const int from = CopiedRegister(copyAt_);
+        from >= 0 && copyAt_ + 2 == a_.code.size() && Reworkable(copyAt_)) {
       Truncate(copyAt_);
       a_.X87(0xD8, (reversed ? TopSecond : TopFirst)[k], from);
       return;
