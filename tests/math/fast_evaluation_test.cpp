@@ -398,7 +398,7 @@ TEST(FastEvaluation, RealStepsAgreeWithTheTreeWalk) {
       // Constant operands of quotients, whose range is known when compiled.
       "1/(X*X+1)+3/(X-2)+(X+1)/4-X/0.001",
       "3*X^3-2*X^2+X-5",
-      // Constants that are no doubles: the sum of two where they are one
+      // Constants that are not doubles: the sum of two where they are one
       // (0.1, 1/3, PI, 10^300), else ten bytes (beyond a double's range).
       "0.1*X^2-X/3+PI*0.3+10^300*X",
       "X*10^(-4000)+10^4000-X*(1+10^(-19))",
