@@ -341,6 +341,7 @@ struct RealOp {
   // `call`); a choice's kind, test and first branch number.
   RealJitEmit instructions = nullptr;
   RealJitCall call = nullptr;
+  RealJitCall callOne = nullptr;  // the same where the step has no first operand
   SelectKind selectKind = SelectKind::Pieces;
   SelectTest test{};
   std::int32_t firstBranch = 0;
@@ -370,6 +371,14 @@ inline constexpr bool KernelRecords =
 template <auto K>
 [[gnu::always_inline]] inline bool CallKernel(long double a, long double b, long double& v, std::int32_t& branch,
                                               const ExprNode& node) {
+  // The operands come from memory. Copied from there into a call's arguments,
+  // GCC moves a long double as two 64-bit words, and the callee's 80-bit load
+  // then cannot take its bytes from those stores: it waits for them to reach
+  // the cache, about 40 ns a call on some x86 cores. Loaded into the x87
+  // stack first, each argument is one 80-bit store that the callee's load is
+  // served from.
+  asm("" : "+t"(a));
+  asm("" : "+t"(b));
   using F = decltype(K);
   if constexpr (std::is_invocable_v<F, long double, long double, long double&, std::int32_t&, const ExprNode&>)
     return K(a, b, v, branch, node);
@@ -666,19 +675,21 @@ void KernelBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
     KernelColumn<K, false, false>(x, s, i, A, B);
 }
 
-// A kernel as compiled code calls it (RealJitCall).
-template <auto K>
-int KernelCall(const long double* a, const long double* b, long double* v, std::int32_t* branch, const RealStep* s) {
+// A kernel as compiled code calls it (RealJitCall); ReadsA: the step has a
+// first operand (else it reads as 0).
+template <auto K, bool ReadsA>
+long double KernelCall(const long double* a, const long double* b, std::int32_t* branch, std::uint8_t* bits,
+                       const RealStep* s) {
   long double value = 0.0L;
   std::int32_t record = *branch;
-  const bool ok = CallKernel<K>(*a, *b, value, record, *s->node);
-  *v = value;
-  int bits = ok ? 1 : 0;
+  const bool ok = CallKernel<K>(ReadsA ? *a : 0.0L, *b, value, record, *s->node);
+  std::uint8_t out = ok ? 1 : 0;
   if constexpr (KernelRecords<K>) {
     *branch = record;
-    if (BranchJumps(s->jump, false, record, *b)) bits |= 2;
+    if (BranchJumps(s->jump, false, record, *b)) out |= 2;
   }
-  return bits;
+  *bits = out;
+  return value;
 }
 
 template <auto K, WholeSide Side>
@@ -700,7 +711,8 @@ constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
   }
   op.batch = &KernelBatch<K, Side>;
   op.reciprocal = reciprocal;
-  op.call = &KernelCall<K>;
+  op.call = &KernelCall<K, true>;
+  op.callOne = &KernelCall<K, false>;
   return op;
 }
 

@@ -33,9 +33,9 @@ constexpr std::size_t MaxCodeBytes = std::size_t{1} << 20;
 constexpr std::int64_t MaxUnrolledPasses = 32;
 constexpr std::int64_t MaxUnrolledSteps = 128;
 // The fixed part of the frame.
-constexpr std::int32_t ValueOffset = 0;        // a call's value
-constexpr std::int32_t SpareBranch = 16;       // a call's branch number when it records none
-constexpr std::int32_t FlagOffset = 20;        // the point's jump flag
+constexpr std::int32_t CallBits = 0;      // a call's success and jump bits
+constexpr std::int32_t SpareBranch = 16;  // a call's branch number when it records none
+constexpr std::int32_t FlagOffset = 20;   // the point's jump flag
 constexpr std::int32_t WorkOffset = 32;
 // A loop never writes its variable's slot: SUM and PROD count in rbp and
 // store the index here, where the body loads it from (ITER's pass runs in
@@ -1299,7 +1299,7 @@ class Compiler final : public RealJitEmitter {
   // DropOperand of each of sources that the stack holds, the last first.
   void DropStackOperands(const std::vector<Source>& sources);
   void PowerChain(int n);
-  std::int32_t valueOffset_ = 0, recBase_ = 0, spillBase_ = 0, keepBase_ = 0, frame_ = 0;
+  std::int32_t recBase_ = 0, spillBase_ = 0, keepBase_ = 0, frame_ = 0;
   struct Bail {
     std::size_t at;
     int depth;
@@ -1479,9 +1479,11 @@ bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
   if (a == nullptr || b == nullptr || s.b.kind == RealOperand::Absent) return false;
   const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
   if (StackOperands(sources) < 0) return false;
-  long double v = 0.0L;
+  const RealJitCall call = s.a.kind == RealOperand::Absent ? s.op->callOne : s.op->call;
   std::int32_t branch = 0;
-  if ((s.op->call(a, b, &v, &branch, &s) & 1) == 0) return false;
+  std::uint8_t bits = 0;
+  const long double v = call(a, b, &branch, &bits, &s);
+  if ((bits & 1) == 0) return false;
   for (const RealOperand* o : {&s.a, &s.b})
     if (o->kind == RealOperand::Constant || o->kind == RealOperand::Absent) Bake(o->at);
   DropStackOperands(sources);
@@ -1672,7 +1674,8 @@ bool Compiler::WholePowerOf() {
 }
 
 void Compiler::CallStep(const RealStep& s, std::int32_t i) {
-  if (s.op->call == nullptr) {
+  const RealJitCall call = s.a.kind != RealOperand::Absent ? s.op->call : s.op->callOne;
+  if (call == nullptr) {
     failed_ = true;
     return;
   }
@@ -1689,21 +1692,20 @@ void Compiler::CallStep(const RealStep& s, std::int32_t i) {
   }
   AddressOf(RDI, s.a, sources[0].stack);
   AddressOf(RSI, s.b, sources[1].stack);
-  a_.Rm(true, {0x8D}, RDX, {RSP, -1, valueOffset_});
-  a_.Rm(true, {0x8D}, RCX, branch);
+  a_.Rm(true, {0x8D}, RDX, branch);
+  a_.Rm(true, {0x8D}, RCX, Frame(CallBits));
   a_.Address(R8, &s);
-  a_.Address(RAX, reinterpret_cast<const void*>(s.op->call));
-  a_.Rr(false, {0xFF}, 2, RAX);  // call rax
+  a_.Address(RAX, reinterpret_cast<const void*>(call));
+  a_.Rr(false, {0xFF}, 2, RAX);  // call rax: the value in st(0)
+  Grow(1);
   if (s.op->records) {
-    a_.Rr(false, {0x8B}, RCX, RAX);  // mov ecx, eax
-    a_.Rr(false, {0xD1}, 5, RCX);    // shr ecx, 1
+    a_.Rm(false, {0x0F, 0xB6}, RCX, Frame(CallBits));  // movzx ecx, byte [bits]
+    a_.Rr(false, {0xD1}, 5, RCX);                      // shr ecx, 1
     a_.Rm(false, {0x88}, RCX, RecJumps());
   }
-  a_.Byte(0xA8);  // test al, 1
+  a_.Rm(false, {0xF6}, 0, Frame(CallBits));  // test byte [bits], 1
   a_.Byte(0x01);
   BailIf(0x4);
-  Grow(1);
-  a_.Fld80({RSP, -1, valueOffset_});
   if (s.op->records) RecordEvent(i);
   Made(i);
 }
@@ -2096,8 +2098,7 @@ bool Compiler::Compile() {
   }
   for (std::size_t k = 0; k < p_.recorders.size(); ++k)
     recIndex_[static_cast<std::size_t>(p_.recorders[k])] = static_cast<std::int32_t>(k);
-  // The frame: the value of a call, the records, the spilled and kept values.
-  valueOffset_ = ValueOffset;
+  // The frame: the fixed part, the records, the spilled and kept values.
   recBase_ = RecordBase;
   spillBase_ = recBase_ + static_cast<std::int32_t>(p_.recorders.size()) * 16;
   spillBase_ = (spillBase_ + 15) & ~15;

@@ -152,11 +152,12 @@ class RealJitCache {
   std::uint32_t compiles_ = 0;
 };
 
-// A kernel as compiled code calls it: operands and value by address (an
-// 80-bit value by value goes through memory anyway), branch in and out.
-// Bit 0: success; bit 1: a changed branch number would be a jump.
-using RealJitCall = int (*)(const long double* a, const long double* b, long double* v, std::int32_t* branch,
-                            const RealStep* step);
+// A kernel as compiled code calls it: its operands by address (the first
+// not read where the step has none), its value returned on the x87 stack
+// as C++ returns it, the branch number in and out; bits: bit 0 success,
+// bit 1 a changed branch number would be a jump.
+using RealJitCall = long double (*)(const long double* a, const long double* b, std::int32_t* branch,
+                                    std::uint8_t* bits, const RealStep* step);
 
 // x86 condition codes, as jcc, setcc, cmovcc and (the unsigned ones) fcmovcc
 // read them. After Compare, Above means st(0) > st(i), both ordered.
