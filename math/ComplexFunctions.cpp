@@ -42,11 +42,6 @@ bool BoundComplexResult(ComplexLd& out) {
   return true;
 }
 
-// pi and pi/2 to the full 64-bit mantissa: the inverse functions give
-// their values to the last bit, unlike the angle constants above.
-constexpr long double FullPi = 3.141592653589793238462643383279502884L;
-constexpr long double FullHalfPi = 1.570796326794896619231321691639751442L;
-
 // Beyond this |Im z| (circular) or |Re z| (hyperbolic) the reciprocal
 // functions are below TinyEps and the direct ones far above BigValue.
 constexpr long double FarGrowth = 50.0L;
@@ -226,38 +221,6 @@ long double PolarAngle(long double x, long double y) { return LdPoint2::Angle(x,
 
 // ---- real paths --------------------------------------------------------
 
-bool RLog(long double x, long double& out) {
-  if (!RLn(x, 0.0L, out)) return false;
-  out /= Ln10;
-  return true;
-}
-
-bool RSec(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, CosLd(x), out, sign); }
-
-bool RCsc(long double x, long double& out, int32_t& sign) { return RealTrigQuotient(x, 1.0L, SinLd(x), out, sign); }
-
-bool RCot(long double x, long double& out, int32_t& sign) {
-  const auto [s, c] = SinCosLd(x);
-  return RealTrigQuotient(x, c, s, out, sign);
-}
-
-bool RArcsin(long double x, long double& out) {
-  if (!(fabsl(x) <= 1)) return false;
-  out = asinl(x);
-  return true;
-}
-
-bool RArccos(long double x, long double& out) {
-  if (!(fabsl(x) <= 1)) return false;
-  out = acosl(x);
-  return true;
-}
-
-bool RArccot(long double x, long double& out) {
-  out = x > 0 ? atanl(1.0L / x) : FullHalfPi - atanl(x);
-  return true;
-}
-
 bool RSech(long double x, long double& out) {
   if (std::isnan(x)) return false;
   out = fabsl(x) < Xmax ? 1.0L / coshl(x) : 0.0L;
@@ -295,24 +258,6 @@ bool RCsch(long double x, long double& out, int32_t& sign) {
     return false;
   }
   out = 1.0L / s;
-  return true;
-}
-
-bool RArgsinh(long double x, long double& out) {
-  if (std::isnan(x)) return false;
-  out = asinhl(x);
-  return true;
-}
-
-bool RArgcosh(long double x, long double& out) {
-  if (!(x >= 1)) return false;
-  out = acoshl(x);
-  return true;
-}
-
-bool RArgtanh(long double x, long double& out) {
-  if (!(fabsl(x) + Eps <= 1)) return false;
-  out = atanhl(x);
   return true;
 }
 

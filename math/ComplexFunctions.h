@@ -40,23 +40,23 @@ bool RSqrt(long double x, ComplexLd& out);
 // form below: out is written as there (left alone where that leaves out.re
 // alone); the quotients write the denominator's sign through `sign`.
 // RLog is LOG's: RLn over ln 10.
-bool RLog(long double x, long double& out);
+inline bool RLog(long double x, long double& out);
 inline bool RTan(long double x, long double& out, int32_t& sign);
-bool RSec(long double x, long double& out, int32_t& sign);
-bool RCsc(long double x, long double& out, int32_t& sign);
-bool RCot(long double x, long double& out, int32_t& sign);
-bool RArcsin(long double x, long double& out);
-bool RArccos(long double x, long double& out);
-bool RArccot(long double x, long double& out);
+inline bool RSec(long double x, long double& out, int32_t& sign);
+inline bool RCsc(long double x, long double& out, int32_t& sign);
+inline bool RCot(long double x, long double& out, int32_t& sign);
+inline bool RArcsin(long double x, long double& out);
+inline bool RArccos(long double x, long double& out);
+inline bool RArccot(long double x, long double& out);
 inline bool RSinh(long double x, long double& out);
 inline bool RCosh(long double x, long double& out);
 inline bool RTanh(long double x, long double& out);
 bool RSech(long double x, long double& out);
 bool RCoth(long double x, long double& out, int32_t& sign);
 bool RCsch(long double x, long double& out, int32_t& sign);
-bool RArgsinh(long double x, long double& out);
-bool RArgcosh(long double x, long double& out);
-bool RArgtanh(long double x, long double& out);
+inline bool RArgsinh(long double x, long double& out);
+inline bool RArgcosh(long double x, long double& out);
+inline bool RArgtanh(long double x, long double& out);
 bool RArgcoth(long double x, long double& out);
 
 // Guarded arithmetic.
@@ -123,6 +123,11 @@ bool CArgsech(bool complexMode, ComplexLd z, ComplexLd& out);
 // MAX returns the first of equal values, MIN the second.
 inline long double Max(long double x, long double y) { return y > x ? y : x; }
 inline long double Min(long double x, long double y) { return y <= x ? y : x; }
+
+// pi and pi/2 to the full 64-bit mantissa: the inverse functions give
+// their values to the last bit, unlike the angle constants.
+inline constexpr long double FullPi = 3.141592653589793238462643383279502884L;
+inline constexpr long double FullHalfPi = 1.570796326794896619231321691639751442L;
 
 // ---- inline bodies of the hottest real routines ------------------------------
 
@@ -195,6 +200,62 @@ inline bool RTanh(long double x, long double& out) {
     return true;
   }
   out = tanhl(x);
+  return true;
+}
+
+// Inline, so that a caller's operand and value stay on the x87 stack rather
+// than go through memory.
+inline bool RLog(long double x, long double& out) {
+  if (!RLn(x, 0.0L, out)) return false;
+  out /= Ln10;
+  return true;
+}
+
+inline bool RSec(long double x, long double& out, int32_t& sign) {
+  return RealTrigQuotient(x, 1.0L, CosLd(x), out, sign);
+}
+
+inline bool RCsc(long double x, long double& out, int32_t& sign) {
+  return RealTrigQuotient(x, 1.0L, SinLd(x), out, sign);
+}
+
+inline bool RCot(long double x, long double& out, int32_t& sign) {
+  const auto [s, c] = SinCosLd(x);
+  return RealTrigQuotient(x, c, s, out, sign);
+}
+
+inline bool RArcsin(long double x, long double& out) {
+  if (!(fabsl(x) <= 1)) return false;
+  out = asinl(x);
+  return true;
+}
+
+inline bool RArccos(long double x, long double& out) {
+  if (!(fabsl(x) <= 1)) return false;
+  out = acosl(x);
+  return true;
+}
+
+inline bool RArccot(long double x, long double& out) {
+  out = x > 0 ? atanl(1.0L / x) : FullHalfPi - atanl(x);
+  return true;
+}
+
+inline bool RArgsinh(long double x, long double& out) {
+  if (std::isnan(x)) return false;
+  out = asinhl(x);
+  return true;
+}
+
+inline bool RArgcosh(long double x, long double& out) {
+  if (!(x >= 1)) return false;
+  out = acoshl(x);
+  return true;
+}
+
+inline bool RArgtanh(long double x, long double& out) {
+  if (!(fabsl(x) + TinyEps <= 1)) return false;
+  out = atanhl(x);
   return true;
 }
 
