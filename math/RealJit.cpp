@@ -1248,6 +1248,9 @@ class Compiler final : public RealJitEmitter {
   void WholeStep(const RealStep& s, std::int32_t i);
   void CallStep(const RealStep& s, std::int32_t i);
   void SelectStep(const RealStep& s, std::int32_t i);
+  void ChoiceMemo(const RealStep& s, std::int32_t i, JitCond first);
+  void FindLazyChoices();
+  void LazyChoice(std::int32_t i);
   void Commit();
 
   const RealProgram& p_;
@@ -1257,6 +1260,10 @@ class Compiler final : public RealJitEmitter {
   bool failed_ = false;
   std::vector<Entry> stack_;
   std::vector<std::int32_t> firstReader_, keepIndex_, recIndex_;
+  // A step's first step: the first of those its value is made from.
+  std::vector<std::int32_t> firstOf_;
+  // At the first step of a choice taken lazily (LazyChoice): the choice.
+  std::vector<std::int32_t> lazyAt_;
   std::int32_t currentRec_ = 0;
   int loopSlot_ = -1;       // the slot of the loop being compiled
   bool indexLoop_ = false;  // that loop is a SUM or PROD, its variable the index
@@ -1743,26 +1750,173 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
   const JitCond first = op.test.strict ? JitCond::Above : JitCond::AboveEq;
   Pop();
   if (var) Pop();
+  ChoiceMemo(s, i, first);
+  StoreTo(1);  // L R
+  Move(first, 1);
+  StoreTo(1);
+  RecordEvent(i);  // after the flags are used
+  Made(i);
+}
+
+// A choice's record from the flags of its test (first: the condition that
+// takes the first piece); the flags stay.
+void Compiler::ChoiceMemo(const RealStep& s, std::int32_t i, JitCond first) {
   currentRec_ = recIndex_[static_cast<std::size_t>(i)];
   BeginRecord(i);
   WritingRecord();
   const auto cc = static_cast<std::uint8_t>(first);
-  if (op.selectKind == SelectKind::Pieces) {
+  if (s.op->selectKind == SelectKind::Pieces) {
     // The memo: 0 for the first piece, 1 for the second.
     a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | (cc ^ 1))}, 0, RAX);  // setcc al
     a_.Rr(false, {0x0F, 0xB6}, RAX, RAX);                                     // movzx eax, al
   } else {
-    a_.MovImm32(RAX, -op.firstBranch);
-    a_.MovImm32(RCX, op.firstBranch);
+    a_.MovImm32(RAX, -s.op->firstBranch);
+    a_.MovImm32(RCX, s.op->firstBranch);
     a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | cc)}, RAX, RCX);  // cmovcc eax, ecx
   }
   a_.Rm(false, {0x89}, RAX, Rec());
   a_.Rm(false, {0xC6}, 0, RecJumps());  // every change is a jump
   a_.Byte(1);
-  StoreTo(1);  // L R
-  Move(first, 1);
-  StoreTo(1);
-  RecordEvent(i);  // after the flags are used
+}
+
+// IFPOS and JOIN whose pieces do nothing but make their values (no record,
+// no random draw, no loop; each step read once) while one of them calls a
+// kernel: the walk counts only the taken piece's failure, so the code tests
+// first and makes the taken piece alone.
+void Compiler::FindLazyChoices() {
+  const auto count = static_cast<std::int32_t>(p_.steps.size());
+  firstOf_.assign(static_cast<std::size_t>(count), 0);
+  lazyAt_.assign(static_cast<std::size_t>(count), -1);
+  std::vector<std::int32_t> size(static_cast<std::size_t>(count), 1);
+  for (std::int32_t k = 0; k < count; ++k) {
+    const RealStep& s = p_.steps[static_cast<std::size_t>(k)];
+    std::int32_t& first = firstOf_[static_cast<std::size_t>(k)];
+    first = k;
+    for (const RealOperand* o : {&s.a, &s.b, &s.c}) {
+      if (o->kind != RealOperand::Step || o->index >= k) continue;
+      first = std::min(first, firstOf_[static_cast<std::size_t>(o->index)]);
+      size[static_cast<std::size_t>(k)] += size[static_cast<std::size_t>(o->index)];
+    }
+  }
+  // The steps of o, first to last, when they make its value alone.
+  const auto span = [&](const RealOperand& o, std::int32_t& from, std::int32_t& to) {
+    if (o.kind != RealOperand::Step) return true;
+    to = o.index;
+    from = firstOf_[static_cast<std::size_t>(to)];
+    if (size[static_cast<std::size_t>(to)] != to - from + 1) return false;
+    for (std::int32_t k = from; k <= to; ++k) {
+      const RealStep& s = p_.steps[static_cast<std::size_t>(k)];
+      if (s.op->form == RealOp::Form::Loop || keepIndex_[static_cast<std::size_t>(k)] >= 0) return false;
+    }
+    return true;
+  };
+  const auto quiet = [&](std::int32_t from, std::int32_t to, bool& calls) {
+    for (std::int32_t k = from; k <= to; ++k) {
+      const RealStep& s = p_.steps[static_cast<std::size_t>(k)];
+      if (s.op->form != RealOp::Form::Kernel || s.op->records || s.op->random) return false;
+      const auto known = [](const RealOperand& o) {
+        return o.kind == RealOperand::Constant || o.kind == RealOperand::Absent;
+      };
+      // A call unless the step is instructions, a whole power or taken when
+      // the code is made (KernelStep).
+      const bool whole = s.whole >= 0 && s.op->whole != WholeSide::None;
+      if (s.op->instructions == nullptr && !whole && !(known(s.a) && known(s.b))) calls = true;
+    }
+    return true;
+  };
+  for (std::int32_t i = 0; i < count; ++i) {
+    const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
+    if (s.op->form != RealOp::Form::Select || s.op->selectKind != SelectKind::Pieces) continue;
+    // The pieces and the test, in the walk's order, make every step before
+    // the choice from the first of them.
+    std::int32_t next = firstOf_[static_cast<std::size_t>(i)];
+    bool calls = false;
+    bool fits = true;
+    for (const RealOperand* o : {&s.a, &s.c, &s.b}) {
+      std::int32_t from = next, to = next - 1;
+      if (!span(*o, from, to) || from != next) {
+        fits = false;
+        break;
+      }
+      if (o != &s.c && !quiet(from, to, calls)) {
+        fits = false;
+        break;
+      }
+      next = to + 1;
+    }
+    if (fits && calls && next == i) lazyAt_[static_cast<std::size_t>(firstOf_[static_cast<std::size_t>(i)])] = i;
+  }
+}
+
+// The choice i and every step its value is made from: the test's steps,
+// the test, then the taken piece's steps alone.
+void Compiler::LazyChoice(std::int32_t i) {
+  const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
+  const RealOp& op = *s.op;
+  const int slot = op.slotOf != nullptr ? op.slotOf(*s.node) : -1;
+  if (!ChoiceSlotOk(slot) || pinned_ > 0) {
+    failed_ = true;
+    return;
+  }
+  const auto steps = [&](const RealOperand& o) {
+    if (o.kind != RealOperand::Step) return;
+    for (std::int32_t j = firstOf_[static_cast<std::size_t>(o.index)]; j <= o.index && !failed_; ++j) Step(j);
+  };
+  steps(s.c);
+  if (failed_) return;
+  folded_[static_cast<std::size_t>(i)].known = false;
+  stepRanges_[static_cast<std::size_t>(i)] = Range{};
+  jumpsNever_ = false;
+  eventDone_ = false;
+  Operands(Sources({&s.c}, i), HookTemporaries);
+  if (failed_) return;
+  const bool var = ChoiceReadsSlot(slot);
+  if (var) LoadVariable(slot);
+  // Stack: C [V]; the test's sides by their distance from the top.
+  auto Side = [&](SelectTest::Side side, int pushed) {
+    if (side == SelectTest::Zero)
+      LoadZero();
+    else
+      Load(side == SelectTest::Test ? (var ? 1 : 0) + pushed : pushed);
+  };
+  Side(op.test.lhs, 0);
+  Side(op.test.rhs, 1);
+  Compare(1, true);  // rhs against lhs
+  Pop();
+  if (var) Pop();
+  Pop();
+  // The pieces start from one state: every value below in its slot.
+  SpillAll();
+  ChoiceMemo(s, i, op.test.strict ? JitCond::Above : JitCond::AboveEq);
+  RecordEvent(i);
+  a_.Rm(false, {0x83}, 7, Rec());  // cmp dword [memo], 0
+  a_.Byte(0);
+  const std::size_t toSecond = a_.Jcc(0x5);  // jne
+  Here();
+  const int depth = depth_;
+  const std::vector<Entry> below = stack_;
+  const auto piece = [&](const RealOperand& o) {
+    if (o.kind == RealOperand::Step) {
+      steps(o);
+      if (failed_ || stack_.empty() || stack_.back().step != o.index || !stack_.back().inRegister) {
+        failed_ = true;
+        return;
+      }
+      stack_.pop_back();
+    } else {
+      LoadPlace(o);
+    }
+    if (depth_ != depth + 1 || stack_.size() != below.size()) failed_ = true;
+  };
+  piece(s.a);
+  const std::size_t toJoin = a_.Jmp();
+  a_.Patch(toSecond, Here());
+  depth_ = depth;
+  stack_ = below;
+  piece(s.b);
+  a_.Patch(toJoin, Here());
+  if (failed_) return;
+  SetRange(0, Range{});
   Made(i);
 }
 
@@ -2098,6 +2252,7 @@ bool Compiler::Compile() {
   }
   for (std::size_t k = 0; k < p_.recorders.size(); ++k)
     recIndex_[static_cast<std::size_t>(p_.recorders[k])] = static_cast<std::int32_t>(k);
+  FindLazyChoices();
   // The frame: the fixed part, the records, the spilled and kept values.
   recBase_ = RecordBase;
   spillBase_ = recBase_ + static_cast<std::int32_t>(p_.recorders.size()) * 16;
@@ -2189,6 +2344,11 @@ bool Compiler::Compile() {
   if (registers_) KeepInput();
 
   for (std::size_t i = 0; i < count && !failed_; ++i) {
+    if (lazyAt_[i] >= 0) {
+      LazyChoice(lazyAt_[i]);
+      i = static_cast<std::size_t>(lazyAt_[i]);
+      continue;
+    }
     const auto index = static_cast<std::int32_t>(i);
     Step(index);
     const RealStep& s = p_.steps[i];

@@ -769,6 +769,14 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "MAX(X,1/X)+MIN(X*X,2)+ABS(X-1)+ABS(X*10^(-9))",
       // Square roots of negative values and of -0.
       "SQRT(X-1)+SQRT(X*X-4)*X-SQRT(-X*0)",
+      // Pieces made only where they are taken: values live below the
+      // choice, a piece that is a constant, pieces that fail where they are
+      // not taken (and where they are), a test that records, choices inside
+      // a piece, and pieces that stay eager (a step read twice).
+      "X*2+IFPOS(EXP(X)|X-1,COS(X)*X)*(X+1)",
+      "IFPOS(2|X-1,LN(X))-IFPOS(LN(X-1)|X-2,ARCSIN(X))",
+      "IFPOS(EXP(X)|TAN(X),LN(X))+JOINX(LN(X)|1,ARCSIN(X/4)|2,EXP(-X))",
+      "IFPOS(ARCCOS(1/X)|X-2,X)+JOINY(SIN(X)|0,Y)",
       // Records chaining across handed-over points.
       "TAN(X)+1/(X-1)+IFPOS(X|X-2,LN(X-3))+INT(X)",
       "JOINX(1/X|0,TAN(X)|1,SGN(X))+FLOOR(LN(X+5))",
