@@ -62,19 +62,27 @@ inline bool Reducible(long double x) {
   return a > QuarterPi && a <= ReducedAngleLimit;
 }
 
-// sin(hi + lo + quadrant pi/2) for |hi| <= pi/4 (about) and lo a few ulps
-// of hi: the library's sine or cosine of hi, and lo times the derivative,
-// which needs only a few digits (series to the 8th power, |error| < 4e-6).
-inline long double SinOfQuadrant(const Split& r, int quadrant) {
+// sin(hi + lo) and cos(hi + lo) for |hi| <= pi/4 (about) and lo a few ulps
+// of hi, from the library's sine s and cosine c of hi: lo times the
+// derivative, which needs only a few digits (series to the 8th power,
+// |error| < 4e-6).
+inline long double SineOfSplit(const Split& r, long double s) {
+  const long double h2 = r.hi * r.hi;
+  return s + r.lo * (1.0L - h2 * (0.5L - h2 * (1.0L / 24 - h2 * (1.0L / 720))));
+}
+inline long double CosineOfSplit(const Split& r, long double c) {
   const long double h = r.hi;
   const long double h2 = h * h;
+  return c - r.lo * (h * (1.0L - h2 * (1.0L / 6 - h2 * (1.0L / 120 - h2 * (1.0L / 5040)))));
+}
+
+// sin(hi + lo + quadrant pi/2).
+inline long double SinOfQuadrant(const Split& r, int quadrant) {
   if ((quadrant & 1) == 0) {
-    const long double slope = 1.0L - h2 * (0.5L - h2 * (1.0L / 24 - h2 * (1.0L / 720)));
-    const long double v = sinl(h) + r.lo * slope;
+    const long double v = SineOfSplit(r, sinl(r.hi));
     return quadrant == 0 ? v : -v;
   }
-  const long double slope = h * (1.0L - h2 * (1.0L / 6 - h2 * (1.0L / 120 - h2 * (1.0L / 5040))));
-  const long double v = cosl(h) - r.lo * slope;
+  const long double v = CosineOfSplit(r, cosl(r.hi));
   return quadrant == 1 ? v : -v;
 }
 
@@ -100,9 +108,27 @@ struct SinCos {
   long double cos;
 };
 
+// The library's sincosl gives the bits of its sinl and cosl at about the
+// cost of one of them.
 inline SinCos SinCosLd(long double x) {
-  if (!trig_ld::Reducible(x)) return {sinl(x), cosl(x)};
+  SinCos out;
+  if (!trig_ld::Reducible(x)) {
+    if (!(__builtin_fabsl(x) <= trig_ld::QuarterPi)) return {sinl(x), cosl(x)};  // beyond the range, NaN
+    sincosl(x, &out.sin, &out.cos);
+    return out;
+  }
   int quadrant;
   const trig_ld::Split r = trig_ld::Reduce(x, quadrant);
-  return {trig_ld::SinOfQuadrant(r, quadrant), trig_ld::SinOfQuadrant(r, (quadrant + 1) & 3)};
+  long double s, c;
+  sincosl(r.hi, &s, &c);
+  // sin and cos of the quadrant's angle, as SinOfQuadrant makes each.
+  const long double a = trig_ld::SineOfSplit(r, s);
+  const long double b = trig_ld::CosineOfSplit(r, c);
+  switch (quadrant) {
+    case 0: out = {a, b}; break;
+    case 1: out = {b, -a}; break;
+    case 2: out = {-a, -b}; break;
+    default: out = {-b, a}; break;
+  }
+  return out;
 }
