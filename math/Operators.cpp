@@ -92,6 +92,11 @@ inline constexpr RealOp DecliningKernelOp = [] {
 }();
 
 using Ld = long double;
+
+// Below 2^LibraryExponent in magnitude (within ExpLimit) the real EXP, SINH
+// and COSH are the C library's expl, sinhl and coshl.
+constexpr int LibraryExponent = 12;
+static_assert(0x1p12L <= ExpLimit);
 using Branch = std::int32_t&;
 
 // ---- the kernels' common paths as instructions (math/RealJit.h) ------------------------
@@ -523,7 +528,8 @@ std::array<OpRow, 256> BuildTable() {
         {OpCos, Row("COS", Fn, [](O o) { return CCos(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RCos(b, v); }>)},
         {OpExp, Row("EXP", Fn, [](O o) { return CExp(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
-                    .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RExp(b, v); }>)},
+                    .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RExp(b, v); }, [](Ld x) { return expl(x); },
+                                            LibraryExponent>)},
         {OpFact, Row("FACT", Fn, [](O o) { return Fact(o.R.re, o.v.re, o.branch); }, OpJump::RealNegative, 35, 75)
                      .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return Fact(b, v, branch); }>)},
         {OpInt, Row("INT", Fn, [](O o) {
@@ -534,9 +540,11 @@ std::array<OpRow, 256> BuildTable() {
              return true;
          }, EmitInt>)},
         {OpSinh, Row("SINH", Fn, [](O o) { return CSinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
-                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSinh(b, v); }>)},
+                     .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RSinh(b, v); }, [](Ld x) { return sinhl(x); },
+                                            LibraryExponent>)},
         {OpCosh, Row("COSH", Fn, [](O o) { return CCosh(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
-                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RCosh(b, v); }>)},
+                     .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RCosh(b, v); }, [](Ld x) { return coshl(x); },
+                                            LibraryExponent>)},
         {OpTanh, Row("TANH", Fn, [](O o) { return CTanh(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                      .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RTanh(b, v); }>)},
         {OpArccos, Row("ARCCOS", Fn, [](O o) {

@@ -342,6 +342,9 @@ struct RealOp {
   RealJitEmit instructions = nullptr;
   RealJitCall call = nullptr;
   RealJitCall callOne = nullptr;  // the same where the step has no first operand
+  // The same for an operand in a variable's slot or a constant, where the
+  // kernel has such a form (LibraryKernelOp).
+  RealJitCall callInPlace = nullptr;
   SelectKind selectKind = SelectKind::Pieces;
   SelectTest test{};
   std::int32_t firstBranch = 0;
@@ -692,6 +695,27 @@ long double KernelCall(const long double* a, const long double* b, std::int32_t*
   return value;
 }
 
+// A kernel that is the C library's Lib(x) with success wherever |x| <
+// 2^Below (the kernels of EXP, SINH, COSH), as compiled code calls it for
+// an operand that lies in a variable's slot or a constant: Lib takes the
+// operand as it lies. The library reads its argument's exponent with an
+// integer load, which cannot be served from an x87 store: an argument the
+// bridge had loaded to test and stored again for the call made expl wait
+// for that store to reach the cache (57 ns a call against 23).
+template <auto K, auto Lib, int Below>
+long double KernelCallInPlace(const long double* a, const long double* b, std::int32_t* branch, std::uint8_t* bits,
+                              const RealStep* s) {
+  // A normal value or a zero or denormal (an unnormal, which x87 loads as
+  // invalid, takes the kernel's own way).
+  const LdBits x = LdBits::Of(b);
+  const int e = x.exponent & 0x7FFF;
+  if (e < 0x3FFF + Below && (e == 0 || (x.mantissa >> 63) != 0)) {
+    *bits = 1;
+    return Lib(*b);
+  }
+  return KernelCall<K, false>(a, b, branch, bits, s);
+}
+
 template <auto K, WholeSide Side>
 constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
   RealOp op;
@@ -720,6 +744,16 @@ constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
 // may be a constant whole exponent.
 template <auto K, WholeSide Side = WholeSide::None>
 inline constexpr RealOp KernelOp = MakeKernelOp<K, Side>(nullptr);
+
+// A kernel that is Lib wherever its operand's magnitude is below 2^Below
+// (KernelCallInPlace).
+template <auto K, auto Lib, int Below>
+inline constexpr RealOp LibraryKernelOp = [] {
+  static_assert(!KernelRecords<K> && !KernelReadsNode<K>);
+  RealOp op = MakeKernelOp<K, WholeSide::None>(nullptr);
+  op.callInPlace = &KernelCallInPlace<K, Lib, Below>;
+  return op;
+}();
 
 // A kernel whose common path compiled code takes inline (Emit), leaving the
 // point where the kernel would leave its common path.

@@ -1681,7 +1681,13 @@ bool Compiler::WholePowerOf() {
 }
 
 void Compiler::CallStep(const RealStep& s, std::int32_t i) {
-  const RealJitCall call = s.a.kind != RealOperand::Absent ? s.op->call : s.op->callOne;
+  // An operand in a variable's slot (not a loop's variable, which the code
+  // writes with x87 stores) or a constant goes as it lies where the kernel
+  // has that form.
+  const bool inPlace =
+      s.op->callInPlace != nullptr && s.a.kind == RealOperand::Absent &&
+      (s.b.kind == RealOperand::Constant || (s.b.kind == RealOperand::Variable && s.b.index != loopSlot_));
+  const RealJitCall call = inPlace ? s.op->callInPlace : s.a.kind != RealOperand::Absent ? s.op->call : s.op->callOne;
   if (call == nullptr) {
     failed_ = true;
     return;

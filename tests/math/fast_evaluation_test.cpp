@@ -958,6 +958,55 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
   }
 }
 
+// EXP, SINH and COSH of a variable call the library on the value as it lies
+// in the slot while its magnitude is below 2^12; the kernel's own tests
+// decide elsewhere: at that edge, at ExpLimit, for 0, -0, denormals, NaN,
+// infinities and an unnormal encoding (which x87 loads as invalid).
+TEST(FastEvaluation, KernelsOfAVariableAgreeAtTheEdgesOfTheirLibraryRange) {
+  const char* formulas[] = {
+      "EXP(X)", "SINH(X)+COSH(A)", "EXP(-X)*EXP(Y)", "COSH(X)/X", "SUM(EXP(N*X)+SINH(X),N,1,3)", "ITER(2,EXP(X)/4000)"};
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const std::vector<long double> xs = {2.5L,        -3.0L,    0x1.fffffffffffffffep11L,
+                                       4096.0L,     -4096.0L, 4999.0L,
+                                       -4999.5L,    5000.0L,  -5000.0L,
+                                       1e-30L,      0.0L,     -0.0L,
+                                       0x1p-16400L, 1e4000L,  -1e4000L,
+                                       nan,         inf,      -inf};
+  // 1.5 as an unnormal: the exponent of 1 with the integer bit clear.
+  long double unnormal = 0.0L;
+  const std::uint64_t mantissa = 0x4000000000000000ULL;
+  const std::uint16_t exponent = 0x3FFF;
+  std::memcpy(&unnormal, &mantissa, 8);
+  std::memcpy(reinterpret_cast<char*>(&unnormal) + 8, &exponent, 2);
+  CodeInterpreter in;
+  in.simplifyFlag = false;
+  for (const char* f : formulas) {
+    auto [tree, walked] = CompileWithCopy(in, f);
+    ASSERT_NE(tree, nullptr) << f;
+    SetPoint(in, kPoints[0]);
+    in.vars[OpVarA - OpVarAt] = {2.0L, 0};
+    for (const long double x : xs) {
+      in.vars[VarTable::SlotY] = {x / 2, 0};
+      ASSERT_EQ(CompareAlongX(in, tree.get(), {x}), "") << f;
+    }
+    ASSERT_EQ(CompareBatch(in, tree.get(), walked.get(), xs), "") << f;
+    // The unnormal written as it is into X's slot, then each form.
+    Outcome o[2];
+    for (int form = 0; form < 2; ++form) {
+      in.fastEvaluation = form == 0;
+      std::memcpy(&in.vars[VarTable::SlotX].re, &unnormal, 10);
+      in.vars[VarTable::SlotX].im = 0.0L;
+      in.jumpFlag = false;
+      ExprNode* t = form == 0 ? tree.get() : walked.get();
+      const bool ok = in.Evaluate(t);
+      o[form] = {ok, in.evalError, in.jumpFlag, in.EvalWork(), t->value.re};
+    }
+    in.fastEvaluation = true;
+    EXPECT_EQ(Compare(o[0], o[1]), "") << f << " at an unnormal X";
+  }
+}
+
 // A polynomial's code for the window leaves out its guards and so holds
 // only there; a formula with none to leave serves every input with one code.
 TEST(FastEvaluation, OneCodeServesEveryInputWhenNoGuardWasLeftOut) {
