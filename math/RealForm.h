@@ -374,12 +374,12 @@ inline constexpr bool KernelRecords =
 template <auto K>
 [[gnu::always_inline]] inline bool CallKernel(long double a, long double b, long double& v, std::int32_t& branch,
                                               const ExprNode& node) {
-  // The operands come from memory. Copied from there into a call's arguments,
-  // GCC moves a long double as two 64-bit words, and the callee's 80-bit load
-  // then cannot take its bytes from those stores: it waits for them to reach
-  // the cache, about 40 ns a call on some x86 cores. Loaded into the x87
-  // stack first, each argument is one 80-bit store that the callee's load is
-  // served from.
+  // The operands come from memory, often from compiled code's x87 stores.
+  // Copied from there into a call's arguments, GCC moves a long double as two
+  // 64-bit words, and integer loads cannot be served from an x87 store: they
+  // wait for it to reach the cache, about 40 ns a call on some x86 cores.
+  // Loaded onto the x87 stack first, each argument is an x87 store that the
+  // callee's load is served from.
   asm("" : "+t"(a));
   asm("" : "+t"(b));
   using F = decltype(K);
