@@ -342,8 +342,8 @@ struct RealOp {
   RealJitEmit instructions = nullptr;
   RealJitCall call = nullptr;
   RealJitCall callOne = nullptr;  // the same where the step has no first operand
-  // The same for an operand in a variable's slot or a constant, where the
-  // kernel has such a form (LibraryKernelOp).
+  // The same for an operand in a variable's slot, where the kernel has
+  // such a form (LibraryKernelOp).
   RealJitCall callInPlace = nullptr;
   SelectKind selectKind = SelectKind::Pieces;
   SelectTest test{};
@@ -697,8 +697,8 @@ long double KernelCall(const long double* a, const long double* b, std::int32_t*
 
 // A kernel that is the C library's Lib(x) with success wherever |x| <
 // 2^Below (the kernels of EXP, SINH, COSH), as compiled code calls it for
-// an operand that lies in a variable's slot or a constant: Lib takes the
-// operand as it lies. The library reads its argument's exponent with an
+// an operand that lies in a variable's slot: Lib takes the operand as it
+// lies. The library reads its argument's exponent with an
 // integer load, which cannot be served from an x87 store: an argument the
 // bridge had loaded to test and stored again for the call made expl wait
 // for that store to reach the cache (57 ns a call against 23).

@@ -1248,7 +1248,9 @@ class Compiler final : public RealJitEmitter {
   void WholeStep(const RealStep& s, std::int32_t i);
   void CallStep(const RealStep& s, std::int32_t i);
   void SelectStep(const RealStep& s, std::int32_t i);
+  JitCond ChoiceTest(const RealOp& op, int slot, int testAt);
   void ChoiceMemo(const RealStep& s, std::int32_t i, JitCond first);
+  RealJitCall CallOf(const RealStep& s) const;
   void FindLazyChoices();
   void LazyChoice(std::int32_t i);
   void Commit();
@@ -1486,7 +1488,7 @@ bool Compiler::FoldConstants(const RealStep& s, std::int32_t i) {
   if (a == nullptr || b == nullptr || s.b.kind == RealOperand::Absent) return false;
   const std::vector<Source> sources = Sources({&s.a, &s.b}, i);
   if (StackOperands(sources) < 0) return false;
-  const RealJitCall call = s.a.kind == RealOperand::Absent ? s.op->callOne : s.op->call;
+  const RealJitCall call = CallOf(s);
   std::int32_t branch = 0;
   std::uint8_t bits = 0;
   const long double v = call(a, b, &branch, &bits, &s);
@@ -1680,14 +1682,18 @@ bool Compiler::WholePowerOf() {
   return false;
 }
 
-void Compiler::CallStep(const RealStep& s, std::int32_t i) {
+// The bridge that calls s's kernel (KernelCall and its forms).
+RealJitCall Compiler::CallOf(const RealStep& s) const {
+  if (s.a.kind != RealOperand::Absent) return s.op->call;
   // An operand in a variable's slot (not a loop's variable, which the code
-  // writes with x87 stores) or a constant goes as it lies where the kernel
-  // has that form.
-  const bool inPlace =
-      s.op->callInPlace != nullptr && s.a.kind == RealOperand::Absent &&
-      (s.b.kind == RealOperand::Constant || (s.b.kind == RealOperand::Variable && s.b.index != loopSlot_));
-  const RealJitCall call = inPlace ? s.op->callInPlace : s.a.kind != RealOperand::Absent ? s.op->call : s.op->callOne;
+  // writes with x87 stores) goes as it lies where the kernel has that form.
+  if (s.op->callInPlace != nullptr && s.b.kind == RealOperand::Variable && s.b.index != loopSlot_)
+    return s.op->callInPlace;
+  return s.op->callOne;
+}
+
+void Compiler::CallStep(const RealStep& s, std::int32_t i) {
+  const RealJitCall call = CallOf(s);
   if (call == nullptr) {
     failed_ = true;
     return;
@@ -1740,28 +1746,35 @@ void Compiler::SelectStep(const RealStep& s, std::int32_t i) {
     Made(i);
     return;
   }
-  const bool var = ChoiceReadsSlot(slot);
-  if (var) LoadVariable(slot);
-  // Stack: L C R [V]; the test's sides by their distance from the top.
-  auto Side = [&](SelectTest::Side side, int pushed) {
-    const int c = (var ? 2 : 1) + pushed;
-    if (side == SelectTest::Zero)
-      LoadZero();
-    else
-      Load(side == SelectTest::Test ? c : pushed);
-  };
-  Side(op.test.lhs, 0);
-  Side(op.test.rhs, 1);
-  Compare(1, true);  // rhs against lhs
-  const JitCond first = op.test.strict ? JitCond::Above : JitCond::AboveEq;
-  Pop();
-  if (var) Pop();
+  // Stack: L C R [V].
+  const JitCond first = ChoiceTest(op, slot, 1);
   ChoiceMemo(s, i, first);
   StoreTo(1);  // L R
   Move(first, 1);
   StoreTo(1);
   RecordEvent(i);  // after the flags are used
   Made(i);
+}
+
+// A choice's test: its variable loaded where it reads one, the sides
+// compared and dropped, the variable too; testAt: the test operand's place
+// from the top before. The flags hold the result; the condition that takes
+// the first piece.
+JitCond Compiler::ChoiceTest(const RealOp& op, int slot, int testAt) {
+  const bool var = ChoiceReadsSlot(slot);
+  if (var) LoadVariable(slot);
+  const auto side = [&](SelectTest::Side which, int pushed) {
+    if (which == SelectTest::Zero)
+      LoadZero();
+    else
+      Load(which == SelectTest::Test ? testAt + (var ? 1 : 0) + pushed : pushed);
+  };
+  side(op.test.lhs, 0);
+  side(op.test.rhs, 1);
+  Compare(1, true);  // rhs against lhs
+  Pop();
+  if (var) Pop();
+  return op.test.strict ? JitCond::Above : JitCond::AboveEq;
 }
 
 // A choice's record from the flags of its test (first: the condition that
@@ -1876,24 +1889,12 @@ void Compiler::LazyChoice(std::int32_t i) {
   eventDone_ = false;
   Operands(Sources({&s.c}, i), HookTemporaries);
   if (failed_) return;
-  const bool var = ChoiceReadsSlot(slot);
-  if (var) LoadVariable(slot);
-  // Stack: C [V]; the test's sides by their distance from the top.
-  auto Side = [&](SelectTest::Side side, int pushed) {
-    if (side == SelectTest::Zero)
-      LoadZero();
-    else
-      Load(side == SelectTest::Test ? (var ? 1 : 0) + pushed : pushed);
-  };
-  Side(op.test.lhs, 0);
-  Side(op.test.rhs, 1);
-  Compare(1, true);  // rhs against lhs
-  Pop();
-  if (var) Pop();
+  // Stack: C.
+  const JitCond first = ChoiceTest(op, slot, 0);
   Pop();
   // The pieces start from one state: every value below in its slot.
   SpillAll();
-  ChoiceMemo(s, i, op.test.strict ? JitCond::Above : JitCond::AboveEq);
+  ChoiceMemo(s, i, first);
   RecordEvent(i);
   a_.Rm(false, {0x83}, 7, Rec());  // cmp dword [memo], 0
   a_.Byte(0);
