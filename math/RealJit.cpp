@@ -16,11 +16,6 @@
 
 #include "math/RealForm.h"
 
-#if defined(__x86_64__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 // Programs beyond this many steps are not compiled (the frame holds a slot
@@ -2572,21 +2567,13 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
   }
   compiler->PlacePool();
   const std::vector<std::uint8_t>& bytes = compiler->Code();
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t size = (bytes.size() + page - 1) / page * page;
-  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) return nullptr;
-  std::memcpy(memory, bytes.data(), bytes.size());
-  if (mprotect(memory, size, PROT_READ | PROT_EXEC) != 0) {
-    munmap(memory, size);
-    return nullptr;
-  }
+  codemem::Placed placed = codemem::Placed::Of(bytes.data(), bytes.size());
+  if (!placed) return nullptr;
   std::unique_ptr<RealJitCode> code(new RealJitCode);
   code->baked_ = std::move(compiler->Baked());
   code->bakedCounts_ = std::move(compiler->BakedCounts());
-  code->memory_ = memory;
-  code->size_ = size;
-  code->entry_ = reinterpret_cast<Entry>(memory);
+  code->entry_ = reinterpret_cast<Entry>(const_cast<void*>(placed.Entry()));
+  code->memory_ = std::move(placed);
   code->slot_[0] = slot0;
   code->slot_[1] = slot1;
   code->needsWindow_ = compiler->NeedsWindow();
@@ -2600,11 +2587,7 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
 #endif
 }
 
-RealJitCode::~RealJitCode() {
-#if defined(__x86_64__)
-  if (memory_ != nullptr) munmap(memory_, size_);
-#endif
-}
+RealJitCode::~RealJitCode() = default;
 
 const RealJitCode* RealJitCache::Find(const RealProgram& program, int slot0, int slot1, bool inWindow) {
   for (Item& item : items_) {

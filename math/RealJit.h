@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "math/CodeMemory.h"
 #include "math/LdBits.h"
 
 struct RealProgram;
@@ -104,8 +105,7 @@ class RealJitCode {
   RealJitCode() = default;
   using Entry = std::int64_t (*)(RealJitArgs*);
   Entry entry_ = nullptr;
-  void* memory_ = nullptr;
-  std::size_t size_ = 0;
+  codemem::Placed memory_;
   int slot_[2] = {-1, -1};
   bool needsWindow_ = false;
   std::vector<Baked> baked_;
