@@ -52,23 +52,30 @@ FileReadStatus ReadFileHead(const std::string& path, std::size_t maxBytes, std::
   if (::fstat(fd.get(), &st) != 0) return FileReadStatus::CannotOpen;
   if (!S_ISREG(st.st_mode)) return FileReadStatus::NotRegularFile;
   // The reported size only sizes the first step (a device reports 0, a
-  // growing file more later); the cap alone bounds the read.
+  // growing file more later); the cap alone bounds the read. A step filled
+  // exactly is followed by a read of one byte, so that a file of the size
+  // reported is read without growing the buffer for more.
   const auto reported = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
   std::vector<std::uint8_t> bytes;
-  while (bytes.size() < maxBytes) {
+  std::size_t step = std::min(maxBytes, reported > 0 ? reported : kReadStep);
+  for (;;) {
     const std::size_t had = bytes.size();
-    const std::size_t wanted = reported > had ? reported - had : kReadStep;
-    const std::size_t step = std::min(maxBytes - had, std::max(wanted, kReadStep));
     bytes.resize(had + step);
     const ssize_t n = ReadFully(fd.get(), bytes.data() + had, step);
     if (n < 0) return FileReadStatus::ReadFailed;
     bytes.resize(had + static_cast<std::size_t>(n));
-    if (static_cast<std::size_t>(n) < step) break;
+    if (static_cast<std::size_t>(n) < step) break;  // the file ended
+    std::uint8_t probe = 0;
+    const ssize_t beyond = ReadFully(fd.get(), &probe, 1);
+    if (beyond < 0) return FileReadStatus::ReadFailed;
+    if (beyond == 0) break;
+    if (bytes.size() >= maxBytes) {
+      more = true;
+      break;
+    }
+    bytes.push_back(probe);
+    step = std::min(maxBytes - bytes.size(), kReadStep);
   }
-  std::uint8_t probe = 0;
-  const ssize_t beyond = ReadFully(fd.get(), &probe, 1);
-  if (beyond < 0) return FileReadStatus::ReadFailed;
-  more = beyond > 0;
   out = std::move(bytes);
   return FileReadStatus::Ok;
 }

@@ -73,3 +73,14 @@ TEST(FileRead, AMissingFileCannotBeOpened) {
   EXPECT_EQ(platform::ReadFileHead(path, 10, bytes, more), FileReadStatus::CannotOpen);
   EXPECT_FALSE(platform::CanOpenForReading(path));
 }
+
+TEST(FileRead, AFileThatReportsNoSizeIsReadToItsEnd) {
+  // The kernel's own files report a size of 0 and hold more.
+  const std::string path = "/proc/self/status";
+  if (!platform::CanOpenForReading(path)) GTEST_SKIP() << "no " << path;
+  const auto bytes = platform::ReadWholeFile(path, 1 << 20);
+  ASSERT_TRUE(bytes.has_value());
+  const std::string text(bytes->begin(), bytes->end());
+  EXPECT_NE(text.find("Name:"), std::string::npos);
+  EXPECT_EQ(text.back(), '\n');
+}
