@@ -508,7 +508,7 @@ std::array<OpRow, 256> BuildTable() {
              return CDivide(o.L.re, o.R.re, o.v.re, o.branch);
          }, OpJump::SmallDivisor, 2, 4)
                     .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return CDivide(a, b, v, branch); },
-                                          EmitDivide, WholeSide::None, ZeroSign::LeftHidden>)},
+                                          EmitDivide, WholeSide::None, ZeroSign::Hidden>)},
         {OpPow, Row("^", In, [](O o) {
              // Real mode: whole exponents from 0 up by RealIntPower, as POWER.
              std::int32_t n;

@@ -312,7 +312,7 @@ struct SelectTest {
 enum class ZeroSign : std::uint8_t {
   Shown,
   HiddenBesideNonzero,  // hidden beside an other operand that is not 0 (a sum)
-  LeftHidden,           // the left operand's never shows (a quotient makes +0 of 0)
+  Hidden,               // neither operand's shows (a quotient makes +0 of 0 and fails over 0)
 };
 
 struct RealOp {

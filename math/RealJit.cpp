@@ -469,8 +469,8 @@ class Compiler final : public RealJitEmitter {
     if (reader.op->form != RealOp::Form::Kernel || reads(reader.c) || (reads(reader.a) && reads(reader.b)))
       return false;
     switch (reader.op->zeroSign) {
-      case ZeroSign::LeftHidden:
-        return reads(reader.a);
+      case ZeroSign::Hidden:
+        return true;
       case ZeroSign::HiddenBesideNonzero: {
         // The other operand as known now: a constant, an input, a step made
         // before this one.

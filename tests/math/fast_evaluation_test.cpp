@@ -843,6 +843,9 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       "-(X-1)/(X+1)*(-1)",
       "(X-1)*(-(X-1))/2+(1-X)*(X-1)+5+ITER(3,X*(3-X)/2)+SUM(-(X-N)/N+2,N,1,4)",
       "PROD((X+N)*(X+N+1),N,-3,-1)",
+      // ... and read by a quotient as its divisor, where any 0 fails.
+      "1/((X-1)*(-(X-1)))+(X+2)/((X-1)*(X-2))",
+      "3/(-(X-1)/(X+1))+1/((1-X)/2)",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
