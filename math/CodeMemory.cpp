@@ -53,17 +53,17 @@ class Blocks {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (refused_) return false;
     const std::size_t need = RoundUp(std::max<std::size_t>(size, 1), kUnit);
-    for (std::size_t i = 0; i < blocks_.size(); ++i)
-      if (Take(i, need, bytes, size, exec)) {
-        *taken = need;
-        *block = static_cast<int>(i);
-        return true;
-      }
-    const int fresh = Map(std::max(kBlockBytes, RoundUp(need, PageSize())));
-    if (fresh < 0) return false;
-    Take(static_cast<std::size_t>(fresh), need, bytes, size, exec);
+    std::size_t i = 0;
+    while (i < blocks_.size() && !Take(i, need, bytes, size, exec)) ++i;
+    if (i == blocks_.size()) {
+      // No room: a fresh block, large enough for the code alone if it must be.
+      const int fresh = Map(std::max(kBlockBytes, RoundUp(need, PageSize())));
+      if (fresh < 0) return false;
+      i = static_cast<std::size_t>(fresh);
+      Take(i, need, bytes, size, exec);
+    }
     *taken = need;
-    *block = fresh;
+    *block = static_cast<int>(i);
     return true;
   }
 
@@ -73,8 +73,7 @@ class Blocks {
     const std::size_t at = static_cast<std::size_t>(static_cast<std::uint8_t*>(exec) - b.exec);
     std::memset(b.write + at, kTrap, taken);
     b.used -= taken;
-    auto [it, inserted] = b.free.emplace(at, taken);
-    static_cast<void>(inserted);
+    auto it = b.free.emplace(at, taken).first;
     if (auto next = std::next(it); next != b.free.end() && it->first + it->second == next->first) {
       it->second += next->second;
       b.free.erase(next);
