@@ -18,4 +18,13 @@ inline void SetReal(ComplexLd& z, const long double& x) noexcept {
   std::memset(&z.im, 0, sizeof z.im);
 }
 
+// z = x + 0i where x is a value the caller has most often just stored by an
+// 80-bit store (EvalAt's argument): copied as a long double. A 16-byte copy
+// of such a value cannot be served from that store and waits until it
+// reaches the cache, which ties each point to the one before.
+inline void SetRealFromStored(ComplexLd& z, const long double& x) noexcept {
+  z.re = x;
+  std::memset(&z.im, 0, sizeof z.im);
+}
+
 constexpr bool operator==(const ComplexLd& a, const ComplexLd& b) noexcept { return a.re == b.re && a.im == b.im; }

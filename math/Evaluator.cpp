@@ -131,12 +131,12 @@ bool TInterpreter::EvaluateWithin(ExprNode* tree, long long limit, bool everyNod
   return ok;
 }
 
-bool TInterpreter::EvalAt(ExprNode* tree, int slot, long double x, long double& out) {
+bool TInterpreter::EvalAt(ExprNode* tree, int slot, const long double& x, long double& out) {
   if (slot < 0 || slot >= VarSlotCount) {
     out = 0.0L;
     return false;
   }
-  SetReal(vars[slot], x);
+  SetRealFromStored(vars[slot], x);
   // In complex mode the X and Y leaves read Z, so the value must reach Z too.
   if (complexMode && slot == VarTable::SlotX)
     vars[VarTable::SlotZ].re = x;

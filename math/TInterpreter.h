@@ -189,7 +189,7 @@ class TInterpreter {
   // Slot (0..26) := (x, 0), evaluate, out := the root's real part (also on
   // failure). In complex mode slot X or Y also sets that part of Z, which
   // the X and Y leaves read.
-  bool EvalAt(ExprNode* tree, int slot, long double x, long double& out);
+  bool EvalAt(ExprNode* tree, int slot, const long double& x, long double& out);
   // Compiles and evaluates text in real mode: 0, a compile error, 1 or 17.
   virtual std::uint16_t EvalConstant(std::string_view text, long double& out);
   // "expr@L": target = 1..23 for A..W (0 without '@'); text is cut at '@'.

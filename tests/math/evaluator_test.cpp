@@ -391,6 +391,11 @@ TEST_F(EvaluatorTest, EvalAtWritesTheSlotAndReportsTheRealPart) {
   EXPECT_FALSE(interp.EvalAt(interp.currentTree.get(), VarTable::SlotX, -3, out));
   EXPECT_EQ(out, 0.0L);  // the root's value after the failure
   EXPECT_FALSE(interp.EvalAt(interp.currentTree.get(), 40, 1, out));
+  // The point and the value in one variable: the point is read first.
+  Compile("x*x+1");
+  long double v = 2;
+  EXPECT_TRUE(interp.EvalAt(interp.currentTree.get(), VarTable::SlotX, v, v));
+  EXPECT_EQ(v, 5.0L);
 
   SetComplexMode(true);
   Compile("x*x");
