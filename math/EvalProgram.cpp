@@ -289,7 +289,8 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
   return program;
 }
 
-void EvalProgram::TakeQuick(const RealJitCode* code, const RealJitArgs& args) {
+void EvalProgram::TakeQuick(const void* owner, const RealJitCode* code, const RealJitArgs& args) {
+  quick.owner = owner;
   quick.code = code;
   quick.compiles = jit.Compiles();
   quick.args = args;

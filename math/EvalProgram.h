@@ -55,16 +55,21 @@ class EvalProgram {
   int onePointRuns = 0;
 
   // The one-point lane (TInterpreter::Evaluate): the compiled code the full
-  // checks (Matches, the inputs, the code's immediates) last let run. It
-  // runs again without them while no code has been made again and no tree
-  // changed since: the code itself tests at its entry that the constants,
-  // the places it took and the inputs' imaginary parts hold what it was
-  // made with (RealJitCode). Its arguments are made once, as that run had
-  // them: a run sets only the work and the jump detection.
-  void TakeQuick(const RealJitCode* code, const RealJitArgs& args);
-  // The code when that holds; null otherwise (the full checks decide).
-  const RealJitCode* Quick() const;
+  // checks (Matches, the inputs, the code's immediates) last let run for
+  // owner, the interpreter whose variables the code reads. It runs again
+  // without them while no code has been made again and no tree changed
+  // since: the code itself tests at its entry that the constants, the
+  // places it took and the inputs' imaginary parts hold what it was made
+  // with (RealJitCode). Its arguments are made once, as that run had them: a
+  // run sets only the jump detection (the code writes the work it counts).
+  // The caller takes it only for a form whose work stays below the first
+  // check.
+  void TakeQuick(const void* owner, const RealJitCode* code, const RealJitArgs& args);
+  // The code when that holds for owner and tree; null otherwise (the full
+  // checks decide).
+  const RealJitCode* Quick(const void* owner, const ExprNode* tree) const;
   struct QuickLane {
+    const void* owner = nullptr;  // null: nothing taken
     const RealJitCode* code = nullptr;
     std::uint32_t compiles = 0;
     RealJitArgs args;
@@ -108,6 +113,9 @@ inline bool EvalProgram::Matches(const ExprNode* tree) const {
   return imaginary == 0;
 }
 
-inline const RealJitCode* EvalProgram::Quick() const {
-  return quick.compiles == jit.Compiles() && ExprEdits::Count() == shapeSeen ? quick.code : nullptr;
+inline const RealJitCode* EvalProgram::Quick(const void* owner, const ExprNode* tree) const {
+  return quick.owner == owner && root == tree && quick.compiles == jit.Compiles() &&
+                 ExprEdits::Count() == shapeSeen
+             ? quick.code
+             : nullptr;
 }

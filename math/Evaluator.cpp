@@ -84,20 +84,16 @@ inline bool TInterpreter::ChargeWork(long long units) {
 bool TInterpreter::Evaluate(ExprNode* tree) {
   // The one-point lane: the code the full checks last ran, while nothing
   // it relies on has changed (EvalProgram::Quick). A point it leaves has
-  // written nothing and takes the full path.
+  // written nothing and takes the full path. The work's limits and the
+  // depth are set by every full evaluation as it starts; this one leaves
+  // what the full path would: no error, the work done.
   if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
     EvalProgram& program = *tree->program;
-    const RealProgram& p = program.real;
-    if (program.root == tree && p.owner == this && p.cost < FirstWorkCheck) {
-      const RealJitCode* code = program.Quick();
+    if (const RealJitCode* code = program.Quick(this, tree)) {
       RealJitArgs& args = program.quick.args;
-      args.work = args.workStart;
       args.detect = jumpDetection ? 1 : 0;
-      if (code != nullptr && RunCode(*code, *tree, args)) {
+      if (RunCode(*code, args)) {
         evalError = 0;
-        workLimit_ = EvalWorkLimit;
-        nextWorkCheck_ = FirstWorkCheck;
-        evalDepth_ = 0;
         return true;
       }
     }
@@ -238,11 +234,10 @@ RealJitArgs TInterpreter::OnePointArgs(ExprNode& root, long long work, long long
 }
 
 // One point's compiled code with its arguments (OnePointArgs). True when it
-// finished the point: the root's value and the work are then set; otherwise
-// it has written nothing.
-inline bool TInterpreter::RunCode(const RealJitCode& code, ExprNode& root, RealJitArgs& args) {
+// finished the point: the root's value (its imaginary part +0) and the
+// work are then set; otherwise it has written nothing.
+inline bool TInterpreter::RunCode(const RealJitCode& code, RealJitArgs& args) {
   if (code.Run(args) != 1) return false;
-  std::memset(&root.value.im, 0, sizeof root.value.im);  // +0
   evalWork_ = args.work;
   return true;
 }
@@ -266,8 +261,8 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
     // window, under the limits Evaluate sets.
     const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
     RealJitArgs args = OnePointArgs(root, evalWork_ + p.cost, nextWorkCheck_);
-    if (RunCode(*code, root, args)) {
-      if (lane) program.TakeQuick(code, OnePointArgs(root, p.cost, FirstWorkCheck));
+    if (RunCode(*code, args)) {
+      if (lane && p.cost < FirstWorkCheck) program.TakeQuick(this, code, OnePointArgs(root, p.cost, FirstWorkCheck));
       ok = true;
       return true;
     }

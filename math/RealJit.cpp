@@ -923,6 +923,8 @@ class Compiler final : public RealJitEmitter {
   Mem RecJumps() const { return {RSP, -1, recBase_ + currentRec_ * 16 + 4}; }
   Mem RecLast() const { return {RSP, -1, recBase_ + currentRec_ * 16 + 8}; }
   static Mem Frame(std::int32_t offset) { return {RSP, -1, offset}; }
+  // The point's byte in the array at rax (one point's code has no index).
+  Mem PointByte() const { return onePoint_ ? Mem{RAX} : Mem{RAX, R12}; }
 
   // Where an operand that is not on the stack lives; base register in use.
   Mem Place(const RealOperand& o) {
@@ -1333,6 +1335,7 @@ class Compiler final : public RealJitEmitter {
   // open.
   bool inWindow_ = false;
   bool needsWindow_ = false;
+  bool onePoint_ = false;  // code for one point (no input columns)
   std::size_t windowCount_ = 0;  // the bails of WindowTest
   bool hookActive_ = false;
   // The row's instructions said its record never marks a jump; they did
@@ -1959,7 +1962,7 @@ void Compiler::Commit() {
   if (flagWritten_) {
     a_.Rm(false, {0x8A}, RCX, Frame(FlagOffset));
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
-    a_.Rm(false, {0x88}, RCX, {RAX, R12});
+    a_.Rm(false, {0x88}, RCX, PointByte());
   }
   if (p_.dynamicWork) {
     a_.Rm(true, {0x8B}, RAX, Frame(WorkOffset));
@@ -2229,7 +2232,8 @@ bool Compiler::Compile() {
   if (slots_[0] >= 0 && slots_[0] == slots_[1]) return false;
   // One point's code tests at its entry that every constant still holds the
   // value it was made with (EntryTest), so it is made again when any changes.
-  const bool onePoint = slots_[0] < 0 && slots_[1] < 0;
+  onePoint_ = slots_[0] < 0 && slots_[1] < 0;
+  const bool onePoint = onePoint_;
   if (onePoint)
     for (const ExprNode* c : p_.constants) Bake(&c->value.re);
   // Who reads each step first; values read again are kept in the frame.
@@ -2267,10 +2271,13 @@ bool Compiler::Compile() {
   const bool loops =
       std::any_of(p_.steps.begin(), p_.steps.end(), [](const RealStep& s) { return s.op->form == RealOp::Form::Loop; });
   if (loops) saved.push_back(RBP);
-  // One point is one pass (r12 stays 0, the point's index); a batch loops
-  // from begin to end (r13).
-  for (int r : {RBX, R12, R13})
-    if (r != R13 || !onePoint) saved.push_back(r);
+  // A batch loops from r12 (the point's index) to end (r13); one point is
+  // one pass and returns 1 or 0.
+  saved.push_back(RBX);
+  if (!onePoint) {
+    saved.push_back(R12);
+    saved.push_back(R13);
+  }
   for (int k = 0; k < 2; ++k)
     if (slots_[k] >= 0) saved.push_back(k == 0 ? R14 : R15);
   // rsp 16-aligned at calls: the return address, the registers and the frame.
@@ -2286,7 +2293,6 @@ bool Compiler::Compile() {
   // is known.
   std::size_t entry = 0, body = 0, empty = 0;
   if (onePoint) {
-    a_.Rr(false, {0x33}, R12, R12);  // xor r12d, r12d
     entry = a_.Jmp();
     body = Here();
   } else {
@@ -2329,7 +2335,7 @@ bool Compiler::Compile() {
   // memos.
   const std::size_t flagFrom = a_.code.size();
   a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
-  a_.Rm(false, {0x8A}, RCX, {RAX, R12});
+  a_.Rm(false, {0x8A}, RCX, PointByte());
   a_.Rm(false, {0x88}, RCX, Frame(FlagOffset));
   const std::size_t flagTo = a_.code.size();
   if (p_.dynamicWork) {
@@ -2383,7 +2389,10 @@ bool Compiler::Compile() {
   // The value, then the records.
   a_.Rm(true, {0x8B}, RAX, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, value))});
   if (onePoint) {
+    // The value, and its imaginary part +0 (sixteen bytes of zeros).
     a_.Fstp80({RAX});
+    a_.Rr(false, {0x0F, 0x57}, 0, 0);                 // xorps xmm0, xmm0
+    a_.Rm(false, {0x0F, 0x11}, 0, {RAX, -1, 16});     // movups [rax + 16], xmm0
   } else {
     a_.Rr(true, {0x8B}, RCX, R12);
     a_.Rr(true, {0xC1}, 4, RCX);
@@ -2398,18 +2407,27 @@ bool Compiler::Compile() {
     a_.Rr(true, {0x83}, 0, k == 0 ? R14 : R15);  // add r, 16
     a_.Byte(16);
   }
-  a_.Rr(true, {0xFF}, 0, R12);  // inc r12
-  if (!onePoint) {
+  const auto epilogue = [&] {
+    a_.Rr(true, {0x81}, 0, RSP);  // add rsp, frame
+    a_.Dword(static_cast<std::uint32_t>(frame_));
+    for (auto r = saved.rbegin(); r != saved.rend(); ++r) a_.Pop(*r);
+    a_.Byte(0xC3);
+  };
+  std::size_t done = 0;
+  if (onePoint) {
+    a_.MovImm32(RAX, 1);  // the point done
+    epilogue();
+    done = a_.code.size();
+    a_.Rr(false, {0x33}, RAX, RAX);  // xor eax, eax: not done
+  } else {
+    a_.Rr(true, {0xFF}, 0, R12);  // inc r12
     a_.Rr(true, {0x3B}, R12, R13);
     a_.Patch(a_.Jcc(0xC), loop);  // jl loop
+    done = a_.code.size();
+    a_.Patch(empty, done);
+    a_.Rr(true, {0x8B}, RAX, R12);  // the first point not done
   }
-  const std::size_t done = a_.code.size();
-  if (!onePoint) a_.Patch(empty, done);
-  a_.Rr(true, {0x8B}, RAX, R12);  // the first point not done
-  a_.Rr(true, {0x81}, 0, RSP);    // add rsp, frame
-  a_.Dword(static_cast<std::uint32_t>(frame_));
-  for (auto r = saved.rbegin(); r != saved.rend(); ++r) a_.Pop(*r);
-  a_.Byte(0xC3);
+  epilogue();
   // Leaving a point: the values on the stack dropped, then out.
   std::size_t stubs[X87Depth + 1];
   PlaceEdges();

@@ -334,7 +334,7 @@ class TInterpreter {
   bool RealInputsClear(const RealProgram& program) const;
   bool SlotsInWindow(const RealProgram& program, int column0, int column1) const;
   bool RunRealForm(EvalProgram& program, ExprNode& root, bool& ok);
-  bool RunCode(const RealJitCode& code, ExprNode& root, RealJitArgs& args);
+  bool RunCode(const RealJitCode& code, RealJitArgs& args);
   RealJitArgs OnePointArgs(ExprNode& root, long long work, long long next);
   std::int32_t RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
                         const EvalResults& out);
