@@ -81,26 +81,6 @@ inline bool TInterpreter::ChargeWork(long long units) {
   return evalWork_ < nextWorkCheck_ || CheckWork();
 }
 
-bool TInterpreter::Evaluate(ExprNode* tree) {
-  // The one-point lane: the code the full checks last ran, while nothing
-  // it relies on has changed (EvalProgram::Quick). A point it leaves has
-  // written nothing and takes the full path. The work's limits and the
-  // depth are set by every full evaluation as it starts; this one leaves
-  // what the full path would: no error, the work done.
-  if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
-    EvalProgram& program = *tree->program;
-    if (const RealJitCode* code = program.Quick(this, tree)) {
-      RealJitArgs& args = program.quick.args;
-      args.detect = jumpDetection ? 1 : 0;
-      if (RunCode(*code, args)) {
-        evalError = 0;
-        return true;
-      }
-    }
-  }
-  return EvaluateFully(tree);
-}
-
 bool TInterpreter::EvaluateFully(ExprNode* tree) { return EvaluateWithin(tree, EvalWorkLimit, false); }
 
 bool TInterpreter::SimplifyEvaluate(ExprNode* tree) {
@@ -231,15 +211,6 @@ RealJitArgs TInterpreter::OnePointArgs(ExprNode& root, long long work, long long
   args.work = work;
   args.detect = jumpDetection ? 1 : 0;
   return args;
-}
-
-// One point's compiled code with its arguments (OnePointArgs). True when it
-// finished the point: the root's value (its imaginary part +0) and the
-// work are then set; otherwise it has written nothing.
-inline bool TInterpreter::RunCode(const RealJitCode& code, RealJitArgs& args) {
-  if (code.Run(args) != 1) return false;
-  evalWork_ = args.work;
-  return true;
 }
 
 // One point as nested calls. Without loops the work is known and counted at

@@ -161,7 +161,26 @@ class TInterpreter {
   // Deepest tree the evaluator descends, well within the stack.
   static constexpr int EvalDepthLimit = 8000;
   // Evaluates tree in place; the root's value is the result. A null tree succeeds.
-  bool Evaluate(ExprNode* tree);
+  bool Evaluate(ExprNode* tree) {
+    // The one-point lane, inline in the callers: the code the full checks
+    // last ran, while nothing it relies on has changed (EvalProgram::Quick).
+    // A point it leaves has written nothing and takes the full path. The
+    // work's limits and the depth are set by every full evaluation as it
+    // starts; this one leaves what the full path would: no error, the work
+    // done, the root's value (the code writes it, imaginary part +0).
+    if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
+      EvalProgram& program = *tree->program;
+      if (const RealJitCode* code = program.Quick(this, tree)) {
+        RealJitArgs& args = program.quick.args;
+        args.detect = jumpDetection ? 1 : 0;
+        if (RunCode(*code, args)) {
+          evalError = 0;
+          return true;
+        }
+      }
+    }
+    return EvaluateFully(tree);
+  }
   // Gives the tree its fast real form, which Evaluate then runs in real mode
   // instead of walking the tree, with the same results (Compile and
   // Differentiate do it). A tree changed afterwards is walked until
@@ -334,7 +353,14 @@ class TInterpreter {
   bool RealInputsClear(const RealProgram& program) const;
   bool SlotsInWindow(const RealProgram& program, int column0, int column1) const;
   bool RunRealForm(EvalProgram& program, ExprNode& root, bool& ok);
-  bool RunCode(const RealJitCode& code, RealJitArgs& args);
+  // One point's compiled code with its arguments (OnePointArgs). True when
+  // it finished the point: the root's value (its imaginary part +0) and the
+  // work are then set; otherwise it has written nothing.
+  bool RunCode(const RealJitCode& code, RealJitArgs& args) {
+    if (code.Run(args) != 1) return false;
+    evalWork_ = args.work;
+    return true;
+  }
   RealJitArgs OnePointArgs(ExprNode& root, long long work, long long next);
   std::int32_t RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
                         const EvalResults& out);
