@@ -965,9 +965,8 @@ class Compiler final : public RealJitEmitter {
       a_.Rm(false, {0x0F, 0xB7}, RAX, {m.base, -1, 8});  // movzx eax, word [m + 8]
       a_.Rr(false, {0x81}, 4, RAX);                      // and eax, the exponent field
       a_.Dword(LdBits::FieldMax);
-      a_.Rr(false, {0x8B}, RCX, RAX);  // mov ecx, eax
-      a_.Rr(false, {0x81}, 5, RCX);    // sub ecx, lowest exponent
-      a_.Dword(static_cast<std::uint32_t>(LdBits::Bias - InputWindowExponent));
+      // lea ecx, [rax - lowest exponent]
+      a_.Rm(false, {0x8D}, RCX, {RAX, -1, -static_cast<std::int32_t>(LdBits::Bias - InputWindowExponent)});
       a_.Rr(false, {0x81}, 7, RCX);  // cmp ecx, span
       a_.Dword(static_cast<std::uint32_t>(2 * InputWindowExponent));
       const std::size_t in = a_.Jcc(0x6);  // jbe
