@@ -2232,8 +2232,7 @@ bool Compiler::Compile() {
   // One point's code tests at its entry that every constant still holds the
   // value it was made with (EntryTest), so it is made again when any changes.
   onePoint_ = slots_[0] < 0 && slots_[1] < 0;
-  const bool onePoint = onePoint_;
-  if (onePoint)
+  if (onePoint_)
     for (const ExprNode* c : p_.constants) Bake(&c->value.re);
   // Who reads each step first; values read again are kept in the frame.
   firstReader_.assign(count, -1);
@@ -2273,7 +2272,7 @@ bool Compiler::Compile() {
   // A batch loops from r12 (the point's index) to end (r13); one point is
   // one pass and returns 1 or 0.
   saved.push_back(RBX);
-  if (!onePoint) {
+  if (!onePoint_) {
     saved.push_back(R12);
     saved.push_back(R13);
   }
@@ -2291,7 +2290,7 @@ bool Compiler::Compile() {
   // One point: the entry test, placed after the code once every place taken
   // is known.
   std::size_t entry = 0, body = 0, empty = 0;
-  if (onePoint) {
+  if (onePoint_) {
     entry = a_.Jmp();
     body = Here();
   } else {
@@ -2387,11 +2386,11 @@ bool Compiler::Compile() {
   if (depth_ != 1) return false;
   // The value, then the records.
   a_.Rm(true, {0x8B}, RAX, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, value))});
-  if (onePoint) {
+  if (onePoint_) {
     // The value, and its imaginary part +0 (sixteen bytes of zeros).
     a_.Fstp80({RAX});
-    a_.Rr(false, {0x0F, 0x57}, 0, 0);                 // xorps xmm0, xmm0
-    a_.Rm(false, {0x0F, 0x11}, 0, {RAX, -1, 16});     // movups [rax + 16], xmm0
+    a_.Rr(false, {0x0F, 0x57}, 0, 0);              // xorps xmm0, xmm0
+    a_.Rm(false, {0x0F, 0x11}, 0, {RAX, -1, 16});  // movups [rax + 16], xmm0
   } else {
     a_.Rr(true, {0x8B}, RCX, R12);
     a_.Rr(true, {0xC1}, 4, RCX);
@@ -2413,7 +2412,7 @@ bool Compiler::Compile() {
     a_.Byte(0xC3);
   };
   std::size_t done = 0;
-  if (onePoint) {
+  if (onePoint_) {
     a_.MovImm32(RAX, 1);  // the point done
     epilogue();
     done = a_.code.size();
@@ -2438,7 +2437,7 @@ bool Compiler::Compile() {
       a_.Patch(a_.Jmp(), done);
   }
   for (const Bail& b : bails_) a_.Patch(b.at, stubs[b.depth]);
-  if (onePoint) {
+  if (onePoint_) {
     a_.Patch(entry, a_.code.size());
     EntryTest(body, done);
   }

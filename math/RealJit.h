@@ -14,9 +14,9 @@
 // next. Branch numbers and memos are written when a point is done, in the
 // nodes themselves, as the one-point form writes them.
 //
-// Memory is mapped writable, filled, then made read-execute. Without
-// x86-64, or when the system refuses executable memory, nothing compiles
-// and the other forms run.
+// The code is written where no address is both writable and executable
+// (math/CodeMemory). Without x86-64, or when the system refuses executable
+// memory, nothing compiles and the other forms run.
 
 #include <cstddef>
 #include <cstdint>
