@@ -199,16 +199,16 @@ bool TInterpreter::SlotsInWindow(const RealProgram& program, int column0, int co
   return true;
 }
 
-// The arguments of one point's compiled code.
-RealJitArgs TInterpreter::OnePointArgs(ExprNode& root, long long work, long long next) {
+// The arguments of one point's compiled code, its static work charged.
+RealJitArgs TInterpreter::OnePointArgs(const RealJitCode& code, ExprNode& root, long long work, long long next) {
   static_assert(sizeof(bool) == 1);
   RealJitArgs args;
   args.value = &root.value.re;
   args.jump = reinterpret_cast<std::uint8_t*>(&jumpFlag);
   args.end = 1;
-  args.workStart = work;
+  args.workStart = work + code.StaticWork();
   args.next = next;
-  args.work = work;
+  args.work = args.workStart;
   args.detect = jumpDetection ? 1 : 0;
   return args;
 }
@@ -231,9 +231,10 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
     // What the one-point lane may run from now on: the code for the
     // window, under the limits Evaluate sets.
     const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
-    RealJitArgs args = OnePointArgs(root, evalWork_ + p.cost, nextWorkCheck_);
-    if (RunCode(*code, args)) {
-      if (lane && p.cost < FirstWorkCheck) program.TakeQuick(this, code, OnePointArgs(root, p.cost, FirstWorkCheck));
+    RealJitArgs args = OnePointArgs(*code, root, evalWork_ + p.cost, nextWorkCheck_);
+    if (args.workStart < args.next && RunCode(*code, args)) {
+      if (lane && p.cost + code->StaticWork() < FirstWorkCheck)
+        program.TakeQuick(this, code, OnePointArgs(*code, root, p.cost, FirstWorkCheck));
       ok = true;
       return true;
     }

@@ -27,6 +27,9 @@ constexpr std::size_t MaxCodeBytes = std::size_t{1} << 20;
 // steps times its passes stay within the second bound.
 constexpr std::int64_t MaxUnrolledPasses = 32;
 constexpr std::int64_t MaxUnrolledSteps = 128;
+// Above any check of the work, and far enough below the largest count that
+// a caller's work plus it cannot overflow.
+constexpr long long MaxStaticWork = 1LL << 60;
 // The fixed part of the frame.
 constexpr std::int32_t CallBits = 0;      // a call's success and jump bits
 constexpr std::int32_t SpareBranch = 16;  // a call's branch number when it records none
@@ -351,6 +354,8 @@ class Compiler final : public RealJitEmitter {
   std::vector<RealJitCode::BakedCount>& BakedCounts() { return bakedCounts_; }
   // Whether it left out a guard that holds only for inputs in the window.
   bool NeedsWindow() const { return needsWindow_; }
+  // One point's code: the work its caller charges before running it.
+  long long StaticWork() const { return staticWork_; }
 
   // RealJitEmitter
   void Load(int i) override {
@@ -1208,10 +1213,22 @@ class Compiler final : public RealJitEmitter {
   }
   // work += rax; leaves the point when it reaches the next check.
   void ChargeRax() {
+    workInCode_ = true;
     a_.Rm(true, {0x01}, RAX, Frame(WorkOffset));
     a_.Rm(true, {0x8B}, RAX, Frame(WorkOffset));
     a_.Rm(true, {0x3B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, next))});
     BailIf(0xD);
+  }
+  // Work that code reached once per point charges (a loop's whole work).
+  void ChargeOnce(long long units) {
+    if (onePoint_ && backEdges_ == 0 && conditional_ == 0 && blocks_.empty() && !inEdge_) {
+      // Every way through the point charges it: the caller does, before the
+      // point starts. Whether the point reaches the check is the same (the
+      // work only grows, and a point left writes nothing).
+      staticWork_ = std::min(staticWork_ + std::min(units, MaxStaticWork), MaxStaticWork);
+      return;
+    }
+    Charge(units);
   }
   void Charge(long long units) {
     if (units == 0) return;
@@ -1362,6 +1379,12 @@ class Compiler final : public RealJitEmitter {
   std::vector<MadeRecord> records_;
   std::vector<std::uint8_t> unread_;
   int backEdges_ = 0;  // passes of loops being compiled that a jump back runs again
+  int conditional_ = 0;  // pieces of choices being compiled, which a point may not run
+  // One point's code leaves to its caller the work every way through it
+  // charges once (RealJitCode::StaticWork); what it charges itself, only at
+  // some points or more than once, makes it keep the work (workInCode_).
+  long long staticWork_ = 0;
+  bool workInCode_ = false;
   // The last instruction that only pushed a value (Loading).
   std::size_t loadAt_ = Nowhere, loadSize_ = 0;
   std::size_t loadedBefore_ = Nowhere, loadedBeforeSize_ = 0;  // the load loadAt_'s directly follows
@@ -1900,6 +1923,7 @@ void Compiler::LazyChoice(std::int32_t i) {
   const int depth = depth_;
   const std::vector<Entry> below = stack_;
   const auto piece = [&](const RealOperand& o) {
+    ++conditional_;
     if (o.kind == RealOperand::Step) {
       steps(o);
       if (failed_ || stack_.empty() || stack_.back().step != o.index || !stack_.back().inRegister) {
@@ -1910,6 +1934,7 @@ void Compiler::LazyChoice(std::int32_t i) {
     } else {
       LoadPlace(o);
     }
+    --conditional_;
     if (depth_ != depth + 1 || stack_.size() != below.size()) failed_ = true;
   };
   piece(s.a);
@@ -1963,7 +1988,7 @@ void Compiler::Commit() {
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
     a_.Rm(false, {0x88}, RCX, PointByte());
   }
-  if (p_.dynamicWork) {
+  if (p_.dynamicWork && (workInCode_ || !onePoint_)) {
     a_.Rm(true, {0x8B}, RAX, Frame(WorkOffset));
     a_.Rm(true, {0x89}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, work))});
   }
@@ -1992,7 +2017,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     SpillAll();
     // The terms' and the passes' work up front (a point that would reach
     // the check of the work is handed over before it starts).
-    Charge((range[1] - range[0] + 1) * passCost);
+    ChargeOnce((range[1] - range[0] + 1) * passCost);
   } else {
     const std::vector<Source> bounds = CallSources(s, i);
     if (failed_) return;
@@ -2170,7 +2195,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     // before left; the count is taken now (the code is made again when it
     // changes) and the passes' work charged before the first.
     BakeCount(&s.node->aux);
-    if (passes > 1) Charge((passes - 1) * (1 + s.bodyCost));
+    if (passes > 1) ChargeOnce((passes - 1) * (1 + s.bodyCost));
     iterRange_ = start;
     iterRangeKnown_ = true;
     for (std::int64_t n = 1; n <= passes && !failed_; ++n) {
@@ -2340,6 +2365,7 @@ bool Compiler::Compile() {
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, workStart))});
     a_.Rm(true, {0x89}, RAX, Frame(WorkOffset));
   }
+  const std::size_t workTo = a_.code.size();
   loadRecords(true);
   // Code made for the window leaves a point whose inputs are outside it;
   // the test becomes no-ops when no guard was left out.
@@ -2361,10 +2387,15 @@ bool Compiler::Compile() {
     if (s.op->form == RealOp::Form::Loop) i = static_cast<std::size_t>(s.end - 1);
   }
   if (failed_ || stack_.size() != 1 || stack_[0].step != p_.root) return false;
+  // Short jumps over the flag's load and the work's (each longer than the
+  // jump) where nothing reads them.
+  const std::size_t skipTo = p_.dynamicWork && (workInCode_ || !onePoint_) ? flagTo : workTo;
   if (!flagWritten_) {
-    // A short jump over the flag's load (longer than the jump).
     a_.code[flagFrom] = 0xEB;
-    a_.code[flagFrom + 1] = static_cast<std::uint8_t>(flagTo - flagFrom - 2);
+    a_.code[flagFrom + 1] = static_cast<std::uint8_t>(skipTo - flagFrom - 2);
+  } else if (skipTo > flagTo) {
+    a_.code[flagTo] = 0xEB;
+    a_.code[flagTo + 1] = static_cast<std::uint8_t>(skipTo - flagTo - 2);
   }
   if (inWindow_ && !needsWindow_ && windowTo > windowFrom) {
     // A jump over the test (at least one variable's: longer than the jump).
@@ -2593,6 +2624,7 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
   code->slot_[0] = slot0;
   code->slot_[1] = slot1;
   code->needsWindow_ = compiler->NeedsWindow();
+  code->staticWork_ = compiler->StaticWork();
   return code;
 #else
   static_cast<void>(program);

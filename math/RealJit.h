@@ -34,7 +34,8 @@ struct RealStep;
 // point's value and jump flag (in: the caller's; out: as the evaluation
 // leaves it, raised only when detect is 1), and for formulas with loops the
 // work: each point starts at workStart, is left when it reaches next, and
-// the last point done leaves its own in work.
+// the last point done leaves its own in work (one point's code whose work is
+// all static leaves work as it was: see StaticWork).
 struct RealJitArgs {
   const long double* column[2] = {nullptr, nullptr};
   long double* value = nullptr;
@@ -80,6 +81,11 @@ class RealJitCode {
   int Slot(int k) const { return slot_[k]; }
   // Whether it may run only for inputs in the window (it left out a guard).
   bool NeedsWindow() const { return needsWindow_; }
+  // One point's code: the work of its loops that it does not count itself,
+  // the same at every point (their bounds are constants taken as the code
+  // was made). The caller adds it to workStart before the run (the code
+  // runs only when that is below next) and to the work after it.
+  long long StaticWork() const { return staticWork_; }
   // Whether the constants it took as immediates still hold those values.
   bool Current() const {
     for (const Baked& b : baked_)
@@ -108,6 +114,7 @@ class RealJitCode {
   codemem::Placed memory_;
   int slot_[2] = {-1, -1};
   bool needsWindow_ = false;
+  long long staticWork_ = 0;
   std::vector<Baked> baked_;
   std::vector<BakedCount> bakedCounts_;
 };

@@ -361,7 +361,7 @@ class TInterpreter {
     evalWork_ = args.work;
     return true;
   }
-  RealJitArgs OnePointArgs(ExprNode& root, long long work, long long next);
+  RealJitArgs OnePointArgs(const RealJitCode& code, ExprNode& root, long long work, long long next);
   std::int32_t RunBatch(ExprNode& tree, const EvalPoints& points, std::int32_t first, std::int32_t n,
                         const EvalResults& out);
   void FinishBatch(const RealBatch& x, const RealProgram& p, ExprNode& tree, const EvalPoints& points,

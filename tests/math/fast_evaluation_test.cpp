@@ -632,6 +632,26 @@ TEST(FastEvaluation, ChangedLoopBoundsAreSeen) {
   EXPECT_EQ(tree->value.re, 42);
 }
 
+// One point's code leaves the work of loops with constant bounds to its
+// caller: the points count the same work as the walk, stop at the first
+// check of the work where the walk does, and a loop only some points run
+// (a choice's piece) or a pass count read as it runs is counted by the code.
+TEST(FastEvaluation, OnePointLoopsCountTheirWorkAsTheWalkDoes) {
+  CodeInterpreter in;
+  for (const char* f : {"SUM(X*N,N,1,10)+ITER(4,X/2+1)", "SUM(X+N,N,1,240000)", "SUM(X+N,N,1,260000)",
+                        "PROD(1+X/N,N,1,330000)", "SUM(X+N,N,1,400000)", "IFPOS(X|SUM(X*N,N,1,10),1)",
+                        "IFPOS(X|ITER(3,X*X),SUM(N,N,1,X*X))", "ITER(40,X/2+1)+SUM(N,N,1,3)"}) {
+    ASSERT_EQ(in.Compile(f), 0) << f;
+    ExprPtr tree = std::move(in.currentTree);
+    EXPECT_EQ(CompareAlongX(in, tree.get(), {1.5L, -1.0L, 2.0L, 0.5L, -3.0L, 2.0L}), "") << f;
+  }
+  // Beyond the limit of one evaluation: both fail there.
+  ASSERT_EQ(in.Compile("SUM(X*N*N+N,N,1,3000000)"), 0);
+  ExprPtr tree = std::move(in.currentTree);
+  EXPECT_EQ(CompareAlongX(in, tree.get(), {1.5L, 2.0L}), "");
+  EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange);
+}
+
 TEST(FastEvaluation, LimitsAndStopsEndBothFormsAlike) {
   CodeInterpreter in;
   for (const char* f : {"SUM(N*N*N*N*N*N*N*N*N*N,N,1,9999999)", "ITER(99999999,X+X+X+X)"}) {
