@@ -290,10 +290,9 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
 }
 
 void EvalProgram::TakeQuick(const void* owner, const RealJitCode* code, const RealJitArgs& args) {
-  quick.owner = owner;
-  quick.code = code;
-  quick.compiles = jit.Compiles();
-  quick.args = args;
+  jit.lane.owner = owner;
+  jit.lane.code = code;
+  jit.lane.args = args;
 }
 
 bool EvalProgram::ShapeMatches() const {

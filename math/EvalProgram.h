@@ -54,11 +54,11 @@ class EvalProgram {
   // The runs one point at a time so far, up to TInterpreter::runsBeforeCode.
   int onePointRuns = 0;
 
-  // The one-point lane (TInterpreter::Evaluate): the compiled code the full
-  // checks (Matches, the inputs, the code's immediates) last let run for
-  // owner, the interpreter whose variables the code reads. It runs again
-  // without them while no code has been made again and no tree changed
-  // since: the code itself tests at its entry that the constants, the
+  // The one-point lane (TInterpreter::Evaluate, kept in jit.lane): the
+  // compiled code the full checks (Matches, the inputs, the code's
+  // immediates) last let run for owner, the interpreter whose variables the
+  // code reads. It runs again without them while no code has been made
+  // again (which empties the lane) and no tree changed since: the code itself tests at its entry that the constants, the
   // places it took and the inputs' imaginary parts hold what it was made
   // with (RealJitCode). Its arguments are made once, as that run had them: a
   // run sets only the jump detection (the code writes the work it counts).
@@ -68,13 +68,6 @@ class EvalProgram {
   // The code when that holds for owner and tree; null otherwise (the full
   // checks decide).
   const RealJitCode* Quick(const void* owner, const ExprNode* tree) const;
-  struct QuickLane {
-    const void* owner = nullptr;  // null: nothing taken
-    const RealJitCode* code = nullptr;
-    std::uint32_t compiles = 0;
-    RealJitArgs args;
-  };
-  QuickLane quick;
   // The columns of batch runs, made at the first one.
   struct Columns {
     std::vector<long double> values;
@@ -114,8 +107,5 @@ inline bool EvalProgram::Matches(const ExprNode* tree) const {
 }
 
 inline const RealJitCode* EvalProgram::Quick(const void* owner, const ExprNode* tree) const {
-  return quick.owner == owner && root == tree && quick.compiles == jit.Compiles() &&
-                 ExprEdits::Count() == shapeSeen
-             ? quick.code
-             : nullptr;
+  return jit.lane.owner == owner && root == tree && ExprEdits::Count() == shapeSeen ? jit.lane.code : nullptr;
 }

@@ -2643,14 +2643,14 @@ const RealJitCode* RealJitCache::Find(const RealProgram& program, int slot0, int
     // Code made for the window serves every input when it left out no guard.
     if (item.inWindow != inWindow && !(item.inWindow && item.code != nullptr && !item.code->NeedsWindow())) continue;
     if (item.code != nullptr && !item.code->Current()) {
-      ++compiles_;
+      Compiling();
       item.code = RealJitCode::Compile(program, slot0, slot1, item.inWindow);
       if (item.code != nullptr && item.inWindow != inWindow && item.code->NeedsWindow()) continue;
     }
     return item.code.get();
   }
   if (items_.size() >= MaxVariants) return nullptr;
-  ++compiles_;
+  Compiling();
   items_.push_back({{slot0, slot1}, inWindow, RealJitCode::Compile(program, slot0, slot1, inWindow)});
   return items_.back().code.get();
 }

@@ -142,7 +142,23 @@ class RealJitCache {
   // the count moves.
   std::uint32_t Compiles() const { return compiles_; }
 
+  // One point's code as a caller's short way runs it, with its arguments
+  // (EvalProgram::TakeQuick); emptied whenever a code is made (again), which
+  // may free the one it holds.
+  struct Lane {
+    const void* owner = nullptr;  // null: nothing taken
+    const RealJitCode* code = nullptr;
+    RealJitArgs args;
+  };
+  Lane lane;
+
  private:
+  // A code is about to be made (again).
+  void Compiling() {
+    ++compiles_;
+    lane.owner = nullptr;
+    lane.code = nullptr;
+  }
   const RealJitCode* Find(const RealProgram& program, int slot0, int slot1, bool inWindow);
   static constexpr std::size_t MaxVariants = 8;
   struct Item {

@@ -171,7 +171,7 @@ class TInterpreter {
     if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
       EvalProgram& program = *tree->program;
       if (const RealJitCode* code = program.Quick(this, tree)) {
-        RealJitArgs& args = program.quick.args;
+        RealJitArgs& args = program.jit.lane.args;
         args.detect = jumpDetection ? 1 : 0;
         if (RunCode(*code, args)) {
           evalError = 0;

@@ -1131,6 +1131,9 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
       {"ARCCOS(1/X)", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = 0.5L; }, nullptr},
       // An iteration count taken into the code.
       {"ITER(3,X^2/4+0.5)", [](TInterpreter&, ExprNode& t) { t.aux = 5; }, nullptr},
+      // The code made again fails the first point after the change (x = 2):
+      // the short way takes nothing then, and must not run the code replaced.
+      {"1/(X-2)+5", [&](TInterpreter&, ExprNode& t) { lastConstant(t).value.re = 6; }, nullptr},
       // An input that is no longer real, even by the sign of its 0.
       {"LN(X+A)", [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = 0.5L; },
        [&](TInterpreter& in, ExprNode&) { in.vars[slotA].im = 0.0L; }},
@@ -1158,7 +1161,7 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
       ASSERT_TRUE(in.Evaluate(tree)) << c.formula;
     }
     c.change(in, *tree);
-    for (const long double x : {1.5L, 0.5L}) {
+    for (const long double x : {2.0L, 1.5L, 0.5L}) {
       in.SetVariable(VarTable::SlotX, x);
       in.jumpFlag = false;
       const bool ok = in.Evaluate(tree);
@@ -1232,7 +1235,7 @@ TEST(FastEvaluation, CodeIsMadeOnceAFormHasRunOftenEnough) {
     in.SetVariable(VarTable::SlotX, x);
     ASSERT_TRUE(in.Evaluate(tree));
     const long double fast = tree->value.re;
-    EXPECT_EQ(tree->program->quick.code != nullptr, run > in.runsBeforeCode) << run;
+    EXPECT_EQ(tree->program->jit.lane.code != nullptr, run > in.runsBeforeCode) << run;
     in.fastEvaluation = false;
     ASSERT_TRUE(in.Evaluate(tree));
     in.fastEvaluation = true;
