@@ -58,12 +58,12 @@ class EvalProgram {
   // compiled code the full checks (Matches, the inputs, the code's
   // immediates) last let run for owner, the interpreter whose variables the
   // code reads. It runs again without them while no code has been made
-  // again (which empties the lane) and no tree changed since: the code itself tests at its entry that the constants, the
-  // places it took and the inputs' imaginary parts hold what it was made
-  // with (RealJitCode). Its arguments are made once, as that run had them: a
-  // run sets only the jump detection (the code writes the work it counts).
-  // The caller takes it only for a form whose work stays below the first
-  // check.
+  // again (which empties the lane) and no tree changed since: the code
+  // itself tests at its entry that the constants, the places it took and
+  // the inputs' imaginary parts hold what it was made with (RealJitCode).
+  // Its arguments are made once, as that run had them: a run sets only the
+  // jump detection (the code writes the work it counts). The caller takes it
+  // only for a form whose work stays below the first check.
   void TakeQuick(const void* owner, const RealJitCode* code, const RealJitArgs& args);
   // The code when that holds for owner and tree; null otherwise (the full
   // checks decide).

@@ -1219,7 +1219,7 @@ class Compiler final : public RealJitEmitter {
     a_.Rm(true, {0x3B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, next))});
     BailIf(0xD);
   }
-  // Work that code reached once per point charges (a loop's whole work).
+  // A loop's whole work, charged where the code runs once a point.
   void ChargeOnce(long long units) {
     if (onePoint_ && backEdges_ == 0 && conditional_ == 0 && blocks_.empty() && !inEdge_) {
       // Every way through the point charges it: the caller does, before the
