@@ -233,8 +233,10 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
     const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
     RealJitArgs args = OnePointArgs(*code, root, evalWork_ + p.cost, nextWorkCheck_);
     if (args.workStart < args.next && RunCode(*code, args)) {
-      if (lane && p.cost + code->StaticWork() < FirstWorkCheck)
-        program.TakeQuick(this, code, OnePointArgs(*code, root, p.cost, FirstWorkCheck));
+      if (lane) {
+        const RealJitArgs quick = OnePointArgs(*code, root, p.cost, FirstWorkCheck);
+        if (quick.workStart < quick.next) program.TakeQuick(this, code, quick);
+      }
       ok = true;
       return true;
     }

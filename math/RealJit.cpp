@@ -356,6 +356,9 @@ class Compiler final : public RealJitEmitter {
   bool NeedsWindow() const { return needsWindow_; }
   // One point's code: the work its caller charges before running it.
   long long StaticWork() const { return staticWork_; }
+  // Whether the code counts work in its frame: a batch's, or one point's
+  // that charges some itself.
+  bool WorkInFrame() const { return p_.dynamicWork && (workInCode_ || !onePoint_); }
 
   // RealJitEmitter
   void Load(int i) override {
@@ -1988,7 +1991,7 @@ void Compiler::Commit() {
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
     a_.Rm(false, {0x88}, RCX, PointByte());
   }
-  if (p_.dynamicWork && (workInCode_ || !onePoint_)) {
+  if (WorkInFrame()) {
     a_.Rm(true, {0x8B}, RAX, Frame(WorkOffset));
     a_.Rm(true, {0x89}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, work))});
   }
@@ -2389,7 +2392,7 @@ bool Compiler::Compile() {
   if (failed_ || stack_.size() != 1 || stack_[0].step != p_.root) return false;
   // Short jumps over the flag's load and the work's (each longer than the
   // jump) where nothing reads them.
-  const std::size_t skipTo = p_.dynamicWork && (workInCode_ || !onePoint_) ? flagTo : workTo;
+  const std::size_t skipTo = WorkInFrame() ? flagTo : workTo;
   if (!flagWritten_) {
     a_.code[flagFrom] = 0xEB;
     a_.code[flagFrom + 1] = static_cast<std::uint8_t>(skipTo - flagFrom - 2);

@@ -138,10 +138,6 @@ class RealJitCache {
     if (compiles_ != compiled) onePoint_[inWindow ? 0 : 1] = {};
     return one.code;
   }
-  // Counts the codes made (again); a code taken from For stays alive until
-  // the count moves.
-  std::uint32_t Compiles() const { return compiles_; }
-
   // One point's code as a caller's short way runs it, with its arguments
   // (EvalProgram::TakeQuick); emptied whenever a code is made (again), which
   // may free the one it holds.
@@ -172,6 +168,8 @@ class RealJitCache {
     bool tried = false;
   };
   OnePoint onePoint_[2];
+  // Counts the codes made (again); a code taken from For stays alive until
+  // the count moves.
   std::uint32_t compiles_ = 0;
 };
 
