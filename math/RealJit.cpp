@@ -470,6 +470,7 @@ class Compiler final : public RealJitEmitter {
     if (s == nullptr || s->op->form != RealOp::Form::Kernel) return false;
     const auto i = static_cast<std::int32_t>(s - p_.steps.data());
     if (i < 0 || i >= static_cast<std::int32_t>(p_.steps.size())) return false;
+    if (i == hiddenPassValue_) return true;
     const std::int32_t j = firstReader_[static_cast<std::size_t>(i)];
     if (j < 0 || keepIndex_[static_cast<std::size_t>(i)] >= 0) return false;
     const RealStep& reader = p_.steps[static_cast<std::size_t>(j)];
@@ -1299,6 +1300,11 @@ class Compiler final : public RealJitEmitter {
   // A pass of an unrolled ITER: what is known of its X.
   bool iterRangeKnown_ = false;
   Range iterRange_;
+  // A pass of an unrolled ITER before its last: the step that makes the
+  // pass's value, when the next pass shows nothing of a 0's sign there
+  // (NextPassHidesZeroSign), else -1.
+  std::int32_t hiddenPassValue_ = -1;
+  bool NextPassHidesZeroSign(const RealStep& loop, std::int32_t i) const;
   // The steps whose value was taken when the code was made, as their last
   // compilation left them (a loop's body is compiled once per pass when
   // unrolled), and the bytes of the load that pushed it.
@@ -2142,6 +2148,39 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   Made(i, stepRanges_[static_cast<std::size_t>(i)]);
 }
 
+// Whether the passes of the ITER at i show nothing of a 0's sign in X, so
+// that the pass before may leave its value -0 where the walk makes it +0.
+// Quotients show none (a 0 over anything is +0, over 0 fails, and the
+// record and the jump test take < 0 and magnitudes); a quotient over X
+// whose failure is the pass's (every reader from it to the pass's value a
+// kernel, none a piece of a choice) leaves no 0 to the steps after it. So
+// every step that reads X before such a quotient must be a quotient.
+bool Compiler::NextPassHidesZeroSign(const RealStep& loop, std::int32_t i) const {
+  const std::int32_t value = loop.c.index;
+  if (loop.c.kind != RealOperand::Step || value <= i || value >= loop.end ||
+      keepIndex_[static_cast<std::size_t>(value)] >= 0)
+    return false;  // the value read by the loop alone
+  const auto readsX = [&](const RealOperand& o) {
+    return o.kind == RealOperand::Variable && o.index == loop.slot;
+  };
+  for (std::int32_t j = i + 1; j < loop.end; ++j) {
+    const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
+    if (!readsX(s.a) && !readsX(s.b) && !readsX(s.c)) continue;
+    if (s.op->form != RealOp::Form::Kernel || s.op->zeroSign != ZeroSign::Hidden || readsX(s.c)) return false;
+    if (!readsX(s.b)) continue;
+    std::int32_t k = j;
+    while (k != value) {
+      const std::int32_t r = firstReader_[static_cast<std::size_t>(k)];
+      if (r <= k || r >= loop.end || keepIndex_[static_cast<std::size_t>(k)] >= 0 ||
+          p_.steps[static_cast<std::size_t>(r)].op->form != RealOp::Form::Kernel)
+        break;
+      k = r;
+    }
+    if (k == value) return true;
+  }
+  return true;
+}
+
 // ITER: the body once as the operand, then again with X its last value
 // while the pass is below the node's count.
 void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
@@ -2201,9 +2240,12 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     if (passes > 1) ChargeOnce((passes - 1) * (1 + s.bodyCost));
     iterRange_ = start;
     iterRangeKnown_ = true;
+    const bool hides = NextPassHidesZeroSign(s, i);
     for (std::int64_t n = 1; n <= passes && !failed_; ++n) {
       const int headDepth = depth_;
+      hiddenPassValue_ = hides && n < passes ? s.c.index : -1;
       pass();
+      hiddenPassValue_ = -1;
       if (failed_) break;
       iterRange_ = RangeOf(s.c);
       if (n == passes) break;

@@ -945,6 +945,13 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "PROD(1+X/N^2,N,1,12)",
       "PROD(X-N/7,N,1,14)*(X-1)^20",
       "((X-1)/2^60)^64+((1-X)/2^60)^63",
+      // Passes of an ITER whose X only quotients read, which may leave it
+      // -0 for the next (0 over anything is +0, over 0 fails), and whose X
+      // a product or a sum reads.
+      "ITER(3,(X/(-3))/2)",
+      "ITER(4,(X+2/X)/2)",
+      "ITER(2,(2/X-2/X)/(-5))",
+      "ITER(3,(X*(-1))/2)*(-1)+ITER(3,(X-X*2)/(-4))",
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
