@@ -549,12 +549,27 @@ class Compiler final : public RealJitEmitter {
       a_.X87(0xD9, 0xC0, from - 1);
       return;
     }
-    a_.X87(0xDD, 0xD8, 1);  // fstp st(1)
+    StoreBelow(1, InPassChain());
   }
   void StoreTo(int i) override {
     Wrote(i, RangeAt(0));
-    a_.X87(0xDD, 0xD8, i);
+    StoreBelow(i, InPassChain());
     --depth_;
+  }
+  // One point's code inside a loop runs the length of the chain from pass
+  // to pass (the points of a batch overlap).
+  bool InPassChain() const { return onePoint_ && loopSlot_ >= 0; }
+  // st(0) in place of st(i), popped. On a chain the point waits for, the
+  // top goes down by an exchange, which only renames, and the value left on
+  // top is dropped, where a store to st(i) would add its time to the chain;
+  // elsewhere one instruction costs less.
+  void StoreBelow(int i, bool onChain) {
+    if (onChain) {
+      a_.X87(0xD9, 0xC8, i);  // fxch st(i)
+      a_.X87(0xDD, 0xD8, 0);  // fstp st(0)
+    } else {
+      a_.X87(0xDD, 0xD8, i);  // fstp st(i)
+    }
   }
   void Exchange(int i) override {
     const Range top = RangeAt(0), other = RangeAt(i);
@@ -2455,7 +2470,7 @@ bool Compiler::Compile() {
     a_.Fld80({RSP, -1, SpillOffset(stack_[0].step)});
   }
   if (inputKept_ >= 0 && depth_ == 2) {
-    a_.X87(0xDD, 0xD8, 1);  // fstp st(1): the kept input goes
+    StoreBelow(1, onePoint_);  // the kept input goes, below one point's value
     --depth_;
     pinned_ = 0;
   }
