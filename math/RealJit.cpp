@@ -1010,7 +1010,17 @@ class Compiler final : public RealJitEmitter {
   }
   void LoadVariable(int slot) {
     if (slot == loopSlot_ && indexLoop_) return LoadIndex();
-    if (slot == loopSlot_ && xAt_ >= 0) return Load(depth_ - 1 - xAt_);
+    if (slot == loopSlot_ && xAt_ >= 0) {
+      if (stepNow_ != takesX_ || xAt_ != depth_ - 1 || pinned_ != depth_) return Load(depth_ - 1 - xAt_);
+      // X's last read with nothing above it: its register becomes the
+      // operand, with no copy on the pass's chain.
+      --pinned_;
+      xAt_ = -1;
+      xTaken_ = true;
+      for (std::size_t* at : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &copyAt_, &loadAt_, &loadedBefore_})
+        *at = Nowhere;
+      return;
+    }
     if (slot == inputKept_ && slot != loopSlot_) return Load(depth_ - 1);
     Grow(1);
     a_.Fld80(VariablePlace(slot));
@@ -1139,7 +1149,20 @@ class Compiler final : public RealJitEmitter {
           cur.push_back(k);
         }
     } else {
+      // X's register taken as an operand (LoadVariable) must be on top as
+      // it is taken: that operand first, the exchanges below order them.
+      int first = -1;
+      if (stepNow_ == takesX_ && xAt_ == depth_ - 1 && pinned_ == depth_)
+        for (int k = 0; k < m; ++k)
+          if (const RealOperand& o = *sources[static_cast<std::size_t>(k)].operand;
+              o.kind == RealOperand::Variable && o.index == loopSlot_)
+            first = k;
+      if (first >= 0) {
+        LoadPlace(*sources[static_cast<std::size_t>(first)].operand);
+        cur.push_back(first);
+      }
       for (int k = 0; k < m; ++k) {
+        if (k == first) continue;
         const Source& s = sources[static_cast<std::size_t>(k)];
         if (s.stack) {
           Grow(1);
@@ -1320,6 +1343,14 @@ class Compiler final : public RealJitEmitter {
   // (NextPassHidesZeroSign), else -1.
   std::int32_t hiddenPassValue_ = -1;
   bool NextPassHidesZeroSign(const RealStep& loop, std::int32_t i) const;
+  // A pass of an unrolled ITER that keeps X in a register: the step that
+  // reads X last, once (LastReadOfX), which takes X's register itself when
+  // X is on top then, instead of a copy; -1 when none does. xTaken_: it did,
+  // and the pass's value ends in X's register.
+  std::int32_t takesX_ = -1;
+  bool xTaken_ = false;
+  std::int32_t stepNow_ = -1;
+  std::int32_t LastReadOfX(const RealStep& loop, std::int32_t i) const;
   // The steps whose value was taken when the code was made, as their last
   // compilation left them (a loop's body is compiled once per pass when
   // unrolled), and the bytes of the load that pushed it.
@@ -2196,6 +2227,22 @@ bool Compiler::NextPassHidesZeroSign(const RealStep& loop, std::int32_t i) const
   return true;
 }
 
+// The step of the ITER at i's body that reads X last, when it is a kernel
+// that reads it once and the pass's value is a step (the body's steps are
+// made in order); else -1.
+std::int32_t Compiler::LastReadOfX(const RealStep& loop, std::int32_t i) const {
+  if (loop.c.kind != RealOperand::Step) return -1;
+  const auto readsX = [&](const RealOperand& o) {
+    return o.kind == RealOperand::Variable && o.index == loop.slot ? 1 : 0;
+  };
+  for (std::int32_t j = loop.end - 1; j > i; --j) {
+    const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
+    const int reads = readsX(s.a) + readsX(s.b) + readsX(s.c);
+    if (reads != 0) return reads == 1 && s.op->form == RealOp::Form::Kernel ? j : -1;
+  }
+  return -1;
+}
+
 // ITER: the body once as the operand, then again with X its last value
 // while the pass is below the node's count.
 void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
@@ -2225,9 +2272,14 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     for (std::int32_t j = i + 1; j < s.end && !failed_; ++j) Step(j);
     if (!failed_) Operands(Sources({&s.c}, i), HookTemporaries);
   };
-  // [X v] -> [v]: the next pass's X.
+  // [X v] -> [v]: the next pass's X (already in X's register when the
+  // pass took it).
   const auto nextX = [&] {
-    if (inRegister) {
+    if (xTaken_) {
+      ++pinned_;
+      xAt_ = depth_ - 1;
+      xTaken_ = false;
+    } else if (inRegister) {
       StoreTo(1);
     } else {
       Load(0);
@@ -2238,7 +2290,8 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
   // After the last pass: the value alone.
   const auto finish = [&](const Range& last) {
     if (inRegister) {
-      StoreTo(1);
+      if (!xTaken_) StoreTo(1);
+      xTaken_ = false;
       pinned_ = outerPinned;
       xAt_ = -1;
     }
@@ -2256,6 +2309,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     iterRange_ = start;
     iterRangeKnown_ = true;
     const bool hides = NextPassHidesZeroSign(s, i);
+    takesX_ = inRegister ? LastReadOfX(s, i) : -1;
     for (std::int64_t n = 1; n <= passes && !failed_; ++n) {
       const int headDepth = depth_;
       hiddenPassValue_ = hides && n < passes ? s.c.index : -1;
@@ -2268,6 +2322,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
       if (depth_ != headDepth) failed_ = true;
     }
     iterRangeKnown_ = false;
+    takesX_ = -1;
     if (!failed_) finish(iterRange_);
     return;
   }
@@ -2295,6 +2350,7 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
 
 void Compiler::Step(std::int32_t i) {
   const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
+  stepNow_ = i;
   folded_[static_cast<std::size_t>(i)].known = false;
   stepRanges_[static_cast<std::size_t>(i)] = Range{};
   jumpsNever_ = false;

@@ -866,6 +866,10 @@ TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
       // ... and read by a quotient as its divisor, where any 0 fails.
       "1/((X-1)*(-(X-1)))+(X+2)/((X-1)*(X-2))",
       "3/(-(X-1)/(X+1))+1/((1-X)/2)",
+      // ITERs whose last read of X in a pass takes X's register itself:
+      // kernel calls, failures and hand-overs in the middle of a pass.
+      "ITER(4,1+1/X)+ITER(3,LN(X)+2)",
+      "ITER(3,10^2000*X)+ITER(3,(X-1)/(X+1))*ITER(2,SQRT(X)-X)",
   };
   std::vector<long double> xs = LongRun();
   for (long double x : {0.0L, 1.0L, 1e-300L, -1e300L, 2.0L, 3.0L, 1.0L}) xs.push_back(x);
