@@ -961,7 +961,7 @@ class Compiler final : public RealJitEmitter {
   // column or its slot.
   Mem VariablePlace(int slot) {
     if (slot == loopSlot_) {
-      if (xAt_ >= 0) failed_ = true;  // X on the stack has no place
+      if (xAt_ >= 0 || xTaken_) failed_ = true;  // X on the stack has no place
       if (indexLoop_) {
         // The index as the slot would hold it, made where a call reads it.
         LoadIndex();
