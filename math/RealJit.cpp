@@ -30,6 +30,9 @@ constexpr std::int64_t MaxUnrolledSteps = 128;
 // Above any check of the work, and far enough below the largest count that
 // a caller's work plus it cannot overflow.
 constexpr long long MaxStaticWork = 1LL << 60;
+
+// Whether o reads the variable slot.
+bool IsVariable(const RealOperand& o, int slot) { return o.kind == RealOperand::Variable && o.index == slot; }
 // The fixed part of the frame.
 constexpr std::int32_t CallBits = 0;      // a call's success and jump bits
 constexpr std::int32_t SpareBranch = 16;  // a call's branch number when it records none
@@ -426,11 +429,16 @@ class Compiler final : public RealJitEmitter {
     if (at + 2 > a_.code.size() || a_.code[at] != 0xD9 || a_.code[at + 1] < 0xC0 || a_.code[at + 1] > 0xC7) return -1;
     return a_.code[at + 1] - 0xC0;
   }
+  // Where the last loads of each kind were emitted (Nowhere: none to take
+  // back).
+  std::array<std::size_t*, 6> LoadMarks() {
+    return {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &copyAt_, &loadAt_, &loadedBefore_};
+  }
   // Every instruction from at on is taken back.
   void Truncate(std::size_t at) {
     a_.code.resize(at);
     while (!poolUses_.empty() && poolUses_.back().at >= at) poolUses_.pop_back();
-    for (std::size_t* p : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &copyAt_, &loadAt_, &loadedBefore_})
+    for (std::size_t* p : LoadMarks())
       if (*p >= at) *p = Nowhere;
     for (Folded& f : folded_)
       if (f.to > at) f.from = f.to = 0;
@@ -1011,14 +1019,13 @@ class Compiler final : public RealJitEmitter {
   void LoadVariable(int slot) {
     if (slot == loopSlot_ && indexLoop_) return LoadIndex();
     if (slot == loopSlot_ && xAt_ >= 0) {
-      if (stepNow_ != takesX_ || xAt_ != depth_ - 1 || pinned_ != depth_) return Load(depth_ - 1 - xAt_);
-      // X's last read with nothing above it: its register becomes the
-      // operand, with no copy on the pass's chain.
+      if (!TakesXNow()) return Load(depth_ - 1 - xAt_);
+      // X's register becomes the operand, with no copy on the pass's chain;
+      // no instruction loaded it, so none is there to take back.
       --pinned_;
       xAt_ = -1;
       xTaken_ = true;
-      for (std::size_t* at : {&constantAt_, &zeroOrOneAt_, &exchangeAt_, &copyAt_, &loadAt_, &loadedBefore_})
-        *at = Nowhere;
+      for (std::size_t* at : LoadMarks()) *at = Nowhere;
       return;
     }
     if (slot == inputKept_ && slot != loopSlot_) return Load(depth_ - 1);
@@ -1152,11 +1159,9 @@ class Compiler final : public RealJitEmitter {
       // X's register taken as an operand (LoadVariable) must be on top as
       // it is taken: that operand first, the exchanges below order them.
       int first = -1;
-      if (stepNow_ == takesX_ && xAt_ == depth_ - 1 && pinned_ == depth_)
+      if (TakesXNow())
         for (int k = 0; k < m; ++k)
-          if (const RealOperand& o = *sources[static_cast<std::size_t>(k)].operand;
-              o.kind == RealOperand::Variable && o.index == loopSlot_)
-            first = k;
+          if (IsVariable(*sources[static_cast<std::size_t>(k)].operand, loopSlot_)) first = k;
       if (first >= 0) {
         LoadPlace(*sources[static_cast<std::size_t>(first)].operand);
         cur.push_back(first);
@@ -1351,6 +1356,8 @@ class Compiler final : public RealJitEmitter {
   bool xTaken_ = false;
   std::int32_t stepNow_ = -1;
   std::int32_t LastReadOfX(const RealStep& loop, std::int32_t i) const;
+  // The step being made is that one, and X is on top with nothing above it.
+  bool TakesXNow() const { return stepNow_ == takesX_ && xAt_ == depth_ - 1 && pinned_ == depth_; }
   // The steps whose value was taken when the code was made, as their last
   // compilation left them (a loop's body is compiled once per pass when
   // unrolled), and the bytes of the load that pushed it.
@@ -2206,9 +2213,7 @@ bool Compiler::NextPassHidesZeroSign(const RealStep& loop, std::int32_t i) const
   if (loop.c.kind != RealOperand::Step || value <= i || value >= loop.end ||
       keepIndex_[static_cast<std::size_t>(value)] >= 0)
     return false;  // the value read by the loop alone
-  const auto readsX = [&](const RealOperand& o) {
-    return o.kind == RealOperand::Variable && o.index == loop.slot;
-  };
+  const auto readsX = [&](const RealOperand& o) { return IsVariable(o, loop.slot); };
   for (std::int32_t j = i + 1; j < loop.end; ++j) {
     const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
     if (!readsX(s.a) && !readsX(s.b) && !readsX(s.c)) continue;
@@ -2232,9 +2237,7 @@ bool Compiler::NextPassHidesZeroSign(const RealStep& loop, std::int32_t i) const
 // made in order); else -1.
 std::int32_t Compiler::LastReadOfX(const RealStep& loop, std::int32_t i) const {
   if (loop.c.kind != RealOperand::Step) return -1;
-  const auto readsX = [&](const RealOperand& o) {
-    return o.kind == RealOperand::Variable && o.index == loop.slot ? 1 : 0;
-  };
+  const auto readsX = [&](const RealOperand& o) { return IsVariable(o, loop.slot) ? 1 : 0; };
   for (std::int32_t j = loop.end - 1; j > i; --j) {
     const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
     const int reads = readsX(s.a) + readsX(s.b) + readsX(s.c);
