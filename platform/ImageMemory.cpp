@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::size_t kSmallPage = std::size_t{4} << 10;
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-// From half a large page on, rounding up to whole large pages costs at most
-// as much memory again as the image, and saves hundreds of faults.
+// From half a large page on, an image gets whole large pages of its own:
+// rounding up costs at most as much memory again as the image.
 constexpr std::size_t kLargeImage = kLargePage / 2;
 // Below this QImage's own memory does: few pages, few faults.
 constexpr std::size_t kMappedImage = std::size_t{128} << 10;
@@ -22,37 +22,94 @@ constexpr std::size_t kMappedImage = std::size_t{128} << 10;
 constexpr std::size_t kKeptBlocks = 4;
 constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
 
-// Memory for one image: whole small pages mapped at once, or whole large
-// pages the kernel may back as such.
+// Large pages that images between kMappedImage and kLargeImage share: cut
+// one image after another (a window's picture and its two back buffers
+// take one large page), freed when the last image cut from them goes.
+struct SharedPages {
+  void* at = nullptr;
+  std::size_t cut = 0;  // bytes handed out from the start
+  int live = 0;         // images cut and not yet released
+};
+
+// Memory for one image: whole large pages of its own, or a cut of shared ones.
 struct Block {
   void* at = nullptr;
   std::size_t bytes = 0;
-  bool large = false;
+  SharedPages* shared = nullptr;  // null: large pages of its own
+};
+
+// Whole large pages, which the kernel may back as such; where it has none
+// the memory works as any other.
+void* LargePages(std::size_t bytes) {
+  void* at = nullptr;
+  if (posix_memalign(&at, kLargePage, bytes) != 0) return nullptr;
+  madvise(at, bytes, MADV_HUGEPAGE);
+  return at;
+}
+
+// The shared large pages images are being cut from. Made once and never
+// destroyed: an image may be dropped while the program exits.
+class SharedCutter {
+ public:
+  static SharedCutter& Get() {
+    static SharedCutter* cutter = new SharedCutter;
+    return *cutter;
+  }
+  Block Cut(std::size_t bytes) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (current_ == nullptr || current_->cut + bytes > kLargePage) {
+      void* at = LargePages(kLargePage);
+      if (at == nullptr) return {};
+      // The pages left are the last images' to free.
+      if (current_ != nullptr && current_->live == 0) Free(current_);
+      current_ = new SharedPages{at};
+    }
+    Block b{static_cast<char*>(current_->at) + current_->cut, bytes, current_};
+    current_->cut += bytes;
+    ++current_->live;
+    return b;
+  }
+  void Release(const Block& b) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    SharedPages* pages = b.shared;
+    if (--pages->live > 0) return;
+    if (pages == current_)
+      pages->cut = 0;  // cut again from the start: its pages stay mapped
+    else
+      Free(pages);
+  }
+
+ private:
+  static void Free(SharedPages* pages) {
+    std::free(pages->at);
+    delete pages;
+  }
+  std::mutex mutex_;
+  SharedPages* current_ = nullptr;
 };
 
 Block FreshBlock(std::size_t bytes) {
-  Block b;
-  b.large = bytes >= kLargeImage;
-  if (b.large) {
+  if (bytes >= kLargeImage) {
     // Whole large pages, so that the tail of the picture gets one too.
+    Block b;
     b.bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    if (posix_memalign(&b.at, kLargePage, b.bytes) != 0) return {};
-    // Only advice: where the kernel has no large pages the memory works as any other.
-    madvise(b.at, b.bytes, MADV_HUGEPAGE);
-    return b;
+    b.at = LargePages(b.bytes);
+    return b.at != nullptr ? b : Block{};
   }
-  // Every page mapped by the one call instead of a fault each.
-  b.bytes = (bytes + kSmallPage - 1) / kSmallPage * kSmallPage;
-  b.at = mmap(nullptr, b.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-  if (b.at == MAP_FAILED) return {};
+  const Block b = SharedCutter::Get().Cut((bytes + kSmallPage - 1) / kSmallPage * kSmallPage);
+  // Its pages mapped by the one call instead of a fault each, where the
+  // kernel has no large page for them (and can do it).
+#ifdef MADV_POPULATE_WRITE
+  if (b.at != nullptr) madvise(b.at, b.bytes, MADV_POPULATE_WRITE);
+#endif
   return b;
 }
 
 void Release(const Block& b) {
-  if (b.large)
-    std::free(b.at);
+  if (b.shared != nullptr)
+    SharedCutter::Get().Release(b);
   else
-    munmap(b.at, b.bytes);
+    std::free(b.at);
 }
 
 // Dropped images' memory, handed to the next images that fit it. Fresh

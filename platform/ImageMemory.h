@@ -2,11 +2,12 @@
 // (filled, then painted), and on first touch each 4 KB page of fresh memory
 // costs a page fault of its own, which in a virtual machine can take over
 // ten microseconds. Images of a few hundred kilobytes or more therefore get
-// their memory mapped in one go, and those of a megabyte or more memory
-// that the kernel may back with 2 MB pages instead; the memory of such an
-// image, once dropped, goes to the next one that fits it (a window drops
-// and makes a picture of its size at every repaint). The pixels are the
-// same; only their memory differs.
+// memory that the kernel may back with 2 MB pages instead: those of a
+// megabyte or more whole pages of their own, smaller ones cut one after
+// another from shared pages (a window's picture and its two back buffers
+// fit in one). The memory of such an image, once dropped, goes to the next
+// one that fits it (a window drops and makes a picture of its size at
+// every repaint). The pixels are the same; only their memory differs.
 #pragma once
 
 #include <QImage>

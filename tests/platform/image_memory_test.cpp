@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/ImageMemory.h"
@@ -91,5 +92,41 @@ TEST(ImageMemory, ADroppedPicturesMemoryGoesToTheNextThatFitsIt) {
     next = QImage();
     const QImage small = platform::NewImage(w / 2, h / 2, platform::Bitmap::kFormat);
     EXPECT_NE(small.constBits(), memory);
+  }
+}
+
+TEST(ImageMemory, PicturesSharingLargePagesKeepTheirOwnPixels) {
+  // Pictures of a few hundred kilobytes, several to a large page, made and
+  // dropped in turns: none overlaps another, none loses its pixels.
+  struct Live {
+    QImage image;
+    QRgb colour;
+  };
+  std::vector<Live> live;
+  int made = 0;
+  const auto make = [&](int w, int h) {
+    const QRgb colour = qRgb(made * 37 % 256, made * 91 % 256, made * 13 % 256);
+    ++made;
+    QImage image = platform::NewImage(w, h, platform::Bitmap::kFormat);
+    image.fill(colour);
+    live.push_back({std::move(image), colour});
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 7; ++k) make(396 + 20 * k, 377 - 10 * k);
+    // Every other one goes, the oldest first.
+    for (std::size_t k = 0; k < live.size(); ++k) live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  for (int k = 0; k < 5; ++k) make(300, 200 + 40 * k);
+  for (std::size_t a = 0; a < live.size(); ++a) {
+    const QImage& image = live[a].image;
+    SCOPED_TRACE(a);
+    for (const QPoint p : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1), QPoint(image.width() / 2, 7)})
+      EXPECT_EQ(image.pixel(p), live[a].colour);
+    const uchar* begin = image.constBits();
+    const uchar* end = begin + image.sizeInBytes();
+    for (std::size_t b = a + 1; b < live.size(); ++b) {
+      const uchar* other = live[b].image.constBits();
+      EXPECT_TRUE(other + live[b].image.sizeInBytes() <= begin || end <= other) << "overlaps " << b;
+    }
   }
 }
