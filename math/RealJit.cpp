@@ -510,22 +510,57 @@ class Compiler final : public RealJitEmitter {
   void RecordWhen(JitCond c, std::int32_t ifTrue, std::int32_t ifFalse) override {
     if (!RecordWanted()) return;
     WritingRecord();
-    a_.MovImm32(RAX, ifFalse);
-    a_.MovImm32(RCX, ifTrue);
-    a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | static_cast<int>(c))}, RAX, RCX);  // cmovcc
+    const auto cc = static_cast<std::uint8_t>(c);
+    if ((ifTrue == 1 && ifFalse == 0) || (ifTrue == 0 && ifFalse == 1)) {
+      a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | (ifTrue == 1 ? cc : cc ^ 1))}, 0, RAX);  // setcc al
+      a_.Rr(false, {0x0F, 0xB6}, RAX, RAX);  // movzx eax, al
+    } else {
+      a_.MovImm32(RAX, ifFalse);
+      a_.MovImm32(RCX, ifTrue);
+      a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | cc)}, RAX, RCX);  // cmovcc
+    }
     StoreRecord();
   }
-  // eax to the step's record. Until anything else is emitted eax still
-  // holds it, and the event may take it from there (JumpsWhenBelow).
+  // eax to the step's record. Until anything else but x87 instructions is
+  // emitted eax still holds it, and the event may take it from there
+  // (JumpsWhenBelow, RecordInEax).
   void StoreRecord() {
     recordStoredAt_ = a_.code.size();
     a_.Rm(false, {0x89}, RAX, Rec());
     recordStoredEnd_ = a_.code.size();
+    recordStoredRec_ = currentRec_;
+  }
+  // eax still holds the step's record stored last: the store is in place,
+  // no jump lands after it, and only x87 instructions follow it.
+  bool RecordStillInEax() const {
+    if (recordStoredRec_ != currentRec_ || a_.lastTarget > recordStoredAt_ || a_.code.size() < recordStoredEnd_)
+      return false;
+    Assembler store;
+    store.Rm(false, {0x89}, RAX, Rec());
+    return std::equal(store.code.begin(), store.code.end(), a_.code.begin() + static_cast<std::ptrdiff_t>(recordStoredAt_),
+                      a_.code.begin() + static_cast<std::ptrdiff_t>(recordStoredEnd_)) &&
+           X87OnlySince(recordStoredEnd_);
+  }
+  // Whether everything emitted from the offset on is x87 instructions on
+  // registers (no memory operand, no FNSTSW AX): none of them writes a
+  // general register.
+  bool X87OnlySince(std::size_t from) const {
+    for (std::size_t at = from; at < a_.code.size(); at += 2) {
+      const std::uint8_t op = a_.code[at];
+      if (op < 0xD8 || op > 0xDF || at + 1 >= a_.code.size()) return false;
+      const std::uint8_t modrm = a_.code[at + 1];
+      if (modrm < 0xC0 || (op == 0xDF && modrm == 0xE0)) return false;
+    }
+    return true;
   }
   void JumpsAlways() override {
+    jumpsNever_ = false;
+    if (blocks_.empty() && !inEdge_) {
+      jumpsAlways_ = true;  // known when the code is made (RecordEvent)
+      return;
+    }
     a_.Rm(false, {0xC6}, 0, RecJumps());
     a_.Byte(1);
-    jumpsNever_ = false;
   }
   // Nothing to store: the record's event then only keeps it (RecordEvent),
   // the one reader of the jump byte.
@@ -805,8 +840,23 @@ class Compiler final : public RealJitEmitter {
   void Record(std::int32_t value) override {
     if (!RecordWanted()) return;
     WritingRecord();
+    if (blocks_.empty() && !inEdge_) {
+      // Made at once where its event reads it (RecordInEax, RecordEvent).
+      constantRecord_ = {currentRec_, value};
+      return;
+    }
     a_.Rm(false, {0xC7}, 0, Rec());  // mov dword [record], value
     a_.Dword(static_cast<std::uint32_t>(value));
+  }
+  // The step's record into eax for its event, unless eax still holds it.
+  void RecordInEax() {
+    if (constantRecord_.rec == currentRec_) {
+      a_.MovImm32(RAX, constantRecord_.value);
+      constantRecord_.rec = -1;
+      return;
+    }
+    if (RecordStillInEax()) return;
+    a_.Rm(false, {0x8B}, RAX, Rec());
   }
   const long double* KnownConstant(int i) override { return ConstantOperand(i); }
   int KnownSign(int i) override {
@@ -831,7 +881,7 @@ class Compiler final : public RealJitEmitter {
       // nothing else reads its slot (no jump lands after its store).
       Truncate(recordStoredAt_);
     } else {
-      a_.Rm(false, {0x8B}, RAX, Rec());
+      RecordInEax();
     }
     EventOfEax([&] {
       // A jump when bound > |st(i)|.
@@ -954,6 +1004,21 @@ class Compiler final : public RealJitEmitter {
   Mem Rec() const { return {RSP, -1, recBase_ + currentRec_ * 16}; }
   Mem RecJumps() const { return {RSP, -1, recBase_ + currentRec_ * 16 + 4}; }
   Mem RecLast() const { return {RSP, -1, recBase_ + currentRec_ * 16 + 8}; }
+  // The last record read, or written, here: the first use of each decides
+  // whether one point's code loads it at its entry (LiveRecordLoads).
+  Mem RecLastRead() {
+    NoteFirstUse(FirstUse::Read);
+    return RecLast();
+  }
+  Mem RecLastWritten() {
+    NoteFirstUse(LastWrittenAtEveryPoint() ? FirstUse::Written : FirstUse::Read);
+    return RecLast();
+  }
+  // The last record is written here by every point that gets this far.
+  bool LastWrittenAtEveryPoint() const {
+    return !records_.empty() && records_.back().everyPoint && blocks_.empty() && !inEdge_ && conditional_ == 0 &&
+           backEdges_ == 0;
+  }
   static Mem Frame(std::int32_t offset) { return {RSP, -1, offset}; }
   // The point's byte in the array at rax (one point's code has no index).
   Mem PointByte() const { return onePoint_ ? Mem{RAX} : Mem{RAX, R12}; }
@@ -1214,6 +1279,8 @@ class Compiler final : public RealJitEmitter {
   // change is a jump; the record becomes the last one.
   void RecordEvent(std::int32_t i) {
     const bool unread = !RecordWanted();
+    const bool always = jumpsAlways_;
+    jumpsAlways_ = false;
     if (records_.empty() || records_.back().step != i) failed_ = true;
     if (eventDone_) {
       eventDone_ = false;
@@ -1226,12 +1293,27 @@ class Compiler final : public RealJitEmitter {
       jumpsNever_ = false;
       if (!records_.empty()) records_.back().onlyKept = true;
       if (unread) return;
+      if (constantRecord_.rec == currentRec_) {
+        // A record known when the code is made: the last one at once.
+        const std::int32_t value = constantRecord_.value;
+        constantRecord_.rec = -1;
+        const Mem last = RecLastWritten();
+        a_.Rm(false, {0xC7}, 0, last);  // mov dword [last], value
+        a_.Dword(static_cast<std::uint32_t>(value));
+        lastKnown_[static_cast<std::size_t>(currentRec_)] = {LastWrittenAtEveryPoint() ? currentRec_ : -1, value};
+        return;
+      }
       a_.Rm(false, {0x8B}, RAX, Rec());
-      a_.Rm(false, {0x89}, RAX, RecLast());
+      a_.Rm(false, {0x89}, RAX, RecLastWritten());
+      lastKnown_[static_cast<std::size_t>(currentRec_)].rec = -1;
       return;
     }
     if (unread) failed_ = true;
-    a_.Rm(false, {0x8B}, RAX, Rec());
+    RecordInEax();
+    if (always) {
+      EventOfEax([] {}, true);
+      return;
+    }
     EventOfEax([&] { a_.Rm(false, {0x8A}, RCX, RecJumps()); });
   }
   // A step is about to make its record.
@@ -1247,16 +1329,22 @@ class Compiler final : public RealJitEmitter {
   // The step's record in eax: where it differs from the last one, cl as
   // jump() leaves it (1 when the change is a jump) raises the point's flag
   // if the caller detects jumps; then it becomes the last one.
+  // always: every change is a jump (cl is then the caller's detection).
   template <class Jump>
-  void EventOfEax(const Jump& jump) {
-    a_.Rm(false, {0x3B}, RAX, RecLast());
+  void EventOfEax(const Jump& jump, bool always = false) {
+    a_.Rm(false, {0x3B}, RAX, RecLastRead());
     const std::size_t same = a_.Jcc(0x4);
-    jump();
-    a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
+    if (always) {
+      a_.Rm(false, {0x8A}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});  // mov cl, detect
+    } else {
+      jump();
+      a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});  // and cl, detect
+    }
     a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
     flagWritten_ = true;
     a_.Patch(same, a_.code.size());
     a_.Rm(false, {0x89}, RAX, RecLast());
+    lastKnown_[static_cast<std::size_t>(currentRec_)].rec = -1;
   }
   // work += rax; leaves the point when it reaches the next check.
   void ChargeRax() {
@@ -1302,6 +1390,10 @@ class Compiler final : public RealJitEmitter {
 
   void Step(std::int32_t i);
   void SumLoop(const RealStep& s, std::int32_t i);
+  // A loop's passes when each is compiled on its own (a constant count or
+  // constant bounds, and few passes of a short body), else -1: it runs as a
+  // loop, counting its passes in rbp.
+  std::int64_t UnrolledPasses(const RealStep& s, std::int32_t i) const;
   void IterLoop(const RealStep& s, std::int32_t i);
   bool FoldConstants(const RealStep& s, std::int32_t i);
   void KernelStep(const RealStep& s, std::int32_t i);
@@ -1422,6 +1514,8 @@ class Compiler final : public RealJitEmitter {
   bool eventDone_ = false;
   // Where the last store of a record in eax lies in the code.
   std::size_t recordStoredAt_ = 0, recordStoredEnd_ = 0;
+  std::int32_t recordStoredRec_ = -1;
+  bool jumpsAlways_ = false;
   // Where the last of these instructions start, for Arith to take them
   // back: a load of a double from the pool, of 0 or 1, an exchange of
   // st(0) and st(1); for Pop, the last load. Code before takeBackFloor_ is
@@ -1440,6 +1534,28 @@ class Compiler final : public RealJitEmitter {
   };
   std::vector<MadeRecord> records_;
   std::vector<std::uint8_t> unread_;
+  // Each record's first use in the code, and where one point's code loads
+  // the last ones kept as 32 bits at its entry.
+  enum class FirstUse : std::uint8_t { None, Read, Written };
+  std::vector<FirstUse> firstUse_;
+  void NoteFirstUse(FirstUse use) {
+    FirstUse& first = firstUse_[static_cast<std::size_t>(currentRec_)];
+    if (first == FirstUse::None) first = use;
+  }
+  struct RecordLoad {
+    std::int32_t rec;
+    std::size_t from, to;
+  };
+  std::vector<RecordLoad> recordLoads_;
+  // A record known when the code is made, not yet written (Record); the
+  // last record known at the end of the point, by record (Commit).
+  struct KnownRecord {
+    std::int32_t rec = -1;
+    std::int32_t value = 0;
+  };
+  KnownRecord constantRecord_;
+  std::vector<KnownRecord> lastKnown_;
+  std::size_t LiveRecordLoads(std::size_t from, std::size_t to);
   int backEdges_ = 0;  // passes of loops being compiled that a jump back runs again
   int conditional_ = 0;  // pieces of choices being compiled, which a point may not run
   // One point's code leaves to its caller the work every way through it
@@ -1788,7 +1904,7 @@ void Compiler::CallStep(const RealStep& s, std::int32_t i) {
     BeginRecord(i);
     WritingRecord();
     branch = Rec();
-    a_.Rm(false, {0x8B}, RAX, RecLast());
+    a_.Rm(false, {0x8B}, RAX, RecLastRead());
     a_.Rm(false, {0x89}, RAX, branch);
   }
   AddressOf(RDI, s.a, sources[0].stack);
@@ -1875,9 +1991,8 @@ void Compiler::ChoiceMemo(const RealStep& s, std::int32_t i, JitCond first) {
     a_.MovImm32(RCX, s.op->firstBranch);
     a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | cc)}, RAX, RCX);  // cmovcc eax, ecx
   }
-  a_.Rm(false, {0x89}, RAX, Rec());
-  a_.Rm(false, {0xC6}, 0, RecJumps());  // every change is a jump
-  a_.Byte(1);
+  StoreRecord();
+  JumpsAlways();  // every change is a jump
 }
 
 // IFPOS and JOIN whose pieces do nothing but make their values (no record,
@@ -2039,8 +2154,15 @@ void Compiler::Commit() {
   for (const std::int32_t j : p_.recorders) {
     const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
     currentRec_ = recIndex_[static_cast<std::size_t>(j)];
-    a_.Rm(false, {0x8B}, RAX, RecLast());
     const bool memo = s.op->memo;
+    const KnownRecord known = lastKnown_[static_cast<std::size_t>(currentRec_)];
+    if (known.rec == currentRec_ && !memo) {
+      a_.Address(RCX, &s.node->aux);
+      a_.Rm(false, {0xC7}, 0, {RCX});  // mov dword [rcx], value
+      a_.Dword(static_cast<std::uint32_t>(known.value));
+      continue;
+    }
+    a_.Rm(false, {0x8B}, RAX, RecLastRead());
     a_.Address(RCX, memo ? static_cast<const void*>(&s.node->branchMemo) : static_cast<const void*>(&s.node->aux));
     if (memo) a_.Byte(0x66);
     a_.Rm(false, {0x89}, RAX, {RCX});
@@ -2139,8 +2261,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     stack_.push_back({i, true});
     if (depth_ != headDepth) failed_ = true;
   };
-  const std::int64_t passes = range[1] - range[0] + 1;
-  if (fixed && passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps) {
+  if (UnrolledPasses(s, i) >= 0) {
     // Few passes: each compiled on its own with its index a constant, so
     // that powers of the index, its range checks and the steps it alone
     // decides are taken when the code is made.
@@ -2158,7 +2279,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
     if (fixed) a_.MovImm64(RBP, static_cast<std::uint64_t>(range[0]));
     // Constant bounds and calls no pass changes: the first pass on its own
     // makes them, the loop runs the others.
-    if (fixed && passes >= 2 && FindInvariants(s, i)) {
+    if (fixed && range[1] > range[0] && FindInvariants(s, i)) {
       a_.Rm(true, {0x89}, RBP, Frame(IndexOffset));
       firstPass_ = true;
       pass();
@@ -2246,6 +2367,19 @@ std::int32_t Compiler::LastReadOfX(const RealStep& loop, std::int32_t i) const {
   return -1;
 }
 
+std::int64_t Compiler::UnrolledPasses(const RealStep& s, std::int32_t i) const {
+  std::int64_t passes = 0;
+  if (s.op->loop == RealOp::Loop::Iterate) {
+    passes = std::max<std::int64_t>(s.node->aux, 1);
+  } else {
+    std::int64_t range[2] = {0, 0};
+    if (s.a.kind != RealOperand::Constant || s.b.kind != RealOperand::Constant || SumBounds(s.a.at, s.b.at, range) == 0)
+      return -1;
+    passes = range[1] - range[0] + 1;
+  }
+  return passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps ? passes : -1;
+}
+
 // ITER: the body once as the operand, then again with X its last value
 // while the pass is below the node's count.
 void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
@@ -2301,9 +2435,8 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
     loopSlot_ = outer;
     Made(i, last);
   };
-  const std::int32_t count = s.node->aux;
-  const std::int64_t passes = count > 1 ? count : 1;
-  if (passes <= MaxUnrolledPasses && (s.end - i - 1) * passes <= MaxUnrolledSteps) {
+  const std::int64_t passes = UnrolledPasses(s, i);
+  if (passes >= 0) {
     // Few passes: each compiled on its own, X's range the one the pass
     // before left; the count is taken now (the code is made again when it
     // changes) and the passes' work charged before the first.
@@ -2354,6 +2487,9 @@ void Compiler::IterLoop(const RealStep& s, std::int32_t i) {
 void Compiler::Step(std::int32_t i) {
   const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
   stepNow_ = i;
+  constantRecord_.rec = -1;
+  recordStoredRec_ = -1;
+  jumpsAlways_ = false;
   folded_[static_cast<std::size_t>(i)].known = false;
   stepRanges_[static_cast<std::size_t>(i)] = Range{};
   jumpsNever_ = false;
@@ -2407,12 +2543,14 @@ bool Compiler::Compile() {
   spillBase_ = (spillBase_ + 15) & ~15;
   keepBase_ = spillBase_ + static_cast<std::int32_t>(count) * 16;
   frame_ = keepBase_ + keeps * 16;
-  // The callee-saved registers it uses: rbp counts the passes of loops,
-  // r14 and r15 walk the input columns.
+  // The callee-saved registers it uses: rbp counts the passes of loops run
+  // as loops, r14 and r15 walk the input columns.
   std::vector<int> saved;
-  const bool loops =
-      std::any_of(p_.steps.begin(), p_.steps.end(), [](const RealStep& s) { return s.op->form == RealOp::Form::Loop; });
-  if (loops) saved.push_back(RBP);
+  bool rolled = false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (p_.steps[i].op->form == RealOp::Form::Loop && UnrolledPasses(p_.steps[i], static_cast<std::int32_t>(i)) < 0)
+      rolled = true;
+  if (rolled) saved.push_back(RBP);
   // A batch loops from r12 (the point's index) to end (r13); one point is
   // one pass and returns 1 or 0.
   saved.push_back(RBX);
@@ -2461,6 +2599,7 @@ bool Compiler::Compile() {
       const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
       if (s.op->memo != memos) continue;
       currentRec_ = recIndex_[static_cast<std::size_t>(j)];
+      if (!memos) recordLoads_.push_back({currentRec_, a_.code.size(), 0});
       if (s.op->memo) {
         a_.Address(RCX, &s.node->branchMemo);
         a_.Rm(false, {0x0F, 0xBF}, RAX, {RCX});  // movsx eax, word
@@ -2469,9 +2608,13 @@ bool Compiler::Compile() {
         a_.Rm(false, {0x8B}, RAX, {RCX});
       }
       a_.Rm(false, {0x89}, RAX, RecLast());
+      if (!memos) recordLoads_.back().to = a_.code.size();
     }
   };
+  firstUse_.assign(p_.recorders.size(), FirstUse::None);
+  lastKnown_.assign(p_.recorders.size(), KnownRecord{});
   loadRecords(false);
+  const std::size_t loadsEnd = a_.code.size();
   const std::size_t loop = Here();
   // The point's flag (jumped over below when no step touches it), work and
   // memos.
@@ -2589,9 +2732,38 @@ bool Compiler::Compile() {
   for (const Bail& b : bails_) a_.Patch(b.at, stubs[b.depth]);
   if (onePoint_) {
     a_.Patch(entry, a_.code.size());
-    EntryTest(body, done);
+    EntryTest(LiveRecordLoads(body, loadsEnd), done);
   }
   return !failed_ && a_.code.size() < MaxCodeBytes;
+}
+
+// One point's loads of the last records at its entry, but for those every
+// point writes before anything reads them: the live ones moved to the end of
+// their run, where the point then starts.
+std::size_t Compiler::LiveRecordLoads(std::size_t from, std::size_t to) {
+  std::vector<std::uint8_t> live;
+  for (const RecordLoad& l : recordLoads_)
+    if (firstUse_[static_cast<std::size_t>(l.rec)] != FirstUse::Written)
+      live.insert(live.end(), a_.code.begin() + static_cast<std::ptrdiff_t>(l.from),
+                  a_.code.begin() + static_cast<std::ptrdiff_t>(l.to));
+  const std::size_t start = to - live.size();
+  std::fill(a_.code.begin() + static_cast<std::ptrdiff_t>(from), a_.code.begin() + static_cast<std::ptrdiff_t>(start),
+            std::uint8_t{0xCC});
+  std::copy(live.begin(), live.end(), a_.code.begin() + static_cast<std::ptrdiff_t>(start));
+  // Where the point starts with a jump (over the flag's load, the window's
+  // test), it starts where that lands.
+  std::size_t at = start;
+  for (;;) {
+    if (a_.code[at] == 0xEB) {
+      at += 2 + static_cast<std::size_t>(static_cast<std::int8_t>(a_.code[at + 1]));
+    } else if (a_.code[at] == 0xE9) {
+      std::int32_t rel = 0;
+      std::memcpy(&rel, &a_.code[at + 1], sizeof rel);
+      at += 5 + static_cast<std::size_t>(static_cast<std::int64_t>(rel));
+    } else {
+      return at;
+    }
+  }
 }
 
 // What the evaluator's full checks test before a run, for the code to run

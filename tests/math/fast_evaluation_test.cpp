@@ -1212,7 +1212,7 @@ TEST(FastEvaluation, OnePointAtATimeFollowsJumpDetection) {
   };
   const std::vector<Point> points = {{true, 1.5L},  {true, 1.25L}, {false, 0.5L}, {true, 1.5L},
                                      {true, 0.75L}, {false, 1.5L}, {false, 0.5L}, {true, 2.0L}};
-  for (const char* formula : {"1/(X-1)", "X+HVS(X-1)"}) {
+  for (const char* formula : {"1/(X-1)", "X+HVS(X-1)", "IFPOS(X|X-1,2)", "FLOOR(2*X)+SGN(X-1)*X"}) {
     CodeInterpreter fast, walk;
     walk.fastEvaluation = false;
     for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
@@ -1228,6 +1228,52 @@ TEST(FastEvaluation, OnePointAtATimeFollowsJumpDetection) {
       }
       EXPECT_EQ(fast.jumpFlag, walk.jumpFlag) << formula << " at " << static_cast<double>(p.x);
       EXPECT_TRUE(SameBits(fast.currentTree->value.re, walk.currentTree->value.re)) << formula;
+      EXPECT_EQ(RecordDifference(fast.currentTree.get(), walk.currentTree.get()), "") << formula;
+    }
+  }
+}
+
+// The branch numbers a point leaves are those the walk leaves, whatever
+// the nodes held before: also where every point makes a record the same
+// (the code then neither reads the node's nor works it out), and where a
+// record is made in some points only.
+TEST(FastEvaluation, OnePointAtATimeLeavesTheWalksBranchNumbers) {
+  const char* formulas[] = {"ITER(4,1/(1+X^2))", "ITER(3,(X+2/X)/2)", "1/(1+X^2)+1/(X-1)", "CHI(1,2,X)*X^2",
+                            "IFPOS(1/(2+X^2)|X-1,X)", "SUM(1/(N+X^2),N,1,3)", "SUM(1/(N+X^2),N,1,FLOOR(X))",
+                            "SGN(X-1)+HVS(X-2)*X"};
+  // Branch numbers no point makes, written over every record between points.
+  const auto scribble = [](ExprNode& tree, std::int32_t value) {
+    for (ExprNode* n : ExprNode::PreOrder(&tree)) {
+      if (n->code != OpIter && n->code != OpJoin && n->code != OpConst) n->aux = value;
+      n->branchMemo = static_cast<std::int16_t>(value);
+    }
+  };
+  for (const char* formula : formulas) {
+    CodeInterpreter fast, walk;
+    walk.fastEvaluation = false;
+    for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
+      in->simplifyFlag = false;
+      ASSERT_EQ(in->Compile(formula), 0) << formula;
+    }
+    int k = 0;
+    for (const long double x : {1.5L, 0.5L, 2.5L, 1.5L, -0.5L, 3.0L, 0.75L}) {
+      if (++k % 2 == 0) {
+        scribble(*fast.currentTree, 7 * k);
+        scribble(*walk.currentTree, 7 * k);
+      }
+      bool ok[2] = {false, false};
+      for (int side = 0; side < 2; ++side) {
+        TInterpreter& in = side == 0 ? static_cast<TInterpreter&>(fast) : walk;
+        in.jumpFlag = false;
+        in.SetVariable(VarTable::SlotX, x);
+        ok[side] = in.Evaluate(in.currentTree.get());
+      }
+      ASSERT_EQ(ok[0], ok[1]) << formula << " at " << static_cast<double>(x);
+      EXPECT_EQ(ok[0] ? Difference(fast.currentTree.get(), walk.currentTree.get())
+                      : RecordDifference(fast.currentTree.get(), walk.currentTree.get()),
+                "")
+          << formula << " at " << static_cast<double>(x);
+      EXPECT_EQ(fast.jumpFlag, walk.jumpFlag) << formula << " at " << static_cast<double>(x);
     }
   }
 }
