@@ -132,7 +132,11 @@ void DropOperands(RealJitEmitter& e, int count) {
 bool ProductStays(RealJitEmitter& e, int i, int j) {
   const bool notBothTiny =
       e.KnownWithin(i, TinyValue, HugeValue, false) || e.KnownWithin(j, TinyValue, HugeValue, false);
-  return e.KnownProductWithin(i, j, 2 * QuickLow, QuickHigh, notBothTiny);
+  // Factors that are +0 or not tiny (HVS and CHI, their products): two 0s
+  // make the +0 RMultiply makes of two tiny factors.
+  const bool zerosPlus =
+      e.KnownPlusZeroOrWithin(i, TinyValue, HugeValue) && e.KnownPlusZeroOrWithin(j, TinyValue, HugeValue);
+  return e.KnownProductWithin(i, j, 2 * QuickLow, QuickHigh, notBothTiny || zerosPlus);
 }
 
 // [.. p] with the operands below: p stays when its magnitude is in

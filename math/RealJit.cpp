@@ -62,6 +62,9 @@ struct Range {
   bool pos = false, neg = false;
   int lo = 0, hi = 0;
   bool window = false;
+  // Any 0 in it is +0 (vacuous without zero). Left false wherever it is
+  // not shown: a range built anew does not claim it.
+  bool plusZero = false;
   bool Nonzero() const { return pos || neg; }
 };
 
@@ -89,6 +92,7 @@ Range RangeOfValue(long double c) {
   Range r;
   if (c == 0) {
     r.known = r.zero = true;
+    r.plusZero = !std::signbit(c);
     return r;
   }
   int e = 0;
@@ -118,9 +122,14 @@ bool RangeWithin(const Range& r, long double lowest, long double highest, bool z
 
 Range Union(const Range& a, const Range& b) {
   if (!a.known || !b.known) return {};
-  if (!a.Nonzero()) return Range{true, a.zero || b.zero, b.pos, b.neg, b.lo, b.hi, a.window || b.window};
+  if (!a.Nonzero()) {
+    Range r{true, a.zero || b.zero, b.pos, b.neg, b.lo, b.hi, a.window || b.window};
+    r.plusZero = (a.plusZero || !a.zero) && (b.plusZero || !b.zero);
+    return r;
+  }
   if (!b.Nonzero()) return Union(b, a);
   Range r = a;
+  r.plusZero = (a.plusZero || !a.zero) && (b.plusZero || !b.zero);
   r.zero = a.zero || b.zero;
   r.pos = a.pos || b.pos;
   r.neg = a.neg || b.neg;
@@ -132,12 +141,14 @@ Range Union(const Range& a, const Range& b) {
 
 Range Negated(Range a) {
   std::swap(a.pos, a.neg);
+  a.plusZero = false;
   return a;
 }
 
 Range Absolute(Range a) {
   if (a.Nonzero()) a.pos = true;
   a.neg = false;
+  a.plusZero = true;
   return a;
 }
 
@@ -147,6 +158,9 @@ Range Product(const Range& a, const Range& b) {
   r.known = true;
   r.window = a.window || b.window;
   r.zero = a.zero || b.zero;
+  // +0 times anything not negative is +0; two nonzero factors within their
+  // ranges make no 0.
+  r.plusZero = (a.plusZero || !a.zero) && (b.plusZero || !b.zero) && !a.neg && !b.neg;
   if (!a.Nonzero() || !b.Nonzero()) return r;
   r.pos = (a.pos && b.pos) || (a.neg && b.neg);
   r.neg = (a.pos && b.neg) || (a.neg && b.pos);
@@ -966,6 +980,10 @@ class Compiler final : public RealJitEmitter {
   }
   bool KnownProductWithin(int i, int j, long double lowest, long double highest, bool zero) override {
     return Within(Product(RangeAt(i), RangeAt(j)), lowest, highest, zero);
+  }
+  bool KnownPlusZeroOrWithin(int i, long double lowest, long double highest) override {
+    const Range r = RangeAt(i);
+    return (r.plusZero || !r.zero) && Within(r, lowest, highest, true);
   }
   bool Within(const Range& r, long double lowest, long double highest, bool zero) {
     if (!RangeWithin(r, lowest, highest, zero)) return false;

@@ -247,6 +247,9 @@ class RealJitEmitter {
   virtual bool KnownWithin(int i, long double lowest, long double highest, bool zero) = 0;
   // The same of the product st(i) * st(j), before it is made.
   virtual bool KnownProductWithin(int i, int j, long double lowest, long double highest, bool zero) = 0;
+  // The same as KnownWithin with zero, where the 0 st(i) may be is +0 (a
+  // constant +0, an absolute value, the 0 of HVS or CHI, products of them).
+  virtual bool KnownPlusZeroOrWithin(int i, long double lowest, long double highest) = 0;
   // Leaves the point unless lowest <= |st(i)| <= highest (lowest excluded
   // when lowStrict); NaN leaves.
   virtual void BailUnlessMagnitude(int i, long double lowest, long double highest, bool lowStrict) = 0;

@@ -956,6 +956,16 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "ITER(4,(X+2/X)/2)",
       "ITER(2,(2/X-2/X)/(-5))",
       "ITER(3,(X*(-1))/2)*(-1)+ITER(3,(X-X*2)/(-4))",
+      // Products of factors whose 0 is +0 (HVS, CHI, absolute values,
+      // squares), multiplied inline, beside ones whose 0 may be -0.
+      "CHI(1,2,X)*X^2",
+      "HVS(X)*HVS(-X)*ABS(X)",
+      "HVS(X-1)*(X-1)^2*CHI(0,3,X)",
+      "ABS(X)*ABS(X-1)*HVS(-X)",
+      "HVS(-X)*X*HVS(X)",
+      "(HVS(X)-1)*HVS(-X)*ABS(X)",
+      "CHI(-1,1,X)*(0-X)*HVS(X)",
+      "X*HVS(-1-X)+HVS(-1-X)*(X-X)",
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
@@ -984,6 +994,8 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
         const std::string d = CompareAlongX(in, batched.get(), {x});
         ASSERT_EQ(d, "") << f << " A = " << static_cast<double>(a);
       }
+      // The batches start from the records those points left.
+      walked = ExprNode::Clone(batched.get());
       in.vars[VarTable::SlotX] = {1, 0};
       EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), startsInside), "") << f;
       EXPECT_EQ(CompareBatch(in, batched.get(), walked.get(), startsOutside), "") << f;
