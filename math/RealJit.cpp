@@ -890,7 +890,8 @@ class Compiler final : public RealJitEmitter {
     StoreRecord();
   }
   void JumpsWhenBelow(int i, long double bound) override {
-    if (recordStoredEnd_ == a_.code.size() && a_.lastTarget <= recordStoredAt_) {
+    if (constantRecord_.rec != currentRec_ && recordStoredRec_ == currentRec_ &&
+        recordStoredEnd_ == a_.code.size() && a_.lastTarget <= recordStoredAt_) {
       // The record was just made in eax: the event reads it there, and
       // nothing else reads its slot (no jump lands after its store).
       Truncate(recordStoredAt_);
