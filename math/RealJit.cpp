@@ -451,6 +451,7 @@ class Compiler final : public RealJitEmitter {
   // Every instruction from at on is taken back.
   void Truncate(std::size_t at) {
     a_.code.resize(at);
+    if (at < recordStoredEnd_) recordStoredRec_ = -1;  // the store is gone
     while (!poolUses_.empty() && poolUses_.back().at >= at) poolUses_.pop_back();
     for (std::size_t* p : LoadMarks())
       if (*p >= at) *p = Nowhere;
@@ -544,16 +545,11 @@ class Compiler final : public RealJitEmitter {
     recordStoredEnd_ = a_.code.size();
     recordStoredRec_ = currentRec_;
   }
-  // eax still holds the step's record stored last: the store is in place,
-  // no jump lands after it, and only x87 instructions follow it.
+  // eax still holds the step's record stored last: the store is in place
+  // (Truncate forgets it), no jump lands after it, and only x87
+  // instructions follow it.
   bool RecordStillInEax() const {
-    if (recordStoredRec_ != currentRec_ || a_.lastTarget > recordStoredAt_ || a_.code.size() < recordStoredEnd_)
-      return false;
-    Assembler store;
-    store.Rm(false, {0x89}, RAX, Rec());
-    return std::equal(store.code.begin(), store.code.end(), a_.code.begin() + static_cast<std::ptrdiff_t>(recordStoredAt_),
-                      a_.code.begin() + static_cast<std::ptrdiff_t>(recordStoredEnd_)) &&
-           X87OnlySince(recordStoredEnd_);
+    return recordStoredRec_ == currentRec_ && a_.lastTarget <= recordStoredAt_ && X87OnlySince(recordStoredEnd_);
   }
   // Whether everything emitted from the offset on is x87 instructions on
   // registers (no memory operand, no FNSTSW AX): none of them writes a

@@ -60,8 +60,8 @@ class SharedCutter {
     if (current_ == nullptr || current_->cut + bytes > kLargePage) {
       void* at = LargePages(kLargePage);
       if (at == nullptr) return {};
-      // The pages left are the last images' to free.
-      if (current_ != nullptr && current_->live == 0) Free(current_);
+      // The pages left are the last live image's to free: with none live
+      // they are cut again from the start (Release), and any image fits.
       current_ = new SharedPages{at};
     }
     Block b{static_cast<char*>(current_->at) + current_->cut, bytes, current_};
