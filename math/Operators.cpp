@@ -239,6 +239,41 @@ void RecordQuotientSign(RealJitEmitter& e, bool zeroLeaves) {
   }
 }
 
+// A divisor that is a copy of a register, over a numerator whose sign is
+// known and which needs no test: the quotient first, reading the register
+// in place (no copy on the way from the divisor to the quotient), then the
+// divisor's tests on the register, which the division leaves as it was. A
+// 0 divisor then makes an infinity first, which its test drops as it
+// leaves the point.
+bool DivideFirst(RealJitEmitter& e, bool zeroLeaves) {
+  const int a = e.KnownSign(1);
+  const int b = e.KnownSign(0);
+  const bool bailsOnZero = zeroLeaves && e.RecordWanted() && b == 0;
+  if (a == 0 || !e.KnownWithin(1, QuickLow, QuickHigh, false) ||
+      !(bailsOnZero || e.KnownWithin(0, QuickLow, QuickHigh, false)) || e.KnownConstant(0) != nullptr)
+    return false;
+  const int at = e.CopiedRegisterOnTop();
+  if (at < 0) return false;
+  const bool jumpsNever = e.KnownWithin(0, DivisionJumpBound, HugeValue, false);
+  e.NotZero(0);
+  e.Arith(X87Arith::Div);
+  if (e.RecordWanted()) {
+    if (b != 0) {
+      e.Record(a == b ? 1 : -1);
+    } else {
+      e.LoadZero();
+      e.Compare(at + 1, true);  // 0 > b
+      if (bailsOnZero) e.BailIfComparedZero(at);
+      e.RecordWhen(JitCond::Above, -a, a);
+    }
+  }
+  if (jumpsNever)
+    e.JumpsNever();
+  else
+    e.JumpsWhenBelow(at, DivisionJumpBound);
+  return true;
+}
+
 // CDivide: the sign as the branch number, both operands in the quick range;
 // a changed sign is a jump where the divisor is small.
 void EmitDivide(RealJitEmitter& e) {
@@ -247,6 +282,7 @@ void EmitDivide(RealJitEmitter& e) {
   // is known in range.
   const bool zeroLeaves =
       e.KnownWithin(0, QuickLow, QuickHigh, true) && !e.KnownWithin(0, QuickLow, QuickHigh, false);
+  if (DivideFirst(e, zeroLeaves)) return;
   if (e.RecordWanted()) RecordQuotientSign(e, zeroLeaves);  // else the next pass makes it again
   if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
     e.JumpsNever();  // b never within the bound

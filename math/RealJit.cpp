@@ -453,6 +453,7 @@ class Compiler final : public RealJitEmitter {
     a_.code.resize(at);
     if (at < recordStoredEnd_) recordStoredRec_ = -1;  // the store is gone
     while (!poolUses_.empty() && poolUses_.back().at >= at) poolUses_.pop_back();
+    while (!rawUses_.empty() && rawUses_.back().at >= at) rawUses_.pop_back();
     for (std::size_t* p : LoadMarks())
       if (*p >= at) *p = Nowhere;
     for (Folded& f : folded_)
@@ -531,10 +532,16 @@ class Compiler final : public RealJitEmitter {
       a_.Rr(false, {0x0F, 0xB6}, RAX, RAX);  // movzx eax, al
     } else {
       a_.MovImm32(RAX, ifFalse);
-      a_.MovImm32(RCX, ifTrue);
-      a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x40 | cc)}, RAX, RCX);  // cmovcc
+      CmovConstant(cc, ifTrue);
     }
     StoreRecord();
+  }
+  // cmovcc eax, [rip + the place of value]: one instruction where a move of
+  // value into a register and a cmov take two.
+  void CmovConstant(std::uint8_t cc, std::int32_t value) {
+    Raw bytes{};
+    std::memcpy(bytes.data(), &value, sizeof value);
+    RawOperand({0x0F, static_cast<std::uint8_t>(0x40 | cc)}, RAX, bytes);
   }
   // eax to the step's record. Until anything else but x87 instructions is
   // emitted eax still holds it, and the event may take it from there
@@ -699,9 +706,10 @@ class Compiler final : public RealJitEmitter {
     }
     // A constant loaded just before a copy of a register: the copy first
     // (of the register one place up), then the operation with the constant
-    // as its memory operand.
+    // as its memory operand. Not on a pass's chain, where the register read
+    // in place (below) keeps the copy off it.
     const std::size_t copy = constantAt_ + ConstantLoadSize;
-    if (copy == copyAt_ && copy + 2 == a_.code.size() && Reworkable(constantAt_) &&
+    if (!InPassChain() && copy == copyAt_ && copy + 2 == a_.code.size() && Reworkable(constantAt_) &&
         a_.code[constantAt_] == 0xDD && a_.code[constantAt_ + 1] == 0x05 && CopiedRegister(copy) > 0 &&
         !poolUses_.empty() && poolUses_.back().at == constantAt_ + 2) {
       // Without the exchange the constant is the left operand.
@@ -842,9 +850,16 @@ class Compiler final : public RealJitEmitter {
   }
   void BailIfComparedZero(int i) override {
     BailIf(0x4);  // je: equal or unordered
+    NotZero(i);
+  }
+  void NotZero(int i) override {
     Range r = RangeAt(i);
     r.zero = false;
     SetRange(i, r);
+  }
+  int CopiedRegisterOnTop() override {
+    const int from = CopiedRegister(copyAt_);
+    return from >= 1 && copyAt_ + 2 == a_.code.size() && Reworkable(copyAt_) ? from : -1;
   }
   void Flag(int k, JitCond c) override { a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, k == 0 ? R8 : R9); }
   void Record(std::int32_t value) override {
@@ -879,10 +894,9 @@ class Compiler final : public RealJitEmitter {
   void RecordFlagsAgree(std::int32_t ifSame, std::int32_t ifDiffer) override {
     if (!RecordWanted()) return;
     WritingRecord();
-    a_.Rr(false, {0x3A}, R8, R9);  // cmp r8b, r9b
     a_.MovImm32(RAX, ifDiffer);
-    a_.MovImm32(RCX, ifSame);
-    a_.Rr(false, {0x0F, 0x44}, RAX, RCX);  // cmove eax, ecx
+    a_.Rr(false, {0x3A}, R8, R9);  // cmp r8b, r9b
+    CmovConstant(0x4, ifSame);     // cmove
     StoreRecord();
   }
   void JumpsWhenBelow(int i, long double bound) override {
@@ -1096,17 +1110,19 @@ class Compiler final : public RealJitEmitter {
     Grow(1);
     a_.Rm(false, {0xDF}, 5, Frame(IndexOffset));  // fild qword
   }
+  // X's register becomes an operand, with no copy on the pass's chain; no
+  // instruction loaded it, so none is there to take back.
+  void TakeX() {
+    --pinned_;
+    xAt_ = -1;
+    xTaken_ = true;
+    for (std::size_t* at : LoadMarks()) *at = Nowhere;
+  }
   void LoadVariable(int slot) {
     if (slot == loopSlot_ && indexLoop_) return LoadIndex();
     if (slot == loopSlot_ && xAt_ >= 0) {
       if (!TakesXNow()) return Load(depth_ - 1 - xAt_);
-      // X's register becomes the operand, with no copy on the pass's chain;
-      // no instruction loaded it, so none is there to take back.
-      --pinned_;
-      xAt_ = -1;
-      xTaken_ = true;
-      for (std::size_t* at : LoadMarks()) *at = Nowhere;
-      return;
+      return TakeX();
     }
     if (slot == inputKept_ && slot != loopSlot_) return Load(depth_ - 1);
     Grow(1);
@@ -1228,10 +1244,21 @@ class Compiler final : public RealJitEmitter {
     // cur: which operand sits at each stack position, bottom to top.
     std::vector<int> cur;
     if (depth_ > pinned_ && onStack > 0) {
+      // X's register right below the step's values: the operand in place,
+      // at the bottom of them.
+      int x = -1;
+      if (stepNow_ == takesX_ && xAt_ >= 0 && xAt_ == pinned_ - 1 && pinned_ == depth_ - onStack)
+        for (int k = 0; k < m; ++k)
+          if (!sources[static_cast<std::size_t>(k)].stack && IsVariable(*sources[static_cast<std::size_t>(k)].operand, loopSlot_))
+            x = k;
+      if (x >= 0) {
+        TakeX();
+        cur.push_back(x);
+      }
       for (int k = 0; k < m; ++k)
         if (sources[static_cast<std::size_t>(k)].stack) cur.push_back(k);
       for (int k = 0; k < m; ++k)
-        if (!sources[static_cast<std::size_t>(k)].stack) {
+        if (!sources[static_cast<std::size_t>(k)].stack && k != x) {
           LoadPlace(*sources[static_cast<std::size_t>(k)].operand);
           cur.push_back(k);
         }
@@ -1357,8 +1384,8 @@ class Compiler final : public RealJitEmitter {
     }
     a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
     flagWritten_ = true;
+    a_.Rm(false, {0x89}, RAX, RecLast());  // where it is the same, the slot holds it
     a_.Patch(same, a_.code.size());
-    a_.Rm(false, {0x89}, RAX, RecLast());
     lastKnown_[static_cast<std::size_t>(currentRec_)].rec = -1;
   }
   // work += rax; leaves the point when it reaches the next check.
@@ -1610,8 +1637,9 @@ class Compiler final : public RealJitEmitter {
     for (std::uint8_t b : op) a_.Byte(b);
     a_.Byte(static_cast<std::uint8_t>((reg & 7) << 3 | 5));
     a_.Dword(0);
-    rawUses_.push_back({a_.code.size() - 4, raw_.size()});
-    raw_.push_back(bytes);
+    const auto at = std::find(raw_.begin(), raw_.end(), bytes);
+    rawUses_.push_back({a_.code.size() - 4, static_cast<std::size_t>(at - raw_.begin())});
+    if (at == raw_.end()) raw_.push_back(bytes);
   }
   void EntryTest(std::size_t body, std::size_t done);
 };

@@ -256,6 +256,13 @@ class RealJitEmitter {
   // Right after a Compare of 0 with st(i): leaves the point where st(i) is 0
   // or NaN (inside an edge, takes it); past it st(i) is known not to be 0.
   virtual void BailIfComparedZero(int i) = 0;
+  // st(i) is taken as not 0 from here: a test made right after the
+  // instruction that reads it leaves the point where it is.
+  virtual void NotZero(int i) = 0;
+  // st(0) is a copy of a register just made, which an operation reading it
+  // next reads in place: that register's index once the copy and that
+  // operation's other operand are gone (as it was before the copy), else -1.
+  virtual int CopiedRegisterOnTop() = 0;
   // Remembers whether c holds, as flag k (0 or 1).
   virtual void Flag(int k, JitCond c) = 0;
   // The step's record: ifSame when the two flags agree, else ifDiffer.

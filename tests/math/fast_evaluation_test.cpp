@@ -1223,8 +1223,10 @@ TEST(FastEvaluation, OnePointAtATimeFollowsJumpDetection) {
     long double x;
   };
   const std::vector<Point> points = {{true, 1.5L},  {true, 1.25L}, {false, 0.5L}, {true, 1.5L},
-                                     {true, 0.75L}, {false, 1.5L}, {false, 0.5L}, {true, 2.0L}};
-  for (const char* formula : {"1/(X-1)", "X+HVS(X-1)", "IFPOS(X|X-1,2)", "FLOOR(2*X)+SGN(X-1)*X"}) {
+                                     {true, 0.75L}, {false, 1.5L}, {false, 0.5L}, {true, 2.0L},
+                                     {true, -0.0005L}, {true, 0.0005L}, {true, 0.75L}};
+  for (const char* formula :
+       {"1/(X-1)", "X+HVS(X-1)", "IFPOS(X|X-1,2)", "FLOOR(2*X)+SGN(X-1)*X", "ITER(3,X-1/X)", "ITER(2,X/3-1/X)"}) {
     CodeInterpreter fast, walk;
     walk.fastEvaluation = false;
     for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
@@ -1252,7 +1254,7 @@ TEST(FastEvaluation, OnePointAtATimeFollowsJumpDetection) {
 TEST(FastEvaluation, OnePointAtATimeLeavesTheWalksBranchNumbers) {
   const char* formulas[] = {"ITER(4,1/(1+X^2))", "ITER(3,(X+2/X)/2)", "1/(1+X^2)+1/(X-1)", "CHI(1,2,X)*X^2",
                             "IFPOS(1/(2+X^2)|X-1,X)", "SUM(1/(N+X^2),N,1,3)", "SUM(1/(N+X^2),N,1,FLOOR(X))",
-                            "SGN(X-1)+HVS(X-2)*X"};
+                            "SGN(X-1)+HVS(X-2)*X", "ITER(3,X+1/X-2)", "ITER(3,X-1/X)"};
   // Branch numbers no point makes, written over every record between points.
   const auto scribble = [](ExprNode& tree, std::int32_t value) {
     for (ExprNode* n : ExprNode::PreOrder(&tree)) {
@@ -1268,7 +1270,8 @@ TEST(FastEvaluation, OnePointAtATimeLeavesTheWalksBranchNumbers) {
       ASSERT_EQ(in->Compile(formula), 0) << formula;
     }
     int k = 0;
-    for (const long double x : {1.5L, 0.5L, 2.5L, 1.5L, -0.5L, 3.0L, 0.75L}) {
+    // At 1, X+1/X-2 divides by 0 in its second pass.
+    for (const long double x : {1.5L, 0.5L, 2.5L, 1.5L, -0.5L, 3.0L, 0.75L, 1.0L, 1.5L}) {
       if (++k % 2 == 0) {
         scribble(*fast.currentTree, 7 * k);
         scribble(*walk.currentTree, 7 * k);
