@@ -239,38 +239,66 @@ void RecordQuotientSign(RealJitEmitter& e, bool zeroLeaves) {
   }
 }
 
-// A divisor that is a copy of a register, over a numerator whose sign is
-// known and which needs no test: the quotient first, reading the register
-// in place (no copy on the way from the divisor to the quotient), then the
-// divisor's tests on the register, which the division leaves as it was. A
-// 0 divisor then makes an infinity first, which its test drops as it
-// leaves the point.
-bool DivideFirst(RealJitEmitter& e, bool zeroLeaves) {
-  const int a = e.KnownSign(1);
-  const int b = e.KnownSign(0);
-  const bool bailsOnZero = zeroLeaves && e.RecordWanted() && b == 0;
-  if (a == 0 || !e.KnownWithin(1, QuickLow, QuickHigh, false) ||
-      !(bailsOnZero || e.KnownWithin(0, QuickLow, QuickHigh, false)) || e.KnownConstant(0) != nullptr)
-    return false;
-  const int at = e.CopiedRegisterOnTop();
-  if (at < 0) return false;
-  const bool jumpsNever = e.KnownWithin(0, DivisionJumpBound, HugeValue, false);
-  e.NotZero(0);
-  e.Arith(X87Arith::Div);
+// A quotient whose numerator needs no test and has a known sign, and
+// whose divisor needs none past its sign's test: the plain division once
+// that test passes, which may then be placed around it.
+struct PlainQuotient {
+  int a = 0, b = 0;          // the operands' known signs (b may be 0: unknown)
+  bool bailsOnZero = false;  // the sign's test leaves the point at a 0 divisor
+  bool jumpsNever = false;   // the divisor is never within the jump bound
+};
+bool IsPlainQuotient(RealJitEmitter& e, bool zeroLeaves, PlainQuotient& q) {
+  q.a = e.KnownSign(1);
+  q.b = e.KnownSign(0);
+  q.bailsOnZero = zeroLeaves && e.RecordWanted() && q.b == 0;
+  q.jumpsNever = e.KnownWithin(0, DivisionJumpBound, HugeValue, false);
+  return q.a != 0 && e.KnownWithin(1, QuickLow, QuickHigh, false) &&
+         (q.bailsOnZero || e.KnownWithin(0, QuickLow, QuickHigh, false)) && e.KnownConstant(0) == nullptr;
+}
+// The record and the jump of a plain quotient, its divisor at st(at).
+void DivisorTests(RealJitEmitter& e, const PlainQuotient& q, int at) {
   if (e.RecordWanted()) {
-    if (b != 0) {
-      e.Record(a == b ? 1 : -1);
+    if (q.b != 0) {
+      e.Record(q.a == q.b ? 1 : -1);
     } else {
       e.LoadZero();
       e.Compare(at + 1, true);  // 0 > b
-      if (bailsOnZero) e.BailIfComparedZero(at);
-      e.RecordWhen(JitCond::Above, -a, a);
+      if (q.bailsOnZero) e.BailIfComparedZero(at);
+      e.RecordWhen(JitCond::Above, -q.a, q.a);
     }
   }
-  if (jumpsNever)
+  if (q.jumpsNever)
     e.JumpsNever();
   else
     e.JumpsWhenBelow(at, DivisionJumpBound);
+}
+
+// A plain quotient whose divisor is a copy of a register: the quotient
+// first, reading the register in place (no copy on the way from the
+// divisor to the quotient), then the divisor's tests on the register,
+// which the division leaves as it was. A 0 divisor then makes an infinity
+// first, which its test drops as it leaves the point.
+bool DivideFirst(RealJitEmitter& e, const PlainQuotient& q) {
+  const int at = e.CopiedRegisterOnTop();
+  if (at < 0) return false;
+  e.NotZero(0);
+  e.Arith(X87Arith::Div);
+  DivisorTests(e, q, at);
+  return true;
+}
+
+// A plain quotient over a constant loaded last (put under the divisor by
+// an exchange): the divisor's tests first, then the constant joins the
+// division as its operand in memory, with no load and no exchange.
+bool ConstantJoinsLast(RealJitEmitter& e, const PlainQuotient& q) {
+  const long double* numerator = e.KnownConstant(1);
+  if (numerator == nullptr) return false;
+  const long double c = *numerator;
+  if (!e.DropLoadedUnder()) return false;
+  DivisorTests(e, q, 0);
+  e.LoadConstant(c);
+  e.Exchange(1);
+  e.Arith(X87Arith::Div);
   return true;
 }
 
@@ -282,13 +310,9 @@ void EmitDivide(RealJitEmitter& e) {
   // is known in range.
   const bool zeroLeaves =
       e.KnownWithin(0, QuickLow, QuickHigh, true) && !e.KnownWithin(0, QuickLow, QuickHigh, false);
-  if (DivideFirst(e, zeroLeaves)) return;
-  if (e.RecordWanted()) RecordQuotientSign(e, zeroLeaves);  // else the next pass makes it again
-  if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
-    e.JumpsNever();  // b never within the bound
-  } else {
-    e.JumpsWhenBelow(0, DivisionJumpBound);
-  }
+  if (PlainQuotient q; (e.CopiedRegisterOnTop() >= 0 || e.KnownConstant(1) != nullptr) &&
+                       IsPlainQuotient(e, zeroLeaves, q) && (DivideFirst(e, q) || ConstantJoinsLast(e, q)))
+    return;
   // A numerator known to be 0 or within the quick range needs no test: the
   // edge makes 0 over any divisor +0, and so does the quotient plus +0
   // (which changes no other value).
@@ -303,19 +327,52 @@ void EmitDivide(RealJitEmitter& e) {
   const bool reciprocal = divisor != nullptr && std::isfinite(*divisor) && *divisor != 0 &&
                           std::frexp(*divisor, &exponent) == (*divisor < 0 ? -0.5L : 0.5L) &&
                           exponent > -16000 && exponent < 16000;
-  const auto divide = [&] {
-    if (reciprocal) {
-      e.Pop();
-      e.LoadConstant(1 / *divisor);
-      e.Arith(X87Arith::Mul);
-    } else {
-      e.Arith(X87Arith::Div);
-    }
+  const long double inverse = reciprocal ? 1 / *divisor : 0.0L;
+  // Over the numerator alone, the divisor dropped.
+  const auto multiply = [&] {
+    e.LoadConstant(inverse);
+    e.Arith(X87Arith::Mul);
     if (plusZero) {
       e.LoadZero();
       e.Arith(X87Arith::Add);
     }
   };
+  const auto divide = [&] {
+    if (reciprocal) {
+      e.Pop();
+      return multiply();
+    }
+    e.Arith(X87Arith::Div);
+    if (plusZero) {
+      e.LoadZero();
+      e.Arith(X87Arith::Add);
+    }
+  };
+  if (reciprocal && (numeratorKnown || zeroInline) && e.KnownWithin(0, DivisionJumpBound, HugeValue, false) &&
+      e.KnownWithin(0, QuickLow, QuickHigh, false)) {
+    // Such a divisor beyond the jump bound gives the record its sign alone:
+    // it is not loaded at all.
+    const int a = e.KnownSign(1);
+    const int b = inverse > 0 ? 1 : -1;
+    e.Pop();
+    if (e.RecordWanted()) {
+      if (a != 0) {
+        e.Record(a == b ? 1 : -1);
+      } else {
+        e.LoadZero();
+        e.Compare(1, true);  // 0 > a
+        e.RecordWhen(JitCond::Above, -b, b);
+      }
+    }
+    e.JumpsNever();
+    return multiply();
+  }
+  if (e.RecordWanted()) RecordQuotientSign(e, zeroLeaves);  // else the next pass makes it again
+  if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
+    e.JumpsNever();  // b never within the bound
+  } else {
+    e.JumpsWhenBelow(0, DivisionJumpBound);
+  }
   if ((numeratorKnown || zeroInline) && e.KnownWithin(0, QuickLow, QuickHigh, false)) return divide();
   // A divisor within the quick range but for an exact 0, over a numerator
   // that takes no test: only a 0 takes the edge, which fails there (below

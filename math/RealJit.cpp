@@ -558,15 +558,26 @@ class Compiler final : public RealJitEmitter {
   bool RecordStillInEax() const {
     return recordStoredRec_ == currentRec_ && a_.lastTarget <= recordStoredAt_ && X87OnlySince(recordStoredEnd_);
   }
-  // Whether everything emitted from the offset on is x87 instructions on
-  // registers (no memory operand, no FNSTSW AX): none of them writes a
-  // general register.
+  // Whether everything emitted from the offset on is x87 instructions but
+  // FNSTSW AX (with no prefix): none of them writes a general register.
   bool X87OnlySince(std::size_t from) const {
-    for (std::size_t at = from; at < a_.code.size(); at += 2) {
+    const std::size_t end = a_.code.size();
+    for (std::size_t at = from; at < end;) {
       const std::uint8_t op = a_.code[at];
-      if (op < 0xD8 || op > 0xDF || at + 1 >= a_.code.size()) return false;
+      if (op < 0xD8 || op > 0xDF || at + 1 >= end) return false;
       const std::uint8_t modrm = a_.code[at + 1];
-      if (modrm < 0xC0 || (op == 0xDF && modrm == 0xE0)) return false;
+      if (op == 0xDF && modrm == 0xE0) return false;
+      at += 2;
+      if (modrm >= 0xC0) continue;
+      // A memory operand: its SIB byte and displacement.
+      const int mod = modrm >> 6, rm = modrm & 7;
+      bool disp32 = mod == 2 || (mod == 0 && rm == 5);
+      if (rm == 4) {
+        if (at >= end) return false;
+        disp32 |= mod == 0 && (a_.code[at] & 7) == 5;
+        ++at;
+      }
+      at += disp32 ? 4 : mod == 1 ? 1 : 0;
     }
     return true;
   }
@@ -860,6 +871,16 @@ class Compiler final : public RealJitEmitter {
   int CopiedRegisterOnTop() override {
     const int from = CopiedRegister(copyAt_);
     return from >= 1 && copyAt_ + 2 == a_.code.size() && Reworkable(copyAt_) ? from : -1;
+  }
+  bool DropLoadedUnder() override {
+    if (exchangeAt_ == Nowhere || loadAt_ == Nowhere || exchangeAt_ + 2 != a_.code.size() ||
+        loadAt_ + loadSize_ != exchangeAt_ || !Reworkable(loadAt_))
+      return false;
+    const Range top = RangeAt(0);
+    Truncate(loadAt_);
+    --depth_;
+    Wrote(0, top);
+    return true;
   }
   void Flag(int k, JitCond c) override { a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | static_cast<int>(c))}, 0, k == 0 ? R8 : R9); }
   void Record(std::int32_t value) override {
@@ -1345,7 +1366,7 @@ class Compiler final : public RealJitEmitter {
         lastKnown_[static_cast<std::size_t>(currentRec_)] = {LastWrittenAtEveryPoint() ? currentRec_ : -1, value};
         return;
       }
-      a_.Rm(false, {0x8B}, RAX, Rec());
+      if (!RecordStillInEax()) a_.Rm(false, {0x8B}, RAX, Rec());
       a_.Rm(false, {0x89}, RAX, RecLastWritten());
       lastKnown_[static_cast<std::size_t>(currentRec_)].rec = -1;
       return;

@@ -263,6 +263,10 @@ class RealJitEmitter {
   // next reads in place: that register's index once the copy and that
   // operation's other operand are gone (as it was before the copy), else -1.
   virtual int CopiedRegisterOnTop() = 0;
+  // st(1) is the value the last instruction pushed, put under st(0) by an
+  // exchange right after it: both are taken back, st(0) alone remains, and
+  // true; else nothing changes.
+  virtual bool DropLoadedUnder() = 0;
   // Remembers whether c holds, as flag k (0 or 1).
   virtual void Flag(int k, JitCond c) = 0;
   // The step's record: ifSame when the two flags agree, else ifDiffer.
