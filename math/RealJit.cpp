@@ -2836,6 +2836,12 @@ std::size_t Compiler::LiveRecordLoads(std::size_t from, std::size_t to) {
 // are +0, every count taken holds. What differs is gathered sixteen bytes at a
 // time and masked to the ten once (padding is not compared); a failure leaves
 // with no point done.
+// PTEST (SSE4.1): whether the masked bytes are all 0 in one instruction.
+bool HasPtest() {
+  static const bool has = __builtin_cpu_supports("sse4.1");
+  return has;
+}
+
 void Compiler::EntryTest(std::size_t body, std::size_t done) {
   std::unordered_set<const long double*> constants;
   for (const ExprNode* c : p_.constants) constants.insert(&c->value.re);
@@ -2865,26 +2871,33 @@ void Compiler::EntryTest(std::size_t body, std::size_t done) {
       a_.Rr(false, {0x66, 0x0F, 0xEB}, 6, 0);  // por xmm6, xmm0
     }
   };
-  a_.Rr(false, {0x66, 0x0F, 0xEF}, 6, 6);  // pxor xmm6, xmm6
+  bool first = true;
   for (const RealJitCode::Baked& b : baked_) {
     Raw bits{};
     std::memcpy(bits.data(), &b.bits.mantissa, sizeof b.bits.mantissa);
     std::memcpy(bits.data() + sizeof b.bits.mantissa, &b.bits.exponent, sizeof b.bits.exponent);
     const Mem m = at(b.at);
-    a_.Rm(false, {0xF3, 0x0F, 0x6F}, 0, m);   // movdqu xmm0, [m]
-    RawOperand({0x66, 0x0F, 0xEF}, 0, bits);  // pxor xmm0, the bits taken
-    a_.Rr(false, {0x66, 0x0F, 0xEB}, 6, 0);   // por xmm6, xmm0
+    const int to = first ? 6 : 0;
+    a_.Rm(false, {0xF3, 0x0F, 0x6F}, to, m);   // movdqu xmm, [m]
+    RawOperand({0x66, 0x0F, 0xEF}, to, bits);  // pxor xmm, the bits taken
+    if (!first) a_.Rr(false, {0x66, 0x0F, 0xEB}, 6, 0);  // por xmm6, xmm0
+    first = false;
     if (constants.count(b.at) != 0) gather({RAX, -1, m.disp + static_cast<std::int32_t>(offsetof(ComplexLd, im))});
   }
+  if (first) a_.Rr(false, {0x66, 0x0F, 0xEF}, 6, 6);  // pxor xmm6, xmm6
   for (const std::int32_t slot : p_.readSlots) gather(at(&p_.vars[slot].im));
   Raw mask{};
   for (std::size_t k = 0; k < 10; ++k) mask[k] = 0xFF;
-  RawOperand({0x66, 0x0F, 0xDB}, 6, mask);   // pand xmm6, the ten bytes
-  a_.Rr(false, {0x66, 0x0F, 0xEF}, 0, 0);    // pxor xmm0, xmm0
-  a_.Rr(false, {0x66, 0x0F, 0x74}, 6, 0);    // pcmpeqb xmm6, xmm0
-  a_.Rr(false, {0x66, 0x0F, 0xD7}, RAX, 6);  // pmovmskb eax, xmm6
-  a_.Byte(0x3D);                             // cmp eax, every byte equal
-  a_.Dword(0xFFFF);
+  if (HasPtest()) {
+    RawOperand({0x66, 0x0F, 0x38, 0x17}, 6, mask);  // ptest xmm6, the ten bytes
+  } else {
+    RawOperand({0x66, 0x0F, 0xDB}, 6, mask);   // pand xmm6, the ten bytes
+    a_.Rr(false, {0x66, 0x0F, 0xEF}, 0, 0);    // pxor xmm0, xmm0
+    a_.Rr(false, {0x66, 0x0F, 0x74}, 6, 0);    // pcmpeqb xmm6, xmm0
+    a_.Rr(false, {0x66, 0x0F, 0xD7}, RAX, 6);  // pmovmskb eax, xmm6
+    a_.Byte(0x3D);                             // cmp eax, every byte equal
+    a_.Dword(0xFFFF);
+  }
   a_.Patch(a_.Jcc(0x5), done);  // jne
   for (const RealJitCode::BakedCount& c : bakedCounts_) {
     a_.Address(RAX, c.at);
