@@ -501,6 +501,16 @@ class Compiler final : public RealJitEmitter {
     const auto reads = [i](const RealOperand& o) { return o.kind == RealOperand::Step && o.index == i; };
     if (reader.op->form != RealOp::Form::Kernel || reads(reader.c) || (reads(reader.a) && reads(reader.b)))
       return false;
+    // The base of an even whole power: (-0)^n is +0, as +0^n is.
+    if (reader.op->whole != WholeSide::None) {
+      const bool right = reader.op->whole == WholeSide::Right;
+      const RealOperand& exponent = right ? reader.b : reader.a;
+      if (const long double* n = KnownValue(exponent); reads(right ? reader.a : reader.b) && n != nullptr &&
+                                                       *n >= 0 && *n <= 0x1p62L && std::fmod(*n, 2.0L) == 0) {
+        if (exponent.kind == RealOperand::Constant) Bake(exponent.at);  // made again when it changes
+        return true;
+      }
+    }
     switch (reader.op->zeroSign) {
       case ZeroSign::Hidden:
         return true;

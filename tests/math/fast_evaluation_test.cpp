@@ -966,6 +966,12 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "(HVS(X)-1)*HVS(-X)*ABS(X)",
       "CHI(-1,1,X)*(0-X)*HVS(X)",
       "X*HVS(-1-X)+HVS(-1-X)*(X-X)",
+      // Quotients whose -0 an even power hides and an odd one shows.
+      "(X/3)^2",
+      "(X/3)^3",
+      "POWER(2,X/3)",
+      "POWER(3,X/3)",
+      "PROD(1+(X/N)^2,N,1,4)",
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
