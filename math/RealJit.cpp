@@ -1673,6 +1673,13 @@ class Compiler final : public RealJitEmitter {
     if (at == raw_.end()) raw_.push_back(bytes);
   }
   void EntryTest(std::size_t body, std::size_t done);
+  // Where the code is entered: one point's prologue comes after its body.
+  std::size_t entry_ = 0;
+
+ public:
+  std::size_t EntryOffset() const { return entry_; }
+
+ private:
 };
 
 // An operand's value when it is known as the code is made: a constant (the
@@ -2639,17 +2646,19 @@ bool Compiler::Compile() {
   frame_ += (aligned - frame_ % 16 + 16) % 16;
 
   // Prologue: callee-saved registers, the frame.
-  for (int r : saved) a_.Push(r);
-  a_.Rr(true, {0x81}, 5, RSP);  // sub rsp, frame
-  a_.Dword(static_cast<std::uint32_t>(frame_));
-  a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
-  // One point: the entry test, placed after the code once every place taken
-  // is known.
-  std::size_t entry = 0, body = 0, empty = 0;
+  const auto prologue = [&] {
+    for (int r : saved) a_.Push(r);
+    a_.Rr(true, {0x81}, 5, RSP);  // sub rsp, frame
+    a_.Dword(static_cast<std::uint32_t>(frame_));
+    a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
+  };
+  // One point: the code starts after it, with the prologue and the entry
+  // test, placed once every place taken is known.
+  std::size_t body = 0, empty = 0;
   if (onePoint_) {
-    entry = a_.Jmp();
     body = Here();
   } else {
+    prologue();
     a_.Rm(true, {0x8B}, R12, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, begin))});
     a_.Rm(true, {0x8B}, R13, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, end))});
     // Column cursors at begin.
@@ -2805,7 +2814,8 @@ bool Compiler::Compile() {
   }
   for (const Bail& b : bails_) a_.Patch(b.at, stubs[b.depth]);
   if (onePoint_) {
-    a_.Patch(entry, a_.code.size());
+    entry_ = a_.code.size();
+    prologue();
     EntryTest(LiveRecordLoads(body, loadsEnd), done);
   }
   return !failed_ && a_.code.size() < MaxCodeBytes;
@@ -2997,7 +3007,8 @@ std::unique_ptr<RealJitCode> RealJitCode::Compile(const RealProgram& program, in
   std::unique_ptr<RealJitCode> code(new RealJitCode);
   code->baked_ = std::move(compiler->Baked());
   code->bakedCounts_ = std::move(compiler->BakedCounts());
-  code->entry_ = reinterpret_cast<Entry>(const_cast<void*>(placed.Entry()));
+  code->entry_ = reinterpret_cast<Entry>(
+      const_cast<void*>(static_cast<const void*>(static_cast<const std::uint8_t*>(placed.Entry()) + compiler->EntryOffset())));
   code->memory_ = std::move(placed);
   code->slot_[0] = slot0;
   code->slot_[1] = slot1;
