@@ -1105,9 +1105,17 @@ class Compiler final : public RealJitEmitter {
     }
     for (int k = 0; k < 2; ++k)
       if (slots_[k] == slot) return {k == 0 ? R14 : R15};
+    if (rdxHolds_.slot == slot && rdxHolds_.at == a_.code.size()) return {RDX};
     a_.Address(RAX, &p_.vars[slot].re);
     return {RAX};
   }
+  // rdx holds the address of an input's slot where the code is at that
+  // offset (right after the window's test of it).
+  struct {
+    int slot = -1;
+    std::size_t at = 0;
+  } rdxHolds_;
+  static constexpr std::size_t AddressSize = 10;  // mov r64, imm64
   // Leaves the point unless every variable the program reads is 0 or in
   // the window (InInputWindow), by its exponent and mantissa bits.
   void WindowTest() {
@@ -2718,6 +2726,11 @@ bool Compiler::Compile() {
   const std::size_t windowBails = bails_.size();
   if (inWindow_) WindowTest();
   const std::size_t windowTo = a_.code.size();
+  // The test of one input in memory leaves its address in rdx, where the
+  // first load of it right after the test finds it.
+  const bool rdxKept = onePoint_ && windowTo > windowFrom && p_.readSlots.size() == 1 &&
+                       p_.readSlots[0] != slots_[0] && p_.readSlots[0] != slots_[1];
+  if (rdxKept) rdxHolds_ = {p_.readSlots[0], windowTo};
   if (registers_) KeepInput();
 
   for (std::size_t i = 0; i < count && !failed_; ++i) {
@@ -2743,10 +2756,12 @@ bool Compiler::Compile() {
     a_.code[flagTo + 1] = static_cast<std::uint8_t>(skipTo - flagTo - 2);
   }
   if (inWindow_ && !needsWindow_ && windowTo > windowFrom) {
-    // A jump over the test (at least one variable's: longer than the jump).
-    a_.code[windowFrom] = 0xE9;
-    const auto skip = static_cast<std::uint32_t>(windowTo - windowFrom - 5);
-    for (int k = 0; k < 4; ++k) a_.code[windowFrom + 1 + k] = static_cast<std::uint8_t>(skip >> (8 * k));
+    // A jump over the test (at least one variable's: longer than the jump),
+    // or over what follows the load of rdx.
+    const std::size_t from = rdxKept ? windowFrom + AddressSize : windowFrom;
+    a_.code[from] = 0xE9;
+    const auto skip = static_cast<std::uint32_t>(windowTo - from - 5);
+    for (int k = 0; k < 4; ++k) a_.code[from + 1 + k] = static_cast<std::uint8_t>(skip >> (8 * k));
     bails_.erase(bails_.begin() + static_cast<std::ptrdiff_t>(windowBails),
                  bails_.begin() + static_cast<std::ptrdiff_t>(windowBails + windowCount_));
   }
