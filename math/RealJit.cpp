@@ -1068,6 +1068,13 @@ class Compiler final : public RealJitEmitter {
   // whether one point's code loads it at its entry (LiveRecordLoads).
   Mem RecLastRead() {
     NoteFirstUse(FirstUse::Read);
+    KnownRecord& known = lastKnown_[static_cast<std::size_t>(currentRec_)];
+    if (known.rec == currentRec_ && known.unwritten) {
+      // Written here first; once for good where every point passes.
+      a_.Rm(false, {0xC7}, 0, RecLast());  // mov dword [last], value
+      a_.Dword(static_cast<std::uint32_t>(known.value));
+      known.unwritten = !EveryPointHere();
+    }
     return RecLast();
   }
   Mem RecLastWritten() {
@@ -1075,9 +1082,10 @@ class Compiler final : public RealJitEmitter {
     return RecLast();
   }
   // The last record is written here by every point that gets this far.
-  bool LastWrittenAtEveryPoint() const {
-    return !records_.empty() && records_.back().everyPoint && blocks_.empty() && !inEdge_ && conditional_ == 0 &&
-           backEdges_ == 0;
+  bool LastWrittenAtEveryPoint() const { return !records_.empty() && records_.back().everyPoint && EveryPointHere(); }
+  // Every point that gets this far runs the code here once.
+  bool EveryPointHere() const {
+    return blocks_.empty() && !inEdge_ && conditional_ == 0 && backEdges_ == 0;
   }
   static Mem Frame(std::int32_t offset) { return {RSP, -1, offset}; }
   // The point's byte in the array at rax (one point's code has no index).
@@ -1378,15 +1386,22 @@ class Compiler final : public RealJitEmitter {
         // A record known when the code is made: the last one at once.
         const std::int32_t value = constantRecord_.value;
         constantRecord_.rec = -1;
+        const bool everyPoint = LastWrittenAtEveryPoint();
         const Mem last = RecLastWritten();
+        if (everyPoint) {
+          // Written where it is read (RecLastRead); the point's end writes
+          // the node's as an immediate.
+          lastKnown_[static_cast<std::size_t>(currentRec_)] = {currentRec_, value, true};
+          return;
+        }
         a_.Rm(false, {0xC7}, 0, last);  // mov dword [last], value
         a_.Dword(static_cast<std::uint32_t>(value));
-        lastKnown_[static_cast<std::size_t>(currentRec_)] = {LastWrittenAtEveryPoint() ? currentRec_ : -1, value};
+        lastKnown_[static_cast<std::size_t>(currentRec_)] = {};
         return;
       }
       if (!RecordStillInEax()) a_.Rm(false, {0x8B}, RAX, Rec());
       a_.Rm(false, {0x89}, RAX, RecLastWritten());
-      lastKnown_[static_cast<std::size_t>(currentRec_)].rec = -1;
+      lastKnown_[static_cast<std::size_t>(currentRec_)] = {};
       return;
     }
     if (unread) failed_ = true;
@@ -1425,7 +1440,7 @@ class Compiler final : public RealJitEmitter {
     flagWritten_ = true;
     a_.Rm(false, {0x89}, RAX, RecLast());  // where it is the same, the slot holds it
     a_.Patch(same, a_.code.size());
-    lastKnown_[static_cast<std::size_t>(currentRec_)].rec = -1;
+    lastKnown_[static_cast<std::size_t>(currentRec_)] = {};
   }
   // work += rax; leaves the point when it reaches the next check.
   void ChargeRax() {
@@ -1633,6 +1648,7 @@ class Compiler final : public RealJitEmitter {
   struct KnownRecord {
     std::int32_t rec = -1;
     std::int32_t value = 0;
+    bool unwritten = false;  // the frame's last record not yet written
   };
   KnownRecord constantRecord_;
   std::vector<KnownRecord> lastKnown_;
