@@ -1117,6 +1117,7 @@ class Compiler final : public RealJitEmitter {
     a_.Address(RAX, &p_.vars[slot].re);
     return {RAX};
   }
+  std::vector<std::int32_t> memorySlots_;
   // rdx holds the address of an input's slot where the code is at that
   // offset (right after the window's test of it).
   struct {
@@ -1124,11 +1125,39 @@ class Compiler final : public RealJitEmitter {
     std::size_t at = 0;
   } rdxHolds_;
   static constexpr std::size_t AddressSize = 10;  // mov r64, imm64
+  // The variable slots the code reads in memory: not a SUM's or PROD's own
+  // variable inside its body, whose value the code keeps itself (an ITER
+  // starts from its variable's).
+  std::vector<std::int32_t> SlotsReadInMemory() const {
+    std::vector<std::int32_t> out;
+    std::vector<const RealStep*> loops;  // the loops around the step
+    const auto read = [&](std::int32_t slot) {
+      if (std::find(out.begin(), out.end(), slot) == out.end()) out.push_back(slot);
+    };
+    const auto operand = [&](const RealOperand& o) {
+      if (o.kind != RealOperand::Variable) return;
+      for (const RealStep* l : loops)
+        if (l->slot == o.index) return;
+      read(o.index);
+    };
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(p_.steps.size()); ++i) {
+      while (!loops.empty() && i >= loops.back()->end) loops.pop_back();
+      const RealStep& s = p_.steps[static_cast<std::size_t>(i)];
+      operand(s.a);
+      operand(s.b);
+      if (s.op->form == RealOp::Form::Loop) {
+        if (s.op->loop == RealOp::Loop::Iterate) read(s.slot);
+        loops.push_back(&s);
+      }
+      operand(s.c);  // a loop's: its body's value
+    }
+    return out;
+  }
   // Leaves the point unless every variable the program reads is 0 or in
   // the window (InInputWindow), by its exponent and mantissa bits.
   void WindowTest() {
     windowCount_ = 0;
-    for (const std::int32_t slot : p_.readSlots) {
+    for (const std::int32_t slot : memorySlots_) {
       Mem m{RDX};
       if (slot == slots_[0] || slot == slots_[1]) {
         m = {slot == slots_[0] ? R14 : R15};
@@ -2740,13 +2769,14 @@ bool Compiler::Compile() {
   // the test becomes no-ops when no guard was left out.
   const std::size_t windowFrom = a_.code.size();
   const std::size_t windowBails = bails_.size();
+  memorySlots_ = SlotsReadInMemory();
   if (inWindow_) WindowTest();
   const std::size_t windowTo = a_.code.size();
   // The test of one input in memory leaves its address in rdx, where the
   // first load of it right after the test finds it.
-  const bool rdxKept = onePoint_ && windowTo > windowFrom && p_.readSlots.size() == 1 &&
-                       p_.readSlots[0] != slots_[0] && p_.readSlots[0] != slots_[1];
-  if (rdxKept) rdxHolds_ = {p_.readSlots[0], windowTo};
+  const bool rdxKept = onePoint_ && windowTo > windowFrom && memorySlots_.size() == 1 &&
+                       memorySlots_[0] != slots_[0] && memorySlots_[0] != slots_[1];
+  if (rdxKept) rdxHolds_ = {memorySlots_[0], windowTo};
   if (registers_) KeepInput();
 
   for (std::size_t i = 0; i < count && !failed_; ++i) {

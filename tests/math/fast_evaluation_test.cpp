@@ -992,10 +992,12 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
   for (const char* f : formulas) {
     auto [batched, walked] = CompileWithCopy(in, f);
     ASSERT_NE(batched, nullptr) << f;
-    // Parameters in the window and beyond it.
+    // Parameters in the window and beyond it (N, the loops' own variable,
+    // too: only a loop reads it, from its bounds).
     for (const long double a : {2.0L, 1e300L}) {
       SetPoint(in, kPoints[0]);
       in.vars[OpVarA - OpVarAt] = {a, 0};
+      in.vars[OpVarN - OpVarAt] = {a == 2.0L ? 0.5L : 1e4000L, 0};
       for (const long double x : xs) {
         const std::string d = CompareAlongX(in, batched.get(), {x});
         ASSERT_EQ(d, "") << f << " A = " << static_cast<double>(a);
