@@ -1466,7 +1466,7 @@ class Compiler final : public RealJitEmitter {
       a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});  // and cl, detect
     }
     a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
-    flagWritten_ = true;
+    FlagUsed(FirstUse::Read);
     a_.Rm(false, {0x89}, RAX, RecLast());  // where it is the same, the slot holds it
     a_.Patch(same, a_.code.size());
     lastKnown_[static_cast<std::size_t>(currentRec_)] = {};
@@ -1663,6 +1663,14 @@ class Compiler final : public RealJitEmitter {
   // the last ones kept as 32 bits at its entry.
   enum class FirstUse : std::uint8_t { None, Read, Written };
   std::vector<FirstUse> firstUse_;
+  // The point's flag in the frame: its first use decides whether the
+  // point loads it (a loop's success that clears it at every point first
+  // leaves the load out).
+  FirstUse flagUse_ = FirstUse::None;
+  void FlagUsed(FirstUse use) {
+    flagWritten_ = true;
+    if (flagUse_ == FirstUse::None) flagUse_ = use;
+  }
   void NoteFirstUse(FirstUse use) {
     FirstUse& first = firstUse_[static_cast<std::size_t>(currentRec_)];
     if (first == FirstUse::None) first = use;
@@ -2451,7 +2459,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   indexLoop_ = false;
   a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));
   a_.Byte(0);
-  flagWritten_ = true;
+  FlagUsed(EveryPointHere() ? FirstUse::Written : FirstUse::Read);
   stack_.pop_back();
   Made(i, stepRanges_[static_cast<std::size_t>(i)]);
 }
@@ -2794,7 +2802,7 @@ bool Compiler::Compile() {
   // Short jumps over the flag's load and the work's (each longer than the
   // jump) where nothing reads them.
   const std::size_t skipTo = WorkInFrame() ? flagTo : workTo;
-  if (!flagWritten_) {
+  if (!flagWritten_ || flagUse_ == FirstUse::Written) {
     a_.code[flagFrom] = 0xEB;
     a_.code[flagFrom + 1] = static_cast<std::uint8_t>(skipTo - flagFrom - 2);
   } else if (skipTo > flagTo) {

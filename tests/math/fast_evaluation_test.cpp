@@ -1233,18 +1233,22 @@ TEST(FastEvaluation, OnePointAtATimeFollowsJumpDetection) {
   const std::vector<Point> points = {{true, 1.5L},  {true, 1.25L}, {false, 0.5L}, {true, 1.5L},
                                      {true, 0.75L}, {false, 1.5L}, {false, 0.5L}, {true, 2.0L},
                                      {true, -0.0005L}, {true, 0.0005L}, {true, 0.75L}};
-  for (const char* formula :
-       {"1/(X-1)", "X+HVS(X-1)", "IFPOS(X|X-1,2)", "FLOOR(2*X)+SGN(X-1)*X", "ITER(3,X-1/X)", "ITER(2,X/3-1/X)"}) {
+  for (const char* formula : {"1/(X-1)", "X+HVS(X-1)", "IFPOS(X|X-1,2)", "FLOOR(2*X)+SGN(X-1)*X", "ITER(3,X-1/X)",
+                              "ITER(2,X/3-1/X)", "SUM(X/N,N,1,3)", "1/(X-1)+SUM(X/N,N,1,3)",
+                              "SUM(X/N,N,1,3)+1/(X-1)"}) {
     CodeInterpreter fast, walk;
     walk.fastEvaluation = false;
     for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
       in->simplifyFlag = false;
       ASSERT_EQ(in->Compile(formula), 0) << formula;
     }
+    int k = 0;
     for (const Point& p : points) {
+      // The flag as the point finds it: a loop's success clears it.
+      const bool raised = ++k % 2 == 0;
       for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
         in->jumpDetection = p.detection;
-        in->jumpFlag = false;
+        in->jumpFlag = raised;
         in->SetVariable(VarTable::SlotX, p.x);
         ASSERT_TRUE(in->Evaluate(in->currentTree.get())) << formula;
       }
