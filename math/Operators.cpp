@@ -328,25 +328,22 @@ void EmitDivide(RealJitEmitter& e) {
                           std::frexp(*divisor, &exponent) == (*divisor < 0 ? -0.5L : 0.5L) &&
                           exponent > -16000 && exponent < 16000;
   const long double inverse = reciprocal ? 1 / *divisor : 0.0L;
-  // Over the numerator alone, the divisor dropped.
-  const auto multiply = [&] {
-    e.LoadConstant(inverse);
-    e.Arith(X87Arith::Mul);
+  const auto quotient = [&](X87Arith op) {
+    e.Arith(op);
     if (plusZero) {
       e.LoadZero();
       e.Arith(X87Arith::Add);
     }
   };
+  // Over the numerator alone, the divisor dropped.
+  const auto multiply = [&] {
+    e.LoadConstant(inverse);
+    quotient(X87Arith::Mul);
+  };
   const auto divide = [&] {
-    if (reciprocal) {
-      e.Pop();
-      return multiply();
-    }
-    e.Arith(X87Arith::Div);
-    if (plusZero) {
-      e.LoadZero();
-      e.Arith(X87Arith::Add);
-    }
+    if (!reciprocal) return quotient(X87Arith::Div);
+    e.Pop();
+    multiply();
   };
   if (reciprocal && (numeratorKnown || zeroInline) && e.KnownWithin(0, DivisionJumpBound, HugeValue, false) &&
       e.KnownWithin(0, QuickLow, QuickHigh, false)) {

@@ -373,6 +373,7 @@ class Compiler final : public RealJitEmitter {
   bool NeedsWindow() const { return needsWindow_; }
   // One point's code: the work its caller charges before running it.
   long long StaticWork() const { return staticWork_; }
+  std::size_t EntryOffset() const { return entry_; }
   // Whether the code counts work in its frame: a batch's, or one point's
   // that charges some itself.
   bool WorkInFrame() const { return p_.dynamicWork && (workInCode_ || !onePoint_); }
@@ -1736,11 +1737,6 @@ class Compiler final : public RealJitEmitter {
   void EntryTest(std::size_t body, std::size_t done);
   // Where the code is entered: one point's prologue comes after its body.
   std::size_t entry_ = 0;
-
- public:
-  std::size_t EntryOffset() const { return entry_; }
-
- private:
 };
 
 // An operand's value when it is known as the code is made: a constant (the
