@@ -212,31 +212,33 @@ void EmitSquare(RealJitEmitter& e) {
   DropOperands(e, 1);
 }
 
+// A quotient's record where one operand's sign is known: from the other's,
+// at st(at), compared with 0 (or known too). bail: a 0 there leaves the
+// point, and past it that operand is known not to be 0.
+void RecordAgainstKnown(RealJitEmitter& e, int known, int other, int at, bool bail) {
+  if (other != 0) return e.Record(known == other ? 1 : -1);  // both signs known when the code is made
+  e.LoadZero();
+  e.Compare(at + 1, true);  // 0 > the other
+  if (bail) e.BailIfComparedZero(at);
+  e.RecordWhen(JitCond::Above, -known, known);
+}
+
 // The quotient's sign as the record: 1 when a and b have the same. With
 // zeroLeaves, b's comparison with 0 also leaves the point where b is 0 (a
 // quotient that fails), and past it b is known not to be 0.
 void RecordQuotientSign(RealJitEmitter& e, bool zeroLeaves) {
   const int a = e.KnownSign(1);
   const int b = e.KnownSign(0);
-  if (a != 0 && b != 0) {
-    e.Record(a == b ? 1 : -1);  // both signs known when the code is made
-  } else if (a != 0 || b != 0) {
-    // One sign known: the other operand's decides.
-    const int known = b != 0 ? b : a;
-    e.LoadZero();
-    e.Compare(b != 0 ? 2 : 1, true);  // 0 > the other
-    if (b == 0 && zeroLeaves) e.BailIfComparedZero(0);
-    e.RecordWhen(JitCond::Above, -known, known);
-  } else {
-    e.LoadZero();
-    e.Compare(2, true);  // 0 > a
-    e.Flag(0, JitCond::Above);
-    e.LoadZero();
-    e.Compare(1, true);  // 0 > b
-    if (zeroLeaves) e.BailIfComparedZero(0);
-    e.Flag(1, JitCond::Above);
-    e.RecordFlagsAgree(1, -1);
-  }
+  if (b != 0) return RecordAgainstKnown(e, b, a, 1, false);
+  if (a != 0) return RecordAgainstKnown(e, a, b, 0, zeroLeaves);
+  e.LoadZero();
+  e.Compare(2, true);  // 0 > a
+  e.Flag(0, JitCond::Above);
+  e.LoadZero();
+  e.Compare(1, true);  // 0 > b
+  if (zeroLeaves) e.BailIfComparedZero(0);
+  e.Flag(1, JitCond::Above);
+  e.RecordFlagsAgree(1, -1);
 }
 
 // A quotient whose numerator needs no test and has a known sign, and
@@ -257,16 +259,7 @@ bool IsPlainQuotient(RealJitEmitter& e, bool zeroLeaves, PlainQuotient& q) {
 }
 // The record and the jump of a plain quotient, its divisor at st(at).
 void DivisorTests(RealJitEmitter& e, const PlainQuotient& q, int at) {
-  if (e.RecordWanted()) {
-    if (q.b != 0) {
-      e.Record(q.a == q.b ? 1 : -1);
-    } else {
-      e.LoadZero();
-      e.Compare(at + 1, true);  // 0 > b
-      if (q.bailsOnZero) e.BailIfComparedZero(at);
-      e.RecordWhen(JitCond::Above, -q.a, q.a);
-    }
-  }
+  if (e.RecordWanted()) RecordAgainstKnown(e, q.a, q.b, at, q.bailsOnZero);
   if (q.jumpsNever)
     e.JumpsNever();
   else
@@ -352,15 +345,7 @@ void EmitDivide(RealJitEmitter& e) {
     const int a = e.KnownSign(1);
     const int b = inverse > 0 ? 1 : -1;
     e.Pop();
-    if (e.RecordWanted()) {
-      if (a != 0) {
-        e.Record(a == b ? 1 : -1);
-      } else {
-        e.LoadZero();
-        e.Compare(1, true);  // 0 > a
-        e.RecordWhen(JitCond::Above, -b, b);
-      }
-    }
+    if (e.RecordWanted()) RecordAgainstKnown(e, b, a, 0, false);
     e.JumpsNever();
     return multiply();
   }
