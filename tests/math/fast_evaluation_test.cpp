@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -109,6 +110,21 @@ bool SameBits(const long double& a, const long double& b) { return std::memcmp(&
 // time runs the code from the start.
 struct CodeInterpreter : TInterpreter {
   CodeInterpreter() { runsBeforeCode = 0; }
+};
+
+// One formula on two interpreters, unsimplified: one runs compiled code at
+// once, the other only walks the tree.
+struct FastAndWalk {
+  CodeInterpreter fast, walk;
+  FastAndWalk() { walk.fastEvaluation = false; }
+  std::array<TInterpreter*, 2> Both() { return {&fast, &walk}; }
+  ::testing::AssertionResult Compile(const char* formula) {
+    for (TInterpreter* in : Both()) {
+      in->simplifyFlag = false;
+      if (in->Compile(formula) != 0) return ::testing::AssertionFailure() << formula << " does not compile";
+    }
+    return ::testing::AssertionSuccess();
+  }
 };
 
 // The first difference in branch numbers and memos of two trees of one
@@ -1236,17 +1252,14 @@ TEST(FastEvaluation, OnePointAtATimeFollowsJumpDetection) {
   for (const char* formula : {"1/(X-1)", "X+HVS(X-1)", "IFPOS(X|X-1,2)", "FLOOR(2*X)+SGN(X-1)*X", "ITER(3,X-1/X)",
                               "ITER(2,X/3-1/X)", "SUM(X/N,N,1,3)", "1/(X-1)+SUM(X/N,N,1,3)",
                               "SUM(X/N,N,1,3)+1/(X-1)"}) {
-    CodeInterpreter fast, walk;
-    walk.fastEvaluation = false;
-    for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
-      in->simplifyFlag = false;
-      ASSERT_EQ(in->Compile(formula), 0) << formula;
-    }
+    FastAndWalk sides;
+    ASSERT_TRUE(sides.Compile(formula));
+    auto& [fast, walk] = sides;
     int k = 0;
     for (const Point& p : points) {
       // The flag as the point finds it: a loop's success clears it.
       const bool raised = ++k % 2 == 0;
-      for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
+      for (TInterpreter* in : sides.Both()) {
         in->jumpDetection = p.detection;
         in->jumpFlag = raised;
         in->SetVariable(VarTable::SlotX, p.x);
@@ -1275,12 +1288,9 @@ TEST(FastEvaluation, OnePointAtATimeLeavesTheWalksBranchNumbers) {
     }
   };
   for (const char* formula : formulas) {
-    CodeInterpreter fast, walk;
-    walk.fastEvaluation = false;
-    for (TInterpreter* in : {static_cast<TInterpreter*>(&fast), static_cast<TInterpreter*>(&walk)}) {
-      in->simplifyFlag = false;
-      ASSERT_EQ(in->Compile(formula), 0) << formula;
-    }
+    FastAndWalk sides;
+    ASSERT_TRUE(sides.Compile(formula));
+    auto& [fast, walk] = sides;
     int k = 0;
     // At 1, X+1/X-2 divides by 0 in its second pass.
     for (const long double x : {1.5L, 0.5L, 2.5L, 1.5L, -0.5L, 3.0L, 0.75L, 1.0L, 1.5L}) {
