@@ -1305,6 +1305,14 @@ class Compiler final : public RealJitEmitter {
     return static_cast<int>(onStack);
   }
 
+  // Which of the operands is the X of the loop running (the last that
+  // is), else -1.
+  int SourceOfX(const std::vector<Source>& sources) const {
+    int x = -1;
+    for (std::size_t k = 0; k < sources.size(); ++k)
+      if (IsVariable(*sources[k].operand, loopSlot_)) x = static_cast<int>(k);
+    return x;
+  }
   // Puts the operands on the stack in order (the last on top), taking the
   // stack operands off the list of values.
   void Operands(const std::vector<Source>& sources, int extra) {
@@ -1323,11 +1331,9 @@ class Compiler final : public RealJitEmitter {
     if (depth_ > pinned_ && onStack > 0) {
       // X's register right below the step's values: the operand in place,
       // at the bottom of them.
-      int x = -1;
-      if (stepNow_ == takesX_ && xAt_ >= 0 && xAt_ == pinned_ - 1 && pinned_ == depth_ - onStack)
-        for (int k = 0; k < m; ++k)
-          if (!sources[static_cast<std::size_t>(k)].stack && IsVariable(*sources[static_cast<std::size_t>(k)].operand, loopSlot_))
-            x = k;
+      const int x = stepNow_ == takesX_ && xAt_ >= 0 && xAt_ == pinned_ - 1 && pinned_ == depth_ - onStack
+                        ? SourceOfX(sources)
+                        : -1;
       if (x >= 0) {
         TakeX();
         cur.push_back(x);
@@ -1342,10 +1348,7 @@ class Compiler final : public RealJitEmitter {
     } else {
       // X's register taken as an operand (LoadVariable) must be on top as
       // it is taken: that operand first, the exchanges below order them.
-      int first = -1;
-      if (TakesXNow())
-        for (int k = 0; k < m; ++k)
-          if (IsVariable(*sources[static_cast<std::size_t>(k)].operand, loopSlot_)) first = k;
+      const int first = TakesXNow() ? SourceOfX(sources) : -1;
       if (first >= 0) {
         LoadPlace(*sources[static_cast<std::size_t>(first)].operand);
         cur.push_back(first);
