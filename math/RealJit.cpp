@@ -500,6 +500,11 @@ class Compiler final : public RealJitEmitter {
     if (j < 0 || keepIndex_[static_cast<std::size_t>(i)] >= 0) return false;
     const RealStep& reader = p_.steps[static_cast<std::size_t>(j)];
     const auto reads = [i](const RealOperand& o) { return o.kind == RealOperand::Step && o.index == i; };
+    // A SUM's term: the running sum starts at +0, and an addition that
+    // starts from +0 never makes -0 (only -0 plus -0 does), so a term's 0
+    // adds the same whatever its sign.
+    if (reader.op->form == RealOp::Form::Loop && reader.op->loop == RealOp::Loop::Sum)
+      return reads(reader.c) && !reads(reader.a) && !reads(reader.b);
     if (reader.op->form != RealOp::Form::Kernel || reads(reader.c) || (reads(reader.a) && reads(reader.b)))
       return false;
     // The base of an even whole power: (-0)^n is +0, as +0^n is.

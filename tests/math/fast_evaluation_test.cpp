@@ -988,6 +988,12 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
       "POWER(2,X/3)",
       "POWER(3,X/3)",
       "PROD(1+(X/N)^2,N,1,4)",
+      // A SUM's terms, whose 0 adds the same with either sign, beside a
+      // PROD's, whose -0 the product shows.
+      "SUM((-1)^N*X^N/N,N,1,10)",
+      "SUM(X*(-1)/N,N,1,3)",
+      "PROD(X*(-1)/N,N,1,3)",
+      "PROD(1+X*(-1)/N,N,1,3)*SUM(X*(-1)/N,N,1,3)",
   };
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
