@@ -232,7 +232,7 @@ bool TInterpreter::RunRealForm(EvalProgram& program, ExprNode& root, bool& ok) {
     // window, under the limits Evaluate sets.
     const bool lane = attempt == 0 && workLimit_ == EvalWorkLimit && evalWork_ == 0;
     RealJitArgs args = OnePointArgs(*code, root, evalWork_ + p.cost, nextWorkCheck_);
-    if (args.workStart < args.next && RunCode(*code, args)) {
+    if (args.workStart < args.next && RunCode(*code, args, root.value)) {
       if (lane) {
         const RealJitArgs quick = OnePointArgs(*code, root, p.cost, FirstWorkCheck);
         if (quick.workStart < quick.next) program.TakeQuick(this, code, quick);

@@ -2833,11 +2833,11 @@ bool Compiler::Compile() {
     pinned_ = 0;
   }
   if (depth_ != 1) return false;
-  // The value, then the records.
+  // The value, then the records. One point's stays on the stack: the
+  // code returns it in st(0) (RealJitCode::RunOnePoint), and writes its
+  // imaginary part +0 (sixteen bytes of zeros).
   a_.Rm(true, {0x8B}, RAX, {RBX, -1, static_cast<std::int32_t>(offsetof(RealJitArgs, value))});
   if (onePoint_) {
-    // The value, and its imaginary part +0 (sixteen bytes of zeros).
-    a_.Fstp80({RAX});
     a_.Rr(false, {0x0F, 0x57}, 0, 0);              // xorps xmm0, xmm0
     a_.Rm(false, {0x0F, 0x11}, 0, {RAX, -1, 16});  // movups [rax + 16], xmm0
   } else {
@@ -2866,6 +2866,8 @@ bool Compiler::Compile() {
     epilogue();
     done = a_.code.size();
     a_.Rr(false, {0x33}, RAX, RAX);  // xor eax, eax: not done
+    a_.Byte(0xD9);                   // fldz: st(0) holds a value either way
+    a_.Byte(0xEE);
   } else {
     a_.Rr(true, {0xFF}, 0, R12);  // inc r12
     a_.Rr(true, {0x3B}, R12, R13);

@@ -75,9 +75,14 @@ class RealJitCode {
   RealJitCode(const RealJitCode&) = delete;
   RealJitCode& operator=(const RealJitCode&) = delete;
 
-  // The index of the first point not done: end (one point's: 1), or a point
+  // Columns' code: the index of the first point not done, end or a point
   // to hand over.
   std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
+  // One point's code: whether the point is done (1) or handed over (0);
+  // done, value is the point's, which the code leaves on the x87 stack
+  // rather than in memory, so that a caller that goes on with it need not
+  // wait for a store and a load of ten bytes.
+  std::int64_t RunOnePoint(RealJitArgs& args, long double& value) const;
   int Slot(int k) const { return slot_[k]; }
   // Whether it may run only for inputs in the window (it left out a guard).
   bool NeedsWindow() const { return needsWindow_; }
@@ -118,6 +123,34 @@ class RealJitCode {
   std::vector<Baked> baked_;
   std::vector<BakedCount> bakedCounts_;
 };
+
+inline std::int64_t RealJitCode::RunOnePoint(RealJitArgs& args, long double& value) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+  // A call the compiler sees whole: the code's status in rax and its value
+  // in st(0) (0 when not done). Below the red zone, on a 16-byte boundary,
+  // every register the code may change clobbered.
+  std::int64_t done;
+  long double v;
+  RealJitArgs* a = &args;
+  asm volatile(
+      "mov %%rsp, %%r12\n\t"
+      "lea -128(%%rsp), %%rsp\n\t"
+      "and $-16, %%rsp\n\t"
+      "call *%[entry]\n\t"
+      "mov %%r12, %%rsp"
+      : "=a"(done), "=t"(v), "+D"(a)
+      : [entry] "r"(entry_)
+      : "rcx", "rdx", "rsi", "r8", "r9", "r10", "r11", "r12", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5",
+        "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "st(1)", "st(2)",
+        "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "cc", "memory");
+  value = v;
+  return done;
+#else
+  static_cast<void>(args);
+  value = 0;
+  return 0;
+#endif
+}
 
 // The compiled forms of one program, made when first asked for: one per
 // choice of input columns (one point: none) and, where it matters, for

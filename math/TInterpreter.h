@@ -173,7 +173,7 @@ class TInterpreter {
       if (const RealJitCode* code = program.Quick(this, tree)) {
         RealJitArgs& args = program.jit.lane.args;
         args.detect = jumpDetection ? 1 : 0;
-        if (RunCode(*code, args)) {
+        if (RunCode(*code, args, tree->value)) {
           evalError = 0;
           return true;
         }
@@ -354,10 +354,13 @@ class TInterpreter {
   bool SlotsInWindow(const RealProgram& program, int column0, int column1) const;
   bool RunRealForm(EvalProgram& program, ExprNode& root, bool& ok);
   // One point's compiled code with its arguments (OnePointArgs). True when
-  // it finished the point: the root's value (its imaginary part +0) and the
-  // work are then set; otherwise it has written nothing.
-  bool RunCode(const RealJitCode& code, RealJitArgs& args) {
-    if (code.Run(args) != 1) return false;
+  // it finished the point: root, the root's value (the code writes its
+  // imaginary part +0), and the work are then set; otherwise it has
+  // written nothing.
+  bool RunCode(const RealJitCode& code, RealJitArgs& args, ComplexLd& root) {
+    long double v;
+    if (code.RunOnePoint(args, v) != 1) return false;
+    root.re = v;
     evalWork_ = args.work;
     return true;
   }

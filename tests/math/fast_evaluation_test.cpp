@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1318,6 +1319,37 @@ TEST(FastEvaluation, OnePointAtATimeLeavesTheWalksBranchNumbers) {
           << formula << " at " << static_cast<double>(x);
       EXPECT_EQ(fast.jumpFlag, walk.jumpFlag) << formula << " at " << static_cast<double>(x);
     }
+  }
+}
+
+// One point's code hands its value back on the x87 stack: a point it
+// completes and one it hands over (its input outside the window the code
+// was made for) both leave the stack as they found it, with no invalid
+// operation raised on the way (popping a value from an empty stack raises
+// one and moves the stack's top).
+TEST(FastEvaluation, OnePointCodeLeavesTheX87StackAsItFoundIt) {
+  TInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_EQ(in.Compile("3*X^2-7*X+1"), 0);
+  ExprNode* tree = in.currentTree.get();
+  for (int run = 0; run <= in.runsBeforeCode + 1; ++run) {
+    in.SetVariable(VarTable::SlotX, 0.5L * run);
+    ASSERT_TRUE(in.Evaluate(tree));
+  }
+  ASSERT_NE(tree->program->jit.lane.code, nullptr);
+  for (const long double x : {2.5L, 1e30L, -3.0L, 1e-30L, 4.0L}) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    in.SetVariable(VarTable::SlotX, x);
+    ASSERT_TRUE(in.Evaluate(tree)) << static_cast<double>(x);
+    EXPECT_FALSE(std::fetestexcept(FE_INVALID)) << static_cast<double>(x);
+    std::uint16_t status = 0;
+    asm volatile("fnstsw %0" : "=m"(status));
+    EXPECT_EQ((status >> 11) & 7, 0) << "x87 stack top moved at " << static_cast<double>(x);
+    const long double fast = tree->value.re;
+    in.fastEvaluation = false;
+    ASSERT_TRUE(in.Evaluate(tree));
+    in.fastEvaluation = true;
+    EXPECT_TRUE(SameBits(fast, tree->value.re)) << static_cast<double>(x);
   }
 }
 
