@@ -167,7 +167,9 @@ class TInterpreter {
     // A point it leaves has written nothing and takes the full path. The
     // work's limits and the depth are set by every full evaluation as it
     // starts; this one leaves what the full path would: no error, the work
-    // done, the root's value (the code writes it, imaginary part +0).
+    // done, the root's value (its real part from the code's st(0), which a
+    // caller reading it next takes from the register; its imaginary part
+    // +0, which the code writes).
     if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
       EvalProgram& program = *tree->program;
       if (const RealJitCode* code = program.Quick(this, tree)) {
