@@ -1674,10 +1674,10 @@ class Compiler final : public RealJitEmitter {
   std::vector<FirstUse> firstUse_;
   // The point's flag in the frame: its first use decides whether the
   // point loads it (a loop's success that clears it at every point first
-  // leaves the load out).
+  // leaves the load out). None: no step sets or raises it, and it passes
+  // through untouched.
   FirstUse flagUse_ = FirstUse::None;
   void FlagUsed(FirstUse use) {
-    flagWritten_ = true;
     if (flagUse_ == FirstUse::None) flagUse_ = use;
   }
   void NoteFirstUse(FirstUse use) {
@@ -1711,9 +1711,6 @@ class Compiler final : public RealJitEmitter {
   std::size_t loadedBefore_ = Nowhere, loadedBeforeSize_ = 0;  // the load loadAt_'s directly follows
   long double zeroOrOne_ = 0.0L;
   std::size_t takeBackFloor_ = 0;
-  // Some step sets or raises the point's jump flag (else it passes through
-  // untouched: neither read nor written).
-  bool flagWritten_ = false;
   std::array<Range, X87Depth + 1> ranges_{};
   std::vector<Range> stepRanges_;
   std::vector<std::array<Range, X87Depth + 1>> blockRanges_;
@@ -2313,7 +2310,7 @@ void Compiler::Commit() {
     if (memo) a_.Byte(0x66);
     a_.Rm(false, {0x89}, RAX, {RCX});
   }
-  if (flagWritten_) {
+  if (flagUse_ != FirstUse::None) {
     a_.Rm(false, {0x8A}, RCX, Frame(FlagOffset));
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
     a_.Rm(false, {0x88}, RCX, PointByte());
@@ -2806,7 +2803,7 @@ bool Compiler::Compile() {
   // Short jumps over the flag's load and the work's (each longer than the
   // jump) where nothing reads them.
   const std::size_t skipTo = WorkInFrame() ? flagTo : workTo;
-  if (!flagWritten_ || flagUse_ == FirstUse::Written) {
+  if (flagUse_ != FirstUse::Read) {
     a_.code[flagFrom] = 0xEB;
     a_.code[flagFrom + 1] = static_cast<std::uint8_t>(skipTo - flagFrom - 2);
   } else if (skipTo > flagTo) {
