@@ -53,7 +53,11 @@ struct RealJitArgs {
 // [2^-InputWindowExponent, 2^(InputWindowExponent+1)); not NaN, not infinite.
 // Code made for such inputs leaves out the guards of products, quotients and
 // powers whose operands are then known to lie in their kernel's common range.
-inline constexpr int InputWindowExponent = 64;
+// It takes in what plots and tools meet (2^-32 is about 2.3e-10, 2^33 about
+// 8.6e9) and is narrow enough that a loop's powers and products of it stay
+// in that range for many passes (x^3 three times over, ten factors with
+// x^2), so their guards go; inputs outside take the fully guarded code.
+inline constexpr int InputWindowExponent = 32;
 inline bool InInputWindow(const long double& v) {
   const LdBits b = LdBits::Of(&v);
   const int field = b.Field();

@@ -21,6 +21,7 @@
 #include "math/Operators.h"
 #include "math/Random.h"
 #include "math/RealForm.h"
+#include "math/RealJit.h"
 #include "math/TInterpreter.h"
 #include "math/TreePrinter.h"
 
@@ -999,13 +1000,15 @@ TEST(FastEvaluation, CodeForTheInputWindowAgreesAtItsEdges) {
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double inf = std::numeric_limits<long double>::infinity();
   // The window's edges, inside and out; far beyond it; ordinary values.
-  std::vector<long double> xs = {0x1p-64L, 0x1.fffffffffffffffep-65L, 0x1.fffffffffffffffep64L, 0x1p65L, -0x1p65L};
+  const long double low = std::ldexp(1.0L, -InputWindowExponent);
+  const long double high = std::ldexp(1.0L, InputWindowExponent + 1);
+  std::vector<long double> xs = {low, std::nextafter(low, 0.0L), std::nextafter(high, 0.0L), high, -high};
   for (const long double x : {0.0L, -0.0L, 1e-30L, 1e30L, 0x1p-16400L, 1e4000L, -1e-4000L, nan, inf, -inf})
     xs.push_back(x);
-  for (const long double x : {2.5L, -3.0L, 1e-19L, 1e19L, 1.0L, 2.0L, -2.0L, -1.0L}) xs.push_back(x);
+  for (const long double x : {2.5L, -3.0L, 1e-9L, 1e9L, 1e-19L, 1e19L, 1.0L, 2.0L, -2.0L, -1.0L}) xs.push_back(x);
   // Where X-1 cancels to its last place.
   for (const long double x : {1 + 0x1p-63L, 1 - 0x1p-64L}) xs.push_back(x);
-  const std::vector<long double> inside = {2.5L, 1.0L, -0.75L, 0.0L, 1e-19L, -1e19L, 3.0L, 2.0L, -1.0L};
+  const std::vector<long double> inside = {2.5L, 1.0L, -0.75L, 0.0L, 1e-9L, -1e9L, 3.0L, 2.0L, -1.0L};
   std::vector<long double> startsInside = inside;
   startsInside.insert(startsInside.end(), xs.begin(), xs.end());
   std::vector<long double> startsOutside = {1e30L};
