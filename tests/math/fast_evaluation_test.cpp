@@ -1356,6 +1356,30 @@ TEST(FastEvaluation, OnePointCodeLeavesTheX87StackAsItFoundIt) {
   }
 }
 
+// A quotient made pass after pass (an ITER's) records its divisor's sign at
+// every pass: wherever that sign changes, between passes or between points,
+// to and from small divisors (a jump) and 0 (the point fails), the record,
+// the jump flag and the value one point's code leaves are the walk's, for
+// either sign of the numerator.
+TEST(FastEvaluation, QuotientRecordsFollowTheDivisorsSignAcrossPassesAndPoints) {
+  const char* formulas[] = {
+      "ITER(6,1+1/X)",      "ITER(5,(X+2/X)/2)", "ITER(4,X-1/X)",         "ITER(5,X+(-3)/X)",
+      "ITER(4,X/2-1/X)+X", "ITER(3,(-2)/X)",     "ITER(4,1/X)*ITER(3,X-1/X)",
+  };
+  CodeInterpreter in;
+  in.simplifyFlag = false;
+  ASSERT_TRUE(in.jumpDetection);
+  for (const char* f : formulas) {
+    auto [tree, unused] = CompileWithCopy(in, f);
+    ASSERT_NE(tree, nullptr) << f;
+    const std::string d =
+        CompareAlongX(in, tree.get(),
+                      {2.5L, 3.0L, 0.5L, -2.5L, -0.5L, -3.0L, 2.0L, 1e-4L, -1e-4L, 2.0L, 0.0L, -0.0L, 1.0L, -1.0L,
+                       -1.0005L, 0.0005L, 1.7L, -1.7L, 1e9L, -1e-9L, 1e30L, 0.75L, -0.75L, 0.001L, -0.001L, 4.0L});
+    EXPECT_EQ(d, "") << f;
+  }
+}
+
 // A form run one point at a time runs as nested calls until it has run
 // runsBeforeCode times, then as code; the values are the same throughout.
 TEST(FastEvaluation, CodeIsMadeOnceAFormHasRunOftenEnough) {
