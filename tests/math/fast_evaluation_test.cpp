@@ -1370,7 +1370,8 @@ TEST(FastEvaluation, QuotientRecordsFollowTheDivisorsSignAcrossPassesAndPoints) 
   in.simplifyFlag = false;
   ASSERT_TRUE(in.jumpDetection);
   for (const char* f : formulas) {
-    auto [tree, unused] = CompileWithCopy(in, f);
+    ASSERT_EQ(in.Compile(f), 0) << f;
+    ExprPtr tree = std::move(in.currentTree);
     ASSERT_NE(tree, nullptr) << f;
     const std::string d =
         CompareAlongX(in, tree.get(),
