@@ -2,14 +2,15 @@
 // (twenty of each family), on the same 1024 inputs in [0.1, 3]:
 //
 //   ours      our evaluator one point at a time (SetVariable and Evaluate
-//             per input, as a tool that needs one value calls them);
+//             per input, as a tool that needs one value calls them: the
+//             tree in a local, its root's value read after the call);
 //   pointer   the C++ function called through a pointer per input, its
 //             argument and result passing through memory as a call's do;
 //   floor     the same call behind the one-point interface's data path:
-//             the input written into a variable slot and read from there,
-//             the value written into a node's value and read back, each
-//             across a call the compiler cannot see into (no evaluator
-//             behind SetVariable and Evaluate can be faster than this);
+//             the input written into a variable slot and read from there
+//             across a call the compiler cannot see into, the value written
+//             into a node's value, the caller going on with it (no
+//             evaluator behind SetVariable and Evaluate can be faster);
 //   batch     our evaluator on all the inputs at once (EvaluateBatch with
 //             value, success and jump flag per point, as the curve sampler
 //             calls it), then the values summed;
@@ -134,10 +135,11 @@ void Floor(benchmark::State& state, int index) {
     for (const Ld& x : inputs) {
       SetReal(slot, x);  // SetVariable
       benchmark::ClobberMemory();
-      value.re = f(slot.re);  // Evaluate: the value, then an imaginary part of +0
+      const Ld v = f(slot.re);  // Evaluate: the value, then an imaginary part of +0
+      value.re = v;
       std::memset(&value.im, 0, sizeof value.im);
       benchmark::ClobberMemory();
-      sum += value.re;
+      sum += v;
     }
     Keep(sum);
   }
@@ -155,12 +157,13 @@ void Ours(benchmark::State& state, int index) {
   Compiled c(Rows()[static_cast<std::size_t>(index)].ours);
   if (c.tree == nullptr) return state.SkipWithError("does not compile");
   const auto& inputs = Inputs();
+  ExprNode* const tree = c.tree;
   for (auto _ : state) {
     Ld sum = 0;
     for (const Ld& x : inputs) {
       c.interp.SetVariable(VarTable::SlotX, x);
-      c.interp.Evaluate(c.tree);
-      sum += c.tree->value.re;
+      c.interp.Evaluate(tree);
+      sum += tree->value.re;
     }
     Keep(sum);
   }
@@ -249,14 +252,15 @@ Ld GridCoordinate(int i) { return -1.5L + 3.0L * i / (GridSide - 1); }
 void GridOurs(benchmark::State& state) {
   Compiled c(GridFormula);
   if (c.tree == nullptr) return state.SkipWithError("does not compile");
+  ExprNode* const tree = c.tree;
   for (auto _ : state) {
     Ld sum = 0;
     for (int i = 0; i < GridSide; ++i) {
       c.interp.SetVariable(VarTable::SlotY, GridCoordinate(i));
       for (int j = 0; j < GridSide; ++j) {
         c.interp.SetVariable(VarTable::SlotX, GridCoordinate(j));
-        c.interp.Evaluate(c.tree);
-        sum += c.tree->value.re;
+        c.interp.Evaluate(tree);
+        sum += tree->value.re;
       }
     }
     Keep(sum);
