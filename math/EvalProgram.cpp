@@ -290,7 +290,7 @@ std::unique_ptr<EvalProgram> EvalProgram::Build(ExprNode* tree, int depthLimit, 
 }
 
 void EvalProgram::TakeQuick(const void* owner, const RealJitCode* code, const RealJitArgs& args) {
-  jit.lane.owner = owner;
+  jit.lane.owner = code != nullptr ? owner : nullptr;
   jit.lane.code = code;
   jit.lane.args = args;
 }

@@ -61,13 +61,14 @@ class EvalProgram {
   // again (which empties the lane) and no tree changed since: the code
   // itself tests at its entry that the constants, the places it took and
   // the inputs' imaginary parts hold what it was made with (RealJitCode).
-  // Its arguments are made once, as that run had them: a run sets only the
-  // jump detection (the code writes the work it counts). The caller takes it
-  // only for a form whose work stays below the first check.
+  // Its arguments are made once, as that run had them, and a run changes
+  // none (the code writes the work it counts; it reads the owner's jump
+  // detection where a record changes). The caller takes it only for a form
+  // whose work stays below the first check. A null code takes nothing.
   void TakeQuick(const void* owner, const RealJitCode* code, const RealJitArgs& args);
-  // The code when that holds for owner and tree; null otherwise (the full
-  // checks decide).
-  const RealJitCode* Quick(const void* owner, const ExprNode* tree) const;
+  // Whether that holds for owner and tree (the full checks decide when not);
+  // jit.lane.code is then the code, never null.
+  bool Quick(const void* owner, const ExprNode* tree) const;
   // The columns of batch runs, made at the first one.
   struct Columns {
     std::vector<long double> values;
@@ -106,6 +107,6 @@ inline bool EvalProgram::Matches(const ExprNode* tree) const {
   return imaginary == 0;
 }
 
-inline const RealJitCode* EvalProgram::Quick(const void* owner, const ExprNode* tree) const {
-  return jit.lane.owner == owner && root == tree && ExprEdits::Count() == shapeSeen ? jit.lane.code : nullptr;
+inline bool EvalProgram::Quick(const void* owner, const ExprNode* tree) const {
+  return jit.lane.owner == owner && root == tree && ExprEdits::Count() == shapeSeen;
 }

@@ -209,7 +209,7 @@ RealJitArgs TInterpreter::OnePointArgs(const RealJitCode& code, ExprNode& root, 
   args.workStart = work + code.StaticWork();
   args.next = next;
   args.work = args.workStart;
-  args.detect = jumpDetection ? 1 : 0;
+  args.detect = &jumpDetection;
   return args;
 }
 
@@ -449,7 +449,7 @@ std::int32_t TInterpreter::RunCompiled(const RealJitCode& code, ExprNode& tree, 
   args.workStart = tree.program->real.cost;
   args.next = FirstWorkCheck;
   args.work = args.workStart;
-  args.detect = jumpDetection ? 1 : 0;
+  args.detect = &jumpDetection;
   const auto done = static_cast<std::int32_t>(code.Run(args));
   if (out.ok != nullptr) std::memset(out.ok + from, 1, static_cast<std::size_t>(done));
   if (done == n) {

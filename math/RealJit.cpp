@@ -452,7 +452,10 @@ class Compiler final : public RealJitEmitter {
   // Every instruction from at on is taken back.
   void Truncate(std::size_t at) {
     a_.code.resize(at);
-    if (at < recordStoredEnd_) recordStoredRec_ = -1;  // the store is gone
+    if (at < recordStoredEnd_) {
+      recordStoredRec_ = -1;  // the store is gone
+      choice_ = {};
+    }
     while (!poolUses_.empty() && poolUses_.back().at >= at) poolUses_.pop_back();
     while (!rawUses_.empty() && rawUses_.back().at >= at) rawUses_.pop_back();
     for (std::size_t* p : LoadMarks())
@@ -543,6 +546,7 @@ class Compiler final : public RealJitEmitter {
     if (!RecordWanted()) return;
     WritingRecord();
     const auto cc = static_cast<std::uint8_t>(c);
+    choice_ = {currentRec_, cc, ifTrue, ifFalse, a_.code.size(), 0};
     if ((ifTrue == 1 && ifFalse == 0) || (ifTrue == 0 && ifFalse == 1)) {
       a_.Rr(false, {0x0F, static_cast<std::uint8_t>(0x90 | (ifTrue == 1 ? cc : cc ^ 1))}, 0, RAX);  // setcc al
       a_.Rr(false, {0x0F, 0xB6}, RAX, RAX);  // movzx eax, al
@@ -550,8 +554,18 @@ class Compiler final : public RealJitEmitter {
       a_.MovImm32(RAX, ifFalse);
       CmovConstant(cc, ifTrue);
     }
+    choice_.storeAt = a_.code.size();
     StoreRecord();
   }
+  // The record RecordWhen made last: the condition and the two values, where
+  // its instructions start and where its store does.
+  struct RecordChoice {
+    std::int32_t rec = -1;
+    std::uint8_t cc = 0;
+    std::int32_t ifTrue = 0, ifFalse = 0;
+    std::size_t from = 0, storeAt = 0;
+  };
+  RecordChoice choice_;
   // cmovcc eax, [rip + the place of value]: one instruction where a move of
   // value into a register and a cmov take two.
   void CmovConstant(std::uint8_t cc, std::int32_t value) {
@@ -937,15 +951,7 @@ class Compiler final : public RealJitEmitter {
     StoreRecord();
   }
   void JumpsWhenBelow(int i, long double bound) override {
-    if (constantRecord_.rec != currentRec_ && recordStoredRec_ == currentRec_ &&
-        recordStoredEnd_ == a_.code.size() && a_.lastTarget <= recordStoredAt_) {
-      // The record was just made in eax: the event reads it there, and
-      // nothing else reads its slot (no jump lands after its store).
-      Truncate(recordStoredAt_);
-    } else {
-      RecordInEax();
-    }
-    EventOfEax([&] {
+    const auto jump = [&] {
       // A jump when bound > |st(i)|.
       Load(i);
       Abs();
@@ -953,7 +959,26 @@ class Compiler final : public RealJitEmitter {
       Compare(1, true);
       Pop();                               // the flags stay
       a_.Rr(false, {0x0F, 0x97}, 0, RCX);  // seta cl
-    });
+    };
+    if (constantRecord_.rec != currentRec_ && recordStoredRec_ == currentRec_ &&
+        recordStoredEnd_ == a_.code.size() && a_.lastTarget <= recordStoredAt_) {
+      // The record was just made in eax: the event reads it there, and
+      // nothing else reads its slot (no jump lands after its store).
+      const RecordChoice c = choice_;
+      if (c.rec == currentRec_ && c.storeAt == recordStoredAt_ && a_.lastTarget <= c.from) {
+        // Made by RecordWhen from the flags, which still hold: the event
+        // branches on them instead.
+        Truncate(c.from);
+        EventOfChoice(c, jump);
+      } else {
+        Truncate(recordStoredAt_);
+        EventOfEax(jump);
+      }
+    } else {
+      RecordInEax();
+      EventOfEax(jump);
+    }
+    choice_ = {};
     jumpsNever_ = false;
     eventDone_ = true;
   }
@@ -1468,17 +1493,55 @@ class Compiler final : public RealJitEmitter {
   void EventOfEax(const Jump& jump, bool always = false) {
     a_.Rm(false, {0x3B}, RAX, RecLastRead());
     const std::size_t same = a_.Jcc(0x4);
+    RecordChanged(jump, always);
+    a_.Patch(same, a_.code.size());
+    lastKnown_[static_cast<std::size_t>(currentRec_)] = {};
+  }
+  // The same event where the record is one of two values as the flags
+  // stand (c.cc: c.ifTrue, else c.ifFalse): each way compares the last
+  // record with its value, and only a change puts it in eax. Where it stays
+  // (at every pass and point but where the sign it follows changes) the way
+  // through is a branch, a comparison and a branch.
+  template <class Jump>
+  void EventOfChoice(const RecordChoice& c, const Jump& jump) {
+    const Mem last = RecLastRead();  // what it writes first leaves the flags
+    const std::size_t toTrue = a_.Jcc(c.cc);
+    const auto sameAs = [&](std::int32_t value) {
+      if (value >= -128 && value <= 127) {
+        a_.Rm(false, {0x83}, 7, last);  // cmp dword [last], value (a byte)
+        a_.Byte(static_cast<std::uint8_t>(value));
+      } else {
+        a_.Rm(false, {0x81}, 7, last);  // cmp dword [last], value
+        a_.Dword(static_cast<std::uint32_t>(value));
+      }
+      const std::size_t same = a_.Jcc(0x4);
+      a_.MovImm32(RAX, value);
+      return same;
+    };
+    const std::size_t sameFalse = sameAs(c.ifFalse);
+    const std::size_t toEvent = a_.Jmp();
+    a_.Patch(toTrue, a_.code.size());
+    const std::size_t sameTrue = sameAs(c.ifTrue);
+    a_.Patch(toEvent, a_.code.size());
+    RecordChanged(jump, false);
+    a_.Patch(sameFalse, a_.code.size());
+    a_.Patch(sameTrue, a_.code.size());
+    lastKnown_[static_cast<std::size_t>(currentRec_)] = {};
+  }
+  // The record in eax differs from the last one.
+  template <class Jump>
+  void RecordChanged(const Jump& jump, bool always) {
     if (always) {
-      a_.Rm(false, {0x8A}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});  // mov cl, detect
+      a_.Rm(true, {0x8B}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
+      a_.Rm(false, {0x8A}, RCX, {RCX});  // mov cl, [detect]
     } else {
       jump();
-      a_.Rm(false, {0x22}, RCX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});  // and cl, detect
+      a_.Rm(true, {0x8B}, RDX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
+      a_.Rm(false, {0x22}, RCX, {RDX});  // and cl, [detect]
     }
     a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
     FlagUsed(FirstUse::Read);
     a_.Rm(false, {0x89}, RAX, RecLast());  // where it is the same, the slot holds it
-    a_.Patch(same, a_.code.size());
-    lastKnown_[static_cast<std::size_t>(currentRec_)] = {};
   }
   // work += rax; leaves the point when it reaches the next check.
   void ChargeRax() {
@@ -1680,6 +1743,13 @@ class Compiler final : public RealJitEmitter {
   void FlagUsed(FirstUse use) {
     if (flagUse_ == FirstUse::None) flagUse_ = use;
   }
+  // Whether a loop's success clears the flag somewhere.
+  bool flagCleared_ = false;
+  // Where the code only raises the flag, the frame's byte starts at 0 in
+  // place of the point's, and the point's becomes 1 where the frame's did
+  // (the caller's value stays otherwise): no load, and a store only at the
+  // points where a record changed into a jump.
+  bool FlagRaisedOnly() const { return flagUse_ == FirstUse::Read && !flagCleared_; }
   void NoteFirstUse(FirstUse use) {
     FirstUse& first = firstUse_[static_cast<std::size_t>(currentRec_)];
     if (first == FirstUse::None) first = use;
@@ -2310,7 +2380,15 @@ void Compiler::Commit() {
     if (memo) a_.Byte(0x66);
     a_.Rm(false, {0x89}, RAX, {RCX});
   }
-  if (flagUse_ != FirstUse::None) {
+  if (FlagRaisedOnly()) {
+    a_.Rm(false, {0x80}, 7, Frame(FlagOffset));  // cmp byte [flag], 0
+    a_.Byte(0);
+    const std::size_t kept = a_.Jcc(0x4);  // je
+    a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
+    a_.Rm(false, {0xC6}, 0, PointByte());  // mov byte [the point's], 1
+    a_.Byte(1);
+    a_.Patch(kept, a_.code.size());
+  } else if (flagUse_ != FirstUse::None) {
     a_.Rm(false, {0x8A}, RCX, Frame(FlagOffset));
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
     a_.Rm(false, {0x88}, RCX, PointByte());
@@ -2461,6 +2539,7 @@ void Compiler::SumLoop(const RealStep& s, std::int32_t i) {
   a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));
   a_.Byte(0);
   FlagUsed(EveryPointHere() ? FirstUse::Written : FirstUse::Read);
+  flagCleared_ = true;
   stack_.pop_back();
   Made(i, stepRanges_[static_cast<std::size_t>(i)]);
 }
@@ -2803,6 +2882,20 @@ bool Compiler::Compile() {
   // Short jumps over the flag's load and the work's (each longer than the
   // jump) where nothing reads them.
   const std::size_t skipTo = WorkInFrame() ? flagTo : workTo;
+  if (FlagRaisedOnly()) {
+    // The frame's byte cleared in place of the load, then a jump over the
+    // rest of it (and the work's load where nothing reads it).
+    const std::size_t end = a_.code.size();
+    a_.Rm(false, {0xC6}, 0, Frame(FlagOffset));  // mov byte [flag], 0
+    a_.Byte(0);
+    const std::size_t size = a_.code.size() - end;
+    if (size + 2 > flagTo - flagFrom || skipTo - flagFrom > 127) return false;
+    std::copy(a_.code.begin() + static_cast<std::ptrdiff_t>(end), a_.code.end(),
+              a_.code.begin() + static_cast<std::ptrdiff_t>(flagFrom));
+    a_.code.resize(end);
+    a_.code[flagFrom + size] = 0xEB;
+    a_.code[flagFrom + size + 1] = static_cast<std::uint8_t>(skipTo - flagFrom - size - 2);
+  }
   if (flagUse_ != FirstUse::Read) {
     a_.code[flagFrom] = 0xEB;
     a_.code[flagFrom + 1] = static_cast<std::uint8_t>(skipTo - flagFrom - 2);

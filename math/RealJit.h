@@ -45,7 +45,9 @@ struct RealJitArgs {
   std::int64_t workStart = 0;
   std::int64_t next = 0;
   std::int64_t work = 0;
-  std::uint8_t detect = 1;
+  // Whether a changed record that is a jump raises the point's flag (the
+  // interpreter's setting): read only where a record changes.
+  const bool* detect = nullptr;
 };
 
 // The inputs compiled code may be made for: every variable it reads (a

@@ -172,10 +172,8 @@ class TInterpreter {
     // +0, which the code writes).
     if (tree != nullptr && tree->program != nullptr && fastEvaluation && !complexMode) {
       EvalProgram& program = *tree->program;
-      if (const RealJitCode* code = program.Quick(this, tree)) {
-        RealJitArgs& args = program.jit.lane.args;
-        args.detect = jumpDetection ? 1 : 0;
-        if (RunCode(*code, args, tree->value)) {
+      if (program.Quick(this, tree)) {
+        if (RunCode(*program.jit.lane.code, program.jit.lane.args, tree->value)) {
           evalError = 0;
           return true;
         }

@@ -337,6 +337,7 @@ TEST(FastEvaluation, RowsWithAJumpRuleHaveRecordingKernels) {
 // empty.
 std::string CompareAlongX(TInterpreter& in, ExprNode* tree, std::initializer_list<long double> xs) {
   ExprPtr walked = ExprNode::Clone(tree);
+  int point = 0;
   for (long double x : xs) {
     bool ok[2];
     std::uint16_t error[2];
@@ -345,13 +346,14 @@ std::string CompareAlongX(TInterpreter& in, ExprNode* tree, std::initializer_lis
     for (int form = 0; form < 2; ++form) {
       in.fastEvaluation = form == 0;
       in.vars[VarTable::SlotX] = {x, 0};
-      in.jumpFlag = false;
+      in.jumpFlag = point % 3 == 2;  // a flag the caller left set
       ok[form] = in.Evaluate(form == 0 ? tree : walked.get());
       error[form] = in.evalError;
       jump[form] = in.jumpFlag;
       work[form] = in.EvalWork();
     }
     in.fastEvaluation = true;
+    ++point;
     const std::string at = " at x = " + std::to_string(static_cast<double>(x));
     if (ok[0] != ok[1] || error[0] != error[1]) return "result" + at;
     if (jump[0] != jump[1]) return "jump" + at;
