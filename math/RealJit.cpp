@@ -2732,10 +2732,17 @@ bool Compiler::Compile() {
     if (slots_[k] >= VarSlotCount) return false;
   if (slots_[0] >= 0 && slots_[0] == slots_[1]) return false;
   // One point's code tests at its entry that every constant still holds the
-  // value it was made with (EntryTest), so it is made again when any changes.
+  // value it was made with (EntryTest), so it is made again when any changes;
+  // but an ITER's count, whose value nothing reads (the node's count does):
+  // only its imaginary part matters, which the test takes for every constant.
   onePoint_ = slots_[0] < 0 && slots_[1] < 0;
-  if (onePoint_)
-    for (const ExprNode* c : p_.constants) Bake(&c->value.re);
+  if (onePoint_) {
+    std::unordered_set<const long double*> counts;
+    for (const RealStep& s : p_.steps)
+      if (s.op->loop == RealOp::Loop::Iterate && s.a.kind == RealOperand::Constant) counts.insert(s.a.at);
+    for (const ExprNode* c : p_.constants)
+      if (counts.count(&c->value.re) == 0) Bake(&c->value.re);
+  }
   // Who reads each step first; values read again are kept in the frame.
   firstReader_.assign(count, -1);
   keepIndex_.assign(count, -1);
@@ -3070,6 +3077,8 @@ void Compiler::EntryTest(std::size_t body, std::size_t done) {
     if (constants.count(b.at) != 0) gather({RAX, -1, m.disp + static_cast<std::int32_t>(offsetof(ComplexLd, im))});
   }
   if (first) a_.Rr(false, {0x66, 0x0F, 0xEF}, 6, 6);  // pxor xmm6, xmm6
+  for (const ExprNode* c : p_.constants)
+    if (bakedAt_.count(&c->value.re) == 0) gather(at(&c->value.im));
   for (const std::int32_t slot : p_.readSlots) gather(at(&p_.vars[slot].im));
   Raw mask{};
   for (std::size_t k = 0; k < 10; ++k) mask[k] = 0xFF;

@@ -1159,6 +1159,11 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
       if (n->code == OpConst) last = n;
     return *last;
   };
+  const auto iterCount = [](ExprNode& tree) -> ExprNode& {
+    EXPECT_EQ(tree.code, OpIter);
+    EXPECT_TRUE(tree.left != nullptr && tree.left->code == OpConst);
+    return tree.left != nullptr ? *tree.left : tree;
+  };
   const int slotA = OpVarA - OpVarAt;
   const std::vector<Case> cases = {
       // A constant taken into the code as it was.
@@ -1190,6 +1195,11 @@ TEST(FastEvaluation, OnePointAtATimeSeesChangesMadeInPlace) {
       {"ARCCOS(1/X)", [&](TInterpreter&, ExprNode& t) { constant(t).value.re = 0.5L; }, nullptr},
       // An iteration count taken into the code.
       {"ITER(3,X^2/4+0.5)", [](TInterpreter&, ExprNode& t) { t.aux = 5; }, nullptr},
+      // The count's node, whose value the passes do not read but whose
+      // imaginary part they must.
+      {"ITER(3,X^2/4+0.5)", [&](TInterpreter&, ExprNode& t) { iterCount(t).value.re = 7; }, nullptr},
+      {"ITER(3,X^2/4+0.5)", [&](TInterpreter&, ExprNode& t) { iterCount(t).value.im = 0.5L; },
+       [&](TInterpreter&, ExprNode& t) { iterCount(t).value.im = 0.0L; }},
       // The code made again fails the first point after the change (x = 2):
       // the short way takes nothing then, and must not run the code replaced.
       {"1/(X-2)+5", [&](TInterpreter&, ExprNode& t) { lastConstant(t).value.re = 6; }, nullptr},
