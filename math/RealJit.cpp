@@ -1102,6 +1102,7 @@ class Compiler final : public RealJitEmitter {
     KnownRecord& known = lastKnown_[static_cast<std::size_t>(currentRec_)];
     if (known.rec == currentRec_ && known.unwritten) {
       // Written here first; once for good where every point passes.
+      SetElsewhere();
       a_.Rm(false, {0xC7}, 0, RecLast());  // mov dword [last], value
       a_.Dword(static_cast<std::uint32_t>(known.value));
       known.unwritten = !EveryPointHere();
@@ -1110,8 +1111,12 @@ class Compiler final : public RealJitEmitter {
   }
   Mem RecLastWritten() {
     NoteFirstUse(LastWrittenAtEveryPoint() ? FirstUse::Written : FirstUse::Read);
+    SetElsewhere();
     return RecLast();
   }
+  // The last record is written other than by its event's change
+  // (RecordChanged): the point writes it back to its node at every point.
+  void SetElsewhere() { setElsewhere_[static_cast<std::size_t>(currentRec_)] = 1; }
   // The last record is written here by every point that gets this far.
   bool LastWrittenAtEveryPoint() const { return !records_.empty() && records_.back().everyPoint && EveryPointHere(); }
   // Every point that gets this far runs the code here once.
@@ -1539,6 +1544,8 @@ class Compiler final : public RealJitEmitter {
       a_.Rm(true, {0x8B}, RDX, {RBX, -1, Arg(offsetof(RealJitArgs, detect))});
       a_.Rm(false, {0x22}, RCX, {RDX});  // and cl, [detect]
     }
+    a_.Rr(false, {0x80}, 1, RCX);  // or cl, RecordsChanged
+    a_.Byte(RecordsChanged);
     a_.Rm(false, {0x08}, RCX, Frame(FlagOffset));
     FlagUsed(FirstUse::Read);
     a_.Rm(false, {0x89}, RAX, RecLast());  // where it is the same, the slot holds it
@@ -1745,6 +1752,11 @@ class Compiler final : public RealJitEmitter {
   }
   // Whether a loop's success clears the flag somewhere.
   bool flagCleared_ = false;
+  // The frame's flag byte: bit 0 the point's jump flag, bit 1 set where a
+  // record changed (RecordChanged).
+  static constexpr std::uint8_t RecordsChanged = 2;
+  // Per record: whether its last one is written other than by a change.
+  std::vector<std::uint8_t> setElsewhere_;
   // Where the code only raises the flag, the frame's byte starts at 0 in
   // place of the point's, and the point's becomes 1 where the frame's did
   // (the caller's value stays otherwise): no load, and a store only at the
@@ -2363,8 +2375,11 @@ std::vector<std::uint8_t> Compiler::RecordsUnread() const {
 }
 
 // The point is done: the last records to their nodes, its flag and work.
+// Where the flag is only raised, a record that only a change writes goes
+// back only at points where one changed, as the flag does where it rose.
 void Compiler::Commit() {
-  for (const std::int32_t j : p_.recorders) {
+  std::vector<std::int32_t> onChange;
+  const auto writeBack = [&](std::int32_t j) {
     const RealStep& s = p_.steps[static_cast<std::size_t>(j)];
     currentRec_ = recIndex_[static_cast<std::size_t>(j)];
     const bool memo = s.op->memo;
@@ -2373,23 +2388,40 @@ void Compiler::Commit() {
       a_.Address(RCX, &s.node->aux);
       a_.Rm(false, {0xC7}, 0, {RCX});  // mov dword [rcx], value
       a_.Dword(static_cast<std::uint32_t>(known.value));
-      continue;
+      return;
     }
     a_.Rm(false, {0x8B}, RAX, RecLastRead());
     a_.Address(RCX, memo ? static_cast<const void*>(&s.node->branchMemo) : static_cast<const void*>(&s.node->aux));
     if (memo) a_.Byte(0x66);
     a_.Rm(false, {0x89}, RAX, {RCX});
+  };
+  for (const std::int32_t j : p_.recorders) {
+    const auto r = static_cast<std::size_t>(recIndex_[static_cast<std::size_t>(j)]);
+    const bool changeOnly = !p_.steps[static_cast<std::size_t>(j)].op->memo &&
+                            lastKnown_[r].rec != static_cast<std::int32_t>(r) &&
+                            setElsewhere_[r] == 0 && firstUse_[r] != FirstUse::Written;
+    if (FlagRaisedOnly() && changeOnly)
+      onChange.push_back(j);
+    else
+      writeBack(j);
   }
   if (FlagRaisedOnly()) {
     a_.Rm(false, {0x80}, 7, Frame(FlagOffset));  // cmp byte [flag], 0
     a_.Byte(0);
+    const std::size_t same = a_.Jcc(0x4);  // je: nothing changed
+    for (const std::int32_t j : onChange) writeBack(j);
+    a_.Rm(false, {0xF6}, 0, Frame(FlagOffset));  // test byte [flag], 1
+    a_.Byte(1);
     const std::size_t kept = a_.Jcc(0x4);  // je
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
     a_.Rm(false, {0xC6}, 0, PointByte());  // mov byte [the point's], 1
     a_.Byte(1);
+    a_.Patch(same, a_.code.size());
     a_.Patch(kept, a_.code.size());
   } else if (flagUse_ != FirstUse::None) {
     a_.Rm(false, {0x8A}, RCX, Frame(FlagOffset));
+    a_.Rr(false, {0x80}, 4, RCX);  // and cl, 1: the flag without RecordsChanged
+    a_.Byte(1);
     a_.Rm(true, {0x8B}, RAX, {RBX, -1, Arg(offsetof(RealJitArgs, jump))});
     a_.Rm(false, {0x88}, RCX, PointByte());
   }
@@ -2843,6 +2875,7 @@ bool Compiler::Compile() {
     }
   };
   firstUse_.assign(p_.recorders.size(), FirstUse::None);
+  setElsewhere_.assign(p_.recorders.size(), 0);
   lastKnown_.assign(p_.recorders.size(), KnownRecord{});
   loadRecords(false);
   const std::size_t loadsEnd = a_.code.size();
