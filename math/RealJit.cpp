@@ -2813,9 +2813,10 @@ bool Compiler::Compile() {
       rolled = true;
   if (rolled) saved.push_back(RBP);
   // A batch loops from r12 (the point's index) to end (r13); one point is
-  // one pass and returns 1 or 0.
-  saved.push_back(RBX);
+  // one pass and returns 1 or 0. Both keep the arguments in rbx: a batch's
+  // come in rdi, one point's in rbx itself (RealJitCode::RunOnePoint).
   if (!onePoint_) {
+    saved.push_back(RBX);
     saved.push_back(R12);
     saved.push_back(R13);
   }
@@ -2830,7 +2831,7 @@ bool Compiler::Compile() {
     for (int r : saved) a_.Push(r);
     a_.Rr(true, {0x81}, 5, RSP);  // sub rsp, frame
     a_.Dword(static_cast<std::uint32_t>(frame_));
-    a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
+    if (!onePoint_) a_.Rr(true, {0x8B}, RBX, RDI);  // mov rbx, rdi
   };
   // One point: the code starts after it, with the prologue and the entry
   // test, placed once every place taken is known.

@@ -18,6 +18,7 @@
 // (math/CodeMemory). Without x86-64, or when the system refuses executable
 // memory, nothing compiles and the other forms run.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,8 +83,12 @@ class RealJitCode {
   RealJitCode& operator=(const RealJitCode&) = delete;
 
   // Columns' code: the index of the first point not done, end or a point
-  // to hand over.
-  std::int64_t Run(RealJitArgs& args) const { return entry_(&args); }
+  // to hand over. (One point's code takes its arguments otherwise and is
+  // entered only by RunOnePoint.)
+  std::int64_t Run(RealJitArgs& args) const {
+    assert(slot_[0] >= 0 || slot_[1] >= 0);
+    return entry_(&args);
+  }
   // One point's code: whether the point is done (1) or handed over (0);
   // done, value is the point's, which the code leaves on the x87 stack
   // rather than in memory, so that a caller that goes on with it need not
@@ -132,21 +137,21 @@ class RealJitCode {
 
 inline std::int64_t RealJitCode::RunOnePoint(RealJitArgs& args, long double& value) const {
 #if defined(__x86_64__) && defined(__GNUC__)
-  // A call the compiler sees whole: the code's status in rax and its value
-  // in st(0) (0 when not done). Below the red zone, on a 16-byte boundary,
-  // every register the code may change clobbered.
+  // A call the compiler sees whole: the arguments in rbx, which the code
+  // keeps as they are; the code's status in rax and its value in st(0) (0
+  // when not done). Below the red zone, on a 16-byte boundary, every
+  // register the code may change clobbered.
   std::int64_t done;
   long double v;
-  RealJitArgs* a = &args;
   asm volatile(
       "mov %%rsp, %%r12\n\t"
       "lea -128(%%rsp), %%rsp\n\t"
       "and $-16, %%rsp\n\t"
       "call *%[entry]\n\t"
       "mov %%r12, %%rsp"
-      : "=a"(done), "=t"(v), "+D"(a)
-      : [entry] "r"(entry_)
-      : "rcx", "rdx", "rsi", "r8", "r9", "r10", "r11", "r12", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5",
+      : "=a"(done), "=t"(v)
+      : [entry] "r"(entry_), "b"(&args)
+      : "rcx", "rdx", "rsi", "rdi", "r8", "r9", "r10", "r11", "r12", "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5",
         "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "st(1)", "st(2)",
         "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "cc", "memory");
   value = v;
