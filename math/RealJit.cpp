@@ -2397,9 +2397,10 @@ void Compiler::Commit() {
   };
   for (const std::int32_t j : p_.recorders) {
     const auto r = static_cast<std::size_t>(recIndex_[static_cast<std::size_t>(j)]);
+    // (A record first written rather than read is written by RecLastWritten,
+    // so set elsewhere too.)
     const bool changeOnly = !p_.steps[static_cast<std::size_t>(j)].op->memo &&
-                            lastKnown_[r].rec != static_cast<std::int32_t>(r) &&
-                            setElsewhere_[r] == 0 && firstUse_[r] != FirstUse::Written;
+                            lastKnown_[r].rec != static_cast<std::int32_t>(r) && setElsewhere_[r] == 0;
     if (FlagRaisedOnly() && changeOnly)
       onChange.push_back(j);
     else
