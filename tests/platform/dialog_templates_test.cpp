@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <QRect>
 
+#include <algorithm>
+
 namespace {
 
 using platform::ControlKind;
@@ -33,6 +35,52 @@ TEST(DialogTemplates, VisibleControlsFitAndDoNotOverlap) {
         if (b.kind == ControlKind::GroupBox) continue;
         EXPECT_FALSE(UnitsRect(a).intersects(UnitsRect(b))) << name << " lines " << a.line << " and " << b.line;
       }
+    }
+  }
+}
+
+bool IsStatic(const DialogControl& c) {
+  return c.kind == ControlKind::LeftText || c.kind == ControlKind::CenterText || c.kind == ControlKind::RightText;
+}
+
+// A static with a text, or with an id through which code gives it one.
+bool CanLabel(const DialogControl& c) { return IsStatic(c) && (c.id != -1 || !c.text.trimmed().isEmpty()); }
+
+// `label` names `edit`: it stands on the edit's row and ends at its left,
+// or stands just above it.
+bool Labels(const DialogControl& label, const DialogControl& edit) {
+  constexpr int kAboveGap = 4;  // dialog units between a label and the field under it
+  const bool sameRow = label.y < edit.y + edit.h && edit.y < label.y + label.h;
+  const bool leftOf = label.x + label.w <= edit.x;
+  const bool above = label.y + label.h <= edit.y && edit.y - (label.y + label.h) <= kAboveGap &&
+                     label.x < edit.x + edit.w && edit.x < label.x + label.w;
+  return (sameRow && leftOf) || above;
+}
+
+// No label of a template stays blank for good: a static without an id can
+// never be given its text.
+TEST(DialogTemplates, NoLabelIsBlank) {
+  for (const std::string& name : Resources::Global().TemplateNames()) {
+    if (name.rfind("TEST", 0) == 0) continue;
+    for (const auto& c : Resources::Global().Template(name).controls) {
+      if (IsStatic(c) && c.id == -1) {
+        EXPECT_FALSE(c.text.trimmed().isEmpty()) << name << " line " << c.line;
+      }
+    }
+  }
+}
+
+// Every field of an equation dialog says what it holds, at its left or
+// just above it.
+TEST(DialogTemplates, EveryEquationFieldHasALabel) {
+  for (const std::string& name : Resources::Global().TemplateNames()) {
+    if (name.rfind("EQUA", 0) != 0) continue;
+    const auto& t = Resources::Global().Template(name);
+    for (const auto& c : t.controls) {
+      if (c.kind != ControlKind::Edit || c.Has(platform::StyleHidden)) continue;
+      const bool labelled = std::any_of(t.controls.begin(), t.controls.end(),
+                                        [&](const DialogControl& l) { return CanLabel(l) && Labels(l, c); });
+      EXPECT_TRUE(labelled) << name << " line " << c.line << ": field " << c.id << " has no label";
     }
   }
 }
