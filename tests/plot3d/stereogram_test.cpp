@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -180,6 +181,38 @@ TEST_F(Stereogram, TheDialogChoosesTheSurfacesAndChecksTheSettings) {
   EXPECT_TRUE(kvtest::Logged().empty());
   EXPECT_EQ(w.Stereogram().strips, 6);
   EXPECT_EQ(w.StereogramRecords().Records(), std::vector<std::int16_t>{2});
+}
+
+// The pixels a field's text inks: its picture against the empty field's.
+int TextInk(QLineEdit& edit) {
+  const QImage with = edit.grab().toImage();
+  const QString text = edit.text();
+  edit.clear();
+  const QImage without = edit.grab().toImage();
+  edit.setText(text);
+  edit.setCursorPosition(0);
+  int n = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) n += with.pixel(x, y) != without.pixel(x, y);
+  return n;
+}
+
+// Each setting shows whole in its field: the depth's "0.75000" as well.
+TEST_F(Stereogram, TheDialogShowsEachSettingWhole) {
+  w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
+  TRDSDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetText(TRDSDlg::kDepth), w.FormatNumber(w.Stereogram().depth));
+  d->SetFocus(TRDSDlg::kCmDraw);  // no blinking cursor in the pictures
+  const QList<QLineEdit*> fields = d->Widget()->findChildren<QLineEdit*>();
+  ASSERT_EQ(fields.size(), 4);
+  for (QLineEdit* field : fields) {
+    const int ink = TextInk(*field);
+    const QSize size = field->size();
+    field->resize(size.width() + 200, size.height());
+    EXPECT_EQ(ink, TextInk(*field)) << field->text().toStdString();
+    field->resize(size);
+  }
 }
 
 TEST_F(Stereogram, TheChoiceIsNoLevelSearchsBusiness) {
