@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -47,6 +48,10 @@ class DialogWindow : public QDialog {
       owner_->OnEnter();
       return;
     }
+    // A bare letter reaches here only from a control that does not take
+    // letters itself (a button): it presses the control it underlines.
+    const bool bare = (mods & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (bare && e->text().size() == 1 && owner_ != nullptr && owner_->OnMnemonic(e->text().front())) return;
     QDialog::keyPressEvent(e);
   }
   void accept() override {
@@ -118,7 +123,24 @@ std::string ToCrLf(const QString& text) {
   return ToCp1252(s);
 }
 
+// A field filled by the program shows the start of its text: a number wider
+// than its field keeps its sign and leading digits in view.
+void ShowFromStart(QLineEdit* line, const QString& text) {
+  line->setText(text);
+  line->setCursorPosition(0);
+}
+
 bool IsPushButton(ControlKind k) { return k == ControlKind::PushButton || k == ControlKind::DefPushButton; }
+
+// The letter a "&" marks in a control's text ("&&" is a plain '&'), or none.
+std::optional<QChar> MnemonicOf(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return text[i + 1];
+    ++i;
+  }
+  return std::nullopt;
+}
 
 // An auto radio button checked by the user clears the others of its group
 // (the radios between two WS_GROUP marks).
@@ -488,6 +510,21 @@ void Dialog::OnEnter() {
   OnButton(id);
 }
 
+bool Dialog::OnMnemonic(QChar letter) {
+  if (!window_ || ended_ || !letter.isLetterOrNumber()) return false;
+  // Only from a button: an edit, a list or a combo takes the letter itself.
+  if (qobject_cast<QAbstractButton*>(window_->focusWidget()) == nullptr) return false;
+  for (QAbstractButton* button : window_->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+    const std::optional<QChar> m = MnemonicOf(button->text());
+    if (!m || m->toCaseFolded() != letter.toCaseFolded()) continue;
+    if (button->isHidden() || !button->isEnabled()) continue;
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+    return true;
+  }
+  return false;
+}
+
 void Dialog::OnNotify(int id, ControlEvent event) {
   if (quiet_ > 0 || !window_ || ended_ || id == -1) return;
   Guard([this, id, event] { Notify(id, event); });
@@ -557,7 +594,7 @@ void Dialog::SetText(int id, const std::string& text) {
   if (auto* label = qobject_cast<QLabel*>(b.widget))
     label->setText(StaticText(s));
   else if (auto* line = qobject_cast<QLineEdit*>(b.widget))
-    line->setText(s);
+    ShowFromStart(line, s);
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(b.widget))
     plain->setPlainText(b.limit >= 0 ? ToNewlines(s).left(b.limit) : ToNewlines(s));
   else if (auto* button = qobject_cast<QAbstractButton*>(b.widget))
@@ -566,7 +603,7 @@ void Dialog::SetText(int id, const std::string& text) {
     box->setTitle(s);
   else if (auto* combo = qobject_cast<QComboBox*>(b.widget)) {
     if (combo->isEditable())
-      combo->setEditText(s);
+      ShowFromStart(combo->lineEdit(), s);
     else
       combo->setCurrentIndex(combo->findText(s));
   } else {

@@ -10,6 +10,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -98,6 +100,20 @@ TEST_F(DialogControls, PasswordAndMultilineEdits) {
   dlg.SetText(211, "hola mundo");
   dlg.SelectText(211, 5);
   EXPECT_EQ(dlg.GetText(211), "hola mundo");
+}
+
+// A text wider than its field shows its start: a number keeps its sign and
+// leading digits in view, as the same text in a field wide enough shows it.
+TEST_F(DialogControls, TextWiderThanItsFieldShowsItsStart) {
+  QLineEdit* edit = dlg.Widget()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly).front();  // 211
+  dlg.SetFocus(307);  // no blinking cursor in the pictures
+  dlg.SetText(211, "-0.75000" + std::string(40, '9'));
+  ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width());
+  const QImage narrow = edit->grab().toImage();
+  edit->resize(edit->fontMetrics().horizontalAdvance(edit->text()) + 40, edit->height());
+  const QImage wide = edit->grab().toImage();
+  const QRect left(0, 0, narrow.width() - 8, narrow.height());  // short of the right frame
+  EXPECT_EQ(narrow.copy(left), wide.copy(left));
 }
 
 TEST_F(DialogControls, CheckBoxesAndRadioGroups) {

@@ -58,6 +58,7 @@ class CountingDlg : public Dialog {
   }
   void Command(int id) override {
     if (id == 88) EndDialog(kIdYes);
+    if (id == 89) EndDialog(kIdNo);
   }
 };
 
@@ -127,6 +128,20 @@ TEST_F(RealLoop, AWindowTheDialogShowsTakesInputWhileItRuns) {
 TEST_F(RealLoop, OtherButtonsReachCommand) {
   CountingDlg dlg("YNMBOX");
   EXPECT_EQ(RunWithUser(dlg, [](QDialog* w) { ButtonLabelled(w, "&si")->click(); }), Dialog::kIdYes);
+}
+
+// A message box answers the bare letter its button underlines ("&no")
+// while a button has the focus, as the desktop's dialogs do.
+TEST_F(RealLoop, ABareLetterAnswersAMessageBox) {
+  CountingDlg dlg("YNMBOX");
+  EXPECT_EQ(RunWithUser(dlg,
+                        [](QDialog* w) {
+                          QPushButton* yes = ButtonLabelled(w, "&si");
+                          yes->setFocus();
+                          QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+                          QCoreApplication::sendEvent(yes, &n);
+                        }),
+            Dialog::kIdNo);
 }
 
 }  // namespace

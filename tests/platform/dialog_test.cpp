@@ -9,8 +9,10 @@
 #include "dialog_test_support.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include <vector>
 
@@ -332,6 +334,60 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonShownOrNot) {
       EXPECT_TRUE(dlg.IsCreated()) << c.templ;
       dlg.DestroyWindow();
     }
+  }
+}
+
+// A letter typed while a button has the focus presses the control whose
+// text underlines it, as the classic dialogs do; in an edit it is typed.
+TEST_F(DialogTest, BareUnderlinedLetterPressesFromAButton) {
+  static const bool added = [] {
+    const auto errors = platform::Resources::Global().AddScript("mnemonic.rc", R"(
+MNEMONIC DIALOG 0, 0, 160, 60
+BEGIN
+  EDITTEXT 211, 8, 6, 100, 12
+  AUTOCHECKBOX "&uno", 271, 8, 22, 50, 10
+  PUSHBUTTON "&si", 88, 8, 40, 40, 14
+  PUSHBUTTON "&no", 89, 52, 40, 40, 14
+  PUSHBUTTON "&oculto", 305, 96, 40, 40, 14, NOT WS_VISIBLE
+  PUSHBUTTON "&ok", 1, 110, 22, 40, 14, WS_DISABLED
+END
+)");
+    for (const auto& e : errors) ADD_FAILURE() << e;
+    return true;
+  }();
+  (void)added;
+  struct Case {
+    int focus;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+    std::vector<int> reached;
+    int checked;       // the check box afterwards
+    const char* edit;  // the edit's text afterwards
+  };
+  const Case cases[] = {
+      {88, Qt::Key_N, Qt::NoModifier, "n", {89}, 0, ""},
+      {88, Qt::Key_N, Qt::ShiftModifier, "N", {89}, 0, ""},   // either case
+      {271, Qt::Key_N, Qt::NoModifier, "n", {89}, 0, ""},     // from a check box too
+      {89, Qt::Key_U, Qt::NoModifier, "u", {}, 1, ""},        // a check box is clicked
+      {211, Qt::Key_N, Qt::NoModifier, "n", {}, 0, "n"},      // an edit takes its letters
+      {88, Qt::Key_X, Qt::NoModifier, "x", {}, 0, ""},        // no control underlines it
+      {88, Qt::Key_O, Qt::NoModifier, "o", {}, 0, ""},        // hidden or disabled ones don't count
+      {88, Qt::Key_N, Qt::ControlModifier, "\x0e", {}, 0, ""},  // not a bare letter
+  };
+  for (const Case& c : cases) {
+    EnterDlg dlg("MNEMONIC");
+    ASSERT_TRUE(dlg.Create());
+    dlg.SetFocus(c.focus);
+    QWidget* focus = dlg.Widget()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+    QCoreApplication::sendEvent(focus, &press);
+    const std::string where = std::to_string(c.focus) + " '" + c.text + "'";
+    EXPECT_EQ(dlg.reached, c.reached) << where;
+    EXPECT_EQ(dlg.GetCheck(271), c.checked) << where;
+    EXPECT_EQ(dlg.GetText(211), c.edit) << where;
+    dlg.DestroyWindow();
   }
 }
 
