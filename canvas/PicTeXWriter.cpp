@@ -426,18 +426,37 @@ void PicTeXWriter::ShadeBetween(int level, const std::function<std::vector<std::
   for (const std::vector<ShadeRow>& rows : pieces()) VShade(rows);
 }
 
+long double PicTeXWriter::TextPointsPerPixel(const ExportFont& font) const {
+  constexpr long double kTeXTextPoints = 10;
+  constexpr long double kPointsPerInch = 72;
+  const long double pixels = std::max(1, font.pointSize) * win_.ScreenLogPixelsY() / kPointsPerInch;
+  return kTeXTextPoints / std::max(pixels, 1.0L);
+}
+
 void PicTeXWriter::TickLabel(platform::Dc&, const std::string& text, LdPoint2 point, int axis, bool frame,
-                             int fontSlot) {
-  const std::string literal = win_.ExportFontOfSlot(fontSlot).symbol ? TeXSymbolLiteral(text) : TeXLiteral(text);
+                             int gapPixels, int fontSlot) {
+  const ExportFont font = win_.ExportFontOfSlot(fontSlot);
+  const std::string literal = font.symbol ? TeXSymbolLiteral(text) : TeXLiteral(text);
+  // The label stands at its tick's end (or the frame), which scales with
+  // the picture; the room between them belongs to the text, which TeX sets
+  // at its own size, so it goes out in points: the label keeps the place
+  // the screen gives it beside its text instead of crowding onto the axis
+  // of a large window.
+  const LdPoint2 upp = win_.View().UnitsPerPixel();
+  const long double pt = TextPointsPerPixel(font);
+  const auto shifted = [](const char* anchor, long double dx, long double dy) {
+    return std::string(anchor) + " <" + FormatLd(dx, 1, 2) + "pt," + FormatLd(dy, 1, 2) + "pt>";
+  };
+  const int away = frame ? 1 : -1;  // from the frame inwards, from the tick outwards
   if (axis == 0) {
-    if (frame) {
-      PutText(literal, "[b]", point, false);
-    } else {
-      PutText(literal, "[t]", {point.x, point.y - kLabelDropPixels * win_.View().UnitsPerPixel().y}, false);
-    }
+    // [t] hangs the digits themselves where the screen hangs its text box.
+    const int room = frame ? gapPixels : gapPixels + kLabelDropPixels;
+    const LdPoint2 at{point.x, point.y - away * gapPixels * upp.y};
+    PutText(literal, shifted(frame ? "[b]" : "[t]", 0, away * room * pt), at, false);
     return;
   }
-  PutText(literal, frame ? "[l]" : "[r]", point, false);
+  const LdPoint2 at{point.x - away * gapPixels * upp.x, point.y};
+  PutText(literal, shifted(frame ? "[l]" : "[r]", away * gapPixels * pt, 0), at, false);
 }
 
 bool PicTeXWriter::AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) {

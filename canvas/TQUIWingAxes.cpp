@@ -35,6 +35,7 @@ constexpr int kDottedBit = 64;
 constexpr int kNameOffsetPixels = 4;
 constexpr int kYNameDropPixels = 2;
 constexpr int kLabelShiftPixels = 2;
+constexpr int kLabelClearPixels = 1;  // labels stand off the frame or their y tick's end
 
 constexpr std::int16_t kKindX = 1;
 constexpr std::int16_t kKindY = 2;
@@ -181,20 +182,34 @@ std::string TQUIWing::TickLabelText(long double value, int axis) const {
   return text;
 }
 
+bool TQUIWing::TickLabelFits(const platform::Rect& box) const {
+  // Texts are not drawn off the left or the top; a label past the right
+  // edge would show only in part.
+  return box.left >= 0 && box.top >= 0 && box.right <= TargetLeft + TargetWidth;
+}
+
+bool TQUIWing::YTickLabelClear(const platform::Rect& box) const {
+  for (const platform::Rect& other : xTickLabelBoxes_)
+    if (box.left < other.right && other.left < box.right && box.top < other.bottom && other.top < box.bottom)
+      return false;
+  return true;
+}
+
 void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
   if (!frame && !axis) return;
   const std::string text = TickLabelText(point.x, 0);
+  std::string shown = text;
+  LdPoint2 corner = point;
+  platform::Rect box;
+  MeasureText(dc, shown, corner, 0, frame ? 1 : -1, box);
+  const bool fits = TickLabelFits(box);
+  if (fits) xTickLabelBoxes_.push_back(box);
+  // The files take the labels at the edges too: they show them whole.
   if (ExportWriter* x = Exporter()) {
-    x->TickLabel(dc, text, point, 0, frame, fontSlot);
+    x->TickLabel(dc, text, point, 0, frame, frame ? kLabelClearPixels : 0, fontSlot);
     return;
   }
-  std::string shown = text;
-  platform::Rect box;
-  MeasureText(dc, shown, point, 0, frame ? 1 : -1, box);
-  // The label of a tick on the right edge would show only in part, as the
-  // one on the left edge would (that one is not drawn either).
-  if (box.right > TargetLeft + TargetWidth) return;
-  DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
+  if (fits) DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
 }
 
 void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
@@ -202,11 +217,16 @@ void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   if (!frame && !axis) return;
   const std::string text = TickLabelText(point.y, 1);
   point.x += (frame ? kLabelShiftPixels : -kLabelShiftPixels) * View().UnitsPerPixel().x;
+  std::string shown = text;
+  LdPoint2 corner = point;
+  platform::Rect box;
+  MeasureText(dc, shown, corner, frame ? 1 : -1, 0, box);
+  if (!YTickLabelClear(box)) return;
   if (ExportWriter* x = Exporter()) {
-    x->TickLabel(dc, text, point, 1, frame, fontSlot);
+    x->TickLabel(dc, text, point, 1, frame, kLabelClearPixels + kLabelShiftPixels, fontSlot);
     return;
   }
-  DrawLabelAt(dc, text, point, frame ? 1 : -1, 0, Labels().BoxSlot(), fontSlot);
+  DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
 }
 
 void TQUIWing::DrawAxisNames(platform::Dc& dc) {
@@ -330,8 +350,9 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
       dc.LineTo(px, py0 - n - 1);
     }
     if (labels && Divisible(i, Labels().Every(0)) && (!atOrigin || !otherShown)) {
-      const LdPoint2 at =
-          frameLabels ? LdPoint2{v, View().Limits().ymin + View().UnitsPerPixel().y} : LdPoint2{v, -Metrics().TickHalf().y};
+      const LdPoint2 at = frameLabels
+                              ? LdPoint2{v, View().Limits().ymin + kLabelClearPixels * View().UnitsPerPixel().y}
+                              : LdPoint2{v, -Metrics().TickHalf().y};
       DrawXTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
     }
   }
@@ -373,8 +394,9 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
       dc.LineTo(px0 + n + 1, py);
     }
     if (labels && Divisible(j, Labels().Every(1)) && (!atOrigin || !otherShown)) {
-      const LdPoint2 at = frameLabels ? LdPoint2{View().Limits().xmin + View().UnitsPerPixel().x, v}
-                                      : LdPoint2{-Metrics().TickHalf().x - View().UnitsPerPixel().x, v};
+      const long double clear = kLabelClearPixels * View().UnitsPerPixel().x;
+      const LdPoint2 at = frameLabels ? LdPoint2{View().Limits().xmin + clear, v}
+                                      : LdPoint2{-Metrics().TickHalf().x - clear, v};
       DrawYTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
     }
   }
@@ -413,6 +435,7 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   }
   TickRange range;
   ComputeTickRange(range);
+  xTickLabelBoxes_.clear();
   const Pen oldPen = dc.SelectPen(penA);
   const Brush oldBrush = dc.SelectBrush(axesBrush);
   ExportWriter* x = Exporter();

@@ -245,3 +245,36 @@ TEST_F(AxesPicture, OriginLetterBelowLeftOfTheOrigin) {
   PaintIt();
   EXPECT_FALSE(Inked(250 - 14, row0 + 6, 250 - 4, row0 + 20));
 }
+
+// A flat window (the time windows: t across -11.5..11.5, a short vertical
+// range): the first y label under the x axis falls on the x labels beside
+// the origin. It gives way, and the x labels stay whole.
+TEST_F(AxesPicture, YLabelsLeaveTheXLabelsWhole) {
+  constexpr int kWidth = 580;
+  constexpr int kHeight = 180;
+  win.SetClientSize(kWidth, kHeight);
+  win.SetViewLimits(0, 0, 11.5L, 5, true);
+  win.Labels().SetOpaque(true);  // a label's box wipes what lies under it
+  const auto paint = [&](std::int16_t scaleBits) {
+    win.Labels().SetScaleBits(scaleBits);
+    image = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    PaintIt();
+    return image;
+  };
+  const QImage xOnly = paint(1);
+  const QImage both = paint(3);
+  const int row0 = win.WorldToPixelY(0);
+  const int col0 = win.WorldToPixelX(0);
+  const int colMinus1 = win.WorldToPixelX(-1);
+  ASSERT_LT(win.WorldToPixelY(-1) - row0, 20) << "the y label at -1 reaches into the x labels' row";
+  // The x label "-1.0" is whole, as without y labels.
+  const QRect xLabel(colMinus1 - 16, row0 + 5, 32, 16);
+  ASSERT_TRUE(Inked(xLabel.left(), xLabel.top(), xLabel.right(), xLabel.bottom()));
+  EXPECT_EQ(both.copy(xLabel), xOnly.copy(xLabel));
+  // The y labels clear of them are there.
+  for (long double y : {-2.0L, -3.0L, 1.0L}) {
+    const int row = win.WorldToPixelY(y);
+    EXPECT_TRUE(Inked(col0 - 32, row - 5, col0 - 7, row + 5)) << static_cast<double>(y);
+  }
+}

@@ -4,7 +4,9 @@
 #include "export_test_support.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -159,6 +161,113 @@ TEST_F(ExportTest, PicTeXWithSpecialLabelsCompiles) {
       kvtest::RunTool("pdflatex", {"-interaction=nonstopmode", "-halt-on-error", "main.tex"}, dir.path(), &output);
   if (code != 0 && output.contains("pictex.tex' not found")) GTEST_SKIP() << "the pictex package is not installed";
   EXPECT_EQ(code, 0) << output.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+bool Dark(const QImage& image, int x, int y) { return image.valid(x, y) && qGray(image.pixel(x, y)) < 128; }
+
+int DarkInRow(const QImage& image, int y) {
+  int n = 0;
+  for (int x = 0; x < image.width(); ++x) n += Dark(image, x, y);
+  return n;
+}
+
+int DarkInColumn(const QImage& image, int x) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) n += Dark(image, x, y);
+  return n;
+}
+
+// The ink in a box: its first and last rows and columns, or nothing.
+std::optional<QRect> InkIn(const QImage& image, const QRect& box) {
+  QRect ink;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (Dark(image, x, y)) ink |= QRect(x, y, 1, 1);
+  if (ink.isNull()) return std::nullopt;
+  return ink;
+}
+
+// How far a tick label stands off its tick, against the height of its
+// digits: the label "4.0" under the x axis and "-3.0" left of the y axis.
+struct LabelRoom {
+  double x;
+  double y;
+};
+
+// Measured in a picture of the view [-5, 5] x [-h, h] with bare axes: the
+// axes are the darkest row and column, their lengths give the scale.
+LabelRoom MeasureLabelRoom(const QImage& image, long double halfWidth) {
+  int row0 = 0, col0 = 0;
+  for (int y = 0; y < image.height(); ++y)
+    if (DarkInRow(image, y) > DarkInRow(image, row0)) row0 = y;
+  for (int x = 0; x < image.width(); ++x)
+    if (DarkInColumn(image, x) > DarkInColumn(image, col0)) col0 = x;
+  int left = col0, right = col0;
+  while (Dark(image, left - 1, row0)) --left;
+  while (Dark(image, right + 1, row0)) ++right;
+  const double unit = (right - left) / (2 * static_cast<double>(halfWidth) * 0.998);  // pixels per world unit
+  LabelRoom room{0, 0};
+  // x = 4: the tick hangs below the axis, the label under it.
+  const int c = col0 + static_cast<int>(std::lround(4 * unit));
+  int tickEnd = row0;
+  while (Dark(image, c, tickEnd + 1) || Dark(image, c - 1, tickEnd + 1) || Dark(image, c + 1, tickEnd + 1)) ++tickEnd;
+  const int halfSpan = static_cast<int>(0.45 * unit);
+  const auto xLabel = InkIn(image, QRect(c - halfSpan, tickEnd + 1, 2 * halfSpan, halfSpan));
+  EXPECT_TRUE(xLabel.has_value());
+  if (xLabel) room.x = static_cast<double>(xLabel->top() - tickEnd - 1) / xLabel->height();
+  // y = -3 (the axes are the same scale): the tick runs left of the axis,
+  // the label ends left of it.
+  const int r = row0 + static_cast<int>(std::lround(3 * unit));
+  int tickLeft = col0;
+  while (Dark(image, tickLeft - 1, r)) --tickLeft;
+  const int from = col0 - static_cast<int>(3 * unit);
+  const auto yLabel = InkIn(image, QRect(from, r - halfSpan, tickLeft - 1 - from, 2 * halfSpan));
+  EXPECT_TRUE(yLabel.has_value());
+  if (yLabel) room.y = static_cast<double>(tickLeft - yLabel->right() - 1) / yLabel->height();
+  return room;
+}
+
+// TeX sets the labels in its own text, whatever the size of the window the
+// picture came from: they stand off their ticks as on the screen, measured
+// against the digits, and not crowded onto the axis.
+TEST_F(ExportTest, PicTeXTickLabelsStandWhereTheScreenPutsThem) {
+  if (!kvtest::HaveTool("pdflatex") || !kvtest::HaveTool("gs")) GTEST_SKIP() << "pdflatex or Ghostscript is missing";
+  win->SetClientSize(801, 601);  // a window's usual size: a screen pixel is a third of a point in the picture
+  win->SetupView();
+  win->Grid().SetStyle(0);
+  win->Axes().SetArrows(false);
+  win->Axes().SetNamesShown(false);
+  win->withMarker = false;
+  const LabelRoom screen = MeasureLabelRoom(win->Screen(), win->View().HalfWidth().x);
+  ASSERT_GT(screen.x, 0.1);
+  ASSERT_GT(screen.y, 0.1);
+
+  Export(ExportWriter::Format::PicTeX, "picture.tex", 1);
+  QFile wrapper(dir.filePath("main.tex"));
+  ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+  wrapper.write("\\documentclass{article}\\pagestyle{empty}\\begin{document}\\input{picture.tex}\\box1\\end{document}\n");
+  wrapper.close();
+  QByteArray output;
+  const auto code =
+      kvtest::RunTool("pdflatex", {"-interaction=nonstopmode", "-halt-on-error", "main.tex"}, dir.path(), &output);
+  if (code != 0 && output.contains("pictex.tex' not found")) GTEST_SKIP() << "the pictex package is not installed";
+  ASSERT_EQ(code, 0) << output.toStdString();
+  const QString png = dir.filePath("page.png");
+  ASSERT_EQ(kvtest::RunTool("gs",
+                            {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-r300", "-sDEVICE=pnggray", "-o", png,
+                             dir.filePath("main.pdf")},
+                            {}, &output),
+            0)
+      << output.toStdString();
+  const LabelRoom tex = MeasureLabelRoom(QImage(png), win->View().HalfWidth().x);
+  EXPECT_GT(tex.x, 0.6 * screen.x) << "x labels: " << tex.x << " in TeX, " << screen.x << " on the screen";
+  EXPECT_LT(tex.x, 1.6 * screen.x) << "x labels: " << tex.x << " in TeX, " << screen.x << " on the screen";
+  EXPECT_GT(tex.y, 0.6 * screen.y) << "y labels: " << tex.y << " in TeX, " << screen.y << " on the screen";
+  EXPECT_LT(tex.y, 1.6 * screen.y) << "y labels: " << tex.y << " in TeX, " << screen.y << " on the screen";
 }
 
 }  // namespace
