@@ -64,7 +64,7 @@ platform::Point ExportTextOrigin(const platform::Dc& dc, int x, int y, std::stri
           static_cast<int>(std::lround(y0 + h * std::cos(theta)))};
 }
 
-void ExportWriter::TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame, int,
+void ExportWriter::TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
                              int fontSlot) {
   platform::Point p;
   win_.WorldToPixelPoint(point, p);

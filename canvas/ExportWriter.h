@@ -125,13 +125,10 @@ class ExportWriter {
                          const ExportPen& pen);
   // An arrowhead with sides a and b.
   virtual void Arrowhead(LdPoint2 /*a*/, LdPoint2 /*tip*/, LdPoint2 /*b*/, bool /*solid*/, const ExportPen& /*pen*/) {}
-  // A tick label at a world point; `axis` 0 x, 1 y; `frame` on the frame;
-  // `gapPixels`: how far the point stands off its tick's end (or the frame)
-  // on the screen, room that belongs to the text rather than the picture.
+  // A tick label at a world point; `axis` 0 x, 1 y; `frame` on the frame.
   // Here: the text twin in black at the point's pixel, anchored as the
   // screen label.
-  virtual void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
-                         int gapPixels, int fontSlot);
+  virtual void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame, int fontSlot);
   // An axis name; true when the twin replaces the screen label entirely.
   virtual bool AxisName(const std::string& /*text*/, LdPoint2 /*point*/, const char* /*texAnchor*/) { return false; }
   // A placed label: its box's top-left pixel, the box fill (when opaque)
@@ -218,7 +215,7 @@ class NoExport final : public ExportWriter {
   int SavedMessageId() const override { return 0; }
   void AxisLine(LdPoint2, LdPoint2, const ExportPen&) override {}
   void AxisArrow(LdPoint2, LdPoint2, long double, bool, LdPoint2, LdPoint2, const ExportPen&) override {}
-  void TickLabel(platform::Dc&, const std::string&, LdPoint2, int, bool, int, int) override {}
+  void TickLabel(platform::Dc&, const std::string&, LdPoint2, int, bool, int) override {}
   void Text(platform::Dc&, int, int, const std::string&, platform::ColorRef, const ExportFont&, int, int) override {}
   void PixelSegment(platform::Point, platform::Point, LdPoint2, LdPoint2, const ExportPen&) override {}
   void CurveBegin(const ExportPen&) override {}

@@ -6,6 +6,7 @@
 
 #include "canvas/ExportDialogs.h"
 #include "canvas/TQUIWing.h"
+#include "canvas/TickLabelGaps.h"
 #include "math/NumberFormat.h"
 #include "platform/Codepage.h"
 #include "platform/FontMap.h"
@@ -26,6 +27,15 @@ constexpr int kShadeTable[23] = {5, 1, 7, 8, 14, 17, 11, 9, 19, 4, 6, 18, 3, 11,
 constexpr char kEol[] = "\r\n";
 
 std::string F(long double v, int width, int decimals) { return FormatLd(v, width, decimals); }
+
+// A screen pixel in TeX points at the scale of a label's text: TeX sets
+// labels in its 10-point text, the screen in the slot's font.
+long double TextPointsPerPixel(const ExportFont& font, int screenDpi) {
+  constexpr long double kTeXTextPoints = 10;
+  constexpr long double kPointsPerInch = 72;
+  const long double pixels = std::max(1, font.pointSize) * std::max(1, screenDpi) / kPointsPerInch;
+  return kTeXTextPoints / std::max(pixels, 1.0L);
+}
 
 }  // namespace
 
@@ -426,15 +436,8 @@ void PicTeXWriter::ShadeBetween(int level, const std::function<std::vector<std::
   for (const std::vector<ShadeRow>& rows : pieces()) VShade(rows);
 }
 
-long double PicTeXWriter::TextPointsPerPixel(const ExportFont& font) const {
-  constexpr long double kTeXTextPoints = 10;
-  constexpr long double kPointsPerInch = 72;
-  const long double pixels = std::max(1, font.pointSize) * win_.ScreenLogPixelsY() / kPointsPerInch;
-  return kTeXTextPoints / std::max(pixels, 1.0L);
-}
-
 void PicTeXWriter::TickLabel(platform::Dc&, const std::string& text, LdPoint2 point, int axis, bool frame,
-                             int gapPixels, int fontSlot) {
+                             int fontSlot) {
   const ExportFont font = win_.ExportFontOfSlot(fontSlot);
   const std::string literal = font.symbol ? TeXSymbolLiteral(text) : TeXLiteral(text);
   // The label stands at its tick's end (or the frame), which scales with
@@ -443,20 +446,23 @@ void PicTeXWriter::TickLabel(platform::Dc&, const std::string& text, LdPoint2 po
   // the screen gives it beside its text instead of crowding onto the axis
   // of a large window.
   const LdPoint2 upp = win_.View().UnitsPerPixel();
-  const long double pt = TextPointsPerPixel(font);
+  const long double pt = TextPointsPerPixel(font, win_.ScreenLogPixelsY());
   const auto shifted = [](const char* anchor, long double dx, long double dy) {
     return std::string(anchor) + " <" + FormatLd(dx, 1, 2) + "pt," + FormatLd(dy, 1, 2) + "pt>";
   };
   const int away = frame ? 1 : -1;  // from the frame inwards, from the tick outwards
   if (axis == 0) {
-    // [t] hangs the digits themselves where the screen hangs its text box.
-    const int room = frame ? gapPixels : gapPixels + kLabelDropPixels;
-    const LdPoint2 at{point.x, point.y - away * gapPixels * upp.y};
+    // x labels hang from their tick's end; [t] hangs the digits themselves
+    // where the screen hangs its text box, which has room above them.
+    const int gap = frame ? kTickLabelClearPixels : 0;
+    const int room = frame ? gap : gap + kLabelDropPixels;
+    const LdPoint2 at{point.x, point.y - away * gap * upp.y};
     PutText(literal, shifted(frame ? "[b]" : "[t]", 0, away * room * pt), at, false);
     return;
   }
-  const LdPoint2 at{point.x - away * gapPixels * upp.x, point.y};
-  PutText(literal, shifted(frame ? "[l]" : "[r]", away * gapPixels * pt, 0), at, false);
+  const int gap = kTickLabelClearPixels + kYTickLabelShiftPixels;
+  const LdPoint2 at{point.x - away * gap * upp.x, point.y};
+  PutText(literal, shifted(frame ? "[l]" : "[r]", away * gap * pt, 0), at, false);
 }
 
 bool PicTeXWriter::AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) {

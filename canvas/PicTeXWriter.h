@@ -47,7 +47,7 @@ class PicTeXWriter : public ExportWriter {
   }
   void Section(ExportSection section) override;
   void ShadeBetween(int level, const std::function<std::vector<std::vector<ShadeRow>>()>& pieces) override;
-  void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame, int gapPixels,
+  void TickLabel(platform::Dc& dc, const std::string& text, LdPoint2 point, int axis, bool frame,
                  int fontSlot) override;
   bool AxisName(const std::string& text, LdPoint2 point, const char* texAnchor) override;
   void Text(platform::Dc&, int, int, const std::string&, platform::ColorRef, const ExportFont&, int, int) override {}
@@ -72,9 +72,6 @@ class PicTeXWriter : public ExportWriter {
   void MarkerAt(LdPoint2 p, int size, bool hollow);
   static std::string MarkerSymbol(int size, bool hollow);
   void PutText(const std::string& text, std::string_view anchor, LdPoint2 p, bool math);
-  // A screen pixel in TeX points at the scale of a label's text: TeX sets
-  // labels in its 10-point text, the screen in the slot's font.
-  long double TextPointsPerPixel(const ExportFont& font) const;
   void PlotOpen();
   void PlotPoint(LdPoint2 p);
   void PlotClose();

@@ -251,13 +251,6 @@ class TQUIWing : public TQUIWin {
                     const GridLineStyle& line) const;
   // A tick label's text for a value of one axis (0 x, 1 y).
   std::string TickLabelText(long double value, int axis) const;
-  // A tick label's pixel box lies whole in the picture.
-  bool TickLabelFits(const platform::Rect& box) const;
-  // A y label's pixel box leaves the x labels of the picture clear: in a
-  // flat window (a time window) the first y labels under the x axis would
-  // fall on the x labels beside the origin and cut them; such a y label is
-  // left out.
-  bool YTickLabelClear(const platform::Rect& box) const;
   // value as a fraction of pi: "3p/4", "p", "-p/2", "0p" (p = piChar).
   static std::string FormatTickNumber(long double value, int maxDenominator, int piChar);
   // numerator / denominator close to value, denominator at most its input.
@@ -347,5 +340,4 @@ class TQUIWing : public TQUIWin {
   PlaneRec plane_;
   std::unique_ptr<ExportWriter> exporter_;
   std::unique_ptr<ExportWriter> noExport_;
-  std::vector<platform::Rect> xTickLabelBoxes_;  // the x labels of the picture being painted
 };

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 #include "canvas/GridLineStyle.h"
 #include "canvas/TQUIWing.h"
+#include "canvas/TickLabelGaps.h"
 #include "canvas/TickRange.h"
 #include "math/NumberFormat.h"
 
@@ -34,8 +36,6 @@ constexpr int kGridModulus = 32;
 constexpr int kDottedBit = 64;
 constexpr int kNameOffsetPixels = 4;
 constexpr int kYNameDropPixels = 2;
-constexpr int kLabelShiftPixels = 2;
-constexpr int kLabelClearPixels = 1;  // labels stand off the frame or their y tick's end
 
 constexpr std::int16_t kKindX = 1;
 constexpr std::int16_t kKindY = 2;
@@ -182,18 +182,29 @@ std::string TQUIWing::TickLabelText(long double value, int axis) const {
   return text;
 }
 
-bool TQUIWing::TickLabelFits(const platform::Rect& box) const {
-  // Texts are not drawn off the left or the top; a label past the right
-  // edge would show only in part.
-  return box.left >= 0 && box.top >= 0 && box.right <= TargetLeft + TargetWidth;
+namespace {
+
+// The x labels of the axes being painted, in pixels (painting never nests):
+// in a flat window (a time window) the first y labels under the x axis
+// would fall on the x labels beside the origin and cut them, so such a y
+// label gives way.
+std::vector<platform::Rect> xLabelBoxes;
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool TQUIWing::YTickLabelClear(const platform::Rect& box) const {
-  for (const platform::Rect& other : xTickLabelBoxes_)
-    if (box.left < other.right && other.left < box.right && box.top < other.bottom && other.top < box.bottom)
-      return false;
-  return true;
+bool ClearOfXLabels(const platform::Rect& box) {
+  return std::none_of(xLabelBoxes.begin(), xLabelBoxes.end(), [&](const platform::Rect& x) { return Overlap(box, x); });
 }
+
+// Texts are not drawn off the left or the top; a label past the right edge
+// would show only in part.
+bool FitsIn(const TQUIWing& w, const platform::Rect& box) {
+  return box.left >= 0 && box.top >= 0 && box.right <= w.TargetLeft + w.TargetWidth;
+}
+
+}  // namespace
 
 void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
   if (!frame && !axis) return;
@@ -202,11 +213,11 @@ void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   LdPoint2 corner = point;
   platform::Rect box;
   MeasureText(dc, shown, corner, 0, frame ? 1 : -1, box);
-  const bool fits = TickLabelFits(box);
-  if (fits) xTickLabelBoxes_.push_back(box);
+  const bool fits = FitsIn(*this, box);
+  if (fits) xLabelBoxes.push_back(box);
   // The files take the labels at the edges too: they show them whole.
   if (ExportWriter* x = Exporter()) {
-    x->TickLabel(dc, text, point, 0, frame, frame ? kLabelClearPixels : 0, fontSlot);
+    x->TickLabel(dc, text, point, 0, frame, fontSlot);
     return;
   }
   if (fits) DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
@@ -216,14 +227,14 @@ void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   if (point.y < View().Limits().ymin) return;
   if (!frame && !axis) return;
   const std::string text = TickLabelText(point.y, 1);
-  point.x += (frame ? kLabelShiftPixels : -kLabelShiftPixels) * View().UnitsPerPixel().x;
+  point.x += (frame ? kYTickLabelShiftPixels : -kYTickLabelShiftPixels) * View().UnitsPerPixel().x;
   std::string shown = text;
   LdPoint2 corner = point;
   platform::Rect box;
   MeasureText(dc, shown, corner, frame ? 1 : -1, 0, box);
-  if (!YTickLabelClear(box)) return;
+  if (!ClearOfXLabels(box)) return;
   if (ExportWriter* x = Exporter()) {
-    x->TickLabel(dc, text, point, 1, frame, kLabelClearPixels + kLabelShiftPixels, fontSlot);
+    x->TickLabel(dc, text, point, 1, frame, fontSlot);
     return;
   }
   DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
@@ -351,7 +362,7 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
     }
     if (labels && Divisible(i, Labels().Every(0)) && (!atOrigin || !otherShown)) {
       const LdPoint2 at = frameLabels
-                              ? LdPoint2{v, View().Limits().ymin + kLabelClearPixels * View().UnitsPerPixel().y}
+                              ? LdPoint2{v, View().Limits().ymin + kTickLabelClearPixels * View().UnitsPerPixel().y}
                               : LdPoint2{v, -Metrics().TickHalf().y};
       DrawXTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
     }
@@ -394,7 +405,7 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
       dc.LineTo(px0 + n + 1, py);
     }
     if (labels && Divisible(j, Labels().Every(1)) && (!atOrigin || !otherShown)) {
-      const long double clear = kLabelClearPixels * View().UnitsPerPixel().x;
+      const long double clear = kTickLabelClearPixels * View().UnitsPerPixel().x;
       const LdPoint2 at = frameLabels ? LdPoint2{View().Limits().xmin + clear, v}
                                       : LdPoint2{-Metrics().TickHalf().x - clear, v};
       DrawYTickLabels(dc, at, frameLabels, drawn, kTickFontSlot);
@@ -435,7 +446,7 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   }
   TickRange range;
   ComputeTickRange(range);
-  xTickLabelBoxes_.clear();
+  xLabelBoxes.clear();
   const Pen oldPen = dc.SelectPen(penA);
   const Brush oldBrush = dc.SelectBrush(axesBrush);
   ExportWriter* x = Exporter();

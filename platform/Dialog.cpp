@@ -48,12 +48,15 @@ class DialogWindow : public QDialog {
       owner_->OnEnter();
       return;
     }
-    // A bare letter reaches here only from a control that does not take
-    // letters itself (a button): it presses the control it underlines.
     const bool bare = (mods & ~Qt::ShiftModifier) == Qt::NoModifier;
-    if (bare && e->text().size() == 1 && owner_ != nullptr && owner_->OnMnemonic(e->text().front())) return;
+    if (bare && e->text().size() == 1 && PressMnemonic(e->text().front())) return;
     QDialog::keyPressEvent(e);
   }
+  // While a button has the focus, the bare letter a control's text
+  // underlines ("&no") presses that control, as Alt and the letter do
+  // anywhere and as the desktop's dialogs do. An edit, a list or a combo
+  // takes its letters itself, so they never reach here from one of those.
+  bool PressMnemonic(QChar letter);
   void accept() override {
     if (owner_ != nullptr) owner_->OnButton(Dialog::kIdOk);
   }
@@ -163,6 +166,20 @@ struct Dialog::Bound {
   int scrollMax = 0;  // scroll bars: the range's end as set, before the page
   int scrollPage = 0;
 };
+
+bool DialogWindow::PressMnemonic(QChar letter) {
+  if (owner_ == nullptr || owner_->ended_ || !letter.isLetterOrNumber()) return false;
+  if (qobject_cast<QAbstractButton*>(focusWidget()) == nullptr) return false;
+  for (QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+    const std::optional<QChar> m = MnemonicOf(button->text());
+    if (!m || m->toCaseFolded() != letter.toCaseFolded()) continue;
+    if (button->isHidden() || !button->isEnabled()) continue;
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+    return true;
+  }
+  return false;
+}
 
 // ------------------------------------------------------------------ life
 
@@ -508,21 +525,6 @@ void Dialog::OnEnter() {
   }
   if (chosen != nullptr && !chosen->widget->isEnabled()) return;
   OnButton(id);
-}
-
-bool Dialog::OnMnemonic(QChar letter) {
-  if (!window_ || ended_ || !letter.isLetterOrNumber()) return false;
-  // Only from a button: an edit, a list or a combo takes the letter itself.
-  if (qobject_cast<QAbstractButton*>(window_->focusWidget()) == nullptr) return false;
-  for (QAbstractButton* button : window_->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-    const std::optional<QChar> m = MnemonicOf(button->text());
-    if (!m || m->toCaseFolded() != letter.toCaseFolded()) continue;
-    if (button->isHidden() || !button->isEnabled()) continue;
-    button->setFocus(Qt::ShortcutFocusReason);
-    button->click();
-    return true;
-  }
-  return false;
 }
 
 void Dialog::OnNotify(int id, ControlEvent event) {

@@ -12,9 +12,7 @@
 // and the close box run CmCancel() (ends with 2 without asking); any other
 // push button runs Command(id). Enter presses the push button that has the
 // focus, else the template's default button (shown or hidden; nothing when
-// it is disabled), else OK. While a button has the focus, the bare letter
-// a control's text underlines ("&no") presses that control, as Alt and the
-// letter do anywhere. Check boxes, radio buttons, edits, lists,
+// it is disabled), else OK. Check boxes, radio buttons, edits, lists,
 // combos and scroll bars report a user's change through Notify(). Setting a
 // control from code does not notify.
 //
@@ -189,7 +187,6 @@ class Dialog {
   void TearDown();
   void OnButton(int id);
   void OnEnter();
-  bool OnMnemonic(QChar letter);  // true when a control took the letter
   void OnNotify(int id, ControlEvent event);
   void OnCloseRequest();
   bool Guard(const std::function<void()>& action);
