@@ -22,7 +22,6 @@ constexpr long double kUnitTolerance = 0.1L;
 constexpr long double kTiny = 1e-16L;
 constexpr long double kEps = 1e-13L;
 constexpr long double kMinColumnStep = 0.0001L;
-constexpr int kLabelDropPixels = 2;
 constexpr int kShadeTable[23] = {5, 1, 7, 8, 14, 17, 11, 9, 19, 4, 6, 18, 3, 11, 12, 22, 2, 13, 15, 20, 21, 23, 16};
 constexpr char kEol[] = "\r\n";
 
@@ -447,17 +446,18 @@ void PicTeXWriter::TickLabel(platform::Dc&, const std::string& text, LdPoint2 po
   // of a large window.
   const LdPoint2 upp = win_.View().UnitsPerPixel();
   const long double pt = TextPointsPerPixel(font, win_.ScreenLogPixelsY());
+  const int away = frame ? 1 : -1;  // from the frame inwards, from the tick outwards
   const auto shifted = [](const char* anchor, long double dx, long double dy) {
+    if (dx == 0 && dy == 0) return std::string(anchor);
     return std::string(anchor) + " <" + FormatLd(dx, 1, 2) + "pt," + FormatLd(dy, 1, 2) + "pt>";
   };
-  const int away = frame ? 1 : -1;  // from the frame inwards, from the tick outwards
   if (axis == 0) {
-    // x labels hang from their tick's end; [t] hangs the digits themselves
-    // where the screen hangs its text box, which has room above them.
+    // The screen hangs the label's text box, a line tall, from the tick's
+    // end: the strut gives the TeX label the same box, room above the
+    // digits included.
     const int gap = frame ? kTickLabelClearPixels : 0;
-    const int room = frame ? gap : gap + kLabelDropPixels;
     const LdPoint2 at{point.x, point.y - away * gap * upp.y};
-    PutText(literal, shifted(frame ? "[b]" : "[t]", 0, away * room * pt), at, false);
+    PutText("\\strut " + literal, shifted(frame ? "[b]" : "[t]", 0, away * gap * pt), at, false);
     return;
   }
   const int gap = kTickLabelClearPixels + kYTickLabelShiftPixels;

@@ -92,7 +92,7 @@ TEST_F(ExportTest, PiLabelsShowPiInEveryFormat) {
   win->SetViewCentre(0, 0, 2 * std::numbers::pi_v<long double>);
   win->Axes().SetTickInterval({std::numbers::pi_v<long double> / 2, 1});
   const std::string tex = kvtest::ReadFile(Export(ExportWriter::Format::PicTeX, "pi.tex", 3));
-  EXPECT_NE(tex.find("\\put {$\\pi$/2} [t]"), std::string::npos) << tex;
+  EXPECT_NE(tex.find("\\put {\\strut $\\pi$/2} [t]"), std::string::npos) << tex;
   const std::string svg = kvtest::ReadFile(Export(ExportWriter::Format::Svg, "pi.svg"));
   EXPECT_NE(svg.find("> π/2 </text>"), std::string::npos);
 }
