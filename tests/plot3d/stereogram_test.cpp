@@ -3,6 +3,7 @@
 // the dialog that chooses the surfaces.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
