@@ -1,6 +1,7 @@
 // One small picture exported in each format, byte for byte. With the
 // environment variable KV_UPDATE_GOLDEN set the files are written instead.
 #include "export_test_support.h"
+#include "../support/test_data_dir.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QString>
 
+#include "test_data_dir.h"
+
 namespace kvtest {
 
 inline QString EmfFixtureDir(const char* sub) {
