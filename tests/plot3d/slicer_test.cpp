@@ -120,34 +120,40 @@ platform::KeyEvent Key(int c) {
 }
 
 // Notes at every frame of the slicer's animation (the lines drawn again over
-// the picture while the dialog is away) the first value, whether the window
-// counts an animation as running and its caption; presses the keys a frame
-// asks for.
+// the picture while the dialog is away) the first value, how many pieces of
+// the slicer's lines were drawn, whether the window counts an animation as
+// running and its caption; presses the keys a frame asks for.
 class SliceWin : public Plot3DWin {
  public:
   struct Frame {
     long double value;
+    std::size_t lines;
     bool running;
     std::string title;
   };
   std::vector<Frame> frames;
   std::map<std::size_t, std::vector<int>> keysAtFrame;
+  platform::ColorRef ink = 0;
 
   std::uint16_t DrawOverlays(platform::Dc& dc) override {
+    kvtest::Recording drawn;
+    dc.SetRecorder(&drawn);
     const std::uint16_t r = Plot3DWin::DrawOverlays(dc);
+    dc.SetRecorder(nullptr);
     auto* d = dynamic_cast<TSliceDlg*>(Tool3Dialog(Tool3::Slicer));
     if (d == nullptr || d->IsVisible()) return r;
-    frames.push_back({d->Value().x, AnimationRunning(), Title()});
+    frames.push_back({d->Value().x, drawn.LinesOf(ink).size(), AnimationRunning(), Title()});
     for (int c : keysAtFrame[frames.size()]) InjectKey(Key(c));
     return r;
   }
 };
 
-TEST(Slicer, TheAnimationRunsUnderItsPromptUntilS) {
+TEST(Slicer, TheAnimationDrawsItsLinesUnderItsPromptUntilS) {
   SliceWin w;
   w.Animation().SetSliderSteps(4);
   ASSERT_TRUE(w.View3().SetSpinDelay(0));
-  w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
+  const int s = w.Add3(kind::Surface, {"", "", "xy"}, {-2, 2}, {0, 4});
+  w.ink = w.ContrastColor(static_cast<std::int16_t>(w.Example(s).pen.a));
   TSliceDlg* d = Open(w);
   ASSERT_NE(d, nullptr);
   // From the middle up to the end and back; space turns it up again.
@@ -158,6 +164,7 @@ TEST(Slicer, TheAnimationRunsUnderItsPromptUntilS) {
   ASSERT_EQ(w.frames.size(), std::size(expected));
   for (std::size_t k = 0; k < w.frames.size(); ++k) {
     EXPECT_EQ(w.frames[k].value, expected[k]) << k;
+    EXPECT_GT(w.frames[k].lines, 100u) << k;
     EXPECT_TRUE(w.frames[k].running) << k;
     EXPECT_EQ(w.frames[k].title, prompt) << k;
   }
