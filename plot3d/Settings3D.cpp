@@ -81,6 +81,19 @@ long double Real(const SettingsBlock& block, int offset, long double lo, long do
 
 }  // namespace
 
+StereogramSettings StereogramSettings::Taking(std::int32_t density, std::int32_t strips, std::int32_t dotSize,
+                                              long double depth) const {
+  auto count = [](std::int32_t v, std::int16_t own) {
+    return v < kLeast || v > kMost ? own : static_cast<std::int16_t>(v);
+  };
+  StereogramSettings s;
+  s.density = count(density, this->density);
+  s.strips = count(strips, this->strips);
+  s.dotSize = count(dotSize, this->dotSize);
+  s.depth = std::isfinite(depth) && depth >= kLeastDepth ? depth : this->depth;
+  return s;
+}
+
 void StoreSettings3D(const Settings3D& s, SettingsBlock& block) {
   IntAt(block, kHelpId) = s.helpId;
   IntAt(block, kLinkedColours) = s.linkedColours;
@@ -119,12 +132,9 @@ Settings3D RestoreSettings3D(const SettingsBlock& block, const Settings3D& defau
   s.showLabels = IntAt(block, kShowLabels) != 0;
   s.markerStep = Word(block, kMarkerStep, kLeastMarkerStep, kMostMarkerStep, d.markerStep);
   s.spinFrames = Word(block, kSpinFrames, View3D::kMinSpinFrames, View3D::kMaxSpinFrames, d.spinFrames);
-  constexpr std::int16_t lo = StereogramSettings::kLeast;
-  constexpr std::int16_t hi = StereogramSettings::kMost;
-  s.stereogram.density = Word(block, kDensity, lo, hi, d.stereogram.density);
-  s.stereogram.strips = Word(block, kStrips, lo, hi, d.stereogram.strips);
-  s.stereogram.dotSize = Word(block, kDotSize, lo, hi, d.stereogram.dotSize);
-  s.stereogram.depth = Real(block, kDepth, StereogramSettings::kLeastDepth, HUGE_VALL, d.stereogram.depth);
+  s.stereogram = d.stereogram.Taking(static_cast<std::int16_t>(IntAt(block, kDensity)),
+                                     static_cast<std::int16_t>(IntAt(block, kStrips)),
+                                     static_cast<std::int16_t>(IntAt(block, kDotSize)), LdAt(block, kDepth));
   s.decimals = Word(block, kDecimals, 0, kMaxDecimals, d.decimals);
   // The field width must hold the decimals as read.
   const auto leastWidth = static_cast<std::int16_t>(s.decimals + 2);

@@ -31,6 +31,10 @@ struct StereogramSettings {
   std::int16_t strips = 8;
   std::int16_t dotSize = 1;
   long double depth = 0.75L;
+
+  // These settings with each given value that lies within its range in
+  // place of this one's (what a settings file or a document offers).
+  StereogramSettings Taking(std::int32_t density, std::int32_t strips, std::int32_t dotSize, long double depth) const;
 };
 
 // The values as the window holds them (TPlotQWin::CollectSettings3D).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/PlotDocument.h"
 
 TPlotQWin::TPlotQWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
   ParentWin = parent;
@@ -68,6 +69,20 @@ void TPlotQWin::ApplySettings3D(const Settings3D& s) {
   v.SetObserver(s.observer);
   Animation().SetSpeed(s.animationSpeed);
   v.SetStepAngle(s.stepAngle);
+}
+
+// ------------------------------------------------------------ documents
+
+void TPlotQWin::CaptureLevelBlocks(plotdoc::PlotDocument& doc) const {
+  doc.settings[plotdoc::WordStereoDensity] = stereogram_.density;
+  doc.settings[plotdoc::WordStereoStrips] = stereogram_.strips;
+  doc.settings[plotdoc::WordStereoDotSize] = stereogram_.dotSize;
+  doc.numbers[plotdoc::NumStereoDepth] = stereogram_.depth;
+}
+
+void TPlotQWin::AdoptLevelBlocks(const plotdoc::PlotDocument& doc) {
+  stereogram_ = stereogram_.Taking(doc.settings[plotdoc::WordStereoDensity], doc.settings[plotdoc::WordStereoStrips],
+                                   doc.settings[plotdoc::WordStereoDotSize], doc.numbers[plotdoc::NumStereoDepth]);
 }
 
 void TPlotQWin::ApplyIniDefaults() {

@@ -105,9 +105,16 @@ class TPlotQWin : public TPlot111Win {
   // The parent's inventory changed under a child window that shows it.
   virtual void ParentChanged() {}
 
-  // The stereogram dialog's settings, kept with the window's settings file.
+  // The stereogram dialog's settings, kept with the window's settings file
+  // and its documents.
   const StereogramSettings& Stereogram() const { return stereogram_; }
   StereogramSettings& Stereogram() { return stereogram_; }
+
+ protected:
+  // The stereogram settings in a document's blocks; a value out of its range
+  // there leaves the window's own.
+  void CaptureLevelBlocks(plotdoc::PlotDocument& doc) const override;
+  void AdoptLevelBlocks(const plotdoc::PlotDocument& doc) override;
 
  private:
   StereogramSettings stereogram_;

@@ -395,7 +395,13 @@ class TPlotRWin : public TPlotQWin {
   // "Giro Eje &Z": one turn round the vertical as frames made once and
   // replayed until 'S'; the view comes back as it was.
   void CmSpinZ();
-  // Set while the spin runs: the pictures then leave the caption alone.
+  // The slicer's animation: `value` walks [min, max] in the slider units'
+  // steps, the slicer's lines drawn over the picture at each, until 'S'
+  // (space reverses, L slows, R speeds up); past an end it turns back when
+  // reversing, else starts again at the other end.
+  void AnimateSlice(long double min, long double& value, long double max, bool reverse);
+  // Set while the spin or the slicer's animation runs: the pictures then
+  // leave the caption alone.
   bool AnimationRunning() const { return animationRunning_; }
 
  protected:

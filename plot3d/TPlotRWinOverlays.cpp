@@ -39,7 +39,10 @@ D* Showing(TDlg* dialog) {
 }  // namespace
 
 std::uint16_t TPlotRWin::DrawToolOverlays(platform::Dc& dc) {
-  if (auto* slicer = Showing<TSliceDlg>(Tool3Dialog(Tool3::Slicer))) DrawSliceOverlay(dc, *slicer);
+  // The slicer steps aside while it animates its lines: they show until it
+  // is closed.
+  if (auto* slicer = dynamic_cast<TSliceDlg*>(Tool3Dialog(Tool3::Slicer)); TComboDlg::IsOpen(slicer))
+    DrawSliceOverlay(dc, *slicer);
   auto* trace = Showing<TTraceDlg>(Tool3Dialog(Tool3::TraceCurves));
   {
     SelectedPen pen(*this, dc, ColorSlot[kCursorChoice], 0, 0);

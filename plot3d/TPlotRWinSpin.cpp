@@ -1,5 +1,6 @@
-// The spin round the vertical axis: one turn rendered ahead as frames, then
-// played in a loop until 'S' (space reverses, L slows, R speeds up).
+// The animations of the 3D window, each until 'S' (space reverses, L slows,
+// R speeds up): the spin round the vertical axis, one turn rendered ahead
+// as frames and played in a loop, and the walk of the slicer's lines.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Resources.h"
 #include "plot/SlideShow.h"
+#include "plot3d/SliceSteps.h"
 #include "plot3d/TPlotRWin.h"
 
 namespace {
@@ -18,7 +20,17 @@ namespace {
 constexpr int kStrSlide = 607;      // "diapositiva #"
 constexpr int kStrPressStop = 601;  // "presione S para salir"
 constexpr int kPromptSpinKeys = 3;  // "S=salir L=mas lento R=mas rápido"
+constexpr int kPromptStop = 1;      // "presione S para salir"
 constexpr std::int32_t kDelayStep = 5;
+
+// L adds a step to the delay between frames; R takes one off while the
+// delay is above a step.
+void SteerDelay(View3D& v, std::int32_t key) {
+  if (key == 'L' && v.SpinDelay() <= INT32_MAX - kDelayStep)
+    v.SetSpinDelay(v.SpinDelay() + kDelayStep);
+  else if (key == 'R' && v.SpinDelay() > kDelayStep)
+    v.SetSpinDelay(v.SpinDelay() - kDelayStep);
+}
 
 }  // namespace
 
@@ -82,12 +94,8 @@ void TPlotRWin::PlaySpinFrames(const SpinFrames& frames, int last, int key) {
       i = i == 0 ? last : i - 1;
     if (v.SpinDelay() > 0) BusyDelay(v.SpinDelay());
     key = KeyPressed();
-    if (key == ' ')
-      forward = !forward;
-    else if (key == 'L' && v.SpinDelay() <= INT32_MAX - kDelayStep)
-      v.SetSpinDelay(v.SpinDelay() + kDelayStep);
-    else if (key == 'R' && v.SpinDelay() > kDelayStep)
-      v.SetSpinDelay(v.SpinDelay() - kDelayStep);
+    if (key == ' ') forward = !forward;
+    SteerDelay(v, key);
   }
 }
 
@@ -126,4 +134,36 @@ void TPlotRWin::CmSpinZ() {
   }
   SetCaption(false);
   UpdateMenuChecks(false);
+}
+
+void TPlotRWin::AnimateSlice(long double min, long double& value, long double max, bool reverse) {
+  const std::int32_t n = Animation().SliderSteps();
+  if (!slice::CanStep(min, max, n)) return;
+  RunAsHandler([&] {
+    std::int32_t i = slice::PositionOf(value, min, max, n);
+    int d = 1;
+    animationRunning_ = true;
+    SetFocus();
+    SetCapture();
+    ShowAnimationPrompt(kPromptStop);
+    View3D& v = View3();
+    std::int32_t key = 0;
+    while (key != kStopKey && !ClosePending()) {
+      value = slice::ValueAt(i, min, max, n, value);
+      // The picture stays; only the lines over it are drawn again.
+      Layers().SetCompositeValid(false);
+      {
+        platform::ClientDc client(*this);
+        BlitBackBuffer(*client);
+      }
+      slice::Step(i, d, n, reverse);
+      if (v.SpinDelay() > 0) BusyDelay(v.SpinDelay());
+      key = KeyPressed();
+      if (key == ' ') d = -d;
+      SteerDelay(v, key);
+    }
+    SetCaption(false);
+    ReleaseCapture();
+    animationRunning_ = false;
+  });
 }

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "math/NumberFormat.h"
 #include "platform/Resources.h"
-#include "platform/Window.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/SliceSteps.h"
 #include "plot3d/TPlotRWin.h"
@@ -21,9 +19,6 @@ constexpr int kStrTrace = 155;         // "traza"
 constexpr int kStrCurrentValue = 345;  // "valor actual de x"
 constexpr std::uint16_t kMsgNoSense = 1;
 constexpr std::uint16_t kMsgDuplicate = 122;  // "etiqueta duplicada"
-constexpr int kPromptAnimation = 1;
-constexpr std::int32_t kKeyStop = 'S';
-constexpr std::int32_t kDelayStep = 5;
 constexpr std::size_t kEditLimit = 30;
 
 const TComboDlg::KindList kSliceKinds{301, 302, 303, 306, 307, 315, 316, -1};
@@ -50,7 +45,15 @@ void TSliceDlg::SetupControls() {
   ComboSetSelIndex(kFirstLetterCombo, 0);
   ComboSetSelIndex(kSecondLetterCombo, 1);
   SetCaption(platform::LoadString(kStrTrace) + " [" + owner_.FileNamePart() + "]");
+  EnableTangent();
 }
+
+void TSliceDlg::RefillCombo() {
+  TComboDlg::RefillCombo();
+  if (IsCreated()) EnableTangent();
+}
+
+void TSliceDlg::EnableTangent() { EnableControl(kCmTangent, owner_.Inventory().HasRoom()); }
 
 void TSliceDlg::Apply() {
   if (busy_ || ChosenPosition() < 0 || !owner_.IsValidIndex(ChosenRecord())) return;
@@ -146,30 +149,8 @@ void TSliceDlg::Animate(bool first, bool reverse) {
   const std::int32_t n = owner_.Animation().SliderSteps();
   // Nothing to walk over: the value stays.
   if (!slice::CanStep(lo, hi, n)) return;
-  std::int32_t i = slice::PositionOf(value, lo, hi, n);
-  int d = 1;
   Hide();
-  owner_.SetFocus();
-  owner_.SetCapture();
-  owner_.ShowAnimationPrompt(kPromptAnimation);
-  std::int32_t key = 0;
-  while (key != kKeyStop) {
-    value = slice::ValueAt(i, lo, hi, n, value);
-    owner_.Layers().SetCompositeValid(false);
-    {
-      platform::ClientDc client(owner_);
-      owner_.BlitBackBuffer(*client);
-    }
-    slice::Step(i, d, n, reverse);
-    const std::int32_t delay = owner_.View3().SpinDelay();
-    if (delay > 0) BusyDelay(delay);
-    key = owner_.KeyPressed();
-    if (key == ' ') d = -d;
-    if (key == 'L') owner_.View3().SetSpinDelay(delay + kDelayStep);
-    if (key == 'R' && delay > kDelayStep) owner_.View3().SetSpinDelay(delay - kDelayStep);
-  }
-  owner_.SetCaption(false);
-  owner_.ReleaseCapture();
+  owner_.AnimateSlice(lo, value, hi, reverse);
   Show();
   ShowSliceValues();
   ScrollSetPosition(first ? kXBar : kYBar, slice::PositionOf(value, lo, hi, n));

@@ -42,6 +42,8 @@ class TSliceDlg : public TComboDlg {
   void SetScrollRanges();
   // The tangent plane at the current point as a new record.
   void CmTangent();
+  // The list again, and "tangente" enabled while the inventory has room.
+  void RefillCombo() override;
   // Animates the first (x) or second value until 'S'.
   void Animate(bool first, bool reverse);
 
@@ -60,6 +62,7 @@ class TSliceDlg : public TComboDlg {
  private:
   void ShowSliceValues();
   void RepaintOverlay();
+  void EnableTangent();
   // The parameter number (1..23) of the letter chosen in a combo.
   int LetterOf(int combo) const;
 

@@ -76,6 +76,16 @@ enum FlagByte : int {
   FlagShadeIntersection = 49,
 };
 
+// Places the 3D windows fill themselves: the stereogram's settings, and
+// "Evitar paramétricas" in a byte older files leave 0 (only 1 sets it).
+enum Window3DPlace : int {
+  WordStereoDensity = 12,
+  WordStereoStrips = 17,
+  WordStereoDotSize = 20,
+  NumStereoDepth = 28,
+  FlagAvoidParametrics = 21,
+};
+
 // Number slots of the tools' settings.
 enum NumberSlot : int {
   NumRiemannFrom = 33,  // then its upper end

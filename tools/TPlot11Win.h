@@ -313,6 +313,11 @@ class TPlot11Win : public TPlot1Win {
   // The 3D view's share of the blocks.
   void CaptureView3(plotdoc::PlotDocument& doc) const;
   void AdoptView3(const plotdoc::PlotDocument& doc);
+  // The places of the blocks a window level above keeps itself (the 3D
+  // windows' stereogram settings): written over the captured blocks, and
+  // taken from a document once all of it was read.
+  virtual void CaptureLevelBlocks(plotdoc::PlotDocument& /*doc*/) const {}
+  virtual void AdoptLevelBlocks(const plotdoc::PlotDocument& /*doc*/) {}
 
   // The kinds of the combination dialog in this window.
   KindList CombinationKinds() const;

@@ -87,6 +87,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   CaptureView3(doc);
   CaptureFlags(doc.flags);
   CaptureNumbers(doc.numbers);
+  CaptureLevelBlocks(doc);
 }
 
 void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWords>& s) {
@@ -142,7 +143,6 @@ void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) 
   f[11] = Axes().Arrows() ? 1 : 0;
   f[FlagRealMode] = complexMode ? 0 : 1;
   f[20] = Axes().SolidArrows() ? 1 : 0;
-  f[21] = 0;
   for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k) {
     const TSlideDlg* slider = SliderDialog(k);
     f[FlagSliderFirst + k] = slider == nullptr || !slider->IsVisible() ? 1 : 0;
@@ -197,6 +197,7 @@ void TPlot11Win::CaptureView3(PlotDocument& doc) const {
   f[FlagFixedAxes] = v.FixedAxisLength() ? 1 : 0;
   f[FlagShowCoords] = v.Is(View3D::Flag::ShowCoords) ? 1 : 0;
   f[FlagDottedBox] = v.Is(View3D::Flag::DottedMode) ? 1 : 0;
+  f[FlagAvoidParametrics] = v.Is(View3D::Flag::AvoidParametrics) ? 1 : 0;
   PutPoint(n, SlotObserver, v.Observer());
   PutPoint(n, SlotAxisHigh, v.AxisHigh());
   PutPoint(n, SlotAxisLow, v.AxisLow());
@@ -222,6 +223,7 @@ void TPlot11Win::AdoptView3(const PlotDocument& doc) {
   v.SetAxisEnds(GetPoint(n, SlotAxisLow), GetPoint(n, SlotAxisHigh));
   v.Set(View3D::Flag::ShowCoords, f[FlagShowCoords] != 0);
   v.Set(View3D::Flag::DottedMode, f[FlagDottedBox] != 0);
+  v.Set(View3D::Flag::AvoidParametrics, f[FlagAvoidParametrics] == 1);
   v.SetStepAngle(n[SlotStepAngle]);
   // The box first: the observer is judged against the target it gives.
   v.SetBox(GetPoint(n, SlotBoxMin), GetPoint(n, SlotBoxMax));
@@ -340,6 +342,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   TakeRange(n, NumFluxUFrom, Tools().Integration().fluxIntervalU, Tools().Integration().fluxCountU);
   for (int k = 0; k < 3; ++k) SetMappingValues(static_cast<std::size_t>(k), n[59 + k]);
   AdoptView3(doc);
+  AdoptLevelBlocks(doc);
   // A view the plot area cannot show keeps the window's current one.
   if (f[0] != 0)
     View().SetCentre({n[0], n[1]}, n[2], n[41]);

@@ -1,14 +1,17 @@
-// ".kv3" documents: a 3D window's view and records go through the document
-// chain and come back with their geometry computed again; counts and views
-// a window cannot take are refused or left at the window's own.
+// ".kv3" documents: a 3D window's view, its stereogram settings and records
+// go through the document chain and come back with their geometry computed
+// again; counts, views and settings a window cannot take are refused or left
+// at the window's own, and documents that did not keep them still read.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "plot/ExmpKind.h"
+#include "plot3d/Plot3Commands.h"
 #include "plot3d_test_window.h"
 #include "shell/FileHeader.h"
 #include "tools/PlotDocument.h"
@@ -18,7 +21,9 @@ namespace {
 using kvtest::Plot3DWin;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kNumbers = kLeadingAreaSize + 2 * plotdoc::kSettingsWords + plotdoc::kFlagBytes;
+constexpr std::size_t kSettings = kLeadingAreaSize;
+constexpr std::size_t kFlags = kSettings + 2 * plotdoc::kSettingsWords;
+constexpr std::size_t kNumbers = kFlags + plotdoc::kFlagBytes;
 constexpr std::size_t kFirstRecord = kNumbers + 10 * plotdoc::kNumberSlots;
 
 Bytes Slurp(const std::string& path) {
@@ -115,6 +120,121 @@ TEST_F(Document3D, AnObserverOverTheTargetIsNotTaken) {
   ASSERT_EQ(back.ReadDocument(), 0);
   EXPECT_EQ(back.View3().Observer().x, View3D::kDefaultObserver.x);
   EXPECT_TRUE(std::isfinite(back.View().HalfWidth().x));
+}
+
+std::int16_t WordAt(const Bytes& b, std::size_t word) {
+  std::int16_t v = 0;
+  std::memcpy(&v, b.data() + kSettings + 2 * word, 2);
+  return v;
+}
+
+void PutWord(Bytes& b, std::size_t word, std::int16_t v) { std::memcpy(b.data() + kSettings + 2 * word, &v, 2); }
+
+long double NumberAt(const Bytes& b, std::size_t slot) {
+  long double v = 0;
+  std::memcpy(&v, b.data() + kNumbers + 10 * slot, 10);
+  return v;
+}
+
+void PutNumber(Bytes& b, std::size_t slot, long double v) { std::memcpy(b.data() + kNumbers + 10 * slot, &v, 10); }
+
+constexpr StereogramSettings kOwn{60, 8, 1, 0.75L};
+
+bool Same(const StereogramSettings& a, const StereogramSettings& b) {
+  return a.density == b.density && a.strips == b.strips && a.dotSize == b.dotSize && a.depth == b.depth;
+}
+
+class Settings3DDocument : public Document3D {
+ protected:
+  // SaveOne's document, also with stereogram settings of its own and
+  // "Evitar paramétricas" on.
+  std::string SaveWithSettings(const std::string& name) {
+    Plot3DWin w;
+    w.Add3(kind::ParamSurface, {"t", "u", "t*u"}, {-1, 1}, {-1, 1});
+    w.Stereogram() = {35, 5, 3, 1.25L};
+    w.Command(cm3::kAvoidParametrics);
+    EXPECT_TRUE(w.View3().Is(View3D::Flag::AvoidParametrics));
+    w.FileName = config_.Path(name);
+    EXPECT_TRUE(w.WriteDocument());
+    return w.FileName;
+  }
+};
+
+TEST_F(Settings3DDocument, TheStereogramAndEvitarParametricasComeBack) {
+  const std::string path = SaveWithSettings("estereo.kv3");
+  const Bytes b = Slurp(path);
+  EXPECT_EQ(WordAt(b, 12), 35);
+  EXPECT_EQ(WordAt(b, 17), 5);
+  EXPECT_EQ(WordAt(b, 20), 3);
+  EXPECT_EQ(NumberAt(b, 28), 1.25L);
+  EXPECT_EQ(b[kFlags + 21], 1);
+  Plot3DWin back;
+  ASSERT_TRUE(Same(back.Stereogram(), kOwn));
+  ASSERT_FALSE(back.View3().Is(View3D::Flag::AvoidParametrics));
+  back.FileName = path;
+  ASSERT_EQ(back.ReadDocument(), 0);
+  const StereogramSettings& s = back.Stereogram();
+  EXPECT_EQ(s.density, 35);
+  EXPECT_EQ(s.strips, 5);
+  EXPECT_EQ(s.dotSize, 3);
+  EXPECT_EQ(s.depth, 1.25L);
+  EXPECT_TRUE(back.View3().Is(View3D::Flag::AvoidParametrics));
+  // Saved again, the document is the same.
+  back.FileName = config_.Path("otra.kv3");
+  ASSERT_TRUE(back.WriteDocument());
+  const Bytes again = Slurp(back.FileName);
+  EXPECT_EQ(WordAt(again, 17), 5);
+  EXPECT_EQ(again[kFlags + 21], 1);
+}
+
+TEST_F(Settings3DDocument, ADocumentThatDidNotKeepThemReadsAsBefore) {
+  // Older documents hold zeros (or anything) where these settings now go.
+  for (std::uint8_t old : {0, 2, 0xFF}) {
+    Bytes b = Slurp(SaveWithSettings("vieja.kv3"));
+    for (std::size_t word : {12, 17, 20}) PutWord(b, word, 0);
+    PutNumber(b, 28, 0);
+    b[kFlags + 21] = old;
+    const std::string path = config_.Path("vieja.kv3");
+    Spill(path, b);
+    Plot3DWin back;
+    back.Stereogram() = {20, 4, 2, 0.5L};
+    back.FileName = path;
+    ASSERT_EQ(back.ReadDocument(), 0) << int{old};
+    EXPECT_TRUE(Same(back.Stereogram(), {20, 4, 2, 0.5L})) << int{old};
+    EXPECT_FALSE(back.View3().Is(View3D::Flag::AvoidParametrics)) << int{old};
+    ASSERT_EQ(back.Inventory().LastUsed(), 0);
+    EXPECT_EQ(back.Example(0).kind, kind::ParamSurface);
+  }
+}
+
+TEST_F(Settings3DDocument, SettingsOutOfTheirRangesLeaveTheWindowsOwn) {
+  struct Case {
+    std::size_t word;
+    std::int16_t value;
+  };
+  const Case cases[] = {{12, 100}, {17, 0}, {20, -1}};
+  for (const Case& c : cases) {
+    Bytes b = Slurp(SaveWithSettings("fuera.kv3"));
+    PutWord(b, c.word, c.value);
+    Spill(config_.Path("fuera.kv3"), b);
+    Plot3DWin back;
+    back.FileName = config_.Path("fuera.kv3");
+    ASSERT_EQ(back.ReadDocument(), 0) << c.word;
+    const StereogramSettings& s = back.Stereogram();
+    EXPECT_EQ(s.density, c.word == 12 ? kOwn.density : 35) << c.word;
+    EXPECT_EQ(s.strips, c.word == 17 ? kOwn.strips : 5) << c.word;
+    EXPECT_EQ(s.dotSize, c.word == 20 ? kOwn.dotSize : 3) << c.word;
+  }
+  for (long double depth : {0.0L, -1.0L, std::numeric_limits<long double>::quiet_NaN()}) {
+    Bytes b = Slurp(SaveWithSettings("hondo.kv3"));
+    PutNumber(b, 28, depth);
+    Spill(config_.Path("hondo.kv3"), b);
+    Plot3DWin back;
+    back.FileName = config_.Path("hondo.kv3");
+    ASSERT_EQ(back.ReadDocument(), 0);
+    EXPECT_EQ(back.Stereogram().depth, kOwn.depth);
+    EXPECT_EQ(back.Stereogram().density, 35);
+  }
 }
 
 }  // namespace
