@@ -104,6 +104,13 @@ TEST(HelpTexts, EveryTextAWindowCanOpenExists) {
   }();
 }
 
+// A window of `kind` as the launcher makes it, shown; null when none is made.
+platform::Window* ShownWindow(const char* kind, const std::string& title) {
+  platform::Window* made = kvtest::MakeLauncherWindow(kind, title);
+  if (made != nullptr) kvtest::ShowForSweep(*made);
+  return made;
+}
+
 // The text a help window shows for resource `name`.
 std::string ShownText(const std::string& name) {
   std::string text = platform::Resources::Global().TextBytes(name);
@@ -177,9 +184,7 @@ TEST(HelpTexts, EverySpaceWindowOpensItsOwnHelp) {
 // the search stops names the dialog by its title.
 TEST(HelpTexts, EachSpaceEquationDialogsHelpOpensAtItsEntry) {
   kvtest::ScratchSettings settings;
-  platform::Window* made = kvtest::MakeLauncherWindow(kKindPlot3D, "sinnombre1.kv3");
-  ASSERT_NE(made, nullptr);
-  kvtest::ShowForSweep(*made);
+  platform::Window* made = ShownWindow(kKindPlot3D, "sinnombre1.kv3");
   auto* w = dynamic_cast<TPlotRWin*>(made);
   ASSERT_NE(w, nullptr);
   for (const EquationForm& f : EquationForms()) {
@@ -216,9 +221,7 @@ TEST(HelpTexts, EachSpaceEquationDialogsHelpOpensAtItsEntry) {
 // help at that kind.
 TEST(HelpTexts, EachEquationDialogsHelpFindsItsKind) {
   kvtest::ScratchSettings settings;
-  platform::Window* made = kvtest::MakeLauncherWindow(kKindPlot2D, "sinnombre1.kv2");
-  ASSERT_NE(made, nullptr);
-  kvtest::ShowForSweep(*made);
+  platform::Window* made = ShownWindow(kKindPlot2D, "sinnombre1.kv2");
   auto* w = dynamic_cast<TQUIWin*>(made);
   ASSERT_NE(w, nullptr);
   for (const NewCurveKind& k : NewCurveKinds()) {
