@@ -323,7 +323,7 @@ const EquationForm kForms[] = {
     {312, k312::formulas, {}, k312::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 263},
     {315, surface::plane, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kPlane, kCurve, kPlane},
     {316, surface::spherical, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 277},
-    {317, k317::formulas, penOnly, k317::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},
+    {317, k317::formulas, penOnly, k317::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 183},
     {401, k401::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},
     {402, k402::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},
 };

@@ -17,7 +17,11 @@ constexpr std::array<const char*, 10> kHelp2 = {"KV2FILEH", "KV2EQUAH", "KV2VIEW
 
 }  // namespace
 
-TPlotWin::TPlotWin(platform::Window* parent, const std::string& title) : TFuncWin(parent, title) {}
+TPlotWin::TPlotWin(platform::Window* parent, const std::string& title) : TFuncWin(parent, title) {
+  // The general help; a kind with a text of its own names it in its
+  // constructor.
+  HelpName = "PROGHELP";
+}
 
 TPlotWin::~TPlotWin() = default;
 
@@ -26,7 +30,6 @@ void TPlotWin::SetupWindow() {
   // The character cell of the caption font sets the window's line height,
   // measured when first needed.
   ForgetCharSize();
-  HelpName = "PROGHELP";
   if (space_.Dimension() == 2) {
     for (std::size_t k = 0; k < kHelp2.size(); ++k) HelpNames[k] = kHelp2[k];
   } else {

@@ -2,13 +2,16 @@
 
 #include "plot3d/TPlotRWin.h"
 
-TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* menu, const char* settings)
+TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* menu, const char* settings,
+                       const char* help)
     : TPlotQWin(&parent, title), parent_(&parent) {
   // A caption and a sizing border, no close box: it hides, it does not close.
   SetStyle(Style::Tool);
+  HidesOnClose = true;
   AssignMenu(menu);
   LoadAccelerators(menu);
   SettingsFileName = settings;
+  HelpName = help;
   SetTitle(title);
   // A plane picture: nothing in it is hidden behind a surface.
   View3().Set(View3D::Flag::OcclusionEnabled, false);
@@ -45,6 +48,9 @@ void TChild3Win::ClearDocument() {
 
 void TChild3Win::SetupWindow() {
   TPlotQWin::SetupWindow();
+  // One text covers the few menus of the window: no topic of the 3D
+  // window's menus is one of its own.
+  HelpNames.fill(HelpName);
   ClearDocument();
   ApplyIniDefaults();
   ClampStartMouseMode();

@@ -18,8 +18,9 @@ class TChild3Win : public TPlotQWin {
   static constexpr int kSizeNumerator = 4;
   static constexpr int kSizeDenominator = 5;
 
-  // menu: the menu and accelerator table; settings: the settings file.
-  TChild3Win(TPlotRWin& parent, const std::string& title, const char* menu, const char* settings);
+  // menu: the menu and accelerator table; settings: the settings file;
+  // help: the one help text of the window, which every help command opens.
+  TChild3Win(TPlotRWin& parent, const std::string& title, const char* menu, const char* settings, const char* help);
   ~TChild3Win() override;
 
   // Never asks: the records and the settings are the parent's to keep.

@@ -67,7 +67,7 @@ KV_DEFINE_COMMANDS(TLevelWin) = {
 };
 
 TLevelWin::TLevelWin(TPlotRWin& parent, const std::string& title, bool traceMode)
-    : TChild3Win(parent, title, kLevelMenu, kLevelSettings), traceMode_(traceMode) {
+    : TChild3Win(parent, title, kLevelMenu, kLevelSettings, kLevelHelp), traceMode_(traceMode) {
   ColorSlotIdB[kGradientSlot] = kStrGradient;
   ColorSlotIdB[kDirectionSlot] = kStrDirection;
 }
@@ -76,7 +76,6 @@ TLevelWin::~TLevelWin() = default;
 
 void TLevelWin::SetupWindow() {
   TChild3Win::SetupWindow();
-  HelpName = kLevelHelp;
   cursorRecord_.Init(kind::Point3, ColorSlot[kCursorSlot], kCursorOption);
   cursorRecord_.pen.b = kCursorPointSize;
   for (int k = TreeX; k <= TreeZ; ++k) cursorRecord_.tree[static_cast<std::size_t>(k)] = ExprNode::MakeConstant(0);

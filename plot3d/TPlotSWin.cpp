@@ -20,6 +20,7 @@ KV_DEFINE_COMMANDS(TPlotSWin) = {
 TPlotSWin::TPlotSWin(platform::Window* owner, const std::string& documentPath) : TPlotRWin(owner, documentPath) {
   // A caption and a sizing border, no close box: it hides, it does not close.
   SetStyle(Style::Tool);
+  HidesOnClose = true;
 }
 
 TPlotSWin::~TPlotSWin() = default;
@@ -27,7 +28,8 @@ TPlotSWin::~TPlotSWin() = default;
 void TPlotSWin::SetupWindow() {
   TPlotRWin::SetupWindow();
   if (platform::MenuBar* menu = Menu())
-    menu->InsertCommand(kCloseItemPosition, cm3::kCloseDependent, platform::FromCp1252(platform::LoadString(kStrClose)));
+    menu->InsertCommand(kCloseItemPosition, cm3::kCloseDependent,
+                        platform::FromCp1252(platform::LoadString(kStrClose)));
   DrawMenuBar();
   SetCaption(false);
   StartClean();

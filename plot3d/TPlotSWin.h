@@ -19,8 +19,7 @@ class TPlotSWin : public TPlotRWin {
   ~TPlotSWin() override;
 
   // An empty document, then the window hidden (not destroyed).
-  void HideWindow();
-  void CloseRequested() override { HideWindow(); }
+  void HideWindow() override;
 
   // A parametric surface (kind 303) from three formula texts in (t, u) over
   // the parameter box, its grid counts packed as m + 65536 n, drawn as a

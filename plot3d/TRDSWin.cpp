@@ -13,8 +13,9 @@
 
 namespace {
 
-constexpr int kPromptStop = 1;  // "presione S para salir"
-constexpr int kStrDone = 270;   // "cumplido"
+constexpr int kPromptStop = 1;       // "presione S para salir"
+constexpr int kStrDone = 270;        // "cumplido"
+constexpr int kStrStereogram = 265;  // "estereograma"
 constexpr int kSlotR = 'R' - OpVarAt;
 constexpr long double kViewShare = 0.55L;
 constexpr int kPercent = 100;
@@ -24,18 +25,13 @@ bool IsStereogramKind(std::uint16_t k) { return k == kind::Surface || k == kind:
 }  // namespace
 
 TRDSWin::TRDSWin(TPlotRWin& parent, const std::string& title)
-    : TChild3Win(parent, title, kRdsMenu, kRdsSettings) {
+    : TChild3Win(parent, title, kRdsMenu, kRdsSettings, kRdsHelp) {
+  HelpTitle = platform::LoadString(kStrStereogram);
   View3().Set(View3D::Flag::HideSegments, false);
   Space().SetProjection(kProjectXY);
 }
 
 TRDSWin::~TRDSWin() = default;
-
-void TRDSWin::SetupWindow() {
-  TChild3Win::SetupWindow();
-  HelpName = kRdsHelp;
-  HelpNames[0] = kRdsHelp;
-}
 
 bool TRDSWin::IsShown(std::int16_t i) {
   const TPlotRWin* parent = Parent();

@@ -41,9 +41,6 @@ class TRDSWin : public TChild3Win {
   // A parameter changed: a new picture.
   void RedrawTraces(int letter) override;
 
- protected:
-  void SetupWindow() override;
-
  private:
   // One dot at x on pixel row `row`; false when it falls outside the picture.
   bool DrawDot(platform::Dc& dc, std::int32_t row, platform::ColorRef colour, long double x);

@@ -39,6 +39,8 @@ TColWin::TColWin(TPreWin* owner, const std::string& title)
   Placement = WinPlacementRec{s / 2, CaptionMenuH + kMarginBelowMenu, s / kWidthDivisor,
                               kHeightNumerator * s / kHeightDenominator, 0};
   AssignMenu(kMenu);
+  // Made once by its owner and shown again: the close box hides it.
+  HidesOnClose = true;
 }
 
 TColWin::~TColWin() = default;

@@ -239,6 +239,16 @@ void TFileMsgWin::HideWindow() {
   Hidden = true;
 }
 
+void TFileMsgWin::CloseRequested() {
+  if (!HidesOnClose) {
+    platform::FrameWindow::CloseRequested();
+    return;
+  }
+  // Hiding may empty a document a running loop still draws: like a menu
+  // command, the close box waits for no handler.
+  if (!AnyBusy()) HideWindow();
+}
+
 void TFileMsgWin::CmOpen() { OpenWithDialog(); }
 void TFileMsgWin::CmClose() { HideWindow(); }
 void TFileMsgWin::CmCloseDocument() { CloseDocument(); }

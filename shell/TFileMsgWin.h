@@ -91,6 +91,9 @@ class TFileMsgWin : public platform::FrameWindow {
   virtual std::uint16_t OpenDocument() { return 0; }
   virtual bool CloseDocument();
   virtual void HideWindow();
+  // The frame's close box (or the window manager) asks to close: a window
+  // that HidesOnClose hides, as its "&Cerrar" does; any other closes.
+  void CloseRequested() override;
 
   // ---- open, save and close helpers
   bool AskSaveChanges();
@@ -158,6 +161,10 @@ class TFileMsgWin : public platform::FrameWindow {
   bool Named = false;
   bool OpenLast = false;
   bool Hidden = false;
+  // A window its owner makes once and shows again (text, colour and child
+  // plot windows): its frame's close box only hides it, so the owner's
+  // pointer stays good and what it holds is kept.
+  bool HidesOnClose = false;
   bool AboutShowing = false;
   std::string LastPath;
   std::string IconName;

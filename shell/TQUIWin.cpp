@@ -67,9 +67,8 @@ void TQUIWin::SetupWindow() {
   platform::Window::SetPlacement(Placement.ToPlatform());
 }
 
-TTextWin* TQUIWin::MakeTextWin(int fontSlot) {
-  auto* w = new TTextWin(this, LoadCut(kStrHelpTitle, kChildStringLimit), LoadCut(kStrHelpFileName, kChildStringLimit),
-                         std::string(), fontSlot);
+TTextWin* TQUIWin::MakeTextWin(int fontSlot, const std::string& title) {
+  auto* w = new TTextWin(this, title, LoadCut(kStrHelpFileName, kChildStringLimit), std::string(), fontSlot);
   w->SetDeleteOnClose(false);
   w->Create();
   w->Hidden = true;
@@ -95,12 +94,15 @@ bool TQUIWin::NotebookAvailable() const {
 }
 
 TTextWin* TQUIWin::OutputWin() {
-  return MadeOnce(output_, [this] { return MakeTextWin(TextWindowFontSlot); });
+  return MadeOnce(output_,
+                  [this] { return MakeTextWin(TextWindowFontSlot, LoadCut(kStrHelpTitle, kChildStringLimit)); });
 }
 
 TTextWin* TQUIWin::HelpWin() {
   // The help texts line up in columns: they need a font of fixed pitch.
-  return MadeOnce(help_, [this] { return MakeTextWin(kTextFontSlot); });
+  return MadeOnce(help_, [this] {
+    return MakeTextWin(kTextFontSlot, HelpTitle.empty() ? LoadCut(kStrHelpTitle, kChildStringLimit) : HelpTitle);
+  });
 }
 
 TColWin* TQUIWin::ColorWin() {

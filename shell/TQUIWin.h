@@ -196,6 +196,8 @@ class TQUIWin : public TPreWin {
   std::string NoColorText = "$";
   std::string HelpName = "DEFHELP";  // the kinds name their own
   std::array<std::string, kHelpNameCount> HelpNames;
+  // The caption of the help window; empty: string 297 "ayuda kurvato".
+  std::string HelpTitle;
   std::int32_t PrinterDpiX = 0;
   std::int32_t PrinterDpiY = 0;
   std::int32_t PrinterOffsetX = 0;
@@ -257,7 +259,7 @@ class TQUIWin : public TPreWin {
     if (!child && CanMakeChildren()) child = make();
     return child.Get();
   }
-  TTextWin* MakeTextWin(int fontSlot);
+  TTextWin* MakeTextWin(int fontSlot, const std::string& title);
   bool NotebookAvailable() const;
   void FixOpenedPlacement();
   bool RunPrintout(QPrinter& printer);

@@ -139,6 +139,8 @@ TTextWin::TTextWin(platform::Window* parent, const std::string& title, const std
   Placement.zoomed = 0;
 
   SetStyle(Style::Tool);
+  // Its owner keeps it and shows it again: the close box hides it.
+  HidesOnClose = parent != nullptr;
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
 

@@ -1,10 +1,15 @@
-// The help texts: every one a window can show exists, and the function
-// library's texts name every function, operator and constant the formulas
-// know.
+// The help texts: every one a window can show exists, each 3D window opens
+// its own, the equation dialogs' "ayuda" opens the help at the dialog's own
+// entry, and the function library's texts name every function, operator
+// and constant the formulas know.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextBlock>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,12 +17,19 @@
 #include "math/ExprCode.h"
 #include "math/NameTables.h"
 #include "platform/Codepage.h"
+#include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
 #include "platform/MenuBar.h"
+#include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "plot/EquationFields.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot/TPlot0Win.h"
 #include "plot2d/NewCurveKinds.h"
+#include "plot3d/TLevelWin.h"
+#include "plot3d/TPlot3Win.h"
+#include "plot3d/TPlotSWin.h"
+#include "plot3d/TRDSWin.h"
 #include "shell/TTextWin.h"
 #include "sweep_windows.h"
 
@@ -37,28 +49,44 @@ bool Reaches(platform::Window& w, int id) {
   return false;
 }
 
-// The names of the help texts a user can open in `w`: its own (its "A&yuda"
-// and its dialogs' "ayuda"), its menus' topics, the equations' topic where
-// an equation command opens its dialog, and the function library.
-std::set<std::string> HelpNamesOf(platform::Window& w) {
-  std::set<std::string> names;
-  auto* quiwin = dynamic_cast<TQUIWin*>(&w);
-  if (quiwin == nullptr) return names;
-  names.insert(quiwin->HelpName);
-  for (int k = 0; k < kHelpNameCount; ++k) {
-    const std::string& n = quiwin->HelpNames[static_cast<std::size_t>(k)];
-    if (!n.empty() && Reaches(w, kCmHelpFirst + k)) names.insert(n);
-  }
-  constexpr std::size_t kEquationTopic = 1;
-  for (const NewCurveKind& k : NewCurveKinds())
-    if (w.HasCommand(k.command) && Reaches(w, k.command)) names.insert(quiwin->HelpNames[kEquationTopic]);
-  if (Reaches(w, kCmLibrary))
-    for (const char* n : kLibraryTexts) names.insert(n);
-  names.erase(std::string());
-  return names;
+// The text help command `id` (a help page or "A&yuda") opens in `w`.
+const std::string& HelpNameFor(TQUIWin& w, int id) {
+  return id == kCmHelp ? w.HelpName : w.HelpNames[static_cast<std::size_t>(id - kCmHelpFirst)];
 }
 
-TEST(HelpTexts, EveryTextAWindowNamesExists) {
+std::vector<int> HelpCommands() {
+  std::vector<int> ids;
+  for (int id = kCmHelpFirst; id <= kCmHelpLast; ++id) ids.push_back(id);
+  ids.push_back(kCmHelp);
+  return ids;
+}
+
+// The equation dialogs of a plot window open its second topic.
+constexpr std::size_t kEquationTopic = 1;
+
+// What a user can open in `w` and no text answers: each text its help
+// commands and its dialogs' "ayuda" name (its own, every topic, the
+// equations' topic of a plot window, the function library where offered),
+// and each help command of its menus that names no text at all.
+std::vector<std::string> MissingHelpOf(platform::Window& w) {
+  std::vector<std::string> missing;
+  auto* quiwin = dynamic_cast<TQUIWin*>(&w);
+  if (quiwin == nullptr) return missing;
+  std::set<std::string> names{quiwin->HelpName};
+  for (const std::string& n : quiwin->HelpNames)
+    if (!n.empty()) names.insert(n);
+  if (Reaches(w, kCmLibrary))
+    for (const char* n : kLibraryTexts) names.insert(n);
+  for (const std::string& name : names)
+    if (platform::Resources::Global().FindText(name) == nullptr) missing.push_back(name);
+  for (int id : HelpCommands())
+    if (Reaches(w, id) && HelpNameFor(*quiwin, id).empty()) missing.push_back("command " + std::to_string(id));
+  if (dynamic_cast<TPlotWin*>(&w) != nullptr && quiwin->HelpNames[kEquationTopic].empty())
+    missing.push_back("the equations' topic");
+  return missing;
+}
+
+TEST(HelpTexts, EveryTextAWindowCanOpenExists) {
   kvtest::ScratchSettings settings;
   kvtest::Launcher launcher;
   // The dependent window, the time windows and the table are windows too.
@@ -68,22 +96,132 @@ TEST(HelpTexts, EveryTextAWindowNamesExists) {
   kvtest::CollectWindows(*launcher.frame, windows);
   std::set<std::string> missing;
   for (platform::Window* w : windows)
-    for (const std::string& name : HelpNamesOf(*w))
-      if (platform::Resources::Global().FindText(name) == nullptr) missing.insert(name + " (" + w->Title() + ")");
+    for (const std::string& name : MissingHelpOf(*w)) missing.insert(name + " (" + w->Title() + ")");
   EXPECT_TRUE(missing.empty()) << [&] {
     std::string list;
     for (const std::string& m : missing) list += " " + m;
-    return "help texts no resource holds:" + list;
+    return "help no text answers:" + list;
   }();
+}
+
+// A window of `kind` as the launcher makes it, shown; null when none is made.
+platform::Window* ShownWindow(const char* kind, const std::string& title) {
+  platform::Window* made = kvtest::MakeLauncherWindow(kind, title);
+  if (made != nullptr) kvtest::ShowForSweep(*made);
+  return made;
+}
+
+// The text a help window shows for resource `name`.
+std::string ShownText(const std::string& name) {
+  std::string text = platform::Resources::Global().TextBytes(name);
+  if (const std::size_t cut = text.find("???"); cut != std::string::npos) text.resize(cut);
+  return text;
+}
+
+// Every help command of each kind of 3D window opens that kind's own text,
+// whether or not its menus give the command yet: the 3D windows their
+// overview and a topic per menu, the level-curve, trace and stereogram
+// windows their one text.
+TEST(HelpTexts, EverySpaceWindowOpensItsOwnHelp) {
+  kvtest::ScratchSettings settings;
+  kvtest::Launcher launcher;
+  kvtest::OpenEveryKind(*launcher.frame, {874});
+  kvtest::OpenChildWindows3D(*launcher.frame);
+  std::vector<platform::Window*> windows;
+  kvtest::CollectWindows(*launcher.frame, windows);
+
+  const std::vector<std::string> spaceTopics = {"KV3FILEH", "KV3EQUAH", "KV3VIEWH", "KV3BTNSH",
+                                                "KV3ONEH",  "KV3TWOH",  "KV3ANIMH", "KV3MISCH"};
+  struct Kind {
+    const char* name;
+    std::function<bool(platform::Window&)> holds;
+    const char* help;
+    bool topics;  // the pages open the 3D topics, not the window's own text
+  };
+  const Kind kinds[] = {
+      {"3D", [](platform::Window& w) { return typeid(w) == typeid(TPlot3Win); }, "KV3HELP", true},
+      {"dependiente", [](platform::Window& w) { return typeid(w) == typeid(TPlotSWin); }, "KV3HELP", true},
+      {"niveles",
+       [](platform::Window& w) {
+         auto* l = dynamic_cast<TLevelWin*>(&w);
+         return l != nullptr && !l->TraceMode();
+       },
+       "KV3LEVH", false},
+      {"traza",
+       [](platform::Window& w) {
+         auto* l = dynamic_cast<TLevelWin*>(&w);
+         return l != nullptr && l->TraceMode();
+       },
+       "KV3LEVH", false},
+      {"estereograma", [](platform::Window& w) { return typeid(w) == typeid(TRDSWin); }, "KV3RDSH", false},
+  };
+  for (const Kind& k : kinds) {
+    auto found = std::find_if(windows.begin(), windows.end(), [&](platform::Window* w) { return k.holds(*w); });
+    ASSERT_NE(found, windows.end()) << k.name;
+    auto* w = dynamic_cast<TQUIWin*>(*found);
+    ASSERT_NE(w, nullptr) << k.name;
+    for (int id : HelpCommands()) {
+      const bool page = id != kCmHelp && id - kCmHelpFirst < static_cast<int>(spaceTopics.size());
+      if (id != kCmHelp && !page) continue;
+      const std::string expected =
+          page && k.topics ? spaceTopics[static_cast<std::size_t>(id - kCmHelpFirst)] : std::string(k.help);
+      platform::MessageLog::Clear();
+      ASSERT_TRUE(w->Command(id)) << k.name << " " << id;
+      EXPECT_TRUE(platform::MessageLog::Entries().empty()) << k.name << " " << id;
+      TTextWin* help = w->HelpWin();
+      ASSERT_NE(help, nullptr) << k.name;
+      EXPECT_FALSE(help->Hidden) << k.name << " " << id;
+      EXPECT_EQ(help->TextBuf, ShownText(expected)) << k.name << " " << id << " should open " << expected;
+    }
+  }
+  // The stereogram's help window is titled after it.
+  for (platform::Window* w : windows)
+    if (auto* rds = dynamic_cast<TRDSWin*>(w)) EXPECT_EQ(rds->HelpWin()->Title(), "estereograma");
+}
+
+// "ayuda" in the equation dialog of each kind of a 3D window opens the
+// equations' help at the entry of that very dialog: the paragraph where
+// the search stops names the dialog by its title.
+TEST(HelpTexts, EachSpaceEquationDialogsHelpOpensAtItsEntry) {
+  kvtest::ScratchSettings settings;
+  platform::Window* made = ShownWindow(kKindPlot3D, "sinnombre1.kv3");
+  auto* w = dynamic_cast<TPlotRWin*>(made);
+  ASSERT_NE(w, nullptr);
+  for (const EquationForm& f : EquationForms()) {
+    if (f.kind / 100 != 3) continue;
+    const std::string name = "EQUA" + std::to_string(f.kind);
+    const platform::DialogTemplate* dialog = platform::Resources::Global().FindTemplate(name);
+    ASSERT_NE(dialog, nullptr) << name;
+    ASSERT_NE(dialog->Find(kCmHelp), nullptr) << name << " has no \"ayuda\"";
+    platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << name << ": " << m; });
+    script.Expect(name).Press(kCmHelp).Press(platform::Dialog::kIdCancel);
+    platform::MessageLog::Clear();
+    w->NewEquation(f.kind, 0.0L, 1.0L);
+    EXPECT_TRUE(platform::MessageLog::Entries().empty()) << name;
+    TTextWin* help = w->HelpWin();
+    ASSERT_NE(help, nullptr);
+    // The search took the text back from the editor, with CR LF line ends.
+    std::string shown = help->TextBuf;
+    std::erase(shown, '\r');
+    EXPECT_EQ(shown, ShownText("KV3EQUAH")) << name;
+    EXPECT_FALSE(help->FirstSearch) << name << ": \"" << help->FindPattern << "\" is not in the help";
+    // The paragraph of the match: the lines between two blank ones.
+    QTextBlock block = help->Editor()->textCursor().block();
+    while (block.previous().isValid() && !block.previous().text().trimmed().isEmpty()) block = block.previous();
+    QString paragraph;
+    for (; block.isValid() && !block.text().trimmed().isEmpty(); block = block.next()) paragraph += block.text() + " ";
+    EXPECT_TRUE(paragraph.contains(dialog->caption))
+        << name << ": \"" << help->FindPattern << "\" stops at \"" << paragraph.toStdString() << "\", not at \""
+        << dialog->caption.toStdString() << "\"";
+  }
+  kvtest::CloseAfterSweep(made);
 }
 
 // "ayuda" in the equation dialog of each new curve opens the equations'
 // help at that kind.
 TEST(HelpTexts, EachEquationDialogsHelpFindsItsKind) {
   kvtest::ScratchSettings settings;
-  platform::Window* made = kvtest::MakeLauncherWindow(kKindPlot2D, "sinnombre1.kv2");
-  ASSERT_NE(made, nullptr);
-  kvtest::ShowForSweep(*made);
+  platform::Window* made = ShownWindow(kKindPlot2D, "sinnombre1.kv2");
   auto* w = dynamic_cast<TQUIWin*>(made);
   ASSERT_NE(w, nullptr);
   for (const NewCurveKind& k : NewCurveKinds()) {

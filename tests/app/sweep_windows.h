@@ -128,12 +128,14 @@ inline void OpenEveryKind(TPlotFrame& frame, std::initializer_list<int> openers)
 }
 
 // The windows a 3D window opens on its records' behalf: the level-curve
-// window and the stereogram window, opened on whatever the window holds.
+// window, the trace window and the stereogram window, opened on whatever the
+// window holds.
 inline void OpenChildWindows3D(TPlotFrame& frame) {
   for (platform::Window* c : std::vector<platform::Window*>(frame.Children())) {
     auto* w3 = dynamic_cast<TPlotRWin*>(c);
     if (w3 == nullptr || w3->IsDestroyed()) continue;
     w3->OpenLevelWindow(0, DefRec::SelectZ, 0, {});
+    w3->OpenTraceWindow(0, {});
     w3->OpenStereogram();
     w3->PumpEvents();
   }

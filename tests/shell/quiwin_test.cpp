@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsDir.h"
 #include "shell/TColWin.h"
+#include "shell/TNoteWin.h"
 #include "shell/TQUIWin.h"
 #include "shell/TTextWin.h"
 #include "shell_test_support.h"
@@ -96,6 +97,46 @@ TEST_F(QuiWinTest, HelpSearchSelectsTheWordAndMissingHelpIsAMessage) {
   win->ShowHelpResource("NOSUCHHELP", "");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
   EXPECT_EQ(win->HelpWin()->TextBuf, "antes");
+}
+
+// The close box of a window the plot window keeps (help, notebook, colour
+// table) hides it, as its "&Cerrar" does: the next command shows it again,
+// with what it held.
+TEST(QuiWinChildren, ClosedByTheirFrameTheyOpenAgain) {
+  PlotWin win(true);
+  win.Create();
+  platform::MessageLog::Clear();
+  platform::Resources::Global().AddText("QUICLOSEHELP", QStringLiteral("ayuda"));
+  const auto closeFrame = [](platform::Window* w) {
+    ASSERT_NE(w, nullptr);
+    w->Widget()->close();  // what the window manager's close button sends
+    EXPECT_FALSE(w->IsDestroyed());
+  };
+
+  win.ShowHelpResource("QUICLOSEHELP", "");
+  TTextWin* help = win.HelpWin();
+  closeFrame(help);
+  EXPECT_TRUE(help->Hidden);
+  win.ShowHelpResource("QUICLOSEHELP", "");
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(win.HelpWin(), help);
+  EXPECT_FALSE(help->Hidden);
+  EXPECT_EQ(help->TextBuf, "ayuda");
+
+  ASSERT_TRUE(win.Command(kCmNotebook));
+  win.Notebook()->SetText("notas");
+  closeFrame(win.Notebook());
+  EXPECT_TRUE(win.IsCommandEnabled(kCmNotebook));
+  ASSERT_TRUE(win.Command(kCmNotebook));
+  EXPECT_FALSE(win.Notebook()->Hidden);
+  EXPECT_EQ(win.Notebook()->TextBuf, "notas");
+
+  win.ChooseColor(0);
+  EXPECT_TRUE(win.ColorWindowOpen());
+  closeFrame(win.ColorWin());
+  EXPECT_FALSE(win.ColorWindowOpen());
+  win.ChooseColor(0);
+  EXPECT_TRUE(win.ColorWindowOpen());
 }
 
 TEST_F(QuiWinTest, PictureSizeInCentimetresOrPixels) {
