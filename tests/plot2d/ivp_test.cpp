@@ -11,9 +11,11 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
+#include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot2d/NewCurveKinds.h"
 #include "plot2d_test_window.h"
 #include "tools/TIvpDlg.h"
 #include "tools/TTimeWin.h"
@@ -109,6 +111,26 @@ TEST(TrajectoryClick, TheSystemsDialogComesFirst) {
   Click(win, PixelOf(win, 1, 0));
   EXPECT_FALSE(win.Example(system).defList.empty());
   EXPECT_TRUE(win.Example(slope).defList.empty());
+}
+
+TEST(TrajectoryClick, TracesTheRecordTheDialogShowsAfterANewEquation) {
+  Plot2DWin win;
+  const int shown = win.Add(kind::Trajectory, {"y", "-x"});
+  win.OpenIvp10Dialog();
+  win.EvRepaint(1);
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect("EQUA210").Press(1);
+    ASSERT_TRUE(win.Command(kCmOdeDyDt));
+  }
+  const int added = win.Inventory().LastUsed();
+  ASSERT_NE(added, shown);
+  ASSERT_EQ(win.IvpDialog(0)->ChosenRecord(), shown);
+  EXPECT_EQ(win.GetIvpDialogRecord(), shown);
+  win.SetMode(kModeTrajectories);
+  Click(win, PixelOf(win, 1, 0));
+  EXPECT_FALSE(win.Example(shown).defList.empty());
+  EXPECT_TRUE(win.Example(added).defList.empty());
 }
 
 TEST(TrajectoryClick, SequenceTermsComeFromTheDialog) {
