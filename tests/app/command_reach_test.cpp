@@ -15,10 +15,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/MenuBar.h"
-#include "platform/Resources.h"
 #include "canvas/AxesCommands.h"
 #include "canvas/CanvasCommands.h"
+#include "platform/MenuBar.h"
+#include "platform/Resources.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/NewCurveKinds.h"

@@ -2,13 +2,12 @@
 // windows that follow a traced trajectory.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 
 #include <cmath>
 #include <vector>
 
+#include "../support/mouse_clicks.h"
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
 #include "platform/DialogScript.h"
@@ -22,16 +21,8 @@
 
 namespace {
 
+using kvtest::Click;
 using kvtest::Plot2DWin;
-
-// A left or right click at a client pixel, as the window receives it.
-void Click(Plot2DWin& win, platform::Point p, Qt::MouseButton button = Qt::LeftButton) {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(p.x, p.y), QPointF(p.x, p.y), button, button, Qt::NoModifier);
-  QApplication::sendEvent(win.Client(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p.x, p.y), QPointF(p.x, p.y), button, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(win.Client(), &release);
-}
 
 std::vector<std::string> Messages() {
   std::vector<std::string> out;

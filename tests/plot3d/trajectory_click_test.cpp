@@ -3,9 +3,7 @@
 // there, growing on the screen (left button) or drawn at once (right).
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMouseEvent>
-
+#include "../support/mouse_clicks.h"
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
@@ -63,12 +61,7 @@ class TrajectoryClick3D : public ::testing::Test {
   void Click(Qt::MouseButton button) {
     platform::Point at{};
     ASSERT_TRUE(w.ProjectToPixel({0.5L, 0.3L, 0}, at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at.x, at.y), QPointF(at.x, at.y), button, button,
-                      Qt::NoModifier);
-    QApplication::sendEvent(w.Client(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at.x, at.y), QPointF(at.x, at.y), button, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(w.Client(), &release);
+    kvtest::Click(w, at, button);
   }
 
   std::size_t Starts(int i) { return w.Example(i).defList.size(); }
