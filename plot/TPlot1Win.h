@@ -94,7 +94,7 @@ class TPlot1Win : public TPlot0Win {
   // the picture and the used-symbol table.
   virtual void RemoveItemSymbols();
   // Full redraw after an example was shown or hidden.
-  virtual void ShowFlagsChanged() {}
+  virtual void ShowFlagsChanged();
   virtual void EditOrbitalSystem() {}
   virtual void ComputePolynomialCoefficients() {}
   // Puts every open slider's thumb where its parameter now lies.

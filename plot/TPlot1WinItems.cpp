@@ -74,6 +74,12 @@ void TPlot1Win::RemoveItemSymbols() {
   RecomputeUsedSymbols();
 }
 
+void TPlot1Win::ShowFlagsChanged() {
+  // The cached picture still holds what was shown or hidden.
+  Layers().SetBaseValid(false);
+  Invalidate(false);
+}
+
 bool TPlot1Win::DuplicateItem(std::int16_t i) {
   if (!IsValidIndex(i) || !Inventory().HasRoom()) return false;
   const std::int16_t n = Inventory().Append();

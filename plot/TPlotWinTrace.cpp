@@ -274,11 +274,15 @@ class TPlotWin::TraceOutput {
   // when the point before it was drawn.
   void Step(bool joined, long double prevTime, LdPoint3 prev, LdPoint3 shown, long double t) {
     if (table_ != nullptr) return Row(shown);
-    if (!timePlot_) return stroke_->Add(Project(shown, t));
-    if (!joined) return;
-    const long double from[3] = {prev.x, prev.y, prev.z};
-    const long double to[3] = {shown.x, shown.y, shown.z};
-    for (int k = 0; k < (is3D_ ? 3 : 2); ++k) w_.DrawTraceLine(dc_, second_, {prevTime, from[k]}, {t, to[k]});
+    if (!timePlot_) {
+      stroke_->Add(Project(shown, t));
+    } else if (joined) {
+      const long double from[3] = {prev.x, prev.y, prev.z};
+      const long double to[3] = {shown.x, shown.y, shown.z};
+      for (int k = 0; k < (is3D_ ? 3 : 2); ++k) w_.DrawTraceLine(dc_, second_, {prevTime, from[k]}, {t, to[k]});
+    }
+    // A watched trace grows on the screen as it goes, not when it ends.
+    if (second_ != nullptr) w_.ShowScreen();
   }
   // The closing piece back to the (mapped) start.
   void Close(LdPoint3 start) {

@@ -145,7 +145,9 @@ class TPlotCWin : public TPlotBWin {
   int LinkMask() override;
   // 0 systems, 1 dy/dx, 2 sequences; null when not made.
   TIvpDlg* IvpDialog(int which) const;
-  // The record of the first initial-value dialog shown, -1 when none.
+  // The first initial-value dialog shown (as IvpDialog counts), -1 when none.
+  int ShownIvpDialog() const;
+  // The record that dialog works on, -1 when none.
   std::int16_t GetIvpDialogRecord();
   // A solution from the clicked pixel through the dialog shown: 0, 9 when
   // none is, or the code of the field that failed (shown to the user).

@@ -67,13 +67,19 @@ void TPlotCWin::RefreshIvpDialogs() {
 
 int TPlotCWin::LinkMask() { return TPlot11Win::LinkMask() | (IsShown(IvpDialog(1)) ? kLinkIvp11 : 0); }
 
-std::int16_t TPlotCWin::GetIvpDialogRecord() {
+int TPlotCWin::ShownIvpDialog() const {
   for (int k = 0; k < 3; ++k)
-    if (IsShown(IvpDialog(k))) return CurrentIvpRecord()[static_cast<std::size_t>(k)];
+    if (IsShown(IvpDialog(k))) return k;
   return -1;
 }
 
+std::int16_t TPlotCWin::GetIvpDialogRecord() {
+  const int which = ShownIvpDialog();
+  return which < 0 ? std::int16_t{-1} : TIvpDlg::ShownRecord(IvpDialog(which));
+}
+
 std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
+  const int which = ShownIvpDialog();
   const std::int16_t r = GetIvpDialogRecord();
   if (r < 0 || !IsValidIndex(r)) return kNoIvpDialog;
   LdPoint2 p{};
@@ -84,14 +90,15 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     d.RefillPointList();
     trajectoryDirection_ = 0;
   };
-  if (TIvpDlg* d = IvpDialog(0); IsShown(d) && r == CurrentIvpRecord()[0]) {
-    auto& dialog = static_cast<TIvp10Dlg&>(*d);
+  TIvpDlg& shown = *IvpDialog(which);
+  if (which == 0) {
+    auto& dialog = static_cast<TIvp10Dlg&>(shown);
     if (left) dialog.ReadPositiveInt();
     const std::int16_t width = dialog.ReadSmallInt();
     AnimateTrajectory(r, {p.x, p.y, 0}, 0, dialog.GetDirection(), 0, width, -1);
     finish(dialog);
-  } else if (TIvpDlg* d11 = IvpDialog(1); IsShown(d11) && r == CurrentIvpRecord()[1]) {
-    auto& dialog = static_cast<TIvp11Dlg&>(*d11);
+  } else if (which == 1) {
+    auto& dialog = static_cast<TIvp11Dlg&>(shown);
     long double h = 0;
     result = dialog.ReadNonzeroNumber(h);
     if (result != 0) {
@@ -104,11 +111,11 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
     const ShortTriple pen{static_cast<std::uint16_t>(ColorSlot[TIvpDlg::kIvpColourSlot]),
                           static_cast<std::uint16_t>(dialog.ReadSmallInt()), 0};
     long double steps = IvpSteps();
-    if (const DefRec* shown = dialog.CurrentPoint()) steps = shown->tTo;
+    if (const DefRec* current = dialog.CurrentPoint()) steps = current->tTo;
     DrawNewTrajectory(r, p, h, steps, dialog.GetMethod(), pen);
     finish(dialog);
-  } else if (TIvpDlg* d12 = IvpDialog(2); IsShown(d12) && r == CurrentIvpRecord()[2]) {
-    auto& dialog = static_cast<TIvp12Dlg&>(*d12);
+  } else {
+    auto& dialog = static_cast<TIvp12Dlg&>(shown);
     const std::int32_t terms = dialog.ReadTermCount();
     if (terms < 0) {
       MessageById(static_cast<int>(-terms));

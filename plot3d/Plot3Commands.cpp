@@ -26,10 +26,8 @@ struct Rule {
 };
 
 const Rule kRules[] = {
-    {cm3::kTrajectoryMode, cm3::kTrajectoryMode,
-     [](const TPlotRWin& w) {
-       return TPlot11Win::IsShown(w.ToolDialog(ToolDialogSlot::Ivp10)) && w.CurrentIvpRecord()[0] >= 0;
-     }},
+    // A click traces the record the shown initial-value dialog works on.
+    {cm3::kTrajectoryMode, cm3::kTrajectoryMode, [](const TPlotRWin& w) { return w.IvpDialogRecord() >= 0; }},
     {kCmIvp10, kCmIvp10, [](const TPlotRWin& w) { return w.CurrentIvpRecord()[0] >= 0; }},
     {kCmIvp12, kCmIvp12, [](const TPlotRWin& w) { return w.CurrentIvpRecord()[2] >= 0; }},
     {cm3::kNewExplicit, cm3::kNewTube, HasRoom},

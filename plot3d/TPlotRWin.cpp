@@ -250,6 +250,7 @@ void TPlotRWin::UpdateMenuChecks(bool redraw) {
       {cm3::kHideSegments, v.Is(F::HideSegments)},
       {cm3::kAvoidParametrics, v.Is(F::AvoidParametrics)},
       {cm3::kCube, v.CubicBox()},
+      {cm3::kAxisLength, v.FixedAxisLength()},
       {cm3::kAxisOption, v.Is(F::AxisOption)},
       {cm3::kRotationMode, !v.Is(F::RotationMode)},
   };
@@ -259,8 +260,5 @@ void TPlotRWin::UpdateMenuChecks(bool redraw) {
 
 void TPlotRWin::CeRule(platform::CommandEnabler& ce) {
   const int id = ce.Id();
-  // The lower levels run the trajectory mode the 2D way: the item waits for
-  // the 3D window's own picking.
-  const bool lowerLevelsOnly = id == cm3::kTrajectoryMode;
-  ce.Enable(Plot3CommandAllowed(*this, id) && HasCommand(id) && !lowerLevelsOnly);
+  ce.Enable(Plot3CommandAllowed(*this, id) && HasCommand(id));
 }

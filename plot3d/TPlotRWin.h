@@ -384,9 +384,10 @@ class TPlotRWin : public TPlotQWin {
   // pickable surface (kinds 301 and 305): 0 and the point, else 9.
   std::int16_t PickAlongSightLine(int x, int y, LdPoint3& out);
   // A trajectory of the initial-value dialog's record from the surface
-  // point under the pixel: 0, or 9 when nothing was picked or no dialog shows.
+  // point under the pixel, growing on the screen (animate) or drawn at
+  // once: 0, or 9 when nothing was picked or no dialog shows.
   std::int16_t PickPoint(platform::Point p, bool animate);
-  // The initial-value dialog's record while it shows, else -1.
+  // The record the initial-value dialog works on while it shows, else -1.
   std::int16_t IvpDialogRecord() const;
   void EvLButtonDown(platform::Point p) override;
   void EvRButtonDown(platform::Point p) override;
@@ -435,8 +436,6 @@ class TPlotRWin : public TPlotQWin {
   bool keepChoice6_ = false;
   RecordSelection stereogramRecords_;
   std::array<std::int16_t, 2> levelColours_{-1, -1};
-  // Set while a click-started trajectory is traced as an animation.
-  bool trajectoryAnimated_ = false;
   bool animationRunning_ = false;
 
   // Whether the side of the surface changes along the span from near.

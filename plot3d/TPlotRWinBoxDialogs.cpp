@@ -129,6 +129,7 @@ void TPlotRWin::CmAxisLength() {
   // Released ends are computed again from the box at the next drawing.
   v.SetAxisEnds(low, high);
   v.SetFixedAxisLength(lock);
+  UpdateMenuChecks(false);
   Layers().SetBaseValid(false);
   Invalidate(false);
 }

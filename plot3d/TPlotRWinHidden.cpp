@@ -235,9 +235,7 @@ bool TPlotRWin::HiddenByPlane(std::int16_t i, LdPoint3 q) {
 
 // ------------------------------------------------------------ picking
 
-std::int16_t TPlotRWin::IvpDialogRecord() const {
-  return IsShown(ToolDialog(ToolDialogSlot::Ivp10)) ? CurrentIvpRecord()[0] : std::int16_t{-1};
-}
+std::int16_t TPlotRWin::IvpDialogRecord() const { return TIvpDlg::ShownRecord(ToolDialog(ToolDialogSlot::Ivp10)); }
 
 std::int16_t TPlotRWin::PickAlongSightLine(int x, int y, LdPoint3& out) {
   LdPoint2 s{};
@@ -288,11 +286,12 @@ std::int16_t TPlotRWin::PickPoint(platform::Point p, bool animate) {
   if (r < 0 || !IsValidIndex(r)) code = kNothingPicked;
   if (code != 0) return code;
   auto& dialog = static_cast<TIvp10Dlg&>(*ToolDialog(ToolDialogSlot::Ivp10));
-  trajectoryAnimated_ = animate;
+  // Animated, the trajectory grows on the screen at the dialog's delay.
   if (animate) dialog.ReadPositiveInt();
   const std::int16_t width = dialog.ReadSmallInt();
+  Trace().SetShowTracing(animate);
   AnimateTrajectory(r, start, 0, dialog.GetDirection(), 0, width, -1);
-  trajectoryAnimated_ = false;
+  Trace().SetShowTracing(false);
   dialog.RefillPointList();
   return 0;
 }

@@ -63,6 +63,12 @@ ExmpRec* TIvpDlg::Record() {
   return AcceptsKind(r.kind) ? &r : nullptr;
 }
 
+std::int16_t TIvpDlg::ShownRecord(TDlg* dialog) {
+  auto* ivp = dynamic_cast<TIvpDlg*>(dialog);
+  if (!TPlot11Win::IsShown(ivp) || ivp->Record() == nullptr) return -1;
+  return ivp->ChosenRecord();
+}
+
 DefRec* TIvpDlg::CurrentPoint() {
   ExmpRec* r = Record();
   if (r == nullptr || CurrentIndex < 0 || static_cast<std::size_t>(CurrentIndex) >= r->defList.size()) return nullptr;

@@ -57,6 +57,10 @@ class TIvpDlg : public TComboDlg {
   // The record worked on (null without one) and its selected start point.
   ExmpRec* Record();
   DefRec* CurrentPoint();
+  // The index of the record an initial-value dialog works on while it
+  // shows; -1 for no dialog, a hidden one or one without a record. A click
+  // in the trajectory mode starts on this record, the one the user sees.
+  static std::int16_t ShownRecord(TDlg* dialog);
   // Refreshes the fields from the selected start point (or the last shown).
   virtual void ShowPoint();
   virtual void Draw(bool /*watch*/) {}

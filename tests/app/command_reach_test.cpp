@@ -6,6 +6,7 @@
 
 #include <QMenu>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -14,8 +15,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "canvas/AxesCommands.h"
+#include "canvas/CanvasCommands.h"
 #include "platform/MenuBar.h"
 #include "platform/Resources.h"
+#include "plot/PlotOptionCommands.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d/TDom2Win.h"
@@ -26,8 +30,10 @@
 #include "plot2d/TPlotGWin.h"
 #include "plot2d/TRan2Win.h"
 #include "plot3d/Plot3Commands.h"
-#include "plot3d/TPlotQWin.h"
+#include "plot3d/TChild3Win.h"
+#include "plot3d/TLevelWin.h"
 #include "plot3d/TPlotRWin.h"
+#include "plot3d/TRDSWin.h"
 #include "shell/TColWin.h"
 #include "shell/TDataWin.h"
 #include "shell/TTableWin.h"
@@ -46,6 +52,13 @@ using WindowTest = std::function<bool(platform::Window&)>;
 template <class W>
 WindowTest Is() {
   return [](platform::Window& w) { return dynamic_cast<W*>(&w) != nullptr; };
+}
+// A plot window that draws a plane picture: every one but the space windows
+// proper (the level-curve and stereogram windows are plane pictures).
+WindowTest IsPlane() {
+  return [](platform::Window& w) {
+    return dynamic_cast<TPlotWin*>(&w) != nullptr && dynamic_cast<TPlotRWin*>(&w) == nullptr;
+  };
 }
 
 // A menu a window switches to in one of its modes.
@@ -75,8 +88,6 @@ const PartialMenu kPartialMenus[] = {
     {Is<TTextWin>(), Base::DocumentFrame,
      "a text window offers its text: lock, author and number format belong to the plot documents"},
     {Is<TColWin>(), Base::DocumentFrame, "the colour table offers its colours and closing"},
-    {Is<TPlotQWin>(), Base::CurveWindow,
-     "the space windows, still being built, offer their own commands; what they inherit is theirs to place"},
 };
 
 const PartialMenu* PartialMenuOf(platform::Window& w) {
@@ -96,15 +107,17 @@ struct Deliberate {
 const Deliberate kDeliberate[] = {
     {Is<TDataWin>(), kCmTextTop, kCmTextTop, "the data window's F2 steps to the next example"},
     {Is<TTableWin>(), kCmTextTop, kCmTextTop, "the table window's F2 steps to the next example"},
-    {Is<TPlotWin>(), kCmFontSlotFirst + 3, kCmFontSlotFirst + 3, "a font slot the plane windows do not use"},
-    {Is<TPlotWin>(), kCmFontSlotFirst + 7, kCmFontSlotLast, "font slots the plane windows do not use"},
-    {Is<TPlotWin>(), kCmColorSlotFirst + 2, kCmColorSlotFirst + 2, "the box colour of the space windows"},
-    {Is<TPlotWin>(), kCmColorSlotFirst + 7, kCmColorSlotFirst + 7, "a colour slot the plane windows do not use"},
-    {Is<TPlotWin>(), kCmColorSlotFirst + 9, kCmColorSlotFirst + 9, "a colour slot the plane windows do not use"},
+    {Is<TPlotWin>(), kCmFontSlotFirst + 3, kCmFontSlotFirst + 3, "a font slot the plot windows do not draw with"},
+    {Is<TPlotWin>(), kCmFontSlotFirst + 7, kCmFontSlotFirst + 7, "a font slot the plot windows do not draw with"},
+    {Is<TPlotWin>(), kCmFontSlotLast, kCmFontSlotLast, "a font slot the plot windows do not draw with"},
+    {IsPlane(), kCmFontSlotFirst + 8, kCmFontSlotFirst + 8, "the font of the space windows' box coordinates"},
+    {IsPlane(), kCmColorSlotFirst + 2, kCmColorSlotFirst + 2, "the box colour of the space windows"},
+    {Is<TPlotWin>(), kCmColorSlotFirst + 7, kCmColorSlotFirst + 7, "a colour slot the plot windows do not use"},
+    {IsPlane(), kCmColorSlotFirst + 9, kCmColorSlotFirst + 9, "the Frenet colour of the space windows"},
     {Is<TPlotWin>(), kCmColorSlotLast, kCmColorSlotLast, "the coordinates colour of the level windows"},
     {Is<TPlotWin>(), curve::kPolynomialEditMode, curve::kPolynomialEditMode,
      "the polynomial edit mode is entered by \"P&olinómica por puntos ...\""},
-    {Is<TPlotWin>(), kModeCursor, kModeCursor, "the cursor mode is the mapping domain window's"},
+    {Is<TPlotWin>(), kModeCursor, kModeCursor, "the cursor mode is the mapping domain and level windows'"},
     {Is<TPlotWin>(), kCmTimeWindowLast, kCmTimeWindowLast, "the xyz(t) window belongs to the space windows"},
     {Is<TPlotCWin>(), kCmSegmentXY + 1, kCmLine - 1, "one handler takes the range of new curves: no command"},
     {Is<TPlotCWin>(), kCmPointRT + 1, kCmPointRT + 1, "one handler takes the range of new curves: no command"},
@@ -116,9 +129,69 @@ const Deliberate kDeliberate[] = {
     {Is<TPlotRWin>(), cm3::kRotationMode, cm3::kRotationMode, "rotation about the origin has no menu item"},
 };
 
+// The same for sets of commands of the 3D side: the space windows, and the
+// level-curve and stereogram windows their parents open.
+struct DeliberateSet {
+  WindowTest holds;
+  std::vector<int> ids;
+  const char* reason;
+};
+const DeliberateSet kDeliberateSets[] = {
+    // The space windows (TPlot3Win, TPlotSWin).
+    {Is<TPlotRWin>(), {103, 104, 117, 321, 322, 323, 324, 325},
+     "the plane view's reset, limits, square and scrolling: a space window's view is fitted round its box, the "
+     "observer moves it and the arrow keys turn it"},
+    {Is<TPlotRWin>(), {kCmGrid, kCmGridScreenWidth, kCmGridPrinterWidth, kCmColorSlotFirst + 10},
+     "a space window draws no grid"},
+    {Is<TPlotRWin>(), {kCmFontSlotFirst + 1}, "a space window's axes carry no scale, whose labels this font sets"},
+    {Is<TPlotRWin>(), {kCmColorSlotFirst + 6}, "colour choice 6 of a space window is its Frenet colour (209)"},
+    {Is<TPlotRWin>(), {kCmColorSlotFirst + 11, kCmColorSlotFirst + 12, kCmColorSlotFirst + 13},
+     "the colours of regions, cobwebs and Riemann sums, which only the plane windows draw"},
+    {Is<TPlotRWin>(), {kCmFillInequalities, kCmDrawOpaque, kCmDrawNoXor, kCmDrawXor},
+     "how shadings are filled and drawn: only the plane windows shade regions"},
+    {Is<TPlotRWin>(), {kModeFirst, kModeZoom, kModeFreehand, kCmPenWidth},
+     "a space window's mouse answers the modes of its \"&Ratón\" menu; zoom boxes and freehand drawing are the "
+     "plane windows'"},
+    {Is<TPlotRWin>(), {kCmIvp11}, "the dy/dx dialog belongs to the plane windows"},
+
+    // The level-curve and stereogram windows show their parent's records in
+    // the menus their parent gives them.
+    {Is<TChild3Win>(), {49, 56, 57, 58, 59, 75, 76, 77, 78, 307, 24310},
+     "a child view keeps no document: files, notebook, lock, defaults and document colours are its parent's, and "
+     "it hides with 357"},
+    {Is<TChild3Win>(), {52, 504, 505, 506, 507, 508, 627, 628, 630, 631, 632, 723, 750, 757, 762, 780, 781, 782, 820,
+                        821, 832, 866, 875, 882},
+     "a child view draws its parent's records: the inventory, the tools, the tables and the time windows are "
+     "offered there"},
+    {Is<TChild3Win>(), {727, 728, 737, 759, 763, 790, 796, 811, 814, 819, 891, 892, 893},
+     "the drawing options of the records (stroboscope, points, lines of sight, black graph, shadings, captions) "
+     "are the parent's"},
+    {Is<TChild3Win>(), {103, 104, 117, 320, 321, 322, 323, 324, 325},
+     "a child view fits its view to what it shows; the plane view's other commands are not offered"},
+    {Is<TChild3Win>(), {kModeFirst, kModeZoom, kModeTrajectories, kModeFreehand, 129, kCmPenWidth},
+     "a child view's mouse answers only the modes its menu offers"},
+    {Is<TChild3Win>(), {112, 831}, "the parameters are animated and evaluated in the parent window"},
+    {Is<TChild3Win>(), {356, 372, 373}, "background pictures belong to the document windows"},
+    {Is<TChild3Win>(), {330, 331, 332, 333, 334, 335, 336, 337, kCmHelp},
+     "a child view has one help text, which the \"A&yuda ...\" item of its menu opens"},
+    {Is<TLevelWin>(), {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 616, 617,
+                       618, 619, 620, 621, 622, 623, 624, 1169},
+     "a level window draws with its parent's parameter values, taken at each level; the sliders are the parent's"},
+    {Is<TLevelWin>(), {kCmColorSlotFirst + 6, kCmColorSlotFirst + 11, kCmColorSlotFirst + 12, kCmColorSlotFirst + 13},
+     "the colours of shadings, regions, cobwebs and Riemann sums, which a level window does not draw"},
+    {Is<TLevelWin>(), {kCmColorSlotFirst + 8}, "the level curves take the colour the parent's level dialog gives"},
+    {Is<TRDSWin>(), {60, 61, 62, 64, 65, 66, 73, 92, 100, 101, 102, 105, 109, 110, 113, 150, 151, 201, 203, 204, 205,
+                     206, 208, 210, 211, 212, 213, 220, 360, 732, 733, 734},
+     "a stereogram draws only dots in its records' colours: no axes, grid, texts, numbers or traced curves"},
+    {Is<TRDSWin>(), {106, 107, 108, 111}, "a stereogram is fitted to its window at every drawing: no zoom"},
+    {Is<TRDSWin>(), {123, 124, 125}, "a stereogram answers no mouse mode"},
+};
+
 bool IsDeliberate(platform::Window& w, int id) {
   for (const Deliberate& d : kDeliberate)
     if (id >= d.first && id <= d.last && d.holds(w)) return true;
+  for (const DeliberateSet& d : kDeliberateSets)
+    if (std::find(d.ids.begin(), d.ids.end(), id) != d.ids.end() && d.holds(w)) return true;
   return false;
 }
 

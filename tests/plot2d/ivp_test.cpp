@@ -2,34 +2,27 @@
 // windows that follow a traced trajectory.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 
 #include <cmath>
 #include <vector>
 
+#include "../support/mouse_clicks.h"
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
+#include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot2d/NewCurveKinds.h"
 #include "plot2d_test_window.h"
 #include "tools/TIvpDlg.h"
 #include "tools/TTimeWin.h"
 
 namespace {
 
+using kvtest::Click;
 using kvtest::Plot2DWin;
-
-// A left or right click at a client pixel, as the window receives it.
-void Click(Plot2DWin& win, platform::Point p, Qt::MouseButton button = Qt::LeftButton) {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(p.x, p.y), QPointF(p.x, p.y), button, button, Qt::NoModifier);
-  QApplication::sendEvent(win.Client(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p.x, p.y), QPointF(p.x, p.y), button, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(win.Client(), &release);
-}
 
 std::vector<std::string> Messages() {
   std::vector<std::string> out;
@@ -109,6 +102,26 @@ TEST(TrajectoryClick, TheSystemsDialogComesFirst) {
   Click(win, PixelOf(win, 1, 0));
   EXPECT_FALSE(win.Example(system).defList.empty());
   EXPECT_TRUE(win.Example(slope).defList.empty());
+}
+
+TEST(TrajectoryClick, TracesTheRecordTheDialogShowsAfterANewEquation) {
+  Plot2DWin win;
+  const int shown = win.Add(kind::Trajectory, {"y", "-x"});
+  win.OpenIvp10Dialog();
+  win.EvRepaint(1);
+  {
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect("EQUA210").Press(1);
+    ASSERT_TRUE(win.Command(kCmOdeDyDt));
+  }
+  const int added = win.Inventory().LastUsed();
+  ASSERT_NE(added, shown);
+  ASSERT_EQ(win.IvpDialog(0)->ChosenRecord(), shown);
+  EXPECT_EQ(win.GetIvpDialogRecord(), shown);
+  win.SetMode(kModeTrajectories);
+  Click(win, PixelOf(win, 1, 0));
+  EXPECT_FALSE(win.Example(shown).defList.empty());
+  EXPECT_TRUE(win.Example(added).defList.empty());
 }
 
 TEST(TrajectoryClick, SequenceTermsComeFromTheDialog) {

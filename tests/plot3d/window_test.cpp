@@ -8,9 +8,12 @@
 
 #include <memory>
 
+#include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
 #include "platform/MenuBar.h"
 #include "plot/ExmpKind.h"
+#include "plot/PlotOptionCommands.h"
+#include "plot/TFnListDlg.h"
 #include "plot/SurfaceLinks.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TPlotSWin.h"
@@ -81,6 +84,81 @@ TEST(Window3D, MenuRulesLookAtTheInventory) {
   EXPECT_TRUE(Plot3CommandAllowed(full, cm3::kNewExplicit));
   while (full.Inventory().LastUsed() < full.Inventory().LastSlot() - 1) full.Add(301, {});
   EXPECT_FALSE(Plot3CommandAllowed(full, cm3::kNewPlane));
+}
+
+// The label of a menu item, without its key hint.
+QString MenuLabel(Plot3DWin& w, int id) {
+  QAction* a = w.Menu() != nullptr ? w.Menu()->Action(id) : nullptr;
+  return a == nullptr ? QString() : a->text().section(QLatin1Char('\t'), 0, 0);
+}
+
+TEST(Window3D, MenuItemsOfTheDocumentToolsReadAsInEveryPlotWindow) {
+  Plot3DWin w;
+  EXPECT_EQ(MenuLabel(w, kCmIvp10), QString::fromUtf8("dy/d&t trayectoria ..."));
+  EXPECT_EQ(MenuLabel(w, kCmIvp12), QString::fromUtf8("&Sucesi\u00f3n ..."));
+  EXPECT_EQ(MenuLabel(w, 508), QString::fromUtf8("&Lista ..."));
+}
+
+TEST(Window3D, TheTrajectoryModeIsOfferedWhileTheDialogShowsARecord) {
+  Plot3DWin w;
+  w.UpdateCommandStates();
+  EXPECT_FALSE(w.IsMenuItemEnabled(cm3::kTrajectoryMode));
+  w.Add(kind::Trajectory3, {"y", "-x", "0"});
+  w.RefreshToolDialogs(false);
+  w.UpdateCommandStates();
+  EXPECT_FALSE(w.IsMenuItemEnabled(cm3::kTrajectoryMode));  // no dialog yet
+  ASSERT_TRUE(w.Command(kCmIvp10));
+  w.UpdateCommandStates();
+  EXPECT_TRUE(w.IsMenuItemEnabled(cm3::kTrajectoryMode));
+  EXPECT_TRUE(w.Menu()->Action(cm3::kTrajectoryMode)->isChecked());
+  // The mode can be chosen again from the menu once another was.
+  w.SetMode(kModeText);
+  ASSERT_TRUE(w.Command(cm3::kTrajectoryMode));
+  EXPECT_EQ(w.Mode, kModeTrajectories);
+  ASSERT_TRUE(w.ToolDialog(ToolDialogSlot::Ivp10)->Press(2));  // "cerrar"
+  w.UpdateCommandStates();
+  EXPECT_FALSE(w.IsMenuItemEnabled(cm3::kTrajectoryMode));
+}
+
+TEST(Window3D, FixedAxisLengthsAreCheckedInTheMenu) {
+  Plot3DWin w;
+  w.Add3(kind::Surface, {"", "", "xy"}, {-1, 1}, {-1, 1});
+  QAction* item = w.Menu()->Action(cm3::kAxisLength);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->isChecked());
+  auto script = platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; });
+  script.Expect("AXLEN").Press(1);  // "bloquear"
+  ASSERT_TRUE(w.Command(cm3::kAxisLength));
+  EXPECT_TRUE(w.View3().FixedAxisLength());
+  EXPECT_TRUE(item->isChecked());
+  script.Expect("AXLEN").Press(2);  // "desbloquear"
+  ASSERT_TRUE(w.Command(cm3::kAxisLength));
+  EXPECT_FALSE(w.View3().FixedAxisLength());
+  EXPECT_FALSE(item->isChecked());
+}
+
+TEST(Window3D, HidingAnExampleFromTheInventoryTakesItOffTheScreenAtOnce) {
+  Plot3DWin w;
+  w.Add3(kind::Surface, {"", "", "0"}, {-1, 1}, {-1, 1});
+  w.Add3(kind::SpaceCurve, {"cos(t)", "sin(t)", "t/4"}, {0, 6});
+  w.ComputeExtents();
+  w.SetupView();
+  w.Invalidate();
+  w.UpdateWindow();
+  const QImage shown = w.ScreenImage().copy();
+  w.ShowInventoryDialog();
+  TFnListDlg& inventory = *w.InventoryDialog();
+  ASSERT_TRUE(inventory.UserSelect(TFnListDlg::kList, {0}));
+  ASSERT_TRUE(inventory.Press(TFnListDlg::kGraph));
+  ASSERT_EQ(w.Example(0).visible, 0);
+  w.UpdateWindow();
+  const QImage afterHiding = w.ScreenImage().copy();
+  EXPECT_NE(afterHiding, shown);
+  // What a full redraw of the window now shows.
+  w.Layers().SetBaseValid(false);
+  w.Invalidate();
+  w.UpdateWindow();
+  EXPECT_EQ(afterHiding, w.ScreenImage());
 }
 
 TEST(Window3D, ListsAndDerivedRecords) {
