@@ -167,13 +167,9 @@ struct RealRun {
   long long next = 0;
 
   void Record(ExprNode& node, std::int32_t branch, bool jumps) const {
-    if (branch != node.aux && jumps && detection) *jumpFlag = true;
-    node.aux = branch;
+    RecordBranchNumber(node, branch, jumps, detection, *jumpFlag);
   }
-  void RecordMemo(ExprNode& node, std::int16_t memo) const {
-    if (memo != node.branchMemo && detection) *jumpFlag = true;
-    node.branchMemo = memo;
-  }
+  void RecordMemo(ExprNode& node, std::int16_t memo) const { RecordBranchMemo(node, memo, detection, *jumpFlag); }
   // False: the work reached the next check.
   bool Charge(long long units) {
     work += units;
@@ -276,6 +272,10 @@ using RealBatchFn = void (*)(RealBatch&, const RealStep&, std::int32_t);
 
 // ---- the operators' real forms -----------------------------------------------------
 
+// A value's real part: the step forms' values are real, the walk's complex.
+[[gnu::always_inline]] inline long double RealOf(long double x) { return x; }
+[[gnu::always_inline]] inline long double RealOf(const ComplexLd& z) { return z.re; }
+
 // What a choice reads: the pieces L and R, the test C, and (JOIN) the
 // variable V.
 struct SelectCase {
@@ -348,6 +348,9 @@ struct RealOp {
   SelectKind selectKind = SelectKind::Pieces;
   SelectTest test{};
   std::int32_t firstBranch = 0;
+  // A choice at one point of the walk: its rule on complex values.
+  bool (*choose)(bool okL, bool okC, bool okR, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
+                 bool slotOk, long double var, ComplexLd& v, std::int32_t& record) = nullptr;
 };
 
 // The loops, in RealForm.cpp.
@@ -795,24 +798,26 @@ struct SelectRule {
   static constexpr bool Records = Kind != SelectKind::Either;
   static constexpr bool Memo = Kind == SelectKind::Pieces;
 
-  // The value and success at one point; record: the memo or branch number,
-  // written only when recorded.
-  static bool Apply(bool okL, bool okC, bool okR, long double L, long double C, long double R, bool slotOk,
-                    long double var, long double& v, std::int32_t& record) {
-    v = 0.0L;
+  // The value and success at one point, on the step forms' real values or
+  // the walk's complex ones (the test reads real parts); record: the memo or
+  // branch number, written only when recorded.
+  template <class V>
+  static bool Apply(bool okL, bool okC, bool okR, const V& L, const V& C, const V& R, bool slotOk, long double var,
+                    V& v, std::int32_t& record) {
+    v = V{};
     if constexpr (Kind == SelectKind::Either) {
       if (!okR) return false;
       v = okL ? L : R;
       return true;
     } else if constexpr (Kind == SelectKind::Pieces) {
       if (!okC || !slotOk) return false;
-      const bool first = Test(SelectCase{C, var});
+      const bool first = Test(SelectCase{RealOf(C), var});
       record = first ? 0 : 1;
       v = first ? L : R;
       return first ? okL : okR;
     } else {
       if (!okR || !okL || !okC) return false;
-      const bool first = Test(SelectCase{C, 0.0L});
+      const bool first = Test(SelectCase{RealOf(C), 0.0L});
       record = first ? FirstBranch : -FirstBranch;
       v = first ? L : R;
       return true;
@@ -903,6 +908,7 @@ inline constexpr RealOp SelectOp = [] {
   op.selectKind = Rule::Kind;
   op.test = Rule::Test;
   op.firstBranch = Rule::FirstBranch;
+  op.choose = &Rule::template Apply<ComplexLd>;
   op.node[0][0] = &SelectNode<Rule>;
   op.batch = &SelectBatch<Rule>;
   return op;

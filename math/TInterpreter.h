@@ -340,10 +340,11 @@ class TInterpreter {
   // Bisect's work once both ends are evaluated; the variable is left set.
   std::int16_t HalveBracket(ExprNode* tree, int slot, long double a, const EndValue& fa, long double b,
                             const EndValue& fb, long double& out);
-  bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
-  bool EvalPiece(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okL, bool okC,
-                 bool okR);
-  bool EvalOperation(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okC);
+  bool EvalGeneral(ExprNode& node, const OpRow& row, bool okL, bool okC, bool okR);
+  bool EvalChoice(ExprNode& node, const RealOp& op, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
+                  bool okL, bool okC, bool okR);
+  bool EvalOperation(ExprNode& node, const OpRow& row, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
+                     bool okC);
   bool EvalChild(ExprNode& node);
   // The fast real form (math/RealForm.h): whether the tree has a current
   // one this interpreter may run; one point (false: left to the walk);
@@ -373,6 +374,7 @@ class TInterpreter {
   const RealJitCode* CompiledBatch(ExprNode& tree, const EvalPoints& points, std::int32_t from);
   std::int32_t RunCompiled(const RealJitCode& code, ExprNode& tree, const EvalPoints& points, std::int32_t from,
                            std::int32_t end, const EvalResults& out);
+  class WalkLoop;  // the walk's side of SUM, PROD and ITER (math/LoopRules.h)
   bool EvalSumProduct(ExprNode& node);
   bool EvalIter(ExprNode& node);
   bool EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R);
