@@ -60,9 +60,12 @@ void TInterpreter::RecordBranch(ExprNode& node, std::int32_t branch, bool jumps)
 
 // ---- public entry points ----------------------------------------------------------
 
-// The slow side of the work count: the limit, then the key poll.
-bool TInterpreter::CheckWork() {
-  if (Halted()) return false;  // once stopped, no more polls
+// The slow side of the work count: the limit, then the key poll. Once
+// stopped, nothing more is counted (the nodes above the one stopped fail
+// without their weight) and nothing more is polled.
+bool TInterpreter::CheckWork(long long units) {
+  if (Halted()) return false;
+  evalWork_ += units;
   if (evalWork_ > workLimit_) {
     evalError = EvalOutOfRange;
     return false;
@@ -77,8 +80,9 @@ bool TInterpreter::CheckWork() {
 }
 
 inline bool TInterpreter::ChargeWork(long long units) {
+  if (evalWork_ + units >= nextWorkCheck_) return CheckWork(units);
   evalWork_ += units;
-  return evalWork_ < nextWorkCheck_ || CheckWork();
+  return true;
 }
 
 bool TInterpreter::EvaluateFully(ExprNode* tree) { return EvaluateWithin(tree, EvalWorkLimit, false); }
@@ -601,7 +605,7 @@ bool TInterpreter::EvalOperation(ExprNode& node, const OpRow& row, const Complex
       return Binom(L.re, n, v.re);
     case OpSum:
     case OpProd: return EvalSumProduct(node);
-    case OpIterDeriv: return EvalIterDerivative(node, L, R);
+    case OpIterDeriv: return EvalIterDerivative(node, L);
     case OpPeriodic: return okC && EvalPeriodic(node, L, C);
     default: break;
   }
@@ -645,9 +649,11 @@ class TInterpreter::WalkLoop {
   void Restore() { slot_ = saved_; }
   void ClearJump() { in_.jumpFlag = false; }
 
- private:
+ protected:
   TInterpreter& in_;
   ExprNode& body_;
+
+ private:
   ComplexLd& slot_;
   const ComplexLd saved_;
   long double ComplexLd::*part_ = nullptr;
@@ -662,27 +668,31 @@ bool TInterpreter::EvalIter(ExprNode& node) {
   return ok;
 }
 
-bool TInterpreter::EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R) {
+// The derivative of ITER (code 199), L = f'(x0) and R = f(x0) from the
+// first pass: each further pass runs f' beside f and multiplies it into
+// the slope.
+class TInterpreter::WalkIterSlope : public WalkLoop {
+ public:
+  WalkIterSlope(TInterpreter& in, ExprNode& derivative, ExprNode& body, const ComplexLd& slope)
+      : WalkLoop(in, body, in.IterationSlot()), derivative_(derivative), slope_(slope) {}
+  bool Pass() {
+    return in_.EvalChild(derivative_) && in_.EvalChild(body_) &&
+           CMultiply(in_.complexMode, derivative_.value, slope_, slope_);
+  }
+  const ComplexLd& Slope() const { return slope_; }
+
+ private:
+  ExprNode& derivative_;
+  ComplexLd slope_;
+};
+
+bool TInterpreter::EvalIterDerivative(ExprNode& node, const ComplexLd& L) {
   ExprNode* derivative = node.left.get();
   ExprNode* body = node.right.get();
   if (derivative == nullptr || body == nullptr) return false;
-  ComplexLd& slot = IterationSlot();
-  const ComplexLd saved = slot;
-  bool ok = true;
-  for (std::int32_t i = 1; i < node.aux; ++i) {
-    if (!ChargeWork(1)) {
-      ok = false;
-      break;
-    }
-    slot = R;
-    if (!EvalChild(*derivative) || !EvalChild(*body) || !CMultiply(complexMode, derivative->value, L, L)) {
-      ok = false;
-      break;
-    }
-    R = body->value;
-  }
-  slot = saved;
-  node.value = L;
+  WalkIterSlope loop(*this, *derivative, *body, L);
+  const bool ok = IterAt(loop, node.aux);
+  node.value = loop.Slope();
   return ok;
 }
 
