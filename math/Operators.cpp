@@ -613,6 +613,9 @@ constexpr OpShape Two = OpShape::TwoArg;
 constexpr OpShape Many = OpShape::NArg;
 constexpr OpShape Oth = OpShape::Other;
 
+// A weight is the time the dearest engine (the tree walk) takes for the
+// node at its dearest arguments, in units of about 50 ns, as
+// bench/work_cost_bench measures it.
 OpRow Row(const char* name, OpShape shape, OpRule rule, OpJump jump = OpJump::None, std::uint16_t costReal = 1,
           std::uint16_t costComplex = 1) {
   return OpRow{name, shape, rule, jump, false, costReal, costComplex};
@@ -649,7 +652,7 @@ std::array<OpRow, 256> BuildTable() {
              std::int32_t n;
              if (!o.complexMode && IsNearInteger(o.R.re, o.R.im, n) && n >= 0) return RealIntPower(n, o.L.re, o.v.re);
              return CPower(o.complexMode, o.L, o.R, o.v);
-         }, OpJump::None, 16, 50)
+         }, OpJump::None, 32, 50)
                     .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); }, EmitPower,
                                          WholeSide::Right>)},
         {OpBar, Row("|", In, nullptr)},
@@ -665,8 +668,8 @@ std::array<OpRow, 256> BuildTable() {
         {OpExp, Row("EXP", Fn, [](O o) { return CExp(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                     .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RExp(b, v); }, [](Ld x) { return expl(x); },
                                             LibraryExponent>)},
-        {OpFact, Row("FACT", Fn, &RealRule<Factorial>, OpJump::RealNegative, 35, 75).Real(KernelOp<Factorial>)},
-        {OpInt, Row("INT", Fn, &RealRule<WholePart>, OpJump::Always).Real(InlineKernelOp<WholePart, EmitInt>)},
+        {OpFact, Row("FACT", Fn, &RealRule<Factorial>, OpJump::RealNegative, 15, 15).Real(KernelOp<Factorial>)},
+        {OpInt, Row("INT", Fn, &RealRule<WholePart>, OpJump::Always, 3, 3).Real(InlineKernelOp<WholePart, EmitInt>)},
         {OpSinh, Row("SINH", Fn, [](O o) { return CSinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
                      .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RSinh(b, v); }, [](Ld x) { return sinhl(x); },
                                             LibraryExponent>)},
@@ -720,11 +723,11 @@ std::array<OpRow, 256> BuildTable() {
         {OpSgn, Row("SGN", Fn, [](O o) {
              Sgn(o.complexMode, o.R, o.v, o.branch);
              return true;
-         }, OpJump::RealMode).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::RealMode, 2, 1).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              RealPart(v, [&](ComplexLd& out) { return Sgn(false, {b, 0.0L}, out, branch); });
              return true;
          }, EmitSign>)},
-        {OpFrac, Row("FRAC", Fn, &RealRule<FractionalPart>, OpJump::Always)
+        {OpFrac, Row("FRAC", Fn, &RealRule<FractionalPart>, OpJump::Always, 3, 2)
                      .Real(InlineKernelOp<FractionalPart, EmitFrac>)},
         {OpLog, Row("LOG", Fn, [](O o) { return CLog(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RLog(b, v); }>)},
@@ -759,7 +762,7 @@ std::array<OpRow, 256> BuildTable() {
              if (o.complexMode)
                  return CIntPower(true, n, o.R, o.v);
              return RealIntPower(n, o.R.re, o.v.re);
-         }, OpJump::None, 2, 6).Real(DecliningKernelOp<[](Ld a, Ld b, Ld& v) { return RealPower(a, b, v); },
+         }, OpJump::None, 21, 30).Real(DecliningKernelOp<[](Ld a, Ld b, Ld& v) { return RealPower(a, b, v); },
                                                        WholeSide::Left, [](const ExprNode& n) {
                                                            // The modular power reads the MOD's operands.
                                                            return n.right && n.right->code == OpMod;
@@ -768,12 +771,12 @@ std::array<OpRow, 256> BuildTable() {
         {OpSum, Control("SUM", In).Real(RealSumForm)},
         {OpProd, Control("PROD", In).Real(RealProductForm)},
         {OpRand, Row("RAND", Fn, &RealRule<RandomDraw>).Real(RandomKernelOp<RandomDraw>)},
-        {OpErf, Row("ERF", Fn, &RealRule<ErrorFunction>, OpJump::None, 135, 135).Real(KernelOp<ErrorFunction>)},
+        {OpErf, Row("ERF", Fn, &RealRule<ErrorFunction>, OpJump::None, 35, 35).Real(KernelOp<ErrorFunction>)},
         {OpHvs, Row("HVS", Fn, &RealRule<Heaviside>, OpJump::Always).Real(InlineKernelOp<Heaviside, EmitHeaviside>)},
         {OpIfPos, Control("IFPOS", Two).Real(SelectOp<IfPosRule>)},
-        {OpZeta, Row("ZETA", Fn, &RealRule<ZetaValue>, OpJump::None, 2700, 2700).Real(KernelOp<ZetaValue>)},
+        {OpZeta, Row("ZETA", Fn, &RealRule<ZetaValue>, OpJump::None, 700, 700).Real(KernelOp<ZetaValue>)},
         {OpGamma, Row("GAMMA", Fn, [](O o) { return CGamma(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealBelowOne,
-                      35, 75)
+                      15, 30)
                       .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RGamma(b, v, branch); }>)},
         {OpCis, Row("CIS", Fn, [](O o) { return CCis(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)},
         {OpRe, Row("RE", Fn, [](O o) {
@@ -804,7 +807,7 @@ std::array<OpRow, 256> BuildTable() {
         {OpNorm, Row("ABS", Many, [](O o) {
              o.v.re = hypotl(o.L.re, o.R.re);
              return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+         }, OpJump::None, 2, 2).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
              v = hypotl(a, b);
              return true;
          }>)},
@@ -817,11 +820,11 @@ std::array<OpRow, 256> BuildTable() {
          }>)},
         {OpMaxDeriv, Control("DMAX", Many).Real(SelectOp<MaxSlopeRule>)},
         {OpMinDeriv, Control("DMIN", Many).Real(SelectOp<MinSlopeRule>)},
-        {OpFloor, Row("FLOOR", Fn, &RealRule<FloorValue>, OpJump::Always).Real(InlineKernelOp<FloorValue, EmitFloor>)},
-        {OpCeil, Row("CEIL", Fn, &RealRule<CeilValue>, OpJump::Always).Real(InlineKernelOp<CeilValue, EmitCeil>)},
+        {OpFloor, Row("FLOOR", Fn, &RealRule<FloorValue>, OpJump::Always, 1, 2).Real(InlineKernelOp<FloorValue, EmitFloor>)},
+        {OpCeil, Row("CEIL", Fn, &RealRule<CeilValue>, OpJump::Always, 2, 2).Real(InlineKernelOp<CeilValue, EmitCeil>)},
         {OpIterDeriv, Control("DITER", Oth)},
         {OpPeriodic, Control("PERIODIC", Oth)},
-        {OpMod, Row("MOD", Many, &RealRule<Modulo>, OpJump::Always).Real(KernelOp<Modulo>)},
+        {OpMod, Row("MOD", Many, &RealRule<Modulo>, OpJump::Always, 6, 7).Real(KernelOp<Modulo>)},
         {OpGcd, Row("GCD", Many, &RealRule<RealGcd>, OpJump::Always, 12, 12).Real(KernelOp<RealGcd>)},
         {OpArgsinh, Row("ARGSINH", Fn, [](O o) { return CArgsinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 60)
                         .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RArgsinh(b, v); }>)},

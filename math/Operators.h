@@ -58,7 +58,7 @@ struct OpRow {
   OpRule rule = nullptr;
   OpJump jump = OpJump::None;
   bool control = false;
-  std::uint16_t costReal = 1;     // work weight in real mode (units of about 10 ns)
+  std::uint16_t costReal = 1;     // work weight in real mode (units of about 50 ns of the walk)
   std::uint16_t costComplex = 1;  // and in complex mode
   // The fast real form of the operator (a kernel, a choice of pieces or a
   // loop); null: formulas holding it are walked.
