@@ -636,7 +636,7 @@ class TInterpreter::WalkLoop {
     }
     return in_.ChargeWork(terms);
   }
-  bool ChargePass() { return in_.ChargeWork(1); }
+  bool ChargePass() { return in_.ChargeWork(LoopPassWork); }
   void SetIndex(long long k) {
     if (part_ != nullptr)
       slot_.*part_ = static_cast<long double>(k);

@@ -24,6 +24,9 @@
 #include "math/ComplexLd.h"
 #include "math/Geometry.h"
 
+// The work of one SUM/PROD term or ITER pass besides its body's.
+inline constexpr long long LoopPassWork = 1;
+
 // The bounds of SUM/PROD: both whole numbers and in order.
 [[gnu::always_inline]] inline bool LoopRange(long double a, long double aIm, long double b, long double bIm,
                                              std::int32_t& lo, std::int32_t& hi) {
@@ -70,7 +73,7 @@ constexpr V LoopStart(bool product) {
 template <class E, class V>
 [[gnu::always_inline]] inline bool SumAt(E& e, bool product, const V& a, const V& b, V& value) {
   std::int32_t lo, hi;
-  if (!LoopRange(a, b, lo, hi) || !e.ChargeTerms(static_cast<long long>(hi) - lo + 1)) {
+  if (!LoopRange(a, b, lo, hi) || !e.ChargeTerms((static_cast<long long>(hi) - lo + 1) * LoopPassWork)) {
     value = V{};
     return false;
   }

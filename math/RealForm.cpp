@@ -22,7 +22,7 @@ class StepLoop {
   StepLoop(const RealNode& n, RealRun& run, long long passCost)
       : n_(n), run_(run), slot_(run.vars[n.step->slot]), saved_(slot_), passCost_(passCost) {}
   bool ChargeTerms(long long terms) { return run_.Charge(terms); }
-  bool ChargePass() { return run_.Charge(1 + n_.step->bodyCost); }
+  bool ChargePass() { return run_.Charge(LoopPassWork + n_.step->bodyCost); }
   void SetIndex(long long k) { slot_ = {static_cast<long double>(k), 0.0L}; }
   void SetX() { slot_ = {x_, 0.0L}; }
   bool Pass() {
@@ -151,7 +151,7 @@ void SumRange(RealBatch& x, const RealStep& s, std::int32_t i, std::int32_t l, s
     x.running[p] = ran[p];
     x.acc[p] = LoopStart<long double>(product);
   }
-  ChargePoints(x, terms);
+  ChargePoints(x, terms * LoopPassWork);
   const bool quiet = x.begin < x.end && FitsBelowCheck(x, terms * s.bodyCost);
   const BatchColumn saved = x.varSlots[s.slot];
   x.varSlots[s.slot] = {&x.index, nullptr, true};
@@ -253,10 +253,11 @@ void IterBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
   long double* previous = x.Values(i);  // the last pass's values, read as X
   x.pass = RealBatch::Pass::Carry;
   const long long passes = s.node->aux > 1 ? s.node->aux - 1 : 0;
-  const bool quiet = x.begin < x.end && FitsBelowCheck(x, passes * (1 + s.bodyCost));
+  const long long passWork = LoopPassWork + s.bodyCost;
+  const bool quiet = x.begin < x.end && FitsBelowCheck(x, passes * passWork);
   bool anyRunning = AnyRunning(x);
   for (std::int32_t n = 1; n < s.node->aux && anyRunning; ++n) {
-    if (!quiet) ChargePoints(x, 1 + s.bodyCost);
+    if (!quiet) ChargePoints(x, passWork);
     for (std::int32_t p = x.begin; p < x.end; ++p) previous[p] = x.acc[p];
     x.varSlots[s.slot] = {previous, nullptr, false};
     RunSteps(x, i + 1, s.end);
@@ -264,7 +265,7 @@ void IterBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
     anyRunning = false;
     for (std::int32_t p = x.begin; p < x.end; ++p) {
       if (x.running[p] == 0) continue;
-      if (quiet) x.work[p] += 1 + s.bodyCost;
+      if (quiet) x.work[p] += passWork;
       x.acc[p] = again.At(p);
       if (again.Failed(p)) {
         x.running[p] = 0;
