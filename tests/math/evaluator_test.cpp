@@ -256,19 +256,21 @@ bool EvaluateIn(TInterpreter& in, Engine engine, ExprNode* tree, long double x) 
   return ok[1] != 0;
 }
 
-// The worst short formulas in every engine: each stops where its work
-// reaches the limit of one evaluation (plus the last charge of one node),
+// The worst short formulas in every engine (loops whose terms the limit
+// allows but whose bodies do not): each stops where its work reaches the
+// limit of one evaluation (plus the last charge of one node),
 // whatever the engine, and the work units cost about what the table says
 // (bench/work_cost_bench), so that bounds how long one value takes.
 TEST(EvaluatorWork, HostileFormulasStopAtTheLimitInEveryEngine) {
   const std::string formulas[] = {
       "ITER(99999999," + Repeated("X", "+", 400) + ")",
-      "SUM(" + Repeated("N", "+", 100) + ",N,1,2147483646)",
-      "PROD(1+N/1E9,N,1,99999999)",
+      "SUM(" + Repeated("N", "+", 100) + ",N,1,7000000)",
+      "PROD(1+1/(N+1E9),N,1,7000000)",
       "SUM(SUM(SUM(K,K,1,300),M,1,300),N,1,300)",
       "ITER(99999999,IFPOS(X-0.5|X/2,JOINX(X|0.3,1-X)))",
-      "SUM(MOD(N*X,0.3)+GAUSS(N)+FRAC(N*X)+INT(N/X),N,1,99999999)",
-      "SUM(ZETA(N/1000+2)+GAMMA(N/1000+1)+ERF(N/1000),N,1,99999999)",
+      "SUM(MOD(N*X,0.3)+GAUSS(N)+FRAC(N*X)+INT(N/X),N,1,7000000)",
+      "SUM(ZETA(N/1000+2)+GAMMA(N/1000+1)+ERF(N/1000),N,1,7000000)",
+      "SUM(POWER(2147483646,0.9-X/(N+1))+(1-X/N)^2147483646,N,1,7000000)",
       "ITER(99999999," + Repeated("SIN(", "", 300) + "X" + std::string(300, ')') + ")",
   };
   // The node that reaches the limit is charged its whole weight: the work
