@@ -575,10 +575,11 @@ bool TInterpreter::EvalGeneral(ExprNode& node, const OpRow& row, bool okL, bool 
 // row's rule, the one the step forms run: only what it takes counts.
 bool TInterpreter::EvalChoice(ExprNode& node, const RealOp& op, const ComplexLd& L, const ComplexLd& C,
                               const ComplexLd& R, bool okL, bool okC, bool okR) {
-  const int slot = op.slotOf != nullptr ? op.slotOf(node) : -1;
+  const int slot = op.test.lhs == SelectTest::Var || op.test.rhs == SelectTest::Var ? op.slotOf(node) : -1;
   const long double var = ChoiceReadsSlot(slot) ? ReadVariable(static_cast<std::uint16_t>(OpVarAt + slot)).re : 0.0L;
   std::int32_t record = INT32_MIN;
-  const bool ok = op.choose(okL, okC, okR, L, C, R, ChoiceSlotOk(slot), var, node.value, record);
+  const bool ok = ApplyChoice(op.selectKind, op.test, op.firstBranch, okL, okC, okR, L, C, R, ChoiceSlotOk(slot), var,
+                              node.value, record);
   if (op.records && record != INT32_MIN) {
     if (op.memo)
       RecordBranchMemo(node, static_cast<std::int16_t>(record), jumpDetection, jumpFlag);

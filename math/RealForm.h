@@ -348,9 +348,6 @@ struct RealOp {
   SelectKind selectKind = SelectKind::Pieces;
   SelectTest test{};
   std::int32_t firstBranch = 0;
-  // A choice at one point of the walk: its rule on complex values.
-  bool (*choose)(bool okL, bool okC, bool okR, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
-                 bool slotOk, long double var, ComplexLd& v, std::int32_t& record) = nullptr;
 };
 
 // The loops, in RealForm.cpp.
@@ -785,6 +782,36 @@ inline constexpr RealOp RandomKernelOp = [] {
 
 // ---- choices of pieces -------------------------------------------------------------
 
+// A choice at one point, on the step forms' real values or the walk's
+// complex ones (the test reads real parts): its value and success; record:
+// the memo or branch number, written only when recorded.
+template <class V>
+[[gnu::always_inline]] inline bool ApplyChoice(SelectKind kind, SelectTest test, int firstBranch, bool okL, bool okC,
+                                               bool okR, const V& L, const V& C, const V& R, bool slotOk,
+                                               long double var, V& v, std::int32_t& record) {
+  v = V{};
+  switch (kind) {
+    case SelectKind::Either:
+      if (!okR) return false;
+      v = okL ? L : R;
+      return true;
+    case SelectKind::Pieces: {
+      if (!okC || !slotOk) return false;
+      const bool first = test(SelectCase{RealOf(C), var});
+      record = first ? 0 : 1;
+      v = first ? L : R;
+      return first ? okL : okR;
+    }
+    default: {
+      if (!okR || !okL || !okC) return false;
+      const bool first = test(SelectCase{RealOf(C), 0.0L});
+      record = first ? firstBranch : -firstBranch;
+      v = first ? L : R;
+      return true;
+    }
+  }
+}
+
 // Test: the test that takes the first piece. SlotOf: int (const
 // ExprNode&) -> the variable slot the test reads (a slot outside the table
 // fails), or a negative number for none. FirstBranch: a Slopes choice's
@@ -798,30 +825,9 @@ struct SelectRule {
   static constexpr bool Records = Kind != SelectKind::Either;
   static constexpr bool Memo = Kind == SelectKind::Pieces;
 
-  // The value and success at one point, on the step forms' real values or
-  // the walk's complex ones (the test reads real parts); record: the memo or
-  // branch number, written only when recorded.
-  template <class V>
-  static bool Apply(bool okL, bool okC, bool okR, const V& L, const V& C, const V& R, bool slotOk, long double var,
-                    V& v, std::int32_t& record) {
-    v = V{};
-    if constexpr (Kind == SelectKind::Either) {
-      if (!okR) return false;
-      v = okL ? L : R;
-      return true;
-    } else if constexpr (Kind == SelectKind::Pieces) {
-      if (!okC || !slotOk) return false;
-      const bool first = Test(SelectCase{RealOf(C), var});
-      record = first ? 0 : 1;
-      v = first ? L : R;
-      return first ? okL : okR;
-    } else {
-      if (!okR || !okL || !okC) return false;
-      const bool first = Test(SelectCase{RealOf(C), 0.0L});
-      record = first ? FirstBranch : -FirstBranch;
-      v = first ? L : R;
-      return true;
-    }
+  static bool Apply(bool okL, bool okC, bool okR, long double L, long double C, long double R, bool slotOk,
+                    long double var, long double& v, std::int32_t& record) {
+    return ApplyChoice(Kind, Test, FirstBranch, okL, okC, okR, L, C, R, slotOk, var, v, record);
   }
 };
 
@@ -908,7 +914,6 @@ inline constexpr RealOp SelectOp = [] {
   op.selectKind = Rule::Kind;
   op.test = Rule::Test;
   op.firstBranch = Rule::FirstBranch;
-  op.choose = &Rule::template Apply<ComplexLd>;
   op.node[0][0] = &SelectNode<Rule>;
   op.batch = &SelectBatch<Rule>;
   return op;
