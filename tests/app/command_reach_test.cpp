@@ -172,7 +172,7 @@ const DeliberateSet kDeliberateSets[] = {
      "a child view's mouse answers only the modes its menu offers"},
     {Is<TChild3Win>(), {112, 831}, "the parameters are animated and evaluated in the parent window"},
     {Is<TChild3Win>(), {356, 372, 373}, "background pictures belong to the document windows"},
-    {Is<TChild3Win>(), {330, 331, 332, 333, 334, 335, 336, 337, kCmHelp},
+    {Is<TChild3Win>(), {330, 331, 332, 333, 334, 335, 336, 337, 338, 339, 340, 341, 342, kCmHelp},
      "a child view has one help text, which the \"A&yuda ...\" item of its menu opens"},
     {Is<TLevelWin>(), {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 616, 617,
                        618, 619, 620, 621, 622, 623, 624, 1169},
