@@ -79,12 +79,12 @@ void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std:
     for (std::size_t k = 0; k < vertices; ++k) normalised[k] = v.NormalizeToBox(r.points[k]);
   }
   const std::vector<LdPoint3>& source = cubic ? normalised : r.points;
-  const bool keepAll = exmp::KeepsCaps(r);
+  const bool cut = exmp::CutAtBox(r);
   for (std::size_t k = 0; k < vertices; ++k) {
     const LdPoint3& p = r.points[k];
     ScreenPoint& s = r.screenPoints[k];
     platform::Point px{};
-    if ((!keepAll && !r.InsideBox(p.x, p.y, p.z)) || !WorldToPixelPoint(v.Project(p), px)) {
+    if ((cut && !r.InsideBox(p.x, p.y, p.z)) || !WorldToPixelPoint(v.Project(p), px)) {
       s.x = exmp::kUndefinedPixel;
       continue;
     }
