@@ -154,13 +154,14 @@ TEST(Painter3D, AVertexOutsideItsRecordsBoxLeavesOutEveryPatchAtIt) {
   Plot3DWin w;
   const int i = AddFlat(w, "x*y", 2);
   ExmpRec& r = w.Example(i);
-  Look(w, {-1, -1, -1}, {1, 1, 1});
+  // A view wide enough to show every vertex.
+  Look(w, {-4, -4, -4}, {4, 4, 4});
   // Its own box holds it: all four patches.
   EXPECT_EQ(Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); }).polygons.size(), 4u);
   // A box that holds every vertex but one.
   r.boxLow = {-2, -2, -2};
   r.boxHigh = {2, 2, 2};
-  r.points[0].z = 5;  // vertex (0, 0): only patch (0, 0) touches it
+  r.points[0].z = 3;  // vertex (0, 0): only patch (0, 0) touches it
   EXPECT_EQ(Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); }).polygons.size(), 3u);
   EXPECT_EQ(r.screenPoints[0].x, exmp::kUndefinedPixel);
   // Left out of the picture, the patch still took its place in the order.
