@@ -139,6 +139,19 @@ bool Swallow(QEvent* event) {
   return true;
 }
 
+// A handler of another window holds this one's input and paints back: any
+// running handler does, unless the window serves the modal dialog that
+// handler opened (the colour table of a colour button), which is used while
+// the dialog runs. Show makes a window shown while a modal dialog runs that
+// dialog's transient child.
+bool HeldByHandlers(const Window& w) {
+  if (!Window::AnyBusy()) return false;
+  const QWidget* modal = QApplication::activeModalWidget();
+  const QWindow* own = w.Widget() != nullptr ? w.Widget()->windowHandle() : nullptr;
+  return modal == nullptr || own == nullptr || own->transientParent() == nullptr ||
+         own->transientParent() != modal->window()->windowHandle();
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ HandlerScope
@@ -281,7 +294,7 @@ class Window::InputRouter : public QObject {
     if (!target) return false;
     if (target->IsBusy()) return target->HoldInput(widget, event);
     if (frame && frame != target && frame->IsBusy()) return frame->HoldInput(widget, event);
-    if (Window::AnyBusy()) return Swallow(event);
+    if (HeldByHandlers(*target)) return Swallow(event);
     if (frame && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
       const KeyEvent key = KeyEventFromQt(*static_cast<QKeyEvent*>(event));
       if (frame->accelerators_ && frame->accelerators_->CommandFor(key.qtKey, key.modifiers)) {
@@ -479,7 +492,7 @@ bool Window::IsCommandEnabled(int id) {
 
 bool Window::MenuCommand(int id) {
   // From the user: refused while any handler runs, and only when enabled.
-  if (AnyBusy() || destroyed_) return false;
+  if (HeldByHandlers(*this) || destroyed_) return false;
   if (!IsCommandEnabled(id)) return false;
   return Command(id);
 }
@@ -591,7 +604,7 @@ void Window::ClientResized(int width, int height) {
   // The screen image takes the new size when it is next used (ScreenImage):
   // a size that passes before anything is drawn, as while a frame lays out
   // its menu bar, makes no image.
-  if (IsBusy() || AnyBusy() || !created_) {
+  if (IsBusy() || HeldByHandlers(*this) || !created_) {
     sizePending_ = created_;
   } else {
     HandlerScope scope(*this);
@@ -616,7 +629,7 @@ void Window::SchedulePaint() {
       client_,
       [this] {
         paintScheduled_ = false;
-        if (!paintPending_ || destroyed_ || IsBusy() || AnyBusy()) return;  // redone after the handlers
+        if (!paintPending_ || destroyed_ || IsBusy() || HeldByHandlers(*this)) return;  // redone after the handlers
         if (!Client()->isVisible()) return;                                 // painted when shown
         RunPaint();
       },
@@ -841,7 +854,7 @@ void Window::DeliverMouse(const MouseEvent& event) {
     input_.PushMouse(event);
     return;
   }
-  if (AnyBusy()) return;
+  if (HeldByHandlers(*this)) return;
   HandlerScope scope(*this);
   Guarded([&] {
     switch (event.kind) {
@@ -859,7 +872,7 @@ void Window::DeliverKey(const KeyEvent& key) {
     input_.PushKey(key);
     return;
   }
-  if (AnyBusy()) return;
+  if (HeldByHandlers(*this)) return;
   HandlerScope scope(*this);
   Guarded([&] {
     KeyDown(key);

@@ -270,6 +270,8 @@ constexpr std::int16_t kLine = 337;
 using D = Domain;
 using L = Labels;
 namespace fin = trait;
+// The painted surfaces: button 210 colours their patches' edges.
+constexpr std::uint8_t kEdged = fin::EdgeColour;
 
 const EquationForm kForms[] = {
     {201, k201::formulas, k201::numbers, k201::checks, {}, D::LockedOrPeriod, L::None, 0, kCurve, kCurve, 240},
@@ -300,12 +302,12 @@ const EquationForm kForms[] = {
     {213, k213::formulas, k213::numbers, k213::checks, {}, D::LockedOrPeriod, L::None, 0, kCurve, kCurve, 204},
     {215, k215::formulas, penOnly, {}, {}, D::Plain, L::List, fin::ListCount, kCurve, kCurve, 248},
     {218, k218::formulas, k218::numbers, k218::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},
-    {301, surface::zOnly, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kSurface, kCurve, 252},
-    {302, surface::zOnly, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kSurface, kCurve, 253},
-    {303, surface::xyz, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kSurface, kCurve, 254},
+    {301, surface::zOnly, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kSurface, kCurve, 252},
+    {302, surface::zOnly, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kSurface, kCurve, 253},
+    {303, surface::xyz, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kSurface, kCurve, 254},
     {304, k304::formulas, k304::numbers, k304::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 255},
     {305, k305::formulas, penOnly, {}, {}, D::Plain, L::None, fin::Edited, kSurface, kCurve, 256},
-    {306, surface::tube, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kSurface, kCurve, 257},
+    {306, surface::tube, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kSurface, kCurve, 257},
     {307,
      k307::formulas,
      k307::numbers,
@@ -313,7 +315,7 @@ const EquationForm kForms[] = {
      {},
      D::Revolution,
      L::Revolution,
-     fin::Edited,
+     fin::Edited | kEdged,
      kSurface,
      kCurve,
      258},
@@ -321,8 +323,8 @@ const EquationForm kForms[] = {
     {309, k309::formulas, penOnly, k209::checks, k209::radios, D::Plain, L::Point, fin::LineStyle, kPoint, kCurve, 260},
     {310, k310::formulas, k210::numbers, k310::checks, {}, D::Plain, L::None, fin::FieldColour, kCurve, kSegment, 261},
     {312, k312::formulas, {}, k312::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 263},
-    {315, surface::plane, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kPlane, kCurve, kPlane},
-    {316, surface::spherical, surface::numbers, surface::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 277},
+    {315, surface::plane, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kPlane, kCurve, kPlane},
+    {316, surface::spherical, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kCurve, kCurve, 277},
     {317, k317::formulas, penOnly, k317::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 183},
     {401, k401::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},
     {402, k402::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},

@@ -164,6 +164,7 @@ inline constexpr std::uint8_t SegmentDots = 8;    // "puntos" is reported in the
 inline constexpr std::uint8_t CycloidTurns = 16;  // the turn ratios follow the radius
 inline constexpr std::uint8_t ListCount = 32;     // the typed list is counted again
 inline constexpr std::uint8_t FieldColour = 64;   // a fourth colour: the field's
+inline constexpr std::uint8_t EdgeColour = 128;   // button 210: the painted patches' edges
 }  // namespace trait
 
 struct EquationForm {

@@ -141,11 +141,13 @@ inline std::uint8_t& TwoSided(ExmpRec& r) { return r.flags[2]; }        // [51]
 inline std::uint16_t& FrontColour(ExmpRec& r) { return r.colour1; }     // [20]
 inline std::uint16_t& BackColour(ExmpRec& r) { return r.colour2; }      // [22]
 // Check box 271 of the record box dialogs: "clip trayectorias" of the
-// traced kinds, "extremos del cap" of the surfaces.
+// traced kinds, "extremos del cap" of the surfaces. Set (as new records
+// start) the record is cut at its box.
 inline std::uint8_t& BoxOption(ExmpRec& r) { return r.flags[3]; }  // [52]
-// A painted surface keeps the vertices outside its box (held on the box's
-// faces, they show as caps) instead of leaving their patches out.
-inline bool KeepsCaps(const ExmpRec& r) { return r.flags[3] != 0; }  // [52]
+// A painted surface leaves out every patch at a vertex outside its box;
+// with the option cleared it keeps them, and the vertices held on the box's
+// faces show as caps.
+inline bool CutAtBox(const ExmpRec& r) { return r.flags[3] != 0; }  // [52]
 // A painted surface shaded by height ("espectro"), its patches outlined
 // ("cuadrícula") in a colour of their own.
 inline bool HeightShaded(const ExmpRec& r) { return r.flags[10] != 0; }  // [59]

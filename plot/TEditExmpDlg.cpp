@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlot1Win.h"
+#include "shell/TColWin.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ constexpr int kBtnColour1 = 206;
 constexpr int kBtnColour2 = 207;
 constexpr int kBtnLine = 208;
 constexpr int kBtnField = 209;
-constexpr int kBtnSecond = 210;
+constexpr int kBtnEdges = 210;
+// The edge colour is written only on OK: nothing to repaint before.
+constexpr int kRepaintNothing = -1;
 constexpr int kBtnHelp = 354;
 
 constexpr long double kBoundGap = 1e-13L;
@@ -164,6 +167,7 @@ void TEditExmpDlg::SetupColours() {
   colourSlots[kSlotColour2] = static_cast<std::int16_t>(copy_.colour2);
   colourSlots[kSlotLine] = static_cast<std::int16_t>(exmp::LineColour(copy_));
   if ((form_->traits & trait::FieldColour) != 0) colourSlots[kSlotField] = exmp::FieldColour(copy_);
+  edgeColour_ = exmp::EdgeColour(copy_);
   for (int k = 0; k < 4; ++k) colours_[static_cast<std::size_t>(k)] = win_.GetColor(colourSlots[kSlotColour1 + k]);
 }
 
@@ -379,15 +383,34 @@ void TEditExmpDlg::Command(int id) {
     case kBtnColour2: ColourButton(kSlotColour2, form_->colourWord); break;
     case kBtnLine: ColourButton(kSlotLine, form_->colourWord); break;
     case kBtnField: ColourButton(kSlotField, form_->fieldWord); break;
-    case kBtnSecond: ColourButton(kSlotColour2, form_->colourWord); break;
+    case kBtnEdges: EdgeColourButton(); break;
     case kBtnHelp: win_.ShowHelpResource(win_.HelpNames[1], platform::LoadString(form_->helpWord)); break;
     default: break;
   }
 }
 
+void TEditExmpDlg::EdgeColourButton() {
+  // The edge colour has no slot of the window: the colour window works on
+  // the dialog's own value, which OK writes into the record.
+  if ((form_->traits & trait::EdgeColour) == 0) return;
+  TColWin* colours = win_.ColorWin();
+  if (colours == nullptr) return;
+  colourChanged_ = true;
+  edgeColourOpened_ = true;
+  colours->Open(-1, &edgeColour_, kRepaintNothing, platform::LoadString(form_->colourWord));
+}
+
 void TEditExmpDlg::CmCancel() {
   if (colourChanged_) win_.ColorChanged();
   TDlg::CmCancel();
+}
+
+void TEditExmpDlg::Destroy() {
+  // The colour window outlives the dialog: it must not write into it.
+  if (edgeColourOpened_)
+    if (TColWin* colours = win_.ColorWin()) colours->ForgetSelection(&edgeColour_);
+  edgeColourOpened_ = false;
+  TDlg::Destroy();
 }
 
 // ------------------------------------------------------------ reading
@@ -422,9 +445,12 @@ std::uint32_t TEditExmpDlg::ReadColours() {
   exmp::LineColour(copy_) = static_cast<std::uint16_t>(colourSlots[kSlotLine]);
   const bool field = (form_->traits & trait::FieldColour) != 0;
   if (field) exmp::FieldColour(copy_) = colourSlots[kSlotField];
+  const bool edges = (form_->traits & trait::EdgeColour) != 0;
+  if (edges) exmp::EdgeColour(copy_) = edgeColour_;
   const bool changed = copy_.colour1 != original.colour1 || copy_.colour2 != original.colour2 ||
                        exmp::LineColour(copy_) != exmp::LineColour(original) ||
-                       (field && exmp::FieldColour(copy_) != exmp::FieldColour(original));
+                       (field && exmp::FieldColour(copy_) != exmp::FieldColour(original)) ||
+                       (edges && exmp::EdgeColour(copy_) != exmp::EdgeColour(original));
   return changed ? change::Look : 0;
 }
 

@@ -35,6 +35,7 @@ class TEditExmpDlg : public TDlg {
   void SetupWindow() override;
   bool CanClose() override { return StoreFields(); }
   void CmCancel() override;
+  void Destroy() override;
   void Command(int id) override;
   void Notify(int id, platform::ControlEvent event) override;
 
@@ -80,6 +81,7 @@ class TEditExmpDlg : public TDlg {
   void Finish(std::uint32_t& mask);
   void WriteBack();
   void ColourButton(int code, int keyword);
+  void EdgeColourButton();
 
   TPlot1Win& win_;
   std::int16_t index_;
@@ -89,6 +91,10 @@ class TEditExmpDlg : public TDlg {
   std::uint32_t* changeMask_;
   ExmpRec copy_;
   bool colourChanged_ = false;
+  // The patches' edge colour as chosen so far, and whether the colour
+  // window was opened on it.
+  std::int16_t edgeColour_ = 0;
+  bool edgeColourOpened_ = false;
   std::array<platform::ColorRef, 4> colours_{};
   std::array<std::int32_t, 2> divisions_{};  // as typed, for the checks of the grid
 };

@@ -79,6 +79,7 @@ std::string TFnListDlg::LineOf(std::int16_t i) const {
 
 void TFnListDlg::FillList(std::int16_t selectExample) {
   if (!IsCreated()) return;
+  win_.NoteParametricSurfaces();
   rowMap_.clear();
   ListClear(kList);
   int selectRow = -1;

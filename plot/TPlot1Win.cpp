@@ -174,7 +174,20 @@ void TPlot1Win::ShowInventoryDialog() {
 }
 
 void TPlot1Win::RefreshInventoryDialog(std::int16_t select) {
-  if (inventoryDialog_ && inventoryDialog_->IsCreated()) inventoryDialog_->FillList(select);
+  if (inventoryDialog_ && inventoryDialog_->IsCreated())
+    inventoryDialog_->FillList(select);
+  else
+    NoteParametricSurfaces();
+}
+
+void TPlot1Win::NoteParametricSurfaces() {
+  bool present = false;
+  if (Space().Dimension() == 3)
+    for (int i = 0; i <= Inventory().LastUsed() && !present; ++i) {
+      const ExmpRec& r = Example(i);
+      present = r.visible != 0 && r.Is3DParametric();
+    }
+  View3().SetParametricPresent(present);
 }
 
 void TPlot1Win::CeShowInventory(platform::CommandEnabler& ce) { ce.Enable(Inventory().LastUsed() >= 0); }

@@ -178,8 +178,12 @@ class TPlot1Win : public TPlot0Win {
   // ---- the inventory dialog (TFnListDlg), made on first use and kept
   void ShowInventoryDialog();
   TFnListDlg* InventoryDialog() const { return inventoryDialog_.get(); }
-  // Refills the dialog after an inventory change (nothing when it is not open).
+  // Refills the dialog after an inventory change (nothing when it is not
+  // open); the parametric-surface note follows the inventory either way.
   void RefreshInventoryDialog(std::int16_t select);
+  // Notes in the 3D view whether a shown parametric surface (303, 306, 307,
+  // 316) is in the inventory: the sight tests then start farther out.
+  void NoteParametricSurfaces();
 
   void UpdateMenuChecks(bool redraw) override;
   void RemapItemReferences(const ItemMap& map) override;

@@ -23,3 +23,8 @@ void PointExtents(LdPoint3 p, LdPoint3& low, LdPoint3& high) {
   low = {p.x - kReach, p.y - kReach, p.z - kReach};
   high = {p.x + kReach, p.y + kReach, p.z + kReach};
 }
+
+void OpenAroundZero(long double& low, long double& high, long double reach) {
+  if (high < EqualEps) high = reach;
+  if (EqualEps + low > 0) low = -reach;
+}

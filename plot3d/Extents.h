@@ -10,3 +10,6 @@ void TenthStep(LdPoint3& a, LdPoint3& b);
 void WidenRange(long double& a, long double& b, long double w);
 // The extents of a point record: a quarter unit each way about p.
 void PointExtents(LdPoint3 p, LdPoint3& low, LdPoint3& high);
+// A range that does not reach past 0 by 1e-13 on a side is opened to
+// `reach` on that side.
+void OpenAroundZero(long double& low, long double& high, long double reach);

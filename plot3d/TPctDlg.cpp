@@ -1,8 +1,8 @@
 #include "plot3d/TPctDlg.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "math/Constants.h"
 #include "math/EvalResult.h"
 #include "math/NumberFormat.h"
 #include "platform/Resources.h"
@@ -13,7 +13,8 @@ constexpr int kStrDirection = 354;  // "direccion"
 constexpr int kStrTheta = 278;      // "theta"
 constexpr int kMsgNotUnderstood = 1;
 constexpr std::size_t kValueTextLimit = 255;
-constexpr long double kTurn = 2.0L * std::numbers::pi_v<long double>;
+// The formulas' pi is the double one: a typed "2*pi" must be a whole turn.
+constexpr long double kTurn = 2.0L * DoublePi;
 }  // namespace
 
 // ------------------------------------------------------------- TCycleBar

@@ -186,8 +186,11 @@ void TPlotRWin::RecomputeItem(std::int16_t i) {
       ComputeRecordPoints(i);
   };
   compute();
+  // Only extents just taken from the record's own points get their margin.
   // Implicit surfaces, fields and sequences have no points to follow: their
-  // boxes stay as given.
+  // boxes are where they are searched or drawn and stay from one recompute
+  // to the next, so a tenth added each time would grow them with every
+  // frame of an animation.
   if (exmp::ExtentsFromPoints(r) && HasPointExtents(r)) {
     TenthStep(r.boxLow, r.boxHigh);
     if (!LimitExtents(i)) {

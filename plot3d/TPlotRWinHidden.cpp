@@ -68,7 +68,9 @@ int TPlotRWin::CylindricalHeightAt(std::int16_t i, LdPoint3 p, int sheet) {
     a = p.y >= 0 ? HalfDoublePi : -HalfDoublePi;
   else
     a = std::atan(p.y / p.x) + (p.x < 0 ? (p.y >= 0 ? DoublePi : -DoublePi) : 0.0L);
-  // The angle on this sheet of the record's angle range.
+  // The angle raised onto this sheet of the record's angle range, which
+  // starts at its t minimum: the r minimum is a radius and says nothing of
+  // where the angles begin.
   const long double least = r.domainLow.y + kTwoPi * sheet;
   if (a < least) a += kTwoPi * std::ceil((least - a) / kTwoPi);
   SetPointVariables(p);

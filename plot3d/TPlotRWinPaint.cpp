@@ -15,6 +15,7 @@
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
 #include "plot/SelectedPen.h"
+#include "plot3d/Extents.h"
 #include "plot3d/PatchOrder.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TPlotRWin.h"
@@ -32,9 +33,8 @@ constexpr LdPoint2 kEmptyHalfWidths{8.0L, 7.0L};
 constexpr long double kEmptyArrowY = -4.0L;
 constexpr long double kEmptyNamePixels = 1.125L;
 // The level cursor's curve is traced with its surface's z range opened to
-// these at least, half a pixel closing it.
-constexpr long double kCursorZHigh = 0.1L;
-constexpr long double kCursorZLow = -0.1L;
+// this above and below 0 at least, half a pixel closing it.
+constexpr long double kCursorZReach = 0.1L;
 constexpr int kCursorMarkerShape = 1;
 
 bool Paintable(const ExmpRec& r) { return r.visible != 0 && r.Is3DSurface(true) && !exmp::WireFrame(r); }
@@ -79,12 +79,12 @@ void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std:
     for (std::size_t k = 0; k < vertices; ++k) normalised[k] = v.NormalizeToBox(r.points[k]);
   }
   const std::vector<LdPoint3>& source = cubic ? normalised : r.points;
-  const bool keepAll = exmp::KeepsCaps(r);
+  const bool cut = exmp::CutAtBox(r);
   for (std::size_t k = 0; k < vertices; ++k) {
     const LdPoint3& p = r.points[k];
     ScreenPoint& s = r.screenPoints[k];
     platform::Point px{};
-    if ((!keepAll && !r.InsideBox(p.x, p.y, p.z)) || !WorldToPixelPoint(v.Project(p), px)) {
+    if ((cut && !r.InsideBox(p.x, p.y, p.z)) || !WorldToPixelPoint(v.Project(p), px)) {
       s.x = exmp::kUndefinedPixel;
       continue;
     }
@@ -254,13 +254,12 @@ void TPlotRWin::PaintBuffered(platform::Dc& dc) {
     out.SelectBrush(oldBrush);
   }
   // The level curve through the cursor, traced with the surface's z range
-  // opened round the level and let go again: the record keeps its box and
+  // opened round 0 and let go again: the record keeps its box and
   // its start points.
   ExmpRec& r = Example(i);
   const LdPoint3 low = r.boxLow;
   const LdPoint3 high = r.boxHigh;
-  if (r.boxHigh.z < TinyEps) r.boxHigh.z = kCursorZHigh;
-  if (TinyEps + r.boxLow.z > 0) r.boxLow.z = kCursorZLow;
+  OpenAroundZero(r.boxLow.z, r.boxHigh.z, kCursorZReach);
   const std::int16_t marker = Pens().Marker();
   const long double closed = Trace().ClosedCurvePixels();
   const bool quick = Trace().QuickTrace();

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -123,6 +125,62 @@ TEST_F(RealLoop, AWindowTheDialogShowsTakesInputWhileItRuns) {
   palette.Hide();
   palette.Show();
   EXPECT_EQ(palette.Widget()->windowHandle()->transientParent(), owner.Widget()->windowHandle());
+}
+
+// A window that counts the clicks it takes and the times it paints.
+class CountingWin : public platform::Window {
+ public:
+  using platform::Window::Window;
+  int clicks = 0;
+  int paints = 0;
+  std::function<void()> onClick;
+
+ protected:
+  void MouseDown(const platform::MouseEvent&) override {
+    ++clicks;
+    if (onClick) onClick();
+  }
+  void Paint(platform::Dc&) override { ++paints; }
+};
+
+void Click(platform::Window& w) {
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w.Client(), &press);
+}
+
+// A dialog opened by a handler runs inside it: the window the dialog shows
+// (a colour button's colour table) still takes clicks and paints, while
+// the other windows wait for the handler to end.
+TEST_F(RealLoop, TheWindowADialogShowsServesItInsideTheHandlerThatOpenedIt) {
+  CountingWin owner;
+  owner.SetDeleteOnClose(false);
+  owner.Show();
+  CountingWin palette(&owner);
+  palette.SetDeleteOnClose(false);
+  palette.SetStyle(platform::Window::Style::Tool);
+  palette.Create();
+  CountingWin other;
+  other.SetDeleteOnClose(false);
+  other.Show();
+  QApplication::processEvents();
+  CountingDlg dlg("ONEINPUT");
+  int paintsBefore = 0;
+  owner.onClick = [&] {
+    RunWithUser(dlg, [&](QDialog* w) {
+      palette.Show();
+      paintsBefore = palette.paints;
+      Click(palette);
+      Click(other);
+      palette.Invalidate();
+      QApplication::processEvents();
+      ButtonLabelled(w, "cancelar")->click();
+    });
+  };
+  Click(owner);
+  EXPECT_EQ(palette.clicks, 1);
+  EXPECT_GT(palette.paints, paintsBefore);
+  EXPECT_EQ(other.clicks, 0);
 }
 
 TEST_F(RealLoop, OtherButtonsReachCommand) {

@@ -9,6 +9,7 @@
 #include "curve_test_window.h"
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
 #include "plot/EquationControls.h"
 #include "plot/EquationFields.h"
 #include "plot/ExmpKind.h"
@@ -42,6 +43,16 @@ TEST(EquationForms, EveryFormulaEditShowsItsText) {
       ASSERT_NE(row, form.formulas.end()) << form.kind << " " << id;
       EXPECT_EQ(row->text, id - equa::kFormula1) << form.kind << " " << id;
     }
+  }
+}
+
+// Button 210 colours a painted surface's patch edges: a template with the
+// button and a form that does not store its colour would lose the choice.
+TEST(EquationForms, EveryEdgeColourButtonHasItsField) {
+  for (const EquationForm& form : EquationForms()) {
+    const platform::DialogTemplate* t = platform::Resources::Global().FindTemplate(EquationTemplate(form.kind));
+    if (t == nullptr) continue;
+    EXPECT_EQ(t->Find(210) != nullptr, (form.traits & trait::EdgeColour) != 0) << form.kind;
   }
 }
 

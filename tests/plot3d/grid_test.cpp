@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "plot/ExmpKind.h"
+#include "plot3d/Extents.h"
 #include "plot3d_test_window.h"
 
 namespace {
@@ -120,6 +121,29 @@ TEST(Extents, PointsCurvesAndSegments) {
   w.ComputeRecordPoints(static_cast<std::int16_t>(curve));
   EXPECT_NEAR(w.Example(curve).boxHigh.x, 1.2L, 1e-3L);
   EXPECT_NEAR(w.Example(curve).boxLow.z, -0.6L, 1e-15L);
+}
+
+// The level cursor's curve is traced in a z range that reaches past 0 by
+// more than 1e-13 on both sides.
+TEST(Extents, ARangeIsOpenedWhereItDoesNotReachPastZero) {
+  struct Case {
+    long double low, high;
+    long double openedLow, openedHigh;
+  } cases[] = {
+      {-1, 2, -1, 2},                              // reaches past it both ways
+      {1, 2, -0.1L, 2},                            // wholly above
+      {-2, -1, -2, 0.1L},                          // wholly below
+      {-5e-14L, 5e-14L, -0.1L, 0.1L},              // nearer than counts
+      {-2e-13L, 2e-13L, -2e-13L, 2e-13L},          // just far enough
+      {-EqualEps, EqualEps, -EqualEps, EqualEps},  // a reach of 1e-13 counts
+  };
+  for (const Case& c : cases) {
+    long double low = c.low;
+    long double high = c.high;
+    OpenAroundZero(low, high, 0.1L);
+    EXPECT_EQ(low, c.openedLow) << c.low << " " << c.high;
+    EXPECT_EQ(high, c.openedHigh) << c.low << " " << c.high;
+  }
 }
 
 TEST(Extents, TheWindowBoxIsTheUnionOfTheVisibleRecords) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/ExmpKind.h"
+#include "plot/TFnListDlg.h"
 #include "plot3d_test_window.h"
 
 namespace {
@@ -67,6 +68,31 @@ TEST(HiddenSegments, ParametricSurfacesHideOnlyWhenAsked) {
   w.View3().Set(View3D::Flag::AvoidParametrics, true);
   EXPECT_TRUE(w.HiddenByParametric(k, {0, 0, -0.3L}));
   EXPECT_FALSE(w.HiddenByParametric(k, {0, 0, 0.3L}));
+}
+
+// While a parametric surface shows, the tested point moves ten times as far
+// toward the observer before the tests start: a point just under a plane
+// then looks past it.
+TEST(HiddenSegments, AShownParametricSurfaceMovesTheSightPointTenTimesFarther) {
+  Plot3DWin w;
+  w.Add3(kind::Surface, {"", "", "0"}, {-1, 1}, {-1, 1});
+  const int sphere = w.Add3(kind::ParamSurface, {"5+sin(u)cos(t)", "sin(u)sin(t)", "cos(u)"}, {0, 6.3L}, {0, 3.2L});
+  ASSERT_TRUE(w.View3().SetObserver({60, 80, 60}));
+  // The sight offset moves a point up by about half its length here.
+  const LdPoint3 p{0, 0, -2 * w.View3().BoxTolerance()};
+  // Noted as the window refills its lists after a change, whether or not
+  // the inventory dialog was ever opened.
+  w.RefreshToolDialogs(true);
+  EXPECT_TRUE(w.View3().ParametricPresent());
+  EXPECT_FALSE(w.IsHiddenBySurfaces(p));
+  // Hidden through the inventory, it no longer counts.
+  w.ShowInventoryDialog();
+  TFnListDlg& d = *w.InventoryDialog();
+  ASSERT_TRUE(d.UserSelect(TFnListDlg::kList, {sphere}));
+  d.Press(TFnListDlg::kGraph);
+  ASSERT_EQ(w.Example(sphere).visible, 0);
+  EXPECT_FALSE(w.View3().ParametricPresent());
+  EXPECT_TRUE(w.IsHiddenBySurfaces(p));
 }
 
 // ---- picking

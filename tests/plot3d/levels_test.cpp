@@ -34,6 +34,10 @@ TEST(DirectionAngle, ATypedAngleIsTakenModuloAFullTurn) {
       {"-1", 5.283185307179586L, 84},
       {"-7", 5.566370614359172L, 89},
       {"1", 1.0L, 16},
+      // The formulas' pi makes whole and half turns.
+      {"2*pi", 0.0L, 0},
+      {"-4*pi", 0.0L, 0},
+      {"pi", 3.141592653589793L, 50},
   };
   Plot3DWin w;
   for (const Case& c : cases) {

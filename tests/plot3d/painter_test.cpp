@@ -6,11 +6,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "../platform/dialog_test_support.h"
 #include "../support/recording.h"
 #include "math/NumberFormat.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/PatchOrder.h"
+#include "plot3d/Plot3Commands.h"
 #include "plot3d_test_window.h"
+#include "shell/TColWin.h"
 
 namespace {
 
@@ -151,18 +154,100 @@ TEST(Painter3D, AVertexOutsideItsRecordsBoxLeavesOutEveryPatchAtIt) {
   Plot3DWin w;
   const int i = AddFlat(w, "x*y", 2);
   ExmpRec& r = w.Example(i);
-  Look(w, {-1, -1, -1}, {1, 1, 1});
-  // Kept, the caps show: all four patches.
+  // A view wide enough to show every vertex.
+  Look(w, {-4, -4, -4}, {4, 4, 4});
+  // Its own box holds it: all four patches.
   EXPECT_EQ(Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); }).polygons.size(), 4u);
-  // Cut to a box that holds every vertex but one.
-  exmp::BoxOption(r) = 0;
+  // A box that holds every vertex but one.
   r.boxLow = {-2, -2, -2};
   r.boxHigh = {2, 2, 2};
-  r.points[0].z = 5;  // vertex (0, 0): only patch (0, 0) touches it
+  r.points[0].z = 3;  // vertex (0, 0): only patch (0, 0) touches it
   EXPECT_EQ(Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); }).polygons.size(), 3u);
   EXPECT_EQ(r.screenPoints[0].x, exmp::kUndefinedPixel);
   // Left out of the picture, the patch still took its place in the order.
   EXPECT_GT(r.values[0], 0.0L);
+}
+
+// z = 3xy over [-1, 1]^2 in 4 x 4 patches, given the box |x|, |y| < 2,
+// |z| < 1 in its box dialog: the twelve patches at a corner of the square
+// rise or fall out of it.
+TEST(Painter3D, ASurfaceIsCutAtItsBoxUnlessTheBoxDialogSaysOtherwise) {
+  Plot3DWin w;
+  const int i = w.Add3(kind::Surface, {"", "", "3xy"}, {-1, 1}, {-1, 1});
+  ExmpRec& r = w.Example(i);
+  exmp::SetGrid(r, 4, 4);
+  exmp::WireFrame(r) = 0;
+  w.RecomputeItem(static_cast<std::int16_t>(i));
+  // A new record is cut at its box.
+  ASSERT_NE(exmp::BoxOption(r), 0);
+  const auto boxDialog = [&](int cut) {
+    kvtest::StrictScript script;
+    script.Expect("AUTOBOXa")
+        .SetText(211, "-2")
+        .SetText(212, "2")
+        .SetText(213, "-2")
+        .SetText(214, "2")
+        .SetText(215, "-1")
+        .SetText(216, "1")
+        .SetCheck(272, 1)
+        .SetCheck(271, cut)
+        .Press(1);
+    w.AutoBox(static_cast<std::int16_t>(i));
+    return Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
+  };
+  EXPECT_EQ(boxDialog(1).polygons.size(), 4u);
+  // Cleared, the surface is drawn whole, its out-of-box parts held on the
+  // box's faces.
+  EXPECT_EQ(boxDialog(0).polygons.size(), 16u);
+  EXPECT_EQ(exmp::BoxOption(r), 0);
+  EXPECT_NEAR(static_cast<double>(r.points[0].z), 1.0, 1e-12);
+}
+
+// Button 210 of a surface's equation dialog chooses the colour that
+// outlines its patches ("cuadrícula"); "col 2" keeps its own.
+TEST(Painter3D, TheEdgeColourIsChosenInTheSurfacesEquationDialog) {
+  struct Case {
+    int command;
+    const char* dialog;
+  } cases[] = {{cm3::kNewExplicit, "EQUA301"}, {cm3::kNewCylindrical, "EQUA302"}, {cm3::kNewParametric, "EQUA303"},
+               {cm3::kNewTube, "EQUA306"},     {cm3::kNewPlane, "EQUA315"},       {cm3::kNewSpherical, "EQUA316"}};
+  constexpr int kEdges = 12;
+  for (const Case& c : cases) {
+    Plot3DWin w;
+    kvtest::StrictScript script;
+    script.Expect(c.dialog)
+        .Press(210)
+        .Do([&](platform::Dialog&) { w.ColorWin()->SelectIndex(kEdges); })
+        .SetCheck(274, 1)  // painted
+        .SetCheck(276, 1)  // "cuadrícula"
+        .Press(1);
+    ASSERT_TRUE(w.Command(c.command)) << c.dialog;
+    ASSERT_TRUE(script.Done()) << c.dialog;
+    const ExmpRec& r = w.Example(0);
+    EXPECT_EQ(exmp::EdgeColour(r), kEdges) << c.dialog;
+    EXPECT_NE(r.colour2, kEdges) << c.dialog;
+    // The dialog gone, the colour window no longer writes into it.
+    EXPECT_EQ(w.ColorWin()->SelectedIndex(), TColWin::kNoSelection) << c.dialog;
+  }
+  // The patches are outlined in it.
+  Plot3DWin w;
+  kvtest::StrictScript script;
+  script.Expect("EQUA301")
+      .Press(210)
+      .Do([&](platform::Dialog&) { w.ColorWin()->SelectIndex(kEdges); })
+      .SetCheck(274, 1)
+      .SetCheck(275, 1)  // "espectro"
+      .SetCheck(276, 1)
+      .Press(1);
+  ASSERT_TRUE(w.Command(cm3::kNewExplicit));
+  const Recording rec = Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
+  ASSERT_FALSE(rec.polygons.empty());
+  for (const auto& p : rec.polygons) EXPECT_EQ(p.pen, w.GetColor(kEdges));
+  // Cancel keeps the colour the record had.
+  kvtest::StrictScript again;
+  again.Expect("EQUA301").Press(210).Do([&](platform::Dialog&) { w.ColorWin()->SelectIndex(3); }).Press(2);
+  w.EditItem(0, false);
+  EXPECT_EQ(exmp::EdgeColour(w.Example(0)), kEdges);
 }
 
 TEST(Painter3D, WireFramesImplicitAndHiddenSurfacesAreNotPainted) {
