@@ -340,4 +340,9 @@ class TQUIWing : public TQUIWin {
   PlaneRec plane_;
   std::unique_ptr<ExportWriter> exporter_;
   std::unique_ptr<ExportWriter> noExport_;
+  // The x tick labels of the axes being painted, in pixels: in a flat
+  // window (a time window) the first y labels under the x axis would fall
+  // on the x labels beside the origin and cut them, so such a y label
+  // gives way.
+  std::vector<platform::Rect> xLabelBoxes_;
 };

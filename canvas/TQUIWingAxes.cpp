@@ -184,18 +184,12 @@ std::string TQUIWing::TickLabelText(long double value, int axis) const {
 
 namespace {
 
-// The x labels of the axes being painted, in pixels (painting never nests):
-// in a flat window (a time window) the first y labels under the x axis
-// would fall on the x labels beside the origin and cut them, so such a y
-// label gives way.
-std::vector<platform::Rect> xLabelBoxes;
-
 bool Overlap(const platform::Rect& a, const platform::Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-bool ClearOfXLabels(const platform::Rect& box) {
-  return std::none_of(xLabelBoxes.begin(), xLabelBoxes.end(), [&](const platform::Rect& x) { return Overlap(box, x); });
+bool ClearOf(const std::vector<platform::Rect>& boxes, const platform::Rect& box) {
+  return std::none_of(boxes.begin(), boxes.end(), [&](const platform::Rect& x) { return Overlap(box, x); });
 }
 
 // Texts are not drawn off the left or the top; a label past the right edge
@@ -214,7 +208,7 @@ void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   platform::Rect box;
   MeasureText(dc, shown, corner, 0, frame ? 1 : -1, box);
   const bool fits = FitsIn(*this, box);
-  if (fits) xLabelBoxes.push_back(box);
+  if (fits) xLabelBoxes_.push_back(box);
   // The files take the labels at the edges too: they show them whole.
   if (ExportWriter* x = Exporter()) {
     x->TickLabel(dc, text, point, 0, frame, fontSlot);
@@ -232,7 +226,7 @@ void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   LdPoint2 corner = point;
   platform::Rect box;
   MeasureText(dc, shown, corner, frame ? 1 : -1, 0, box);
-  if (!ClearOfXLabels(box)) return;
+  if (!ClearOf(xLabelBoxes_, box)) return;
   if (ExportWriter* x = Exporter()) {
     x->TickLabel(dc, text, point, 1, frame, fontSlot);
     return;
@@ -446,7 +440,7 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   }
   TickRange range;
   ComputeTickRange(range);
-  xLabelBoxes.clear();
+  xLabelBoxes_.clear();
   const Pen oldPen = dc.SelectPen(penA);
   const Brush oldBrush = dc.SelectBrush(axesBrush);
   ExportWriter* x = Exporter();
