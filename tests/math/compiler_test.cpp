@@ -268,10 +268,17 @@ TEST_F(CompilerTest, LongInputIsRefusedWithoutOverrun) {
   EXPECT_EQ(interp.Compile(std::string(3000, '\xB2')), 17);
 }
 
+// X inside `depth` pairs of brackets.
+std::string Bracketed(std::size_t depth) {
+  std::string text(depth, '(');
+  text += 'X';
+  text.append(depth, ')');
+  return text;
+}
+
 TEST_F(CompilerTest, DeepNestingCompilesOrFailsCleanly) {
-  const std::string deep = std::string(2499, '(') + "X" + std::string(2499, ')');
-  EXPECT_EQ(Compile(deep), "X");
-  EXPECT_EQ(interp.Compile(std::string(5000, '(') + "X" + std::string(5000, ')')), 17);
+  EXPECT_EQ(Compile(Bracketed(2499)), "X");
+  EXPECT_EQ(interp.Compile(Bracketed(5000)), 17);
 
   std::string minus(4998, '-');
   ASSERT_EQ(interp.Compile(minus + "X"), 0);
