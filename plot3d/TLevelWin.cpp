@@ -1,5 +1,6 @@
 #include "plot3d/TLevelWin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/Constants.h"
@@ -11,6 +12,7 @@
 #include "plot/TEditCoorDlg.h"
 #include "plot3d/TPctDlg.h"
 #include "plot3d/TPlotRWin.h"
+#include "shell/TFWDlg.h"
 #include "tools/DrawFlags.h"
 #include "tools/RecordDrawing.h"
 
@@ -114,6 +116,8 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   if (parent != nullptr) {
     Pens().SetMarker(parent->ColorSlot[kToolColourSlot]);
     Decimals = parent->Decimals;
+    // The width this window read must still hold the parent's decimals.
+    FieldWidth = static_cast<std::int16_t>(std::max<int>(FieldWidth, LeastFieldWidth(Decimals)));
     View3().SetBox(parent->View3().BoxMin(), parent->View3().BoxMax());
     vars = parent->vars;
   }

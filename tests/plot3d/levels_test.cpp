@@ -238,6 +238,24 @@ TEST_F(LevelCurves, ChildWindowsArePlacedBesideTheParentLeftEdgeFirst) {
   }
 }
 
+// The window takes its parent's decimals; the field width it read for
+// fewer of them widens to hold them, as the format dialog would, so that
+// "lev.ini" reads back as it was written.
+TEST_F(LevelCurves, TheParentsDecimalsWidenTheFieldToHoldThem) {
+  TLevelWin* lw = Open(DefRec::SelectZ);
+  ASSERT_NE(lw, nullptr);
+  struct Case {
+    std::int16_t decimals, width, expected;
+  } cases[] = {{5, 6, 7}, {8, 3, 10}, {2, 20, 20}, {0, 3, 3}};
+  for (const Case& c : cases) {
+    w.Decimals = c.decimals;
+    lw->FieldWidth = c.width;
+    ASSERT_EQ(Open(DefRec::SelectZ), lw);
+    EXPECT_EQ(lw->Decimals, c.decimals);
+    EXPECT_EQ(lw->FieldWidth, c.expected) << c.decimals << " " << c.width;
+  }
+}
+
 TEST_F(LevelCurves, TheCursorIsForZLevelsOfAnExplicitSurfaceOnly) {
   TLevelWin* lw = Open(DefRec::SelectZ);
   ASSERT_NE(lw, nullptr);
