@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -156,8 +157,10 @@ void FuzzSettings(Target target, const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(*argc, *argv);
+  // Never destroyed: Qt's own globals may go first at exit.
+  new QApplication(*argc, *argv);
   g_dir = new QTemporaryDir();
+  std::atexit([] { delete g_dir; });
   qputenv("XDG_CONFIG_HOME", g_dir->path().toUtf8());
   QDir().mkpath(QString::fromStdString(SettingsFilePath("kv3.ini")).section('/', 0, -2));
   platform::SetTestMode(true);
