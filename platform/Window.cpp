@@ -195,7 +195,8 @@ class Window::ClientArea : public QWidget {
     QPainter p(this);
     // A picture that is to be painted anew over an erased background shows
     // that background until it is.
-    if (!owner_.screenDefined_ || (owner_.paintPending_ && owner_.eraseRequested_))
+    if (!owner_.screenDefined_ ||
+        (owner_.paintPending_ && owner_.eraseRequested_ && !owner_.screenDrawnSinceErase_))
       p.fillRect(rect(), ToQColor(owner_.background_));
     else
       p.drawImage(0, 0, owner_.screen_);
@@ -619,6 +620,8 @@ void Window::Invalidate(bool erase) {
   if (destroyed_) return;
   paintPending_ = true;
   eraseRequested_ = eraseRequested_ || erase;
+  // While a ClientDc is open the screen shows a loop's work as it goes.
+  if (erase && openClientDcs_ == 0) screenDrawnSinceErase_ = false;
   SchedulePaint();
 }
 
@@ -904,6 +907,9 @@ bool Window::HoldInput(QWidget* target, QEvent* event) {
 
 void Window::PumpEvents() {
   lastPumpMs_ = MonotonicMs();
+  // What a loop draws straight onto the screen (a trace watched as it goes)
+  // shows while the loop goes on, not only once its ClientDc closes.
+  if (openClientDcs_ > 0) ShowScreen();
   EventPump::Pump(*this);
 }
 
@@ -992,7 +998,10 @@ void Window::AdoptClient(Window& client) {
 
 // ---- ClientDc
 
-ClientDc::ClientDc(Window& window) : window_(window), dc_(window.ScreenImage()) { ++window_.openClientDcs_; }
+ClientDc::ClientDc(Window& window) : window_(window), dc_(window.ScreenImage()) {
+  ++window_.openClientDcs_;
+  window_.screenDrawnSinceErase_ = true;
+}
 
 ClientDc::~ClientDc() {
   dc_.End();

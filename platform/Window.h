@@ -294,6 +294,10 @@ class Window {
   // replaced (their painters hold it); a new size waits for the last one.
   int openClientDcs_ = 0;
   bool screenResizePending_ = false;
+  // A ClientDc drew on the screen image since the last erasing Invalidate
+  // (or is open still): what a long loop shows of its progress stays in
+  // sight, though the picture is still due to be painted anew.
+  bool screenDrawnSinceErase_ = false;
   ColorRef background_ = Rgb(255, 255, 255);
   Style style_ = Style::Overlapped;
   const AcceleratorTable* accelerators_ = nullptr;

@@ -121,6 +121,15 @@ inline std::uint8_t& RevolutionParams(ExmpRec& r) { return r.flags[7]; }
 // row i of the first parameter times (GridN + 1) plus column j.
 inline std::int16_t GridM(const ExmpRec& r) { return static_cast<std::int16_t>(r.divisions[0]); }  // [111]
 inline std::int16_t GridN(const ExmpRec& r) { return static_cast<std::int16_t>(r.divisions[1]); }  // [113]
+// Whether the record holds the whole grid its counts ask for: a grid whose
+// computation was stopped keeps only the rows it finished, and is neither
+// drawn nor tested against until it is computed again.
+inline bool GridHeld(const ExmpRec& r) {
+  const std::int16_t m = GridM(r);
+  const std::int16_t n = GridN(r);
+  return ExmpRec::GridFits(m, n) &&
+         r.points.size() >= static_cast<std::size_t>(m + 1) * static_cast<std::size_t>(n + 1);
+}
 // Set: the record's extents follow its own points; clear: they are given
 // and its points are held inside them ("fijar posición" clears it).
 inline std::uint8_t& ExtentsFromPoints(ExmpRec& r) { return r.flags[5]; }  // [54]

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -376,7 +377,10 @@ class TPlotWin : public TFuncWin {
   TraceSettings& Trace() { return trace_; }
 
   // ---- trace drivers (TPlotWinTraceDrivers.cpp)
-  std::uint16_t TraceCurvesOfList(platform::Dc& dc, std::int16_t i);
+  // Traces the start points of record i's list that the trace filter lets
+  // through, oldest first; `traced` runs after each curve.
+  std::uint16_t TraceCurvesOfList(platform::Dc& dc, std::int16_t i,
+                                  const std::function<void(platform::Dc&)>& traced = {});
   std::uint16_t TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width, int decimals);
   // Traces record d off the screen with the variables kept; unless
   // keepStart, up to startValue instead of the record's end.
@@ -395,6 +399,9 @@ class TPlotWin : public TFuncWin {
   // Steps record d without drawing; pointOut ends at the last point.
   std::uint16_t TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& pointOut);
   void RandomPointInBox(LdPoint3 low, LdPoint3 size, LdPoint3& out);
+  // A point near where tree changes sign in the box (bisection from random
+  // pairs); false when none was found, or when a search that lasted found
+  // a stop key waiting (left for the caller's poll).
   bool FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoint3& out);
   bool IsPixelOfColor(platform::Dc& dc, LdPoint3 p, const platform::ColorRef* colour);
   bool IsInBoxXY(LdPoint3 p) const { return view3_.IsInBoxXY(p); }

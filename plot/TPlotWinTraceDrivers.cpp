@@ -8,6 +8,7 @@
 #include "math/NumberFormat.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
+#include "platform/Clock.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
 #include "plot/ExmpKind.h"
@@ -21,9 +22,12 @@ namespace {
 // Halvings of one bisection: well past the precision of a long double.
 constexpr int kMaxHalvings = 200;
 constexpr int kSeedAttempts = 15;
+// How long a seed search runs before it looks for a stop.
+constexpr std::int64_t kSeedPollHundredths = 5;
 }  // namespace
 
-std::uint16_t TPlotWin::TraceCurvesOfList(platform::Dc& dc, std::int16_t i) {
+std::uint16_t TPlotWin::TraceCurvesOfList(platform::Dc& dc, std::int16_t i,
+                                          const std::function<void(platform::Dc&)>& traced) {
   if (!IsValidIndex(i)) return 0;
   DefList& list = Example(i).defList;
   std::uint16_t result = 0;
@@ -38,6 +42,7 @@ std::uint16_t TPlotWin::TraceCurvesOfList(platform::Dc& dc, std::int16_t i) {
     bool closed = false;
     long double end = 0;
     result = TraceCurve(dc, i, d, closed, end, nullptr, 10, 5);
+    if (traced) traced(dc);
   }
   return result;
 }
@@ -409,12 +414,17 @@ bool TPlotWin::FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoin
   if (tree == nullptr) return false;
   const LdPoint2 u = View().UnitsPerPixel();
   const long double tol = 0.0001L * (u.x + u.y);
+  // A search that lasts (hundreds of values, each of which may cost a great
+  // deal) ends when a stop is waiting; the caller's own poll then takes it.
+  const std::int64_t started = platform::Clock::Hundredths();
+  bool stopped = false;
   auto sign = [&](LdPoint3 q, bool& ok) {
+    if (!stopped && platform::Clock::Hundredths() - started >= kSeedPollHundredths) stopped = StopKeyWaiting();
     SetPointVariables(q);
-    ok = Evaluate(tree);
+    ok = !stopped && Evaluate(tree);
     return ok && tree->value.re > 0.0L;
   };
-  for (int attempt = 0; attempt < kSeedAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kSeedAttempts && !stopped; ++attempt) {
     LdPoint3 p{}, q{};
     RandomPointInBox(low, size, p);
     RandomPointInBox(low, size, q);
@@ -439,6 +449,7 @@ bool TPlotWin::FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoin
         break;
       }
     }
+    if (stopped) return false;
     // Too fine a tolerance for the numbers: the last midpoint is as close
     // as they can get.
     if (!done && LdPoint3::TaxicabDistance(p, q) <= tol * 1e6L) done = true;

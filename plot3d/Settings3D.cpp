@@ -137,7 +137,7 @@ Settings3D RestoreSettings3D(const SettingsBlock& block, const Settings3D& defau
                                      static_cast<std::int16_t>(IntAt(block, kDotSize)), LdAt(block, kDepth));
   s.decimals = Word(block, kDecimals, 0, kMaxDecimals, d.decimals);
   // The field width must hold the decimals as read.
-  const auto leastWidth = static_cast<std::int16_t>(s.decimals + 2);
+  const auto leastWidth = static_cast<std::int16_t>(LeastFieldWidth(s.decimals));
   s.fieldWidth = Word(block, kFieldWidth, leastWidth, kMaxFieldWidth, std::max(d.fieldWidth, leastWidth));
   s.minusSignOn = IntAt(block, kMinusSignOn) != 0;
   const std::int32_t minus = IntAt(block, kMinusChar) & 0xFF;

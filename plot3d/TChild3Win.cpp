@@ -1,5 +1,6 @@
 #include "plot3d/TChild3Win.h"
 
+#include "math/Random.h"
 #include "plot3d/TPlotRWin.h"
 
 TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* menu, const char* settings,
@@ -20,9 +21,11 @@ TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* 
   ReadSettingsFlag = parent.ReadSettingsFlag;  // off in "Valores predeterminados" mode
   SaveSettingsFlag = parent.SaveSettingsFlag;
   Version = parent.Version;
+  // Beside the parent's standard place, a little apart each time: the left
+  // edge is drawn before the top.
+  Placement.x = NextRandom() % kPlacementSpreadX + parent.HalfScreenW;
+  Placement.y = CaptionMenuH + NextRandom() % kPlacementSpreadY;
   Placement.width = Placement.height = HalfScreenW * kSizeNumerator / kSizeDenominator;
-  // Beside the parent's standard place.
-  Placement.x += parent.HalfScreenW;
 }
 
 TChild3Win::~TChild3Win() = default;

@@ -17,6 +17,9 @@ class TChild3Win : public TPlotQWin {
   // The share of the parent's standard size a child window takes.
   static constexpr int kSizeNumerator = 4;
   static constexpr int kSizeDenominator = 5;
+  // The random spread of its place, in pixels.
+  static constexpr int kPlacementSpreadX = 80;
+  static constexpr int kPlacementSpreadY = 30;
 
   // menu: the menu and accelerator table; settings: the settings file;
   // help: the one help text of the window, which every help command opens.

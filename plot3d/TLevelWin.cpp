@@ -1,8 +1,10 @@
 #include "plot3d/TLevelWin.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "math/Constants.h"
+#include "platform/Bitmap.h"
 #include "platform/MouseDrag.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
@@ -10,6 +12,7 @@
 #include "plot/TEditCoorDlg.h"
 #include "plot3d/TPctDlg.h"
 #include "plot3d/TPlotRWin.h"
+#include "shell/TFWDlg.h"
 #include "tools/DrawFlags.h"
 #include "tools/RecordDrawing.h"
 
@@ -28,6 +31,8 @@ constexpr int kCursorMarkerShape = 1;
 // The tool colour: what new curves are traced in.
 constexpr int kToolColourSlot = 8;
 constexpr std::int16_t kCursorTraceWidth = 1;
+// The back buffer DrawAll draws the window's picture into.
+constexpr int kBaseBitmap = 1;
 
 // The two coordinates a level of variable v is drawn in (the projection
 // code's bit mask: x 1, y 2, z 4) and their axis names.
@@ -110,6 +115,8 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   if (parent != nullptr) {
     Pens().SetMarker(parent->ColorSlot[kToolColourSlot]);
     Decimals = parent->Decimals;
+    // The width this window read must still hold the parent's decimals.
+    FieldWidth = static_cast<std::int16_t>(std::max<int>(FieldWidth, LeastFieldWidth(Decimals)));
     View3().SetBox(parent->View3().BoxMin(), parent->View3().BoxMax());
     vars = parent->vars;
   }
@@ -147,13 +154,17 @@ bool TLevelWin::CursorApplies() {
 std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
   lastKey_ = 0;
   PaintGridAndAxes(dc);
-  if (ParentRecord(recordIndex_) == nullptr) return 0;
+  ExmpRec* r = ParentRecord(recordIndex_);
+  if (r == nullptr) return 0;
+  // A search may take long: the picture of another level goes at once.
+  if (exmp::SearchPending(*r) != 0) ShowCurvesSoFar(dc);
   SetFocus();
   ShowAnimationPrompt(kPromptStop);
   DrawFlags flags;
   flags.planeMode = Space().Projection();
   flags.planeValue = levelValue_;
   flags.greyMode = Printing;
+  flags.showCurve = [this](platform::Dc& drawn) { ShowCurvesSoFar(drawn); };
   SaveVariables();
   lastKey_ = records::DrawRecordCurves(*this, dc, recordIndex_, flags);
   RestoreVariables();
@@ -175,12 +186,26 @@ std::uint16_t TLevelWin::RenderLevels() {
   return lastKey_;
 }
 
+void TLevelWin::ShowCurvesSoFar(platform::Dc& drawn) {
+  // Only the window's own picture: not a printed page, an export or a copy.
+  const platform::Bitmap* base = BackingBitmap(kBaseBitmap);
+  if (Printing || Exporting() || base == nullptr || drawn.Image() != &base->Image()) return;
+  platform::ClientDc client(*this);
+  client->BitBlt(0, 0, TargetWidth, TargetHeight, drawn, 0, 0);
+  // The readouts wait for the finished picture.
+  DrawNotesAndPictures(*client);
+}
+
 std::uint16_t TLevelWin::DrawOverlays(platform::Dc& dc) {
+  DrawNotesAndPictures(dc);
+  if (Mode == kModeCursor && CursorApplies()) DrawReadouts(dc);
+  return 0;
+}
+
+void TLevelWin::DrawNotesAndPictures(platform::Dc& dc) {
   DrawNotes(dc, Notes, 0);
   DrawNotes(dc, EvaluatedTexts, 0);
   DrawPictures(dc);
-  if (Mode == kModeCursor && CursorApplies()) DrawReadouts(dc);
-  return 0;
 }
 
 void TLevelWin::DrawReadouts(platform::Dc& dc) {
@@ -304,10 +329,14 @@ void TLevelWin::DragCursor(platform::Point p) {
 }
 
 void TLevelWin::CmLagrangePoint(platform::Point p) {
-  LdPoint2 typed{};
-  PixelToWorldPoint(p, typed);
+  // The cursor goes to the clicked point first; the dialog then offers its
+  // coordinates to be typed exactly.
+  LdPoint2 clicked{};
+  PixelToWorldPoint(p, clicked);
+  SetCursor(clicked);
+  LdPoint2 typed = clicked;
   TEditCoorDlg dialog(this, kCoordinateDialogTemplate, typed, false, false);
-  // Cancelled, the cursor stays where it was.
+  // Cancelled, the cursor stays at the click, drawn there at the next picture.
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
   SetCursor(typed);
   RedrawParent();

@@ -117,6 +117,10 @@ class TLevelWin : public TChild3Win {
   // The level curve through the cursor, traced and let go again.
   void TraceCursorLevel(platform::Dc& dc, std::int16_t i);
   void DrawReadouts(platform::Dc& dc);
+  void DrawNotesAndPictures(platform::Dc& dc);
+  // The curves drawn so far into the back buffer, shown on the screen while
+  // the picture is still being made.
+  void ShowCurvesSoFar(platform::Dc& drawn);
   void DrawReadoutArrow(platform::Dc& dc, LdPoint2 to, int slot);
   void DrawCornerText(platform::Dc& dc, const std::string& text, Corner corner, int slot);
   // The readouts' inset from the view's edges, in device pixels.

@@ -217,13 +217,15 @@ void TPlotRWin::ShowAnimationFrame(std::int16_t i, bool recompute) {
 }
 
 void TPlotRWin::RecomputeRecord() {
-  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
-    const auto i = static_cast<std::int16_t>(k);
-    if (Example(i).Is3DSurface(true))
-      ComputeRecordGrid(i);
-    else
-      ComputeRecordPoints(i);
-  }
+  RunAsGridWork([this] {
+    for (int k = 0; k <= Inventory().LastUsed(); ++k) {
+      const auto i = static_cast<std::int16_t>(k);
+      if (Example(i).Is3DSurface(true))
+        ComputeRecordGrid(i);
+      else
+        ComputeRecordPoints(i);
+    }
+  });
 }
 
 void TPlotRWin::Paint(platform::Dc& dc) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ class TPlotRWin : public TPlotQWin {
   // Evaluates surface record i onto its grid and, when its extents follow
   // its points, sets them; a point that cannot be evaluated is (u, v, 0).
   // False, record unchanged, for grid counts the buffers cannot hold.
+  // 'S' stops it between two pieces of a row and is left waiting for the
+  // work around it: the record then keeps only the rows it finished and
+  // its extents as they were, and holds no grid to draw (exmp::GridHeld);
+  // false too.
   bool ComputeRecordGrid(std::int16_t i);
   // The extents of a point (309), curve (304) or segment (308) record
   // whose extents follow its points; other records are left alone.
@@ -103,6 +108,9 @@ class TPlotRWin : public TPlotQWin {
   bool LimitExtents(std::int16_t i);
   // Record i computed again, then the window's box and view.
   void RecomputeItem(std::int16_t i);
+  // Runs work that computes grids as a handler of this window unless one
+  // runs already.
+  void RunAsGridWork(const std::function<void()>& work);
   // The window's box from the visible records' extents, the target its
   // centre; false when nothing changed or nothing is visible (the box is
   // then kept).
@@ -456,8 +464,11 @@ class TPlotRWin : public TPlotQWin {
   DlgPosition observerDialogPosition_;
 
   // Evaluates record i at every grid point into its vertices (a point that
-  // cannot be evaluated becomes (u, v, 0)); the variables are kept.
-  void EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n);
+  // cannot be evaluated becomes (u, v, 0)), row by row; the variables are
+  // kept. A stop key waiting ends it: the rows finished until then.
+  int EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n);
+  // RecomputeItem's work.
+  void RecomputeOne(std::int16_t i);
 
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(Tool3::Count)> tools3_;
   // The drawers of DrawExample by kind.

@@ -1,7 +1,9 @@
 // Grids and extents of 3D records: each record is evaluated once into stored
 // geometry, which drawing, occlusion and picking then read; the window's box
 // is the union of its visible records' extents.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "math/EvalChain.h"
@@ -22,6 +24,8 @@ constexpr long double kFlatCurve = 0.5L;    // a flat curve or segment axis
 constexpr long double kPointReach = 0.25L;  // a point's extents each way
 constexpr long double kFlatBox = 1.0L;      // a flat axis of the window's box
 constexpr long double kHeldOutside = 1e-13L;
+// Grid points evaluated between two key polls.
+constexpr int kGridPollColumns = 64;
 
 constexpr LdPoint3 kEmptyLow{BigValue, BigValue, BigValue};
 constexpr LdPoint3 kEmptyHigh{-BigValue, -BigValue, -BigValue};
@@ -55,24 +59,31 @@ bool WidenFlatAxes(const LdPoint3& lo, LdPoint3& hi) {
 
 // ------------------------------------------------------------ grids
 
-void TPlotRWin::EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n) {
+int TPlotRWin::EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n) {
   ExmpRec& r = Example(i);
   const long double du = (r.domainHigh.x - r.domainLow.x) / m;
   const long double dv = (r.domainHigh.y - r.domainLow.y) / n;
-  // A row of the grid at once.
-  std::vector<long double> vs(static_cast<std::size_t>(n) + 1);
-  for (int b = 0; b <= n; ++b) vs[static_cast<std::size_t>(b)] = r.domainLow.y + dv * b;
+  std::vector<long double> vs;
   std::vector<LdPoint3> row;
   std::vector<std::uint8_t> ok;
   EvalChain chain;
   for (int a = 0; a <= m; ++a) {
     const long double u = r.domainLow.x + du * a;
-    records::EvalRecordRow(*this, i, u, vs, row, ok, chain);
-    for (int b = 0; b <= n; ++b) {
-      const auto j = static_cast<std::size_t>(b);
-      r.points[static_cast<std::size_t>(a * (n + 1) + b)] = ok[j] != 0 ? row[j] : LdPoint3{u, vs[j], 0.0L};
+    // A piece of a row at once; the key is asked before each, so that a
+    // row of costly points still stops within a moment. The stop stays
+    // waiting for the work around the grid (a picture, a frame, a reading).
+    for (int b0 = 0; b0 <= n; b0 += kGridPollColumns) {
+      if (StopKeyWaiting()) return a;
+      vs.resize(static_cast<std::size_t>(std::min(kGridPollColumns, n + 1 - b0)));
+      for (std::size_t j = 0; j < vs.size(); ++j) vs[j] = r.domainLow.y + dv * (b0 + static_cast<int>(j));
+      records::EvalRecordRow(*this, i, u, vs, row, ok, chain);
+      // The evaluator's own poll saw the key within a point.
+      if (chain.Stopped()) return a;
+      for (std::size_t j = 0; j < vs.size(); ++j)
+        r.points[static_cast<std::size_t>(a * (n + 1) + b0) + j] = ok[j] != 0 ? row[j] : LdPoint3{u, vs[j], 0.0L};
     }
   }
+  return m + 1;
 }
 
 bool TPlotRWin::ComputeRecordGrid(std::int16_t i) {
@@ -80,11 +91,22 @@ bool TPlotRWin::ComputeRecordGrid(std::int16_t i) {
   ExmpRec& r = Example(i);
   const std::int16_t m = exmp::GridM(r);
   const std::int16_t n = exmp::GridN(r);
-  const auto vertices = static_cast<std::size_t>(m + 1) * static_cast<std::size_t>(n + 1);
-  if (!ExmpRec::GridFits(m, n) || r.points.size() < vertices) return false;
-  SaveVariables();
-  EvaluateGrid(i, m, n);
-  RestoreVariables();
+  const auto columns = static_cast<std::size_t>(n + 1);
+  const auto vertices = static_cast<std::size_t>(m + 1) * columns;
+  // The other buffers keep the surface's size; the vertices hold the rows
+  // computed (fewer after a stop).
+  if (!ExmpRec::GridFits(m, n) || r.screenPoints.size() < vertices) return false;
+  r.points.resize(std::max(r.points.size(), vertices));
+  int rows = 0;
+  RunAsGridWork([&] {
+    SaveVariables();
+    rows = EvaluateGrid(i, m, n);
+    RestoreVariables();
+  });
+  if (rows <= m) {
+    r.points.resize(static_cast<std::size_t>(rows) * columns);
+    return false;
+  }
   const bool fromPoints = exmp::ExtentsFromPoints(r);
   if (fromPoints) {
     r.boxLow = kEmptyLow;
@@ -176,22 +198,39 @@ bool TPlotRWin::LimitExtents(std::int16_t i) {
   return true;
 }
 
+void TPlotRWin::RunAsGridWork(const std::function<void()>& work) {
+  // A grid polls the keys, which lets Qt run: work that no handler holds (a
+  // slider, a tool dialog's button) runs as one of this window's, so that
+  // meanwhile no command, paint or close reaches the records under it, and
+  // one stop ends all of its grids.
+  if (AnyBusy())
+    work();
+  else
+    RunAsHandler(work);
+}
+
 void TPlotRWin::RecomputeItem(std::int16_t i) {
   if (!IsValidIndex(i)) return;
+  RunAsGridWork([&] { RecomputeOne(i); });
+}
+
+void TPlotRWin::RecomputeOne(std::int16_t i) {
   ExmpRec& r = Example(i);
+  // False only for a grid that was stopped: its extents stay as they were.
   auto compute = [&] {
-    if (r.Is3DSurface(true))
-      ComputeRecordGrid(i);
-    else
+    if (!r.Is3DSurface(true)) {
       ComputeRecordPoints(i);
+      return true;
+    }
+    return ComputeRecordGrid(i) || !ExmpRec::GridFits(exmp::GridM(r), exmp::GridN(r));
   };
-  compute();
+  const bool computed = compute();
   // Only extents just taken from the record's own points get their margin.
   // Implicit surfaces, fields and sequences have no points to follow: their
   // boxes are where they are searched or drawn and stay from one recompute
   // to the next, so a tenth added each time would grow them with every
   // frame of an animation.
-  if (exmp::ExtentsFromPoints(r) && HasPointExtents(r)) {
+  if (computed && exmp::ExtentsFromPoints(r) && HasPointExtents(r)) {
     TenthStep(r.boxLow, r.boxHigh);
     if (!LimitExtents(i)) {
       // Cut for good: the grid again with its points held inside the cut.

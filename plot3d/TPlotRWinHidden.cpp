@@ -196,7 +196,7 @@ bool TPlotRWin::HiddenByParametric(std::int16_t i, LdPoint3 q) {
   const int m = exmp::GridM(r);
   const int n = exmp::GridN(r);
   const auto w = static_cast<std::size_t>(n + 1);
-  if (m < 1 || n < 1 || r.points.size() < static_cast<std::size_t>(m + 1) * w) return false;
+  if (!exmp::GridHeld(r)) return false;
   platform::Point pixel{};
   if (!ProjectToPixel(q, pixel)) return false;
   const LdPoint3 eye = View3().Observer();
@@ -225,7 +225,7 @@ bool TPlotRWin::HiddenByPlane(std::int16_t i, LdPoint3 q) {
   const int m = exmp::GridM(r);
   const int n = exmp::GridN(r);
   const auto w = static_cast<std::size_t>(n + 1);
-  if (m < 1 || n < 1 || r.points.size() < static_cast<std::size_t>(m + 1) * w) return false;
+  if (!exmp::GridHeld(r)) return false;
   const LdPoint3 corners[4] = {r.points[0], r.points[static_cast<std::size_t>(n)],
                                r.points[static_cast<std::size_t>(m) * w + static_cast<std::size_t>(n)],
                                r.points[static_cast<std::size_t>(m) * w]};

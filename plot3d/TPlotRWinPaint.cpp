@@ -145,7 +145,7 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   std::size_t count = 0;
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
-    if (Paintable(r) && ExmpRec::GridFits(exmp::GridM(r), exmp::GridN(r)))
+    if (Paintable(r) && exmp::GridHeld(r))
       count += static_cast<std::size_t>(exmp::GridM(r)) * static_cast<std::size_t>(exmp::GridN(r));
   }
   if (count < 1) return 0;
@@ -158,7 +158,7 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   count = 0;
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
-    if (Paintable(r) && ExmpRec::GridFits(exmp::GridM(r), exmp::GridN(r)))
+    if (Paintable(r) && exmp::GridHeld(r))
       CollectPatches(static_cast<std::int16_t>(k), list, count);
   }
   SortPatches(list, count);

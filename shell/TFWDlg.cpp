@@ -1,5 +1,6 @@
 #include "shell/TFWDlg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr int kErrOutOfRange = 17;
 constexpr int kErrInconsistent = 6;
-constexpr int kDecimalPointAndSign = 2;  // room a number needs beside its decimals
 
 }  // namespace
 
@@ -39,11 +39,11 @@ int ApplyNumberFormat(std::int32_t formatKind, const NumberFormatInput& input, s
   if (formatKind & kFormatWidth) {
     width = ParseDialogInt(input.fieldWidth);
     if (width < minWidth || width > kMaxFieldWidth) return kErrOutOfRange;
-    if ((formatKind & kFormatDecimals) && decimals + kDecimalPointAndSign > width) return kErrInconsistent;
+    if ((formatKind & kFormatDecimals) && LeastFieldWidth(decimals) > width) return kErrInconsistent;
   }
   std::uint8_t useTabs = values.useTabs;
   if (formatKind & kFormatTabs) useTabs = input.tabs ? 1 : 0;
-  if (width < decimals + kDecimalPointAndSign) width = decimals + kDecimalPointAndSign;
+  width = std::max(width, LeastFieldWidth(decimals));
   values.decimals = static_cast<std::int16_t>(decimals);
   values.fieldWidth = static_cast<std::int16_t>(width);
   values.useTabs = useTabs;

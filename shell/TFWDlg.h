@@ -32,6 +32,10 @@ struct NumberFormatInput {
   bool tabs = false;
 };
 
+// The narrowest field that holds a number with `decimals` decimals (its
+// sign and point beside them).
+inline int LeastFieldWidth(int decimals) { return decimals + 2; }
+
 // Checks the input for a format kind and, when it is good, stores it into
 // `values`: 0, or 17 (decimals outside 0..15, width below minWidth or above
 // kMaxFieldWidth) or 6 (decimals + 2 wider than the width). The width is

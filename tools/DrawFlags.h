@@ -24,6 +24,9 @@ struct DrawFlags {
   // Copies the picture drawn so far on `dc` to the screen and waits `delay`
   // busy units (a frame of an animated family).
   std::function<void(platform::Dc& dc, int delay)> showFrame;
+  // Shows the picture drawn so far on `dc` on the screen: a long search of
+  // level curves shows each curve as soon as it is traced.
+  std::function<void(platform::Dc& dc)> showCurve;
   // The point hooks of the point examples: the first for examples with the
   // extra-drawing flag, the second for every point drawn.
   std::function<void(platform::Dc&, std::int16_t, LdPoint3)> extraPointHook;

@@ -76,7 +76,7 @@ bool AcceptSeed3(TPlotWin& win, ExmpRec& r, LdPoint3& seed) {
 
 std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, const DrawFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
-  std::uint16_t key = win.TraceCurvesOfList(dc, i);
+  std::uint16_t key = win.TraceCurvesOfList(dc, i, flags.showCurve);
   ExmpRec& r = win.Example(i);
   if (flags.noSeeding || key >= 1) return key;
   if (!NeedsSeeding(r)) return 0;
@@ -104,8 +104,10 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
     for (int attempts = 0; (limit < 0 || attempts < limit) && key != kStop; ++attempts) {
       LdPoint3 seed{};
       if (win.FindSeedPoint(r.tree[traced].get(), low, size, seed) &&
-          !(pixelTest && win.IsPixelOfColor(dc, seed, &colour)) && (is2D || AcceptSeed3(win, r, seed)))
+          !(pixelTest && win.IsPixelOfColor(dc, seed, &colour)) && (is2D || AcceptSeed3(win, r, seed))) {
         key = win.TraceBothWays(dc, i, seed, 0, 0, 0, static_cast<std::int16_t>(r.pen.b), TPlotWin::kOpenDuration);
+        if (flags.showCurve) flags.showCurve(dc);
+      }
       if (poll && key != kStop) key = static_cast<std::uint16_t>(win.KeyPressed());
     }
     family.Next();

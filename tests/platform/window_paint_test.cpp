@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 
 #include "platform/Dc.h"
@@ -111,6 +112,61 @@ TEST(WindowPaint, ClientDcDrawingShowsWhilePaintRuns) {
   EXPECT_EQ(win.seenDuringPaint, kBlue);
   EXPECT_EQ(PixelOf(win.ScreenImage(), 15, 15), kRed);
   EXPECT_EQ(PixelOf(win.ScreenImage(), 45, 45), kBackground);
+}
+
+// Counts the paints Qt delivers to a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(WindowPaint, WhatALoopDrawsOnAClientDcShowsAtEachPump) {
+  PaintWin win;
+  win.Create();
+  win.Show();
+  win.Invalidate();
+  win.UpdateWindow();
+  QApplication::processEvents();
+  PaintCounter counter;
+  win.Client()->installEventFilter(&counter);
+  {
+    platform::ClientDc live(win);
+    for (int step = 0; step < 3; ++step) {
+      live->FillRect(platform::Rect{40 + 5 * step, 40, 45 + 5 * step, 45}, platform::Brush::Solid(kBlue));
+      const int before = counter.paints;
+      win.PumpEvents();
+      EXPECT_GT(counter.paints, before) << step;
+    }
+  }
+  win.Client()->removeEventFilter(&counter);
+}
+
+// A window shown for the first time is resized as its frame is laid out,
+// which asks for a picture painted anew; a long paint already running shows
+// its progress all the same.
+TEST(WindowPaint, ProgressShowsThoughAnErasingPaintIsDue) {
+  PaintWin win;
+  win.Create();
+  win.Show();
+  win.Invalidate();
+  win.UpdateWindow();
+  auto shown = [&] { return PixelOf(win.Client()->grab().toImage(), 45, 45); };
+  win.RunAsHandler([&] {
+    win.Invalidate(true);
+    EXPECT_EQ(shown(), kBackground);
+    platform::ClientDc live(win);
+    live->FillRect(platform::Rect{40, 40, 50, 50}, platform::Brush::Solid(kBlue));
+    EXPECT_EQ(shown(), kBlue);
+    // Resized again while the loop draws on.
+    win.Invalidate(true);
+    EXPECT_EQ(shown(), kBlue);
+  });
 }
 
 TEST(WindowPaint, AResizeWaitsForTheClientDcThatIsOpen) {

@@ -6,14 +6,18 @@
 #include <cmath>
 #include <numbers>
 
+#include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
+#include "platform/DialogScript.h"
 #include "platform/KeyPoll.h"
+#include "plot/TEditCoorDlg.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/LevelRange.h"
 #include "plot3d/TLevelDlg.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TPctDlg.h"
+#include "plot3d/TRDSWin.h"
 #include "plot3d_test_window.h"
 
 namespace {
@@ -185,6 +189,75 @@ TEST_F(LevelCurves, TheCursorsCurveLeavesTheStoredStartPointsInPlace) {
   EXPECT_EQ(list.data(), where);
   ASSERT_EQ(list.size(), count);
   for (std::size_t k = 0; k < count; ++k) EXPECT_EQ(list[k].seq, seqs[k]);
+}
+
+TEST_F(LevelCurves, TheCoordinateDialogStartsAtTheClickAndCancelLeavesTheCursorThere) {
+  TLevelWin* lw = Open(DefRec::SelectZ);
+  ASSERT_NE(lw, nullptr);
+  lw->SetMode(TLevelWin::kModeCursor);
+  lw->SetCursor({0, 0});
+  platform::Point px{};
+  ASSERT_TRUE(lw->WorldToPixelPoint({1, -0.5L}, px));
+  LdPoint2 clicked{};
+  lw->PixelToWorldPoint(px, clicked);
+  platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+  script.Expect(kCoordinateDialogTemplate).Press(platform::Dialog::kIdCancel);
+  lw->CmLagrangePoint(px);
+  EXPECT_EQ(lw->Readout().Point().x, clicked.x);
+  EXPECT_EQ(lw->Readout().Point().y, clicked.y);
+  EXPECT_NEAR(static_cast<double>(lw->Readout().Point().z), static_cast<double>(clicked.x * clicked.x + clicked.y * clicked.y),
+              1e-15);
+  // Typed, the cursor goes where it was typed.
+  script.Expect(kCoordinateDialogTemplate)
+      .SetText(TEditCoorDlg::kIdX, "0.25")
+      .SetText(TEditCoorDlg::kIdY, "0.5")
+      .Press(platform::Dialog::kIdOk);
+  lw->CmLagrangePoint(px);
+  EXPECT_EQ(lw->Readout().Point().x, 0.25L);
+  EXPECT_EQ(lw->Readout().Point().z, 0.3125L);
+}
+
+// The level and the stereogram windows stand beside their parent: after
+// what the lower window levels draw, the left edge and then the top are
+// drawn from the one generator.
+TEST_F(LevelCurves, ChildWindowsArePlacedBesideTheParentLeftEdgeFirst) {
+  constexpr std::uint32_t kSeed = 7;
+  SeedRandom(kSeed);
+  delete new TPlotQWin(&w, "ref.kv3");
+  const std::int32_t left = NextRandom() % TChild3Win::kPlacementSpreadX;
+  const std::int32_t top = NextRandom() % TChild3Win::kPlacementSpreadY;
+  for (int k = 0; k < 2; ++k) {
+    SeedRandom(kSeed);
+    TPlotQWin* child = nullptr;
+    if (k == 0) {
+      child = Open(DefRec::SelectZ);
+    } else {
+      w.OpenStereogram();
+      child = w.StereogramWin();
+    }
+    ASSERT_NE(child, nullptr) << k;
+    EXPECT_EQ(child->Placement.x, left + w.HalfScreenW) << k;
+    EXPECT_EQ(child->Placement.y, top + w.CaptionMenuH) << k;
+    EXPECT_EQ(child->Placement.width, w.HalfScreenW * 4 / 5) << k;
+  }
+}
+
+// The window takes its parent's decimals; the field width it read for
+// fewer of them widens to hold them, as the format dialog would, so that
+// "lev.ini" reads back as it was written.
+TEST_F(LevelCurves, TheParentsDecimalsWidenTheFieldToHoldThem) {
+  TLevelWin* lw = Open(DefRec::SelectZ);
+  ASSERT_NE(lw, nullptr);
+  struct Case {
+    std::int16_t decimals, width, expected;
+  } cases[] = {{5, 6, 7}, {8, 3, 10}, {2, 20, 20}, {0, 3, 3}};
+  for (const Case& c : cases) {
+    w.Decimals = c.decimals;
+    lw->FieldWidth = c.width;
+    ASSERT_EQ(Open(DefRec::SelectZ), lw);
+    EXPECT_EQ(lw->Decimals, c.decimals);
+    EXPECT_EQ(lw->FieldWidth, c.expected) << c.decimals << " " << c.width;
+  }
 }
 
 TEST_F(LevelCurves, TheCursorIsForZLevelsOfAnExplicitSurfaceOnly) {

@@ -13,6 +13,7 @@
 
 #include "../support/example_helpers.h"
 #include "platform/MessageBox.h"
+#include "plot/ExmpKind.h"
 #include "plot3d/TPlot3Win.h"
 
 namespace kvtest {
@@ -39,6 +40,14 @@ class Plot3DWin : public WithExamples<TPlot3Win> {
     Example(i).domainLow.y = second.x;
     Example(i).domainHigh.y = second.y;
     RecomputeItem(static_cast<std::int16_t>(i));
+    return i;
+  }
+
+  // The implicit sphere xx+yy+zz = 4, in a box just around it.
+  int AddSphere() {
+    const int i = Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
+    Example(i).boxLow = {-2.1L, -2.1L, -2.1L};
+    Example(i).boxHigh = {2.1L, 2.1L, 2.1L};
     return i;
   }
 };

@@ -67,9 +67,7 @@ long double Constraint(Plot3DWin& w, int i, long double x, long double y, long d
 
 TEST(SurfaceIntersection, SphereAndPlaneZOneMeetOnACircle) {
   Plot3DWin w(false);
-  const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
-  w.Example(sphere).boxLow = {-2.1L, -2.1L, -2.1L};
-  w.Example(sphere).boxHigh = {2.1L, 2.1L, 2.1L};
+  const int sphere = w.AddSphere();
   const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
   const std::int16_t i =
       w.AddIntersectionRecord(static_cast<std::int16_t>(sphere), static_cast<std::int16_t>(plane),
@@ -120,9 +118,7 @@ TEST(SurfaceIntersection, SeedsTakeTheComputedCoordinateFromItsTree) {
   };
   for (const Case& c : cases) {
     Plot3DWin w;
-    const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
-    w.Example(sphere).boxLow = {-2.1L, -2.1L, -2.1L};
-    w.Example(sphere).boxHigh = {2.1L, 2.1L, 2.1L};
+    const int sphere = w.AddSphere();
     const int other = c.second(w);
     std::int16_t a = static_cast<std::int16_t>(sphere), b = static_cast<std::int16_t>(other);
     std::uint16_t ka = kind::ImplicitSurface, kb = w.Example(other).kind;
@@ -203,9 +199,7 @@ TEST(SurfaceIntersection, NothingIsAppendedToAFullInventoryOrDuringAnEdit) {
 
 TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
   Plot3DWin w;
-  const int sphere = w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-4", "xx+yy+zz=4"}, {0, 1});
-  w.Example(sphere).boxLow = {-2.1L, -2.1L, -2.1L};
-  w.Example(sphere).boxHigh = {2.1L, 2.1L, 2.1L};
+  const int sphere = w.AddSphere();
   const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
   auto choose = [&] {
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });

@@ -1,0 +1,238 @@
+// 'S' during the long work of a 3D window: a surface's grid, the reading of
+// a document, a seed search, a level search and the trace of an
+// intersection curve stop promptly, and what they leave is sound to draw, save and read again. The
+// level curves show on the screen as they are found.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <algorithm>
+
+#include "platform/Bitmap.h"
+#include "platform/Clock.h"
+#include "platform/Dc.h"
+#include "platform/KeyPoll.h"
+#include "plot/ExmpKind.h"
+#include "plot3d/SurfaceTrees.h"
+#include "plot3d/TLevelDlg.h"
+#include "plot3d/TLevelWin.h"
+#include "plot3d_test_window.h"
+#include "../support/recording.h"
+
+namespace {
+
+using kvtest::Plot3DWin;
+
+constexpr std::uint16_t kStop = 'S';
+
+void QueueStop(platform::Window& w) { w.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's')); }
+
+std::size_t PatchesPainted(Plot3DWin& w) {
+  return kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawShadedPatches(dc); }).polygons.size();
+}
+
+// ------------------------------------------------------------ grids
+
+TEST(StoppedGrid, EndsBeforeItsFirstRowAndIsNotDrawnUntilComputedAgain) {
+  Plot3DWin w;
+  const auto i = static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1}));
+  ExmpRec& r = w.Example(i);
+  ASSERT_TRUE(exmp::GridHeld(r));
+  const std::size_t whole = PatchesPainted(w);
+  ASSERT_GT(whole, 0u);
+  const LdPoint3 low = r.boxLow;
+  const LdPoint3 high = r.boxHigh;
+
+  // As a command would: the stop waits for the rest of the command's work
+  // (a picture, the next frame) to take it.
+  w.RunAsHandler([&] {
+    QueueStop(w);
+    w.RecomputeItem(i);
+    EXPECT_EQ(w.KeyPressed(), kStop);
+  });
+  // No row was computed; the extents are those of the last whole grid.
+  EXPECT_EQ(r.points.size(), 0u);
+  EXPECT_FALSE(exmp::GridHeld(r));
+  EXPECT_EQ(r.boxLow.z, low.z);
+  EXPECT_EQ(r.boxHigh.x, high.x);
+  // Nothing of it is painted, hidden behind or taken as a plane.
+  EXPECT_EQ(PatchesPainted(w), 0u);
+  w.View3().Set(View3D::Flag::AvoidParametrics, true);
+  EXPECT_FALSE(w.HiddenByParametric(i, {0, 0, -5}));
+  EXPECT_FALSE(w.HiddenByPlane(i, {0, 0, -5}));
+  LdPoint3 normal;
+  EXPECT_FALSE(surface3::PlaneNormal(r, normal));
+
+  // Without a key the whole grid comes back.
+  EXPECT_TRUE(w.ComputeRecordGrid(i));
+  EXPECT_TRUE(exmp::GridHeld(r));
+  EXPECT_EQ(r.points[0].z, 1.0L);  // (-1, -1)
+  EXPECT_EQ(PatchesPainted(w), whole);
+}
+
+TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
+  kvtest::ScratchConfig config;
+  const std::string path = config.Path("lenta.kv3");
+  LdPoint3 boxes[2][2];
+  {
+    Plot3DWin w;
+    w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1});
+    w.Add3(kind::ParamSurface, {"t", "u", "t+u"}, {0, 1}, {0, 2});
+    for (int k = 0; k < 2; ++k) boxes[k][0] = w.Example(k).boxLow, boxes[k][1] = w.Example(k).boxHigh;
+    w.FileName = path;
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  const std::string again = config.Path("otra.kv3");
+  {
+    Plot3DWin w;
+    w.FileName = path;
+    w.RunAsHandler([&] {
+      QueueStop(w);
+      EXPECT_EQ(w.ReadDocument(), 0);
+      EXPECT_EQ(w.KeyPressed(), kStop);
+    });
+    ASSERT_EQ(w.Inventory().LastUsed(), 1);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_FALSE(exmp::GridHeld(w.Example(k))) << k;
+      EXPECT_EQ(w.Example(k).boxLow.z, boxes[k][0].z) << k;
+      EXPECT_EQ(w.Example(k).boxHigh.y, boxes[k][1].y) << k;
+    }
+    // The whole picture is made without the grids.
+    EXPECT_EQ(PatchesPainted(w), 0u);
+    EXPECT_EQ(kvtest::RecordDrawing([&](platform::Dc& dc) { EXPECT_EQ(w.DrawAll(dc), 0); }).polygons.size(), 0u);
+    w.FileName = again;
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  Plot3DWin back;
+  back.FileName = again;
+  ASSERT_EQ(back.ReadDocument(), 0);
+  ASSERT_EQ(back.Inventory().LastUsed(), 1);
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(exmp::GridHeld(back.Example(k))) << k;
+  EXPECT_EQ(back.Example(1).points[0].z, 0.0L);
+  EXPECT_GT(PatchesPainted(back), 0u);
+}
+
+// ------------------------------------------------------------ seeds
+
+// A window whose every costly value takes a tenth of a second on the pinned
+// clock: the evaluator asks it after the first million units of work.
+class SlowValues : public Plot3DWin {
+ public:
+  bool StopRequested() override {
+    platform::Clock::Advance(10);
+    return false;
+  }
+};
+
+TEST(StoppedSeedSearch, ASearchThatLastsEndsWhenAStopIsWaiting) {
+  platform::Clock::Pin(QDateTime::currentDateTime());
+  {
+    SlowValues w;
+    const int i = w.Add(kind::ImplicitSurface, {"", "", "", "x-0.3+SUM(N*X,N,1,400000)/10^40", "x=0.3"});
+    ExprNode* f = w.Example(i).tree[TreeCurvature].get();
+    ASSERT_NE(f, nullptr);
+    LdPoint3 seed{};
+    const std::int64_t start = platform::Clock::Hundredths();
+    QueueStop(w);
+    // Found otherwise after a score of values; here it ends at its first
+    // look for the key, one or two values in.
+    EXPECT_FALSE(w.FindSeedPoint(f, {0, 0, 0}, {1, 1, 1}, seed));
+    EXPECT_LE(platform::Clock::Hundredths() - start, 20);
+    // The stop is the caller's to take.
+    EXPECT_EQ(w.KeyPressed(), kStop);
+  }
+  platform::Clock::Unpin();
+}
+
+// ------------------------------------------------------------ level curves
+
+class StoppedLevels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface = static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "xx+yy"}, {-2, 2}, {-2, 2}));
+    // Made once, so that a key can wait in its queue.
+    ASSERT_TRUE(w.OpenLevelWindow(surface, DefRec::SelectZ, 1, {}));
+    lw = w.LevelWin();
+    ASSERT_NE(lw, nullptr);
+  }
+  Plot3DWin w;
+  std::int16_t surface = -1;
+  TLevelWin* lw = nullptr;
+};
+
+TEST_F(StoppedLevels, AutoEndsOnTheLevelItWasStoppedIn) {
+  w.CmLevels(surface);
+  auto* d = dynamic_cast<TLevelDlg*>(w.Tool3Dialog(Tool3::Levels));
+  ASSERT_NE(d, nullptr);
+  d->SetText(TLevelDlg::kLowerEdit, "0.5");
+  d->SetText(TLevelDlg::kUpperEdit, "2");
+  d->SetText(TLevelDlg::kCountEdit, "4");
+  d->SetText(TLevelDlg::kCurrentEdit, "0.5");
+  QueueStop(*lw);
+  ASSERT_TRUE(d->Press(TLevelDlg::kCmAutoLevels));
+  EXPECT_EQ(lw->LastKey(), kStop);
+  EXPECT_EQ(d->CurrentLevel(), 0.5L);
+  // At most the one curve it was tracing, on that level.
+  const std::vector<DefRec>& found = w.Example(surface).defList;
+  EXPECT_LE(found.size(), 1u);
+  for (const DefRec& s : found) EXPECT_EQ(s.at.z, 0.5L);
+}
+
+TEST(StoppedTrace, AnEndlessSearchEndsWithinTheCurveItWasTracing) {
+  Plot3DWin w;
+  const int sphere = w.AddSphere();
+  const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
+  const std::int16_t i = w.AddIntersectionRecord(static_cast<std::int16_t>(sphere), static_cast<std::int16_t>(plane),
+                                                 surface3::kCodeImplicitExplicit);
+  ASSERT_GE(i, 0);
+  ASSERT_TRUE(w.OpenTraceWindow(i, {}));
+  TLevelWin* tw = w.TraceWin();
+  ASSERT_NE(tw, nullptr);
+  QueueStop(*tw);
+  ASSERT_TRUE(w.OpenTraceWindow(i, {true, true, true, false}));
+  EXPECT_EQ(tw->LastKey(), kStop);
+  // The two ways of one curve at most.
+  EXPECT_LE(w.Example(i).defList.size(), 2u);
+}
+
+TEST_F(StoppedLevels, EachCurveShowsOnTheScreenBeforeThePictureIsDone) {
+  lw->InitFromSurface(surface, DefRec::SelectZ, 1, {false, false, true, true});
+  if (lw->BackingBitmap(1) == nullptr) lw->CreateBackingBitmaps(1);
+  platform::Bitmap* base = lw->BackingBitmap(1);
+  ASSERT_NE(base, nullptr);
+  const QRgb untouched = qRgb(1, 2, 3);
+  QImage& screen = lw->ScreenImage();
+  screen.fill(untouched);
+  // Drawn as a paint draws it, with no paint of the window meanwhile.
+  lw->RunAsHandler([&] {
+    platform::Dc dc(*base);
+    dc.SetBkColor(lw->DeviceColor(lw->ColorSlot[0]));
+    lw->PaintBackground(dc);
+    lw->DrawAll(dc);
+  });
+  ASSERT_FALSE(w.Example(surface).defList.empty());
+  // No paint ran: the screen got the curves while they were drawn.
+  const QImage& drawn = base->Image();
+  const int width = std::min(screen.width(), drawn.width());
+  const int height = std::min(screen.height(), drawn.height());
+  ASSERT_GT(width, 0);
+  int same = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) same += screen.pixel(x, y) == drawn.pixel(x, y) ? 1 : 0;
+  EXPECT_EQ(same, width * height);
+}
+
+TEST_F(StoppedLevels, ASearchOfACopyOrAPrintedPictureLeavesTheScreenAlone) {
+  lw->InitFromSurface(surface, DefRec::SelectZ, 1, {false, false, true, true});
+  const QRgb untouched = qRgb(1, 2, 3);
+  lw->ScreenImage().fill(untouched);
+  platform::Bitmap copy(200, 200);
+  lw->RunAsHandler([&] {
+    platform::Dc dc(copy);
+    lw->DrawAll(dc);
+  });
+  ASSERT_FALSE(w.Example(surface).defList.empty());
+  EXPECT_EQ(lw->ScreenImage().pixel(10, 10), untouched);
+}
+
+}  // namespace
