@@ -66,6 +66,7 @@ class Deriver {
   ExprPtr Rule(const ExprNode& s);
   ExprPtr Chain(const ExprNode& s, const ExprNode* u);
   ExprPtr Power(const ExprNode& s);
+  ExprPtr Product(const ExprNode& s);
   ExprPtr SumRule(const ExprNode& s);
   ExprPtr ModRule(const ExprNode& s);
 
@@ -250,6 +251,20 @@ ExprPtr Deriver::ModRule(const ExprNode& s) {
   return result;
 }
 
+ExprPtr Deriver::Product(const ExprNode& s) {
+  const ExprNode* l = s.left.get();
+  const ExprNode* r = s.right.get();
+  // c POWER(n, u) with constants c and n: (c n) POWER(n - 1, u) u'
+  if (l != nullptr && l->code == OpConst && r != nullptr && r->code == OpPower && r->left &&
+      r->left->code == OpConst && !(r->right && r->right->code == OpMod)) {
+    const long double n = r->left->value.re;
+    return Mul(Mul(K(l->value.re * n), N(OpPower, K(n - 1.0L), C(r->right.get()))), D(r->right.get()));
+  }
+  if (!Depends(l)) return Mul(C(l), D(r));
+  if (!Depends(r)) return Mul(C(r), D(l));
+  return Add(Mul(C(l), D(r)), Mul(C(r), D(l)));
+}
+
 ExprPtr Deriver::Rule(const ExprNode& s) {
   const std::uint16_t code = s.code;
   const ExprNode* l = s.left.get();
@@ -262,16 +277,7 @@ ExprPtr Deriver::Rule(const ExprNode& s) {
     case OpSub:
       if (!Depends(r)) return D(l);
       return Sub(D(l), D(r));
-    case OpMul:
-      // c POWER(n, u) with constants c and n: (c n) POWER(n - 1, u) u'
-      if (l != nullptr && l->code == OpConst && r != nullptr && r->code == OpPower && r->left &&
-          r->left->code == OpConst && !(r->right && r->right->code == OpMod)) {
-        const long double n = r->left->value.re;
-        return Mul(Mul(K(l->value.re * n), N(OpPower, K(n - 1.0L), C(r->right.get()))), D(r->right.get()));
-      }
-      if (!Depends(l)) return Mul(C(l), D(r));
-      if (!Depends(r)) return Mul(C(r), D(l));
-      return Add(Mul(C(l), D(r)), Mul(C(r), D(l)));
+    case OpMul: return Product(s);
     case OpDiv:
       if (!Depends(r)) return Div(D(l), C(r));
       return Div(Sub(Mul(C(r), D(l)), Mul(C(l), D(r))), Sq(C(r)));

@@ -9,6 +9,7 @@
 #include "math/ComplexFunctions.h"
 #include "math/Constants.h"
 #include "math/Geometry.h"
+#include "math/LoopRules.h"
 #include "math/NumberFormat.h"
 #include "math/Operators.h"
 #include "math/Random.h"
@@ -54,15 +55,17 @@ ComplexLd TInterpreter::ReadVariable(std::uint16_t code) const {
 ComplexLd& TInterpreter::IterationSlot() { return vars[complexMode ? VarTable::SlotZ : VarTable::SlotX]; }
 
 void TInterpreter::RecordBranch(ExprNode& node, std::int32_t branch, bool jumps) {
-  if (branch != node.aux && jumps && jumpDetection) jumpFlag = true;
-  node.aux = branch;
+  RecordBranchNumber(node, branch, jumps, jumpDetection, jumpFlag);
 }
 
 // ---- public entry points ----------------------------------------------------------
 
-// The slow side of the work count: the limit, then the key poll.
-bool TInterpreter::CheckWork() {
-  if (Halted()) return false;  // once stopped, no more polls
+// The slow side of the work count: the limit, then the key poll. Once
+// stopped, nothing more is counted (the nodes above the one stopped fail
+// without their weight) and nothing more is polled.
+bool TInterpreter::CheckWork(long long units) {
+  if (Halted()) return false;
+  evalWork_ += units;
   if (evalWork_ > workLimit_) {
     evalError = EvalOutOfRange;
     return false;
@@ -77,8 +80,9 @@ bool TInterpreter::CheckWork() {
 }
 
 inline bool TInterpreter::ChargeWork(long long units) {
+  if (evalWork_ + units >= nextWorkCheck_) return CheckWork(units);
   evalWork_ += units;
-  return evalWork_ < nextWorkCheck_ || CheckWork();
+  return true;
 }
 
 bool TInterpreter::EvaluateFully(ExprNode* tree) { return EvaluateWithin(tree, EvalWorkLimit, false); }
@@ -543,12 +547,12 @@ bool TInterpreter::EvalNode(ExprNode& node) {
     return false;
   }
 
-  const bool ok = EvalGeneral(node, okL, okC, okR);
+  const bool ok = EvalGeneral(node, row, okL, okC, okR);
   --evalDepth_;
   return ok;
 }
 
-bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR) {
+bool TInterpreter::EvalGeneral(ExprNode& node, const OpRow& row, bool okL, bool okC, bool okR) {
   const std::uint16_t code = node.code;
   // Operands are read in place from the children (no copies of the
   // 80-bit pairs); a missing child reads as (0, 0).
@@ -560,54 +564,35 @@ bool TInterpreter::EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR) {
     node.value = ComplexZero;
     return false;  // a limit or the poll stopped a child: do not fall back
   }
-  if (code == OpIfPos || code == OpJoin || code == OpJoinT) return EvalPiece(node, L, C, R, okL, okC, okR);
-  if (!okR) {
-    node.value = ComplexZero;
-    return false;
-  }
-  if (code == OpEither) {
-    node.value = okL ? L : R;
-    return true;
-  }
-  if (!okL) {
-    node.value = ComplexZero;
-    return false;
-  }
+  if (row.real != nullptr && row.real->form == RealOp::Form::Select)
+    return EvalChoice(node, *row.real, L, C, R, okL, okC, okR);
   node.value = ComplexZero;
-  return EvalOperation(node, L, C, R, okC);
+  if (!okR || !okL) return false;
+  return EvalOperation(node, row, L, C, R, okC);
 }
 
-// Pieces decided by a test (IFPOS, JOIN): only the taken piece's failure counts.
-bool TInterpreter::EvalPiece(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okL,
-                             bool okC, bool okR) {
-  const std::uint16_t code = node.code;
-  if (!okC) {
-    node.value = ComplexZero;
-    return false;
+// A choice (IFPOS, JOIN, EITHER, the derivatives of MAX and MIN) by its
+// row's rule, the one the step forms run: only what it takes counts.
+bool TInterpreter::EvalChoice(ExprNode& node, const RealOp& op, const ComplexLd& L, const ComplexLd& C,
+                              const ComplexLd& R, bool okL, bool okC, bool okR) {
+  const int slot = op.test.lhs == SelectTest::Var || op.test.rhs == SelectTest::Var ? op.slotOf(node) : -1;
+  const long double var = ChoiceReadsSlot(slot) ? ReadVariable(static_cast<std::uint16_t>(OpVarAt + slot)).re : 0.0L;
+  std::int32_t record = INT32_MIN;
+  const bool ok = ApplyChoice(op.selectKind, op.test, op.firstBranch, okL, okC, okR, L, C, R, ChoiceSlotOk(slot), var,
+                              node.value, record);
+  if (op.records && record != INT32_MIN) {
+    if (op.memo)
+      RecordBranchMemo(node, static_cast<std::int16_t>(record), jumpDetection, jumpFlag);
+    else
+      RecordBranchNumber(node, record, true, jumpDetection, jumpFlag);
   }
-  bool first;
-  if (code == OpIfPos) {
-    first = C.re > 0;
-  } else {
-    int slot = node.aux;
-    if (code == OpJoinT && slot == VarTable::SlotX) slot = VarTable::SlotT;
-    if (slot < 0 || slot >= VarSlotCount) {
-      node.value = ComplexZero;
-      return false;
-    }
-    first = ReadVariable(static_cast<std::uint16_t>(OpVarAt + slot)).re < C.re;
-  }
-  const std::int16_t memo = first ? 0 : 1;
-  if (memo != node.branchMemo && jumpDetection) jumpFlag = true;
-  node.branchMemo = memo;
-  node.value = first ? L : R;
-  return first ? okL : okR;
+  return ok;
 }
 
 // A node whose operands both hold values (its value starts at (0, 0)): the
-// control forms, and every other code by its row's rule.
-bool TInterpreter::EvalOperation(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
-                                 bool okC) {
+// loops and the internal forms, and every other code by its row's rule.
+bool TInterpreter::EvalOperation(ExprNode& node, const OpRow& row, const ComplexLd& L, const ComplexLd& C,
+                                 const ComplexLd& R, bool okC) {
   const std::uint16_t code = node.code;
   ComplexLd& v = node.value;
   std::int32_t branch = node.aux;
@@ -621,77 +606,94 @@ bool TInterpreter::EvalOperation(ExprNode& node, const ComplexLd& L, const Compl
       return Binom(L.re, n, v.re);
     case OpSum:
     case OpProd: return EvalSumProduct(node);
-    case OpMaxDeriv:
-    case OpMinDeriv: {
-      if (!okC) return false;
-      bool first;
-      if (code == OpMaxDeriv) {
-        first = C.re >= 0;
-        branch = first ? 1 : -1;
-      } else {
-        first = C.re < 0;
-        branch = first ? -1 : 1;
-      }
-      v = first ? L : R;
-      RecordBranch(node, branch, true);
-      return true;
-    }
-    case OpIterDeriv: return EvalIterDerivative(node, L, R);
+    case OpIterDeriv: return EvalIterDerivative(node, L);
     case OpPeriodic: return okC && EvalPeriodic(node, L, C);
     default: break;
   }
-  const OpRow& row = OperatorRow(code);
   if (row.rule == nullptr) return true;  // no rule (the bounds pair of SUM/PROD among them): (0, 0)
   const bool ok = row.rule({node, complexMode, L, R, v, branch});
-  if (row.jump != OpJump::None) RecordBranch(node, branch, BranchJumps(row.jump, complexMode, branch, R.re));
+  if (row.jump != OpJump::None)
+    RecordBranchNumber(node, branch, BranchJumps(row.jump, complexMode, branch, R.re), jumpDetection, jumpFlag);
   return ok;
 }
 
 // ---- loops ---------------------------------------------------------------------------
 
+// The walk's side of a loop (math/LoopRules.h): the body walked as a
+// subtree, which charges its own work node by node.
+class TInterpreter::WalkLoop {
+ public:
+  WalkLoop(TInterpreter& in, ExprNode& body, ComplexLd& slot) : in_(in), body_(body), slot_(slot), saved_(slot) {}
+  // The index of SUM/PROD written into one part of its slot (X and Y are
+  // the parts of Z in complex mode).
+  WalkLoop(TInterpreter& in, ExprNode& body, ComplexLd& slot, long double ComplexLd::*part)
+      : WalkLoop(in, body, slot) {
+    part_ = part;
+  }
+  bool ChargeTerms(long long terms) {
+    if (terms > in_.workLimit_ - in_.evalWork_) {
+      in_.evalError = EvalOutOfRange;
+      return false;
+    }
+    return in_.ChargeWork(terms);
+  }
+  bool ChargePass() { return in_.ChargeWork(LoopPassWork); }
+  void SetIndex(long long k) {
+    if (part_ != nullptr)
+      slot_.*part_ = static_cast<long double>(k);
+    else
+      slot_ = {static_cast<long double>(k), 0.0L};
+  }
+  void SetX() { slot_ = body_.value; }
+  bool Pass() { return in_.EvalChild(body_); }
+  bool Term(bool product, ComplexLd& acc) const { return LoopTerm(in_.complexMode, product, body_.value, acc); }
+  void Restore() { slot_ = saved_; }
+  void ClearJump() { in_.jumpFlag = false; }
+
+ protected:
+  TInterpreter& in_;
+  ExprNode& body_;
+
+ private:
+  ComplexLd& slot_;
+  const ComplexLd saved_;
+  long double ComplexLd::*part_ = nullptr;
+};
+
 bool TInterpreter::EvalIter(ExprNode& node) {
   ExprNode* body = node.right.get();
   if (body == nullptr) return true;
-  ComplexLd& slot = IterationSlot();
-  const ComplexLd saved = slot;
-  bool ok = true;
-  for (std::int32_t i = 1; i < node.aux; ++i) {
-    if (!ChargeWork(1)) {
-      ok = false;
-      break;
-    }
-    slot = body->value;
-    if (!EvalChild(*body)) {
-      ok = false;
-      break;
-    }
-  }
-  slot = saved;
+  WalkLoop loop(*this, *body, IterationSlot());
+  const bool ok = IterAt(loop, node.aux);
   node.value = body->value;
   return ok;
 }
 
-bool TInterpreter::EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R) {
+// The derivative of ITER (code 199), L = f'(x0) and R = f(x0) from the
+// first pass: each further pass runs f' beside f and multiplies it into
+// the slope.
+class TInterpreter::WalkIterSlope : public WalkLoop {
+ public:
+  WalkIterSlope(TInterpreter& in, ExprNode& derivative, ExprNode& body, const ComplexLd& slope)
+      : WalkLoop(in, body, in.IterationSlot()), derivative_(derivative), slope_(slope) {}
+  bool Pass() {
+    return in_.EvalChild(derivative_) && in_.EvalChild(body_) &&
+           CMultiply(in_.complexMode, derivative_.value, slope_, slope_);
+  }
+  const ComplexLd& Slope() const { return slope_; }
+
+ private:
+  ExprNode& derivative_;
+  ComplexLd slope_;
+};
+
+bool TInterpreter::EvalIterDerivative(ExprNode& node, const ComplexLd& L) {
   ExprNode* derivative = node.left.get();
   ExprNode* body = node.right.get();
   if (derivative == nullptr || body == nullptr) return false;
-  ComplexLd& slot = IterationSlot();
-  const ComplexLd saved = slot;
-  bool ok = true;
-  for (std::int32_t i = 1; i < node.aux; ++i) {
-    if (!ChargeWork(1)) {
-      ok = false;
-      break;
-    }
-    slot = R;
-    if (!EvalChild(*derivative) || !EvalChild(*body) || !CMultiply(complexMode, derivative->value, L, L)) {
-      ok = false;
-      break;
-    }
-    R = body->value;
-  }
-  slot = saved;
-  node.value = L;
+  WalkIterSlope loop(*this, *derivative, *body, L);
+  const bool ok = IterAt(loop, node.aux);
+  node.value = loop.Slope();
   return ok;
 }
 
@@ -718,55 +720,11 @@ bool TInterpreter::EvalSumProduct(ExprNode& node) {
   if (binder == nullptr || bounds == nullptr || binder->left == nullptr || binder->right == nullptr ||
       bounds->left == nullptr || bounds->right == nullptr)
     return false;
-  ExprNode& body = *binder->left;
   const std::uint16_t index = binder->right->code;
   if (!IsVariableLeaf(index)) return false;
-  std::int32_t lo, hi;
-  const ComplexLd& a = bounds->left->value;
-  const ComplexLd& b = bounds->right->value;
-  if (!IsNearInteger(a.re, a.im, lo) || !IsNearInteger(b.re, b.im, hi) || hi < lo) return false;
-  const long long terms = static_cast<long long>(hi) - lo + 1;
-  if (terms > workLimit_ - evalWork_) {
-    evalError = EvalOutOfRange;
-    return false;
-  }
-  if (!ChargeWork(terms)) return false;
-
-  // The index is written where its leaves read it (X and Y are parts of Z in
-  // complex mode) and put back afterwards.
-  int slotIndex = index - OpVarAt;
-  long double ComplexLd::*part = nullptr;
-  if (complexMode && (index == OpVarX || index == OpVarY)) {
-    part = index == OpVarX ? &ComplexLd::re : &ComplexLd::im;
-    slotIndex = VarTable::SlotZ;
-  }
-  ComplexLd& slot = vars[slotIndex];
-  const ComplexLd saved = slot;
-
-  const bool product = node.code == OpProd;
-  ComplexLd acc = product ? ComplexOne : ComplexZero;
-  bool ok = true;
-  for (long long i = lo; i <= hi; ++i) {
-    if (part != nullptr)
-      slot.*part = static_cast<long double>(i);
-    else
-      slot = {static_cast<long double>(i), 0.0L};
-    if (!EvalChild(body)) {
-      ok = false;
-      break;
-    }
-    if (product) {
-      if (!CMultiply(complexMode, body.value, acc, acc)) {
-        ok = false;
-        break;
-      }
-    } else {
-      acc.re += body.value.re;
-      acc.im += body.value.im;
-    }
-  }
-  slot = saved;
-  node.value = acc;
-  if (ok) jumpFlag = false;
-  return ok;
+  // The index is written where its leaves read it.
+  const bool part = complexMode && (index == OpVarX || index == OpVarY);
+  ComplexLd& slot = vars[part ? static_cast<int>(VarTable::SlotZ) : index - OpVarAt];
+  WalkLoop loop(*this, *binder->left, slot, part ? (index == OpVarX ? &ComplexLd::re : &ComplexLd::im) : nullptr);
+  return SumAt(loop, node.code == OpProd, bounds->left->value, bounds->right->value, node.value);
 }

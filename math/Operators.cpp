@@ -107,12 +107,13 @@ constexpr SelectTest Unused{SelectTest::Zero, SelectTest::Zero, false};
 constexpr SelectTest Positive{SelectTest::Zero, SelectTest::Test, true};
 constexpr SelectTest NotNegative{SelectTest::Zero, SelectTest::Test, false};
 constexpr SelectTest Negative{SelectTest::Test, SelectTest::Zero, true};
-// JOIN: the first piece while the letter is below the breakpoint.
+// JOIN: the first piece while the letter is below the breakpoint; a
+// letter outside the table fails the choice.
 constexpr SelectTest BelowBreak{SelectTest::Var, SelectTest::Test, true};
-constexpr auto JoinSlot = [](const ExprNode& n) { return static_cast<int>(n.aux); };
+constexpr auto JoinSlot = [](const ExprNode& n) { return n.aux >= 0 ? static_cast<int>(n.aux) : VarSlotCount; };
 // JOIN in T: a curve in X reused in the parameter.
 constexpr auto JoinTSlot = [](const ExprNode& n) {
-  return n.aux == VarTable::SlotX ? static_cast<int>(VarTable::SlotT) : static_cast<int>(n.aux);
+  return n.aux == VarTable::SlotX ? static_cast<int>(VarTable::SlotT) : JoinSlot(n);
 };
 using IfPosRule = SelectRule<SelectKind::Pieces, Positive, NoSlot>;
 using JoinRule = SelectRule<SelectKind::Pieces, BelowBreak, JoinSlot>;
@@ -120,6 +121,65 @@ using JoinTRule = SelectRule<SelectKind::Pieces, BelowBreak, JoinTSlot>;
 using EitherRule = SelectRule<SelectKind::Either, Unused, NoSlot>;
 using MaxSlopeRule = SelectRule<SelectKind::Slopes, NotNegative, NoSlot, 1>;
 using MinSlopeRule = SelectRule<SelectKind::Slopes, Negative, NoSlot, -1>;
+
+// ---- kernels the walk and the step forms share ------------------------------------------
+
+// A row whose rule is its real kernel K on the operands' real parts, in
+// both modes (the value's imaginary part stays 0).
+template <auto K>
+bool RealRule(O o) {
+  return CallKernel<K>(o.L.re, o.R.re, o.v.re, o.branch, o.node);
+}
+
+// A row whose real mode is its real kernel K and whose complex mode is
+// Complex.
+template <auto K, auto Complex>
+bool RealOrComplex(O o) {
+  if (o.complexMode) return Complex(o);
+  return RealRule<K>(o);
+}
+
+constexpr auto Divide = [](Ld a, Ld b, Ld& v, Branch branch) { return CDivide(a, b, v, branch); };
+constexpr auto Factorial = [](Ld, Ld b, Ld& v, Branch branch) { return Fact(b, v, branch); };
+constexpr auto WholePart = [](Ld, Ld b, Ld& v, Branch branch) {
+  Int(b, v, branch);
+  return true;
+};
+constexpr auto FractionalPart = [](Ld, Ld b, Ld& v, Branch branch) {
+  Frac(b, v, branch);
+  return true;
+};
+constexpr auto FloorValue = [](Ld, Ld b, Ld& v, Branch branch) {
+  Floor(b, v, branch);
+  return true;
+};
+constexpr auto CeilValue = [](Ld, Ld b, Ld& v, Branch branch) {
+  Ceil(b, v, branch);
+  return true;
+};
+constexpr auto Heaviside = [](Ld, Ld b, Ld& v, Branch branch) {
+  Hvs(b, v, branch);
+  return true;
+};
+constexpr auto Larger = [](Ld a, Ld b, Ld& v) {
+  v = Max(a, b);
+  return true;
+};
+constexpr auto Smaller = [](Ld a, Ld b, Ld& v) {
+  v = Min(a, b);
+  return true;
+};
+constexpr auto RandomDraw = [](Ld, Ld b, Ld& v) {
+  v = (2 * RandomLd(0.0L, 1.0L) - 1) * b;
+  return true;
+};
+constexpr auto ErrorFunction = [](Ld, Ld b, Ld& v) { return Erf(b, v); };
+constexpr auto ZetaValue = [](Ld, Ld b, Ld& v) { return Zeta(b, v); };
+constexpr auto GaussValue = [](Ld, Ld b, Ld& v) {
+  Gauss(b, v);
+  return true;
+};
+constexpr auto Modulo = [](Ld a, Ld b, Ld& v, Branch branch) { return Mod(a, b, v, branch); };
 
 struct Entry {
   std::uint16_t code;
@@ -133,6 +193,9 @@ constexpr OpShape Two = OpShape::TwoArg;
 constexpr OpShape Many = OpShape::NArg;
 constexpr OpShape Oth = OpShape::Other;
 
+// A weight is the time the dearest engine (the tree walk) takes for the
+// node at its dearest arguments, in units of about 50 ns, as
+// bench/work_cost_bench measures it.
 OpRow Row(const char* name, OpShape shape, OpRule rule, OpJump jump = OpJump::None, std::uint16_t costReal = 1,
           std::uint16_t costComplex = 1) {
   return OpRow{name, shape, rule, jump, false, costReal, costComplex};
@@ -161,20 +224,17 @@ std::array<OpRow, 256> BuildTable() {
              v = a - b;
              return true;
          }, WholeSide::None, ZeroSign::HiddenBesideNonzero>)},
-        {OpDiv, Row("/", In, [](O o) {
-             if (o.complexMode)
-                 return CDivideComplex(o.L, o.R, o.v);
-             return CDivide(o.L.re, o.R.re, o.v.re, o.branch);
-         }, OpJump::SmallDivisor, 2, 4)
-                    .Real(KernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return CDivide(a, b, v, branch); },
-                                    WholeSide::None, ZeroSign::Hidden>)},
+        {OpDiv, Row("/", In, &RealOrComplex<Divide, [](O o) { return CDivideComplex(o.L, o.R, o.v); }>,
+                    OpJump::SmallDivisor, 2, 4)
+                    .Real(KernelOp<Divide, WholeSide::None, ZeroSign::Hidden>)},
         {OpPow, Row("^", In, [](O o) {
              // Real mode: whole exponents from 0 up by RealIntPower, as POWER.
              std::int32_t n;
              if (!o.complexMode && IsNearInteger(o.R.re, o.R.im, n) && n >= 0) return RealIntPower(n, o.L.re, o.v.re);
              return CPower(o.complexMode, o.L, o.R, o.v);
-         }, OpJump::None, 16, 50)
-                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); }, WholeSide::Right>)},
+         }, OpJump::None, 32, 50)
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); },
+                                         WholeSide::Right>)},
         {OpBar, Row("|", In, nullptr)},
         {OpArctan, Row("ARCTAN", Fn, [](O o) { return CArctan(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                        .Real(KernelOp<[](Ld, Ld b, Ld& v) {
@@ -188,15 +248,8 @@ std::array<OpRow, 256> BuildTable() {
         {OpExp, Row("EXP", Fn, [](O o) { return CExp(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                     .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RExp(b, v); }, [](Ld x) { return expl(x); },
                                             LibraryExponent>)},
-        {OpFact, Row("FACT", Fn, [](O o) { return Fact(o.R.re, o.v.re, o.branch); }, OpJump::RealNegative, 35, 75)
-                     .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return Fact(b, v, branch); }>)},
-        {OpInt, Row("INT", Fn, [](O o) {
-             Int(o.R.re, o.v.re, o.branch);
-             return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
-             Int(b, v, branch);
-             return true;
-         }>)},
+        {OpFact, Row("FACT", Fn, &RealRule<Factorial>, OpJump::RealNegative, 15, 15).Real(KernelOp<Factorial>)},
+        {OpInt, Row("INT", Fn, &RealRule<WholePart>, OpJump::Always, 3, 3).Real(KernelOp<WholePart>)},
         {OpSinh, Row("SINH", Fn, [](O o) { return CSinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
                      .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RSinh(b, v); }, [](Ld x) { return sinhl(x); },
                                             LibraryExponent>)},
@@ -250,17 +303,12 @@ std::array<OpRow, 256> BuildTable() {
         {OpSgn, Row("SGN", Fn, [](O o) {
              Sgn(o.complexMode, o.R, o.v, o.branch);
              return true;
-         }, OpJump::RealMode).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::RealMode, 2, 1).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              RealPart(v, [&](ComplexLd& out) { return Sgn(false, {b, 0.0L}, out, branch); });
              return true;
          }>)},
-        {OpFrac, Row("FRAC", Fn, [](O o) {
-             Frac(o.R.re, o.v.re, o.branch);
-             return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
-             Frac(b, v, branch);
-             return true;
-         }>)},
+        {OpFrac, Row("FRAC", Fn, &RealRule<FractionalPart>, OpJump::Always, 3, 2)
+                     .Real(KernelOp<FractionalPart>)},
         {OpLog, Row("LOG", Fn, [](O o) { return CLog(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RLog(b, v); }>)},
         {OpIter, Control("ITER", Two).Real(RealIterForm)},
@@ -272,20 +320,8 @@ std::array<OpRow, 256> BuildTable() {
              return IsNearInteger(a, 0.0L, n) &&
                     RealPart(v, [&](ComplexLd& out) { return CRoot(false, n, {b, 0.0L}, out); });
          }>)},
-        {OpMax, Row("MAX", Many, [](O o) {
-             o.v.re = Max(o.L.re, o.R.re);
-             return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
-             v = Max(a, b);
-             return true;
-         }>)},
-        {OpMin, Row("MIN", Many, [](O o) {
-             o.v.re = Min(o.L.re, o.R.re);
-             return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
-             v = Min(a, b);
-             return true;
-         }>)},
+        {OpMax, Row("MAX", Many, &RealRule<Larger>).Real(KernelOp<Larger>)},
+        {OpMin, Row("MIN", Many, &RealRule<Smaller>).Real(KernelOp<Smaller>)},
         {OpSech, Row("SECH", Fn, [](O o) { return CSech(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
                      .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSech(b, v); }>)},
         {OpCoth, Row("COTH", Fn, [](O o) { return CCoth(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
@@ -306,7 +342,7 @@ std::array<OpRow, 256> BuildTable() {
              if (o.complexMode)
                  return CIntPower(true, n, o.R, o.v);
              return RealIntPower(n, o.R.re, o.v.re);
-         }, OpJump::None, 2, 6).Real(DecliningKernelOp<[](Ld a, Ld b, Ld& v) { return RealPower(a, b, v); },
+         }, OpJump::None, 21, 30).Real(DecliningKernelOp<[](Ld a, Ld b, Ld& v) { return RealPower(a, b, v); },
                                                        WholeSide::Left, [](const ExprNode& n) {
                                                            // The modular power reads the MOD's operands.
                                                            return n.right && n.right->code == OpMod;
@@ -314,27 +350,13 @@ std::array<OpRow, 256> BuildTable() {
         {OpBinom, Control("BINOM", Two)},
         {OpSum, Control("SUM", In).Real(RealSumForm)},
         {OpProd, Control("PROD", In).Real(RealProductForm)},
-        {OpRand, Row("RAND", Fn, [](O o) {
-             o.v.re = (2 * RandomLd(0.0L, 1.0L) - 1) * o.R.re;
-             return true;
-         }).Real(RandomKernelOp<[](Ld, Ld b, Ld& v) {
-             v = (2 * RandomLd(0.0L, 1.0L) - 1) * b;
-             return true;
-         }>)},
-        {OpErf, Row("ERF", Fn, [](O o) { return Erf(o.R.re, o.v.re); }, OpJump::None, 135, 135)
-                    .Real(KernelOp<[](Ld, Ld b, Ld& v) { return Erf(b, v); }>)},
-        {OpHvs, Row("HVS", Fn, [](O o) {
-             Hvs(o.R.re, o.v.re, o.branch);
-             return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
-             Hvs(b, v, branch);
-             return true;
-         }>)},
+        {OpRand, Row("RAND", Fn, &RealRule<RandomDraw>).Real(RandomKernelOp<RandomDraw>)},
+        {OpErf, Row("ERF", Fn, &RealRule<ErrorFunction>, OpJump::None, 35, 35).Real(KernelOp<ErrorFunction>)},
+        {OpHvs, Row("HVS", Fn, &RealRule<Heaviside>, OpJump::Always).Real(KernelOp<Heaviside>)},
         {OpIfPos, Control("IFPOS", Two).Real(SelectOp<IfPosRule>)},
-        {OpZeta, Row("ZETA", Fn, [](O o) { return Zeta(o.R.re, o.v.re); }, OpJump::None, 2700, 2700)
-                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return Zeta(b, v); }>)},
+        {OpZeta, Row("ZETA", Fn, &RealRule<ZetaValue>, OpJump::None, 700, 700).Real(KernelOp<ZetaValue>)},
         {OpGamma, Row("GAMMA", Fn, [](O o) { return CGamma(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealBelowOne,
-                      35, 75)
+                      15, 30)
                       .Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) { return RGamma(b, v, branch); }>)},
         {OpCis, Row("CIS", Fn, [](O o) { return CCis(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)},
         {OpRe, Row("RE", Fn, [](O o) {
@@ -356,13 +378,7 @@ std::array<OpRow, 256> BuildTable() {
              o.v = {o.R.re, -o.R.im};
              return true;
          })},
-        {OpGauss, Row("GAUSS", Fn, [](O o) {
-             Gauss(o.R.re, o.v.re);
-             return true;
-         }, OpJump::None, 6, 6).Real(KernelOp<[](Ld, Ld b, Ld& v) {
-             Gauss(b, v);
-             return true;
-         }>)},
+        {OpGauss, Row("GAUSS", Fn, &RealRule<GaussValue>, OpJump::None, 6, 6).Real(KernelOp<GaussValue>)},
         {OpNinf, Row("NINF", Fn, nullptr)},
         {OpPinf, Row("PINF", Fn, nullptr)},
         {OpChi, Row("CHI", Fn, nullptr)},
@@ -371,7 +387,7 @@ std::array<OpRow, 256> BuildTable() {
         {OpNorm, Row("ABS", Many, [](O o) {
              o.v.re = hypotl(o.L.re, o.R.re);
              return true;
-         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
+         }, OpJump::None, 2, 2).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
              v = hypotl(a, b);
              return true;
          }>)},
@@ -384,26 +400,12 @@ std::array<OpRow, 256> BuildTable() {
          }>)},
         {OpMaxDeriv, Control("DMAX", Many).Real(SelectOp<MaxSlopeRule>)},
         {OpMinDeriv, Control("DMIN", Many).Real(SelectOp<MinSlopeRule>)},
-        {OpFloor, Row("FLOOR", Fn, [](O o) {
-             Floor(o.R.re, o.v.re, o.branch);
-             return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
-             Floor(b, v, branch);
-             return true;
-         }>)},
-        {OpCeil, Row("CEIL", Fn, [](O o) {
-             Ceil(o.R.re, o.v.re, o.branch);
-             return true;
-         }, OpJump::Always).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
-             Ceil(b, v, branch);
-             return true;
-         }>)},
+        {OpFloor, Row("FLOOR", Fn, &RealRule<FloorValue>, OpJump::Always, 1, 2).Real(KernelOp<FloorValue>)},
+        {OpCeil, Row("CEIL", Fn, &RealRule<CeilValue>, OpJump::Always, 2, 2).Real(KernelOp<CeilValue>)},
         {OpIterDeriv, Control("DITER", Oth)},
         {OpPeriodic, Control("PERIODIC", Oth)},
-        {OpMod, Row("MOD", Many, [](O o) { return Mod(o.L.re, o.R.re, o.v.re, o.branch); }, OpJump::Always)
-                    .Real(KernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return Mod(a, b, v, branch); }>)},
-        {OpGcd, Row("GCD", Many, [](O o) { return RealGcd(o.L.re, o.R.re, o.v.re, o.branch); }, OpJump::Always, 12, 12)
-                    .Real(KernelOp<[](Ld a, Ld b, Ld& v, Branch branch) { return RealGcd(a, b, v, branch); }>)},
+        {OpMod, Row("MOD", Many, &RealRule<Modulo>, OpJump::Always, 6, 7).Real(KernelOp<Modulo>)},
+        {OpGcd, Row("GCD", Many, &RealRule<RealGcd>, OpJump::Always, 12, 12).Real(KernelOp<RealGcd>)},
         {OpArgsinh, Row("ARGSINH", Fn, [](O o) { return CArgsinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 60)
                         .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RArgsinh(b, v); }>)},
         {OpArgcosh, Row("ARGCOSH", Fn, [](O o) {

@@ -58,7 +58,7 @@ struct OpRow {
   OpRule rule = nullptr;
   OpJump jump = OpJump::None;
   bool control = false;
-  std::uint16_t costReal = 1;     // work weight in real mode (units of about 10 ns)
+  std::uint16_t costReal = 1;     // work weight in real mode (units of about 50 ns of the walk)
   std::uint16_t costComplex = 1;  // and in complex mode
   // The fast real form of the operator (a kernel, a choice of pieces or a
   // loop); null: formulas holding it are walked.
@@ -72,6 +72,20 @@ struct OpRow {
 
 // The row of a code; codes outside the table get an empty row.
 const OpRow& OperatorRow(std::uint16_t code);
+
+// A rule's new branch number in its node: a change that is a jump raises
+// the flag while detection is on.
+inline void RecordBranchNumber(ExprNode& node, std::int32_t branch, bool jumps, bool detection, bool& flag) {
+  if (branch != node.aux && jumps && detection) flag = true;
+  node.aux = branch;
+}
+
+// A choice's piece (0 first, 1 second) in its node's memo: any change
+// raises the flag while detection is on.
+inline void RecordBranchMemo(ExprNode& node, std::int16_t memo, bool detection, bool& flag) {
+  if (memo != node.branchMemo && detection) flag = true;
+  node.branchMemo = memo;
+}
 
 // Whether a changed branch number of this rule is a jump; r is the right
 // operand's real part.

@@ -1,11 +1,9 @@
 // The loops of the fast real form: SUM, PROD and ITER, point by point and
-// over a batch, with the tree walk's rules (math/Evaluator.cpp): the index
-// or X slot is written where the body's leaves read it and put back
-// afterwards, a failed pass ends the loop, SUM and PROD clear the jump flag
-// when they succeed.
+// over a batch, by the rules the tree walk runs too (math/LoopRules.h).
 
 #include "math/RealForm.h"
 
+#include "math/LoopRules.h"
 #include "math/VarTable.h"
 
 namespace {
@@ -16,64 +14,58 @@ long double OperandValue(const RealNode* node, const long double* at, RealRun& r
   return node != nullptr ? node->fn(*node, run) : *at;
 }
 
+// The one-point form's side of a loop (math/LoopRules.h): the body's nodes
+// called, with the static work of a SUM/PROD pass charged as it starts (an
+// ITER pass is charged whole by ChargePass).
+class StepLoop {
+ public:
+  StepLoop(const RealNode& n, RealRun& run, long long passCost)
+      : n_(n), run_(run), slot_(run.vars[n.step->slot]), saved_(slot_), passCost_(passCost) {}
+  bool ChargeTerms(long long terms) { return run_.Charge(terms); }
+  bool ChargePass() { return run_.Charge(LoopPassWork + n_.step->bodyCost); }
+  void SetIndex(long long k) { slot_ = {static_cast<long double>(k), 0.0L}; }
+  void SetX() { slot_ = {x_, 0.0L}; }
+  bool Pass() {
+    const std::uint32_t before = run_.failures;
+    if (passCost_ != 0 && !run_.Charge(passCost_)) return false;
+    x_ = OperandValue(n_.c, n_.at[2], run_);
+    return run_.failures == before;
+  }
+  bool Term(bool product, long double& acc) const { return LoopTerm(false, product, x_, acc); }
+  void Restore() { slot_ = saved_; }
+  void ClearJump() { *run_.jumpFlag = false; }
+  // The last pass's value.
+  long double x_ = 0.0L;
+
+ private:
+  const RealNode& n_;
+  RealRun& run_;
+  ComplexLd& slot_;
+  const ComplexLd saved_;
+  long long passCost_;
+};
+
 long double SumNode(const RealNode& n, RealRun& run) {
-  const RealStep& s = *n.step;
   const std::uint32_t before = run.failures;
   const long double lo = OperandValue(n.a, n.at[0], run);
   const long double hi = OperandValue(n.b, n.at[1], run);
   if (run.failures != before) return 0.0L;
-  std::int32_t l, h;
-  if (!IsNearInteger(lo, 0.0L, l) || !IsNearInteger(hi, 0.0L, h) || h < l || !run.Charge(static_cast<long long>(h) - l + 1)) {
-    ++run.failures;
-    return 0.0L;
-  }
-  ComplexLd& slot = run.vars[s.slot];
-  const ComplexLd saved = slot;
-  const bool product = s.op->loop == RealOp::Loop::Product;
-  long double acc = product ? 1.0L : 0.0L;
-  bool ok = true;
-  for (long long k = l; k <= h; ++k) {
-    slot = {static_cast<long double>(k), 0.0L};
-    const std::uint32_t pass = run.failures;
-    if (!run.Charge(s.bodyCost)) {
-      ok = false;
-      break;
-    }
-    const long double x = OperandValue(n.c, n.at[2], run);
-    if (run.failures != pass || (product && !RMultiply(x, acc, acc))) {
-      ok = false;
-      break;
-    }
-    if (!product) acc += x;
-  }
-  slot = saved;
-  if (ok)
-    *run.jumpFlag = false;
-  else
-    run.failures = before + 1;
-  return acc;
+  StepLoop loop(n, run, n.step->bodyCost);
+  long double value;
+  if (!SumAt(loop, n.step->op->loop == RealOp::Loop::Product, lo, hi, value)) run.failures = before + 1;
+  return value;
 }
 
 long double IterNode(const RealNode& n, RealRun& run) {
-  const RealStep& s = *n.step;
   const std::uint32_t before = run.failures;
   OperandValue(n.a, n.at[0], run);  // the count: only its failure matters
   const bool okCount = run.failures == before;
-  long double x = OperandValue(n.c, n.at[2], run);
+  StepLoop loop(n, run, 0);
+  loop.x_ = OperandValue(n.c, n.at[2], run);
   if (!okCount || run.failures != before) return 0.0L;
-  ComplexLd& slot = run.vars[s.slot];
-  const ComplexLd saved = slot;
-  for (std::int32_t i = 1; i < s.node->aux; ++i) {
-    if (!run.Charge(1 + s.bodyCost)) {
-      ++run.failures;
-      break;
-    }
-    slot = {x, 0.0L};
-    x = OperandValue(n.c, n.at[2], run);
-    if (run.failures != before) break;
-  }
-  slot = saved;
-  return x;
+  // A charge that fails is this node's failure; a pass's is counted already.
+  if (!IterAt(loop, n.step->node->aux) && run.failures == before) ++run.failures;
+  return loop.x_;
 }
 
 // ---- a batch ---------------------------------------------------------------------------
@@ -157,9 +149,9 @@ void SumRange(RealBatch& x, const RealStep& s, std::int32_t i, std::int32_t l, s
   const long long terms = static_cast<long long>(h) - l + 1;
   for (std::int32_t p = x.begin; p < x.end; ++p) {
     x.running[p] = ran[p];
-    x.acc[p] = product ? 1.0L : 0.0L;
+    x.acc[p] = LoopStart<long double>(product);
   }
-  ChargePoints(x, terms);
+  ChargePoints(x, terms * LoopPassWork);
   const bool quiet = x.begin < x.end && FitsBelowCheck(x, terms * s.bodyCost);
   const BatchColumn saved = x.varSlots[s.slot];
   x.varSlots[s.slot] = {&x.index, nullptr, true};
@@ -175,13 +167,11 @@ void SumRange(RealBatch& x, const RealStep& s, std::int32_t i, std::int32_t l, s
     for (std::int32_t p = x.begin; p < x.end; ++p) {
       if (x.running[p] == 0) continue;
       if (quiet) x.work[p] += s.bodyCost;
-      const long double v = body.At(p);
-      if (body.Failed(p) || (product && !RMultiply(v, x.acc[p], x.acc[p]))) {
+      if (body.Failed(p) || !LoopTerm(false, product, body.At(p), x.acc[p])) {
         x.running[p] = 0;
         failed[p] = 1;
         continue;
       }
-      if (!product) x.acc[p] += v;
       anyRunning = true;
     }
     if (k == l) {
@@ -212,8 +202,7 @@ void SumBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
   bool same = lo.uniform && hi.uniform;
   for (std::int32_t p = x.begin; p < x.end; ++p) {
     std::int32_t l = 0, h = 0;
-    ran[p] = !lo.Failed(p) && !hi.Failed(p) && IsNearInteger(lo.At(p), 0.0L, l) && IsNearInteger(hi.At(p), 0.0L, h) &&
-             h >= l;
+    ran[p] = !lo.Failed(p) && !hi.Failed(p) && LoopRange(lo.At(p), hi.At(p), l, h);
     low[p] = l;
     high[p] = h;
     out[p] = 0.0L;
@@ -264,10 +253,11 @@ void IterBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
   long double* previous = x.Values(i);  // the last pass's values, read as X
   x.pass = RealBatch::Pass::Carry;
   const long long passes = s.node->aux > 1 ? s.node->aux - 1 : 0;
-  const bool quiet = x.begin < x.end && FitsBelowCheck(x, passes * (1 + s.bodyCost));
+  const long long passWork = LoopPassWork + s.bodyCost;
+  const bool quiet = x.begin < x.end && FitsBelowCheck(x, passes * passWork);
   bool anyRunning = AnyRunning(x);
   for (std::int32_t n = 1; n < s.node->aux && anyRunning; ++n) {
-    if (!quiet) ChargePoints(x, 1 + s.bodyCost);
+    if (!quiet) ChargePoints(x, passWork);
     for (std::int32_t p = x.begin; p < x.end; ++p) previous[p] = x.acc[p];
     x.varSlots[s.slot] = {previous, nullptr, false};
     RunSteps(x, i + 1, s.end);
@@ -275,7 +265,7 @@ void IterBatch(RealBatch& x, const RealStep& s, std::int32_t i) {
     anyRunning = false;
     for (std::int32_t p = x.begin; p < x.end; ++p) {
       if (x.running[p] == 0) continue;
-      if (quiet) x.work[p] += 1 + s.bodyCost;
+      if (quiet) x.work[p] += passWork;
       x.acc[p] = again.At(p);
       if (again.Failed(p)) {
         x.running[p] = 0;

@@ -167,13 +167,9 @@ struct RealRun {
   long long next = 0;
 
   void Record(ExprNode& node, std::int32_t branch, bool jumps) const {
-    if (branch != node.aux && jumps && detection) *jumpFlag = true;
-    node.aux = branch;
+    RecordBranchNumber(node, branch, jumps, detection, *jumpFlag);
   }
-  void RecordMemo(ExprNode& node, std::int16_t memo) const {
-    if (memo != node.branchMemo && detection) *jumpFlag = true;
-    node.branchMemo = memo;
-  }
+  void RecordMemo(ExprNode& node, std::int16_t memo) const { RecordBranchMemo(node, memo, detection, *jumpFlag); }
   // False: the work reached the next check.
   bool Charge(long long units) {
     work += units;
@@ -275,6 +271,10 @@ struct RealBatch {
 using RealBatchFn = void (*)(RealBatch&, const RealStep&, std::int32_t);
 
 // ---- the operators' real forms -----------------------------------------------------
+
+// A value's real part: the step forms' values are real, the walk's complex.
+[[gnu::always_inline]] inline long double RealOf(long double x) { return x; }
+[[gnu::always_inline]] inline long double RealOf(const ComplexLd& z) { return z.re; }
 
 // What a choice reads: the pieces L and R, the test C, and (JOIN) the
 // variable V.
@@ -776,6 +776,36 @@ inline constexpr RealOp RandomKernelOp = [] {
 
 // ---- choices of pieces -------------------------------------------------------------
 
+// A choice at one point, on the step forms' real values or the walk's
+// complex ones (the test reads real parts): its value and success; record:
+// the memo or branch number, written only when recorded.
+template <class V>
+[[gnu::always_inline]] inline bool ApplyChoice(SelectKind kind, SelectTest test, int firstBranch, bool okL, bool okC,
+                                               bool okR, const V& L, const V& C, const V& R, bool slotOk,
+                                               long double var, V& v, std::int32_t& record) {
+  v = V{};
+  switch (kind) {
+    case SelectKind::Either:
+      if (!okR) return false;
+      v = okL ? L : R;
+      return true;
+    case SelectKind::Pieces: {
+      if (!okC || !slotOk) return false;
+      const bool first = test(SelectCase{RealOf(C), var});
+      record = first ? 0 : 1;
+      v = first ? L : R;
+      return first ? okL : okR;
+    }
+    default: {
+      if (!okR || !okL || !okC) return false;
+      const bool first = test(SelectCase{RealOf(C), 0.0L});
+      record = first ? firstBranch : -firstBranch;
+      v = first ? L : R;
+      return true;
+    }
+  }
+}
+
 // Test: the test that takes the first piece. SlotOf: int (const
 // ExprNode&) -> the variable slot the test reads (a slot outside the table
 // fails), or a negative number for none. FirstBranch: a Slopes choice's
@@ -789,28 +819,9 @@ struct SelectRule {
   static constexpr bool Records = Kind != SelectKind::Either;
   static constexpr bool Memo = Kind == SelectKind::Pieces;
 
-  // The value and success at one point; record: the memo or branch number,
-  // written only when recorded.
   static bool Apply(bool okL, bool okC, bool okR, long double L, long double C, long double R, bool slotOk,
                     long double var, long double& v, std::int32_t& record) {
-    v = 0.0L;
-    if constexpr (Kind == SelectKind::Either) {
-      if (!okR) return false;
-      v = okL ? L : R;
-      return true;
-    } else if constexpr (Kind == SelectKind::Pieces) {
-      if (!okC || !slotOk) return false;
-      const bool first = Test(SelectCase{C, var});
-      record = first ? 0 : 1;
-      v = first ? L : R;
-      return first ? okL : okR;
-    } else {
-      if (!okR || !okL || !okC) return false;
-      const bool first = Test(SelectCase{C, 0.0L});
-      record = first ? FirstBranch : -FirstBranch;
-      v = first ? L : R;
-      return true;
-    }
+    return ApplyChoice(Kind, Test, FirstBranch, okL, okC, okR, L, C, R, slotOk, var, v, record);
   }
 };
 

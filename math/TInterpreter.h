@@ -143,13 +143,16 @@ class TInterpreter {
   static constexpr std::uint16_t EvalOutOfRange = 17;    // "fuera de límites"
   static constexpr std::uint16_t EvalStopped = 83;       // 'S': the key poll stopped it
   // The work one evaluation may do, so no formula holds the program for
-  // more than about a tenth of a second per value. Every evaluated node
-  // costs its weight (about 10 ns of work each unit: 1 for arithmetic, more
-  // for the costly functions), every SUM/PROD term, ITER step and BINOM
-  // factor one more.
-  static constexpr long long EvalWorkLimit = 10'000'000;
-  // What one Simplify may spend on all its evaluations together.
-  static constexpr long long SimplifyWorkLimit = 2 * EvalWorkLimit;
+  // more than about 0.4 s per value in the slowest engine (the tree walk;
+  // the step forms and compiled code take a fraction of that). Every
+  // evaluated node costs its row's weight (about 50 ns of the walk each
+  // unit: 1 for arithmetic, more for the costly functions;
+  // bench/work_cost_bench), every SUM/PROD term, ITER step and BINOM factor
+  // one more.
+  static constexpr long long EvalWorkLimit = 8'000'000;
+  // What one Simplify may spend on all its evaluations together: compiling
+  // and evaluating a constant's text (EvalConstant) stays within a second.
+  static constexpr long long SimplifyWorkLimit = EvalWorkLimit;
   // A long evaluation asks StopRequested first after this much work, then
   // after every PollInterval more.
   static constexpr long long PollStart = 1'000'000;
@@ -340,10 +343,11 @@ class TInterpreter {
   // Bisect's work once both ends are evaluated; the variable is left set.
   std::int16_t HalveBracket(ExprNode* tree, int slot, long double a, const EndValue& fa, long double b,
                             const EndValue& fb, long double& out);
-  bool EvalGeneral(ExprNode& node, bool okL, bool okC, bool okR);
-  bool EvalPiece(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okL, bool okC,
-                 bool okR);
-  bool EvalOperation(ExprNode& node, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R, bool okC);
+  bool EvalGeneral(ExprNode& node, const OpRow& row, bool okL, bool okC, bool okR);
+  bool EvalChoice(ExprNode& node, const RealOp& op, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
+                  bool okL, bool okC, bool okR);
+  bool EvalOperation(ExprNode& node, const OpRow& row, const ComplexLd& L, const ComplexLd& C, const ComplexLd& R,
+                     bool okC);
   bool EvalChild(ExprNode& node);
   // The fast real form (math/RealForm.h): whether the tree has a current
   // one this interpreter may run; one point (false: left to the walk);
@@ -373,16 +377,18 @@ class TInterpreter {
   const RealJitCode* CompiledBatch(ExprNode& tree, const EvalPoints& points, std::int32_t from);
   std::int32_t RunCompiled(const RealJitCode& code, ExprNode& tree, const EvalPoints& points, std::int32_t from,
                            std::int32_t end, const EvalResults& out);
+  class WalkLoop;  // the walk's side of SUM, PROD and ITER (math/LoopRules.h)
   bool EvalSumProduct(ExprNode& node);
   bool EvalIter(ExprNode& node);
-  bool EvalIterDerivative(ExprNode& node, ComplexLd L, ComplexLd R);
+  class WalkIterSlope;
+  bool EvalIterDerivative(ExprNode& node, const ComplexLd& L);
   bool EvalPeriodic(ExprNode& node, ComplexLd start, ComplexLd period);
   ComplexLd ReadVariable(std::uint16_t code) const;
   ComplexLd& IterationSlot();
   void RecordBranch(ExprNode& node, std::int32_t branch, bool jumps);
   // Adds work; false (evalError set) when the budget is spent or the poll stopped it.
   bool ChargeWork(long long units);
-  bool CheckWork();
+  bool CheckWork(long long units);
   // A limit or the poll stopped the evaluation: nothing may fall back.
   bool Halted() const { return evalError == EvalOutOfRange || evalError == EvalStopped; }
   // Evaluate with at most limit units of work.

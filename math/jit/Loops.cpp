@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "math/ExprCode.h"
+#include "math/LoopRules.h"
 #include "math/jit/OperatorCode.h"
 #include "math/jit/RowEmitter.h"
 #include "math/jit/Steps.h"
@@ -20,10 +21,14 @@ constexpr std::int64_t MaxUnrolledSteps = 128;
 // a caller's work plus it cannot overflow.
 constexpr long long MaxStaticWork = 1LL << 60;
 
+// The work of one SUM/PROD term or ITER pass with its body's, as the other
+// forms charge it.
+long long PassWork(const RealStep& s) { return LoopPassWork + s.bodyCost; }
+
 // SUM/PROD bounds: whole numbers in order, as the loop's index range.
 int SumBounds(const long double* lo, const long double* hi, std::int64_t* range) {
   std::int32_t l, h;
-  if (!IsNearInteger(*lo, 0.0L, l) || !IsNearInteger(*hi, 0.0L, h) || h < l) return 0;
+  if (!LoopRange(*lo, *hi, l, h)) return 0;
   range[0] = l;
   range[1] = h;
   return 1;
@@ -80,8 +85,7 @@ void Loops::SumLoop(const RealStep& s, std::int32_t i) {
 // bounds (a point that would reach the check of the work is handed over
 // before it starts), else once they are known.
 bool Loops::SumBoundsAndWork(Sum& sum) {
-  // Each pass: its term and its body.
-  const long long passCost = 1 + sum.s.bodyCost;
+  const long long passCost = PassWork(sum.s);
   if (passCost > INT32_MAX) {
     c_.failed = true;
     return false;
@@ -291,7 +295,7 @@ void Loops::EndIter(const Iter& it, const Range& last) {
 void Loops::UnrolledIter(const Iter& it, std::int64_t passes, const Range& start) {
   const RealStep& s = it.s;
   c_.BakeCount(&s.node->aux);
-  if (passes > 1) ChargeOnce((passes - 1) * (1 + s.bodyCost));
+  if (passes > 1) ChargeOnce((passes - 1) * PassWork(s));
   c_.loop.iterRange = start;
   c_.loop.iterRangeKnown = true;
   const bool hides = NextPassHidesZeroSign(s, it.i);
@@ -327,7 +331,7 @@ void Loops::RolledIter(const Iter& it) {
   const std::size_t exit = a_.Jcc(cc::LessEq);  // pass >= count
   const int exitDepth = x87_.Depth();
   a_.Inc64(RBP);
-  Charge(1 + it.s.bodyCost);
+  Charge(PassWork(it.s));
   NextX(it);
   if (x87_.Depth() != headDepth) c_.failed = true;
   a_.Patch(a_.Jmp(), head);

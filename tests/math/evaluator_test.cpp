@@ -5,6 +5,7 @@
 #include <string>
 
 #include "math/Constants.h"
+#include "math/Operators.h"
 #include "math/TInterpreter.h"
 
 namespace {
@@ -230,6 +231,90 @@ TEST_F(EvaluatorTest, ShortFormulasWithHugeWorkStopWithOutOfRange) {
         EXPECT_EQ(interp.evalError, TInterpreter::EvalOutOfRange) << f;
       }
     }
+  }
+}
+
+// The engines that may run a formula, one value each: the walk in both
+// modes, the step forms one point at a time, compiled code, a batch.
+enum class Engine { Walk, WalkComplex, Steps, Code, Batch };
+
+// Evaluates the tree at X = x in the engine; false when it failed.
+bool EvaluateIn(TInterpreter& in, Engine engine, ExprNode* tree, long double x) {
+  in.fastEvaluation = engine != Engine::Walk && engine != Engine::WalkComplex;
+  in.runsBeforeCode = engine == Engine::Code ? 0 : 1 << 30;
+  if (engine != Engine::Batch) {
+    in.SetVariable(VarTable::SlotX, x);
+    return in.Evaluate(tree);
+  }
+  const long double xs[2] = {x, x};
+  std::uint8_t ok[2] = {};
+  EvalPoints points;
+  points.count = 2;
+  points.slot[0] = VarTable::SlotX;
+  points.value[0] = xs;
+  in.EvaluateBatch(tree, points, {nullptr, ok, nullptr});
+  return ok[1] != 0;
+}
+
+// The worst short formulas in every engine (loops whose terms the limit
+// allows but whose bodies do not): each stops where its work reaches the
+// limit of one evaluation (plus the last charge of one node),
+// whatever the engine, and the work units cost about what the table says
+// (bench/work_cost_bench), so that bounds how long one value takes.
+TEST(EvaluatorWork, HostileFormulasStopAtTheLimitInEveryEngine) {
+  const std::string formulas[] = {
+      "ITER(99999999," + Repeated("X", "+", 400) + ")",
+      "SUM(" + Repeated("N", "+", 100) + ",N,1,7000000)",
+      "PROD(1+1/(N+1E9),N,1,7000000)",
+      "SUM(SUM(SUM(K,K,1,300),M,1,300),N,1,300)",
+      "ITER(99999999,IFPOS(X-0.5|X/2,JOINX(X|0.3,1-X)))",
+      "SUM(MOD(N*X,0.3)+GAUSS(N)+FRAC(N*X)+INT(N/X),N,1,7000000)",
+      "SUM(ZETA(N/1000+2)+GAMMA(N/1000+1)+ERF(N/1000),N,1,7000000)",
+      "SUM(POWER(2147483646,0.9-X/(N+1))+(1-X/N)^2147483646,N,1,7000000)",
+      "ITER(99999999," + Repeated("SIN(", "", 300) + "X" + std::string(300, ')') + ")",
+  };
+  // The node that reaches the limit is charged its whole weight: the work
+  // may pass the limit by the dearest one, and by nothing more.
+  long long overshoot = 0;
+  for (int code = 0; code < 256; ++code)
+    overshoot = std::max<long long>({overshoot, OperatorRow(code).costReal, OperatorRow(code).costComplex});
+  for (const Engine engine : {Engine::Walk, Engine::WalkComplex, Engine::Steps, Engine::Code, Engine::Batch}) {
+    TInterpreter in;
+    in.complexMode = engine == Engine::WalkComplex;
+    in.BuildNameTables();
+    in.simplifyFlag = false;
+    for (const std::string& f : formulas) {
+      ASSERT_EQ(in.Compile(f), 0) << f;
+      EXPECT_FALSE(EvaluateIn(in, engine, in.currentTree.get(), 0.5L)) << f;
+      EXPECT_EQ(in.evalError, TInterpreter::EvalOutOfRange) << f << " in engine " << static_cast<int>(engine);
+      EXPECT_LE(in.EvalWork(), TInterpreter::EvalWorkLimit + overshoot) << f;
+    }
+  }
+}
+
+// A constant's text is compiled, simplified and evaluated: the simplifier's
+// tries together and the evaluation each keep to one evaluation's limit,
+// which the key poll counts (a poll every PollInterval units past
+// PollStart). The second formula fails by its logarithm after six million
+// units, so the simplifier tries it again at another point.
+TEST(EvaluatorWork, AConstantsSimplificationAndValueKeepToOneLimitEach) {
+  class Polls : public TInterpreter {
+   public:
+    long long polls = 0;
+    bool StopRequested() override {
+      ++polls;
+      return false;
+    }
+  };
+  const std::string formulas[] = {"ITER(99999999," + Repeated("X", "+", 400) + ")",
+                                  "SUM(SUM(M,M,1,3000),N,1,2000)+LN(-1-X*X)"};
+  const long long perLimit = (TInterpreter::EvalWorkLimit - TInterpreter::PollStart) / TInterpreter::PollInterval + 1;
+  for (const std::string& f : formulas) {
+    Polls in;
+    long double v = 0;
+    EXPECT_NE(in.EvalConstant(f, v), 0) << f;
+    EXPECT_GT(in.polls, 0) << f;
+    EXPECT_LE(in.polls, 2 * perLimit) << f;
   }
 }
 
