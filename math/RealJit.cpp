@@ -11,14 +11,11 @@
 namespace {
 
 // Made by the compiler, where there is one.
-std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int slot1, bool inWindow) {
+std::unique_ptr<RealJitCode> Compile([[maybe_unused]] const RealProgram& program, [[maybe_unused]] int slot0,
+                                     [[maybe_unused]] int slot1, [[maybe_unused]] bool inWindow) {
 #if KURVATO_JIT
   return jit::Compile(program, slot0, slot1, inWindow);
 #else
-  static_cast<void>(program);
-  static_cast<void>(slot0);
-  static_cast<void>(slot1);
-  static_cast<void>(inWindow);
   return nullptr;
 #endif
 }

@@ -39,7 +39,8 @@ std::unique_ptr<ProgramCompiler> Compiled(const RealProgram& program, int slot0,
 
 }  // namespace
 
-std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int slot1, bool inWindow) {
+std::unique_ptr<RealJitCode> Compile([[maybe_unused]] const RealProgram& program, [[maybe_unused]] int slot0,
+                                     [[maybe_unused]] int slot1, [[maybe_unused]] bool inWindow) {
 #if defined(__x86_64__)
   const std::unique_ptr<ProgramCompiler> compiler = Compiled(program, slot0, slot1, inWindow);
   if (compiler == nullptr) return nullptr;
@@ -57,10 +58,6 @@ std::unique_ptr<RealJitCode> Compile(const RealProgram& program, int slot0, int 
   made.staticWork = compiler->StaticWork();
   return std::make_unique<PlacedCode>(std::move(placed), std::move(made));
 #else
-  static_cast<void>(program);
-  static_cast<void>(slot0);
-  static_cast<void>(slot1);
-  static_cast<void>(inWindow);
   return nullptr;
 #endif
 }

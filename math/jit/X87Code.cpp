@@ -99,22 +99,20 @@ void X87Code::LoadConstant(long double c) {
   SetRange(0, RangeOfValue(c));
 }
 
-void X87Code::LoadZero() {
-  Grow(1);
-  zeroOrOneAt_ = a_.Size();
-  zeroOrOne_ = 0.0L;
-  Loading(2);
-  a_.Fldz();
-  SetRange(0, RangeOfValue(0.0L));
-}
+void X87Code::LoadZero() { LoadZeroOrOne(0); }
 
-void X87Code::LoadOne() {
+void X87Code::LoadOne() { LoadZeroOrOne(1); }
+
+void X87Code::LoadZeroOrOne(int value) {
   Grow(1);
   zeroOrOneAt_ = a_.Size();
-  zeroOrOne_ = 1.0L;
+  zeroOrOne_ = value;
   Loading(2);
-  a_.Fld1();
-  SetRange(0, RangeOfValue(1.0L));
+  if (value == 0)
+    a_.Fldz();
+  else
+    a_.Fld1();
+  SetRange(0, RangeOfValue(static_cast<long double>(value)));
 }
 
 void X87Code::LoadFrom(Mem m) {

@@ -127,6 +127,8 @@ class X87Code {
   bool X87OnlySince(std::size_t from) const;
 
  private:
+  // fldz or fld1, with what is known of the value.
+  void LoadZeroOrOne(int value);
   static constexpr std::size_t Nowhere = std::numeric_limits<std::size_t>::max() / 2;
   static constexpr std::size_t ConstantLoadSize = Assembler::PoolInstructionSize;
   bool TakeBack(std::size_t at, std::size_t size);
