@@ -99,426 +99,6 @@ constexpr int LibraryExponent = 12;
 static_assert(0x1p12L <= ExpLimit);
 using Branch = std::int32_t&;
 
-// ---- the kernels' common paths as instructions (math/RealJit.h) ------------------------
-
-void EmitAdd(RealJitEmitter& e) { e.Arith(X87Arith::Add); }
-void EmitSub(RealJitEmitter& e) { e.Arith(X87Arith::Sub); }
-
-// RMultiply and CDivide out of their common range.
-int MultiplyEdge(const long double* a, const long double* b, long double* v, const RealStep*) {
-  long double out;
-  const bool ok = RMultiplyEdge(*a, *b, out);
-  *v = out;
-  return ok ? 1 : 0;
-}
-
-// The whole kernel: its edge clamps by the quotient's sign.
-int DivideEdge(const long double* a, const long double* b, long double* v, const RealStep*) {
-  long double out;
-  std::int32_t sign = 0;
-  const bool ok = CDivide(*a, *b, out, sign);
-  *v = out;
-  return ok ? 1 : 0;
-}
-
-// [a b] -> [v]: v over a, b kept for the edge.
-void DropOperands(RealJitEmitter& e, int count) {
-  for (int k = 0; k < count; ++k) e.StoreTo(1);
-}
-
-// Whether the product of st(i) and st(j) is known when the code is made to
-// stay as RMultiply keeps it: above QuickLow (twice it bounds a known range),
-// at most QuickHigh, or 0 beside an operand that is not tiny.
-bool ProductStays(RealJitEmitter& e, int i, int j) {
-  const bool notBothTiny =
-      e.KnownWithin(i, TinyValue, HugeValue, false) || e.KnownWithin(j, TinyValue, HugeValue, false);
-  // Factors that are +0 or not tiny (HVS and CHI, their products): two 0s
-  // make the +0 RMultiply makes of two tiny factors.
-  const bool zerosPlus =
-      e.KnownPlusZeroOrWithin(i, TinyValue, HugeValue) && e.KnownPlusZeroOrWithin(j, TinyValue, HugeValue);
-  return e.KnownProductWithin(i, j, 2 * QuickLow, QuickHigh, notBothTiny || zerosPlus);
-}
-
-// [.. p] with the operands below: p stays when its magnitude is in
-// (QuickLow, QuickHigh], as RMultiply keeps it, or when it is an exact zero
-// and the operands are not both tiny, as RMultiplyEdge keeps it (a factor
-// that is 0, as HVS and CHI give, stays inline); the rest take the edge.
-// Then the edge joins; where only a 0 can take it (it then makes a 0), the
-// value's range stays known.
-void KeepProduct(RealJitEmitter& e, int operands) {
-  const bool zeroOnly = e.KnownWithin(0, 2 * QuickLow, QuickHigh, true);
-  if (zeroOnly) {
-    // Known in range but for an exact 0 (a known range holds no NaN).
-    e.LoadZero();
-    e.Compare(1, true);
-    e.If(JitCond::Equal);
-  } else {
-    e.Load(0);
-    e.Abs();
-    if (!e.KnownWithin(0, 0.0L, QuickHigh, true)) {
-      e.LoadConstant(QuickHigh);
-      e.Compare(1, true);
-      e.BailUnless(JitCond::AboveEq);  // |p| <= QuickHigh; NaN leaves
-    }
-    e.LoadConstant(QuickLow);
-    e.Compare(1, true);
-    e.Pop();
-    e.If(JitCond::AboveEq);  // |p| <= QuickLow
-    e.LoadZero();
-    e.Compare(1, true);
-    e.BailUnless(JitCond::Equal);
-  }
-  // The operands at st(operands) and, for a product of two, st(1).
-  for (int k = 0; k < operands; ++k) {
-    e.Load(operands - k);
-    e.Abs();
-    e.LoadConstant(TinyValue);
-    e.Compare(1, true);
-    e.Pop();
-    if (k + 1 < operands) {
-      e.If(JitCond::Above);  // this one tiny: the next must not be
-    } else {
-      e.BailUnless(JitCond::BelowEq);
-    }
-  }
-  for (int k = 0; k + 1 < operands; ++k) e.EndIf();
-  e.EndIf();
-  if (zeroOnly)
-    e.JoinInRange();
-  else
-    e.Join();
-}
-
-void EmitMultiply(RealJitEmitter& e) {
-  if (ProductStays(e, 1, 0)) return e.Arith(X87Arith::Mul);
-  // In range but for an exact 0, whose sign (RMultiply makes +0 of two tiny
-  // factors) its one reader does not show.
-  if (e.ZeroSignHidden() && e.KnownProductWithin(1, 0, 2 * QuickLow, QuickHigh, true))
-    return e.Arith(X87Arith::Mul);
-  e.Edge(&MultiplyEdge);
-  e.Load(1);
-  e.MulBy(1);
-  KeepProduct(e, 2);
-  DropOperands(e, 2);
-}
-
-void EmitSquare(RealJitEmitter& e) {
-  // A square that is 0 is +0, as the edge makes it when both factors are tiny.
-  if (e.KnownProductWithin(0, 0, 2 * QuickLow, QuickHigh, true)) return e.Square();
-  e.Edge(&MultiplyEdge);
-  e.Load(0);
-  e.Square();
-  KeepProduct(e, 1);
-  DropOperands(e, 1);
-}
-
-// A quotient's record where one operand's sign is known: from the other's,
-// at st(at), compared with 0 (or known too). bail: a 0 there leaves the
-// point, and past it that operand is known not to be 0.
-void RecordAgainstKnown(RealJitEmitter& e, int known, int other, int at, bool bail) {
-  if (other != 0) return e.Record(known == other ? 1 : -1);  // both signs known when the code is made
-  e.LoadZero();
-  e.Compare(at + 1, true);  // 0 > the other
-  if (bail) e.BailIfComparedZero(at);
-  e.RecordWhen(JitCond::Above, -known, known);
-}
-
-// The quotient's sign as the record: 1 when a and b have the same. With
-// zeroLeaves, b's comparison with 0 also leaves the point where b is 0 (a
-// quotient that fails), and past it b is known not to be 0.
-void RecordQuotientSign(RealJitEmitter& e, bool zeroLeaves) {
-  const int a = e.KnownSign(1);
-  const int b = e.KnownSign(0);
-  if (b != 0) return RecordAgainstKnown(e, b, a, 1, false);
-  if (a != 0) return RecordAgainstKnown(e, a, b, 0, zeroLeaves);
-  e.LoadZero();
-  e.Compare(2, true);  // 0 > a
-  e.Flag(0, JitCond::Above);
-  e.LoadZero();
-  e.Compare(1, true);  // 0 > b
-  if (zeroLeaves) e.BailIfComparedZero(0);
-  e.Flag(1, JitCond::Above);
-  e.RecordFlagsAgree(1, -1);
-}
-
-// A quotient whose numerator needs no test and has a known sign, and
-// whose divisor needs none past its sign's test: the plain division once
-// that test passes, which may then be placed around it.
-struct PlainQuotient {
-  int a = 0, b = 0;          // the operands' known signs (b may be 0: unknown)
-  bool bailsOnZero = false;  // the sign's test leaves the point at a 0 divisor
-  bool jumpsNever = false;   // the divisor is never within the jump bound
-};
-bool IsPlainQuotient(RealJitEmitter& e, bool zeroLeaves, PlainQuotient& q) {
-  q.a = e.KnownSign(1);
-  q.b = e.KnownSign(0);
-  q.bailsOnZero = zeroLeaves && e.RecordWanted() && q.b == 0;
-  q.jumpsNever = e.KnownWithin(0, DivisionJumpBound, HugeValue, false);
-  return q.a != 0 && e.KnownWithin(1, QuickLow, QuickHigh, false) &&
-         (q.bailsOnZero || e.KnownWithin(0, QuickLow, QuickHigh, false)) && e.KnownConstant(0) == nullptr;
-}
-// The record and the jump of a plain quotient, its divisor at st(at).
-void DivisorTests(RealJitEmitter& e, const PlainQuotient& q, int at) {
-  if (e.RecordWanted()) RecordAgainstKnown(e, q.a, q.b, at, q.bailsOnZero);
-  if (q.jumpsNever)
-    e.JumpsNever();
-  else
-    e.JumpsWhenBelow(at, DivisionJumpBound);
-}
-
-// A plain quotient whose divisor is a copy of a register: the quotient
-// first, reading the register in place (no copy on the way from the
-// divisor to the quotient), then the divisor's tests on the register,
-// which the division leaves as it was. A 0 divisor then makes an infinity
-// first, which its test drops as it leaves the point.
-bool DivideFirst(RealJitEmitter& e, const PlainQuotient& q) {
-  const int at = e.CopiedRegisterOnTop();
-  if (at < 0) return false;
-  e.NotZero(0);
-  e.Arith(X87Arith::Div);
-  DivisorTests(e, q, at);
-  return true;
-}
-
-// A plain quotient over a constant loaded last (put under the divisor by
-// an exchange): the divisor's tests first, then the constant joins the
-// division as its operand in memory, with no load and no exchange.
-bool ConstantJoinsLast(RealJitEmitter& e, const PlainQuotient& q) {
-  const long double* numerator = e.KnownConstant(1);
-  if (numerator == nullptr) return false;
-  const long double c = *numerator;
-  if (!e.DropLoadedUnder()) return false;
-  DivisorTests(e, q, 0);
-  e.LoadConstant(c);
-  e.Exchange(1);
-  e.Arith(X87Arith::Div);
-  return true;
-}
-
-// CDivide: the sign as the branch number, both operands in the quick range;
-// a changed sign is a jump where the divisor is small.
-void EmitDivide(RealJitEmitter& e) {
-  // A divisor within the quick range but for an exact 0, which the edge
-  // fails: its sign's test leaves the point there, and past it the divisor
-  // is known in range.
-  const bool zeroLeaves =
-      e.KnownWithin(0, QuickLow, QuickHigh, true) && !e.KnownWithin(0, QuickLow, QuickHigh, false);
-  if (PlainQuotient q; (e.CopiedRegisterOnTop() >= 0 || e.KnownConstant(1) != nullptr) &&
-                       IsPlainQuotient(e, zeroLeaves, q) && (DivideFirst(e, q) || ConstantJoinsLast(e, q)))
-    return;
-  // A numerator known to be 0 or within the quick range needs no test: the
-  // edge makes 0 over any divisor +0, and so does the quotient plus +0
-  // (which changes no other value).
-  const bool numeratorKnown = e.KnownWithin(1, QuickLow, QuickHigh, false);
-  const bool zeroInline = !numeratorKnown && e.KnownWithin(1, QuickLow, QuickHigh, true);
-  // The +0 that makes +0 of -0, unless the reader does not show it.
-  const bool plusZero = zeroInline && !e.ZeroSignHidden();
-  // A divisor that is a known power of two: the product by its reciprocal,
-  // which is exact too, is the same quotient in a third of the time.
-  const long double* divisor = e.KnownConstant(0);
-  int exponent = 0;
-  const bool reciprocal = divisor != nullptr && std::isfinite(*divisor) && *divisor != 0 &&
-                          std::frexp(*divisor, &exponent) == (*divisor < 0 ? -0.5L : 0.5L) &&
-                          exponent > -16000 && exponent < 16000;
-  const long double inverse = reciprocal ? 1 / *divisor : 0.0L;
-  const auto quotient = [&](X87Arith op) {
-    e.Arith(op);
-    if (plusZero) {
-      e.LoadZero();
-      e.Arith(X87Arith::Add);
-    }
-  };
-  // Over the numerator alone, the divisor dropped.
-  const auto multiply = [&] {
-    e.LoadConstant(inverse);
-    quotient(X87Arith::Mul);
-  };
-  const auto divide = [&] {
-    if (!reciprocal) return quotient(X87Arith::Div);
-    e.Pop();
-    multiply();
-  };
-  if (reciprocal && (numeratorKnown || zeroInline) && e.KnownWithin(0, DivisionJumpBound, HugeValue, false) &&
-      e.KnownWithin(0, QuickLow, QuickHigh, false)) {
-    // Such a divisor beyond the jump bound gives the record its sign alone:
-    // it is not loaded at all.
-    const int a = e.KnownSign(1);
-    const int b = inverse > 0 ? 1 : -1;
-    e.Pop();
-    if (e.RecordWanted()) RecordAgainstKnown(e, b, a, 0, false);
-    e.JumpsNever();
-    return multiply();
-  }
-  if (e.RecordWanted()) RecordQuotientSign(e, zeroLeaves);  // else the next pass makes it again
-  if (e.KnownWithin(0, DivisionJumpBound, HugeValue, false)) {
-    e.JumpsNever();  // b never within the bound
-  } else {
-    e.JumpsWhenBelow(0, DivisionJumpBound);
-  }
-  if ((numeratorKnown || zeroInline) && e.KnownWithin(0, QuickLow, QuickHigh, false)) return divide();
-  // A divisor within the quick range but for an exact 0, over a numerator
-  // that takes no test: only a 0 takes the edge, which fails there (below
-  // TinyValue), so no value joins from it.
-  const bool onlyZeroFails = (numeratorKnown || zeroInline) && e.KnownWithin(0, QuickLow, QuickHigh, true);
-  e.Edge(&DivideEdge);
-  if (!zeroInline) e.BailUnlessMagnitude(1, QuickLow, QuickHigh, false);
-  e.BailUnlessMagnitude(0, QuickLow, QuickHigh, false);
-  // Past the guards nothing reads the operands again.
-  divide();
-  if (onlyZeroFails)
-    e.JoinInPlaceInRange();
-  else
-    e.JoinInPlace();
-}
-
-// x^y: a whole y takes the integer power (RealPowValue), inline for small
-// exponents and plain bases, else the whole kernel out of line.
-int PowerEdge(const long double* a, const long double* b, long double* v, const RealStep*) {
-  long double out = 0.0L;
-  const bool ok = RealPowValue(*a, *b, out);
-  *v = out;
-  return ok ? 1 : 0;
-}
-
-void EmitPower(RealJitEmitter& e) {
-  e.Edge(&PowerEdge);
-  if (e.WholePowerOf()) return e.JoinInPlace();
-  e.Join();
-  DropOperands(e, 2);
-}
-
-// HVS: 1 (branch 1) when b >= 0, else 0 (branch 0); every change a jump.
-void EmitHeaviside(RealJitEmitter& e) {
-  e.LoadZero();
-  e.Exchange(1);
-  e.Compare(1, true);  // b >= 0
-  e.RecordWhen(JitCond::AboveEq, 1, 0);
-  e.JumpsAlways();
-  e.LoadOne();
-  e.Move(JitCond::Below, 1);  // not b >= 0 (NaN too): 0
-  e.StoreTo(1);
-}
-
-// SGN: -1 (branch -1) when b < 0, 1 (branch 1) when b > 0; 0 and NaN
-// leave the point.
-void EmitSign(RealJitEmitter& e) {
-  e.LoadConstant(-1.0L);
-  e.Exchange(1);  // [-1 b]
-  e.LoadZero();
-  e.Compare(1, true);  // 0 against b
-  e.BailUnless(JitCond::NotEqual);
-  e.Pop();  // [-1]
-  e.RecordWhen(JitCond::Above, -1, 1);
-  e.JumpsAlways();
-  e.LoadOne();
-  e.Move(JitCond::Above, 1);  // 0 > b: -1
-  e.StoreTo(1);
-}
-
-// [.. x] -> [.. x floorl(x)]: x rounded to the nearest whole number, less
-// one when that is above x (exact, signed zeros included).
-void FloorOf(RealJitEmitter& e) {
-  e.Load(0);
-  e.RoundToNearest();
-  e.Compare(1, false);  // r > x
-  e.If(JitCond::Above);
-  e.LoadOne();
-  e.Arith(X87Arith::Sub);
-  e.EndIf();
-}
-
-// FLOOR and CEIL (-floorl(-b)): the value and its whole number as the record;
-// every change a jump.
-void EmitFloor(RealJitEmitter& e) {
-  FloorOf(e);
-  e.RecordWhole(0);
-  e.JumpsAlways();
-  e.StoreTo(1);
-}
-
-void EmitCeil(RealJitEmitter& e) {
-  e.Negate();
-  FloorOf(e);
-  e.Negate();
-  e.RecordWhole(0);
-  e.JumpsAlways();
-  e.StoreTo(1);
-}
-
-// [b v] -> [b w]: -v when b < 0, else v.
-void SignOfOperand(RealJitEmitter& e) {
-  e.Load(0);
-  e.Negate();
-  e.LoadZero();
-  e.Compare(3, true);  // 0 > b
-  e.Exchange(1);
-  e.Move(JitCond::Above, 1);
-  e.StoreTo(1);
-}
-
-// INT and FRAC: the whole part of |b| (the record) and what is left, signed
-// as b; every change of the whole part a jump.
-void EmitInt(RealJitEmitter& e) {
-  e.Load(0);
-  e.Abs();
-  FloorOf(e);
-  e.StoreTo(1);  // [b w]
-  e.RecordWhole(0);
-  e.JumpsAlways();
-  SignOfOperand(e);
-  e.StoreTo(1);
-}
-
-void EmitFrac(RealJitEmitter& e) {
-  e.Load(0);
-  e.Abs();
-  FloorOf(e);  // [b a w]
-  e.RecordWhole(0);
-  e.JumpsAlways();
-  e.Arith(X87Arith::Sub);
-  SignOfOperand(e);
-  e.StoreTo(1);
-}
-
-// ABS: 0 when b*b < TinyEps, else |b|.
-void EmitAbs(RealJitEmitter& e) {
-  e.Load(0);
-  e.Square();
-  e.LoadConstant(TinyEps);
-  e.Compare(1, true);  // TinyEps > b*b
-  e.Pop();
-  e.Abs();
-  e.LoadZero();
-  e.Move(JitCond::BelowEq, 1);  // not tiny (or NaN): |b|
-  e.StoreTo(1);
-}
-
-// SQRT: the root of b >= 0, as sqrtl's; a negative b or NaN leaves the
-// point (the kernel fails there).
-void EmitSqrt(RealJitEmitter& e) {
-  e.LoadZero();
-  e.Exchange(1);
-  e.Compare(1, false);  // b >= 0
-  e.BailUnless(JitCond::AboveEq);
-  e.StoreTo(1);  // [b]
-  e.Sqrt();
-}
-
-// Max: b when b > a, else a.
-void EmitMax(RealJitEmitter& e) {
-  e.Compare(1, false);  // b > a
-  e.Move(JitCond::BelowEq, 1);
-  e.StoreTo(1);
-}
-
-// Min: b when b <= a, else a.
-void EmitMin(RealJitEmitter& e) {
-  e.Exchange(1);
-  e.Compare(1, false);  // a >= b
-  e.Move(JitCond::AboveEq, 1);
-  e.StoreTo(1);
-}
-
 // ---- choices of pieces -------------------------------------------------------------------
 
 constexpr int NoVariable = -1;
@@ -629,31 +209,31 @@ std::array<OpRow, 256> BuildTable() {
   const Entry entries[] = {
         {OpEither, Control("EITHER", Oth).Real(SelectOp<EitherRule>)},
         {OpMul, Row("*", In, [](O o) { return CMultiply(o.complexMode, o.L, o.R, o.v); }, OpJump::None, 2, 6)
-                    .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) { return RMultiply(a, b, v); }, EmitMultiply>)},
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RMultiply(a, b, v); }>)},
         {OpAdd, Row("+", In, [](O o) {
              o.v = {o.L.re + o.R.re, o.L.im + o.R.im};
              return true;
-         }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
+         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
              v = a + b;
              return true;
-         }, EmitAdd, WholeSide::None, ZeroSign::HiddenBesideNonzero>)},
+         }, WholeSide::None, ZeroSign::HiddenBesideNonzero>)},
         {OpSub, Row("-", In, [](O o) {
              o.v = {o.L.re - o.R.re, o.L.im - o.R.im};
              return true;
-         }).Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) {
+         }).Real(KernelOp<[](Ld a, Ld b, Ld& v) {
              v = a - b;
              return true;
-         }, EmitSub, WholeSide::None, ZeroSign::HiddenBesideNonzero>)},
+         }, WholeSide::None, ZeroSign::HiddenBesideNonzero>)},
         {OpDiv, Row("/", In, &RealOrComplex<Divide, [](O o) { return CDivideComplex(o.L, o.R, o.v); }>,
                     OpJump::SmallDivisor, 2, 4)
-                    .Real(InlineKernelOp<Divide, EmitDivide, WholeSide::None, ZeroSign::Hidden>)},
+                    .Real(KernelOp<Divide, WholeSide::None, ZeroSign::Hidden>)},
         {OpPow, Row("^", In, [](O o) {
              // Real mode: whole exponents from 0 up by RealIntPower, as POWER.
              std::int32_t n;
              if (!o.complexMode && IsNearInteger(o.R.re, o.R.im, n) && n >= 0) return RealIntPower(n, o.L.re, o.v.re);
              return CPower(o.complexMode, o.L, o.R, o.v);
          }, OpJump::None, 32, 50)
-                    .Real(InlineKernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); }, EmitPower,
+                    .Real(KernelOp<[](Ld a, Ld b, Ld& v) { return RealPowValue(a, b, v); },
                                          WholeSide::Right>)},
         {OpBar, Row("|", In, nullptr)},
         {OpArctan, Row("ARCTAN", Fn, [](O o) { return CArctan(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
@@ -669,7 +249,7 @@ std::array<OpRow, 256> BuildTable() {
                     .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RExp(b, v); }, [](Ld x) { return expl(x); },
                                             LibraryExponent>)},
         {OpFact, Row("FACT", Fn, &RealRule<Factorial>, OpJump::RealNegative, 15, 15).Real(KernelOp<Factorial>)},
-        {OpInt, Row("INT", Fn, &RealRule<WholePart>, OpJump::Always, 3, 3).Real(InlineKernelOp<WholePart, EmitInt>)},
+        {OpInt, Row("INT", Fn, &RealRule<WholePart>, OpJump::Always, 3, 3).Real(KernelOp<WholePart>)},
         {OpSinh, Row("SINH", Fn, [](O o) { return CSinh(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
                      .Real(LibraryKernelOp<[](Ld, Ld b, Ld& v) { return RSinh(b, v); }, [](Ld x) { return sinhl(x); },
                                             LibraryExponent>)},
@@ -692,10 +272,10 @@ std::array<OpRow, 256> BuildTable() {
              const long double m2 = Mod2(o.R);
              o.v.re = m2 < TinyEps ? 0.0L : (o.R.im == 0 ? fabsl(o.R.re) : hypotl(o.R.re, o.R.im));
              return true;
-         }).Real(InlineKernelOp<[](Ld, Ld b, Ld& v) {
+         }).Real(KernelOp<[](Ld, Ld b, Ld& v) {
              v = b * b < TinyEps ? 0.0L : fabsl(b);
              return true;
-         }, EmitAbs>)},
+         }>)},
         {OpArcsin, Row("ARCSIN", Fn, [](O o) {
              if (const ComplexLd* x = ReciprocalOperand(o.node))
                  return CArccsc(o.complexMode, *x, o.v);
@@ -723,12 +303,12 @@ std::array<OpRow, 256> BuildTable() {
         {OpSgn, Row("SGN", Fn, [](O o) {
              Sgn(o.complexMode, o.R, o.v, o.branch);
              return true;
-         }, OpJump::RealMode, 2, 1).Real(InlineKernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
+         }, OpJump::RealMode, 2, 1).Real(KernelOp<[](Ld, Ld b, Ld& v, Branch branch) {
              RealPart(v, [&](ComplexLd& out) { return Sgn(false, {b, 0.0L}, out, branch); });
              return true;
-         }, EmitSign>)},
+         }>)},
         {OpFrac, Row("FRAC", Fn, &RealRule<FractionalPart>, OpJump::Always, 3, 2)
-                     .Real(InlineKernelOp<FractionalPart, EmitFrac>)},
+                     .Real(KernelOp<FractionalPart>)},
         {OpLog, Row("LOG", Fn, [](O o) { return CLog(o.complexMode, o.R, o.v); }, OpJump::None, 6, 25)
                     .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RLog(b, v); }>)},
         {OpIter, Control("ITER", Two).Real(RealIterForm)},
@@ -740,8 +320,8 @@ std::array<OpRow, 256> BuildTable() {
              return IsNearInteger(a, 0.0L, n) &&
                     RealPart(v, [&](ComplexLd& out) { return CRoot(false, n, {b, 0.0L}, out); });
          }>)},
-        {OpMax, Row("MAX", Many, &RealRule<Larger>).Real(InlineKernelOp<Larger, EmitMax>)},
-        {OpMin, Row("MIN", Many, &RealRule<Smaller>).Real(InlineKernelOp<Smaller, EmitMin>)},
+        {OpMax, Row("MAX", Many, &RealRule<Larger>).Real(KernelOp<Larger>)},
+        {OpMin, Row("MIN", Many, &RealRule<Smaller>).Real(KernelOp<Smaller>)},
         {OpSech, Row("SECH", Fn, [](O o) { return CSech(o.complexMode, o.R, o.v); }, OpJump::None, 10, 25)
                      .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RSech(b, v); }>)},
         {OpCoth, Row("COTH", Fn, [](O o) { return CCoth(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealMode, 10, 25)
@@ -772,7 +352,7 @@ std::array<OpRow, 256> BuildTable() {
         {OpProd, Control("PROD", In).Real(RealProductForm)},
         {OpRand, Row("RAND", Fn, &RealRule<RandomDraw>).Real(RandomKernelOp<RandomDraw>)},
         {OpErf, Row("ERF", Fn, &RealRule<ErrorFunction>, OpJump::None, 35, 35).Real(KernelOp<ErrorFunction>)},
-        {OpHvs, Row("HVS", Fn, &RealRule<Heaviside>, OpJump::Always).Real(InlineKernelOp<Heaviside, EmitHeaviside>)},
+        {OpHvs, Row("HVS", Fn, &RealRule<Heaviside>, OpJump::Always).Real(KernelOp<Heaviside>)},
         {OpIfPos, Control("IFPOS", Two).Real(SelectOp<IfPosRule>)},
         {OpZeta, Row("ZETA", Fn, &RealRule<ZetaValue>, OpJump::None, 700, 700).Real(KernelOp<ZetaValue>)},
         {OpGamma, Row("GAMMA", Fn, [](O o) { return CGamma(o.complexMode, o.R, o.v, o.branch); }, OpJump::RealBelowOne,
@@ -820,8 +400,8 @@ std::array<OpRow, 256> BuildTable() {
          }>)},
         {OpMaxDeriv, Control("DMAX", Many).Real(SelectOp<MaxSlopeRule>)},
         {OpMinDeriv, Control("DMIN", Many).Real(SelectOp<MinSlopeRule>)},
-        {OpFloor, Row("FLOOR", Fn, &RealRule<FloorValue>, OpJump::Always, 1, 2).Real(InlineKernelOp<FloorValue, EmitFloor>)},
-        {OpCeil, Row("CEIL", Fn, &RealRule<CeilValue>, OpJump::Always, 2, 2).Real(InlineKernelOp<CeilValue, EmitCeil>)},
+        {OpFloor, Row("FLOOR", Fn, &RealRule<FloorValue>, OpJump::Always, 1, 2).Real(KernelOp<FloorValue>)},
+        {OpCeil, Row("CEIL", Fn, &RealRule<CeilValue>, OpJump::Always, 2, 2).Real(KernelOp<CeilValue>)},
         {OpIterDeriv, Control("DITER", Oth)},
         {OpPeriodic, Control("PERIODIC", Oth)},
         {OpMod, Row("MOD", Many, &RealRule<Modulo>, OpJump::Always, 6, 7).Real(KernelOp<Modulo>)},
@@ -856,15 +436,15 @@ std::array<OpRow, 256> BuildTable() {
         {OpPi, Row("PI", Fn, nullptr)},
         {OpPhi, Row("PHI", Fn, nullptr)},
         {OpSqrt, Row("SQRT", Fn, [](O o) { return CSqrt(o.complexMode, o.R, o.v); }, OpJump::None, 1, 25)
-                     .Real(InlineKernelOp<[](Ld, Ld b, Ld& v) {
+                     .Real(KernelOp<[](Ld, Ld b, Ld& v) {
                          if (b >= 0) {
                              v = sqrtl(b);
                              return true;
                          }
                          return RealPart(v, [&](ComplexLd& out) { return RSqrt(b, out); });
-                     }, EmitSqrt>)},
+                     }>)},
         {OpSquare, Row("SQ", Fn, [](O o) { return CMultiply(o.complexMode, o.R, o.R, o.v); }, OpJump::None, 2, 6)
-                       .Real(InlineKernelOp<[](Ld, Ld b, Ld& v) { return RMultiply(b, b, v); }, EmitSquare>)},
+                       .Real(KernelOp<[](Ld, Ld b, Ld& v) { return RMultiply(b, b, v); }>)},
         {OpDeg, Row("DEG", Fn, nullptr)},
     };
   std::array<OpRow, 256> table{};

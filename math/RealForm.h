@@ -337,9 +337,9 @@ struct RealOp {
   const RealOp* reciprocal = nullptr;
   // Loops.
   enum class Loop : std::uint8_t { Sum, Product, Iterate } loop = Loop::Sum;
-  // Compiled code: a kernel's common path as instructions (null: a call of
-  // `call`); a choice's kind, test and first branch number.
-  RealJitEmit instructions = nullptr;
+  // Compiled code: a kernel's call (math/jit/OperatorCode.cpp writes the
+  // common paths of some as instructions); a choice's kind, test and first
+  // branch number.
   RealJitCall call = nullptr;
   RealJitCall callOne = nullptr;  // the same where the step has no first operand
   // The same for an operand in a variable's slot, where the kernel has
@@ -741,9 +741,13 @@ constexpr RealOp MakeKernelOp(const RealOp* reciprocal) {
 }
 
 // The real form of an operator with kernel K. Side: which operand of a power
-// may be a constant whole exponent.
-template <auto K, WholeSide Side = WholeSide::None>
-inline constexpr RealOp KernelOp = MakeKernelOp<K, Side>(nullptr);
+// may be a constant whole exponent; Zero: whether a 0 operand's sign shows.
+template <auto K, WholeSide Side = WholeSide::None, ZeroSign Zero = ZeroSign::Shown>
+inline constexpr RealOp KernelOp = [] {
+  RealOp op = MakeKernelOp<K, Side>(nullptr);
+  op.zeroSign = Zero;
+  return op;
+}();
 
 // A kernel that is Lib wherever its operand's magnitude is below 2^Below
 // (KernelCallInPlace).
@@ -752,16 +756,6 @@ inline constexpr RealOp LibraryKernelOp = [] {
   static_assert(!KernelRecords<K> && !KernelReadsNode<K>);
   RealOp op = MakeKernelOp<K, WholeSide::None>(nullptr);
   op.callInPlace = &KernelCallInPlace<K, Lib, Below>;
-  return op;
-}();
-
-// A kernel whose common path compiled code takes inline (Emit), leaving the
-// point where the kernel would leave its common path.
-template <auto K, RealJitEmit Emit, WholeSide Side = WholeSide::None, ZeroSign Zero = ZeroSign::Shown>
-inline constexpr RealOp InlineKernelOp = [] {
-  RealOp op = MakeKernelOp<K, Side>(nullptr);
-  op.instructions = Emit;
-  op.zeroSign = Zero;
   return op;
 }();
 

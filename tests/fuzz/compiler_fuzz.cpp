@@ -1,11 +1,14 @@
 // libFuzzer target for the formula compiler. The first byte picks real or
-// complex mode (bit 0) and the simplifier (bit 1); the rest is the formula. Every input must give a tree or one
-// of the compiler's error codes, the tree must survive the tree walks, and
-// its evaluation must end with a value or one of the evaluator's codes.
-// scripts/fuzz runs it with a time limit per input, so a formula that holds
-// the compiler or the evaluator for long is a finding too. The fast real
-// form of the tree (machine code where it compiles) must agree with the
-// tree walk, point by point and as a batch over X and Y.
+// complex mode (bit 0), the simplifier (bit 1) and whether a form runs a few
+// times as nested calls before its machine code is made (bit 2; clear: the
+// code is made at its first run); the rest is the formula. Every input must
+// give a tree or one of the compiler's error codes, the tree must survive
+// the tree walks, and its evaluation must end with a value or one of the
+// evaluator's codes. scripts/fuzz runs it with a time limit per input, so a
+// formula that holds the compiler or the evaluator for long is a finding
+// too. The fast real form of the tree (machine code where it compiles) must
+// agree with the tree walk, point by point (the second point through the
+// one-point code's short way) and as a batch over X and Y.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +52,11 @@ bool IsCompileError(std::uint16_t code) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TInterpreter& real = MakeInterpreter(false);
   static TInterpreter& complex = MakeInterpreter(true);
+  static const int nestedRuns = real.runsBeforeCode;
   if (size == 0) return 0;
   TInterpreter& in = (data[0] & 1) != 0 ? complex : real;
   in.simplifyFlag = (data[0] & 2) != 0;
+  in.runsBeforeCode = (data[0] & 4) != 0 ? nestedRuns : 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const std::uint16_t code = in.Compile(text);
@@ -61,28 +66,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (in.currentTree == nullptr) __builtin_trap();
   ExprPtr tree = std::move(in.currentTree);
-  // The flat form and the tree walk give the same result, code and jump.
+  // The flat form and the tree walk give the same result, code and jump,
+  // at one point and then at another.
   ExprPtr walked = ExprNode::Clone(tree.get());
   const std::uint64_t random = RandomState();
-  bool ok[2];
-  std::uint16_t error[2];
-  bool jump[2];
-  long double out[2];
   bool toTheLimit = false;
-  for (int form = 0; form < 2; ++form) {
-    SetRandomState(random);
-    in.fastEvaluation = form == 0;
-    in.jumpFlag = false;
-    ok[form] = in.EvalAt(form == 0 ? tree.get() : walked.get(), VarTable::SlotX, 0.5L, out[form]);
-    error[form] = in.evalError;
-    jump[form] = in.jumpFlag;
-    toTheLimit |= in.EvalWork() > TInterpreter::EvalWorkLimit;
-    if (!ok[form] && error[form] != TInterpreter::EvalNotUnderstood && error[form] != TInterpreter::EvalOutOfRange)
+  for (const long double x : {0.5L, -1.5L}) {
+    bool ok[2];
+    std::uint16_t error[2];
+    bool jump[2];
+    long double out[2];
+    for (int form = 0; form < 2; ++form) {
+      SetRandomState(random);
+      in.fastEvaluation = form == 0;
+      in.jumpFlag = false;
+      ok[form] = in.EvalAt(form == 0 ? tree.get() : walked.get(), VarTable::SlotX, x, out[form]);
+      error[form] = in.evalError;
+      jump[form] = in.jumpFlag;
+      toTheLimit |= in.EvalWork() > TInterpreter::EvalWorkLimit;
+      if (!ok[form] && error[form] != TInterpreter::EvalNotUnderstood && error[form] != TInterpreter::EvalOutOfRange)
+        __builtin_trap();
+    }
+    in.fastEvaluation = true;
+    if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1] || std::memcmp(&out[0], &out[1], 10) != 0)
       __builtin_trap();
   }
-  in.fastEvaluation = true;
-  if (ok[0] != ok[1] || error[0] != error[1] || jump[0] != jump[1] || std::memcmp(&out[0], &out[1], 10) != 0)
-    __builtin_trap();
   // A formula that runs to the work limit would only run to it again at
   // each of the points below (ten times the limit's work in all).
   if (!toTheLimit) {

@@ -108,6 +108,25 @@ class FormulaMaker {
 
 bool SameBits(const long double& a, const long double& b) { return std::memcmp(&a, &b, 10) == 0; }
 
+// Whether formulas compile to machine code here: the compiler is built in
+// and not turned off (KURVATO_NO_JIT=1), and the system gives executable
+// memory. Elsewhere every form but the code runs, and the tests of the code
+// itself skip.
+bool MachineCode() {
+  static const bool made = [] {
+    TInterpreter in;
+    in.simplifyFlag = false;
+    if (in.Compile("X*X+1") != 0) return false;
+    EvalProgram& program = *in.currentTree->program;
+    return program.jit.For(program.real, VarTable::SlotX, -1, false) != nullptr;
+  }();
+  return made;
+}
+#define SKIP_WITHOUT_MACHINE_CODE()                                                    \
+  do {                                                                                 \
+    if (!MachineCode()) GTEST_SKIP() << "formulas are not compiled to machine code here"; \
+  } while (false)
+
 // Makes a form's machine code at its first run, so that one point at a
 // time runs the code from the start.
 struct CodeInterpreter : TInterpreter {
@@ -790,6 +809,7 @@ TEST(FastEvaluation, BatchesAgreeWithTheWalkPointByPoint) {
 // handed-over point. Each formula compiles, and agrees with the walk one
 // point at a time and as batches.
 TEST(FastEvaluation, CompiledCodeAgreesWhereItSpillsCallsAndHandsOver) {
+  SKIP_WITHOUT_MACHINE_CODE();
   const char* formulas[] = {
       // More live values than x87 registers.
       "X+(X*(X-(X*(X+(X*(X-(X*(X+(X*(X-(X*(X+1))))))))))))",
@@ -1092,6 +1112,7 @@ TEST(FastEvaluation, KernelsOfAVariableAgreeAtTheEdgesOfTheirLibraryRange) {
 // A polynomial's code for the window leaves out its guards and so holds
 // only there; a formula with none to leave serves every input with one code.
 TEST(FastEvaluation, OneCodeServesEveryInputWhenNoGuardWasLeftOut) {
+  SKIP_WITHOUT_MACHINE_CODE();
   CodeInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("3*X^2-X"), 0);
@@ -1343,6 +1364,7 @@ TEST(FastEvaluation, OnePointAtATimeLeavesTheWalksBranchNumbers) {
 // operation raised on the way (popping a value from an empty stack raises
 // one and moves the stack's top).
 TEST(FastEvaluation, OnePointCodeLeavesTheX87StackAsItFoundIt) {
+  SKIP_WITHOUT_MACHINE_CODE();
   TInterpreter in;
   in.simplifyFlag = false;
   ASSERT_EQ(in.Compile("3*X^2-7*X+1"), 0);
@@ -1396,6 +1418,7 @@ TEST(FastEvaluation, QuotientRecordsFollowTheDivisorsSignAcrossPassesAndPoints) 
 // A form run one point at a time runs as nested calls until it has run
 // runsBeforeCode times, then as code; the values are the same throughout.
 TEST(FastEvaluation, CodeIsMadeOnceAFormHasRunOftenEnough) {
+  SKIP_WITHOUT_MACHINE_CODE();
   TInterpreter in;
   ASSERT_GT(in.runsBeforeCode, 0);
   in.simplifyFlag = false;
