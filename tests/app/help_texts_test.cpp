@@ -175,8 +175,11 @@ TEST(HelpTexts, EverySpaceWindowOpensItsOwnHelp) {
     }
   }
   // The stereogram's help window is titled after it.
-  for (platform::Window* w : windows)
-    if (auto* rds = dynamic_cast<TRDSWin*>(w)) EXPECT_EQ(rds->HelpWin()->Title(), "estereograma");
+  for (platform::Window* w : windows) {
+    if (auto* rds = dynamic_cast<TRDSWin*>(w)) {
+      EXPECT_EQ(rds->HelpWin()->Title(), "estereograma");
+    }
+  }
 }
 
 // "ayuda" in the equation dialog of each kind of a 3D window opens the

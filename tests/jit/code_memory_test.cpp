@@ -120,7 +120,7 @@ TEST(CodeMemory, NoViewOfCodeIsWritable) {
   for (const std::string& line : Mappings()) {
     if (line.find("kurvato-code") == std::string::npos) continue;
     char perms2[8] = {};
-    ASSERT_EQ(std::sscanf(line.c_str(), "%*llx-%*llx %7s", perms2), 1) << line;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%*x-%*x %7s", perms2), 1) << line;
     EXPECT_EQ(perms2[1], '-') << "a writable view of code: " << line;
   }
 }

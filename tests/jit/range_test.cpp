@@ -79,14 +79,18 @@ TEST(RangeTest, ResultsLieInTheRangesClaimedForThem) {
       const std::string where = Describe(a) + " " + Describe(b) + " at " + std::to_string(static_cast<double>(x)) +
                                 ", " + std::to_string(static_cast<double>(y));
       EXPECT_TRUE(Contains(product, x * y)) << "product of " << where << ": " << Describe(product);
-      if (y != 0) EXPECT_TRUE(Contains(quotient, x / y)) << "quotient of " << where << ": " << Describe(quotient);
+      if (y != 0) {
+        EXPECT_TRUE(Contains(quotient, x / y)) << "quotient of " << where << ": " << Describe(quotient);
+      }
       EXPECT_TRUE(Contains(sum, x + y)) << "sum of " << where << ": " << Describe(sum);
       EXPECT_TRUE(Contains(difference, x - y)) << "difference of " << where << ": " << Describe(difference);
       EXPECT_TRUE(Contains(either, x) && Contains(either, y)) << where << ": " << Describe(either);
       EXPECT_TRUE(Contains(jit::Negated(a), -x)) << where;
       EXPECT_TRUE(Contains(jit::Absolute(a), std::fabs(x))) << where;
       EXPECT_TRUE(Contains(square, x * x)) << where << ": " << Describe(square);
-      if (!a.neg) EXPECT_TRUE(Contains(root, std::sqrt(x))) << where << ": " << Describe(root);
+      if (!a.neg) {
+        EXPECT_TRUE(Contains(root, std::sqrt(x))) << where << ": " << Describe(root);
+      }
     }
     if (testing::Test::HasFailure()) break;
   }

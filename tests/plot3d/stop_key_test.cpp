@@ -63,8 +63,8 @@ TEST(StoppedGrid, EndsBeforeItsFirstRowAndIsNotDrawnUntilComputedAgain) {
   LdPoint3 normal;
   EXPECT_FALSE(surface3::PlaneNormal(r, normal));
 
-  // Without a key the whole grid comes back.
-  EXPECT_TRUE(w.ComputeRecordGrid(i));
+  // Without a key the whole grid comes back, and its box with it.
+  w.RecomputeItem(i);
   EXPECT_TRUE(exmp::GridHeld(r));
   EXPECT_EQ(r.points[0].z, 1.0L);  // (-1, -1)
   EXPECT_EQ(PatchesPainted(w), whole);
