@@ -70,8 +70,6 @@ class TPlotWin : public TFuncWin {
   virtual std::uint16_t DrawOverlays(platform::Dc& /*dc*/) { return 0; }
   // Draws example i's own picture before its traces; non-zero to stop.
   virtual std::uint16_t DrawPointRecord(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
-  // The 3D view set up again (with recompute) and the picture drawn anew.
-  virtual void Rescale(bool /*recompute*/) {}
   // The windows that follow this one's traces, handed in by the level that
   // owns them; null for none. The listener must outlive its use here.
   void SetLinkedTraceListener(LinkedTraceListener* listener) { linked_ = listener; }
@@ -79,8 +77,6 @@ class TPlotWin : public TFuncWin {
   // Redraws at once after the parameter of letter number k (0 '@', 1..26
   // 'A'..'Z') changed, when a compiled formula uses it.
   virtual void RedrawTraces(int letter);
-  // Runs after RedrawTraces drew; the implicit-curve level follows up.
-  virtual void RedrawTracesFollowUp() {}
   // The trajectory of the slope equation i (kind 211) from start d, drawn
   // on dc, or written as rows into `table` when one is given (columns
   // `width` wide, -1 tab-separated, with `decimals`); the calculus level
@@ -92,7 +88,6 @@ class TPlotWin : public TFuncWin {
   // New capacity lastIndex + 1; with keep the examples move over. False,
   // inventory unchanged, for an impossible size.
   virtual bool ResizeInventory(std::int16_t lastIndex, bool keep);
-  virtual void RecomputeAll() {}
   // Clears the freehand paths and repaints.
   virtual void ClearFreehandAndRedraw();
 

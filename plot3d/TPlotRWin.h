@@ -88,7 +88,7 @@ class TPlotRWin : public TPlotQWin, public Occluder {
   // height in the window.
   void SetupView() override;
   // With recompute the view is set up again; the picture is drawn anew.
-  void Rescale(bool recompute) override;
+  void Rescale(bool recompute);
   // The 3D point at picture-plane offset (s, t) from the target.
   LdPoint3 PlaneOffsetPoint(long double s, long double t) const { return View3().PlaneOffsetPoint(s, t); }
 

@@ -115,9 +115,9 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // Re-titles the initial-value dialogs after a save.
   virtual void RetitleIvpDialogs() {}
   // Refills the inventory dialog's list (-1: all lines).
-  virtual void FillInventoryList(std::int16_t select) { RefreshInventoryDialog(select); }
+  void FillInventoryList(std::int16_t select) { RefreshInventoryDialog(select); }
   // Loads the document's background bitmap; false when it cannot be had.
-  virtual bool OpenBitmapFile(const std::string& path);
+  bool OpenBitmapFile(const std::string& path);
   // The name a document gives the held background bitmap: the file it came
   // from, or for a pasted one the document's name numbered ("plot1.bmp");
   // empty when the window holds none.
