@@ -5,6 +5,7 @@
 #include "platform/Dc.h"
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
+#include "plot/LinkedTraceListener.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot/TFamDlg.h"
 #include "plot/TPlot1Win.h"
@@ -154,7 +155,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   const bool derivedPlane = kind == kind::Plane && static_cast<std::int16_t>(r.derivation) > 0;
   if ((mask & change::Recompile) != 0 && kind != kind::PointList && !derivedPlane) {
     r.FreeDefList();
-    RepaintLinked();
+    if (LinkedTraceListener* linked = LinkedTraces()) linked->RepaintLinked();
     CompileExample(i);
   }
   RecomputeDependents(i);
@@ -166,10 +167,8 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
     if (isNew || mask == change::Look) {
       AnimateFrame(i);
     } else {
-      BeforeKindRepaint(static_cast<std::int16_t>(kind));
       Layers().SetBaseValid(false);
       Invalidate(false);
-      AfterKindRepaint(static_cast<std::int16_t>(kind));
     }
   }
   if (kind == kind::Segment) RebuildItem(i);

@@ -33,6 +33,10 @@
 #include "plot/View3D.h"
 #include "shell/TDlg.h"
 
+class LinkedTraceListener;
+class MarkerSync;
+class Occluder;
+
 class TPlotWin : public TFuncWin {
  public:
   // ---- inventory limits
@@ -58,36 +62,21 @@ class TPlotWin : public TFuncWin {
   // composite to the device.
   virtual void BlitBackBuffer(platform::Dc& dc);
   virtual void PaintBuffered(platform::Dc& /*dc*/) {}
-  // Occlusion tests of the 3D windows: whether example i hides point p.
-  virtual bool HiddenByCylindrical(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool HiddenByImplicit(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool HiddenByParametric(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool HiddenByPlane(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  virtual bool HiddenByExplicit(std::int16_t /*i*/, LdPoint3 /*p*/) { return false; }
-  // Trace hooks of linked windows.
-  virtual void LinkedPointHook() {}
-  virtual std::uint16_t AnimateTraceLinked() { return 0; }
-  virtual void RepaintLinked() {}
   virtual void RefreshIvpDialogs() {}
   // Recomputes the examples derived from example i (-1: all).
   virtual void RecomputeDependents(std::int16_t /*i*/) {}
   virtual void RecomputeRecord() {}
   // Draws the overlays; non-zero when the user interrupted.
   virtual std::uint16_t DrawOverlays(platform::Dc& /*dc*/) { return 0; }
-  // Marker hooks of the mapping windows.
-  virtual void BeforeKindRepaint(std::int16_t /*kind*/) {}
-  virtual void AfterKindRepaint(std::int16_t /*kind*/) {}
-  virtual void SyncMarkers() {}
   // Draws example i's own picture before its traces; non-zero to stop.
   virtual std::uint16_t DrawPointRecord(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
-  // The 3D view set up again (with recompute) and the picture drawn anew.
-  virtual void Rescale(bool /*recompute*/) {}
-  virtual void PointAdded() {}
+  // The windows that follow this one's traces, handed in by the level that
+  // owns them; null for none. The listener must outlive its use here.
+  void SetLinkedTraceListener(LinkedTraceListener* listener) { linked_ = listener; }
+  LinkedTraceListener* LinkedTraces() const { return linked_; }
   // Redraws at once after the parameter of letter number k (0 '@', 1..26
   // 'A'..'Z') changed, when a compiled formula uses it.
   virtual void RedrawTraces(int letter);
-  // Runs after RedrawTraces drew; the implicit-curve level follows up.
-  virtual void RedrawTracesFollowUp() {}
   // The trajectory of the slope equation i (kind 211) from start d, drawn
   // on dc, or written as rows into `table` when one is given (columns
   // `width` wide, -1 tab-separated, with `decimals`); the calculus level
@@ -99,10 +88,6 @@ class TPlotWin : public TFuncWin {
   // New capacity lastIndex + 1; with keep the examples move over. False,
   // inventory unchanged, for an impossible size.
   virtual bool ResizeInventory(std::int16_t lastIndex, bool keep);
-  virtual void RecomputeAll() {}
-  // The mapping windows mirror each freehand record (AddMarker) and keep
-  // their markers in step after an erase (SyncMarkers).
-  virtual void AddMarker(const FreehandPtRec& /*r*/) {}
   // Clears the freehand paths and repaints.
   virtual void ClearFreehandAndRedraw();
 
@@ -168,6 +153,9 @@ class TPlotWin : public TFuncWin {
   bool EraseFreehandNear(platform::Point p);
   // True when there was a path.
   bool ClearFreehandPaths();
+  // The window that mirrors the paths, handed in by it; null for none. It
+  // must outlive its use here.
+  void SetMarkerSync(MarkerSync* sync) { markers_ = sync; }
   void DrawFreehandPaths(platform::Dc& dc);
   // The document piece on the open document file; reading appends.
   bool WriteFreehandPaths();
@@ -318,7 +306,12 @@ class TPlotWin : public TFuncWin {
   bool IsProjectedPointInView(LdPoint3 p) const;
   bool IsInBox3(LdPoint3 p) const;
   bool IsPointVisible(LdPoint3 p);
+  // Asks the occluder of each visible surface example; nothing hides
+  // without one.
   bool IsHiddenBySurfaces(LdPoint3 p);
+  // The window that draws surfaces hands in its hidden-point tests; null
+  // for none. The occluder must outlive its use here.
+  void SetOccluder(Occluder* occluder) { occluder_ = occluder; }
   // Clips segment AB to the disc: 0 clipped, 1 missed, -1 tangent (both ends
   // become the touching point). With `whole` A and B become the chord.
   std::int16_t ClipSegmentToCircle(LdPoint2 centre, long double r, LdPoint2& a, LdPoint2& b, bool whole) const;
@@ -335,7 +328,7 @@ class TPlotWin : public TFuncWin {
   // formula that does not compile leaves its tree null.
   void CompileDefRec(DefRec& d);
   // Adds a tool point to example i unless an equal one of that kind is
-  // there; true when added (PointAdded then runs).
+  // there; true when added (the linked windows then hear of it).
   bool AddPointOnce(std::int16_t i, std::uint16_t code, const std::array<long double, 4>& coords, int n,
                     const std::string& label);
 
@@ -368,9 +361,6 @@ class TPlotWin : public TFuncWin {
   void DrawTraceLine(platform::Dc& dc, platform::Dc* second, LdPoint2 a, LdPoint2 b);
   // The field of record d on example i (selectors, domain, on-curve band).
   TraceField BuildField(std::int16_t i, const DefRec& d);
-  virtual void TraceStepHook(long double /*t0*/, long double /*t1*/, LdPoint3 /*p0*/, LdPoint3 /*p1*/,
-                             const ShortTriple& /*pen*/) {}
-  virtual void TraceEndHook(std::int16_t /*i*/, DefRec& /*d*/) {}
 
   // The tracer's step, tolerances and ways of showing a trace.
   const TraceSettings& Trace() const { return trace_; }
@@ -469,6 +459,9 @@ class TPlotWin : public TFuncWin {
   ToolDefaults tools_;
   FreehandList freehand_;
   platform::WindowRef<TPlotWin> recordOwner_;
+  Occluder* occluder_ = nullptr;
+  LinkedTraceListener* linked_ = nullptr;
+  MarkerSync* markers_ = nullptr;
 
   ExprPtr CurvatureNumerator(const ExmpRec& r);
   // Marks the letter words of example i's kind.

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Resources.h"
 #include "platform/Window.h"
+#include "plot/LinkedTraceListener.h"
 #include "plot/SlideShow.h"
 #include "plot/TPlotWin.h"
 
@@ -206,7 +207,7 @@ bool TPlotWin::DrawParameterFrame(int index, platform::Dc& memory) {
   // A picture the evaluator's poll stopped ends the run like the key would.
   bool stop = DrawAll(memory) == kStopKey;
   if (DrawOverlays(memory) == kStopKey) stop = true;
-  RepaintLinked();
+  if (linked_ != nullptr) linked_->RepaintLinked();
   return stop;
 }
 
@@ -346,7 +347,7 @@ std::uint16_t TPlotWin::AnimateTrajectory(std::int16_t i, LdPoint3 p, long doubl
                                           std::int16_t parameterIndex, std::int16_t width, long double duration) {
   const std::uint16_t result = TraceIntoBackBuffer(
       *this, [&](platform::Dc& dc) { return TraceBothWays(dc, i, p, t0, direction, parameterIndex, width, duration); });
-  RepaintLinked();  // the time windows show the new trajectory
+  if (linked_ != nullptr) linked_->RepaintLinked();  // the time windows show the new trajectory
   return result;
 }
 
@@ -356,6 +357,6 @@ std::uint16_t TPlotWin::AnimateSequence(std::int16_t i, LdPoint3 p, std::int16_t
     DefRec& d = NewSequenceStart(i, p, Pens().Marker(), width, terms);
     return TraceSequence(dc, i, d, nullptr, 8, 4);
   });
-  RepaintLinked();
+  if (linked_ != nullptr) linked_->RepaintLinked();
   return result;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/MouseDrag.h"
 #include "platform/Window.h"
+#include "plot/MarkerSync.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "shell/DocumentStream.h"
@@ -21,7 +22,7 @@ void TPlotWin::RecordFreehandPath(platform::Point& p) {
                                                static_cast<std::uint16_t>(std::max<int>(1, Pens().FreehandWidth())), 0);
   auto append = [this](const FreehandPtRec& r) {
     FreehandPaths().push_back(r);
-    AddMarker(r);
+    if (markers_ != nullptr) markers_->AddMarker(r);
     Layers().SetCompositeValid(false);
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
@@ -72,7 +73,7 @@ bool TPlotWin::EraseFreehandNear(platform::Point p) {
   Layers().SetCompositeValid(false);
   Modified = true;
   platform::Window::Invalidate(false);
-  SyncMarkers();
+  if (markers_ != nullptr) markers_->SyncMarkers();
   return true;
 }
 

@@ -101,7 +101,6 @@ void TPlotWin::RedrawTraces(int letter) {
     BlitBackBuffer(*client);
   }
   Painting().SetFastRedraw(false);
-  RedrawTracesFollowUp();
 }
 
 void TPlotWin::ResetImplicitTraces(int letter) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plot/ExmpKind.h"
+#include "plot/Occluder.h"
 #include "plot/TPlotWin.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool TPlotWin::IsPointVisible(LdPoint3 p) {
 }
 
 bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
-  if (!view3_.Is(View3D::Flag::OcclusionEnabled)) return false;
+  if (occluder_ == nullptr || !view3_.Is(View3D::Flag::OcclusionEnabled)) return false;
   // Test a point a little towards the eye, so that a surface does not hide
   // its own points.
   const LdPoint3 q = view3_.SightPoint(p);
@@ -56,14 +57,14 @@ bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
     const auto i = static_cast<std::int16_t>(k);
     bool hidden = false;
     switch (r.kind) {
-      case kind::CylSurface: hidden = HiddenByCylindrical(i, q); break;
-      case kind::ImplicitSurface: hidden = HiddenByImplicit(i, q); break;
+      case kind::CylSurface: hidden = occluder_->HiddenByCylindrical(i, q); break;
+      case kind::ImplicitSurface: hidden = occluder_->HiddenByImplicit(i, q); break;
       case kind::ParamSurface:
       case kind::Tube:
       case kind::Revolution:
-      case kind::SphSurface: hidden = HiddenByParametric(i, q); break;
-      case kind::Plane: hidden = HiddenByPlane(i, q); break;
-      case kind::Surface: hidden = HiddenByExplicit(i, q); break;
+      case kind::SphSurface: hidden = occluder_->HiddenByParametric(i, q); break;
+      case kind::Plane: hidden = occluder_->HiddenByPlane(i, q); break;
+      case kind::Surface: hidden = occluder_->HiddenByExplicit(i, q); break;
       default: break;
     }
     if (hidden) return true;

@@ -1,5 +1,6 @@
 // The start-point and tool-point lists of the examples: their pieces of the
 // document file, compiling start-point formulas and adding tool points.
+#include "plot/LinkedTraceListener.h"
 #include "plot/StartLists.h"
 #include "plot/TPlotWin.h"
 
@@ -46,6 +47,6 @@ bool TPlotWin::AddPointOnce(std::int16_t i, std::uint16_t code, const std::array
   p.label = label.substr(0, ExmpPointRec::MaxLabel);
   p.count = static_cast<std::uint16_t>(std::clamp(n, 1, ExmpPointRec::MaxCoords));
   if (!Example(i).AddPointOnce(p)) return false;
-  PointAdded();
+  if (linked_ != nullptr) linked_->PointAdded();
   return true;
 }

@@ -13,6 +13,7 @@
 #include "math/TextHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "plot/LinkedTraceListener.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
@@ -392,7 +393,6 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   endTime = GetVariable(VarTable::SlotT);
   Trace().SetStart(walk.p);
   Trace().SetLastTrace({walk.p, endTime});
-  if (IsTrajectoryKind(r.kind)) TraceEndHook(i, d);
   Trace().SetClosedCurveTolerance(keptClosedTolerance);
   return walk.key;
 }
@@ -451,8 +451,8 @@ void TPlotWin::WalkStep(CurveWalk& walk, TraceOutput& out) {
     const long double t = GetVariable(VarTable::SlotT);
     out.Step(walk.drawn, prevTime, prevPoint, shown, t);
     walk.drawn = true;
-    if (IsTrajectoryKind(walk.r.kind) && Trace().ShowTracing() && !Trace().Stroboscope())
-      TraceStepHook(prevTime, t, prevPoint, walk.p, walk.d.pen);
+    if (linked_ != nullptr && IsTrajectoryKind(walk.r.kind) && Trace().ShowTracing() && !Trace().Stroboscope())
+      linked_->TraceStepHook(prevTime, t, prevPoint, walk.p, walk.d.pen);
   }
   if (!Painting().FastRedraw()) walk.key = static_cast<std::uint16_t>(KeyPressed());
   if (Trace().QuickTrace() && platform::Clock::Hundredths() - walk.started > 10) walk.key = kStopKey;

@@ -94,9 +94,10 @@ TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : 
   mazFileData_.defaultExtension = "maz";
   SetDefaultGrid();
   Trace().SetRedrawTrajectoryFrame(true);  // the range window follows a clicked trajectory
+  SetMarkerSync(this);
 }
 
-TDom2Win::~TDom2Win() = default;
+TDom2Win::~TDom2Win() { SetMarkerSync(nullptr); }
 
 // ---------------------------------------------------------------- set-up
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "plot/MarkerSync.h"
 #include "plot2d/DomainSettings.h"
 #include "plot2d/TMap2Win.h"
 
@@ -19,7 +20,7 @@ inline constexpr int kCmMappingTable = 873;
 inline constexpr int kCmPlaneXY = 410;
 inline constexpr int kCmPlaneZ = 411;
 
-class TDom2Win : public TMap2Win {
+class TDom2Win : public TMap2Win, public MarkerSync {
   KV_DECLARE_COMMANDS(TDom2Win, TMap2Win);
 
  public:
@@ -55,6 +56,8 @@ class TDom2Win : public TMap2Win {
   void RepaintLinked() override;
   std::uint16_t AnimateFrame(std::int16_t n) override;
   void RemoveItemSymbols() override;
+  // The range window mirrors the domain's freehand paths: the domain is
+  // their marker sync.
   void AddMarker(const FreehandPtRec& r) override;
   void SyncMarkers() override;
   void ClearFreehandAndRedraw() override;

@@ -11,9 +11,10 @@ TPlotQWin::TPlotQWin(platform::Window* parent, const std::string& documentPath) 
   View3().Set(View3D::Flag::OcclusionEnabled, true);
   HelpName = kHelp;
   TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);
+  SetLevelBlocks(this);
 }
 
-TPlotQWin::~TPlotQWin() = default;
+TPlotQWin::~TPlotQWin() { SetLevelBlocks(nullptr); }
 
 // ------------------------------------------------------------ settings file
 

@@ -10,9 +10,10 @@
 #include "canvas/GridLineStyle.h"
 #include "plot3d/LevelRequest.h"
 #include "plot3d/Settings3D.h"
+#include "tools/LevelBlocks.h"
 #include "tools/TPlot111Win.h"
 
-class TPlotQWin : public TPlot111Win {
+class TPlotQWin : public TPlot111Win, public LevelBlocks {
  public:
   static constexpr std::int32_t kKindId = 961;
   static constexpr std::int32_t kHelpId = 961;
@@ -111,8 +112,8 @@ class TPlotQWin : public TPlot111Win {
   StereogramSettings& Stereogram() { return stereogram_; }
 
  protected:
-  // The stereogram settings in a document's blocks; a value out of its range
-  // there leaves the window's own.
+  // The window keeps the stereogram settings in a document's blocks; a value
+  // out of its range there leaves the window's own.
   void CaptureLevelBlocks(plotdoc::PlotDocument& doc) const override;
   void AdoptLevelBlocks(const plotdoc::PlotDocument& doc) override;
 

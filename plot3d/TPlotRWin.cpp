@@ -98,9 +98,10 @@ TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) 
   ColorSlotIdB[kSecantChoice] = kStrSecants;
   ColorSlotIdB[kFrenetChoice] = kStrFrenet;
   ColorSlotIdA[kFrenetChoice] = kFrenetOption;
+  SetOccluder(this);
 }
 
-TPlotRWin::~TPlotRWin() = default;
+TPlotRWin::~TPlotRWin() { SetOccluder(nullptr); }
 
 TObsDlg* TPlotRWin::ObserverDialog() {
   // Made at the first "Coordenadas", then kept hidden between uses.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "plot/Occluder.h"
 #include "plot3d/PatchOrder.h"
 #include "plot3d/RecordSelection.h"
 #include "plot3d/TPlotQWin.h"
@@ -42,7 +43,7 @@ enum class Tool3 : int {
   Count
 };
 
-class TPlotRWin : public TPlotQWin {
+class TPlotRWin : public TPlotQWin, public Occluder {
   KV_DECLARE_COMMANDS(TPlotRWin, TPlotQWin);
 
  public:
@@ -87,7 +88,7 @@ class TPlotRWin : public TPlotQWin {
   // height in the window.
   void SetupView() override;
   // With recompute the view is set up again; the picture is drawn anew.
-  void Rescale(bool recompute) override;
+  void Rescale(bool recompute);
   // The 3D point at picture-plane offset (s, t) from the target.
   LdPoint3 PlaneOffsetPoint(long double s, long double t) const { return View3().PlaneOffsetPoint(s, t); }
 
@@ -365,7 +366,8 @@ class TPlotRWin : public TPlotQWin {
   bool ObserverDialogShowing() const;
 
   // ---- hidden segments and picking (TPlotRWinHidden.cpp)
-  // Whether surface record i lies between q and the observer.
+  // Whether surface record i lies between q and the observer: the window
+  // is its own occluder.
   bool HiddenByExplicit(std::int16_t i, LdPoint3 q) override;
   bool HiddenByCylindrical(std::int16_t i, LdPoint3 q) override;
   bool HiddenByImplicit(std::int16_t i, LdPoint3 q) override;

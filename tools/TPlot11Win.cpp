@@ -42,11 +42,13 @@ TPlot11Win::TPlot11Win(platform::Window* parent, const std::string& title) : TPl
   SetCarriedSettings(blank.settings);
   SetCarriedFlags(blank.flags);
   SetCarriedNumbers(blank.numbers);
+  SetLinkedTraceListener(this);
 }
 
 TPlot11Win::~TPlot11Win() {
   // The data window reads this window until it goes: it goes first.
   delete dataWin_.Get();
+  SetLinkedTraceListener(nullptr);
 }
 
 void TPlot11Win::SetupWindow() { TPlot1Win::SetupWindow(); }

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "plot/LinkedTraceListener.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TDlg.h"
+#include "tools/LevelBlocks.h"
 #include "tools/PlotDocument.h"
 
 // Commands of the document level.
@@ -57,7 +59,7 @@ enum class ToolDialogSlot : int {
 
 class TDataWin;
 
-class TPlot11Win : public TPlot1Win {
+class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   KV_DECLARE_COMMANDS(TPlot11Win, TPlot1Win);
 
  public:
@@ -113,9 +115,9 @@ class TPlot11Win : public TPlot1Win {
   // Re-titles the initial-value dialogs after a save.
   virtual void RetitleIvpDialogs() {}
   // Refills the inventory dialog's list (-1: all lines).
-  virtual void FillInventoryList(std::int16_t select) { RefreshInventoryDialog(select); }
+  void FillInventoryList(std::int16_t select) { RefreshInventoryDialog(select); }
   // Loads the document's background bitmap; false when it cannot be had.
-  virtual bool OpenBitmapFile(const std::string& path);
+  bool OpenBitmapFile(const std::string& path);
   // The name a document gives the held background bitmap: the file it came
   // from, or for a pasted one the document's name numbered ("plot1.bmp");
   // empty when the window holds none.
@@ -229,7 +231,8 @@ class TPlot11Win : public TPlot1Win {
   void SetModified() override;
   void SetupView() override;
   bool ResizeInventory(std::int16_t lastIndex, bool keep) override;
-  // The open time windows draw again.
+  // The window follows its own traces: the open time windows draw again,
+  // the data window shows new points.
   void RepaintLinked() override;
   void PointAdded() override { RefreshDataWindow(); }
   // A font change (7) refills the inventory dialog's lines.
@@ -313,11 +316,9 @@ class TPlot11Win : public TPlot1Win {
   // The 3D view's share of the blocks.
   void CaptureView3(plotdoc::PlotDocument& doc) const;
   void AdoptView3(const plotdoc::PlotDocument& doc);
-  // The places of the blocks a window level above keeps itself (the 3D
-  // windows' stereogram settings): written over the captured blocks, and
-  // taken from a document once all of it was read.
-  virtual void CaptureLevelBlocks(plotdoc::PlotDocument& /*doc*/) const {}
-  virtual void AdoptLevelBlocks(const plotdoc::PlotDocument& /*doc*/) {}
+  // The blocks a window level above keeps itself, handed in by that level;
+  // null for none. They must outlive their use here.
+  void SetLevelBlocks(LevelBlocks* blocks) { levelBlocks_ = blocks; }
 
   // The kinds of the combination dialog in this window.
   KindList CombinationKinds() const;
@@ -327,6 +328,7 @@ class TPlot11Win : public TPlot1Win {
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(ToolDialogSlot::Count)> toolDialogs_;
   std::array<platform::WindowRef<TPlot1Win>, kTimeWindowCount> timeWindows_{};
   platform::WindowRef<TDataWin> dataWin_;
+  LevelBlocks* levelBlocks_ = nullptr;
   bool pointAdded_ = false;
   bool thickVectors_ = false;
   std::string InventoryTemplate = "INVENT";

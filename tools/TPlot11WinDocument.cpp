@@ -87,7 +87,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   CaptureView3(doc);
   CaptureFlags(doc.flags);
   CaptureNumbers(doc.numbers);
-  CaptureLevelBlocks(doc);
+  if (levelBlocks_ != nullptr) levelBlocks_->CaptureLevelBlocks(doc);
 }
 
 void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWords>& s) {
@@ -342,7 +342,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   TakeRange(n, NumFluxUFrom, Tools().Integration().fluxIntervalU, Tools().Integration().fluxCountU);
   for (int k = 0; k < 3; ++k) SetMappingValues(static_cast<std::size_t>(k), n[59 + k]);
   AdoptView3(doc);
-  AdoptLevelBlocks(doc);
+  if (levelBlocks_ != nullptr) levelBlocks_->AdoptLevelBlocks(doc);
   // A view the plot area cannot show keeps the window's current one.
   if (f[0] != 0)
     View().SetCentre({n[0], n[1]}, n[2], n[41]);

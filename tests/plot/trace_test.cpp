@@ -11,6 +11,8 @@
 #include "platform/Bitmap.h"
 #include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
+#include "plot/LinkedTraceListener.h"
+#include "plot/Occluder.h"
 #include "plot/StartLists.h"
 #include "plot/TraceFields.h"
 #include "plot_test_window.h"
@@ -19,9 +21,14 @@ namespace {
 
 constexpr int kSize = 401;  // pixels; the view is [-5, 5] square, 0.025 per pixel
 
-class TraceWin : public kvtest::PlotWin {
+// Counts the tool points added, as the linked windows hear of them.
+class TraceWin : public kvtest::PlotWin, public LinkedTraceListener {
  public:
+  TraceWin() { SetLinkedTraceListener(this); }
+  ~TraceWin() override { SetLinkedTraceListener(nullptr); }
   int pointsAdded = 0;
+  void RepaintLinked() override {}
+  void TraceStepHook(long double, long double, LdPoint3, LdPoint3, const ShortTriple&) override {}
   void PointAdded() override { ++pointsAdded; }
 };
 
@@ -245,10 +252,22 @@ TEST_F(Tracing, ClipSegmentToCircle) {
   EXPECT_EQ(g.x, 3);
 }
 
+// A surface z = 0 over the whole plane: hides points below it from an eye above.
+class PlaneOccluder : public Occluder {
+ public:
+  bool HiddenByCylindrical(std::int16_t, LdPoint3) override { return false; }
+  bool HiddenByImplicit(std::int16_t, LdPoint3) override { return false; }
+  bool HiddenByParametric(std::int16_t, LdPoint3) override { return false; }
+  bool HiddenByPlane(std::int16_t, LdPoint3) override { return false; }
+  bool HiddenByExplicit(std::int16_t, LdPoint3 p) override { return p.z < 0; }
+};
+
 class SurfaceWin : public TraceWin {
  public:
-  // A surface z = 0 over the whole plane: hides points below it from an eye above.
-  bool HiddenByExplicit(std::int16_t, LdPoint3 p) override { return p.z < 0; }
+  SurfaceWin() { SetOccluder(&occluder_); }
+
+ private:
+  PlaneOccluder occluder_;
 };
 
 TEST(Projection, APointOnASurfaceIsNotHiddenByIt) {
