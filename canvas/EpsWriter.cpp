@@ -73,8 +73,8 @@ std::string EpsColorText(platform::ColorRef color) {
 
 void EpsWriter::SetupPage(int logPixelsX) {
   logPixelsX = std::max(logPixelsX, 1);
-  const long double w = std::max<std::int32_t>(win_.TargetWidth, 2) - 1;
-  const long double h = std::max<std::int32_t>(win_.TargetHeight, 2) - 1;
+  const long double w = std::max<std::int32_t>(win_.TargetWidth(), 2) - 1;
+  const long double h = std::max<std::int32_t>(win_.TargetHeight(), 2) - 1;
   const auto roundUp = [](long double v) {
     const long double t = std::trunc(v);
     return t < v ? t + 1 : t;
@@ -134,8 +134,8 @@ bool EpsWriter::Begin() {
 void EpsWriter::Background() {
   const LdRect& v = win_.View().Limits();
   const LdPoint2 corners[4] = {{v.xmin, v.ymin}, {v.xmax, v.ymin}, {v.xmax, v.ymax}, {v.xmin, v.ymax}};
-  const platform::ColorRef fill = win_.GetColor(win_.ColorSlot[kBackgroundSlot]);
-  FillPolygon(corners, false, fill, 1, win_.PrintSpec.PrintFrame != 0 ? kBlack : fill);
+  const platform::ColorRef fill = win_.GetColor(win_.ColorSlot()[kBackgroundSlot]);
+  FillPolygon(corners, false, fill, 1, win_.Print().PrintSpec().PrintFrame != 0 ? kBlack : fill);
 }
 
 bool EpsWriter::End() {

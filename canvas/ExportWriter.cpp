@@ -16,8 +16,8 @@ constexpr int kStrUnnamed = 29;  // "sinnombre"
 }  // namespace
 
 void ExportWriter::Write(std::string_view text) {
-  if (win_.File == nullptr || !win_.File->IsWriting()) return;
-  win_.File->Writer().Chars(text);
+  if (win_.File() == nullptr || !win_.File()->IsWriting()) return;
+  win_.File()->Writer().Chars(text);
 }
 
 void ExportWriter::WriteLine(std::string_view text) {

@@ -96,7 +96,7 @@ std::string TeXSymbolLiteral(std::string_view text) {
 }
 
 std::string PicTeXWriter::Num(long double v) const {
-  const int d = std::clamp<int>(win_.Decimals, 0, FormatLdMaxDecimals);
+  const int d = win_.NumberFormat().Decimals();
   return FormatLd(v, d + 2, d);
 }
 
@@ -135,8 +135,8 @@ bool PicTeXWriter::WritePreamble(int style, int box, long double widthCm) {
   const std::string ux = Num(widthCm * 0.5L / half.x);
   const long double uRead = ParseLd(ux);
   const bool consistent = !(std::fabs(uRead * 2 * half.x / widthCm - 1) > kUnitTolerance);
-  const long double w = std::max<std::int32_t>(win_.TargetWidth, 1);
-  const std::string uy = Num(widthCm * win_.TargetHeight * 0.5L / (half.y * w));
+  const long double w = std::max<std::int32_t>(win_.TargetWidth(), 1);
+  const std::string uy = Num(widthCm * win_.TargetHeight() * 0.5L / (half.y * w));
   WriteLine(e + "setcoordinatesystem units <" + ux + "cm," + uy + "cm>");
   const LdRect& v = win_.View().Limits();
   for (const LdPoint2 p : {LdPoint2{v.xmin, v.ymin}, {v.xmin, v.ymax}, {v.xmax, v.ymin}, {v.xmax, v.ymax}})

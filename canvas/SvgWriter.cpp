@@ -110,8 +110,8 @@ void SvgWriter::Comment(std::string_view text) {
 bool SvgWriter::Begin() {
   const std::string path = AskExportPath(win_, kStrFilter, "svg");
   if (path.empty()) return false;
-  Width = win_.TargetWidth;
-  Height = win_.TargetHeight;
+  Width = win_.TargetWidth();
+  Height = win_.TargetHeight();
   TSVGDlg dialog(&win_, Width, Height);
   if (dialog.Execute() != platform::Dialog::kIdOk) return false;
   if (!OpenFile(path)) return false;
@@ -149,9 +149,9 @@ bool SvgWriter::Begin() {
 }
 
 void SvgWriter::Background() {
-  const platform::ColorRef fill = win_.GetColor(win_.ColorSlot[kBackgroundSlot]);
-  const platform::ColorRef stroke = win_.PrintSpec.PrintFrame != 0 ? platform::Rgb(0, 0, 0) : fill;
-  Rect(0, 0, win_.TargetWidth, win_.TargetHeight, false, fill, 1, stroke);
+  const platform::ColorRef fill = win_.GetColor(win_.ColorSlot()[kBackgroundSlot]);
+  const platform::ColorRef stroke = win_.Print().PrintSpec().PrintFrame != 0 ? platform::Rgb(0, 0, 0) : fill;
+  Rect(0, 0, win_.TargetWidth(), win_.TargetHeight(), false, fill, 1, stroke);
 }
 
 bool SvgWriter::End() {
@@ -361,7 +361,7 @@ void SvgWriter::MarkerPath(int x, int y, int s, int r, platform::ColorRef c) {
       break;
     }
     case 13: {
-      const std::array<P, 4> hair{{{x, 0}, {x, win_.TargetHeight}, {0, y}, {win_.TargetWidth, y}}};
+      const std::array<P, 4> hair{{{x, 0}, {x, win_.TargetHeight()}, {0, y}, {win_.TargetWidth(), y}}};
       PathPixels(hair, {c, 1, 0}, "MLML");
       break;
     }

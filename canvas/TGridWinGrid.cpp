@@ -99,8 +99,8 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
 void TQUIWing::DrawGridMark(platform::Dc& dc, const TickRange& range, const Pen& penA, const GridLineStyle& lineA) {
   if (!Grid().Dots()) return;
   const LdPoint2 ppu = View().PixelsPerUnit();
-  const int hx = static_cast<int>(std::min<long double>(std::fabs(Metrics().GridMarkHalf().x) * ppu.x, TargetWidth));
-  const int hy = static_cast<int>(std::min<long double>(std::fabs(Metrics().GridMarkHalf().y) * ppu.y, TargetHeight));
+  const int hx = static_cast<int>(std::min<long double>(std::fabs(Metrics().GridMarkHalf().x) * ppu.x, TargetWidth()));
+  const int hy = static_cast<int>(std::min<long double>(std::fabs(Metrics().GridMarkHalf().y) * ppu.y, TargetHeight()));
   const Pen old = dc.SelectPen(penA);
   ExportWriter* x = Exporter();
   for (std::int32_t j = range.firstY; j <= range.lastY; ++j) {

@@ -39,18 +39,18 @@ TQUIWing::~TQUIWing() = default;
 
 void TQUIWing::SetupView() {
   UpdateClientSize();
-  view_.SetArea(TargetWidth, TargetHeight);
+  view_.SetArea(TargetWidth(), TargetHeight());
   ComputeTickSizes();
 }
 
 // ------------------------------------------------------------ transforms
 
 long double TQUIWing::WorldToPixelXf(long double x) const {
-  return (x - view_.Limits().xmin) * view_.PixelsPerUnit().x + TargetLeft;
+  return (x - view_.Limits().xmin) * view_.PixelsPerUnit().x + TargetLeft();
 }
 
 long double TQUIWing::WorldToPixelYf(long double y) const {
-  return (view_.Limits().ymax - y) * view_.PixelsPerUnit().y + TargetTop;
+  return (view_.Limits().ymax - y) * view_.PixelsPerUnit().y + TargetTop();
 }
 
 namespace {
@@ -69,43 +69,43 @@ std::int32_t PixelOf(long double v, std::int32_t extent, bool& inside) {
 
 std::int32_t TQUIWing::WorldToPixelX(long double x) const {
   bool inside;
-  const std::int32_t v = PixelOf((x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth, inside);
-  return inside ? v + TargetLeft : v;
+  const std::int32_t v = PixelOf((x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth(), inside);
+  return inside ? v + TargetLeft() : v;
 }
 
 std::int32_t TQUIWing::WorldToPixelY(long double y) const {
   bool inside;
-  const std::int32_t v = PixelOf((view_.Limits().ymax - y) * view_.PixelsPerUnit().y, TargetHeight, inside);
-  return inside ? v + TargetTop : v;
+  const std::int32_t v = PixelOf((view_.Limits().ymax - y) * view_.PixelsPerUnit().y, TargetHeight(), inside);
+  return inside ? v + TargetTop() : v;
 }
 
 bool TQUIWing::WorldToPixelXClip(long double x, std::int32_t& out) const {
   bool inside;
-  out = PixelOf((x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth, inside) + TargetLeft;
+  out = PixelOf((x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth(), inside) + TargetLeft();
   return inside;
 }
 
 bool TQUIWing::WorldToPixelYClip(long double y, std::int32_t& out) const {
   bool inside;
-  out = PixelOf((view_.Limits().ymax - y) * view_.PixelsPerUnit().y, TargetHeight, inside) + TargetTop;
+  out = PixelOf((view_.Limits().ymax - y) * view_.PixelsPerUnit().y, TargetHeight(), inside) + TargetTop();
   return inside;
 }
 
 bool TQUIWing::WorldToPixelPoint(LdPoint2 p, platform::Point& out) const {
   bool insideX;
   bool insideY;
-  const std::int32_t ix = PixelOf((p.x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth, insideX);
-  const std::int32_t iy = PixelOf((view_.Limits().ymax - p.y) * view_.PixelsPerUnit().y, TargetHeight, insideY);
-  out = {TargetLeft + ix, TargetTop + iy};
-  return ix > -1 && ix <= TargetWidth && iy > -1 && iy <= TargetHeight;
+  const std::int32_t ix = PixelOf((p.x - view_.Limits().xmin) * view_.PixelsPerUnit().x, TargetWidth(), insideX);
+  const std::int32_t iy = PixelOf((view_.Limits().ymax - p.y) * view_.PixelsPerUnit().y, TargetHeight(), insideY);
+  out = {TargetLeft() + ix, TargetTop() + iy};
+  return ix > -1 && ix <= TargetWidth() && iy > -1 && iy <= TargetHeight();
 }
 
 long double TQUIWing::PixelToWorldX(long double px) const {
-  return view_.Limits().xmin + view_.UnitsPerPixel().x * (px - TargetLeft);
+  return view_.Limits().xmin + view_.UnitsPerPixel().x * (px - TargetLeft());
 }
 
 long double TQUIWing::PixelToWorldY(long double py) const {
-  return view_.Limits().ymax - view_.UnitsPerPixel().y * (py - TargetTop);
+  return view_.Limits().ymax - view_.UnitsPerPixel().y * (py - TargetTop());
 }
 
 void TQUIWing::PixelToWorldPoint(platform::Point p, LdPoint2& out) const {
@@ -113,10 +113,10 @@ void TQUIWing::PixelToWorldPoint(platform::Point p, LdPoint2& out) const {
 }
 
 void TQUIWing::WorldRectToPixelRect(const LdRect& r, platform::Rect& out) const {
-  out.left = std::max<std::int32_t>(WorldToPixelX(r.xmin), TargetLeft);
-  out.right = std::min<std::int32_t>(WorldToPixelX(r.xmax), TargetLeft + TargetWidth);
-  out.top = std::max<std::int32_t>(WorldToPixelY(r.ymax), TargetTop);
-  out.bottom = std::min<std::int32_t>(WorldToPixelY(r.ymin), TargetTop + TargetHeight);
+  out.left = std::max<std::int32_t>(WorldToPixelX(r.xmin), TargetLeft());
+  out.right = std::min<std::int32_t>(WorldToPixelX(r.xmax), TargetLeft() + TargetWidth());
+  out.top = std::max<std::int32_t>(WorldToPixelY(r.ymax), TargetTop());
+  out.bottom = std::min<std::int32_t>(WorldToPixelY(r.ymin), TargetTop() + TargetHeight());
 }
 
 void TQUIWing::PixelRectToWorldRect(const platform::Rect& r, LdRect& out) const {
@@ -130,10 +130,10 @@ bool TQUIWing::PointInView(LdPoint2 p) const {
 
 bool TQUIWing::PixelInPlotArea(int x, int y) const {
   if (Printing) {
-    x -= TargetLeft;
-    y -= TargetTop;
+    x -= TargetLeft();
+    y -= TargetTop();
   }
-  return x >= 0 && x <= TargetWidth && y >= 0 && y <= TargetHeight;
+  return x >= 0 && x <= TargetWidth() && y >= 0 && y <= TargetHeight();
 }
 
 // ------------------------------------------------------------ planes
@@ -166,15 +166,15 @@ std::uint16_t TQUIWing::EvalConstant(std::string_view text, long double& out) {
 }
 
 long double TQUIWing::ViewWidth() {
-  if (PrintSpec.PrintWidth > 0) return PrintSpec.PrintWidth;
-  return 2 * view_.HalfWidth().x * PrintSpec.PrintInterval;
+  if (Print().PrintSpec().PrintWidth > 0) return Print().PrintSpec().PrintWidth;
+  return 2 * view_.HalfWidth().x * Print().PrintSpec().PrintInterval;
 }
 
 void TQUIWing::SettingsChanged() {
   TQUIWin::SettingsChanged();
   // A printed page keeps the world box; only the scales follow its size.
-  view_.ScaleToArea(TargetWidth, TargetHeight);
-  ClientRegion = MakeClientRegion();
+  view_.ScaleToArea(TargetWidth(), TargetHeight());
+  UpdateClientRegion();
 }
 
 void TQUIWing::UpdateMenuChecks(bool redraw) {
@@ -205,7 +205,7 @@ void TQUIWing::CmOpaque() {
   Labels().SetOpaque(!Labels().Opaque());
   Layers().SetCompositeValid(false);
   if (Axes().Shown()) Layers().SetBaseValid(false);
-  Modified = true;
+  Document().SetModified(true);
   UpdateMenuChecks(false);
   Invalidate(false);
 }

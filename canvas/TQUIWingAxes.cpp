@@ -65,7 +65,7 @@ void TQUIWing::ComputeTickSizes() {
 
 void TQUIWing::ApplyGridSettings() {
   ComputeTickSizes();
-  Modified = true;
+  Document().SetModified(true);
   Layers().SetAxesDirty(true);
   Layers().SetBaseValid(false);
   Invalidate(false);
@@ -195,7 +195,7 @@ bool ClearOf(const std::vector<platform::Rect>& boxes, const platform::Rect& box
 // Texts are not drawn off the left or the top; a label past the right edge
 // would show only in part.
 bool FitsIn(const TQUIWing& w, const platform::Rect& box) {
-  return box.left >= 0 && box.top >= 0 && box.right <= w.TargetLeft + w.TargetWidth;
+  return box.left >= 0 && box.top >= 0 && box.right <= w.TargetLeft() + w.TargetWidth();
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
 
 void TQUIWing::DrawAxisNames(platform::Dc& dc) {
   if (!Axes().NamesShown() || !Axes().Shown()) return;
-  const platform::LogFont old = dc.SelectFont(Fonts[kNameFontSlot].font);
+  const platform::LogFont old = dc.SelectFont(Fonts()[kNameFontSlot].font);
   // A format that writes names its own way (PicTeX) takes them instead of
   // the screen label and its twins.
   const auto name = [&](const std::string& text, LdPoint2 at, int h, int v, const char* texAnchor) {
@@ -339,8 +339,8 @@ void TQUIWing::DrawXAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
     DrawWorldLine(dc, start, end, true);
     if (Axes().Arrows()) DrawAxisArrow(dc, {end.x - View().UnitsPerPixel().x, 0}, {Metrics().ArrowLength(), 0}, brush, line);
   }
-  const int n = static_cast<int>(std::min<long double>(std::fabs(Metrics().TickHalf().y) * View().PixelsPerUnit().y, TargetHeight));
-  const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
+  const int n = static_cast<int>(std::min<long double>(std::fabs(Metrics().TickHalf().y) * View().PixelsPerUnit().y, TargetHeight()));
+  const platform::LogFont oldFont = dc.SelectFont(Fonts()[kTickFontSlot].font);
   std::int32_t firstIndex = range.firstX;
   if (firstIndex < 0 && quadrantI) firstIndex = 0;
   if (firstIndex < 0 && Axes().Kind() == kKindPolar) firstIndex = 1;
@@ -384,8 +384,8 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
     if (Axes().Arrows())
       DrawAxisArrow(dc, {0, end.y - View().UnitsPerPixel().y}, {0, Metrics().ArrowLength() * View().Aspect()}, brush, line);
   }
-  const int n = static_cast<int>(std::min<long double>(std::fabs(Metrics().TickHalf().x) * View().PixelsPerUnit().x, TargetWidth));
-  const platform::LogFont oldFont = dc.SelectFont(Fonts[kTickFontSlot].font);
+  const int n = static_cast<int>(std::min<long double>(std::fabs(Metrics().TickHalf().x) * View().PixelsPerUnit().x, TargetWidth()));
+  const platform::LogFont oldFont = dc.SelectFont(Fonts()[kTickFontSlot].font);
   std::int32_t firstIndex = range.firstY;
   if (firstIndex < 0 && quadrantI) firstIndex = 0;
   const bool labels = (Labels().ScaleBits() & 2) != 0 && Axes().TickMarks() && (drawn || frameLabels);
@@ -414,18 +414,18 @@ void TQUIWing::DrawYAxis(platform::Dc& dc, const TickRange& range, const Pen& pe
 void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   if (!Axes().Shown() && !Grid().Dots() && Grid().Style() == 0) return;
   const bool monochrome = PrintsMonochrome();
-  const auto colorOf = [&](int slot) { return monochrome ? GetColor(0) : ContrastColor(ColorSlot[slot]); };
+  const auto colorOf = [&](int slot) { return monochrome ? GetColor(0) : ContrastColor(ColorSlot()[slot]); };
   const auto scaled = [&](int width) { return SaneWidth(PrinterFactorFlag ? width * PrinterFactor : width); };
   const platform::ColorRef axesColor = colorOf(kAxesSlot);
   const int axesWidth = scaled(Printing ? Axes().PrintWidth() : Axes().PenWidth());
   const Pen axesPen = Pen::Make(PenStyle::Solid, axesWidth, axesColor);
   const Brush axesBrush = Brush::Solid(axesColor);
-  if (ColorSlot[kGridSlot] == ColorSlot[kBackgroundSlot]) ColorSlot[kGridSlot] = 0;
+  if (ColorSlot()[kGridSlot] == ColorSlot()[kBackgroundSlot]) ColorSlot()[kGridSlot] = 0;
   const platform::ColorRef gridColor = colorOf(kGridSlot);
   const int w1 = scaled(Grid().PenWidth());
   const int w2 = scaled(Grid().PrintWidth());
-  const GridLineStyle axesLine{ColorSlot[kAxesSlot], static_cast<std::int16_t>(axesWidth), 0};
-  GridLineStyle lineA{ColorSlot[kGridSlot], static_cast<std::int16_t>(w1), 0};
+  const GridLineStyle axesLine{ColorSlot()[kAxesSlot], static_cast<std::int16_t>(axesWidth), 0};
+  GridLineStyle lineA{ColorSlot()[kGridSlot], static_cast<std::int16_t>(w1), 0};
   GridLineStyle lineB = lineA;
   Pen penA = Pen::Make(PenStyle::Solid, w1, gridColor);
   Pen penB = penA;

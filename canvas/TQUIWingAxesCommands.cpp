@@ -54,7 +54,7 @@ void TQUIWing::CmAxesScreenWidth() {
   std::int16_t width = axes_.PenWidth();
   if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
   axes_.SetPenWidth(width);
-  Modified = true;
+  Document().SetModified(true);
   if (!Axes().Shown()) return;
   ClearHeldFlag(0);
   Layers().SetBaseValid(false);
@@ -63,7 +63,7 @@ void TQUIWing::CmAxesScreenWidth() {
 
 void TQUIWing::CmAxesPrinterWidth() {
   std::int16_t width = axes_.PrintWidth();
-  if (AskPenWidth(width, kStrPrintWidthPrompt)) Modified = true;
+  if (AskPenWidth(width, kStrPrintWidthPrompt)) Document().SetModified(true);
   axes_.SetPrintWidth(std::max<std::int16_t>(width, 1));
 }
 
@@ -71,7 +71,7 @@ void TQUIWing::CmGridScreenWidth() {
   std::int16_t width = grid_.PenWidth();
   if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
   grid_.SetPenWidth(width);
-  Modified = true;
+  Document().SetModified(true);
   ClearHeldFlag(0);
   Layers().SetBaseValid(false);
   Invalidate(false);
@@ -79,7 +79,7 @@ void TQUIWing::CmGridScreenWidth() {
 
 void TQUIWing::CmGridPrinterWidth() {
   std::int16_t width = grid_.PrintWidth();
-  if (AskPenWidth(width, kStrPrintWidthPrompt)) Modified = true;
+  if (AskPenWidth(width, kStrPrintWidthPrompt)) Document().SetModified(true);
   grid_.SetPrintWidth(std::max<std::int16_t>(width, 1));
 }
 
@@ -95,7 +95,7 @@ void TQUIWing::CmAxisLabels() {
     Axes().SetName(k, names[k]);
   }
   if (!changed) return;
-  Modified = true;
+  Document().SetModified(true);
   ClearHeldFlag(0);
   Layers().SetBaseValid(false);
   Invalidate(false);
@@ -104,7 +104,7 @@ void TQUIWing::CmAxisLabels() {
 void TQUIWing::ToggleSolidArrows() {
   Axes().SetSolidArrows(!Axes().SolidArrows());
   UpdateMenuChecks(false);
-  Modified = true;
+  Document().SetModified(true);
   Layers().SetBaseValid(false);
   Invalidate(false);
 }

@@ -65,7 +65,7 @@ ExportPen TQUIWing::ExportPenOf(const GridLineStyle& line) const {
 
 ExportFont TQUIWing::ExportFontOfSlot(int slot) const {
   slot = std::clamp(slot, 0, kFontSlotCount - 1);
-  const FontSlot& f = Fonts[slot];
+  const FontSlot& f = Fonts()[slot];
   return {f.font.FaceName(),  f.pointSize,       f.font.weight,
           f.font.italic != 0, f.font.escapement, f.font.charset == platform::kSymbolCharset};
 }
@@ -85,7 +85,7 @@ bool TQUIWing::ExportPenOfPen(const platform::Pen& pen, ExportPen& out) {
 }
 
 void TQUIWing::PaintPicture(platform::Dc& dc) {
-  if (PrintSpec.PrintFrame != 0 && exporter_ != nullptr) {
+  if (Print().PrintSpec().PrintFrame != 0 && exporter_ != nullptr) {
     const LdRect& v = View().Limits();
     const LdPoint2 u = View().UnitsPerPixel();
     const LdPoint2 corners[5] = {{v.xmin - u.x, v.ymin - u.y},

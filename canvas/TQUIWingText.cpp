@@ -25,7 +25,7 @@ void TQUIWing::MeasureText(platform::Dc& dc, std::string& text, LdPoint2& point,
 void TQUIWing::DrawTextAtWorld(platform::Dc& dc, const std::string& text, const platform::Rect& box, int boxColorSlot,
                                int textColorSlot, int fontSlot) const {
   if (textColorSlot < 0 || textColorSlot >= kColorSlotCount) textColorSlot = kDefaultTextSlot;
-  DrawTextAtWorldInColour(dc, text, box, boxColorSlot, ContrastColor(ColorSlot[textColorSlot]), fontSlot);
+  DrawTextAtWorldInColour(dc, text, box, boxColorSlot, ContrastColor(ColorSlot()[textColorSlot]), fontSlot);
 }
 
 void TQUIWing::DrawTextAtWorldInColour(platform::Dc& dc, const std::string& text, const platform::Rect& box,
@@ -34,7 +34,7 @@ void TQUIWing::DrawTextAtWorldInColour(platform::Dc& dc, const std::string& text
   if (boxColorSlot < 0 || boxColorSlot >= kColorSlotCount) boxColorSlot = 0;
   dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
   dc.SetTextColor(textColour);
-  const platform::ColorRef boxColor = GetColor(ColorSlot[boxColorSlot]);
+  const platform::ColorRef boxColor = GetColor(ColorSlot()[boxColorSlot]);
   // On paper and in a metafile the page is the background: a box in the
   // window's background colour would stand out there, unless the picture
   // goes out with its background ("Con fondo").

@@ -26,14 +26,14 @@ void TQUIWing::SaveOrRestoreView(int mode) {
 void TQUIWing::ViewChanged() {
   Layers().SetViewUnchanged(false);
   Invalidate(false);
-  Modified = true;
+  Document().SetModified(true);
 }
 
 template <class Change>
 bool TQUIWing::ChangeView(Change change) {
   // The change is measured against the plot area it will be shown in.
   UpdateClientSize();
-  view_.SetArea(TargetWidth, TargetHeight);
+  view_.SetArea(TargetWidth(), TargetHeight());
   const SavedViewNode before = view_.Saved();
   if (!change(view_)) {
     SetupView();

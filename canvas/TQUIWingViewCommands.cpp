@@ -13,10 +13,10 @@ void TGridWin::CmSquare() {
 
 void TGridWin::CmReset() {
   ResetView();
-  ClearHeldFlag(CurrentBitmap);
+  ClearHeldFlag(CurrentBitmap());
   // The picture shows another view now: it must be drawn again.
   Layers().SetViewUnchanged(false);
-  Modified = true;
+  Document().SetModified(true);
   Invalidate(false);
 }
 

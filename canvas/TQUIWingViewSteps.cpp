@@ -38,11 +38,11 @@ bool AskPositive(TQUIWing& w, int promptId, const std::string& shown, long doubl
 }  // namespace
 
 void TQUIWing::CmZoomFactor() {
-  const int d = std::clamp<int>(Decimals, 0, FormatLdMaxDecimals);
+  const int d = NumberFormat().Decimals();
   long double value = 0;
   if (!AskPositive(*this, kStrZoomFactorPrompt, FormatLd(Steps().ZoomFactor(), d + 2, d), value)) return;
   Steps().SetZoomFactor(value);
-  Modified = true;
+  Document().SetModified(true);
 }
 
 void TQUIWing::CmScrollPercent() {
@@ -51,5 +51,5 @@ void TQUIWing::CmScrollPercent() {
                    value))
     return;
   Steps().SetScrollStep(value * kPercent);
-  Modified = true;
+  Document().SetModified(true);
 }

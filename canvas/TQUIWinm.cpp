@@ -111,13 +111,13 @@ bool TQUIWinm::DragPicture(std::int32_t x, std::int32_t y) {
   p.y1 += dy;
   p.y2 += dy;
   PictureToAnchor(p);
-  Modified = true;
+  Document().SetModified(true);
   return true;
 }
 
 void TQUIWinm::DrawPictures(platform::Dc& dc) {
   if (Pictures.empty()) return;
-  const platform::ColorRef background = GetColor(ColorSlot[0]);
+  const platform::ColorRef background = GetColor(ColorSlot()[0]);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(background));
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, background));
   for (PictureRec& p : Pictures) {
@@ -163,12 +163,12 @@ bool TQUIWinm::PastePicture(std::int32_t x, std::int32_t y) {
     return false;
   }
   // Fitted into the room right of and below the click, keeping its shape.
-  const std::int64_t roomX = std::max<std::int64_t>(1, TargetWidth - x);
+  const std::int64_t roomX = std::max<std::int64_t>(1, TargetWidth() - x);
   if (width > roomX) {
     height = std::max<std::int64_t>(1, std::llround(static_cast<long double>(height) * roomX / width));
     width = roomX;
   }
-  const std::int64_t roomY = std::max<std::int64_t>(1, TargetHeight - y);
+  const std::int64_t roomY = std::max<std::int64_t>(1, TargetHeight() - y);
   if (height > roomY) {
     width = std::max<std::int64_t>(1, std::llround(static_cast<long double>(width) * roomY / height));
     height = roomY;
@@ -185,7 +185,7 @@ bool TQUIWinm::PastePicture(std::int32_t x, std::int32_t y) {
   p.y1 = world.ymin;
   p.y2 = world.ymax;
   Pictures.push_back(std::move(p));
-  Modified = true;
+  Document().SetModified(true);
   Layers().SetCompositeValid(false);
   Invalidate(false);
   return true;
@@ -213,7 +213,7 @@ void TQUIWinm::EditPictureAt(std::int32_t x, std::int32_t y) {
   PictureToAnchor(p);
   if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut) DeletePicture(number);
   if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut || action == TMetaDlg::kActionChanged) {
-    Modified = true;
+    Document().SetModified(true);
     Layers().SetCompositeValid(false);
     Invalidate(false);
   }
@@ -290,13 +290,13 @@ void TQUIWinm::MakeEmf(bool toClipboard) {
 // ------------------------------------------------------------ document piece
 
 bool TQUIWinm::WritePictures(const PictureList& list) {
-  if (!File || !File->IsWriting()) return false;
-  return WritePicturePiece(File->Writer(), list);
+  if (!File() || !File()->IsWriting()) return false;
+  return WritePicturePiece(File()->Writer(), list);
 }
 
 bool TQUIWinm::ReadPictures(int itemCount, PictureList& out) {
-  if (!File || File->IsWriting()) return false;
-  return ReadPicturePiece(File->Reader(), itemCount, out);
+  if (!File() || File()->IsWriting()) return false;
+  return ReadPicturePiece(File()->Reader(), itemCount, out);
 }
 
 // ------------------------------------------------------------ the picture dialog

@@ -109,8 +109,8 @@ void TQUIWint::EditNoteAt(platform::Point p) {
 
   TextRec note;
   note.visible = 0;
-  note.font = Fonts[kNoteFontSlot].font;
-  note.pointSize = static_cast<std::int16_t>(Fonts[kNoteFontSlot].pointSize);
+  note.font = Fonts()[kNoteFontSlot].font;
+  note.pointSize = static_cast<std::int16_t>(Fonts()[kNoteFontSlot].pointSize);
   note.x1 = note.x2 = PixelToWorldX(p.x);
   note.y1 = note.y2 = PixelToWorldY(p.y);
 
@@ -172,7 +172,7 @@ void TQUIWint::EditNoteAt(platform::Point p) {
 }
 
 void TQUIWint::PaintChanged() {
-  Modified = true;
+  Document().SetModified(true);
   Layers().SetCompositeValid(false);
   Invalidate(false);
 }
@@ -239,7 +239,7 @@ platform::Point TQUIWint::DragNote(platform::Point p, platform::Point grab, plat
   });
   CopyBitmapToDC(0, dc);
   const platform::Point dropped{end.x - grab.x, end.y - grab.y};
-  if (dropped.x < 0 || dropped.y < 0 || dropped.x > TargetWidth || dropped.y > TargetHeight) return start;
+  if (dropped.x < 0 || dropped.y < 0 || dropped.x > TargetWidth() || dropped.y > TargetHeight()) return start;
   return dropped;
 }
 
@@ -258,7 +258,7 @@ bool TQUIWint::DragNoteInList(platform::Point p, TextList& list) {
   note->x1 = x;
   note->y2 = y;
   NoteToAnchor(*note);
-  Modified = true;
+  Document().SetModified(true);
   return true;
 }
 
@@ -283,7 +283,7 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
   }
   if (boxSlot < 0 || boxSlot >= kColorSlotCount) boxSlot = 0;
   const bool boxes = !MetafileOutput || WithBackground;
-  const platform::ColorRef boxColor = GetColor(ColorSlot[boxSlot]);
+  const platform::ColorRef boxColor = GetColor(ColorSlot()[boxSlot]);
   dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
   if (boxes) dc.SetBkColor(boxColor);
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::NullPen());
@@ -323,7 +323,7 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
 
 std::string TQUIWint::PicTeXNoteText(TextList& list) {
   std::string out;
-  const int d = std::clamp<int>(Decimals, 0, FormatLdMaxDecimals);
+  const int d = NumberFormat().Decimals();
   for (TextRec& t : list) {
     const std::string text = NoteDisplayText(t);
     NoteToWorld(t);
@@ -356,13 +356,13 @@ void TQUIWint::CeHasNotes(platform::CommandEnabler& ce) { ce.Enable(HasNotes());
 // ------------------------------------------------------------ document piece
 
 bool TQUIWint::WriteNotes(const TextList& list) {
-  if (!File || !File->IsWriting()) return false;
-  return WriteNotePiece(File->Writer(), list);
+  if (!File() || !File()->IsWriting()) return false;
+  return WriteNotePiece(File()->Writer(), list);
 }
 
 bool TQUIWint::ReadNotes(bool keepVisible, int itemCount, TextList& out) {
-  if (!File || File->IsWriting()) return false;
-  return ReadNotePiece(File->Reader(), keepVisible, itemCount, out);
+  if (!File() || File()->IsWriting()) return false;
+  return ReadNotePiece(File()->Reader(), keepVisible, itemCount, out);
 }
 
 void TQUIWint::Destroy() {

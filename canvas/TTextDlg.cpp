@@ -151,7 +151,7 @@ void TTextDlg::ChooseNoteFont() {
   note_.font = chosen->font;
   note_.pointSize = static_cast<std::int16_t>(chosen->pointSizeTenths / kTenths);
   note_.colour = chosen->color;
-  window_->Modified = true;
+  window_->Document().SetModified(true);
 }
 
 void TTextDlg::Command(int id) {

@@ -30,7 +30,7 @@ void TViewDlg::CmCancel() {
 
 void TViewDlg::FillFields(bool selectCentre) {
   const WorldView& v = window_->View();
-  const int d = std::clamp<int>(window_->Decimals, 0, FormatLdMaxDecimals);
+  const int d = window_->NumberFormat().Decimals();
   SetCheck(kIdViewCornersMode, v.FreeAspect() ? 1 : 0);
   SetCheck(kIdViewCentreMode, v.FreeAspect() ? 0 : 1);
   const struct {

@@ -18,7 +18,7 @@ class PointExtraPen {
     constexpr std::int16_t kDotStyle = 1;
     const std::int16_t c = win.ValidColorIndex(colourIndex);
     if (kind == Kind::Dotted) {
-      oldBk_ = dc.SetBkColor(win.GetColor(win.ColorSlot[0]));
+      oldBk_ = dc.SetBkColor(win.GetColor(win.ColorSlot()[0]));
       old_ = dc.SelectPen(win.MakePen(TPlotWin::PenCode(c, 1), kDotStyle));
     } else if (kind == Kind::Thick) {
       old_ = dc.SelectPen(win.MakePen(TPlotWin::PenCode(c, kThickWidth), 0));

@@ -22,7 +22,7 @@ TEditCoorDlg::TEditCoorDlg(TQUIWing* owner, std::string templateName, LdPoint2& 
 
 void TEditCoorDlg::SetupWindow() {
   TDlg::SetupWindow();
-  const int d = std::clamp<int>(owner_->Decimals, 0, FormatLdMaxDecimals);
+  const int d = owner_->NumberFormat().Decimals();
   SetText(kIdX, FormatLd(point_.x, d + 2, d));
   SetText(kIdY, FormatLd(point_.y, d + 2, d));
   if (!offerDelete_) ShowControl(kIdDelete, false);

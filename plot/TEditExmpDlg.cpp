@@ -162,7 +162,7 @@ void TEditExmpDlg::SetupWindow() {
 }
 
 void TEditExmpDlg::SetupColours() {
-  auto& colourSlots = win_.ColorSlot;
+  auto& colourSlots = win_.ColorSlot();
   colourSlots[kSlotColour1] = static_cast<std::int16_t>(copy_.colour1);
   colourSlots[kSlotColour2] = static_cast<std::int16_t>(copy_.colour2);
   colourSlots[kSlotLine] = static_cast<std::int16_t>(exmp::LineColour(copy_));
@@ -373,8 +373,8 @@ void TEditExmpDlg::ColourButton(int code, int keyword) {
   // The colour window names what it colours.
   colourChanged_ = true;
   const std::string title = platform::LoadString(keyword);
-  win_.OpenColorWindow(win_.ColorSlotIdB[static_cast<std::size_t>(code)], code,
-                       win_.ColorSlotIdA[static_cast<std::size_t>(code)], &title);
+  win_.OpenColorWindow(win_.ColorSlotIdB()[static_cast<std::size_t>(code)], code,
+                       win_.ColorSlotIdA()[static_cast<std::size_t>(code)], &title);
 }
 
 void TEditExmpDlg::Command(int id) {
@@ -438,7 +438,7 @@ bool TEditExmpDlg::Fail(std::uint16_t code, int id) {
 }
 
 std::uint32_t TEditExmpDlg::ReadColours() {
-  const auto& colourSlots = win_.ColorSlot;
+  const auto& colourSlots = win_.ColorSlot();
   ExmpRec& original = win_.Example(index_);
   copy_.colour1 = static_cast<std::uint16_t>(colourSlots[kSlotColour1]);
   copy_.colour2 = static_cast<std::uint16_t>(colourSlots[kSlotColour2]);

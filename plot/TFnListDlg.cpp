@@ -311,7 +311,7 @@ void TFnListDlg::CmEquation() {
     for (TextRec& c : win_.Captions())
       if (c.number == static_cast<std::uint16_t>(i)) c.visible = c.visible != 0 ? 0 : 1;
   }
-  win_.Modified = true;
+  win_.Document().SetModified(true);
   win_.Layers().SetCompositeValid(false);
   win_.Invalidate();
 }
@@ -327,7 +327,7 @@ void TFnListDlg::CmName() {
   busy_ = false;
   if (result != kIdOk || name == stored) return;
   stored = name.substr(0, TPlotWin::kNameLength);
-  win_.Modified = true;
+  win_.Document().SetModified(true);
   win_.RecomputeDependents(i);
   FillList(i);
 }
@@ -337,7 +337,7 @@ void TFnListDlg::CmDerive() {
   if (chosen.size() == 2) {
     if (win_.MoveItem(chosen[0], chosen[1])) {
       win_.RefreshToolDialogs(false);
-      win_.Modified = true;
+      win_.Document().SetModified(true);
       FillList(chosen[1]);
     } else {
       win_.MessageById(kMsgCannotSwap);

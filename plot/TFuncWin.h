@@ -16,7 +16,7 @@ class TFuncWin : public TQUIWinm, public TInterpreter {
   ~TFuncWin() override;
 
   // Marks the document modified.
-  virtual void SetModified() { Modified = true; }
+  virtual void SetModified() { Document().SetModified(true); }
 
   // Evaluates the text as an expression: 0, or the compiler's or the
   // evaluator's error code.

@@ -51,10 +51,10 @@ void TPlot0Win::ResetClientFrame() {
 bool TPlot0Win::PaintForPrinter(platform::Dc& dc) {
   // The world box stays; only its scale follows the page.
   const WorldView screen = View();
-  View().ScaleToArea(TargetWidth, TargetHeight);
+  View().ScaleToArea(TargetWidth(), TargetHeight());
   MeasureText(dc);
   ScaleFonts(true, OutputResolution);
-  dc.SetClipRect(platform::Rect{TargetLeft, TargetTop, TargetLeft + TargetWidth, TargetTop + TargetHeight});
+  dc.SetClipRect(platform::Rect{TargetLeft(), TargetTop(), TargetLeft() + TargetWidth(), TargetTop() + TargetHeight()});
   std::uint16_t r = DrawAll(dc);
   if (r == 0) r = DrawOverlays(dc);
   ScaleFonts(false, 1);
@@ -66,7 +66,7 @@ bool TPlot0Win::PaintForPrinter(platform::Dc& dc) {
 bool TPlot0Win::PaintForBitmapCopy(platform::Dc& dc) {
   if (platform::Bitmap* composite = BackingBitmap(kComposite)) {
     platform::Dc source(*composite);
-    dc.BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
+    dc.BitBlt(0, 0, TargetWidth(), TargetHeight(), source, 0, 0);
   }
   DrawOverlays(dc);
   return true;
@@ -74,9 +74,9 @@ bool TPlot0Win::PaintForBitmapCopy(platform::Dc& dc) {
 
 void TPlot0Win::PrepareMetafileDC(platform::Dc& dc) {
   const WorldView screen = View();
-  TargetWidth *= PrinterFactor;
-  TargetHeight *= PrinterFactor;
-  View().ScaleToArea(TargetWidth, TargetHeight);
+  SetTargetWidth(TargetWidth() * PrinterFactor);
+  SetTargetHeight(TargetHeight() * PrinterFactor);
+  View().ScaleToArea(TargetWidth(), TargetHeight());
   SettingsChanged();
   Painting().SetScaledOutput(true);
   if (Painting().BackgroundFirst()) PaintBackground(dc);

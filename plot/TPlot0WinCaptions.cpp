@@ -32,8 +32,8 @@ void TPlot0Win::AddEquationCaption(std::int16_t i) {
   c.number = static_cast<std::uint16_t>(i);
   c.transparent = 0;
   c.visible = 0;
-  c.font = Fonts[kCaptionFontSlot].font;
-  c.pointSize = static_cast<std::int16_t>(Fonts[kCaptionFontSlot].pointSize);
+  c.font = Fonts()[kCaptionFontSlot].font;
+  c.pointSize = static_cast<std::int16_t>(Fonts()[kCaptionFontSlot].pointSize);
   c.text = e.text[0].substr(0, TextRec::kMaxText);
   c.colour = GetColor(e.colour1);
   c.anchor = kAnchorFrame;
@@ -64,8 +64,8 @@ void TPlot0Win::HomeEquationCaptions() {
 
 void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
   if (Captions().empty()) return;
-  const platform::ColorRef background = GetColor(ColorSlot[0]);
-  const platform::LogFont oldFont = dc.SelectFont(Fonts[kCaptionFontSlot].font);
+  const platform::ColorRef background = GetColor(ColorSlot()[0]);
+  const platform::LogFont oldFont = dc.SelectFont(Fonts()[kCaptionFontSlot].font);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(background));
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, background));
   dc.SetBkMode(platform::BkMode::Opaque);
@@ -85,9 +85,9 @@ void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
       x = WorldToPixelX((c.x1 + c.x2) / 2) - extent.cx / 2;
       y = WorldToPixelY((c.y1 + c.y2) / 2) - extent.cy / 2;
     }
-    if (x >= 0 && x <= TargetWidth && y >= 0 && y <= TargetHeight) {
+    if (x >= 0 && x <= TargetWidth() && y >= 0 && y <= TargetHeight()) {
       dc.Rectangle(x, y, x + extent.cx, y + extent.cy);
-      ExportTextTwin(dc, x, y, c.text, c.colour, Fonts[kCaptionFontSlot].font, Fonts[kCaptionFontSlot].pointSize);
+      ExportTextTwin(dc, x, y, c.text, c.colour, Fonts()[kCaptionFontSlot].font, Fonts()[kCaptionFontSlot].pointSize);
       dc.TextOut(x, y, c.text);
     }
     NoteToAnchor(c);
@@ -106,7 +106,7 @@ bool TPlot0Win::DragCaptionAt(platform::Point p) {
   c->x1 = PixelToWorldX(topLeft.x);
   c->y2 = PixelToWorldY(topLeft.y);
   c->anchor = kAnchorFixed;
-  Modified = true;
+  Document().SetModified(true);
   return true;
 }
 

@@ -220,7 +220,7 @@ void TPlot0Win::CmBlackGraph() {
 void TPlot0Win::CmFillInequalities() {
   Regions().SetFill(!Regions().Fill());
   Toggled();
-  Modified = true;
+  Document().SetModified(true);
   if (HasShadings()) {
     Layers().SetBaseValid(false);
     Invalidate(true);
@@ -231,7 +231,7 @@ void TPlot0Win::SetDrawingMode(int id) {
   if (id == Options().DrawingMode()) return;
   Options().SetDrawingMode(id);
   Toggled();
-  Modified = true;
+  Document().SetModified(true);
   if (Regions().Fill() && HasShadings()) {
     Layers().SetBaseValid(false);
     Invalidate(true);

@@ -126,9 +126,9 @@ class ShadePainter {
 
   // Pixel columns of [a, b] within the plot area.
   void Columns(long double a, long double b, int& first, int& last) const {
-    const int x0 = w_.Printing ? w_.TargetLeft : 0;
+    const int x0 = w_.Printing ? w_.TargetLeft() : 0;
     first = std::max(x0, static_cast<int>(std::ceil(w_.WorldToPixelXf(std::min(a, b)))));
-    last = std::min(x0 + w_.TargetWidth, static_cast<int>(std::floor(w_.WorldToPixelXf(std::max(a, b)))));
+    last = std::min(x0 + w_.TargetWidth(), static_cast<int>(std::floor(w_.WorldToPixelXf(std::max(a, b)))));
   }
 
   void FillDots(platform::Dc& dc, const Region& r, int px, int py, platform::ColorRef colour, bool ordered) {
@@ -140,8 +140,8 @@ class ShadePainter {
       k = 9 * size;
       if (w_.Painting().ScaledOutput()) k *= std::max<int>(1, w_.PrinterFactor);
     }
-    const int x0 = w_.Printing ? w_.TargetLeft : 0;
-    const int y0 = w_.Printing ? w_.TargetTop : 0;
+    const int x0 = w_.Printing ? w_.TargetLeft() : 0;
+    const int y0 = w_.Printing ? w_.TargetTop() : 0;
     int first = 0, last = 0;
     Columns(r.left, r.right, first, last);
     std::vector<LdPoint2> dots;
@@ -150,7 +150,7 @@ class ShadePainter {
       const long double wx = w_.PixelToWorldX(c);
       long double upper = 0, lower = 0;
       if (!Bounds(r, wx, upper, lower) || (ordered && !(upper > lower))) continue;
-      const int h = w_.TargetHeight;
+      const int h = w_.TargetHeight();
       const int ru = std::clamp(static_cast<int>(std::lround(w_.WorldToPixelYf(upper))) - y0, 0, h);
       const int rl = std::clamp(static_cast<int>(std::lround(w_.WorldToPixelYf(lower))) - y0, 0, h);
       const int top = std::min(ru, rl);
@@ -216,7 +216,7 @@ class ShadePainter {
     int first = 0, last = 0;
     Columns(a, b, first, last);
     std::vector<platform::Point> upperChain, lowerChain;
-    upperChain.reserve(static_cast<std::size_t>(2 * w_.TargetWidth / step + 100));
+    upperChain.reserve(static_cast<std::size_t>(2 * w_.TargetWidth() / step + 100));
     auto pixel = [&](long double wx, long double wy) {
       return platform::Point{static_cast<int>(std::lround(w_.WorldToPixelXf(wx))),
                              static_cast<int>(std::lround(w_.WorldToPixelYf(wy)))};
@@ -422,15 +422,15 @@ std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
 }
 
 bool TPlot0Win::WriteShadeList() {
-  if (!File || !File->IsWriting()) return false;
-  WriteShadePiece(File->Writer(), Regions().Shades());
+  if (!File() || !File()->IsWriting()) return false;
+  WriteShadePiece(File()->Writer(), Regions().Shades());
   return true;
 }
 
 bool TPlot0Win::ReadShadeList(std::int32_t version) {
-  if (!File || File->IsWriting()) return false;
+  if (!File() || File()->IsWriting()) return false;
   ShadeList list;
-  if (!ReadShadePiece(File->Reader(), list, version, ExampleCount())) return false;
+  if (!ReadShadePiece(File()->Reader(), list, version, ExampleCount())) return false;
   Regions().Shades() = std::move(list);
   return true;
 }

@@ -105,7 +105,7 @@ bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double hig
   if (i < 0 || !RunEquationDialog(i)) return false;
   CompileExample(i);
   AddEquationCaption(i);
-  Modified = true;
+  Document().SetModified(true);
   RefreshInventoryDialog(i);
   EvRepaint(1);
   return true;
@@ -128,7 +128,7 @@ void TPlot1Win::CmInventory() {
   out->SetText(InventoryText());
   out->SetEditorModified(false);
   out->SetTitle(platform::LoadString(kInventoryTitle) + " [" + FileNamePart() + "]");
-  out->Hidden = false;
+  out->SetHidden(false);
   out->Show();
 }
 

@@ -113,7 +113,7 @@ void TPlot1Win::AddPointItem(const ExmpRec& model) {
   MakeDescription(n);
   AddEquationCaption(n);
   Example(n).visible = 1;
-  Modified = true;
+  Document().SetModified(true);
   if (Space().Dimension() == 3) {
     ShowAnimationFrame(n, true);
   } else {

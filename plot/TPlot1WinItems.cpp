@@ -31,7 +31,7 @@ bool TPlot1Win::MoveItem(std::int16_t a, std::int16_t b) {
   for (int i = lo + 1; i <= hi; ++i)
     if (itemmap::HasParent(Example(i), lo)) return false;
   ApplyItemMap(itemmap::Swap(ExampleCount(), lo, hi));
-  Modified = true;
+  Document().SetModified(true);
   return true;
 }
 
@@ -62,7 +62,7 @@ void TPlot1Win::DeleteItems(const std::vector<std::int16_t>& indices) {
     if (!gone[static_cast<std::size_t>(i)]) map[static_cast<std::size_t>(i)] = n++;
   if (n == count) return;
   ApplyItemMap(map);
-  Modified = true;
+  Document().SetModified(true);
 }
 
 void TPlot1Win::RemoveItemSymbols() {
@@ -111,7 +111,7 @@ bool TPlot1Win::FreezeParameterCopy(std::int16_t i, std::int16_t letter) {
   AddEquationCaption(n);
   ReplaceInDerived(n);
   RefreshToolDialogs(false);
-  Modified = true;
+  Document().SetModified(true);
   return true;
 }
 
@@ -160,7 +160,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   }
   RecomputeDependents(i);
   UpdateEquationCaption(i);
-  Modified = true;
+  Document().SetModified(true);
   if ((kind > 300 && kind < 400) || isNew)
     ShowAnimationFrame(i, isNew || (Space().Dimension() == 3 && mask != 0 && mask != change::Look));
   if ((kind > 200 && kind < 300) || isNew) {
@@ -186,7 +186,7 @@ bool TPlot1Win::CmFamily(std::int16_t i) {
   MakeDescription(i);
   UpdateEquationCaption(i);
   RefreshToolDialogs(false);
-  Modified = true;
+  Document().SetModified(true);
   Layers().SetBaseValid(false);
   Layers().SetCompositeValid(false);
   Invalidate(false);

@@ -78,7 +78,7 @@ void TPlot1Win::CmSliderUnits() {
   Animation().SetSliderSteps(static_cast<std::int32_t>(std::trunc(a)));
   Animation().SetSliderPage(Animation().SliderSteps() / static_cast<std::int32_t>(std::trunc(b)));
   RefreshSliders();
-  Modified = true;
+  Document().SetModified(true);
 }
 
 void TPlot1Win::CmShowPoints() {

@@ -35,13 +35,13 @@ void TPlot1Win::OpenIvpTable(std::int16_t i, int startPoint) {
   ShowAnimationPrompt(kPromptStop);
   table->Rebuild();
   SetCaption(false);
-  table->Hidden = false;
+  table->SetHidden(false);
   table->Show();
 }
 
 void TPlot1Win::RefreshTable() {
   TTableWin* table = tableWin_.Get();
-  if (table != nullptr && !table->IsDestroyed() && !table->Hidden) table->Rebuild();
+  if (table != nullptr && !table->IsDestroyed() && !table->Hidden()) table->Rebuild();
 }
 
 void TPlot1Win::CeTables(platform::CommandEnabler& ce) { ce.Enable(ExampleCount() > 0); }
@@ -53,5 +53,5 @@ void TPlot1Win::RemapTable(const ItemMap& map) {
   if (moved == table->ExampleIndex) return;
   // A table whose example went shows the first example, from its first start point.
   table->SetExample(std::max<std::int16_t>(moved, 0), moved < 0 ? 0 : table->StartPoint);
-  if (!table->Hidden) table->Rebuild();
+  if (!table->Hidden()) table->Rebuild();
 }

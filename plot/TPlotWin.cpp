@@ -42,7 +42,7 @@ std::int32_t TPlotWin::CaptionLineHeight() {
   if (!painting_.LineHeight()) {
     QImage probe(8, 8, platform::Bitmap::kFormat);
     platform::Dc dc(probe);
-    dc.SelectFont(Fonts[kCaptionFontSlot].font);
+    dc.SelectFont(Fonts()[kCaptionFontSlot].font);
     painting_.SetLineHeight(dc.GetTextExtent("M").cy + 1);
   }
   return *painting_.LineHeight();

@@ -120,9 +120,9 @@ bool TPlotWin::PlanParameterRun(ParameterRun& run) {
 void TPlotWin::PlayParameterRun(ParameterRun& run) {
   if (Animation().TimeMode()) StartTimer(kAnimationTimer, kAnimationTimerMs);
   run.start = ParamValue(0);
-  platform::Bitmap frame(TargetWidth, TargetHeight);
+  platform::Bitmap frame(TargetWidth(), TargetHeight());
   platform::Dc memory(frame);
-  memory.SetBkColor(DeviceColor(ColorSlot[0]));
+  memory.SetBkColor(DeviceColor(ColorSlot()[0]));
   Painting().SetFastRedraw(true);
   ShowAnimationPrompt(Animation().TimeMode() ? kPromptExit : kPromptKeys);
   run.t0 = platform::Clock::Hundredths();
@@ -236,16 +236,16 @@ bool TPlotWin::AnswerAnimationKey(ParameterRun& run, int key, platform::Dc& memo
 
 void TPlotWin::ShowFrame(platform::Dc& memory) {
   platform::ClientDc client(*this);
-  client->BitBlt(0, 0, TargetWidth, TargetHeight, memory, 0, 0);
+  client->BitBlt(0, 0, TargetWidth(), TargetHeight(), memory, 0, 0);
 }
 
 void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) {
   if (index < 0 || index >= kParameterCount || lastFrame < 0) return;
   // Frames go until the memory budget or the first bitmap refused.
-  const int wanted = slides::AffordableFrames(lastFrame + 1, TargetWidth, TargetHeight);
+  const int wanted = slides::AffordableFrames(lastFrame + 1, TargetWidth(), TargetHeight());
   std::vector<std::unique_ptr<platform::Bitmap>> frames;
   for (int k = 0; k < wanted; ++k) {
-    auto bitmap = std::make_unique<platform::Bitmap>(TargetWidth, TargetHeight);
+    auto bitmap = std::make_unique<platform::Bitmap>(TargetWidth(), TargetHeight());
     if (bitmap->IsNull()) break;
     frames.push_back(std::move(bitmap));
   }
@@ -263,7 +263,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
     int key = 0;
     for (int k = 0; k <= n && key != kStopKey && !ClosePending(); ++k) {
       platform::Dc memory(*frames[static_cast<std::size_t>(k)]);
-      memory.SetBkColor(DeviceColor(ColorSlot[0]));
+      memory.SetBkColor(DeviceColor(ColorSlot()[0]));
       VariableSlot(index).re = min + step * k;
       PaintBackground(memory);
       RecomputeRecord();
@@ -283,7 +283,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
       {
         platform::Dc source(*frames[static_cast<std::size_t>(i)]);
         platform::ClientDc client(*this);
-        client->BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
+        client->BitBlt(0, 0, TargetWidth(), TargetHeight(), source, 0, 0);
       }
       slides::NextSlide(i, d, n, backAndForth);
       if (Animation().FrameDelay() > 0) BusyDelay(Animation().FrameDelay());
@@ -322,11 +322,11 @@ std::uint16_t TraceIntoBackBuffer(TPlotWin& win, Trace trace) {
   platform::Dc base(*win.BackingBitmap(kBase));
   platform::Dc composite(*win.BackingBitmap(kComposite));
   const std::uint16_t result = trace(base);
-  composite.BitBlt(win.TargetLeft, win.TargetTop, win.TargetWidth, win.TargetHeight, base, 0, 0);
+  composite.BitBlt(win.TargetLeft(), win.TargetTop(), win.TargetWidth(), win.TargetHeight(), base, 0, 0);
   if (result == 0) win.DrawOverlays(composite);
   {
     platform::ClientDc client(win);
-    client->BitBlt(win.TargetLeft, win.TargetTop, win.TargetWidth, win.TargetHeight, composite, 0, 0);
+    client->BitBlt(win.TargetLeft(), win.TargetTop(), win.TargetWidth(), win.TargetHeight(), composite, 0, 0);
   }
   win.SetModified();
   win.SetCaption(false);

@@ -36,7 +36,7 @@ void TPlotWin::RecordFreehandPath(platform::Point& p) {
   append(FreehandPtRec::Point(world(p), false));
   p = platform::TrackLeftDrag(*this, p, [&](platform::Point q) { append(FreehandPtRec::Point(world(q), false)); });
   append(FreehandPtRec::Point(world(p), true));
-  Modified = true;
+  Document().SetModified(true);
 }
 
 bool TPlotWin::EraseFreehandNear(platform::Point p) {
@@ -71,7 +71,7 @@ bool TPlotWin::EraseFreehandNear(platform::Point p) {
   FreehandPaths().erase(FreehandPaths().begin() + static_cast<std::ptrdiff_t>(hitPath),
                       FreehandPaths().begin() + static_cast<std::ptrdiff_t>(end));
   Layers().SetCompositeValid(false);
-  Modified = true;
+  Document().SetModified(true);
   platform::Window::Invalidate(false);
   if (markers_ != nullptr) markers_->SyncMarkers();
   return true;
@@ -123,12 +123,12 @@ void TPlotWin::DrawFreehandPaths(platform::Dc& dc) {
 }
 
 bool TPlotWin::WriteFreehandPaths() {
-  if (!File || !File->IsWriting()) return false;
-  WriteFreehandPiece(File->Writer(), FreehandPaths());
+  if (!File() || !File()->IsWriting()) return false;
+  WriteFreehandPiece(File()->Writer(), FreehandPaths());
   return true;
 }
 
 bool TPlotWin::ReadFreehandPaths() {
-  if (!File || File->IsWriting()) return false;
-  return ReadFreehandPiece(File->Reader(), FreehandPaths());
+  if (!File() || File()->IsWriting()) return false;
+  return ReadFreehandPiece(File()->Reader(), FreehandPaths());
 }

@@ -35,16 +35,16 @@ void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
   } else {
     platform::Dc base(*BackingBitmap(kBase));
     if (!TakeFreshBackground(kBase)) PaintBackground(base);
-    base.SetBkColor(DeviceColor(ColorSlot[0]));
+    base.SetBkColor(DeviceColor(ColorSlot()[0]));
     DrawAll(base);  // an interrupted picture stays until the next change
     Painting().CountBaseRedraw();
     Layers().SetBaseValid(true);
-    composite.BitBlt(0, 0, TargetWidth, TargetHeight, base, 0, 0);
+    composite.BitBlt(0, 0, TargetWidth(), TargetHeight(), base, 0, 0);
   }
   DrawOverlays(composite);
   Layers().SetCompositeValid(true);
   Layers().SetViewUnchanged(true);
-  dc.BitBlt(0, 0, TargetWidth, TargetHeight, composite, 0, 0);
+  dc.BitBlt(0, 0, TargetWidth(), TargetHeight(), composite, 0, 0);
   PaintBuffered(dc);
 }
 
@@ -52,7 +52,7 @@ void TPlotWin::EvRepaint(int code) {
   switch (code) {
     case 0:
       Layers().SetBaseValid(false);
-      SetBackgroundColor(DeviceColor(ColorSlot[0]));
+      SetBackgroundColor(DeviceColor(ColorSlot()[0]));
       platform::Window::Invalidate(false);
       break;
     case 1:
@@ -130,7 +130,7 @@ bool TPlotWin::PlotPixel(platform::Dc& dc, LdPoint2 p, std::int16_t colorIndex, 
 }
 
 bool TPlotWin::IsModified() {
-  if (Modified && Inventory().LastUsed() >= 0) return true;
+  if (Document().Modified() && Inventory().LastUsed() >= 0) return true;
   const TNoteWin* notebook = Notebook();
   return notebook != nullptr && notebook->EditorModified();
 }
@@ -172,8 +172,8 @@ void TPlotWin::DragCoordinateLabel(platform::Point start) {
       platform::ClientDc client(*this);
       CopyBitmapToDC(0, *client);
       const std::string text = FormatCoordinates(PixelToWorldX(at.x), PixelToWorldY(at.y), '(', ')');
-      client->SelectFont(Fonts[kLabelSlot].font);
-      client->SetTextColor(GetColor(ColorSlot[3]));
+      client->SelectFont(Fonts()[kLabelSlot].font);
+      client->SetTextColor(GetColor(ColorSlot()[3]));
       client->SetBkMode(platform::BkMode::Transparent);
       const platform::Size extent = client->GetTextExtent(text);
       // Kept inside the client area whichever corner the mouse is near.

@@ -5,15 +5,15 @@
 #include "plot/TPlotWin.h"
 
 bool TPlotWin::WriteDefRecs(const DefList& list) {
-  if (!File || !File->IsWriting()) return false;
-  WriteDefRecPiece(File->Writer(), list);
+  if (!File() || !File()->IsWriting()) return false;
+  WriteDefRecPiece(File()->Writer(), list);
   return true;
 }
 
 bool TPlotWin::ReadDefRecs(DefList& out) {
-  if (!File || File->IsWriting()) return false;
+  if (!File() || File()->IsWriting()) return false;
   DefList list;
-  if (!ReadDefRecPiece(File->Reader(), list)) return false;
+  if (!ReadDefRecPiece(File()->Reader(), list)) return false;
   for (DefRec& d : list)
     if (HasFormulaTexts(d)) CompileDefRec(d);
   out = std::move(list);
@@ -21,14 +21,14 @@ bool TPlotWin::ReadDefRecs(DefList& out) {
 }
 
 bool TPlotWin::WritePointList(const ExmpPointList& list) {
-  if (!File || !File->IsWriting()) return false;
-  WritePointListPiece(File->Writer(), list);
+  if (!File() || !File()->IsWriting()) return false;
+  WritePointListPiece(File()->Writer(), list);
   return true;
 }
 
 bool TPlotWin::ReadPointList(ExmpPointList& out) {
-  if (!File || File->IsWriting()) return false;
-  return ReadPointListPiece(File->Reader(), out);
+  if (!File() || File()->IsWriting()) return false;
+  return ReadPointListPiece(File()->Reader(), out);
 }
 
 void TPlotWin::CompileDefRec(DefRec& d) {

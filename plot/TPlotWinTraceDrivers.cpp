@@ -241,7 +241,7 @@ std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& poin
 std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summaryOut, long double startValue,
                                   bool keepStart) {
   if (!IsValidIndex(i)) return 0;
-  platform::Bitmap bitmap(std::max(1, TargetWidth), std::max(1, TargetHeight));
+  platform::Bitmap bitmap(std::max(1, TargetWidth()), std::max(1, TargetHeight()));
   platform::Dc memory(bitmap);
   SaveVariables();
   const long double end = d.tTo;
@@ -463,7 +463,7 @@ bool TPlotWin::IsPixelOfColor(platform::Dc& dc, LdPoint3 p, const platform::Colo
   ProjectPoint(p, q, 0.0L);
   platform::Point px{};
   if (!WorldToPixelPoint(q, px)) return false;
-  const platform::ColorRef background = DeviceColor(ColorSlot[0]);
+  const platform::ColorRef background = DeviceColor(ColorSlot()[0]);
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       const platform::ColorRef c = dc.GetPixel(px.x + dx, px.y + dy);

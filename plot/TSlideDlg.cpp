@@ -47,7 +47,7 @@ void TParamBar::PositionChanged() {
   }
   dialog_.SetText(TSlideDlg::kIdValue, dialog_.FormatValue(win_.VariableSlot(index_).re));
   dialog_.MakeActive();
-  win_.Modified = true;
+  win_.Document().SetModified(true);
 }
 
 // ------------------------------------------------------------- TSlideDlg
@@ -63,7 +63,7 @@ TSlideDlg::TSlideDlg(TPlot1Win& win, std::string templateName, int index)
 TSlideDlg::~TSlideDlg() = default;
 
 std::string TSlideDlg::FormatValue(long double value) const {
-  return FormatLd(value, win_.Decimals + 2, win_.Decimals);
+  return FormatLd(value, win_.NumberFormat().Decimals() + 2, win_.NumberFormat().Decimals());
 }
 
 void TSlideDlg::MakeActive() {

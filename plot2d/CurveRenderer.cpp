@@ -121,7 +121,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
     run.a = std::max(run.a, view.xmin);
     run.b = std::min(run.b, view.xmax);
   }
-  run.n = SampleIntervals(win.TargetWidth, static_cast<std::int16_t>(r.density));
+  run.n = SampleIntervals(win.TargetWidth(), static_cast<std::int16_t>(r.density));
   if (run.ownDomain) {
     const long double hx = win.View().HalfWidth().x;
     run.n = hx > 0 ? RoundToInt(run.n * ((run.b - run.a) * 0.5L) / hx) : run.n;

@@ -22,7 +22,7 @@ std::int16_t SelectMarkBrush(TPlotWin& win, platform::Dc& dc, int mark, std::int
     old = dc.SelectBrush(brush);
     return static_cast<std::int16_t>(penCode & 0xFFFF);
   }
-  const std::int16_t background = win.ColorSlot[0];
+  const std::int16_t background = win.ColorSlot()[0];
   old = dc.SelectBrush(platform::Brush::Solid(win.GetColor(background)));
   return background;
 }

@@ -259,7 +259,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   const LdPoint2 half = win.View().HalfWidth();
   const long double dy = (r.domainHigh.y - low.y) / SlopeRows(r);
   const long double dx =
-      win.TargetWidth > 0 && half.y > 0 ? dy * half.x * win.TargetHeight / (half.y * win.TargetWidth) : 0;
+      win.TargetWidth() > 0 && half.y > 0 ? dy * half.x * win.TargetHeight() / (half.y * win.TargetWidth()) : 0;
   if (!(dx > 0) || !(dy > 0) || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
   std::uint16_t key = 0;
   // A column of the lattice, each point with its three mirror images, is

@@ -85,7 +85,7 @@ TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : 
   LoadAccelerators(kDomainMenu);
   SettingsFileName = kDomainSettings;
   Exports().SetCreator(std::string(kCreator) + " v." + std::to_string(TPlot11Win::kSupportedVersion));
-  ma2FileData_ = FileData;
+  ma2FileData_ = FileData();
   ma2FileData_.filter = platform::LoadString(kStrMa2Filter);
   ma2FileData_.defaultExtension = "ma2";
   ma2FileData_.fileName = documentPath;
@@ -126,7 +126,7 @@ void TDom2Win::SetupWindow() {
     SetRangeSize(rangeIni_.width, rangeIni_.height);
     MakeDefaultDomain();
     if (Mode < kModeFirstStart || Mode > kModeLastStart) Mode = kModeCoordinates;
-    MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+    MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   }
   SelectFileData();
   SetupView();
@@ -134,12 +134,12 @@ void TDom2Win::SetupWindow() {
   SetCaption(false);
 }
 
-bool TDom2Win::IsModified() { return TMap2Win::IsModified() || (RangeWindow() != nullptr && RangeWindow()->Modified); }
+bool TDom2Win::IsModified() { return TMap2Win::IsModified() || (RangeWindow() != nullptr && RangeWindow()->Document().Modified()); }
 
 bool TDom2Win::CanCloseDocument() {
-  if (RangeWindow() != nullptr && RangeWindow()->Modified) {
-    Modified = true;
-    RangeWindow()->Modified = false;
+  if (RangeWindow() != nullptr && RangeWindow()->Document().Modified()) {
+    Document().SetModified(true);
+    RangeWindow()->Document().SetModified(false);
   }
   return TMap2Win::CanCloseDocument();
 }
@@ -150,14 +150,14 @@ void TDom2Win::Destroy() {
     range->DetachDomain();
     range->Hide();
     rangeToClose = range;
-    rangeIni_.background = range->ColorSlot[0];
+    rangeIni_.background = range->ColorSlot()[0];
     const platform::WindowPlacement pl = range->GetPlacement();
     if (pl.width > 0) rangeIni_.width = ClipRangeSize(pl.width);
     if (pl.height > 0) rangeIni_.height = ClipRangeSize(pl.height);
     rangeLabels_[0] = range->Axes().Name(0);
     rangeLabels_[1] = range->Axes().Name(1);
-    Fonts[0] = range->Fonts[1];
-    Fonts[3] = range->Fonts[5];
+    Fonts()[0] = range->Fonts()[1];
+    Fonts()[3] = range->Fonts()[5];
   }
   StoreViewSettings();
   std::string labels = Axes().Name(0) + "," + Axes().Name(1) + "," + rangeLabels_[0] + "," + rangeLabels_[1] + ",";
@@ -175,15 +175,15 @@ void TDom2Win::Destroy() {
 
 void TDom2Win::SelectFileData() {
   platform::FileDialogOptions& data = complexMode ? mazFileData_ : ma2FileData_;
-  data.fileName = FileName;
-  FileData = data;
+  data.fileName = Document().FileName();
+  FileData() = data;
 }
 
 void TDom2Win::BuildFileName() {
-  FileName = platform::LoadString(kStrDomain) + (complexMode ? ".maz" : ".ma2");
-  Named = false;
-  ma2FileData_.fileName = FileName;
-  mazFileData_.fileName = FileName;
+  Document().SetFileName(platform::LoadString(kStrDomain) + (complexMode ? ".maz" : ".ma2"));
+  Document().SetNamed(false);
+  ma2FileData_.fileName = Document().FileName();
+  mazFileData_.fileName = Document().FileName();
   SelectFileData();
 }
 
@@ -211,7 +211,7 @@ void TDom2Win::SetGridRecords(const MappingGrid& g, bool showX, bool showY) {
     r.domainLow.x = t.x;
     r.domainHigh.x = t.y;
     r.sweepSteps = steps;
-    r.pen.a = static_cast<std::uint16_t>(ColorSlot[static_cast<std::size_t>(colourSlot)]);
+    r.pen.a = static_cast<std::uint16_t>(ColorSlot()[static_cast<std::size_t>(colourSlot)]);
     r.visible = shown ? 1 : 0;
   };
   family(Example(0), {g.min.x, g.max.x}, {g.min.y, g.max.y}, g.divX, kSlotFirstFamily, showX);
@@ -304,8 +304,8 @@ bool TDom2Win::SaveDocument() {
   if (TRan2Win* range = RangeWindow()) {
     Axes().SetName(0, mapping::JoinLabels(keptX, range->Axes().Name(0), "x,x,"));
     Axes().SetName(1, mapping::JoinLabels(keptY, range->Axes().Name(1), "y,y,"));
-    Fonts[0] = range->Fonts[1];
-    Fonts[3] = range->Fonts[5];
+    Fonts()[0] = range->Fonts()[1];
+    Fonts()[3] = range->Fonts()[5];
     if (Inventory().LastUsed() >= 1) {
       kept0 = Example(0);
       kept1 = Example(1);
@@ -337,8 +337,8 @@ std::uint16_t TDom2Win::OpenDocument() {
       if (range != nullptr) range->Axes().SetName(a, two[1]);
     }
     if (range != nullptr) {
-      range->Fonts[1] = Fonts[0];
-      range->Fonts[5] = Fonts[3];
+      range->Fonts()[1] = Fonts()[0];
+      range->Fonts()[5] = Fonts()[3];
       LoadRangeSettings();
     }
   }
@@ -411,7 +411,7 @@ void TDom2Win::StoreRangeSettings() {
   std::array<std::uint32_t, 5> colours{};
   for (int k = 0; k < 5; ++k)
     colours[static_cast<std::size_t>(k)] =
-        range->GetColor(range->ColorSlot[static_cast<std::size_t>(kRangeColourSlots[k])]);
+        range->GetColor(range->ColorSlot()[static_cast<std::size_t>(kRangeColourSlots[k])]);
   PutColours(gridrec::Colours(r0), colours);
   gridrec::LabelDecimalsX(r1) = range->Labels().Decimals(0);
   gridrec::LabelDecimalsY(r1) = range->Labels().Decimals(1);
@@ -462,7 +462,7 @@ void TDom2Win::LoadRangeSettings() {
     // A colour goes back to the first slot of the table that holds it.
     for (int index = 0; index < kColorCount; ++index) {
       if (range->GetColor(index) != colours[static_cast<std::size_t>(k)]) continue;
-      range->ColorSlot[static_cast<std::size_t>(kRangeColourSlots[k])] = static_cast<std::int16_t>(index);
+      range->ColorSlot()[static_cast<std::size_t>(kRangeColourSlots[k])] = static_cast<std::int16_t>(index);
       break;
     }
   }
@@ -553,7 +553,7 @@ void TDom2Win::CmNewMapping() {
   Space().SetMappingIndex(i);
   if (TRan2Win* range = RangeWindow()) range->Space().SetMappingIndex(i);
   RefreshToolDialogs(true);
-  Modified = true;
+  Document().SetModified(true);
   CopyMarkersToRange();
   if (TRan2Win* range = RangeWindow()) {
     range->ComputeImages();
@@ -564,7 +564,7 @@ void TDom2Win::CmNewMapping() {
 void TDom2Win::CmGrid() {
   TMapGridDlg dialog(this, *this);
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
-  Modified = true;
+  Document().SetModified(true);
   RepaintImage(1);
   RepaintRange();
 }
@@ -628,7 +628,7 @@ void TDom2Win::ShowJacobian(LdPoint2 p) {
   w->SetTitle(title);
   w->SetText(text);
   w->Show();
-  w->Hidden = false;
+  w->SetHidden(false);
 }
 
 std::optional<std::string> TDom2Win::TableText() {
@@ -637,7 +637,7 @@ std::optional<std::string> TDom2Win::TableText() {
   const ExmpRec& r1 = Example(1);
   const int nx = r0.sweepSteps;
   const int ny = r1.sweepSteps;
-  if (!mapping::MappingTableFits(nx, ny, FieldWidth)) {
+  if (!mapping::MappingTableFits(nx, ny, NumberFormat().FieldWidth())) {
     MessageById(kMsgNoRoom);
     return std::nullopt;
   }
@@ -645,7 +645,7 @@ std::optional<std::string> TDom2Win::TableText() {
   const LdRect box{r0.sweepFrom, r0.sweepTo, r1.sweepFrom, r1.sweepTo};
   SaveVariables();
   const std::string text = mapping::MappingTableText(
-      nx, ny, box, FieldWidth,
+      nx, ny, box, NumberFormat().FieldWidth(),
       [&](long double x, long double y) -> std::optional<std::pair<long double, long double>> {
         if (m.kind == kind::ComplexMap) {
           VariableSlot(VarTable::SlotZ) = ComplexLd{x, y};
@@ -683,7 +683,7 @@ void TDom2Win::CmTable() {
   TTextWin* w = tableWindow_.Get();
   w->SetText(*text);
   w->Show();
-  w->Hidden = false;
+  w->SetHidden(false);
 }
 
 // ---------------------------------------------------------------- mouse
@@ -726,5 +726,5 @@ void PairMappingWindows(TDom2Win& domain, TRan2Win& range, bool zPlane) {
   domain.BuildNameTables();
   domain.SetRangeWindow(&range);
   range.AttachDomain(&domain);
-  range.Placement = domain.RangePlacement();
+  range.Placement() = domain.RangePlacement();
 }

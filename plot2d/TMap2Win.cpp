@@ -42,21 +42,21 @@ KV_DEFINE_COMMANDS(TMap2Win) = {
 };
 
 TMap2Win::TMap2Win(platform::Window* parent, const std::string& documentPath) : TPlotEWin(parent, documentPath) {
-  ColorSlot[kSlotBackground] = kBackgroundColour;
-  ColorSlot[kSlotFirstFamily] = kFirstFamilyColour;
-  ColorSlot[kSlotSecondFamily] = kSecondFamilyColour;
-  ColorSlot[kSlotFreehand] = kFreehandColour;
-  ColorSlot[kSlotCursor] = kCursorColour;
+  ColorSlot()[kSlotBackground] = kBackgroundColour;
+  ColorSlot()[kSlotFirstFamily] = kFirstFamilyColour;
+  ColorSlot()[kSlotSecondFamily] = kSecondFamilyColour;
+  ColorSlot()[kSlotFreehand] = kFreehandColour;
+  ColorSlot()[kSlotCursor] = kCursorColour;
   Axes().SetMaxTickCount(kTickLimit);
   Axes().SetShown(false);
   // The domain window stands on the left, its range window beside it.
-  const int half = HalfScreenW;
-  Placement.x = NextRandom() % kPlacementSpreadX;
-  Placement.y = CaptionMenuH + NextRandom() % kPlacementSpreadY;
-  Placement.width = half * 4 / 5;
-  Placement.height = half * 4 / 5;
-  rangePlacement_ = Placement;
-  rangePlacement_.x = Placement.x + half;
+  const int half = HalfScreenW();
+  Placement().x = NextRandom() % kPlacementSpreadX;
+  Placement().y = CaptionMenuH() + NextRandom() % kPlacementSpreadY;
+  Placement().width = half * 4 / 5;
+  Placement().height = half * 4 / 5;
+  rangePlacement_ = Placement();
+  rangePlacement_.x = Placement().x + half;
 }
 
 TMap2Win::~TMap2Win() = default;
@@ -167,7 +167,7 @@ std::uint16_t TMap2Win::DrawOverlays(platform::Dc& dc) {
   const std::uint16_t code = TPlotEWin::DrawOverlays(dc);
   if (cursorShown_) {
     const platform::Pen pen =
-        platform::Pen::Make(platform::PenStyle::Solid, 1, ResolveColor(ColorSlot[kSlotCursor], false));
+        platform::Pen::Make(platform::PenStyle::Solid, 1, ResolveColor(ColorSlot()[kSlotCursor], false));
     const platform::Pen old = dc.SelectPen(pen);
     DrawMarker(dc, cursorPoint_, kCursorShape, kCursorSize);
     dc.SelectPen(old);
@@ -208,7 +208,7 @@ void TMap2Win::CmSeries() {
   CompileExample(i);
   AddEquationCaption(i);
   RefreshToolDialogs(true);
-  Modified = true;
+  Document().SetModified(true);
   ComputeCurvesExtent();
   AnimateFrame(i);
 }

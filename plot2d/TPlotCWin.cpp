@@ -57,8 +57,8 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {
   // The colour window's titles of the trace tools' slots.
-  ColorSlotIdB[kTangentSlot] = kStrTangent;
-  ColorSlotIdB[kSecantSlot] = kStrSecants;
+  ColorSlotIdB()[kTangentSlot] = kStrTangent;
+  ColorSlotIdB()[kSecantSlot] = kStrSecants;
   overlay_.trace = [this](TraceMarks& marks) { return ReadTraceMarks(marks); };
   overlay_.ivpSystem = [this](LdPoint2& start) { return ReadIvpStart(0, start); };
   overlay_.ivpSlope = [this](LdPoint2& start) { return ReadIvpStart(1, start); };
@@ -92,7 +92,7 @@ void TPlotCWin::ClearDocument() {
   CloseToolDialogs(true);
   View().Reset();
   SetupView();
-  Modified = false;
+  Document().SetModified(false);
   polynomialCounter_ = 0;
   Pens().SetLine(0);
   Space().SetMappingIndex(-1);

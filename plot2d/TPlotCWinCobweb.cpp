@@ -20,8 +20,8 @@ constexpr int kArrowBase = 10;
 }  // namespace
 
 void TPlotCWin::DrawDiagonal(platform::Dc& dc) {
-  if (ColorSlot[kDiagonalSlot] == ColorSlot[kBackgroundSlot]) ColorSlot[kDiagonalSlot] = 0;
-  const std::int16_t colour = ColorSlot[kDiagonalSlot];
+  if (ColorSlot()[kDiagonalSlot] == ColorSlot()[kBackgroundSlot]) ColorSlot()[kDiagonalSlot] = 0;
+  const std::int16_t colour = ColorSlot()[kDiagonalSlot];
   const int width = OverlayPenWidth(1);
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(colour, static_cast<std::int16_t>(width)), 0));
   const LdRect box = View().Limits();
@@ -64,7 +64,7 @@ void TPlotCWin::DrawCobweb(platform::Dc& dc, std::int16_t index) {
 bool TPlotCWin::DrawCobwebSegment(platform::Dc& dc, LdPoint2 p1, LdPoint2 p2, bool vertical, const ShortTriple& pen,
                                   int a, long double size) {
   // Pixels as long doubles: a far-off orbit must not wrap an integer.
-  const long double W = TargetWidth, H = TargetHeight;
+  const long double W = TargetWidth(), H = TargetHeight();
   long double x1 = WorldToPixelXf(p1.x), y1 = WorldToPixelYf(p1.y);
   long double x2 = WorldToPixelXf(p2.x), y2 = WorldToPixelYf(p2.y);
   if (vertical) {
@@ -127,5 +127,5 @@ void TPlotCWin::CmCobweb(std::int16_t i) {
   MakeDescription(i);
   RefreshInventoryDialog(i);
   Repaint(1);
-  Modified = true;
+  Document().SetModified(true);
 }

@@ -53,7 +53,7 @@ bool TPlotCWin::NewCurve(int command) {
   // A new recursion waits for the next repaint.
   const std::uint16_t newKind = r.kind;
   if (newKind != kind::Recursion) {
-    Modified = true;
+    Document().SetModified(true);
     EvRepaint(1);
   }
   // A segment with its end-point byte gets its two end points.

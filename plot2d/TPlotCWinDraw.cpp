@@ -21,7 +21,7 @@ Draw2dFlags TPlotCWin::RenderFlags() {
   flags.showFrame = [this](platform::Dc& dc, int delay) {
     {
       platform::ClientDc client(*this);
-      client->BitBlt(0, 0, TargetWidth, TargetHeight, dc, 0, 0);
+      client->BitBlt(0, 0, TargetWidth(), TargetHeight(), dc, 0, 0);
     }
     BusyDelay(delay);
   };

@@ -108,7 +108,7 @@ std::uint16_t TPlotCWin::StartTrajectory(platform::Point pixel, bool left) {
       return result;
     }
     if (left) dialog.ReadPositiveInt();
-    const ShortTriple pen{static_cast<std::uint16_t>(ColorSlot[TIvpDlg::kIvpColourSlot]),
+    const ShortTriple pen{static_cast<std::uint16_t>(ColorSlot()[TIvpDlg::kIvpColourSlot]),
                           static_cast<std::uint16_t>(dialog.ReadSmallInt()), 0};
     long double steps = IvpSteps();
     if (const DefRec* current = dialog.CurrentPoint()) steps = current->tTo;
@@ -136,7 +136,7 @@ void TPlotCWin::AddMouseDataPoint(platform::Point pixel) {
   const long double x = PixelToWorldX(pixel.x);
   const long double y = PixelToWorldY(pixel.y);
   if (AddPointOnce(mouseDataRecord_, kCursorPointKind, {x, y, 0, 0}, 2, platform::LoadString(kStrCursor))) {
-    Modified = true;
+    Document().SetModified(true);
     Invalidate();
   }
 }

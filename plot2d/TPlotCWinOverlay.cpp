@@ -54,7 +54,7 @@ int TPlotCWin::OverlayPenWidth(int base) const {
 
 void TPlotCWin::DrawToolMarker(platform::Dc& dc, LdPoint2 p, int shape, int size, int exportSize) {
   DrawMarker(dc, p, shape, size);
-  Twins().Marker(p, shape, exportSize, ResolveColor(ColorSlot[kMarkerColourSlot], true));
+  Twins().Marker(p, shape, exportSize, ResolveColor(ColorSlot()[kMarkerColourSlot], true));
 }
 
 void TPlotCWin::DrawOverlayLine(platform::Dc& dc, LdPoint2 a, LdPoint2 b, std::int16_t colourIndex, int width,
@@ -131,7 +131,7 @@ void TPlotCWin::DrawRevolutionArc(platform::Dc& dc) {
 // The markers of the open search and trace dialogs and of the initial-value
 // start points, then the trace's secant and tangent.
 void TPlotCWin::DrawToolMarkers(platform::Dc& dc) {
-  const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kMarkerColourSlot], 1), 0));
+  const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot()[kMarkerColourSlot], 1), 0));
   if (TComboDlg::IsOpen(zeroDialog_.get()) && zeroDialog_->ZeroValid())
     DrawToolMarker(dc, {zeroDialog_->Search().X(), 0.0L}, kZeroMarker.shape, kZeroMarker.size, kZeroMarker.exportSize);
   if (TComboDlg::IsOpen(extremesDialog_.get()) && extremesDialog_->Found())
@@ -167,7 +167,7 @@ void TPlotCWin::DrawLagrangePoints(platform::Dc& dc, std::int16_t i) {
   const platform::ColorRef ink = ResolveColor(colour, true);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(ink));
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colour, 1), 0));
-  if (!Printing || WithBackground) dc.SetBkColor(GetColor(ColorSlot[0]));
+  if (!Printing || WithBackground) dc.SetBkColor(GetColor(ColorSlot()[0]));
   const int count = std::min<int>(curve::PolynomialDegree(r) + 1, static_cast<int>(r.points.size()));
   for (int k = 0; k < count; ++k) {
     const LdPoint2 p{r.points[static_cast<std::size_t>(k)].x, r.points[static_cast<std::size_t>(k)].y};
@@ -182,7 +182,7 @@ void TPlotCWin::DrawLagrangePoints(platform::Dc& dc, std::int16_t i) {
 
 void TPlotCWin::DrawTraceLines(platform::Dc& dc, bool tangent, const TraceMarks& t) {
   if (tangent && !(t.secants ? t.tangentValidWithSecants : t.tangentValid)) return;
-  const std::int16_t colour = ColorSlot[tangent ? kTangentColourSlot : kSecantColourSlot];
+  const std::int16_t colour = ColorSlot()[tangent ? kTangentColourSlot : kSecantColourSlot];
   const int width = OverlayPenWidth(t.thickLines ? 2 : 1);
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(colour, static_cast<std::int16_t>(width)), 0));
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(ResolveColor(colour, true)));

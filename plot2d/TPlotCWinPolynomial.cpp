@@ -199,7 +199,7 @@ void TPlotCWin::CmLagrangePoly() {
   EnterLagrangeMode(i);
   AnimateFrame(i);
   RefreshToolDialogs(true);
-  Modified = true;
+  Document().SetModified(true);
   Activate();
 }
 
@@ -251,7 +251,7 @@ void TPlotCWin::CmLagrangeAttributes() {
   const int result = TEditExmpDlg(*this, editedPolynomial_, &changed).Execute();
   if (result != platform::Dialog::kIdOk || changed == 0) return;
   ComputePolynomialCoefficients(editedPolynomial_);
-  Modified = true;
+  Document().SetModified(true);
   Repaint(1);
 }
 
@@ -273,9 +273,9 @@ void TPlotCWin::CmViewLagrangeEquation() {
   if (out == nullptr) return;
   out->SetText(text);
   out->SetEditorModified(false);
-  out->FileName = "lagrange" + std::to_string(curve::PolynomialNumber(r)) + ".txt";
+  out->Document().SetFileName("lagrange" + std::to_string(curve::PolynomialNumber(r)) + ".txt");
   out->SetTitle(platform::LoadString(kListingTitle) + " [" + r.text[TextDescription] + "]");
-  out->Hidden = false;
+  out->SetHidden(false);
   out->Show();
 }
 
@@ -316,7 +316,7 @@ void TPlotCWin::DragLagrangePoint(platform::Point pixel) {
   };
   const platform::Point end = platform::TrackLeftDrag(*this, pixel, moveTo);
   moveTo(end);
-  Modified = true;
+  Document().SetModified(true);
   if (!polynomialSolved_) MessageById(kInconsistent);
 }
 
@@ -363,7 +363,7 @@ void TPlotCWin::EditLagrangePoint(platform::Point pixel) {
     --d;
   }
   // A set or removed point is a change of the document like a dragged one.
-  Modified = true;
+  Document().SetModified(true);
   PolynomialPointsChanged();
   if (!polynomialSolved_) MessageById(kInconsistent);
 }

@@ -71,17 +71,17 @@ namespace {
 void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef colour, std::int16_t k) {
   int step = kDotStep;
   if (w.Printing) step *= std::max<int>(1, w.PrinterFactor);
-  const int left = w.Printing ? w.TargetLeft : 0;
-  const int top = w.Printing ? w.TargetTop : 0;
+  const int left = w.Printing ? w.TargetLeft() : 0;
+  const int top = w.Printing ? w.TargetTop() : 0;
   const bool twin = w.Exporting();
   std::vector<LdPoint2> dots;
   const bool thick = w.Printing && w.Options().PrintedThickness() > 0;
   std::vector<int> rows;
   std::vector<long double> xs, ys;
   std::vector<std::uint8_t> hits;
-  for (int row = top + dy; row < top + w.TargetHeight; row += step) rows.push_back(row);
+  for (int row = top + dy; row < top + w.TargetHeight(); row += step) rows.push_back(row);
   for (const int row : rows) ys.push_back(w.PixelToWorldY(row));
-  for (int c = left + dx; c < left + w.TargetWidth; c += step) {
+  for (int c = left + dx; c < left + w.TargetWidth(); c += step) {
     xs.assign(rows.size(), w.PixelToWorldX(c));
     w.DartHitsAt(xs, ys, k, hits);
     for (std::size_t j = 0; j < rows.size(); ++j) {
@@ -113,7 +113,7 @@ void TPlotCWin::DotRegionIntersection(platform::Dc& dc) {
   for (std::int16_t i = 0; i <= Inventory().LastUsed() && !any; ++i) any = IsRegion(Example(i));
   if (!any) return;
   SaveVariables();
-  const platform::ColorRef colour = ResolveColor(ValidColorIndex(ColorSlot[kRegionColourSlot]), true);
+  const platform::ColorRef colour = ResolveColor(ValidColorIndex(ColorSlot()[kRegionColourSlot]), true);
   DotGrid(*this, dc, dx, dy, colour, -1);
   RestoreVariables();
 }

@@ -32,7 +32,7 @@ void TPlotCWin::StartClean() {
   ClearDocument();
   RestoreViewSettings();
   ClampStartMouseMode(*this);
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
 }
 
 TPlotDWin::TPlotDWin(platform::Window* owner, const std::string& documentPath, TPlotDWin** ownerLink)

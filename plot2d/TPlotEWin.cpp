@@ -27,14 +27,14 @@ void TPlotEWin::CmDependentWindow() {
   const std::string name = platform::WithDefaultExtension(platform::LoadString(kStrDependentName), kDependentExtension);
   auto* dependent = new TPlotDWin(this, name, &dependent_);
   dependent_ = dependent;
-  dependent->OpenLast = false;
+  dependent->Document().SetOpenLast(false);
   dependent->NotebookFlag = true;
   dependent->ReadSettingsFlag = !DefaultValues();  // "&Valores predeterminados" of this window
   dependent->SaveSettingsFlag = SaveSettingsFlag;
-  dependent->InitialPath.clear();
+  dependent->Document().SetInitialPath({});
   dependent->Create();
   dependent->vars = vars;
-  dependent->Version = Version;
+  dependent->Document().SetVersion(Document().Version());
   dependent->Show();
 }
 

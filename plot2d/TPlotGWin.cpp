@@ -48,14 +48,14 @@ TPlotGWin::TPlotGWin(platform::Window* parent, const std::string& documentPath) 
   SettingsFileName = kGuessSettingsFile;
   Inventory().SetNoDerivatives(true);
   game_.Set(1, true);
-  ColorSlot[kGuessSlot] = kGuessColour;
-  ColorSlot[kAsymptoteSlot] = kAsymptoteColour;
-  ColorSlotIdA[kHiddenSlot] = kRepaintHidden;
-  ColorSlotIdA[kGuessSlot] = kRepaintGuess;
-  ColorSlotIdA[kAsymptoteSlot] = kRepaintAsymptotes;
-  ColorSlotIdB[kGuessSlot] = kStrGuessColour;
-  ColorSlotIdB[kAsymptoteSlot] = kStrAsymptoteColour;
-  FileName = platform::LoadString(kStrTitle);
+  ColorSlot()[kGuessSlot] = kGuessColour;
+  ColorSlot()[kAsymptoteSlot] = kAsymptoteColour;
+  ColorSlotIdA()[kHiddenSlot] = kRepaintHidden;
+  ColorSlotIdA()[kGuessSlot] = kRepaintGuess;
+  ColorSlotIdA()[kAsymptoteSlot] = kRepaintAsymptotes;
+  ColorSlotIdB()[kGuessSlot] = kStrGuessColour;
+  ColorSlotIdB()[kAsymptoteSlot] = kStrAsymptoteColour;
+  Document().SetFileName(platform::LoadString(kStrTitle));
 }
 
 TPlotGWin::~TPlotGWin() = default;
@@ -89,14 +89,14 @@ void TPlotGWin::Destroy() {
 
 void TPlotGWin::InitRecord(std::int16_t i, int slot) {
   ExmpRec& r = Example(i);
-  r.Init(kind::Explicit, static_cast<std::int16_t>(ColorSlot[static_cast<std::size_t>(slot)]), kExampleOption);
+  r.Init(kind::Explicit, static_cast<std::int16_t>(ColorSlot()[static_cast<std::size_t>(slot)]), kExampleOption);
   r.visible = 1;
 }
 
 void TPlotGWin::EvRepaint(int code) {
   switch (code) {
-    case kRepaintHidden: Example(0).pen.a = static_cast<std::uint16_t>(ColorSlot[kHiddenSlot]); break;
-    case kRepaintGuess: Example(1).pen.a = static_cast<std::uint16_t>(ColorSlot[kGuessSlot]); break;
+    case kRepaintHidden: Example(0).pen.a = static_cast<std::uint16_t>(ColorSlot()[kHiddenSlot]); break;
+    case kRepaintGuess: Example(1).pen.a = static_cast<std::uint16_t>(ColorSlot()[kGuessSlot]); break;
     case kRepaintAsymptotes: break;
     default: TPlotCWin::EvRepaint(code); return;
   }
@@ -133,7 +133,7 @@ bool TPlotGWin::NewGraph() {
   SetupView();
   CompileExample(0);
   answer_.clear();
-  FileName = platform::LoadString(kStrTitle);
+  Document().SetFileName(platform::LoadString(kStrTitle));
   SetCaption(false);
   Layers().SetBaseValid(false);
   return true;
@@ -166,7 +166,7 @@ void TPlotGWin::SetAsymptotes(std::vector<long double> vertical, std::vector<lon
 
 void TPlotGWin::ShowAnswer(const std::string& text) {
   answer_ = text;
-  FileName = text;
+  Document().SetFileName(text);
   SetCaption(false);
 }
 
@@ -236,7 +236,7 @@ void TPlotGWin::CmRestart() {
 // ------------------------------------------------------------ drawing
 
 void TPlotGWin::DrawAsymptotes(platform::Dc& dc, int vertical) {
-  const platform::Pen old = dc.SelectPen(MakePenRGB(static_cast<std::int16_t>(ColorSlot[kAsymptoteSlot]), 1, 1));
+  const platform::Pen old = dc.SelectPen(MakePenRGB(static_cast<std::int16_t>(ColorSlot()[kAsymptoteSlot]), 1, 1));
   const LdRect& v = View().Limits();
   const bool skipAxis = Axes().Shown() && Axes().Kind() % 2 == 1;
   for (const long double c : Asymptotes(vertical != 0)) {
@@ -260,7 +260,7 @@ std::uint16_t TPlotGWin::DrawAll(platform::Dc& dc) {
 void TPlotGWin::PaintWindow(platform::Dc& dc, bool erase) {
   paintingNow_ = true;
   if (erase) PaintBackground(dc);
-  dc.SetBkColor(DeviceColor(ColorSlot[0]));
+  dc.SetBkColor(DeviceColor(ColorSlot()[0]));
   if (DrawAll(dc) == 0) DrawOverlays(dc);
   paintingNow_ = false;
 }
@@ -277,7 +277,7 @@ void TPlotGWin::PaintClient(platform::Dc& dc) {
   PaintWindow(picture, true);
   Layers().SetBaseValid(false);
   Layers().SetCompositeValid(true);
-  dc.BitBlt(0, 0, TargetWidth, TargetHeight, picture, 0, 0);
+  dc.BitBlt(0, 0, TargetWidth(), TargetHeight(), picture, 0, 0);
   PaintBuffered(dc);
   UpdateMenuChecks(false);
 }

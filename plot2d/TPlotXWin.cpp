@@ -32,18 +32,18 @@ void TPlotXWin::SetupWindow() {
   RestoreViewSettings();
   Axes().SetShown(false);
   Steps().SetZoomFactor(kZoomFactor);
-  Decimals = kDecimals;
+  NumberFormat().SetDecimals(kDecimals);
   std::uint16_t code = 1;
-  if (!InitialPath.empty()) {
+  if (!Document().InitialPath().empty()) {
     code = OpenInitialDocument();
-    FileName = InitialPath;
+    Document().SetFileName(Document().InitialPath());
     if (code != 0) MessageById(code);
   }
   if (code != 0) {
     ClearDocument();
     Mode = kMouseCoordinates;
     AppendSystem();
-    MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+    MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   }
   HelpName = kHelp;
   SetupView();
@@ -177,7 +177,7 @@ void TPlotXWin::DrawBodies(platform::Dc& dc, std::int16_t i) {
   const std::int32_t size = MarkerPixelSize(dc, orbit::PointSize(r));
   const LdPoint3 o =
       orbit::Relative(r) != 0 ? orbit::Entry(r, orbit::kStartPos + orbit::OriginIndex(r)) : LdPoint3{0, 0, 0};
-  const platform::ColorRef background = GetColor(ColorSlot[0]);
+  const platform::ColorRef background = GetColor(ColorSlot()[0]);
   for (int b = 0; b < orbit::BodyCount(r); ++b) {
     const std::int16_t c = ValidColorIndex(static_cast<std::int16_t>(r.defList[static_cast<std::size_t>(b)].pen.a));
     const platform::ColorRef ink = GetColor(c);

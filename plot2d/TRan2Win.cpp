@@ -84,15 +84,15 @@ std::uint16_t TRan2Win::DrawAll(platform::Dc& dc) {
 }
 
 void TRan2Win::SetupWindow() {
-  if (DomainWindow() != nullptr) Placement = DomainWindow()->RangePlacement();
+  if (DomainWindow() != nullptr) Placement() = DomainWindow()->RangePlacement();
   TMap2Win::SetupWindow();
   if (DomainWindow() != nullptr) {
-    Fonts[1] = DomainWindow()->Fonts[0];
-    Fonts[5] = DomainWindow()->Fonts[3];
+    Fonts()[1] = DomainWindow()->Fonts()[0];
+    Fonts()[5] = DomainWindow()->Fonts()[3];
     // What the domain's settings file kept of this window.
     if (DomainWindow()->SettingsRead) {
       const std::int32_t background = DomainWindow()->RangeIni().background;
-      if (background >= 0 && background < kColorCount) ColorSlot[0] = static_cast<std::int16_t>(background);
+      if (background >= 0 && background < kColorCount) ColorSlot()[0] = static_cast<std::int16_t>(background);
       for (int a = 0; a < 2; ++a) {
         if (!DomainWindow()->RangeLabel(a).empty()) Axes().SetName(a, DomainWindow()->RangeLabel(a));
       }

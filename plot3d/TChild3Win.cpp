@@ -8,7 +8,7 @@ TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* 
     : TPlotQWin(&parent, title), parent_(&parent) {
   // A caption and a sizing border, no close box: it hides, it does not close.
   SetStyle(Style::Tool);
-  HidesOnClose = true;
+  SetHidesOnClose(true);
   AssignMenu(menu);
   LoadAccelerators(menu);
   SettingsFileName = settings;
@@ -16,16 +16,16 @@ TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* 
   SetTitle(title);
   // A plane picture: nothing in it is hidden behind a surface.
   View3().Set(View3D::Flag::OcclusionEnabled, false);
-  OpenLast = false;
+  Document().SetOpenLast(false);
   NotebookFlag = false;
   ReadSettingsFlag = parent.ReadSettingsFlag;  // off in "Valores predeterminados" mode
   SaveSettingsFlag = parent.SaveSettingsFlag;
-  Version = parent.Version;
+  Document().SetVersion(parent.Document().Version());
   // Beside the parent's standard place, a little apart each time: the left
   // edge is drawn before the top.
-  Placement.x = NextRandom() % kPlacementSpreadX + parent.HalfScreenW;
-  Placement.y = CaptionMenuH + NextRandom() % kPlacementSpreadY;
-  Placement.width = Placement.height = HalfScreenW * kSizeNumerator / kSizeDenominator;
+  Placement().x = NextRandom() % kPlacementSpreadX + parent.HalfScreenW();
+  Placement().y = CaptionMenuH() + NextRandom() % kPlacementSpreadY;
+  Placement().width = Placement().height = HalfScreenW() * kSizeNumerator / kSizeDenominator;
 }
 
 TChild3Win::~TChild3Win() = default;
@@ -57,7 +57,7 @@ void TChild3Win::SetupWindow() {
   ClearDocument();
   ApplyIniDefaults();
   ClampStartMouseMode();
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   SetupView();
   UpdateMenuChecks(true);
   if (TPlotRWin* p = Parent()) ShowRecordsOf(*p);
@@ -71,7 +71,7 @@ void TChild3Win::Destroy() {
 
 void TChild3Win::FitViewAround(LdPoint2 centre, LdPoint2 halfWidths) {
   UpdateClientSize();
-  View().SetArea(TargetWidth, TargetHeight);
+  View().SetArea(TargetWidth(), TargetHeight());
   if (View().SetCentre(centre, halfWidths.x, 1.0L)) View().FitBox(centre, halfWidths);
   SetupView();
 }

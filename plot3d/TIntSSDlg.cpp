@@ -17,14 +17,14 @@ void TIntSSDlg::LoadRecord() {
   SetText(kFirstSurface, textOf(r != nullptr ? r->parentA : -1));
   SetText(kSecondSurface, textOf(r != nullptr ? r->parentB : -1));
   ShowItems();
-  if (r != nullptr) owner_.ColorSlot[kColourSlot] = static_cast<std::int16_t>(r->pen.a);
+  if (r != nullptr) owner_.ColorSlot()[kColourSlot] = static_cast<std::int16_t>(r->pen.a);
   listChanged_ = false;
 }
 
 void TIntSSDlg::CmSearch() {
   ExmpRec* r = Record();
   if (r == nullptr) return;
-  r->pen.a = static_cast<std::uint16_t>(owner_.ColorSlot[kColourSlot]);
+  r->pen.a = static_cast<std::uint16_t>(owner_.ColorSlot()[kColourSlot]);
   const std::size_t before = r->defList.size();
   if (!owner_.OpenTraceWindow(RecordIndex(), {true, true, true, false})) return;
   // What the search stored goes again when the changes are discarded.

@@ -66,7 +66,7 @@ void T3DIvpDlg::ShowItems() {
     std::int32_t count = 0;
     for (const DefRec& d : r->defList) {
       if (selectorFilter_ < 1 || d.selector == selectorFilter_) {
-        ListAdd(kItemList, owner_.FormatOdePoint(d, owner_.Decimals), count);
+        ListAdd(kItemList, owner_.FormatOdePoint(d, owner_.NumberFormat().Decimals()), count);
         lineItems_.push_back(count);
       }
       ++count;
@@ -122,7 +122,7 @@ void T3DIvpDlg::DeleteSelected() {
   r->defList.erase(r->defList.begin() + static_cast<std::ptrdiff_t>(at));
   ShowItems();
   RedrawOwner();
-  owner_.Modified = true;
+  owner_.Document().SetModified(true);
   listChanged_ = true;
 }
 
@@ -134,7 +134,7 @@ void T3DIvpDlg::DeleteListed() {
   if (r->defList.size() == before) return;
   ShowItems();
   RedrawOwner();
-  owner_.Modified = true;
+  owner_.Document().SetModified(true);
   listChanged_ = true;
 }
 

@@ -73,15 +73,15 @@ KV_DEFINE_COMMANDS(TLevelWin) = {
 
 TLevelWin::TLevelWin(TPlotRWin& parent, const std::string& title, bool traceMode)
     : TChild3Win(parent, title, kLevelMenu, kLevelSettings, kLevelHelp), traceMode_(traceMode) {
-  ColorSlotIdB[kGradientSlot] = kStrGradient;
-  ColorSlotIdB[kDirectionSlot] = kStrDirection;
+  ColorSlotIdB()[kGradientSlot] = kStrGradient;
+  ColorSlotIdB()[kDirectionSlot] = kStrDirection;
 }
 
 TLevelWin::~TLevelWin() = default;
 
 void TLevelWin::SetupWindow() {
   TChild3Win::SetupWindow();
-  cursorRecord_.Init(kind::Point3, ColorSlot[kCursorSlot], kCursorOption);
+  cursorRecord_.Init(kind::Point3, ColorSlot()[kCursorSlot], kCursorOption);
   cursorRecord_.pen.b = kCursorPointSize;
   for (int k = TreeX; k <= TreeZ; ++k) cursorRecord_.tree[static_cast<std::size_t>(k)] = ExprNode::MakeConstant(0);
   angleDialog_ = std::make_unique<TPctDlg>(*this, directionAngle_);
@@ -113,10 +113,9 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
     exmp::SlowTrace(*r) = request.slowTrace ? 1 : 0;
   }
   if (parent != nullptr) {
-    Pens().SetMarker(parent->ColorSlot[kToolColourSlot]);
-    Decimals = parent->Decimals;
-    // The width this window read must still hold the parent's decimals.
-    FieldWidth = static_cast<std::int16_t>(std::max<int>(FieldWidth, LeastFieldWidth(Decimals)));
+    Pens().SetMarker(parent->ColorSlot()[kToolColourSlot]);
+    // The width this window read is raised when it cannot hold the parent's decimals.
+    NumberFormat().SetDecimals(parent->NumberFormat().Decimals());
     View3().SetBox(parent->View3().BoxMin(), parent->View3().BoxMax());
     vars = parent->vars;
   }
@@ -127,7 +126,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   // Within ten units of the last decimal shown; without a current level,
   // every stored level of the coordinate.
   levelTolerance_ = 10.0L;
-  for (int d = 0; d < Decimals; ++d) levelTolerance_ *= 0.1L;
+  for (int d = 0; d < NumberFormat().Decimals(); ++d) levelTolerance_ *= 0.1L;
   if (!request.currentOnly && !request.searchNow) levelTolerance_ = BigValue;
   Trace().SetTraceFilter({Space().LevelVariable(), traceMode_, levelValue_, levelTolerance_});
   if (r != nullptr) {
@@ -170,7 +169,7 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
   RestoreVariables();
   SetCaption(false);
   // The parent keeps the colours this window was given.
-  if (TPlotRWin* parent = Parent()) parent->SetLevelColours({ColorSlot[0], ColorSlot[kCursorSlot]});
+  if (TPlotRWin* parent = Parent()) parent->SetLevelColours({ColorSlot()[0], ColorSlot()[kCursorSlot]});
   return lastKey_;
 }
 
@@ -191,7 +190,7 @@ void TLevelWin::ShowCurvesSoFar(platform::Dc& drawn) {
   const platform::Bitmap* base = BackingBitmap(kBaseBitmap);
   if (Printing || Exporting() || base == nullptr || drawn.Image() != &base->Image()) return;
   platform::ClientDc client(*this);
-  client->BitBlt(0, 0, TargetWidth, TargetHeight, drawn, 0, 0);
+  client->BitBlt(0, 0, TargetWidth(), TargetHeight(), drawn, 0, 0);
   // The readouts wait for the finished picture.
   DrawNotesAndPictures(*client);
 }
@@ -212,9 +211,9 @@ void TLevelWin::DrawReadouts(platform::Dc& dc) {
   const LdPoint3 p = readout_.Point();
   const LdPoint2 at{p.x, p.y};
   // The cursor as the point it is.
-  const platform::ColorRef ink = ContrastColor(ColorSlot[kCursorSlot]);
+  const platform::ColorRef ink = ContrastColor(ColorSlot()[kCursorSlot]);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(ink));
-  const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(ColorSlot[kCursorSlot], 1), 0));
+  const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(ColorSlot()[kCursorSlot], 1), 0));
   if (PointInView(at)) {
     const std::int32_t radius = MarkerPixelSize(dc, cursorRecord_.pen.b);
     DrawMarker(dc, at, kCursorMarkerShape, radius);
@@ -247,7 +246,7 @@ void TLevelWin::TraceCursorLevel(platform::Dc& dc, std::int16_t i) {
   // A glance, not a search: the trace gives up after a moment, and the
   // stored start points stay as they were.
   Trace().SetQuickTrace(true);
-  Pens().SetMarker(ColorSlot[kCursorSlot]);
+  Pens().SetMarker(ColorSlot()[kCursorSlot]);
   TraceGlance(dc, i, readout_.Point(), kCursorTraceWidth);
   Trace().SetQuickTrace(quick);
   Pens().SetMarker(colour);
@@ -258,7 +257,7 @@ void TLevelWin::DrawReadoutArrow(platform::Dc& dc, LdPoint2 to, int slot) {
   LdPoint2 a{p.x, p.y};
   LdPoint2 b = to;
   if (!ClipSegmentToView(a, b)) return;
-  DrawArrow(dc, a, b, GridLineStyle{ColorSlot[slot], 1, 0});
+  DrawArrow(dc, a, b, GridLineStyle{ColorSlot()[slot], 1, 0});
 }
 
 int TLevelWin::Margin() const {
@@ -268,13 +267,13 @@ int TLevelWin::Margin() const {
 }
 
 void TLevelWin::DrawCornerText(platform::Dc& dc, const std::string& text, Corner corner, int slot) {
-  const platform::LogFont oldFont = dc.SelectFont(Fonts[kReadoutFontSlot].font);
+  const platform::LogFont oldFont = dc.SelectFont(Fonts()[kReadoutFontSlot].font);
   const platform::Size extent = dc.GetTextExtent(text);
   const int m = Margin();
   const bool left = corner == Corner::TopLeft || corner == Corner::BottomLeft;
   const bool top = corner == Corner::TopLeft || corner == Corner::TopRight;
-  const int x = left ? TargetLeft + m : TargetLeft + TargetWidth - m - extent.cx;
-  const int y = top ? TargetTop + m : TargetTop + TargetHeight - m - extent.cy;
+  const int x = left ? TargetLeft() + m : TargetLeft() + TargetWidth() - m - extent.cx;
+  const int y = top ? TargetTop() + m : TargetTop() + TargetHeight() - m - extent.cy;
   DrawTextAtWorld(dc, text, platform::Rect{x, y, x + extent.cx, y + extent.cy}, 0, slot, kReadoutFontSlot);
   dc.SelectFont(oldFont);
 }

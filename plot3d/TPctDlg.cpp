@@ -36,7 +36,7 @@ void TCycleBar::SetPosition(int position) {
     value_ = position * kTurn / n;
     window_.ParentChanged();
   }
-  const int d = window_.Decimals;
+  const int d = window_.NumberFormat().Decimals();
   dialog_.SetText(valueEdit_, FormatLd(value_, d + 2, d));
   if (dialog_.IsVisible()) dialog_.BringToFront();
 }

@@ -39,8 +39,8 @@ TPlotSWin* TPlot3Win::DependentWindow() const {
 
 void TPlot3Win::CmDependentWindow() {
   if (TPlotSWin* shown = DependentWindow()) {
-    if (shown->Hidden) {
-      shown->Hidden = false;
+    if (shown->Hidden()) {
+      shown->SetHidden(false);
       shown->Show();
     }
     if (shown->IsMinimized()) shown->Restore();
@@ -51,12 +51,12 @@ void TPlot3Win::CmDependentWindow() {
   const std::string name = platform::LoadString(kStrDependentName) + kDependentExtension;
   auto* dependent = new TPlotSWin(this, name);
   dependent_ = dependent;
-  dependent->OpenLast = false;
+  dependent->Document().SetOpenLast(false);
   dependent->NotebookFlag = true;
   dependent->ReadSettingsFlag = ReadSettingsFlag;  // off in "Valores predeterminados" mode
   dependent->SaveSettingsFlag = SaveSettingsFlag;
-  dependent->InitialPath.clear();
-  dependent->Version = Version;
+  dependent->Document().SetInitialPath({});
+  dependent->Document().SetVersion(Document().Version());
   dependent->Create();
   dependent->vars = vars;
   dependent->Show();

@@ -5,7 +5,7 @@
 #include "tools/PlotDocument.h"
 
 TPlotQWin::TPlotQWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
-  ParentWin = parent;
+  SetParentWin(parent);
   Space().SetDimension(3);
   Space().SetProjection(kProject3D);
   View3().Set(View3D::Flag::OcclusionEnabled, true);
@@ -28,12 +28,12 @@ Settings3D TPlotQWin::CollectSettings3D() {
   s.markerStep = Markers().Step();
   s.spinFrames = v.SpinFrames();
   s.stereogram = stereogram_;
-  s.fieldWidth = FieldWidth;
+  s.fieldWidth = NumberFormat().FieldWidth();
   s.minusSignOn = Labels().MinusSignOn();
   s.minusChar = static_cast<std::uint8_t>(Labels().MinusChar());
   s.traceSteps = Trace().TracingDelay();
   s.sightChecks = static_cast<std::int16_t>(std::min<std::int32_t>(v.SightChecks(), INT16_MAX));
-  s.decimals = Decimals;
+  s.decimals = NumberFormat().Decimals();
   s.abruptAngleStop = Trace().AbruptAngleStop();
   s.piChar = Labels().PiChar();
   s.spinDelay = v.SpinDelay();
@@ -53,12 +53,11 @@ void TPlotQWin::ApplySettings3D(const Settings3D& s) {
   Markers().SetStep(s.markerStep);
   v.SetSpinFrames(s.spinFrames);
   stereogram_ = s.stereogram;
-  FieldWidth = s.fieldWidth;
   Labels().SetMinusSignOn(s.minusSignOn);
   Labels().SetMinusChar(s.minusChar);
   Trace().SetTracingDelay(s.traceSteps);
   v.SetSightChecks(s.sightChecks);
-  Decimals = s.decimals;
+  NumberFormat().SetDecimalsAndWidth(s.decimals, s.fieldWidth);
   Trace().SetAbruptAngleStop(s.abruptAngleStop);
   Labels().SetPiChar(static_cast<std::int16_t>(s.piChar));
   v.SetSpinDelay(s.spinDelay);
@@ -101,7 +100,7 @@ void TPlotQWin::StartClean() {
   ClearDocument();
   ApplyIniDefaults();
   ClampStartMouseMode();
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
 }
 
 // ------------------------------------------------------------ document
@@ -112,7 +111,7 @@ void TPlotQWin::ClearDocument() {
   SetupView();
   UpdateMenuChecks(true);
   vars[VarTable::SlotE] = {1.0L, 0.0L};
-  FileVersion = Version;
+  FileVersion = Document().Version();
 }
 
 void TPlotQWin::RedrawNow() {

@@ -201,7 +201,7 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
         if (Trace().ShowTracing()) {
           // Each line shows at once.
           platform::ClientDc client(*this);
-          client->BitBlt(0, 0, TargetWidth, TargetHeight, dc, 0, 0);
+          client->BitBlt(0, 0, TargetWidth(), TargetHeight(), dc, 0, 0);
           DrawOverlays(*client);
         }
       }

@@ -94,10 +94,10 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
 };
 
 TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) : TPlotQWin(parent, documentPath) {
-  ColorSlotIdB[kTangentChoice] = kStrTangent;
-  ColorSlotIdB[kSecantChoice] = kStrSecants;
-  ColorSlotIdB[kFrenetChoice] = kStrFrenet;
-  ColorSlotIdA[kFrenetChoice] = kFrenetOption;
+  ColorSlotIdB()[kTangentChoice] = kStrTangent;
+  ColorSlotIdB()[kSecantChoice] = kStrSecants;
+  ColorSlotIdB()[kFrenetChoice] = kStrFrenet;
+  ColorSlotIdA()[kFrenetChoice] = kFrenetOption;
   SetOccluder(this);
 }
 
@@ -132,7 +132,7 @@ void TPlotRWin::ClearDocument() {
   View3().SetCubicBox(false);
   CloseToolDialogs(true);
   TPlotQWin::ClearDocument();
-  Modified = false;
+  Document().SetModified(false);
   ResetLock();
 }
 
@@ -213,7 +213,7 @@ void TPlotRWin::ShowAnimationFrame(std::int16_t i, bool recompute) {
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
   }
-  Modified = true;
+  Document().SetModified(true);
   SetCaption(false);
 }
 
@@ -232,7 +232,7 @@ void TPlotRWin::RecomputeRecord() {
 void TPlotRWin::Paint(platform::Dc& dc) {
   // Half the height of a capital in world units: the size of the axis
   // names' arrowheads and of their offsets.
-  const platform::LogFont old = dc.SelectFont(Fonts[kLabelFontSlot].font);
+  const platform::LogFont old = dc.SelectFont(Fonts()[kLabelFontSlot].font);
   const platform::Size letter = dc.GetTextExtent("A");
   dc.SelectFont(old);
   View3().SetLabelHalfHeight(View().UnitsPerPixel().x * static_cast<long double>(letter.cy) * 0.5L);

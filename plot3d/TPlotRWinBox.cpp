@@ -44,14 +44,14 @@ int TPlotRWin::DrawBoxAndAxes(platform::Dc& dc) {
   std::uint16_t code = 0;
   if (Axes().Shown()) {
     // The axes' colour, unless it would vanish into the background.
-    std::int16_t colour = ColorSlot[kAxesSlot];
-    if (Printing && PrintSpec.PrintColor == 0)
+    std::int16_t colour = ColorSlot()[kAxesSlot];
+    if (Printing && Print().PrintSpec().PrintColor == 0)
       colour = 0;
-    else if (colour == ColorSlot[kBackgroundSlot])
+    else if (colour == ColorSlot()[kBackgroundSlot])
       colour = colour == 0 ? 1 : 0;
     const GridLineStyle pen{colour, Printing ? Axes().PrintWidth() : Axes().PenWidth(), 0};
     const SelectedPen selected(*this, dc, pen.colorIndex, pen.width, pen.style);
-    const platform::LogFont oldFont = dc.SelectFont(Fonts[kLabelFontSlot].font);
+    const platform::LogFont oldFont = dc.SelectFont(Fonts()[kLabelFontSlot].font);
     v.SetLabelHalfHeight(View().UnitsPerPixel().x * static_cast<long double>(dc.GetTextExtent("A").cy) * 0.5L);
     if (!v.FixedAxisLength()) AxisLengths();
     LdPoint2 origin{};
@@ -71,7 +71,7 @@ int TPlotRWin::DrawBoxAndAxes(platform::Dc& dc) {
   if (v.Is(View3D::Flag::ShowBox) && code == 0) {
     const bool dotted = v.Is(View3D::Flag::DottedMode) && !Printing;
     const std::int16_t width = dotted ? std::int16_t{1} : Printing ? v.BoxPrinterWidth() : v.BoxScreenWidth();
-    const SelectedPen selected(*this, dc, ColorSlot[kBoxSlot], width, dotted ? kDashedStyle : std::int16_t{0});
+    const SelectedPen selected(*this, dc, ColorSlot()[kBoxSlot], width, dotted ? kDashedStyle : std::int16_t{0});
     const bool fewPieces = v.Is(View3D::Flag::DottedMode) && v.Is(View3D::Flag::HideSegments);
     code = DrawBoxAxes(dc, fewPieces ? kDottedPieces : kPieces);
   }
@@ -137,7 +137,7 @@ std::uint16_t TPlotRWin::DrawBoxAxes(platform::Dc& dc, std::int32_t pieces) {
     return "(" + FormatLd(p.x, kLabelWidth, kLabelDecimals) + "," + FormatLd(p.y, kLabelWidth, kLabelDecimals) + "," +
            FormatLd(p.z, kLabelWidth, kLabelDecimals) + ")";
   };
-  const platform::LogFont oldFont = dc.SelectFont(Fonts[kCoordinateFontSlot].font);
+  const platform::LogFont oldFont = dc.SelectFont(Fonts()[kCoordinateFontSlot].font);
   const std::pair<LdPoint3, int> corners[2] = {{a, -s}, {b, s}};
   for (int k = 0; k < 2; ++k) {
     CornerLabel& label = cornerLabels_[static_cast<std::size_t>(k)];
@@ -160,10 +160,10 @@ std::uint16_t TPlotRWin::DrawBoxAxes(platform::Dc& dc, std::int32_t pieces) {
 void TPlotRWin::DrawAxisLabels(platform::Dc& dc) {
   const View3D& v = View3();
   if (!v.Is(View3D::Flag::ShowCoords) || !v.Is(View3D::Flag::ShowBox)) return;
-  const platform::LogFont oldFont = dc.SelectFont(Fonts[kCoordinateFontSlot].font);
+  const platform::LogFont oldFont = dc.SelectFont(Fonts()[kCoordinateFontSlot].font);
   for (const CornerLabel& label : cornerLabels_)
     if (!label.text.empty())
-      DrawTextAtWorldInColour(dc, label.text, label.box, Labels().BoxSlot(), Fonts[kCoordinateFontSlot].color,
+      DrawTextAtWorldInColour(dc, label.text, label.box, Labels().BoxSlot(), Fonts()[kCoordinateFontSlot].color,
                               kCoordinateFontSlot);
   dc.SelectFont(oldFont);
 }

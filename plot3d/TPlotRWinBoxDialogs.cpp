@@ -106,7 +106,7 @@ void TPlotRWin::AutoBox(std::int16_t i) {
     platform::ClientDc client(*this);
     BlitBackBuffer(*client);
   }
-  Modified = true;
+  Document().SetModified(true);
 }
 
 void TPlotRWin::CmAxisLength() {

@@ -88,15 +88,15 @@ bool TPlotRWin::OpenCutWindow(bool trace, std::int16_t record, std::int16_t vari
       TraceWindow = made;
     } else {
       LevelWindow = made;
-      if (levelColours_[0] < 0) levelColours_ = {ColorSlot[0], ColorSlot[TLevelWin::kCursorSlot]};
-      made->ColorSlot[0] = levelColours_[0];
-      made->ColorSlot[TLevelWin::kCursorSlot] = levelColours_[1];
+      if (levelColours_[0] < 0) levelColours_ = {ColorSlot()[0], ColorSlot()[TLevelWin::kCursorSlot]};
+      made->ColorSlot()[0] = levelColours_[0];
+      made->ColorSlot()[TLevelWin::kCursorSlot] = levelColours_[1];
     }
     made->EvRepaint(0);
     w = made;
   }
   w->InitFromSurface(record, variable, value, request);
-  w->Hidden = false;
+  w->SetHidden(false);
   w->Show();
   w->Activate();
   if (request.searchNow) {
@@ -142,7 +142,7 @@ void TPlotRWin::OpenStereogram() {
   w->vars = vars;
   w->ParamMin() = ParamMin();
   w->ParamMax() = ParamMax();
-  w->Hidden = false;
+  w->SetHidden(false);
   w->Show();
   w->Activate();
   w->Layers().SetBaseValid(false);

@@ -45,7 +45,7 @@ std::uint16_t TPlotRWin::DrawToolOverlays(platform::Dc& dc) {
     DrawSliceOverlay(dc, *slicer);
   auto* trace = Showing<TTraceDlg>(Tool3Dialog(Tool3::TraceCurves));
   {
-    SelectedPen pen(*this, dc, ColorSlot[kCursorChoice], 0, 0);
+    SelectedPen pen(*this, dc, ColorSlot()[kCursorChoice], 0, 0);
     if (auto* points = Showing<TIntCSDlg>(Tool3Dialog(Tool3::CurveSurface)); points != nullptr && points->HasPoint())
       DrawPointMark3(dc, points->Point(), kPointShape, kPointHalfSize, pen.Colour());
     if (trace != nullptr && trace->Readout().PointDefined)
@@ -110,7 +110,7 @@ void TPlotRWin::DrawVector3(platform::Dc& dc, LdPoint3 from, LdPoint3 d, const G
 void TPlotRWin::DrawTraceVectors(platform::Dc& dc, const TTraceDlg& trace) {
   const std::int16_t width = ThickVectors() ? 2 : 1;
   auto vectors = [&](int choice, auto&& draw) {
-    SelectedPen pen(*this, dc, ColorSlot[choice], width, 0);
+    SelectedPen pen(*this, dc, ColorSlot()[choice], width, 0);
     draw(GridLineStyle{pen.Colour(), width, 0});
   };
   const bool secants = trace.SecantsChecked();

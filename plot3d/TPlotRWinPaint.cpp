@@ -131,11 +131,11 @@ TPlotRWin::PatchColours TPlotRWin::PatchColoursOf(const ExmpRec& r, std::size_t 
   }
   const long double t = patches::HeightShadeScaled(r.points[vertex].z, View3().BoxMin().z, zScale);
   if (PrintsMonochrome()) {
-    const auto q = static_cast<std::int32_t>(static_cast<long double>(Colors.GreyLevel(colour)) * t) & 255;
+    const auto q = static_cast<std::int32_t>(static_cast<long double>(Colors().GreyLevel(colour)) * t) & 255;
     c.fill = platform::Rgb(static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(q));
   } else {
     // A colour from a document may be any number: only the table's own.
-    c.fill = Scaled(Colors.Entry(ValidColorIndex(colour)), t);
+    c.fill = Scaled(Colors().Entry(ValidColorIndex(colour)), t);
   }
   c.pen = exmp::PatchEdges(r) ? GetColor(exmp::EdgeColour(r)) : c.fill;
   return c;
@@ -198,16 +198,16 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
 void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
   PaintBackground(dc);
   UpdateClientSize();
-  View().SetArea(TargetWidth, TargetHeight);
+  View().SetArea(TargetWidth(), TargetHeight());
   View().SetBox({kEmptyCentre, kEmptyHalfWidths, true});
   TPlotQWin::SetupView();
-  const std::int16_t colour = ValidColorIndex(ColorSlot[kAxesSlot]);
+  const std::int16_t colour = ValidColorIndex(ColorSlot()[kAxesSlot]);
   const GridLineStyle pen{colour, Printing ? Axes().PrintWidth() : Axes().PenWidth(), 0};
   const SelectedPen selected(*this, dc, pen.colorIndex, pen.width, pen.style);
   // The names in the arrows' ink, which stands out from the background.
-  const platform::ColorRef ink = ContrastColor(ColorSlot[kAxesSlot]);
+  const platform::ColorRef ink = ContrastColor(ColorSlot()[kAxesSlot]);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(GetColor(colour)));
-  const platform::LogFont oldFont = dc.SelectFont(Fonts[kLabelFontSlot].font);
+  const platform::LogFont oldFont = dc.SelectFont(Fonts()[kLabelFontSlot].font);
   const long double upp = View().UnitsPerPixel().x;
   LdPoint2 tip{-std::sqrt(24.0L), kEmptyArrowY};
   for (int k = 0; k < 3; ++k) {
@@ -229,19 +229,19 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
 
 void TPlotRWin::PaintBuffered(platform::Dc& dc) {
   TLevelWin* level = LevelWin();
-  if (level == nullptr || level->Hidden || level->Mode != TLevelWin::kModeCursor || !level->CursorApplies()) return;
+  if (level == nullptr || level->Hidden() || level->Mode != TLevelWin::kModeCursor || !level->CursorApplies()) return;
   const std::int16_t i = level->RecordIndex();
   if (!IsValidIndex(i)) return;
   platform::Bitmap* picture = BackingBitmap(0);
   if (picture == nullptr) return;
   // The picture copied, the cursor drawn over the copy: the back buffer
   // stays clean for the next cursor position.
-  platform::Bitmap composition(TargetWidth, TargetHeight);
+  platform::Bitmap composition(TargetWidth(), TargetHeight());
   if (composition.IsNull()) return;
   platform::Dc out(composition);
   {
     platform::Dc source(*picture);
-    out.BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
+    out.BitBlt(0, 0, TargetWidth(), TargetHeight(), source, 0, 0);
   }
   const ExmpRec& cursor = level->CursorRecord();
   const LdPoint3 q = level->Readout().Point();
@@ -275,5 +275,5 @@ void TPlotRWin::PaintBuffered(platform::Dc& dc) {
   Pens().SetMarker(marker);
   Trace().SetClosedCurvePixels(closed);
   Trace().SetQuickTrace(quick);
-  dc.BitBlt(0, 0, TargetWidth, TargetHeight, out, 0, 0);
+  dc.BitBlt(0, 0, TargetWidth(), TargetHeight(), out, 0, 0);
 }

@@ -43,11 +43,11 @@ std::unique_ptr<platform::Bitmap> TPlotRWin::MakeSpinFrame(int width, int height
 TPlotRWin::SpinFrames TPlotRWin::MakeSpinFrames() {
   // The frame store never holds more than the most frames a spin may have.
   const int wanted = slides::AffordableFrames(
-      std::clamp<int>(View3().SpinFrames(), View3D::kMinSpinFrames, View3D::kMaxSpinFrames), TargetWidth,
-      TargetHeight);
+      std::clamp<int>(View3().SpinFrames(), View3D::kMinSpinFrames, View3D::kMaxSpinFrames), TargetWidth(),
+      TargetHeight());
   SpinFrames frames;
   for (int k = 0; k < wanted; ++k) {
-    std::unique_ptr<platform::Bitmap> bitmap = MakeSpinFrame(TargetWidth, TargetHeight);
+    std::unique_ptr<platform::Bitmap> bitmap = MakeSpinFrame(TargetWidth(), TargetHeight());
     if (!bitmap) break;
     frames.push_back(std::move(bitmap));
   }
@@ -63,13 +63,13 @@ int TPlotRWin::RenderSpinFrames(SpinFrames& frames, int& last) {
   last = 0;
   for (int k = 0; k < m && key != kStopKey && !ClosePending(); ++k) {
     platform::Dc memory(*frames[static_cast<std::size_t>(k)]);
-    memory.SetBkColor(DeviceColor(ColorSlot[0]));
+    memory.SetBkColor(DeviceColor(ColorSlot()[0]));
     RotateHorizontal(false);
     PaintBackground(memory);
     key = DrawAll(memory);
     {
       platform::ClientDc client(*this);
-      client->BitBlt(0, 0, TargetWidth, TargetHeight, memory, 0, 0);
+      client->BitBlt(0, 0, TargetWidth(), TargetHeight(), memory, 0, 0);
     }
     SetTitle(slide + std::to_string(k + 1) + "/" + total + " " + stop);
     if (key != kStopKey) key = KeyPressed();
@@ -86,7 +86,7 @@ void TPlotRWin::PlaySpinFrames(const SpinFrames& frames, int last, int key) {
     {
       platform::Dc source(*frames[static_cast<std::size_t>(i)]);
       platform::ClientDc client(*this);
-      client->BitBlt(0, 0, TargetWidth, TargetHeight, source, 0, 0);
+      client->BitBlt(0, 0, TargetWidth(), TargetHeight(), source, 0, 0);
     }
     if (forward)
       i = i == last ? 0 : i + 1;

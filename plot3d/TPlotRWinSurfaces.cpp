@@ -126,7 +126,7 @@ std::int16_t TPlotRWin::AddIntersectionRecord(std::int16_t a, std::int16_t b, st
   Pens().AdvanceLine();
   IntersectSurfaces(i);
   AddEquationCaption(i);
-  Modified = true;
+  Document().SetModified(true);
   RefreshToolDialogs(true);
   return i;
 }

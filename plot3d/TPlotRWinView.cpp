@@ -9,7 +9,7 @@ void TPlotRWin::SetupView() {
   // The canvas keeps its scales equal: it widens x until the box's whole
   // height fits. A view it cannot draw leaves the old one.
   UpdateClientSize();
-  View().SetArea(TargetWidth, TargetHeight);
+  View().SetArea(TargetWidth(), TargetHeight());
   View().FitBox(fitted.centre, fitted.halfWidths);
   TPlotQWin::SetupView();
   RescaleNotes(View().HalfWidth(), oldHalf);

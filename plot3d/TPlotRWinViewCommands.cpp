@@ -72,7 +72,7 @@ void TPlotRWin::CmToggleAxisOption() {
 
 void TPlotRWin::CmCube() {
   View3().SetCubicBox(!View3().CubicBox());
-  Modified = true;
+  Document().SetModified(true);
   ComputeExtents();
   SetupView();
   Repaint(kRepaintAll);
@@ -95,13 +95,13 @@ void TPlotRWin::CmBox() {
 void TPlotRWin::CmBoxScreenWidth() {
   std::int16_t width = View3().BoxScreenWidth();
   if (!AskPenWidth(width, kStrScreenWidthPrompt) || !View3().SetBoxScreenWidth(width)) return;
-  Modified = true;
+  Document().SetModified(true);
   if (View3().Is(View3D::Flag::ShowBox)) Repaint(kRepaintAll);
 }
 
 void TPlotRWin::CmBoxPrinterWidth() {
   std::int16_t width = View3().BoxPrinterWidth();
-  if (AskPenWidth(width, kStrPrintWidthPrompt)) Modified = true;
+  if (AskPenWidth(width, kStrPrintWidthPrompt)) Document().SetModified(true);
   // A printed box is at least a pixel wide.
   View3().SetBoxPrinterWidth(std::max<std::int32_t>(width, 1));
 }
@@ -117,7 +117,7 @@ void TPlotRWin::CmHideSegments() {
   View3().Toggle(View3D::Flag::HideSegments);
   UpdateMenuChecks(false);
   if (Axes().Shown() || View3().Is(View3D::Flag::ShowBox)) {
-    Modified = true;
+    Document().SetModified(true);
     Repaint(kRepaintAll);
   }
 }
@@ -136,7 +136,7 @@ void TPlotRWin::CmDotted() {
 
 void TPlotRWin::CmToggleRotationMode() {
   View3().Toggle(View3D::Flag::RotationMode);
-  Modified = true;
+  Document().SetModified(true);
   UpdateMenuChecks(false);
 }
 
@@ -176,7 +176,7 @@ void TPlotRWin::RefreshObserverDialog() {
 
 void TPlotRWin::ObserverMoved() {
   RefreshObserverDialog();
-  Modified = true;
+  Document().SetModified(true);
   Rescale(false);
 }
 
@@ -240,13 +240,13 @@ void TPlotRWin::CmIsometric() {
 
 void TPlotRWin::CmRotateRight() {
   RotateHorizontal(true);
-  Modified = true;
+  Document().SetModified(true);
   Rescale(false);
 }
 
 void TPlotRWin::CmRotateLeft() {
   RotateHorizontal(false);
-  Modified = true;
+  Document().SetModified(true);
   Rescale(false);
 }
 

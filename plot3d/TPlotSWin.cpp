@@ -20,7 +20,7 @@ KV_DEFINE_COMMANDS(TPlotSWin) = {
 TPlotSWin::TPlotSWin(platform::Window* owner, const std::string& documentPath) : TPlotRWin(owner, documentPath) {
   // A caption and a sizing border, no close box: it hides, it does not close.
   SetStyle(Style::Tool);
-  HidesOnClose = true;
+  SetHidesOnClose(true);
 }
 
 TPlotSWin::~TPlotSWin() = default;
@@ -44,7 +44,7 @@ void TPlotSWin::Destroy() {
 
 void TPlotSWin::HideWindow() {
   NewFile();
-  Hidden = true;
+  SetHidden(true);
   Hide();
 }
 

@@ -53,7 +53,7 @@ std::optional<StereogramGeometry> TRDSWin::SetupGeometry() {
     LdPoint3::IncludeInBox(low, r.boxHigh, high);
   }
   std::optional<StereogramGeometry> g =
-      StereogramGeometry::Make(TargetWidth, TargetHeight, parent->Stereogram(), low, high);
+      StereogramGeometry::Make(TargetWidth(), TargetHeight(), parent->Stereogram(), low, high);
   if (g && !Printing) {
     const LdPoint3 target = g->Target();
     FitViewAround({target.x, target.y},
@@ -84,7 +84,7 @@ bool TRDSWin::DrawDot(platform::Dc& dc, std::int32_t row, platform::ColorRef col
   const StereogramGeometry& g = *geometry_;
   std::int32_t column = 0;
   if (!g.DotColumn(x, column)) return false;
-  const int px = TargetLeft + column;
+  const int px = TargetLeft() + column;
   // On paper and in files a dot is at least two pixels wide.
   const int side = std::max<int>(g.DotSize(), 2);
   Twins().FilledRect({px, row, px + side, row + side}, colour);
@@ -144,7 +144,7 @@ std::uint16_t TRDSWin::DrawAll(platform::Dc& dc) {
   const platform::ColorRef black = GetColor(0);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::StockBlack());
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, black));
-  const std::int32_t row = TargetTop + g.Height() - g.RowStep();
+  const std::int32_t row = TargetTop() + g.Height() - g.RowStep();
   DrawDot(dc, row, black, g.Target().x - g.HalfSeparation());
   DrawDot(dc, row, black, g.Target().x + g.HalfSeparation());
   dc.SelectPen(oldPen);

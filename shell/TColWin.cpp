@@ -34,21 +34,21 @@ KV_DEFINE_COMMANDS(TColWin) = {};
 
 TColWin::TColWin(TPreWin* owner, const std::string& title)
     : TPreWin(owner, title.empty() ? kDefaultTitle : title), owner_(owner) {
-  ColorSlot[0] = kBackgroundEntry;
-  const int s = ScreenW / 2;
-  Placement = WinPlacementRec{s / 2, CaptionMenuH + kMarginBelowMenu, s / kWidthDivisor,
+  ColorSlot()[0] = kBackgroundEntry;
+  const int s = ScreenW() / 2;
+  Placement() = WinPlacementRec{s / 2, CaptionMenuH() + kMarginBelowMenu, s / kWidthDivisor,
                               kHeightNumerator * s / kHeightDenominator, 0};
   AssignMenu(kMenu);
   // Made once by its owner and shown again: the close box hides it.
-  HidesOnClose = true;
+  SetHidesOnClose(true);
 }
 
 TColWin::~TColWin() = default;
 
 void TColWin::SetupWindow() {
   TPreWin::SetupWindow();
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
-  Hidden = true;
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
+  SetHidden(true);
   rgb_ = std::make_unique<TEditRGBDlg>(this);
   // Made now, shown when asked for: nothing flashes as the window starts.
   rgb_->CreateHidden();
@@ -62,13 +62,13 @@ void TColWin::Open(int titleId, std::int16_t* slot, int notifyCode, const std::s
   titleId_ = titleId;
   name_ = name.substr(0, kColorWindowNameLimit);
   Show();
-  Hidden = false;
+  SetHidden(false);
   SetBitmapHoldsPicture(0, false);
   Invalidate();
 }
 
 void TColWin::CopyOwnerColors() {
-  if (owner_ != nullptr) Colors.SetAll(owner_->Colors.All());
+  if (owner_ != nullptr) Colors().SetAll(owner_->Colors().All());
   RefreshEditor();
 }
 
@@ -104,7 +104,7 @@ bool TColWin::ApplyRgb(int red, int green, int blue) {
   }
   const int index = SelectedIndex();
   if (!Editable(index)) return false;
-  Colors.SetEntry(index, platform::Rgb(red, green, blue));
+  Colors().SetEntry(index, platform::Rgb(red, green, blue));
   ColorChanged();
   SetBitmapHoldsPicture(0, false);
   Invalidate(false);
@@ -114,7 +114,7 @@ bool TColWin::ApplyRgb(int red, int green, int blue) {
 void TColWin::ColorChanged() {
   const int index = SelectedIndex();
   if (owner_ == nullptr || index < 0 || index >= kColorCount) return;
-  owner_->Colors.SetEntry(index, Colors.Entry(index));
+  owner_->Colors().SetEntry(index, Colors().Entry(index));
   owner_->EvRepaint(notifyCode_);
 }
 
@@ -167,8 +167,8 @@ void TColWin::Paint(Dc& dc) {
 
 void TColWin::DrawGrid(Dc& dc) {
   PaintBackground(dc);
-  const int w = TargetWidth / kColumnsPerClient;
-  const int h = TargetHeight / kRowsPerClient;
+  const int w = TargetWidth() / kColumnsPerClient;
+  const int h = TargetHeight() / kRowsPerClient;
   cellW_ = w;
   cellH_ = h;
   for (int k = kFirstValidColor; k <= kLastValidColor; ++k) {

@@ -21,7 +21,7 @@ KV_DEFINE_COMMANDS(TDataWin) = {
 };
 
 TDataWin::TDataWin(TableTextHost& host, int fontSlot) : TTextWin(&host.HostFrame(), "", "", "", fontSlot), host_(host) {
-  FileName = platform::LoadString(kStrFileName);
+  Document().SetFileName(platform::LoadString(kStrFileName));
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
 }
@@ -35,7 +35,7 @@ ExmpRec* TDataWin::CurrentExample() const { return host_.Example(ExampleIndex); 
 
 std::string TDataWin::FormatNumber(long double value) const {
   const TFileMsgWin& frame = host_.HostFrame();
-  return FormatLd(value, frame.FieldWidth, frame.Decimals);
+  return FormatLd(value, frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals());
 }
 
 void TDataWin::FillText() {
@@ -71,7 +71,7 @@ void TDataWin::FillText() {
     }
   }
   if (text.empty()) text = platform::LoadString(kStrNoData);
-  TextBuf = text;
+  TextBuf() = text;
   ShowText();
 }
 
@@ -88,6 +88,6 @@ void TDataWin::CmEraseData() {
   if (frame.MessageDialog(platform::LoadString(kStrCaution), platform::LoadString(kStrEraseQuestion), kYesNo) != kIdYes)
     return;
   ex->FreePointList();
-  frame.Modified = true;
+  frame.Document().SetModified(true);
   FillText();
 }

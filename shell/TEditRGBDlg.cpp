@@ -20,7 +20,7 @@ void TEditRGBDlg::SetupWindow() {
 
 void TEditRGBDlg::ShowValues() {
   if (!IsCreated()) return;
-  const platform::ColorRef color = window_->Colors.Entry(window_->SelectedIndex());
+  const platform::ColorRef color = window_->Colors().Entry(window_->SelectedIndex());
   SetText(kIdRed, std::to_string(platform::RedOf(color)));
   SetText(kIdGreen, std::to_string(platform::GreenOf(color)));
   SetText(kIdBlue, std::to_string(platform::BlueOf(color)));

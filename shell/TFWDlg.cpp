@@ -51,15 +51,15 @@ int ApplyNumberFormat(std::int32_t formatKind, const NumberFormatInput& input, s
 }
 
 TFWDlg::TFWDlg(TFileMsgWin* owner, std::string templateName)
-    : TDlg(owner, std::move(templateName)), owner_(owner), kind_(owner->FormatKind) {}
+    : TDlg(owner, std::move(templateName)), owner_(owner), kind_(owner->NumberFormat().FormatKind()) {}
 
 void TFWDlg::SetupWindow() {
   TDlg::SetupWindow();
-  if (kind_ & kFormatDecimals) SetText(kIdDecimals, std::to_string(owner_->Decimals));
-  if (kind_ & kFormatWidth) SetText(kIdWidth, std::to_string(owner_->FieldWidth));
+  if (kind_ & kFormatDecimals) SetText(kIdDecimals, std::to_string(owner_->NumberFormat().Decimals()));
+  if (kind_ & kFormatWidth) SetText(kIdWidth, std::to_string(owner_->NumberFormat().FieldWidth()));
   if (kind_ & kFormatTabs) {
-    SetCheck(kIdTabs, owner_->UseTabs == 1 ? 1 : 0);
-    SetCheck(kIdFields, owner_->UseTabs == 1 ? 0 : 1);
+    SetCheck(kIdTabs, owner_->NumberFormat().UseTabs() ? 1 : 0);
+    SetCheck(kIdFields, owner_->NumberFormat().UseTabs() ? 0 : 1);
   }
 }
 
@@ -69,13 +69,13 @@ bool TFWDlg::CanClose() {
   if (kind_ & kFormatDecimals) input.decimals = read(kIdDecimals);
   if (kind_ & kFormatWidth) input.fieldWidth = read(kIdWidth);
   if (kind_ & kFormatTabs) input.tabs = GetCheck(kIdTabs) == 1;
-  NumberFormatValues values{owner_->Decimals, owner_->FieldWidth, owner_->UseTabs};
-  if (const int code = ApplyNumberFormat(kind_, input, owner_->MinFieldWidth, values); code != 0) {
+  NumberFormatValues values{owner_->NumberFormat().Decimals(), owner_->NumberFormat().FieldWidth(),
+                            static_cast<std::uint8_t>(owner_->NumberFormat().UseTabs() ? 1 : 0)};
+  if (const int code = ApplyNumberFormat(kind_, input, owner_->NumberFormat().MinFieldWidth(), values); code != 0) {
     owner_->MessageById(code);
     return false;
   }
-  owner_->Decimals = values.decimals;
-  owner_->FieldWidth = values.fieldWidth;
-  owner_->UseTabs = values.useTabs;
+  owner_->NumberFormat().SetDecimalsAndWidth(values.decimals, values.fieldWidth);
+  owner_->NumberFormat().SetUseTabs(values.useTabs == 1);
   return true;
 }

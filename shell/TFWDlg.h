@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/NumberFormatSettings.h"
 #include "shell/TDlg.h"
 
 class TFileMsgWin;
@@ -15,8 +16,6 @@ inline constexpr std::int32_t kFormatDecimals = 1;  // format-kind bits
 inline constexpr std::int32_t kFormatWidth = 2;
 inline constexpr std::int32_t kFormatTabs = 16;
 inline constexpr int kMaxDecimals = 15;
-// FormatLd writes no wider field; a wider one would not fit the stored int16 either.
-inline constexpr int kMaxFieldWidth = 1000;
 
 struct NumberFormatValues {
   std::int16_t decimals = 5;
@@ -31,10 +30,6 @@ struct NumberFormatInput {
   std::string fieldWidth;
   bool tabs = false;
 };
-
-// The narrowest field that holds a number with `decimals` decimals (its
-// sign and point beside them).
-inline int LeastFieldWidth(int decimals) { return decimals + 2; }
 
 // Checks the input for a format kind and, when it is good, stores it into
 // `values`: 0, or 17 (decimals outside 0..15, width below minWidth or above

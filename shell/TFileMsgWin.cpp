@@ -39,49 +39,48 @@ KV_DEFINE_COMMANDS(TFileMsgWin) = {
 };
 
 TFileMsgWin::TFileMsgWin(platform::Window* parent, const std::string& title)
-    : platform::FrameWindow(parent, title), ParentWin(parent) {
+    : platform::FrameWindow(parent, title), parentWin_(parent) {
   // The title its creator gave ("sinnombre1.kv2") names the document until
   // it has a path: captions, questions and the save dialog show it.
-  FileName = title;
+  Document().SetFileName(title);
   ComputeScreenMetrics();
   ComputeDefaultPlacement();
   ResetLock();
-  Hidden = false;
+  SetHidden(false);
 }
 
-TFileMsgWin::~TFileMsgWin() { WipeLock(); }
+TFileMsgWin::~TFileMsgWin() = default;
 
 void TFileMsgWin::ComputeScreenMetrics() {
-  ScreenW = platform::Application::ScreenWidth();
-  ScreenH = platform::Application::ScreenHeight();
-  HalfScreenW = ScreenW / 2;
+  screenW_ = platform::Application::ScreenWidth();
+  screenH_ = platform::Application::ScreenHeight();
   const QStyle* style = QApplication::style();
   const int caption = style != nullptr ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
   const int menuMargin = style != nullptr ? style->pixelMetric(QStyle::PM_MenuBarVMargin) : 0;
   const int menu = QFontMetrics(QApplication::font()).height() + 2 * menuMargin;
-  CaptionMenuH = caption + menu;
+  captionMenuH_ = caption + menu;
 }
 
 void TFileMsgWin::ComputeDefaultPlacement() {
   // y is drawn before x: seeded runs place windows the same way.
-  Placement.y = CaptionMenuH + NextRandom() % kPlacementSpreadY;
-  Placement.x = NextRandom() % kPlacementSpreadX;
-  Placement.width = HalfScreenW;
-  Placement.height = HalfScreenW;
-  Placement.zoomed = 0;
+  Placement().y = CaptionMenuH() + NextRandom() % kPlacementSpreadY;
+  Placement().x = NextRandom() % kPlacementSpreadX;
+  Placement().width = HalfScreenW();
+  Placement().height = HalfScreenW();
+  Placement().zoomed = 0;
 }
 
 void TFileMsgWin::SetupWindow() {
   platform::FrameWindow::SetupWindow();
-  IconName = platform::LoadString(kStrIconName);
-  SetIcon(IconName);
+  iconName_ = platform::LoadString(kStrIconName);
+  SetIcon(IconName());
 }
 
 void TFileMsgWin::Destroy() {
-  TextBuf.clear();
-  WipeLock();
+  TextBuf().clear();
+  lock_.SetBlock({});  // the digest wiped, the author cleared
   AbortStream();
-  if (ParentWin && !ParentWin->IsDestroyed()) ParentWin->Activate();
+  if (parentWin_ && !parentWin_->IsDestroyed()) parentWin_->Activate();
   platform::FrameWindow::Destroy();
 }
 
@@ -90,7 +89,7 @@ bool TFileMsgWin::CanClose() { return CanCloseDocument(); }
 // ------------------------------------------------------------ caption
 
 std::string TFileMsgWin::FileNamePart() const {
-  return platform::Utf8ToCp1252(std::filesystem::path(FileName).filename().string());
+  return platform::Utf8ToCp1252(std::filesystem::path(Document().FileName()).filename().string());
 }
 
 void TFileMsgWin::SetCaption(bool busy, std::string_view extra) {
@@ -100,7 +99,7 @@ void TFileMsgWin::SetCaption(bool busy, std::string_view extra) {
   } else {
     caption = FileNamePart();
     caption += extra;
-    if (LockFlags != 0) caption += kLockedMark;
+    if (Lock().LockFlags() != 0) caption += kLockedMark;
   }
   SetTitle(caption);
 }
@@ -114,18 +113,18 @@ bool TFileMsgWin::ConfirmOverwrite(const std::string& path) {
 }
 
 bool TFileMsgWin::EnsureFileName() {
-  if (Named) return true;
-  platform::FileDialogOptions options = FileData;
-  options.fileName = FileName;
+  if (Document().Named()) return true;
+  platform::FileDialogOptions options = FileData();
+  options.fileName = Document().FileName();
   options.confirmOverwrite = false;  // asked below, in the program's own words
   const std::optional<std::string> chosen = platform::GetSaveFileName(Widget(), options);
   if (!chosen) return false;
-  const std::string path = platform::WithDefaultExtension(*chosen, FileData.defaultExtension);
+  const std::string path = platform::WithDefaultExtension(*chosen, FileData().defaultExtension);
   // A declined overwrite leaves the document's path as it was.
   if (!ConfirmOverwrite(path)) return false;
-  FileName = path;
-  Named = true;
-  return Named;
+  Document().SetFileName(path);
+  Document().SetNamed(true);
+  return Document().Named();
 }
 
 bool TFileMsgWin::SaveDocument() {
@@ -133,16 +132,16 @@ bool TFileMsgWin::SaveDocument() {
     MessageById(kMsgCannotSaveYet);
     return false;
   }
-  const std::string keptName = FileName;
-  const bool keptNamed = Named;
+  const std::string keptName = Document().FileName();
+  const bool keptNamed = Document().Named();
   const std::string keptCaption = Title();
   if (!EnsureFileName()) return false;
   SetCaption(true);
   PumpEvents();
-  BusyDelay(SaveBusyDelay);
+  BusyDelay(SaveBusyDelay());
   streamFailed_ = false;
   bool written = WriteDocument();
-  if (File != nullptr) {  // the writer left its stream open: finish it here
+  if (File() != nullptr) {  // the writer left its stream open: finish it here
     if (written)
       written = CloseStream();
     else
@@ -152,21 +151,21 @@ bool TFileMsgWin::SaveDocument() {
   if (!written) {
     // Nothing was replaced on disk: the document keeps its old path, state
     // and caption.
-    FileName = keptName;
-    Named = keptNamed;
+    Document().SetFileName(keptName);
+    Document().SetNamed(keptNamed);
     SetTitle(keptCaption);
     MessageById(kMsgCannotSave);
     return false;
   }
   SetCaption(false);
-  LastPath = FileName;
-  Named = true;
+  Document().SetLastPath(Document().FileName());
+  Document().SetNamed(true);
   ClearModified();
   return true;
 }
 
 void TFileMsgWin::CmSave() {
-  if (Named && !IsModified()) return;
+  if (Document().Named() && !IsModified()) return;
   // Every path checks the lock: a never-saved document is no way around it.
   if (!CheckLock(kLockSave)) return;
   SaveDocument();
@@ -174,10 +173,10 @@ void TFileMsgWin::CmSave() {
 
 void TFileMsgWin::CmSaveAs() {
   if (!CheckLock(kLockSave)) return;
-  const bool keptNamed = Named;
-  Named = false;
+  const bool keptNamed = Document().Named();
+  Document().SetNamed(false);
   // A cancelled or failed save-as leaves the document under its old name.
-  if (!SaveDocument()) Named = keptNamed;
+  if (!SaveDocument()) Document().SetNamed(keptNamed);
 }
 
 bool TFileMsgWin::AskSaveChanges() {
@@ -187,60 +186,60 @@ bool TFileMsgWin::AskSaveChanges() {
       if (!HasDocumentWriter()) {
         // Said plainly, and no reason to keep the user from closing.
         MessageById(kMsgCannotSaveYet);
-        Modified = false;
+        Document().SetModified(false);
         return true;
       }
       if (!CheckLock(kLockSave)) return false;
       return SaveDocument();
-    case platform::Dialog::kIdNo: Modified = false; return true;
+    case platform::Dialog::kIdNo: Document().SetModified(false); return true;
     default: return false;
   }
 }
 
-bool TFileMsgWin::CanCloseDocument() { return !Modified || AskSaveChanges(); }
+bool TFileMsgWin::CanCloseDocument() { return !Document().Modified() || AskSaveChanges(); }
 
 // ------------------------------------------------------------ opening and closing
 
 void TFileMsgWin::OpenWithDialog() {
   if (!CanCloseDocument()) return;
-  const std::string keptName = FileName;
-  platform::FileDialogOptions options = FileData;
-  options.fileName = FileName;
+  const std::string keptName = Document().FileName();
+  platform::FileDialogOptions options = FileData();
+  options.fileName = Document().FileName();
   const std::optional<std::string> chosen = platform::GetOpenFileName(Widget(), options);
   if (!chosen) return;
-  FileName = *chosen;
+  Document().SetFileName(*chosen);
   const std::uint16_t code = OpenDocument();
   if (code > 0) {
     MessageById(code);
-    FileName = keptName;
+    Document().SetFileName(keptName);
     SetCaption(false);
   }
 }
 
 std::uint16_t TFileMsgWin::OpenInitialDocument() {
-  const std::string keptName = FileName;
-  FileName = InitialPath;
-  if (!FileName.empty() && OpenDocument() == 0) return 0;
-  FileName = LastPath;
-  if (OpenLast && !FileName.empty() && OpenDocument() == 0) return 0;
-  FileName = keptName;
+  const std::string keptName = Document().FileName();
+  Document().SetFileName(Document().InitialPath());
+  if (!Document().FileName().empty() && OpenDocument() == 0) return 0;
+  Document().SetFileName(Document().LastPath());
+  if (Document().OpenLast() && !Document().FileName().empty() && OpenDocument() == 0) return 0;
+  Document().SetFileName(keptName);
   return kMsgCannotOpen;
 }
 
 bool TFileMsgWin::CloseDocument() {
   if (!CanCloseDocument()) return false;
-  Modified = false;
+  Document().SetModified(false);
   HideWindow();
   return true;
 }
 
 void TFileMsgWin::HideWindow() {
   Hide();
-  Hidden = true;
+  SetHidden(true);
 }
 
 void TFileMsgWin::CloseRequested() {
-  if (!HidesOnClose) {
+  if (!HidesOnClose()) {
     platform::FrameWindow::CloseRequested();
     return;
   }
@@ -261,42 +260,42 @@ void TFileMsgWin::CeSaveAs(platform::CommandEnabler& ce) { ce.Enable(CanSaveAs()
 
 bool TFileMsgWin::OpenStreamForWrite(const std::string& path) {
   AbortStream();
-  File = DocumentStream::OpenWrite(path);
-  if (File == nullptr) streamFailed_ = true;
-  return File != nullptr;
+  file_ = DocumentStream::OpenWrite(path);
+  if (File() == nullptr) streamFailed_ = true;
+  return File() != nullptr;
 }
 
 bool TFileMsgWin::OpenStreamForRead(const std::string& path) {
   AbortStream();
-  File = DocumentStream::OpenRead(path);
-  return File != nullptr;
+  file_ = DocumentStream::OpenRead(path);
+  return File() != nullptr;
 }
 
 bool TFileMsgWin::CloseStream() {
-  if (File == nullptr) return false;
-  const bool writing = File->IsWriting();
-  const bool ok = File->Close();
-  File.reset();
+  if (File() == nullptr) return false;
+  const bool writing = File()->IsWriting();
+  const bool ok = File()->Close();
+  file_.reset();
   if (writing && !ok) streamFailed_ = true;
   return ok;
 }
 
 void TFileMsgWin::AbortStream() {
-  if (File == nullptr) return;
-  if (File->IsWriting()) streamFailed_ = true;
-  File->Abort();
-  File.reset();
+  if (File() == nullptr) return;
+  if (File()->IsWriting()) streamFailed_ = true;
+  File()->Abort();
+  file_.reset();
 }
 
 bool TFileMsgWin::WriteString(std::string_view text) {
-  if (File == nullptr || !File->IsWriting()) return false;
-  File->Writer().String(text);
+  if (File() == nullptr || !File()->IsWriting()) return false;
+  File()->Writer().String(text);
   return true;
 }
 
 bool TFileMsgWin::ReadString(std::string& buffer, int bufferSize) {
-  if (File == nullptr || File->IsWriting() || bufferSize < 1) return false;
-  ByteReader& in = File->Reader();
+  if (File() == nullptr || File()->IsWriting() || bufferSize < 1) return false;
+  ByteReader& in = File()->Reader();
   std::string text = in.String(static_cast<size_t>(bufferSize - 1));
   if (!in.Ok()) return false;
   buffer = std::move(text);

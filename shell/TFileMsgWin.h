@@ -14,9 +14,12 @@
 #include "platform/FileDialog.h"
 #include "platform/FrameWindow.h"
 #include "platform/Printer.h"
+#include "shell/DocumentLock.h"
+#include "shell/DocumentState.h"
 #include "shell/DocumentStream.h"
 #include "shell/LockPiece.h"
-#include "shell/PrintSpecRec.h"
+#include "shell/NumberFormatSettings.h"
+#include "shell/PrintSettings.h"
 #include "shell/WinPlacementRec.h"
 
 #include <cstdint>
@@ -64,7 +67,7 @@ class TFileMsgWin : public platform::FrameWindow {
   static constexpr int kMessageTextLimit = 255;
   static constexpr int kAuthorTextLimit = 499;
   static constexpr int kAboutTextLimit = 1999;
-  static constexpr std::int32_t kInitialVersion = 1;
+  static constexpr std::int32_t kInitialVersion = DocumentState::kInitialVersion;
   static constexpr int kSaveBusyDelayUnits = 500;
 
   TFileMsgWin(platform::Window* parent, const std::string& title);
@@ -80,7 +83,7 @@ class TFileMsgWin : public platform::FrameWindow {
   virtual bool HasDocumentWriter() const { return true; }
   virtual bool CanCloseDocument();
   virtual bool SaveDocument();
-  virtual void ClearModified() { Modified = false; }
+  virtual void ClearModified() { document_.SetModified(false); }
   virtual bool CanOpen() { return true; }
   virtual bool IsModified() { return true; }
   virtual bool CanSaveAs() { return true; }
@@ -101,7 +104,7 @@ class TFileMsgWin : public platform::FrameWindow {
   bool EnsureFileName();
   // True when the path names no readable file or the user agrees to replace it.
   bool ConfirmOverwrite(const std::string& path);
-  // Opens InitialPath, or LastPath when OpenLast is set; 11 when neither opened.
+  // Opens the initial path, or the last path when OpenLast is set; 11 when neither opened.
   std::uint16_t OpenInitialDocument();
   // The name and extension of FileName, as the system's text.
   std::string FileNamePart() const;
@@ -145,55 +148,53 @@ class TFileMsgWin : public platform::FrameWindow {
   // means no protection; a protected document starts locked.
   void AdoptLock(std::int16_t flags, LockBlock block);
 
-  // ---- state (read and set by the derived levels)
-  platform::WindowRef<platform::Window> ParentWin;
-  platform::FileDialogOptions FileData;  // filter, default extension, title
-  std::string FileName;                  // the document's full path (native)
-  std::int32_t Version = kInitialVersion;
-  int ScreenW = 0;
-  int ScreenH = 0;
-  int HalfScreenW = 0;
-  int CaptionMenuH = 0;
-  WinPlacementRec Placement;
-  std::unique_ptr<DocumentStream> File;
-  bool Modified = false;
-  bool FormatMarksModified = true;
-  bool Named = false;
-  bool OpenLast = false;
-  bool Hidden = false;
+  // ---- state
+  DocumentState& Document() { return document_; }
+  const DocumentState& Document() const { return document_; }
+  PrintSettings& Print() { return print_; }
+  const PrintSettings& Print() const { return print_; }
+  NumberFormatSettings& NumberFormat() { return numberFormat_; }
+  const NumberFormatSettings& NumberFormat() const { return numberFormat_; }
+  DocumentLock& Lock() { return lock_; }
+  const DocumentLock& Lock() const { return lock_; }
+
+  // The window's default placement, which the derived levels apply or replace.
+  WinPlacementRec& Placement() { return placement_; }
+  const WinPlacementRec& Placement() const { return placement_; }
+  // The open and save dialogs' filter, default extension and title.
+  platform::FileDialogOptions& FileData() { return fileData_; }
+  const platform::FileDialogOptions& FileData() const { return fileData_; }
+  // The stream of the document being read or written, or none.
+  DocumentStream* File() const { return file_.get(); }
+  // A scratch text the derived levels share.
+  std::string& TextBuf() { return textBuf_; }
+  const std::string& IconName() const { return iconName_; }
+
+  // The screen in pixels at construction, and the caption and menu height.
+  int ScreenW() const { return screenW_; }
+  int ScreenH() const { return screenH_; }
+  int HalfScreenW() const { return screenW_ / 2; }
+  int CaptionMenuH() const { return captionMenuH_; }
+  void SetScreenSize(int width, int height) {
+    screenW_ = width;
+    screenH_ = height;
+  }
+
+  bool Hidden() const { return hidden_; }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
   // A window its owner makes once and shows again (text, colour and child
   // plot windows): its frame's close box only hides it, so the owner's
   // pointer stays good and what it holds is kept.
-  bool HidesOnClose = false;
-  bool AboutShowing = false;
-  std::string LastPath;
-  std::string IconName;
-  std::string InitialPath;
-  std::string TextBuf;
-  PrintSpecRec PrintSpec;
-  std::int16_t PrintKind = 1;
-
-  // The lock: Password holds the digest, never the password itself.
-  std::string Password;
-  std::string AuthorName;
-  std::string AuthorDate;
-  std::string AuthorEmail;
-  std::string AuthorWeb;
-  std::int16_t LockFlags = 0;
-  bool Unlocked = true;
-
-  // Number format (edited by the number-format dialog).
-  std::int32_t FormatKind = 1;
-  std::int16_t Decimals = 5;
-  std::int16_t FieldWidth = 7;
-  std::uint8_t FormatOption1 = 0;
-  std::uint8_t UseTabs = 0;
-  std::uint8_t FormatOption3 = 0;
-  std::uint8_t FormatExtra = 9;
-  std::int16_t MinFieldWidth = 3;
-
+  bool HidesOnClose() const { return hidesOnClose_; }
+  void SetHidesOnClose(bool hides) { hidesOnClose_ = hides; }
+  // Set while this window's about box is up.
+  bool AboutShowing() const { return aboutShowing_; }
+  void SetAboutShowing(bool showing) { aboutShowing_ = showing; }
   // How long the busy caption stays during a save (BusyDelay units).
-  int SaveBusyDelay = kSaveBusyDelayUnits;
+  int SaveBusyDelay() const { return saveBusyDelay_; }
+  void SetSaveBusyDelay(int units) { saveBusyDelay_ = units; }
+  // The window activated again when this one is destroyed.
+  void SetParentWin(platform::Window* parent) { parentWin_ = parent; }
 
  protected:
   void SetupWindow() override;
@@ -217,7 +218,23 @@ class TFileMsgWin : public platform::FrameWindow {
  private:
   void ComputeScreenMetrics();
   void ComputeDefaultPlacement();
-  void WipeLock();
 
+  DocumentState document_;
+  PrintSettings print_;
+  NumberFormatSettings numberFormat_;
+  DocumentLock lock_;
+  platform::WindowRef<platform::Window> parentWin_;
+  platform::FileDialogOptions fileData_;
+  std::unique_ptr<DocumentStream> file_;
+  WinPlacementRec placement_;
+  std::string textBuf_;
+  std::string iconName_;
+  int screenW_ = 0;
+  int screenH_ = 0;
+  int captionMenuH_ = 0;
+  bool hidden_ = false;
+  bool hidesOnClose_ = false;
+  bool aboutShowing_ = false;
+  int saveBusyDelay_ = kSaveBusyDelayUnits;
   bool streamFailed_ = false;  // a write of the current save failed
 };

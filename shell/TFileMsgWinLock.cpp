@@ -51,36 +51,24 @@ std::string Cut(std::string text, size_t limit) {
 }  // namespace
 
 void TFileMsgWin::ResetLock() {
-  WipeLock();
-  LockFlags = 0;
-  Unlocked = true;
-}
-
-void TFileMsgWin::WipeLock() {
-  WipeString(Password);
-  AuthorName.clear();
-  AuthorDate.clear();
-  AuthorEmail.clear();
-  AuthorWeb.clear();
+  lock_.Reset();
 }
 
 bool TFileMsgWin::CheckLock(int mask) {
-  if (Unlocked) return true;
-  if (LockFlags < 1) return true;
-  if ((LockFlags & mask) == 0) return true;
+  if (!lock_.Guards(mask)) return true;
   QString answer;
   TAskPwDlg dialog(this, answer);
   if (dialog.Execute() != platform::Dialog::kIdOk) {
     WipeString(answer);
     return false;
   }
-  const bool accepted = !answer.isEmpty() && VerifyPassword(answer, Password);
+  const bool accepted = !answer.isEmpty() && VerifyPassword(answer, Lock().Password());
   WipeString(answer);
   if (!accepted) {
     MessageById(kMsgNotAuthorized);
     return false;
   }
-  Unlocked = true;
+  Lock().SetUnlocked(true);
   return true;
 }
 
@@ -88,28 +76,28 @@ void TFileMsgWin::CmSetPassword() {
   if (!CheckLock(kLockAnyProtection)) return;
   TPwdDlg dialog(*this, "SETPW");
   dialog.Execute();
-  MessageById(LockFlags == 0 ? kMsgUnprotected : kMsgProtected);
-  Unlocked = true;
-  Modified = true;
+  MessageById(Lock().LockFlags() == 0 ? kMsgUnprotected : kMsgProtected);
+  Lock().SetUnlocked(true);
+  Document().SetModified(true);
   SetCaption(false);
 }
 
 void TFileMsgWin::CmAuthor() {
-  const std::string text = AuthorName + kLineBreak + AuthorDate + kLineBreak + AuthorEmail + kLineBreak + AuthorWeb;
+  const std::string text = Lock().AuthorName() + kLineBreak + Lock().AuthorDate() + kLineBreak + Lock().AuthorEmail() + kLineBreak + Lock().AuthorWeb();
   platform::ShowMessage(Widget(), platform::LoadString(kStrAuthorCaption), Cut(text, kAuthorTextLimit));
 }
 
-void TFileMsgWin::CeAuthor(platform::CommandEnabler& ce) { ce.Enable((LockFlags & kLockShowAuthor) != 0); }
+void TFileMsgWin::CeAuthor(platform::CommandEnabler& ce) { ce.Enable((Lock().LockFlags() & kLockShowAuthor) != 0); }
 
 bool TFileMsgWin::WriteLockBlock() {
-  if (File == nullptr || !File->IsWriting()) return false;
-  WriteLockPiece(File->Writer(), LockBlock{Password, AuthorName, AuthorDate, AuthorEmail, AuthorWeb});
+  if (File() == nullptr || !File()->IsWriting()) return false;
+  WriteLockPiece(File()->Writer(), lock_.Block());
   return true;
 }
 
 bool TFileMsgWin::ReadLockBlock(LockBlock& block) {
-  if (File == nullptr || File->IsWriting()) return false;
-  return ReadLockPiece(File->Reader(), block);
+  if (File() == nullptr || File()->IsWriting()) return false;
+  return ReadLockPiece(File()->Reader(), block);
 }
 
 void TFileMsgWin::AdoptLock(std::int16_t flags, LockBlock block) {
@@ -120,11 +108,7 @@ void TFileMsgWin::AdoptLock(std::int16_t flags, LockBlock block) {
     WipeString(block.password);
     return;
   }
-  LockFlags = flags;
-  Password = std::move(block.password);
-  AuthorName = std::move(block.authorName);
-  AuthorDate = std::move(block.authorDate);
-  AuthorEmail = std::move(block.authorEmail);
-  AuthorWeb = std::move(block.authorWeb);
-  Unlocked = false;
+  lock_.SetLockFlags(flags);
+  lock_.SetBlock(std::move(block));
+  lock_.SetUnlocked(false);
 }

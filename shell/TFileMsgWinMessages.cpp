@@ -58,7 +58,7 @@ void TFileMsgWin::MessageById(int code, const std::string& caption) {
 }
 
 void TFileMsgWin::AboutBox() {
-  if (AboutShowing) return;
+  if (AboutShowing()) return;
   auto S = [](int id) { return platform::LoadString(id); };
   std::string text = S(kStrAboutSystem);
   text += kLineBreak + S(kStrAboutCompiled) + kAboutDay + S(kStrAboutMonth) + kAboutYear;
@@ -74,23 +74,23 @@ void TFileMsgWin::AboutBox() {
     text += line + kLineBreak;
   }
   text += kLineBreak + S(kStrAboutThanks);
-  const std::string caption = S(kStrAboutCaption) + kAboutVersionOpen + std::to_string(Version) + kAboutVersionClose;
+  const std::string caption = S(kStrAboutCaption) + kAboutVersionOpen + std::to_string(Document().Version()) + kAboutVersionClose;
 
-  AboutShowing = true;
+  SetAboutShowing(true);
   platform::ShowMessage(Widget(), caption, Cut(text, kAboutTextLimit));
-  AboutShowing = false;
+  SetAboutShowing(false);
 }
 
 void TFileMsgWin::ShowAnimationPrompt(int kind) { SetTitle(platform::LoadString(kPromptBase + kind)); }
 
 void TFileMsgWin::CmPrintOffset() {
-  const PrintSpecRec kept = PrintSpec;
-  TPrnSpecsDlg dialog(this, "PRNSPX" + std::to_string(PrintKind), PrintSpec);
+  const PrintSpecRec kept = Print().PrintSpec();
+  TPrnSpecsDlg dialog(this, "PRNSPX" + std::to_string(Print().PrintKind()), Print().PrintSpec());
   if (dialog.Execute() != platform::Dialog::kIdOk) {
-    PrintSpec = kept;
+    Print().PrintSpec() = kept;
     return;
   }
-  if (FormatMarksModified) Modified = true;
+  if (Print().FormatMarksModified()) Document().SetModified(true);
 }
 
 bool TFileMsgWin::PrinterReady(platform::PrinterChoice choice) {

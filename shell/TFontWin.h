@@ -37,14 +37,28 @@ class TFontWin : public TFileMsgWin {
   static int ScreenLogPixelsY();
 
   // ---- state
-  FontSlots Fonts;
-  std::int32_t TextWindowFontSlot = kTextWindowFontSlot;
-  bool FontChangeMarksDocument = true;
-  // The fonts kept while they are scaled for a printer or a metafile.
-  std::optional<std::array<platform::LogFont, kFontSlotCount>> SavedFonts;
+  FontSlots& Fonts() { return fonts_; }
+  const FontSlots& Fonts() const { return fonts_; }
+  // The slot the text windows of a plot window use.
+  std::int32_t TextWindowFontSlot() const { return textWindowFontSlot_; }
+  // Whether a font change marks the document changed.
+  bool FontChangeMarksDocument() const { return fontChangeMarksDocument_; }
+  void SetFontChangeMarksDocument(bool marks) { fontChangeMarksDocument_ = marks; }
+
+  // The fonts are kept while they are scaled for a printer or a metafile:
+  // KeepFonts notes them, RestoreFonts puts them back (once).
+  void KeepFonts();
+  void RestoreFonts();
+  bool KeepsFonts() const { return savedFonts_.has_value(); }
 
  protected:
   void SetupWindow() override;
 
   void CmDecimals();
+
+ private:
+  FontSlots fonts_;
+  std::int32_t textWindowFontSlot_ = kTextWindowFontSlot;
+  bool fontChangeMarksDocument_ = true;
+  std::optional<std::array<platform::LogFont, kFontSlotCount>> savedFonts_;
 };

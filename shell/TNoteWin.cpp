@@ -16,7 +16,7 @@ TNoteWin::TNoteWin(TFileMsgWin* owner, const std::string& title, const std::stri
 }
 
 void TNoteWin::Clear() {
-  TextBuf.clear();
+  TextBuf().clear();
   ShowText();
   SetCaption();
 }
@@ -28,12 +28,12 @@ void TNoteWin::SetCaption() {
 
 void TNoteWin::HideWindow() {
   TTextWin::HideWindow();
-  if (owner_ != nullptr) owner_->Modified = true;
+  if (owner_ != nullptr) owner_->Document().SetModified(true);
 }
 
 std::uint16_t TNoteWin::OpenDocument() {
   const std::uint16_t code = TTextWin::OpenDocument();
   // The notebook's text now differs from what the document holds.
-  if (code == 0 && owner_ != nullptr) owner_->Modified = true;
+  if (code == 0 && owner_ != nullptr) owner_->Document().SetModified(true);
   return code;
 }

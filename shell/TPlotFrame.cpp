@@ -104,7 +104,7 @@ void TPlotFrame::SetupWindow() {
   // No settings file: an empty name reads and writes none.
   ServiceWin = new TQUIWin(this, kServiceTitle);
   ServiceWin->SettingsFileName.clear();
-  ServiceWin->Version = kFormatVersion;
+  ServiceWin->Document().SetVersion(kFormatVersion);
   ServiceWin->Create();
   ServiceWin->Hide();
 }
@@ -209,9 +209,9 @@ LaunchChoices TPlotFrame::DocumentChoices(const std::string& path) const {
 
 void TPlotFrame::Launch(platform::Window& window, const LaunchChoices& choices) {
   if (auto* doc = dynamic_cast<TFileMsgWin*>(&window)) {
-    doc->OpenLast = choices.openLast;
-    doc->InitialPath = choices.initialPath;
-    doc->Version = choices.version;
+    doc->Document().SetOpenLast(choices.openLast);
+    doc->Document().SetInitialPath(choices.initialPath);
+    doc->Document().SetVersion(choices.version);
   }
   if (auto* plot = dynamic_cast<TQUIWin*>(&window)) {
     plot->NotebookFlag = choices.notebook;

@@ -37,26 +37,26 @@ KV_DEFINE_COMMANDS(TPreWin) = {
 };
 
 TPreWin::TPreWin(platform::Window* parent, const std::string& title) : TFontWin(parent, title) {
-  ColorSlotIdA.fill(kNoIdA);
-  ColorSlotIdA[0] = kBackgroundIdA;
-  ColorSlotIdB.fill(0);
+  ColorSlotIdA().fill(kNoIdA);
+  ColorSlotIdA()[0] = kBackgroundIdA;
+  ColorSlotIdB().fill(0);
 }
 
 TPreWin::~TPreWin() = default;
 
 void TPreWin::SetupWindow() {
   TFontWin::SetupWindow();
-  PaletteDevice = false;
-  SetBackgroundColor(DeviceColor(ColorSlot[0]));
-  ClientRegion = MakeClientRegion();
-  BitmapFileData.filter = platform::LoadString(kStrBitmapFilter);
-  BitmapFileData.defaultExtension = kBitmapExtension;
+  paletteDevice_ = false;
+  SetBackgroundColor(DeviceColor(ColorSlot()[0]));
+  UpdateClientRegion();
+  BitmapFileData().filter = platform::LoadString(kStrBitmapFilter);
+  BitmapFileData().defaultExtension = kBitmapExtension;
 }
 
 // ---------------------------------------------------------------- colours
 
 ColorRef TPreWin::DeviceColor(int index) const {
-  if (PaletteDevice) return kPaletteIndexFlag + static_cast<ColorRef>(std::clamp(index, 0, kColorCount - 1));
+  if (PaletteDevice()) return kPaletteIndexFlag + static_cast<ColorRef>(std::clamp(index, 0, kColorCount - 1));
   return GetColor(index);
 }
 
@@ -69,12 +69,12 @@ void TPreWin::FillColorRect(Dc& dc, int left, int top, int right, int bottom, in
 }
 
 void TPreWin::PaintBackground(Dc& dc) {
-  dc.FillRect(platform::Rect{0, 0, TargetWidth, TargetHeight}, platform::Brush::Solid(DeviceColor(ColorSlot[0])));
-  DrawnBackground = dc.GetPixel(kBackgroundProbe, kBackgroundProbe);
-  if (HeldBitmap) {
-    const int w = std::min(HeldWidth, static_cast<int>(TargetWidth));
-    const int h = std::min(HeldHeight, static_cast<int>(TargetHeight));
-    if (w > 0 && h > 0) dc.DrawImage(platform::Rect{0, 0, w, h}, HeldBitmap->Image(), platform::Rect{0, 0, w, h});
+  dc.FillRect(platform::Rect{0, 0, TargetWidth(), TargetHeight()}, platform::Brush::Solid(DeviceColor(ColorSlot()[0])));
+  drawnBackground_ = dc.GetPixel(kBackgroundProbe, kBackgroundProbe);
+  if (HeldBitmap()) {
+    const int w = std::min(HeldWidth(), static_cast<int>(TargetWidth()));
+    const int h = std::min(HeldHeight(), static_cast<int>(TargetHeight()));
+    if (w > 0 && h > 0) dc.DrawImage(platform::Rect{0, 0, w, h}, HeldBitmap()->Image(), platform::Rect{0, 0, w, h});
   }
 }
 
@@ -83,10 +83,10 @@ void TPreWin::PaintBackground(Dc& dc) {
 int TPreWin::BitmapSlot(int k) { return k > 1 ? 2 : (k == 1 ? 1 : 0); }
 
 std::array<platform::Point, 4> TPreWin::MakeClientRegion() const {
-  const int right = TargetLeft + TargetWidth - 1;
-  const int bottom = TargetTop + TargetHeight - 1;
-  return {platform::Point{TargetLeft, TargetTop}, platform::Point{right, TargetTop}, platform::Point{right, bottom},
-          platform::Point{TargetLeft, bottom}};
+  const int right = TargetLeft() + TargetWidth() - 1;
+  const int bottom = TargetTop() + TargetHeight() - 1;
+  return {platform::Point{TargetLeft(), TargetTop()}, platform::Point{right, TargetTop()}, platform::Point{right, bottom},
+          platform::Point{TargetLeft(), bottom}};
 }
 
 void TPreWin::CreateBackingBitmaps(int n) {
@@ -95,14 +95,14 @@ void TPreWin::CreateBackingBitmaps(int n) {
   // Only bitmap n gets the background now; the others are drawn over whole
   // by the paint that uses them.
   for (int k = 0; k <= n; ++k) {
-    backing_[k] = std::make_unique<Bitmap>(TargetWidth, TargetHeight, Bitmap::Undefined{});
+    backing_[k] = std::make_unique<Bitmap>(TargetWidth(), TargetHeight(), Bitmap::Undefined{});
     holdsPicture_[k] = false;
     freshBackground_[k] = false;
   }
   Dc dc(*backing_[n]);
   PaintBackground(dc);
   freshBackground_[n] = true;
-  ClientRegion = MakeClientRegion();
+  UpdateClientRegion();
 }
 
 Bitmap* TPreWin::BackingBitmap(int k) const { return backing_[BitmapSlot(k)].get(); }
@@ -111,7 +111,7 @@ void TPreWin::CopyBitmapToDC(int k, Dc& dc) const {
   Bitmap* bitmap = BackingBitmap(k);
   if (bitmap == nullptr) return;
   Dc source(*bitmap);
-  dc.BitBlt(TargetLeft, TargetTop, TargetWidth, TargetHeight, source, 0, 0);
+  dc.BitBlt(TargetLeft(), TargetTop(), TargetWidth(), TargetHeight(), source, 0, 0);
 }
 
 void TPreWin::ClearHeldFlag(int k) {
@@ -131,49 +131,45 @@ void TPreWin::SetBitmapHoldsPicture(int k, bool on) {
 }
 
 void TPreWin::UpdateClientSize() {
-  TargetWidth = ClientWidth();
-  TargetHeight = std::max(1, ClientHeight());
-  TargetLeft = 0;
-  TargetTop = 0;
+  SetTargetWidth(ClientWidth());
+  SetTargetHeight(std::max(1, ClientHeight()));
+  SetTargetLeft(0);
+  SetTargetTop(0);
 }
 
 bool TPreWin::ClientSizeChanged() {
-  const std::int32_t oldWidth = TargetWidth;
-  const std::int32_t oldHeight = TargetHeight;
+  const std::int32_t oldWidth = TargetWidth();
+  const std::int32_t oldHeight = TargetHeight();
   UpdateClientSize();
-  const bool changed = FirstSize || oldWidth != TargetWidth || oldHeight != TargetHeight;
-  FirstSize = false;
-  if (changed && SizeMarksModified && TargetWidth > kModifyingSize && TargetHeight > kModifyingSize) Modified = true;
+  const bool changed = firstSize_ || oldWidth != TargetWidth() || oldHeight != TargetHeight();
+  firstSize_ = false;
+  if (changed && SizeMarksModified() && TargetWidth() > kModifyingSize && TargetHeight() > kModifyingSize) Document().SetModified(true);
   return changed;
 }
 
 void TPreWin::SizeChanged(int clientWidth, int clientHeight) {
   TFontWin::SizeChanged(clientWidth, clientHeight);
-  ClearHeldFlag(CurrentBitmap);
+  ClearHeldFlag(CurrentBitmap());
   Invalidate(false);
 }
 
 // --------------------------------------------------------- held bitmap
 
 void TPreWin::DropHeldBitmap() {
-  HeldBitmap.reset();
-  HeldFromFile = false;
-  HeldWidth = 0;
-  HeldHeight = 0;
+  heldBitmap_.reset();
+  heldFromFile_ = false;
 }
 
 void TPreWin::HoldBitmap(std::unique_ptr<Bitmap> bitmap, bool fromFile) {
   DropHeldBitmap();
-  HeldWidth = bitmap->Width();
-  HeldHeight = bitmap->Height();
-  HeldBitmap = std::move(bitmap);
-  HeldFromFile = fromFile;
+  heldBitmap_ = std::move(bitmap);
+  heldFromFile_ = fromFile;
   // Kept even when larger than the screen; the user is told.
-  if (HeldWidth > ScreenW || HeldHeight > ScreenH) MessageById(kCodeTooBig);
+  if (HeldWidth() > ScreenW() || HeldHeight() > ScreenH()) MessageById(kCodeTooBig);
 }
 
 std::int16_t TPreWin::OpenBitmapFile() {
-  const std::string& path = BitmapFileData.fileName;
+  const std::string& path = BitmapFileData().fileName;
   if (!platform::CanOpenForReading(path)) return kCodeNotFound;
   auto bitmap = std::make_unique<Bitmap>();
   switch (bitmap->LoadBmp(path)) {
@@ -182,16 +178,16 @@ std::int16_t TPreWin::OpenBitmapFile() {
     case platform::BitmapLoadError::NotABitmap: return kErrCannotOpen;
   }
   HoldBitmap(std::move(bitmap), true);
-  ClearHeldFlag(CurrentBitmap);
+  ClearHeldFlag(CurrentBitmap());
   Invalidate(false);
   UpdateMenuChecks(false);
   return 0;
 }
 
 void TPreWin::CmOpenBitmap() {
-  const auto path = platform::GetOpenFileName(Widget(), BitmapFileData);
+  const auto path = platform::GetOpenFileName(Widget(), BitmapFileData());
   if (!path) return;
-  BitmapFileData.fileName = *path;
+  BitmapFileData().fileName = *path;
   if (const std::int16_t code = OpenBitmapFile(); code != 0) MessageById(code);
 }
 
@@ -199,20 +195,20 @@ void TPreWin::CmPasteBitmap() {
   const auto image = platform::Clipboard::GetImage();
   if (!image || image->isNull()) return;  // nothing to paste: keep what is held
   HoldBitmap(std::make_unique<Bitmap>(*image), false);
-  ClearHeldFlag(CurrentBitmap);
+  ClearHeldFlag(CurrentBitmap());
   Invalidate(false);
   UpdateMenuChecks(false);
 }
 
 void TPreWin::CmCutBitmap() {
   DropHeldBitmap();
-  ClearHeldFlag(CurrentBitmap);
+  ClearHeldFlag(CurrentBitmap());
   Invalidate(false);
 }
 
 void TPreWin::CePasteBitmap(platform::CommandEnabler& ce) { ce.Enable(platform::Clipboard::HasImage()); }
 
-void TPreWin::CeCutBitmap(platform::CommandEnabler& ce) { ce.Enable(HeldBitmap != nullptr); }
+void TPreWin::CeCutBitmap(platform::CommandEnabler& ce) { ce.Enable(HeldBitmap() != nullptr); }
 
 // -------------------------------------------------------------- saving
 
@@ -234,15 +230,15 @@ bool TPreWin::SaveDocument() {
 
 void TPreWin::OfferHeldBitmap() {
   // A bitmap opened from a file already has one.
-  if (!HeldBitmap || HeldFromFile) return;
+  if (!HeldBitmap() || HeldFromFile()) return;
   std::string dest;
-  if (!NumberedFileName(dest, FileName)) return;
+  if (!NumberedFileName(dest, Document().FileName())) return;
   const std::string question =
       platform::LoadString(kStrSaveBitmapAs) + " " + platform::Utf8ToCp1252(::FileNamePart(dest)) + "?";
   if (MessageDialog("", question, kAskYesNo) != platform::Dialog::kIdYes) return;
   if (!ConfirmOverwrite(dest)) return;
-  BitmapFileData.fileName = dest;
-  if (!HeldBitmap->SaveBmp(dest)) MessageById(kMsgCannotSave);
+  BitmapFileData().fileName = dest;
+  if (!HeldBitmap()->SaveBmp(dest)) MessageById(kMsgCannotSave);
 }
 
 // ----------------------------------------- leading area and settings file
@@ -250,40 +246,40 @@ void TPreWin::OfferHeldBitmap() {
 LeadingArea TPreWin::CaptureLeadingArea(std::int32_t kind) const {
   LeadingArea a;
   a.kind = kind;
-  a.version = Version;
-  a.placement = IsCreated() ? GetPlacement() : Placement.ToPlatform();
-  a.printWidth = PrintSpec.PrintWidth;
-  a.printCornerX = PrintSpec.PrintCornerX;
-  a.printCornerY = PrintSpec.PrintCornerY;
-  a.printInterval = PrintSpec.PrintInterval;
-  a.printFrame = PrintSpec.PrintFrame != 0;
-  a.printColor = PrintSpec.PrintColor != 0;
+  a.version = Document().Version();
+  a.placement = IsCreated() ? GetPlacement() : Placement().ToPlatform();
+  a.printWidth = Print().PrintSpec().PrintWidth;
+  a.printCornerX = Print().PrintSpec().PrintCornerX;
+  a.printCornerY = Print().PrintSpec().PrintCornerY;
+  a.printInterval = Print().PrintSpec().PrintInterval;
+  a.printFrame = Print().PrintSpec().PrintFrame != 0;
+  a.printColor = Print().PrintSpec().PrintColor != 0;
   for (int i = 0; i < kFontSlotCount; ++i) {
-    a.pointSizes[i] = Fonts[i].pointSize;
-    a.fonts[i] = Fonts[i].font;
-    a.fontColors[i] = Fonts[i].color;
+    a.pointSizes[i] = Fonts()[i].pointSize;
+    a.fonts[i] = Fonts()[i].font;
+    a.fontColors[i] = Fonts()[i].color;
   }
-  a.colorSlots = ColorSlot;
-  a.colors = Colors.All();
+  a.colorSlots = ColorSlot();
+  a.colors = Colors().All();
   return a;
 }
 
 void TPreWin::ApplyLeadingArea(const LeadingArea& area) {
-  Placement = WinPlacementRec::FromPlatform(area.placement);
-  PrintSpec.PrintWidth = area.printWidth;
-  PrintSpec.PrintCornerX = area.printCornerX;
-  PrintSpec.PrintCornerY = area.printCornerY;
-  PrintSpec.PrintInterval = area.printInterval;
-  PrintSpec.PrintFrame = area.printFrame ? 1 : 0;
-  PrintSpec.PrintColor = area.printColor ? 1 : 0;
+  Placement() = WinPlacementRec::FromPlatform(area.placement);
+  Print().PrintSpec().PrintWidth = area.printWidth;
+  Print().PrintSpec().PrintCornerX = area.printCornerX;
+  Print().PrintSpec().PrintCornerY = area.printCornerY;
+  Print().PrintSpec().PrintInterval = area.printInterval;
+  Print().PrintSpec().PrintFrame = area.printFrame ? 1 : 0;
+  Print().PrintSpec().PrintColor = area.printColor ? 1 : 0;
   for (int i = 0; i < kFontSlotCount; ++i) {
-    Fonts[i].pointSize = area.pointSizes[i];
-    Fonts[i].font = area.fonts[i];
-    Fonts[i].color = area.fontColors[i];
+    Fonts()[i].pointSize = area.pointSizes[i];
+    Fonts()[i].font = area.fonts[i];
+    Fonts()[i].color = area.fontColors[i];
   }
-  ColorSlot = area.colorSlots;
-  if (area.colorsRead) Colors.SetAll(area.colors);
-  SetBackgroundColor(DeviceColor(ColorSlot[0]));
+  ColorSlot() = area.colorSlots;
+  if (area.colorsRead) Colors().SetAll(area.colors);
+  SetBackgroundColor(DeviceColor(ColorSlot()[0]));
   DropHeldBitmap();
 }
 
@@ -297,13 +293,13 @@ std::int16_t TPreWin::ReadDocumentHeader(ByteReader& in, std::int32_t kind, bool
                                          LeadingArea& area) const {
   area = CaptureLeadingArea(kind);
   area.coloursAreDocument = coloursAreDocument;
-  return ReadDocumentLeadingArea(in, kind, Version, area);
+  return ReadDocumentLeadingArea(in, kind, Document().Version(), area);
 }
 
 bool TPreWin::WriteSettings(const std::string& fileName, std::int32_t kind, bool coloursAreDocument,
                             const SettingsBlock& block) {
   if (fileName.empty()) return true;
-  SettingsFileData data{CaptureLeadingArea(kind), block, LastPath};
+  SettingsFileData data{CaptureLeadingArea(kind), block, Document().LastPath()};
   data.area.coloursAreDocument = coloursAreDocument;
   return SaveSettingsFile(SettingsFilePath(fileName), data);
 }
@@ -311,19 +307,19 @@ bool TPreWin::WriteSettings(const std::string& fileName, std::int32_t kind, bool
 SettingsReadStatus TPreWin::ReadSettings(const std::string& fileName, std::int32_t kind, bool& coloursAreDocument,
                                          SettingsBlock& block) {
   if (fileName.empty()) return SettingsReadStatus::NotFound;
-  SettingsFileData data{CaptureLeadingArea(kind), block, LastPath};
+  SettingsFileData data{CaptureLeadingArea(kind), block, Document().LastPath()};
   data.area.coloursAreDocument = coloursAreDocument;
   const SettingsReadStatus status = LoadSettingsFile(SettingsFilePath(fileName), kind, data);
   if (status == SettingsReadStatus::Complete || status == SettingsReadStatus::HeaderOnly) {
     ApplyLeadingArea(data.area);
     // Every window kind is placed from here: a huge stored size would
     // allocate a screen image to match.
-    Placement = ClampPlacement(Placement, ScreenW, ScreenH);
+    Placement() = ClampPlacement(Placement(), ScreenW(), ScreenH());
     coloursAreDocument = data.area.coloursAreDocument;
   }
   if (status == SettingsReadStatus::Complete) {
     block = data.block;
-    LastPath = data.lastPath;
+    Document().SetLastPath(data.lastPath);
   }
   return status;
 }

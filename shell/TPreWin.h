@@ -52,10 +52,10 @@ class TPreWin : public TFontWin {
   bool SaveDocument() override;
 
   // ---- colours
-  platform::ColorRef GetColor(int index) const { return Colors.Get(index); }
-  platform::ColorRef GetGrey(int index) const { return Colors.Grey(index); }
-  void ResetColors() { Colors.Reset(); }
-  void InitGreys() { Colors.InitGreys(); }
+  platform::ColorRef GetColor(int index) const { return colors_.Get(index); }
+  platform::ColorRef GetGrey(int index) const { return colors_.Grey(index); }
+  void ResetColors() { colors_.Reset(); }
+  void InitGreys() { colors_.InitGreys(); }
   // The colour the graphics system gets for an index (a palette index on
   // palette displays).
   platform::ColorRef DeviceColor(int index) const;
@@ -101,25 +101,48 @@ class TPreWin : public TFontWin {
                                   SettingsBlock& block);
 
   // ---- state
-  ColorTable Colors;
-  ColorSlots ColorSlot = DefaultColorSlots();
-  std::array<std::int32_t, kColorSlotCount> ColorSlotIdA{};
-  std::array<std::int32_t, kColorSlotCount> ColorSlotIdB{};
-  bool PaletteDevice = false;  // Qt displays are true-colour
-  platform::ColorRef DrawnBackground = 0;
-  std::int32_t TargetWidth = 11;
-  std::int32_t TargetHeight = 11;
-  std::int16_t TargetLeft = 0;
-  std::int16_t TargetTop = 0;
-  std::int16_t CurrentBitmap = 0;
-  std::unique_ptr<platform::Bitmap> HeldBitmap;
-  bool HeldFromFile = false;
-  int HeldWidth = 0;
-  int HeldHeight = 0;
-  std::array<platform::Point, 4> ClientRegion{};
-  platform::FileDialogOptions BitmapFileData;
-  bool FirstSize = true;
-  bool SizeMarksModified = false;
+  ColorTable& Colors() { return colors_; }
+  const ColorTable& Colors() const { return colors_; }
+  // The colour index of each slot (slot 0 the background), and per slot the
+  // repaint code (A) and title string (B) its colour window gets.
+  using ColorSlotIds = std::array<std::int32_t, kColorSlotCount>;
+  ColorSlots& ColorSlot() { return colorSlot_; }
+  const ColorSlots& ColorSlot() const { return colorSlot_; }
+  ColorSlotIds& ColorSlotIdA() { return colorSlotIdA_; }
+  const ColorSlotIds& ColorSlotIdA() const { return colorSlotIdA_; }
+  ColorSlotIds& ColorSlotIdB() { return colorSlotIdB_; }
+  const ColorSlotIds& ColorSlotIdB() const { return colorSlotIdB_; }
+  bool PaletteDevice() const { return paletteDevice_; }
+  // The colour PaintBackground found at its probe point.
+  platform::ColorRef DrawnBackground() const { return drawnBackground_; }
+
+  // The drawing target: the client area, or the printed picture's place on the page.
+  std::int32_t TargetWidth() const { return targetWidth_; }
+  std::int32_t TargetHeight() const { return targetHeight_; }
+  std::int16_t TargetLeft() const { return targetLeft_; }
+  std::int16_t TargetTop() const { return targetTop_; }
+  void SetTargetWidth(std::int32_t width) { targetWidth_ = width; }
+  void SetTargetHeight(std::int32_t height) { targetHeight_ = height; }
+  void SetTargetLeft(std::int16_t left) { targetLeft_ = left; }
+  void SetTargetTop(std::int16_t top) { targetTop_ = top; }
+  std::int16_t CurrentBitmap() const { return currentBitmap_; }
+  const std::array<platform::Point, 4>& ClientRegion() const { return clientRegion_; }
+  void UpdateClientRegion() { clientRegion_ = MakeClientRegion(); }
+
+  // The bitmap under the picture, its size, and whether it came from a file
+  // (a pasted one is offered for saving beside the document).
+  platform::Bitmap* HeldBitmap() const { return heldBitmap_.get(); }
+  bool HeldFromFile() const { return heldFromFile_; }
+  int HeldWidth() const { return heldBitmap_ ? heldBitmap_->Width() : 0; }
+  int HeldHeight() const { return heldBitmap_ ? heldBitmap_->Height() : 0; }
+  // Lays a bitmap under the picture; one larger than the screen is kept,
+  // with a warning.
+  void HoldBitmap(std::unique_ptr<platform::Bitmap> bitmap, bool fromFile);
+  platform::FileDialogOptions& BitmapFileData() { return bitmapFileData_; }
+  const platform::FileDialogOptions& BitmapFileData() const { return bitmapFileData_; }
+  // Whether a new client size marks the document changed.
+  bool SizeMarksModified() const { return sizeMarksModified_; }
+  void SetSizeMarksModified(bool marks) { sizeMarksModified_ = marks; }
 
   // "plot.kv2" -> "plot1.bmp": the last component's extension replaced by
   // "1.bmp"; false (and dest unchanged) when that component has no '.'.
@@ -136,9 +159,26 @@ class TPreWin : public TFontWin {
   void CeCutBitmap(platform::CommandEnabler& ce);
 
  private:
-  void HoldBitmap(std::unique_ptr<platform::Bitmap> bitmap, bool fromFile);
   void OfferHeldBitmap();
   static int BitmapSlot(int k);
+
+  ColorTable colors_;
+  ColorSlots colorSlot_ = DefaultColorSlots();
+  ColorSlotIds colorSlotIdA_{};
+  ColorSlotIds colorSlotIdB_{};
+  bool paletteDevice_ = false;  // Qt displays are true-colour
+  platform::ColorRef drawnBackground_ = 0;
+  std::int32_t targetWidth_ = 11;
+  std::int32_t targetHeight_ = 11;
+  std::int16_t targetLeft_ = 0;
+  std::int16_t targetTop_ = 0;
+  std::int16_t currentBitmap_ = 0;
+  std::unique_ptr<platform::Bitmap> heldBitmap_;
+  bool heldFromFile_ = false;
+  std::array<platform::Point, 4> clientRegion_{};
+  platform::FileDialogOptions bitmapFileData_;
+  bool firstSize_ = true;
+  bool sizeMarksModified_ = false;
 
   std::array<std::unique_ptr<platform::Bitmap>, kBackingBitmapCount> backing_;
   std::array<bool, kBackingBitmapCount> holdsPicture_{};

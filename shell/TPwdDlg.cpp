@@ -14,10 +14,10 @@ void TPwdDlg::SetupWindow() {
     SetTextLimit(id, TFileMsgWin::kLockTextLimit);
   SetText(kIdPassword, "");
   SetText(kIdConfirm, "");
-  SetText(kIdAuthorName, owner_.AuthorName);
-  SetText(kIdAuthorDate, owner_.AuthorDate);
-  SetText(kIdAuthorEmail, owner_.AuthorEmail);
-  SetText(kIdAuthorWeb, owner_.AuthorWeb);
+  SetText(kIdAuthorName, owner_.Lock().AuthorName());
+  SetText(kIdAuthorDate, owner_.Lock().AuthorDate());
+  SetText(kIdAuthorEmail, owner_.Lock().AuthorEmail());
+  SetText(kIdAuthorWeb, owner_.Lock().AuthorWeb());
   SetCheck(kIdGuardSave, 1);
   SetCheck(kIdGuardInventory, 0);
   SetCheck(kIdGuardNotebook, 0);
@@ -49,25 +49,22 @@ bool TPwdDlg::CanClose() {
     return false;
   }
   if (GetCheck(kIdShowAuthor) == 1) mask += kLockShowAuthor;
-  owner_.LockFlags = static_cast<std::int16_t>(mask);
-  owner_.Password = MakePasswordDigest(password);
+  owner_.Lock().SetLockFlags(static_cast<std::int16_t>(mask));
+  LockBlock block{MakePasswordDigest(password), GetText(kIdAuthorName), GetText(kIdAuthorDate),
+                  GetText(kIdAuthorEmail), GetText(kIdAuthorWeb)};
+  owner_.Lock().SetBlock(std::move(block));
   WipeString(password);
   WipeString(confirm);
   ClearPassword(password_);
   ClearPassword(confirm_);
-  owner_.AuthorName = GetText(kIdAuthorName);
-  owner_.AuthorDate = GetText(kIdAuthorDate);
-  owner_.AuthorEmail = GetText(kIdAuthorEmail);
-  owner_.AuthorWeb = GetText(kIdAuthorWeb);
   return TDlg::CanClose();
 }
 
 void TPwdDlg::CmCancel() {
-  owner_.LockFlags = 0;
-  owner_.AuthorName.clear();
-  owner_.AuthorDate.clear();
-  owner_.AuthorEmail.clear();
-  owner_.AuthorWeb.clear();
+  // Keeps the unlocked state: the owner sets it once the dialog is done.
+  const bool unlocked = owner_.Lock().Unlocked();
+  owner_.Lock().Reset();
+  owner_.Lock().SetUnlocked(unlocked);
   ClearPassword(password_);
   ClearPassword(confirm_);
   TDlg::CmCancel();

@@ -56,7 +56,7 @@ TQUIWin::~TQUIWin() {
   // The colour window may outlive this level's members by a moment: it no
   // longer writes through our slots.
   if (Usable(colorWin_)) {
-    for (std::int16_t& slot : ColorSlot) colorWin_->ForgetSelection(&slot);
+    for (std::int16_t& slot : ColorSlot()) colorWin_->ForgetSelection(&slot);
   }
 }
 
@@ -64,14 +64,14 @@ void TQUIWin::SetupWindow() {
   TPreWin::SetupWindow();
   SettingsRead = ReadIni();
 
-  platform::Window::SetPlacement(Placement.ToPlatform());
+  platform::Window::SetPlacement(Placement().ToPlatform());
 }
 
 TTextWin* TQUIWin::MakeTextWin(int fontSlot, const std::string& title) {
   auto* w = new TTextWin(this, title, LoadCut(kStrHelpFileName, kChildStringLimit), std::string(), fontSlot);
   w->SetDeleteOnClose(false);
   w->Create();
-  w->Hidden = true;
+  w->SetHidden(true);
   return w;
 }
 
@@ -79,10 +79,10 @@ TNoteWin* TQUIWin::MakeNotebook() {
   if (!NotebookFlag) return nullptr;
   MadeOnce(notebook_, [this] {
     auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
-                                  std::string(), TextWindowFontSlot);
+                                  std::string(), TextWindowFontSlot());
     notebook->SetDeleteOnClose(false);
     notebook->Create();
-    notebook->Hidden = true;
+    notebook->SetHidden(true);
     notebook->Clear();
     return notebook;
   });
@@ -95,7 +95,7 @@ bool TQUIWin::NotebookAvailable() const {
 
 TTextWin* TQUIWin::OutputWin() {
   return MadeOnce(output_,
-                  [this] { return MakeTextWin(TextWindowFontSlot, LoadCut(kStrHelpTitle, kChildStringLimit)); });
+                  [this] { return MakeTextWin(TextWindowFontSlot(), LoadCut(kStrHelpTitle, kChildStringLimit)); });
 }
 
 TTextWin* TQUIWin::HelpWin() {
@@ -131,29 +131,29 @@ bool TQUIWin::CanCloseDocument() {
   return TPreWin::CanCloseDocument();
 }
 
-bool TQUIWin::IsModified() { return Modified || (Usable(notebook_) && notebook_->EditorModified()); }
+bool TQUIWin::IsModified() { return Document().Modified() || (Usable(notebook_) && notebook_->EditorModified()); }
 
 void TQUIWin::SyncNotebookModified() {
-  if (Usable(notebook_) && notebook_->EditorModified()) Modified = true;
+  if (Usable(notebook_) && notebook_->EditorModified()) Document().SetModified(true);
 }
 
 void TQUIWin::SettingsChanged() { InitGreys(); }
 
 void TQUIWin::ResetClientFrame() {
   UpdateClientSize();
-  ClientRegion = MakeClientRegion();
+  UpdateClientRegion();
   TextScale = 1.0L;
 }
 
 void TQUIWin::ReloadDocument(const std::string& path) {
-  FileName = path;
+  Document().SetFileName(path);
   ReadDocument();
   // The placement comes from the file: a huge one would size a huge window.
-  Placement = ClampPlacement(Placement, ScreenW, ScreenH);
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  Placement() = ClampPlacement(Placement(), ScreenW(), ScreenH());
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   Hide();
-  Modified = false;
-  ClearHeldFlag(CurrentBitmap);
+  Document().SetModified(false);
+  ClearHeldFlag(CurrentBitmap());
 }
 
 void TQUIWin::SetMode(std::uint16_t mode) {
@@ -164,19 +164,19 @@ void TQUIWin::SetMode(std::uint16_t mode) {
 
 void TQUIWin::ChooseColor(int slot) {
   if (slot < 0 || slot >= kColorSlotCount) return;
-  OpenColorWindow(ColorSlotIdB[slot], slot, ColorSlotIdA[slot], nullptr);
-  Modified = Modified || (ColorChangeFlagA && ColoursAreDocument);
+  OpenColorWindow(ColorSlotIdB()[slot], slot, ColorSlotIdA()[slot], nullptr);
+  Document().SetModified(Document().Modified() || (ColorChangeFlagA && ColoursAreDocument));
 }
 
 void TQUIWin::PaintPicture(platform::Dc& dc) {
-  if (PrintSpec.PrintFrame == 0) return;
+  if (Print().PrintSpec().PrintFrame == 0) return;
   int width = PenWidth + 1;
   if (PrinterFactorFlag) width *= PrinterFactor;
   const platform::Pen old = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, width, platform::Rgb(0, 0, 0)));
-  const int left = TargetLeft;
-  const int top = TargetTop;
-  const int right = TargetLeft + TargetWidth - 1;
-  const int bottom = TargetTop + TargetHeight - 1;
+  const int left = TargetLeft();
+  const int top = TargetTop();
+  const int right = TargetLeft() + TargetWidth() - 1;
+  const int bottom = TargetTop() + TargetHeight() - 1;
   dc.MoveTo(left, top);
   dc.LineTo(right, top);
   dc.LineTo(right, bottom);
@@ -195,12 +195,12 @@ void TQUIWin::UpdateMenuChecks(bool redraw) {
 // ------------------------------------------------------------ documents
 
 void TQUIWin::FixOpenedPlacement() {
-  if (PlacementFits(Placement, ScreenW, ScreenH)) return;
-  Placement.x = NextRandom() % kOpenSpreadX;
-  Placement.y = NextRandom() % kOpenSpreadY + CaptionMenuH;
-  Placement.width = HalfScreenW;
-  Placement.height = HalfScreenW;
-  Placement.zoomed = 0;
+  if (PlacementFits(Placement(), ScreenW(), ScreenH())) return;
+  Placement().x = NextRandom() % kOpenSpreadX;
+  Placement().y = NextRandom() % kOpenSpreadY + CaptionMenuH();
+  Placement().width = HalfScreenW();
+  Placement().height = HalfScreenW();
+  Placement().zoomed = 0;
 }
 
 std::uint16_t TQUIWin::OpenDocument() {
@@ -209,11 +209,11 @@ std::uint16_t TQUIWin::OpenDocument() {
   const std::uint16_t code = ReadDocument();
   if (code != 0) return code;
   FixOpenedPlacement();
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
-  LastPath = FileName;
-  ClearHeldFlag(CurrentBitmap);
-  Named = true;
-  Placement.zoomed = 0;
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
+  Document().SetLastPath(Document().FileName());
+  ClearHeldFlag(CurrentBitmap());
+  Document().SetNamed(true);
+  Placement().zoomed = 0;
   UpdateMenuChecks(MenuRedrawFlag);
   Invalidate(EraseFlag);
   return 0;
@@ -230,7 +230,7 @@ bool TQUIWin::SaveNotebook() {
   // The change stays on the document until the whole save succeeded.
   SyncNotebookModified();
   notebook_->TakeText();
-  if (!WriteString(notebook_->TextBuf)) return false;
+  if (!WriteString(notebook_->TextBuf())) return false;
   notebook_->SetEditorModified(false);
   return true;
 }
@@ -256,13 +256,13 @@ bool TQUIWin::LoadNotebook() {
 
 bool TQUIWin::OpenForWrite(const std::string& path, std::int32_t kind) {
   if (!OpenStreamForWrite(path)) return false;
-  WriteDocumentHeader(File->Writer(), kind >= 1 ? kind : KindId, ColoursAreDocument);
+  WriteDocumentHeader(File()->Writer(), kind >= 1 ? kind : KindId, ColoursAreDocument);
   return true;
 }
 
 std::int16_t TQUIWin::OpenForRead(LeadingArea& area) {
-  if (!OpenStreamForRead(FileName)) return kErrCannotOpen;
-  const std::int16_t code = ReadDocumentHeader(File->Reader(), KindId, ColoursAreDocument, area);
+  if (!OpenStreamForRead(Document().FileName())) return kErrCannotOpen;
+  const std::int16_t code = ReadDocumentHeader(File()->Reader(), KindId, ColoursAreDocument, area);
   if (code != 0) AbortStream();
   return code;
 }
@@ -291,9 +291,9 @@ bool TQUIWin::WriteIni() {
 
 // ------------------------------------------------------------ colours
 
-std::string TQUIWin::FormatNumber(long double value) const { return FormatLd(value, FieldWidth, Decimals); }
+std::string TQUIWin::FormatNumber(long double value) const { return FormatLd(value, NumberFormat().FieldWidth(), NumberFormat().Decimals()); }
 
-bool TQUIWin::PrintsMonochrome() const { return Printing && (PrintSpec.PrintColor == 0 || SingleColor); }
+bool TQUIWin::PrintsMonochrome() const { return Printing && (Print().PrintSpec().PrintColor == 0 || SingleColor); }
 
 std::int16_t TQUIWin::LineStyle(std::int16_t i) const {
   if (SingleColor) return 0;
@@ -311,7 +311,7 @@ platform::ColorRef TQUIWin::ContrastColor(int index) const {
   // it. The page is white: what stood out against the screen's background
   // there prints black, as the screen showed it.
   if (Printing) return GetColor(index == ScreenBackground ? 0 : index);
-  if (index == ColorSlot[0]) index = index == 0 ? 1 : 0;
+  if (index == ColorSlot()[0]) index = index == 0 ? 1 : 0;
   return GetColor(index);
 }
 
@@ -322,17 +322,17 @@ std::int16_t TQUIWin::ValidColorIndex(std::int16_t index) const {
 
 void TQUIWin::OpenColorWindow(std::int32_t idB, int slot, std::int32_t idA, const std::string* title) {
   if (slot < 0 || slot >= kColorSlotCount || ColorWin() == nullptr || !Usable(colorWin_)) return;
-  colorWin_->Open(idA, &ColorSlot[slot], idB, title != nullptr ? *title : std::string());
+  colorWin_->Open(idA, &ColorSlot()[slot], idB, title != nullptr ? *title : std::string());
 }
 
-bool TQUIWin::ColorWindowOpen() const { return Usable(colorWin_) && !colorWin_->Hidden; }
+bool TQUIWin::ColorWindowOpen() const { return Usable(colorWin_) && !colorWin_->Hidden(); }
 
 void TQUIWin::HideColorWindow() {
   if (ColorWindowOpen()) colorWin_->HideWindow();
 }
 
 void TQUIWin::SetPlacement(int x, int y, int width, int height, bool zoomed) {
-  Placement = WinPlacementRec{x, y, width, height, static_cast<std::uint8_t>(zoomed ? 1 : 0)};
+  Placement() = WinPlacementRec{x, y, width, height, static_cast<std::uint8_t>(zoomed ? 1 : 0)};
   MoveWindow(x, y, width, height);
 }
 

@@ -63,7 +63,7 @@ void TQUIWin::ShowHelpResource(const std::string& name, const std::string& searc
   if (text.size() > static_cast<std::size_t>(kHelpTextLimit)) text.resize(kHelpTextLimit);
   help_->SetText(text);
   help_->Show();
-  help_->Hidden = false;
+  help_->SetHidden(false);
   // The help is read with the keys (scrolling, F1 to search) at once.
   help_->Activate();
   help_->SetFocus();
@@ -76,9 +76,9 @@ void TQUIWin::ShowHelpResource(const std::string& name, const std::string& searc
 void TQUIWin::CmNotebook() {
   if (MakeNotebook() == nullptr || !CheckLock(kLockNotebook)) return;
   notebook_->Show();
-  notebook_->Hidden = false;
+  notebook_->SetHidden(false);
   // The document stores whether its notebook is shown.
-  Modified = true;
+  Document().SetModified(true);
 }
 
 void TQUIWin::CeNotebook(platform::CommandEnabler& ce) { ce.Enable(NotebookAvailable()); }
@@ -128,8 +128,8 @@ int TQUIWin::ApplyPictureSize(std::string across, std::string down) {
     pixelsX = ParseLeadingInt(across);
     pixelsY = ParseLeadingInt(down);
     const bool fits = pixelsX >= kMinPicturePixels && pixelsY >= kMinPicturePixels &&
-                      static_cast<long long>(frameW) + pixelsX + kPictureScreenSpare <= ScreenW &&
-                      static_cast<long long>(frameH) + pixelsY + kPictureScreenSpare <= ScreenH;
+                      static_cast<long long>(frameW) + pixelsX + kPictureScreenSpare <= ScreenW() &&
+                      static_cast<long long>(frameH) + pixelsY + kPictureScreenSpare <= ScreenH();
     if (!fits) return kMsgOutOfRange;
   } else {
     const long double cmX = LeadingNumber(across);
@@ -145,8 +145,8 @@ int TQUIWin::ApplyPictureSize(std::string across, std::string down) {
   SetClientSize(pixelsX, pixelsY);
   const platform::WindowPlacement sized = GetPlacement();
   MoveWindow(kPictureCorner, kPictureCorner, sized.width, sized.height);
-  Placement = WinPlacementRec::FromPlatform(GetPlacement());
-  Placement.zoomed = 0;
+  Placement() = WinPlacementRec::FromPlatform(GetPlacement());
+  Placement().zoomed = 0;
   return 0;
 }
 

@@ -50,12 +50,12 @@ void TQUIWin::PrintPicture() {
   if (title.size() > TTextout::kTitleLimit) title.resize(TTextout::kTitleLimit);
   printer->setDocName(platform::FromCp1252(title));
 
-  const std::int16_t background = ColorSlot[0];
+  const std::int16_t background = ColorSlot()[0];
   ScreenBackground = background;
-  ColorSlot[0] = kPrintBackground;
+  ColorSlot()[0] = kPrintBackground;
   RunPrintout(*printer);
   ResetClientFrame();
-  ColorSlot[0] = background;
+  ColorSlot()[0] = background;
   Invalidate(false);
 }
 
@@ -75,11 +75,11 @@ bool TQUIWin::RunPrintout(QPrinter& printer) {
       UpdateClientSize();  // each picture keeps its own window's proportions
     }
     Printing = true;
-    TargetLeft = static_cast<std::int16_t>(RoundToInt(g.dpiX * PrintSpec.PrintCornerX) - g.offsetX);
-    TargetTop = static_cast<std::int16_t>(RoundToInt(g.dpiY * PrintSpec.PrintCornerY) - g.offsetY);
-    const long double r = TargetHeight * w / std::max<std::int32_t>(1, TargetWidth);
-    TargetWidth = RoundToInt(g.dpiX * w);
-    TargetHeight = RoundToInt(g.dpiY * r);
+    SetTargetLeft(static_cast<std::int16_t>(RoundToInt(g.dpiX * Print().PrintSpec().PrintCornerX) - g.offsetX));
+    SetTargetTop(static_cast<std::int16_t>(RoundToInt(g.dpiY * Print().PrintSpec().PrintCornerY) - g.offsetY));
+    const long double r = TargetHeight() * w / std::max<std::int32_t>(1, TargetWidth());
+    SetTargetWidth(RoundToInt(g.dpiX * w));
+    SetTargetHeight(RoundToInt(g.dpiY * r));
     SettingsChanged();
     const bool prepared = PrepareForPrinter(dc);
     if (prepared) PaintPicture(dc);
@@ -94,8 +94,8 @@ bool TQUIWin::RunPrintout(QPrinter& printer) {
 
 void TQUIWin::CmSimultaneousPrint() {
   if (!CanCloseDocument()) return;
-  const std::string keptPath = Named ? FileName : std::string();
-  const std::string ownName = FileName;
+  const std::string keptPath = Document().Named() ? Document().FileName() : std::string();
+  const std::string ownName = Document().FileName();
   std::string entry = kBatchDefault;
   TInpDlg dialog(this, platform::LoadString(kStrBatchCaption), platform::LoadString(kStrBatchPrompt), entry,
                  kBatchBufferSize);
@@ -107,13 +107,13 @@ void TQUIWin::CmSimultaneousPrint() {
   }
   BatchPaths.clear();
   while (n > 0 && BatchPaths.size() < static_cast<std::size_t>(kMaxBatch)) {
-    const std::optional<std::string> path = platform::GetOpenFileName(Widget(), FileData);
+    const std::optional<std::string> path = platform::GetOpenFileName(Widget(), FileData());
     if (!path) break;
     BatchPaths.push_back(*path);
     --n;
   }
   if (BatchPaths.empty()) return;
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   Hide();
   BatchFlag = true;
   BatchCount = static_cast<std::int16_t>(BatchPaths.size());
@@ -127,9 +127,9 @@ void TQUIWin::CmSimultaneousPrint() {
   if (!keptPath.empty()) {
     ReloadDocument(keptPath);
   } else {
-    FileName = ownName;
+    Document().SetFileName(ownName);
     ClearDocument();
-    Modified = false;
+    Document().SetModified(false);
     SetCaption(false);
   }
   Show();
@@ -156,13 +156,9 @@ void TQUIWin::MeasureText(platform::Dc& dc) {
 
 void TQUIWin::ScaleFonts(bool on, std::int32_t dotsPerInch) {
   if (on) {
-    std::array<platform::LogFont, kFontSlotCount> saved;
-    for (int i = 0; i < kFontSlotCount; ++i) saved[i] = Fonts[i].font;
-    SavedFonts = saved;
-    for (FontSlot& slot : Fonts) slot.font.height = platform::HeightFromPoints(std::abs(slot.pointSize), dotsPerInch);
+    KeepFonts();
+    for (FontSlot& slot : Fonts()) slot.font.height = platform::HeightFromPoints(std::abs(slot.pointSize), dotsPerInch);
     return;
   }
-  if (!SavedFonts) return;
-  for (int i = 0; i < kFontSlotCount; ++i) Fonts[i].font = (*SavedFonts)[i];
-  SavedFonts.reset();
+  RestoreFonts();
 }

@@ -58,19 +58,19 @@ TTableWin::TTableWin(TableTextHost& host, int fontSlot)
     : TTextWin(&host.HostFrame(), kTitle, kFileName, "", fontSlot), host_(host) {
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
-  FormatKind = kFormatKindTable;
+  NumberFormat().SetFormatKind(kFormatKindTable);
   const TFileMsgWin& frame = host.HostFrame();
-  Decimals = static_cast<std::int16_t>(std::clamp<int>(frame.Decimals, 0, kMaxDecimals));
-  FieldWidth = static_cast<std::int16_t>(Decimals + kFieldWidthExtra);
+  const int decimals = std::clamp<int>(frame.NumberFormat().Decimals(), 0, kMaxDecimals);
+  NumberFormat().SetDecimalsAndWidth(decimals, decimals + kFieldWidthExtra);
   table_.SetMessage(kInitialText);
   Paginate();
 }
 
 TableFormat TTableWin::Format() const {
   TableFormat f;
-  f.decimals = std::clamp<int>(Decimals, 0, kMaxDecimals);
-  f.width = std::max<int>(FieldWidth, 1);
-  f.tabs = UseTabs == 1;
+  f.decimals = std::clamp<int>(NumberFormat().Decimals(), 0, kMaxDecimals);
+  f.width = std::max<int>(NumberFormat().FieldWidth(), 1);
+  f.tabs = NumberFormat().UseTabs();
   return f;
 }
 
@@ -134,7 +134,7 @@ void TTableWin::BuildText() {
   }
   const TFileMsgWin& frame = host_.HostFrame();
   if (ExampleKind == kind::Orbital) {
-    table_text::BuildBodiesTable(table_, *ex, host_.Bodies(ExampleIndex), frame.FieldWidth, frame.Decimals);
+    table_text::BuildBodiesTable(table_, *ex, host_.Bodies(ExampleIndex), frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals());
     return;
   }
   if (host_.Dimension() == 2) {
@@ -142,7 +142,7 @@ void TTableWin::BuildText() {
       std::vector<long double> terms;
       host_.IterationTerms(ExampleIndex, terms);
       const int count = std::max<int>(exmp::WebSteps(*ex), 0);
-      table_text::BuildIterationTable(table_, terms, count, frame.FieldWidth, frame.Decimals, f);
+      table_text::BuildIterationTable(table_, terms, count, frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals(), f);
     } else {
       table_text::BuildCurveTable(table_, *ex, host_.Interpreter(), f);
     }
@@ -190,7 +190,7 @@ void TTableWin::ShowText() {
   QPlainTextEdit* editor = Editor();
   // One redraw per change of section.
   if (editor != nullptr) editor->setUpdatesEnabled(false);
-  TextBuf = SectionText(CurrentSection);
+  TextBuf() = SectionText(CurrentSection);
   TTextWin::ShowText();
   if (editor != nullptr) editor->setUpdatesEnabled(true);
 }
@@ -234,8 +234,8 @@ void TTableWin::StepToNext() {
 
 bool TTableWin::WriteDocument() {
   // The whole table, not only the section on screen.
-  if (!OpenStreamForWrite(FileName)) return false;
-  ByteWriter& out = File->Writer();
+  if (!OpenStreamForWrite(Document().FileName())) return false;
+  ByteWriter& out = File()->Writer();
   out.Chars(table_.Text());
   out.U8(0);
   return CloseStream();

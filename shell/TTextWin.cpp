@@ -119,34 +119,34 @@ KV_DEFINE_COMMANDS(TTextWin) = {
 TTextWin::TTextWin(platform::Window* parent, const std::string& title, const std::string& fileName,
                    const std::string& text, int fontSlot)
     : TFontWin(parent, title), FontSlotIndex(std::clamp(fontSlot, 0, kFontSlotCount - 1)), TitleText(title) {
-  TextBuf = text;
-  CutToLimit(TextBuf, kTextLimit);
+  TextBuf() = text;
+  CutToLimit(TextBuf(), kTextLimit);
 
-  FileData.filter = platform::LoadString(kStrTextFilter);
-  FileData.defaultExtension = kTextExtension;
-  FileData.directory.clear();
-  FileName = fileName;
-  PrintKind = 0;
-  FormatMarksModified = false;
+  FileData().filter = platform::LoadString(kStrTextFilter);
+  FileData().defaultExtension = kTextExtension;
+  FileData().directory.clear();
+  Document().SetFileName(fileName);
+  Print().SetPrintKind(0);
+  Print().SetFormatMarksModified(false);
   // The text's own modified state is the editor's; a font is no change of it.
-  FontChangeMarksDocument = false;
+  SetFontChangeMarksDocument(false);
 
-  const int w = HalfScreenW;
-  Placement.x = w / 2;
-  Placement.y = NextRandom() % kPlacementSpreadY + CaptionMenuH;
-  Placement.height = (kHeightPercentBase + NextRandom() % kHeightPercentSpread) * w / kPercent;
-  Placement.width = w;
-  Placement.zoomed = 0;
+  const int w = HalfScreenW();
+  Placement().x = w / 2;
+  Placement().y = NextRandom() % kPlacementSpreadY + CaptionMenuH();
+  Placement().height = (kHeightPercentBase + NextRandom() % kHeightPercentSpread) * w / kPercent;
+  Placement().width = w;
+  Placement().zoomed = 0;
 
   SetStyle(Style::Tool);
   // Its owner keeps it and shows it again: the close box hides it.
-  HidesOnClose = parent != nullptr;
+  SetHidesOnClose(parent != nullptr);
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
 
   editor_ = new QPlainTextEdit();
   editor_->setObjectName(QStringLiteral("edit%1").arg(kEditorId));
-  editor_->setPlainText(ToEditorText(TextBuf));
+  editor_->setPlainText(ToEditorText(TextBuf()));
   editor_->document()->setModified(false);
   QObject::connect(editor_->document(), &QTextDocument::contentsChange,
                    [this](int position, int /*removed*/, int added) { LimitLength(position, added); });
@@ -159,7 +159,7 @@ void TTextWin::SetupWindow() {
   TFontWin::SetupWindow();
   ApplyEditorFont();
   ShowText();
-  MoveWindow(Placement.x, Placement.y, Placement.width, Placement.height);
+  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   SetTitle(TitleText);
 }
 
@@ -191,13 +191,13 @@ void TTextWin::LimitLength(int position, int added) {
 
 void TTextWin::TakeText() {
   if (editor_ == nullptr) return;
-  TextBuf = FromEditorText(editor_->document()->toRawText());
-  CutToLimit(TextBuf, kTextLimit);
+  TextBuf() = FromEditorText(editor_->document()->toRawText());
+  CutToLimit(TextBuf(), kTextLimit);
 }
 
 void TTextWin::SetText(const std::string& text) {
-  TextBuf = text;
-  CutToLimit(TextBuf, kTextLimit);
+  TextBuf() = text;
+  CutToLimit(TextBuf(), kTextLimit);
   ShowText();
 }
 
@@ -209,7 +209,7 @@ void TTextWin::SetEditorModified(bool on) {
 
 void TTextWin::ShowText() {
   if (editor_ == nullptr) return;
-  editor_->setPlainText(ToEditorText(TextBuf));
+  editor_->setPlainText(ToEditorText(TextBuf()));
   editor_->document()->setModified(false);
   QTextCursor cursor = editor_->textCursor();
   cursor.setPosition(0);
@@ -219,7 +219,7 @@ void TTextWin::ShowText() {
 }
 
 void TTextWin::ApplyEditorFont() {
-  if (editor_ != nullptr) editor_->setFont(platform::ToQFont(Fonts[FontSlotIndex].font));
+  if (editor_ != nullptr) editor_->setFont(platform::ToQFont(Fonts()[FontSlotIndex].font));
 }
 
 void TTextWin::ApplyFont() {
@@ -274,10 +274,10 @@ bool TTextWin::ReplaceMinusSign(int code) {
   // Typing since the last refresh counts.
   TakeText();
   const bool wasModified = EditorModified();
-  const std::string before = TextBuf;
-  DashesToChar(TextBuf, static_cast<char>(static_cast<unsigned char>(code)));
+  const std::string before = TextBuf();
+  DashesToChar(TextBuf(), static_cast<char>(static_cast<unsigned char>(code)));
   ShowText();
-  SetEditorModified(wasModified || TextBuf != before);
+  SetEditorModified(wasModified || TextBuf() != before);
   return true;
 }
 
@@ -286,7 +286,7 @@ bool TTextWin::ReplaceMinusSign(int code) {
 std::uint16_t TTextWin::ReadDocument() {
   std::vector<std::uint8_t> head;
   bool more = false;
-  if (platform::ReadFileHead(FileName, kTextLimit + 1, head, more) != platform::FileReadStatus::Ok) {
+  if (platform::ReadFileHead(Document().FileName(), kTextLimit + 1, head, more) != platform::FileReadStatus::Ok) {
     return kMsgCannotOpen;
   }
   std::string bytes(head.begin(), head.end());
@@ -300,15 +300,15 @@ std::uint16_t TTextWin::ReadDocument() {
   std::string text = NormalizeLineEnds(bytes);
   openCut_ = text.size() > static_cast<std::size_t>(kTextLimit) || more;
   CutToLimit(text, kTextLimit);
-  TextBuf = std::move(text);
+  TextBuf() = std::move(text);
   return 0;
 }
 
 bool TTextWin::WriteDocument() {
   TakeText();
-  if (!OpenStreamForWrite(FileName)) return false;
-  ByteWriter& out = File->Writer();
-  out.Chars(TextBuf);
+  if (!OpenStreamForWrite(Document().FileName())) return false;
+  ByteWriter& out = File()->Writer();
+  out.Chars(TextBuf());
   out.U8(0);
   return CloseStream();
 }
@@ -321,9 +321,9 @@ std::uint16_t TTextWin::OpenDocument() {
   openCut_ = false;
   const std::uint16_t code = ReadDocument();
   if (code != 0) return code;
-  LastPath = FileName;
+  Document().SetLastPath(Document().FileName());
   ShowText();
-  Named = true;
+  Document().SetNamed(true);
   if (openCut_) MessageById(kMsgTooBig);
   return 0;
 }
@@ -354,8 +354,8 @@ void TTextWin::CmPrint() {
     if (!PrinterReady(platform::ChooseDefaultPrinter(Widget(), *printer))) return;
     target = printer.get();
   }
-  const FontSlot& slot = Fonts[FontSlotIndex];
-  TTextout printout(FileNamePart(), TextBuf, slot.font, slot.pointSize, PrintSpec.PrintCornerX, PrintSpec.PrintCornerY);
+  const FontSlot& slot = Fonts()[FontSlotIndex];
+  TTextout printout(FileNamePart(), TextBuf(), slot.font, slot.pointSize, Print().PrintSpec().PrintCornerX, Print().PrintSpec().PrintCornerY);
   if (!printout.Print(*target)) MessageById(kMsgCannotPrint);
 }
 

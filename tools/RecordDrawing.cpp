@@ -173,7 +173,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
   const std::int16_t c = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
   const bool hollow = static_cast<std::int16_t>(r.pen.c) > 0;
   const platform::ColorRef ink = win.ContrastColor(c);
-  const platform::ColorRef fill = hollow ? win.GetColor(win.ColorSlot[0]) : ink;
+  const platform::ColorRef fill = hollow ? win.GetColor(win.ColorSlot()[0]) : ink;
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(fill));
   const platform::Pen oldPen = dc.SelectPen(win.MakePen(TPlotWin::PenCode(c, 1), 0));
 

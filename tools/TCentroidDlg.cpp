@@ -48,7 +48,7 @@ void TCentroidDlg::SetupWindow() {
   ListSetHorizontalExtent(kCurveList, kListExtent);
   ListSetHorizontalExtent(kInequalityList, kListExtent);
   if (Plot.ColorWindowOpen())
-    Plot.OpenColorWindow(Plot.ColorSlotIdB[kRegionColourSlot], kRegionColourSlot, Plot.ColorSlotIdA[kRegionColourSlot],
+    Plot.OpenColorWindow(Plot.ColorSlotIdB()[kRegionColourSlot], kRegionColourSlot, Plot.ColorSlotIdA()[kRegionColourSlot],
                          nullptr);
   ShowSettings();
   ShowControl(kCmThrow, GetCheck(kCentroidRadio) != 0);
@@ -108,8 +108,8 @@ void TCentroidDlg::SetSign(std::int16_t sign) {
   if (i < 0) return;
   ExmpRec& r = Plot.Example(i);
   exmp::RelationWord(r) = sign;
-  exmp::DartColour(r) = Plot.ColorSlot[kRegionColourSlot];
-  Plot.Modified = true;
+  exmp::DartColour(r) = Plot.ColorSlot()[kRegionColourSlot];
+  Plot.Document().SetModified(true);
   RefillLists();
   Plot.Repaint(1);
 }
@@ -118,7 +118,7 @@ void TCentroidDlg::CmErase() {
   const std::int16_t i = ChooseEntry(kInequalityList);
   if (i < 0) return;
   exmp::RelationWord(Plot.Example(i)) = 0;
-  Plot.Modified = true;
+  Plot.Document().SetModified(true);
   RefillLists();
   Plot.Repaint(1);
 }
@@ -128,7 +128,7 @@ void TCentroidDlg::CmEraseAll() {
   if (ask.Execute() != kYes) return;
   for (int i = 0; i <= Plot.Inventory().LastUsed(); ++i)
     if (Plot.Example(i).kind == kind::Implicit) exmp::RelationWord(Plot.Example(i)) = 0;
-  Plot.Modified = true;
+  Plot.Document().SetModified(true);
   RefillLists();
   Plot.Repaint(1);
 }
@@ -138,7 +138,7 @@ void TCentroidDlg::CmMode() {
   for (int id : {kCmThrow, kDartsLabel, kFrame, kDartsEdit, kShowDartsBox}) ShowControl(id, centroid);
   SetText(kResultText, "");
   const int mode = (centroid ? 1 : 0) + (GetCheck(kIntersectionBox) != 0 ? 0 : 2);
-  if (mode != Mode()) Plot.Modified = true;
+  if (mode != Mode()) Plot.Document().SetModified(true);
   SetMode(mode);
   Plot.Layers().SetBaseValid(false);
   Plot.Repaint(1);
@@ -162,7 +162,7 @@ void TCentroidDlg::CmThrowDarts() {
 
 void TCentroidDlg::CmColour() {
   ColourWindowOpened = true;
-  Plot.OpenColorWindow(Plot.ColorSlotIdB[kRegionColourSlot], kRegionColourSlot, Plot.ColorSlotIdA[kRegionColourSlot],
+  Plot.OpenColorWindow(Plot.ColorSlotIdB()[kRegionColourSlot], kRegionColourSlot, Plot.ColorSlotIdA()[kRegionColourSlot],
                        nullptr);
 }
 

@@ -171,7 +171,7 @@ std::int16_t TCombineDlg::AddCombination(TPlot11Win& w, std::uint16_t code, std:
     r.boxLowInit = r.boxLow;
     r.boxHighInit = r.boxHigh;
   }
-  w.Modified = true;
+  w.Document().SetModified(true);
   w.RefreshToolDialogs(true);
   w.Repaint(1);
   w.Activate();

@@ -96,7 +96,7 @@ void TComboDlg::ReadSelection(bool onlyWhenChanged) {
   chosenRecord_ = indexList_[static_cast<std::size_t>(position)];
   const ExmpRec& r = Window.Example(chosenRecord_);
   chosenKind_ = r.kind;
-  Window.ColorSlot[kToolColourSlot] = static_cast<std::int16_t>(r.pen.a);
+  Window.ColorSlot()[kToolColourSlot] = static_cast<std::int16_t>(r.pen.a);
   if (!onlyWhenChanged || chosenRecord_ != before) SelectionChanged();
 }
 

@@ -79,7 +79,7 @@ void TIvpDlg::RefillPointList() {
   if (!IsCreated()) return;
   ListClear(kPointList);
   ExmpRec* r = Record();
-  const int decimals = Plot.Decimals;
+  const int decimals = Plot.NumberFormat().Decimals();
   if (r != nullptr)
     for (const DefRec& d : r->defList) ListAdd(kPointList, Plot.FormatOdePoint(d, decimals));
   const bool any = ListCount(kPointList) > 0;
@@ -194,7 +194,7 @@ void TIvpDlg::AfterErase() {
   Plot.RefreshIvpDialogs();
   Plot.Layers().SetBaseValid(false);
   Plot.Invalidate();
-  Plot.Modified = true;
+  Plot.Document().SetModified(true);
 }
 
 void TIvpDlg::CmEraseAll() {
@@ -348,7 +348,7 @@ void TIvp11Dlg::Draw(bool watch) {
   if (!Report(code)) return;
   LastRead = p;
   Plot.Trace().SetShowTracing(watch);
-  const ShortTriple pen{static_cast<std::uint16_t>(Plot.ColorSlot[kIvpColourSlot]),
+  const ShortTriple pen{static_cast<std::uint16_t>(Plot.ColorSlot()[kIvpColourSlot]),
                         static_cast<std::uint16_t>(ReadSmallInt()), 0};
   Calc.DrawNewTrajectory(ChosenRecord(), {p.x, p.y}, h, steps, GetMethod(), pen);
   FinishDraw();

@@ -60,7 +60,7 @@ void TManyPtDlg::SetupWindow() {
   SetText(kCylindrical, space ? platform::Utf8ToCp1252("cilíndrica") : "(r,t)");
   SetText(kSpherical, platform::Utf8ToCp1252("esférica"));
   CmMode();
-  const std::string name = std::filesystem::path(Plot.FileName).filename().string();
+  const std::string name = std::filesystem::path(Plot.Document().FileName()).filename().string();
   SetCaption(platform::LoadString(kStrPoints) + " [" + name + "]");
 }
 
@@ -82,7 +82,7 @@ void TManyPtDlg::Command(int id) {
   if (id == kCmColor) {
     const std::string title = platform::LoadString(kStrPoints);
     constexpr int slot = TComboDlg::kToolColourSlot;
-    Plot.OpenColorWindow(Plot.ColorSlotIdB[slot], slot, Plot.ColorSlotIdA[slot], &title);
+    Plot.OpenColorWindow(Plot.ColorSlotIdB()[slot], slot, Plot.ColorSlotIdA()[slot], &title);
     ColourWindowOpened = true;
   }
 }
@@ -103,7 +103,7 @@ void TManyPtDlg::CmDraw() {
   const int size = ReadInt(GetText(kSizeEdit));
   if (size < 1) code = kMsgOutOfRange;
   r.pen.b = static_cast<std::uint16_t>(std::max(size, 1));
-  r.pen.a = static_cast<std::uint16_t>(Plot.ColorSlot[TComboDlg::kToolColourSlot]);
+  r.pen.a = static_cast<std::uint16_t>(Plot.ColorSlot()[TComboDlg::kToolColourSlot]);
   const int from = ReadInt(GetText(kFromEdit));
   const int to = ReadInt(GetText(kToEdit));
   r.listCount = static_cast<std::uint16_t>(from);

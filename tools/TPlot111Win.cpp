@@ -25,11 +25,11 @@ void TPlot111Win::TakeIdentity(const KindIdentity& kind, const std::string& docu
   LoadAccelerators(kind.menu);
   SetTitle(std::string(kind.title) + " v." + std::to_string(TPlotFrame::kFormatVersion));
   SettingsFileName = kind.settingsFile;
-  FileName = documentPath;
-  FileData.filter = platform::LoadString(kind.filterString);
-  FileData.directory.clear();
-  FileData.defaultExtension = kind.extension;
-  FileData.fileName = documentPath;
+  Document().SetFileName(documentPath);
+  FileData().filter = platform::LoadString(kind.filterString);
+  FileData().directory.clear();
+  FileData().defaultExtension = kind.extension;
+  FileData().fileName = documentPath;
 }
 
 void TPlot111Win::OpenHandedOverDocument() {
@@ -39,7 +39,7 @@ void TPlot111Win::OpenHandedOverDocument() {
   UpdateMenuChecks(true);
   SetCaption(false);
   Raise();
-  if (code != 0 && !InitialPath.empty()) MessageById(code);
+  if (code != 0 && !Document().InitialPath().empty()) MessageById(code);
 }
 
 void TPlot111Win::Destroy() {

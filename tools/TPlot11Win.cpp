@@ -34,7 +34,7 @@ KV_DEFINE_COMMANDS(TPlot11Win) = {
 };
 
 TPlot11Win::TPlot11Win(platform::Window* parent, const std::string& title) : TPlot1Win(parent, title) {
-  Version = kSupportedVersion;
+  Document().SetVersion(kSupportedVersion);
   // What the reader makes of blank blocks; saving writes the window's own
   // fields over them.
   plotdoc::PlotDocument blank;
@@ -86,9 +86,9 @@ void TPlot11Win::NewFile() {
   ClearDocument();
   std::string name = platform::LoadString(kStrUntitled);
   if (name.size() > kUntitledLength) name.resize(kUntitledLength);
-  FileName = name + (Is3D() ? ".kv3" : ".kv2");
-  Named = false;
-  Modified = false;
+  Document().SetFileName(name + (Is3D() ? ".kv3" : ".kv2"));
+  Document().SetNamed(false);
+  Document().SetModified(false);
   UpdateMenuChecks(true);
   Repaint(1);
   SetCaption(false);
@@ -194,7 +194,7 @@ TPlot1Win* TPlot11Win::MakeTimeWindow(int mode) {
 
 void TPlot11Win::TraceStepHook(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) {
   for (int k = 0; k < kTimeWindowCount; ++k)
-    if (auto* w = dynamic_cast<TTimeWin*>(TimeWindow(k)); w != nullptr && !w->Hidden)
+    if (auto* w = dynamic_cast<TTimeWin*>(TimeWindow(k)); w != nullptr && !w->Hidden())
       w->DrawSegment(t0, t1, p0, p1, pen);
 }
 
@@ -202,7 +202,7 @@ std::int32_t TPlot11Win::PackedLinkedColours() const {
   std::int64_t packed = 0;
   std::int64_t place = 1;
   for (int mode = 0; mode < kTimeWindowCount; ++mode) {
-    if (const TPlot1Win* w = TimeWindow(mode)) packed += place * w->ColorSlot[0];
+    if (const TPlot1Win* w = TimeWindow(mode)) packed += place * w->ColorSlot()[0];
     place *= 100;
   }
   return static_cast<std::int32_t>(packed);
@@ -221,10 +221,10 @@ void TPlot11Win::OpenTimeWindow(int mode) {
     w = MakeTimeWindow(mode);
     if (w == nullptr) return;
     timeWindows_[static_cast<std::size_t>(mode)] = w;
-    w->Version = Version;
+    w->Document().SetVersion(Document().Version());
   }
   w->Trace().SetClosedCurveTolerance(Trace().ClosedCurveTolerance());
-  w->Hidden = false;
+  w->SetHidden(false);
   w->Show();
   w->Activate();
   w->Invalidate();
@@ -234,7 +234,7 @@ int TPlot11Win::LinkMask() {
   int mask = 0;
   for (int k = 0; k < kTimeWindowCount; ++k) {
     const TPlot1Win* w = TimeWindow(k);
-    if (w != nullptr && !w->Hidden) mask |= 1 << k;
+    if (w != nullptr && !w->Hidden()) mask |= 1 << k;
   }
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp10))) mask |= kLinkIvp10;
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp12))) mask |= kLinkIvp12;

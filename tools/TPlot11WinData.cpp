@@ -15,7 +15,7 @@ void TPlot11Win::OpenDataWindow() {
     data->FillText();
   }
   data->Show();
-  data->Hidden = false;
+  data->SetHidden(false);
 }
 
 void TPlot11Win::RefreshDataWindow() {

@@ -123,7 +123,7 @@ static bool FinishToolRecord(TPlot11Win& w, std::int16_t i, bool (TPlot11Win::*r
   }
   w.AddEquationCaption(i);
   w.MarkUsedSymbols(i);
-  w.Modified = true;
+  w.Document().SetModified(true);
   if (w.Space().Dimension() == 3)
     w.ShowAnimationFrame(i, w.Example(i).kind == kind::Plane);
   else

@@ -91,7 +91,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
 }
 
 void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWords>& s) {
-  s[WordDecimals] = Decimals;
+  s[WordDecimals] = NumberFormat().Decimals();
   s[WordMode] = static_cast<std::int16_t>(Mode);
   s[WordLevel1] = LevelSetting1();
   s[4] = Labels().Every(0);
@@ -102,7 +102,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[WordLastIndex] = Inventory().LastUsed();
   s[10] = Clip16(Options().Planarity());
   s[11] = Axes().Kind();
-  s[13] = FieldWidth;
+  s[13] = NumberFormat().FieldWidth();
   s[14] = Grid().Style();
   s[15] = Word(Labels().Opaque());
   s[16] = Labels().ScaleBits();
@@ -118,7 +118,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[39] = Labels().PiChar();
   s[40] = Grid().PolarSectors();
   s[WordNameLength] = kNameLengthStored;
-  s[WordLock] = LockFlags;
+  s[WordLock] = Lock().LockFlags();
   s[WordEvalTexts] = EvaluatedTexts.empty() ? kNoEvalTexts : kEvalTextsMark;
   s[WordFillMode] = static_cast<std::int16_t>(Options().DrawingMode());
   s[46] = Pens().ExampleOption();
@@ -148,7 +148,7 @@ void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) 
     f[FlagSliderFirst + k] = slider == nullptr || !slider->IsVisible() ? 1 : 0;
   }
   const TNoteWin* notebook = Notebook();
-  f[FlagNotebookHidden] = notebook == nullptr || notebook->Hidden || !notebook->IsVisible() ? 1 : 0;
+  f[FlagNotebookHidden] = notebook == nullptr || notebook->Hidden() || !notebook->IsVisible() ? 1 : 0;
   f[0] = View().FreeAspect() ? 0 : 1;
 }
 
@@ -290,7 +290,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   SetCarriedFlags(f);
   SetCarriedNumbers(n);
 
-  Decimals = s[WordDecimals];
+  NumberFormat().SetDecimalsAndWidth(s[WordDecimals], s[13]);
   Mode = static_cast<std::uint16_t>(s[WordMode]);
   SetLevelSetting1(s[WordLevel1]);
   Labels().SetEvery(0, s[4]);
@@ -300,7 +300,6 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Axes().SetPrintWidth(s[8]);
   Options().SetPlanarity(s[10]);  // a value below 1 keeps the current one
   Axes().SetKind(s[11]);
-  FieldWidth = s[13];
   Grid().SetStyle(s[14]);
   Labels().SetOpaque(s[15] != 0);
   Labels().SetScaleBits(s[16]);
@@ -367,7 +366,7 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
     doc.examples.push_back(std::move(e));
   }
   for (int k = 0; k < 3; ++k) doc.axisNames[static_cast<std::size_t>(k)] = Axes().Name(k);
-  doc.lock = LockBlock{Password, AuthorName, AuthorDate, AuthorEmail, AuthorWeb};
+  doc.lock = LockBlock{Lock().Password(), Lock().AuthorName(), Lock().AuthorDate(), Lock().AuthorEmail(), Lock().AuthorWeb()};
   doc.parameters = {lowerBounds, vars.entries, upperBounds};
   doc.userFunctions = userFunctions;
   doc.notes = Notes;
@@ -387,21 +386,21 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   doc.notebook.clear();
   if (notebook != nullptr) {
     notebook->TakeText();
-    doc.notebook = notebook->TextBuf;
+    doc.notebook = notebook->TextBuf();
   }
   doc.MarkNotebook();
   doc.bitmapName = HeldBitmapName();
 }
 
 std::string TPlot11Win::HeldBitmapName() const {
-  if (!HeldBitmap) return {};
-  if (HeldFromFile) return BitmapFileData.fileName;
+  if (!HeldBitmap()) return {};
+  if (HeldFromFile()) return BitmapFileData().fileName;
   std::string name;
-  return NumberedFileName(name, FileName) ? name : std::string();
+  return NumberedFileName(name, Document().FileName()) ? name : std::string();
 }
 
 bool TPlot11Win::OpenBitmapFile(const std::string& path) {
-  BitmapFileData.fileName = path;
+  BitmapFileData().fileName = path;
   return TPreWin::OpenBitmapFile() == 0;
 }
 
@@ -485,7 +484,7 @@ void TPlot11Win::BringUpToDate() {
   TDlg* inventory = InventoryDialog();
   // Whether the inventory shows is the document's own, not the one the
   // window showed before.
-  if (inventory != nullptr && (!ShowInventoryAfterLoading || (LockFlags & kLockInventory) != 0 || Printing))
+  if (inventory != nullptr && (!ShowInventoryAfterLoading || (Lock().LockFlags() & kLockInventory) != 0 || Printing))
     inventory->HideDialog();
   FillInventoryList(-1);
   if (ShowInventoryAfterLoading) ShowInventory();
@@ -498,11 +497,11 @@ void TPlot11Win::BringUpToDate() {
   if (!Printing)
     for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k)
       if (f[FlagSliderFirst + k] == 0) OpenSlider(k);
-  Modified = false;
+  Document().SetModified(false);
   TNoteWin* notebook = !Printing && f[FlagNotebookHidden] == 0 ? MakeNotebook() : nullptr;
-  if (notebook != nullptr && (LockFlags & kLockNotebook) == 0) {
+  if (notebook != nullptr && (Lock().LockFlags() & kLockNotebook) == 0) {
     notebook->Show();
-    notebook->Hidden = false;
+    notebook->SetHidden(false);
   }
   ReopenLinks(s[WordLinkMask]);
   RestoreRiemannDialog(s[WordRiemann1], s[WordRiemann1 + 1], s[WordRiemann3]);
@@ -515,10 +514,10 @@ void TPlot11Win::BringUpToDate() {
 // ------------------------------------------------------------ writer and reader
 
 bool TPlot11Win::WriteDocument() {
-  if (!OpenForWrite(FileName, 0)) return false;
+  if (!OpenForWrite(Document().FileName(), 0)) return false;
   PlotDocument doc;
   CaptureDocument(doc);
-  WriteBody(File->Writer(), doc);
+  WriteBody(File()->Writer(), doc);
   const bool ok = CloseStream();
   FillInventoryList(-1);
   return ok;
@@ -529,7 +528,7 @@ std::uint16_t TPlot11Win::ReadDocument() {
   const std::int16_t code = OpenForRead(area);
   if (code != 0) return static_cast<std::uint16_t>(code);
   PlotDocument doc;
-  const std::uint16_t read = ReadBody(File->Reader(), area.version, doc);
+  const std::uint16_t read = ReadBody(File()->Reader(), area.version, doc);
   AbortStream();
   if (read != 0) return kMsgCannotOpen;
   // Room for the file's examples and ten more, as far as an inventory goes;

@@ -33,7 +33,7 @@ bool TPlot11Win::EnterPoint(int mode) {
   if (Is3D() && i == 0) Axes().SetShown(true);
   CompileExample(i);
   AddEquationCaption(i);
-  Modified = true;
+  Document().SetModified(true);
   // A 3D point is computed first, so that the box and the view hold it.
   if (Is3D())
     ShowAnimationFrame(i, true);
@@ -51,7 +51,7 @@ void TPlot11Win::CmFreehandPenWidth() {
   if (!AskPenWidth(width, kStrScreenWidthPrompt)) return;
   // A path needs a pen that shows.
   Pens().SetFreehandWidth(std::max<std::int16_t>(width, 1));
-  Modified = true;
+  Document().SetModified(true);
 }
 
 void TPlot11Win::Repaint(int code) {

@@ -23,7 +23,7 @@ KV_DEFINE_COMMANDS(TPlotAWin) = {
 };
 
 TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) : TPlot111Win(parent, kTitle) {
-  ParentWin = parent;
+  SetParentWin(parent);
   Labels().SetScaleBits(3);  // numbers on both axes
   Space().SetDimension(2);
   Axes().SetShown(true);
@@ -74,7 +74,7 @@ void TPlotAWin::FinishAppended(std::int16_t i) {
   Inventory().Mark(i) = 0;
   AddEquationCaption(i);
   RefreshToolDialogs(true);
-  Modified = true;
+  Document().SetModified(true);
   EvRepaint(1);
 }
 
@@ -318,7 +318,7 @@ std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::i
     zero = ExprNode::MakeConstant(0.0L);
     G = zero.get();
   }
-  const std::int32_t n = RiemannOverlayStrips(Tools().Integration().riemannCount, TargetWidth);
+  const std::int32_t n = RiemannOverlayStrips(Tools().Integration().riemannCount, TargetWidth());
   if (n < 1) return 0;
   const int rule = RiemannOverlayRule(Tools().Integration().riemannOptions);
   const long double a = Tools().Integration().riemannInterval.x;
@@ -327,7 +327,7 @@ std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::i
   StripOutline outline(rule, View().Limits(), View().UnitsPerPixel().x);
   std::vector<std::uint8_t> solid;
 
-  const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot[kRiemannColourSlot], 1), 0));
+  const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot()[kRiemannColourSlot], 1), 0));
   SaveVariables();
   std::uint16_t key = 0;
   long double x0 = a;

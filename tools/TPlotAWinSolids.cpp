@@ -207,14 +207,14 @@ TPlot11Win* TPlotAWin::DependentSurfaceWindow(platform::WindowRef<platform::Wind
       slot = {};
       return nullptr;
     }
-    plot->Named = false;
-    plot->Version = Version;
+    plot->Document().SetNamed(false);
+    plot->Document().SetVersion(Document().Version());
     plot->ReadSettingsFlag = ReadSettingsFlag;
     plot->SaveSettingsFlag = SaveSettingsFlag;
     plot->Create();
     slot = w;
   }
-  plot->Hidden = false;
+  plot->SetHidden(false);
   plot->Show();
   return plot;
 }

@@ -57,7 +57,7 @@ std::uint16_t TPlotAWin::DrawNewTrajectory(std::int16_t i, LdPoint2 p, long doub
   } else {
     Invalidate();
   }
-  Modified = true;
+  Document().SetModified(true);
   // A trajectory that could not get on says why.
   if (why == TrajectoryEnd::Stuck)
     MessageById(kMsgStepTooSmall);

@@ -214,7 +214,7 @@ void TPlotAWin::ApplyTransform(const std::vector<std::int16_t>& list, int code, 
   if (added) {
     RefreshToolDialogs(true);
     RecomputeUsedSymbols();
-    Modified = true;
+    Document().SetModified(true);
     Layers().SetBaseValid(false);
     Invalidate();
   }

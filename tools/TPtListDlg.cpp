@@ -62,11 +62,11 @@ bool TPtListDlg::AddPointListRecord(TPlot11Win& w, std::int16_t parent, const st
   r.parentA = parent;
   r.parentB = -1;
   r.pen.b = static_cast<std::uint16_t>(size);
-  r.pen.a = static_cast<std::uint16_t>(w.ColorSlot[TComboDlg::kToolColourSlot]);
+  r.pen.a = static_cast<std::uint16_t>(w.ColorSlot()[TComboDlg::kToolColourSlot]);
   r.SetText(TextFourth, list);
   w.DrawPointList(i);
   w.AddEquationCaption(i);
-  w.Modified = true;
+  w.Document().SetModified(true);
   w.AnimateFrame(i);
   w.RefreshToolDialogs(true);
   w.Activate();
@@ -75,7 +75,7 @@ bool TPtListDlg::AddPointListRecord(TPlot11Win& w, std::int16_t parent, const st
 
 void TPtListDlg::CmColor() {
   const std::string title = platform::LoadString(kStrPoints);
-  Plot.OpenColorWindow(Plot.ColorSlotIdB[kToolColourSlot], kToolColourSlot, Plot.ColorSlotIdA[kToolColourSlot], &title);
+  Plot.OpenColorWindow(Plot.ColorSlotIdB()[kToolColourSlot], kToolColourSlot, Plot.ColorSlotIdA()[kToolColourSlot], &title);
   // The base's byte: "cerrar" then hides the colour table too.
   ColourWindowOpened = true;
 }

@@ -77,7 +77,7 @@ void TShadeDlg::ShowRegion() {
   const int at = ComboSelIndex(kRegionCombo);
   if (at < 0 || static_cast<std::size_t>(at) >= Plot.Regions().Shades().size()) return;
   const ShadeRec& s = Plot.Regions().Shades()[static_cast<std::size_t>(at)];
-  Plot.ColorSlot[kShadeColourSlot] = static_cast<std::int16_t>(s.colour);
+  Plot.ColorSlot()[kShadeColourSlot] = static_cast<std::int16_t>(s.colour);
   Limited = s.limited != 0;
   Left = s.left;
   Right = s.right;
@@ -129,7 +129,7 @@ void TShadeDlg::CmShade() {
   s.limited = limited ? 1 : 0;
   s.left = left;
   s.right = right;
-  s.colour = static_cast<std::uint16_t>(Plot.ColorSlot[kShadeColourSlot]);
+  s.colour = static_cast<std::uint16_t>(Plot.ColorSlot()[kShadeColourSlot]);
   s.style = ShadeRec::MakeStyle(PatternCounter, leftLink, rightLink);
   if (leftLink > 0) Plot.SetVariable(leftLink, left);
   if (rightLink > 0) Plot.SetVariable(rightLink, right);
@@ -163,7 +163,7 @@ void TShadeDlg::CmIntersection() {
 
 void TShadeDlg::Changed() {
   Plot.Layers().SetBaseValid(false);
-  Plot.Modified = true;
+  Plot.Document().SetModified(true);
   Plot.Invalidate();
   Plot.RecomputeUsedSymbols();  // the parameters the interval ends follow
   FillRegionList();

@@ -49,11 +49,11 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
   SettingsFileName = "time" + std::to_string(mode_) + ".ini";
-  FileData.filter = platform::LoadString(kStrFilter);
-  FileData.defaultExtension = "kv2";
-  FileData.fileName = title;
+  FileData().filter = platform::LoadString(kStrFilter);
+  FileData().defaultExtension = "kv2";
+  FileData().fileName = title;
   // The caption a redraw puts back is the file name: the title.
-  FileName = platform::Cp1252ToUtf8(title);
+  Document().SetFileName(platform::Cp1252ToUtf8(title));
   const LdRect v = TimeView(main, mode_);
   SetViewLimits(0, (v.ymin + v.ymax) / 2, kTimeHalfWidth, (v.ymax - v.ymin) / 2, true);
   if (is3D) {
@@ -131,7 +131,7 @@ std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
 }
 
 void TTimeWin::DrawSegment(long double t0, long double t1, LdPoint3 p0, LdPoint3 p1, const ShortTriple& pen) {
-  if (!IsCreated() || Hidden) return;
+  if (!IsCreated() || Hidden()) return;
   ++segmentsDrawn_;
   platform::ClientDc client(*this);
   const platform::Pen old = client->SelectPen(
@@ -146,6 +146,6 @@ void TTimeWin::CmHelp() { ShowHelpResource(kHelpResource, platform::LoadString(k
 
 void TTimeWin::CmClose() {
   if (ColorWindowOpen()) HideColorWindow();
-  Hidden = true;
+  SetHidden(true);
   Hide();
 }

@@ -38,7 +38,7 @@ void SetChanged(platform::Window& w, bool changed) {
   if (auto* table = dynamic_cast<TTableWin*>(&w))
     table->SetEditorModified(changed);
   else if (auto* plot = dynamic_cast<TQUIWin*>(&w))
-    plot->Modified = changed;
+    plot->Document().SetModified(changed);
 }
 
 TEST(Closing, EveryWindowAsksBeforeItsChangesGo) {
@@ -72,8 +72,8 @@ TEST(Closing, AMappingPairIsOneDocumentWithOneQuestion) {
   ASSERT_NE(domain, nullptr);
   TRan2Win* range = domain->RangeWindow();
   ASSERT_NE(range, nullptr);
-  domain->Modified = true;
-  range->Modified = true;
+  domain->Document().SetModified(true);
+  range->Document().SetModified(true);
   EXPECT_TRUE(domain->IsModified());
   platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
   script.AnswerEveryDialog(kIdNoButton);

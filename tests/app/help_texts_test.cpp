@@ -170,8 +170,8 @@ TEST(HelpTexts, EverySpaceWindowOpensItsOwnHelp) {
       EXPECT_TRUE(platform::MessageLog::Entries().empty()) << k.name << " " << id;
       TTextWin* help = w->HelpWin();
       ASSERT_NE(help, nullptr) << k.name;
-      EXPECT_FALSE(help->Hidden) << k.name << " " << id;
-      EXPECT_EQ(help->TextBuf, ShownText(expected)) << k.name << " " << id << " should open " << expected;
+      EXPECT_FALSE(help->Hidden()) << k.name << " " << id;
+      EXPECT_EQ(help->TextBuf(), ShownText(expected)) << k.name << " " << id << " should open " << expected;
     }
   }
   // The stereogram's help window is titled after it.
@@ -204,7 +204,7 @@ TEST(HelpTexts, EachSpaceEquationDialogsHelpOpensAtItsEntry) {
     TTextWin* help = w->HelpWin();
     ASSERT_NE(help, nullptr);
     // The search took the text back from the editor, with CR LF line ends.
-    std::string shown = help->TextBuf;
+    std::string shown = help->TextBuf();
     std::erase(shown, '\r');
     EXPECT_EQ(shown, ShownText("KV3EQUAH")) << name;
     EXPECT_FALSE(help->FirstSearch) << name << ": \"" << help->FindPattern << "\" is not in the help";

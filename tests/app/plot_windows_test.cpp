@@ -95,7 +95,7 @@ TEST_F(PlotWindows, ThreeDimOpensThe3DWindow) {
   space->Create();
   EXPECT_EQ(space->KindId, 961);
   EXPECT_EQ(space->SettingsFileName, "kv3.ini");
-  EXPECT_EQ(space->FileName, "sinnombre1.kv3");
+  EXPECT_EQ(space->Document().FileName(), "sinnombre1.kv3");
   ASSERT_NE(space->Menu(), nullptr);
   space->UpdateCommandStates();
   EXPECT_TRUE(space->Menu()->IsItemEnabled(874));  // "&Ventana dependiente ..."
@@ -162,7 +162,7 @@ TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndTheDocumentOpensAgain) {
   }
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
   EXPECT_EQ(win->Title(), "recta.kv2");
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
 
   platform::Window* made = platform::Application::Make(kKindPlot2D, nullptr, "sinnombre2.kv2");
   std::unique_ptr<TPlot1Win> other(dynamic_cast<TPlot1Win*>(made));
@@ -171,7 +171,7 @@ TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndTheDocumentOpensAgain) {
   other->ReadSettingsFlag = false;
   other->SaveSettingsFlag = false;
   ASSERT_TRUE(other->Create());
-  other->FileName = path;
+  other->Document().SetFileName(path);
   ASSERT_EQ(other->OpenDocument(), 0);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
   ASSERT_EQ(other->ExampleCount(), 1);
@@ -188,10 +188,10 @@ TEST_F(PlotWindows, PrintedPageShowsTheAxesAtThePrintLayoutsPlace) {
   QTemporaryDir dir;
   constexpr int kDpi = 100;
   for (bool frame : {false, true}) {
-    win->PrintSpec.PrintCornerX = 1.0L;
-    win->PrintSpec.PrintCornerY = 1.0L;
-    win->PrintSpec.PrintWidth = 3.0L;
-    win->PrintSpec.PrintFrame = frame ? 1 : 0;
+    win->Print().PrintSpec().PrintCornerX = 1.0L;
+    win->Print().PrintSpec().PrintCornerY = 1.0L;
+    win->Print().PrintSpec().PrintWidth = 3.0L;
+    win->Print().PrintSpec().PrintFrame = frame ? 1 : 0;
     win->PrintOutputFile = dir.filePath(frame ? "framed.pdf" : "plain.pdf").toStdString();
     ASSERT_TRUE(win->Command(kCmPrint));
     EXPECT_TRUE(TakeMessages().empty());
@@ -220,6 +220,6 @@ TEST_F(PlotWindows, PrintedPageShowsTheAxesAtThePrintLayoutsPlace) {
     EXPECT_EQ(darkIn(left + 5, top - 1, left + width - 5, top + 1) > width / 2, frame);
   }
   // The window shows its own picture again afterwards.
-  EXPECT_EQ(win->TargetWidth, kClientWidth);
-  EXPECT_EQ(win->TargetLeft, 0);
+  EXPECT_EQ(win->TargetWidth(), kClientWidth);
+  EXPECT_EQ(win->TargetLeft(), 0);
 }

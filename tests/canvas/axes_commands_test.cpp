@@ -40,10 +40,10 @@ TEST_F(AxesCommands, PenWidthsAreReadStrictly) {
 TEST_F(AxesCommands, PrintWidthsStayAtLeastOne) {
   kvtest::StrictScript script;
   for (int id : {101, 151}) {
-    win->Modified = false;
+    win->Document().SetModified(false);
     script.Expect("ONEINPUT").SetText(211, "0").Press(1);
     win->Command(id);
-    EXPECT_TRUE(win->Modified);
+    EXPECT_TRUE(win->Document().Modified());
   }
   EXPECT_EQ(win->Axes().PrintWidth(), 1);
   EXPECT_EQ(win->Grid().PrintWidth(), 1);
@@ -60,12 +60,12 @@ TEST_F(AxesCommands, AxisNamesAreKeptToTheirFieldSize) {
       .SetText(211, "tiempo")
       .SetText(212, std::string(30, 'w'))
       .Press(1);
-  win->Modified = false;
+  win->Document().SetModified(false);
   win->Command(102);
   EXPECT_EQ(win->Axes().Name(0), "tiempo");
   EXPECT_EQ(win->Axes().Name(1).size(), static_cast<std::size_t>(TQUIWing::kAxisNameLength));
   EXPECT_EQ(win->Axes().Name(2), "z");
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   script.Expect("AXVBLS").SetText(211, "otro").Press(2);
   win->Command(102);
   EXPECT_EQ(win->Axes().Name(0), "tiempo");
@@ -75,7 +75,7 @@ TEST_F(AxesCommands, SolidArrowsToggle) {
   win->Layers().SetBaseValid(true);
   win->Command(110);
   EXPECT_TRUE(win->Axes().SolidArrows());
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   EXPECT_FALSE(win->Layers().BaseValid());
   win->Command(110);
   EXPECT_FALSE(win->Axes().SolidArrows());

@@ -12,7 +12,7 @@ constexpr std::int16_t kRedIndex = 4;
 class AxesWin : public kvtest::WorldWin {
  public:
   void Paint(platform::Dc& dc) override {
-    dc.FillRect(platform::Rect{0, 0, TargetWidth, TargetHeight}, platform::Brush::StockWhite());
+    dc.FillRect(platform::Rect{0, 0, TargetWidth(), TargetHeight()}, platform::Brush::StockWhite());
     PaintGridAndAxes(dc);
   }
 };
@@ -24,9 +24,9 @@ struct AxesPicture : ::testing::Test {
     win.SetClientSize(kvtest::kPlotWidth, kvtest::kPlotHeight);
     win.SetupView();
     win.Axes().SetShown(true);  // windows start without axes; the plot kinds turn them on
-    win.ColorSlot[0] = 1;
-    win.ColorSlot[3] = 0;
-    win.ColorSlot[10] = kRedIndex;
+    win.ColorSlot()[0] = 1;
+    win.ColorSlot()[3] = 0;
+    win.ColorSlot()[10] = kRedIndex;
     image.fill(Qt::white);
   }
   ~AxesPicture() override { platform::UnpinScreenCaps(); }
@@ -35,7 +35,7 @@ struct AxesPicture : ::testing::Test {
     platform::Dc dc(image);
     win.Paint(dc);
   }
-  QColor Axes() const { return platform::ToQColor(win.ContrastColor(win.ColorSlot[3])); }
+  QColor Axes() const { return platform::ToQColor(win.ContrastColor(win.ColorSlot()[3])); }
   bool Inked(int left, int top, int right, int bottom) const {
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x)
@@ -222,7 +222,7 @@ TEST_F(AxesPicture, PrintedGridUsesThePrintPenAtLabelledLines) {
   win.Axes().SetShown(false);
   win.Labels().SetEvery(0, 2);
   win.Printing = true;
-  win.PrintSpec.PrintColor = 1;
+  win.Print().PrintSpec().PrintColor = 1;
   PaintIt();
   const QColor red(255, 0, 0);
   const int row = win.WorldToPixelY(3.3L);

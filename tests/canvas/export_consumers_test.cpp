@@ -33,7 +33,7 @@ bool ColourNear(const QImage& image, int x, int y, QColor c, int radius) {
 void ExpectLooksLikeScreen(kvtest::ExportWin& win, const QImage& screen, const QImage& rendered, int radius) {
   ASSERT_FALSE(rendered.isNull());
   const QColor red = platform::ToQColor(win.GetColor(kvtest::kCurveColor));
-  const QColor axes = platform::ToQColor(win.ContrastColor(win.ColorSlot[3]));
+  const QColor axes = platform::ToQColor(win.ContrastColor(win.ColorSlot()[3]));
   int curvePixels = 0;
   for (int x = 0; x < screen.width(); x += 3)
     for (int y = 0; y < screen.height(); ++y) {
@@ -48,7 +48,7 @@ void ExpectLooksLikeScreen(kvtest::ExportWin& win, const QImage& screen, const Q
     ASSERT_EQ(screen.pixelColor(col, row), axes);
     EXPECT_TRUE(ColourNear(rendered, col, row, axes, radius)) << "x axis at " << col;
   }
-  const QColor background = platform::ToQColor(win.GetColor(win.ColorSlot[0]));
+  const QColor background = platform::ToQColor(win.GetColor(win.ColorSlot()[0]));
   const int bx = win.WorldToPixelX(3.5L);
   const int by = win.WorldToPixelY(-2.5L);
   EXPECT_TRUE(Near(rendered.pixelColor(bx, by), background, 8));

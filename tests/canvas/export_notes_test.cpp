@@ -31,12 +31,12 @@ struct ExportNotes : ::testing::Test {
     win.Create();
     win.SetClientSize(kvtest::kPlotWidth, kvtest::kPlotHeight);
     win.SetupView();
-    win.Decimals = 2;
+    win.NumberFormat().SetDecimals(2);
     for (int escapement : {0, 900}) {
       TextRec t;
       t.text = "a<b & (c)";
       t.anchor = kAnchorFixed;
-      t.font = win.Fonts[TQUIWint::kNoteFontSlot].font;
+      t.font = win.Fonts()[TQUIWint::kNoteFontSlot].font;
       t.font.escapement = escapement;
       t.pointSize = 12;
       t.colour = platform::Rgb(0, 0, 255);

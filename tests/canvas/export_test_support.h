@@ -38,7 +38,7 @@ class ExportWin : public WorldWin {
     Axes().SetArrows(true);
     Axes().SetSolidArrows(true);
     Axes().SetNamesShown(true);
-    Decimals = 3;
+    NumberFormat().SetDecimals(3);
   }
 
   // The picture, on the screen and, while an export runs, in its file.
@@ -60,7 +60,7 @@ class ExportWin : public WorldWin {
       Twins().PointMarker(at, 3, 3, GetColor(kCurveColor));
       DrawMarker(dc, at, 1, 3);
     }
-    const platform::LogFont oldFont = dc.SelectFont(Fonts[kDefaultTextSlot].font);
+    const platform::LogFont oldFont = dc.SelectFont(Fonts()[kDefaultTextSlot].font);
     DrawLabelAt(dc, noteText, {-4, 3}, 1, -1, 0, kDefaultTextSlot);
     dc.SelectFont(oldFont);
   }
@@ -79,7 +79,7 @@ class ExportWin : public WorldWin {
 
   // The screen picture of the plot area.
   QImage Screen() {
-    QImage image(TargetWidth, TargetHeight, QImage::Format_RGB32);
+    QImage image(TargetWidth(), TargetHeight(), QImage::Format_RGB32);
     platform::Dc dc(image);
     PaintBackground(dc);
     Picture(dc);

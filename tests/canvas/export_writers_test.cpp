@@ -141,7 +141,7 @@ TEST_F(ExportTest, PicTeXDialogLimits) {
 TEST_F(ExportTest, PicTeXPreambleByStyle) {
   win->SetClientSize(501, 401);
   win->SetupView();
-  win->Decimals = 2;
+  win->NumberFormat().SetDecimals(2);
   const std::string expected[] = {
       "\\font\\fiverm = cmr5\r\n\\input pictex\r\n\\setbox1=\\vbox{\r\n\\beginpicture\r\n",
       "\\font\\fiverm = cmr5\r\n\\input prepictex\r\n\\input pictex\r\n\\input postpictex\r\n\\setbox1=\\vbox{\r\n"
@@ -206,7 +206,7 @@ TEST_F(ExportTest, PicTeXPolylineListsRunsAndClosesAfterAnOverflow) {
 namespace {
 
 TEST_F(ExportTest, TheFrameIsWrittenWhenThePictureHasOne) {
-  win->PrintSpec.PrintFrame = 1;
+  win->Print().PrintSpec().PrintFrame = 1;
   const std::string svg = kvtest::ReadFile(Export(ExportWriter::Format::Svg, "f.svg"));
   EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"201\" height=\"161\" fill=\"#c0c0c0\" stroke=\"#000000\" "
                      "stroke-width=\"1px\" />\r\n"),
@@ -221,7 +221,7 @@ TEST_F(ExportTest, TheFrameIsWrittenWhenThePictureHasOne) {
       tex.find("\\plot \r\n-5.050 -4.055\r\n5.050 -4.055\r\n5.050 4.055\r\n-5.050 4.055\r\n-5.050 -4.055\r\n/\r\n"),
       std::string::npos)
       << tex;
-  win->PrintSpec.PrintFrame = 0;
+  win->Print().PrintSpec().PrintFrame = 0;
   EXPECT_EQ(kvtest::ReadFile(Export(ExportWriter::Format::Svg, "g.svg")).find("<polygon fill=\"none\""),
             std::string::npos);
 }
@@ -280,11 +280,11 @@ namespace {
 // With no decimals the unit 0.8 cm is written "1": a quarter off, which the
 // export reports and then goes on with.
 TEST_F(ExportTest, PicTeXUnitsRoundedTooFarAreReported) {
-  win->Decimals = 0;
+  win->NumberFormat().SetDecimals(0);
   Open<PicTeXWriter> tex(*win, PathOf("u.tex"));
   EXPECT_FALSE(tex.WritePreamble(3, 1, 8));
   EXPECT_NE(tex.Close().find("\\setcoordinatesystem units < 1cm,"), std::string::npos);
-  win->Decimals = 3;
+  win->NumberFormat().SetDecimals(3);
   Open<PicTeXWriter> fine(*win, PathOf("v.tex"));
   EXPECT_TRUE(fine.WritePreamble(3, 1, 8));
   fine.Close();

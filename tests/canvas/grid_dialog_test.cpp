@@ -40,7 +40,7 @@ TEST_F(GridDialogTest, ShowsTheWindowsSettings) {
 
 TEST_F(GridDialogTest, NothingChangedLeavesTheDocumentAlone) {
   Apply();
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
   EXPECT_TRUE(Messages().empty());
 }
 
@@ -49,7 +49,7 @@ TEST_F(GridDialogTest, IntervalWithOriginMark) {
   Apply();
   EXPECT_TRUE(win->Axes().OriginLabel());
   EXPECT_EQ(win->Axes().TickInterval().x, 0.5L);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   EXPECT_TRUE(win->Layers().AxesDirty());
   EXPECT_EQ(dlg->GetText(kIdGridIntervalX), "0.500000@");
   dlg->UserSetText(kIdGridIntervalX, "0.5");
@@ -159,17 +159,17 @@ TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
     win->DestroyGridDialog();
     win->ShowGridDialog();
     dlg = win->GridDialog.get();
-    win->Modified = false;
+    win->Document().SetModified(false);
     dlg->UserSetCheck(c.id, 1);
     Apply();
-    EXPECT_FALSE(win->Modified) << c.id;
+    EXPECT_FALSE(win->Document().Modified()) << c.id;
   }
   EXPECT_TRUE(win->Labels().InPi(0));
   EXPECT_TRUE(win->Axes().Arrows());
   EXPECT_EQ(win->Axes().Kind(), 2);
   dlg->UserSetCheck(kIdGridAxes, 1);  // switching the axes on shows the new kind
   Apply();
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
 }
 
 // Each heading and label reads whole, apart from its neighbours.

@@ -76,7 +76,7 @@ TEST_F(LabelFixture, MinusSignIsReplacedWhenTheOptionIsOn) {
 
 TEST_F(LabelFixture, LabelsLeftOfOrAboveThePlotAreaAreNotDrawn) {
   const std::int16_t black = 0;
-  win->ColorSlot[3] = black;
+  win->ColorSlot()[3] = black;
   platform::Dc dc(image);
   win->DrawLabelAt(dc, "XX", {-10, 0}, 1, -1, 0, 0);      // anchor left of the view
   win->DrawLabelAt(dc, "XX", {-4.99L, 0}, -1, -1, 0, 0);  // box would begin left of column 0
@@ -86,9 +86,9 @@ TEST_F(LabelFixture, LabelsLeftOfOrAboveThePlotAreaAreNotDrawn) {
 }
 
 TEST_F(LabelFixture, ABoxOfTheBoxColourOnlyWhereTheOptionsAskForIt) {
-  win->ColorSlot[0] = 1;  // white background slot
-  win->ColorSlot[3] = 0;
-  win->ColorSlot[5] = 12;
+  win->ColorSlot()[0] = 1;  // white background slot
+  win->ColorSlot()[3] = 0;
+  win->ColorSlot()[5] = 12;
   const QColor boxColour = platform::ToQColor(win->GetColor(12));
   const struct {
     const char* name;

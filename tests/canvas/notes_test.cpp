@@ -59,7 +59,7 @@ struct NotesTest : ::testing::Test {
     TextRec t;
     t.text = text;
     t.anchor = anchor;
-    t.font = win->Fonts[TQUIWint::kNoteFontSlot].font;
+    t.font = win->Fonts()[TQUIWint::kNoteFontSlot].font;
     t.pointSize = 10;
     t.x1 = -2;
     t.x2 = 0;
@@ -227,8 +227,8 @@ TEST_F(NotesTest, ARightClickOnEmptySpaceMakesANoteThere) {
   EXPECT_EQ(t.transparent, 0);  // a fresh note starts on a box
   EXPECT_EQ(t.x1, win->PixelToWorldX(100));
   EXPECT_EQ(t.y2, win->PixelToWorldY(50));
-  EXPECT_EQ(t.font, win->Fonts[TQUIWint::kNoteFontSlot].font);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_EQ(t.font, win->Fonts()[TQUIWint::kNoteFontSlot].font);
+  EXPECT_TRUE(win->Document().Modified());
 }
 
 TEST_F(NotesTest, ANewNoteStartsAsACopyOfTheLastOne) {
@@ -318,7 +318,7 @@ TEST_F(NotesTest, CancelChangesNothing) {
   script.Expect(kNoteDialogTemplate).SetText(TTextDlg::kIdText, "otro").Press(2);
   win->EditNoteAt({300, 300});
   ASSERT_EQ(win->Notes.size(), 1u);
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
 }
 
 TEST_F(NotesTest, OtroNeedsAnItemAndTakesTheSelectedOne) {
@@ -453,7 +453,7 @@ TEST_F(NotesTest, DraggingMovesTheNoteAndADropOutsideKeepsIt) {
   win->InjectMouse({K::Up, platform::MouseButton::Left, at.x + 52, at.y + 22, {}, Qt::NoButton});
   EXPECT_TRUE(win->DragNoteInList({at.x + 2, at.y + 2}, win->Notes));
   EXPECT_EQ(TopLeft(win->Notes[0]), (platform::Point{at.x + 50, at.y + 20}));
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
 
   win->InjectMouse({K::Up, platform::MouseButton::Left, -40, 5, {}, Qt::NoButton});
   EXPECT_TRUE(win->DragNoteInList({at.x + 52, at.y + 22}, win->Notes));
@@ -462,7 +462,7 @@ TEST_F(NotesTest, DraggingMovesTheNoteAndADropOutsideKeepsIt) {
 }
 
 TEST_F(NotesTest, PicTeXNotesPutTheTextAtTheBoxCentre) {
-  win->Decimals = 2;
+  win->NumberFormat().SetDecimals(2);
   win->Notes.push_back(Note("a+b"));
   EXPECT_EQ(win->PicTeXNoteText(win->Notes), "\\put {$a+b$} at -1.00 1.50\r\n");
 }

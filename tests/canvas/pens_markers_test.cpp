@@ -12,7 +12,7 @@ using kvtest::WorldWinTest;
 using platform::PenStyle;
 
 TEST_F(WorldWinTest, MakePenTakesWidthColourAndStyleFromTheCodes) {
-  win->ColorSlot[0] = 1;
+  win->ColorSlot()[0] = 1;
   const platform::Pen pen = win->MakePen(0x00030005, 2);
   EXPECT_EQ(pen.style, PenStyle::Dash);
   EXPECT_EQ(pen.width, 3);
@@ -30,14 +30,14 @@ TEST_F(WorldWinTest, MakePenTakesWidthColourAndStyleFromTheCodes) {
 TEST_F(WorldWinTest, MakePenWhilePrinting) {
   win->PenWidth = 2;
   win->Printing = true;
-  win->PrintSpec.PrintColor = 0;
+  win->Print().PrintSpec().PrintColor = 0;
   platform::Pen pen = win->MakePen(TQUIWing::PenCode(4, 1), 0);
   EXPECT_EQ(pen.color, platform::Rgb(0, 0, 0));
   EXPECT_EQ(pen.width, 3);
   win->PrinterFactorFlag = true;
   win->PrinterFactor = 4;
   EXPECT_EQ(win->MakePen(TQUIWing::PenCode(4, 1), 0).width, 12);
-  win->PrintSpec.PrintColor = 1;
+  win->Print().PrintSpec().PrintColor = 1;
   EXPECT_EQ(win->MakePen(TQUIWing::PenCode(4, 1), 0).color, win->GetColor(4));
   // Widths that wrap or explode are kept sane.
   win->PrinterFactor = 30000;

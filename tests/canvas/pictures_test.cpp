@@ -44,8 +44,8 @@ class PictureWin : public TQUIWinm {
     paintedFactor = PrinterFactor;
     dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 2 * f, platform::Rgb(200, 0, 0)));
     dc.MoveTo(0, 0);
-    dc.LineTo(TargetWidth * f, TargetHeight * f);
-    platform::LogFont font = Fonts[TQUIWint::kNoteFontSlot].font;
+    dc.LineTo(TargetWidth() * f, TargetHeight() * f);
+    platform::LogFont font = Fonts()[TQUIWint::kNoteFontSlot].font;
     fontHeight = font.height;
     dc.SelectFont(font);
     dc.TextOut(20 * f, 200 * f, "Pendiente");
@@ -138,7 +138,7 @@ TEST_F(PicturesTest, TheCopiedPicturePastesBackAndPlays) {
   const platform::Rect r = PixelRectOf(p);
   EXPECT_EQ(r.left, 100);
   EXPECT_EQ(r.top, 50);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   // The pasted copy is the window's picture made smaller: its diagonal shows.
   const QImage image = Draw();
   EXPECT_GT(Red(image, r), 50);

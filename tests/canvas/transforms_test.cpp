@@ -9,8 +9,8 @@
 using kvtest::WorldWinTest;
 
 TEST_F(WorldWinTest, SetupViewDerivesTheYHalfWidthAndTheScales) {
-  EXPECT_EQ(win->TargetWidth, 501);
-  EXPECT_EQ(win->TargetHeight, 401);
+  EXPECT_EQ(win->TargetWidth(), 501);
+  EXPECT_EQ(win->TargetHeight(), 401);
   const long double hy = 401.0L * 5 / 501;
   EXPECT_NEAR(win->View().HalfWidth().y, hy, 1e-15L);
   EXPECT_NEAR(win->View().UnitsPerPixel().x, 0.02L, 1e-17L);
@@ -34,16 +34,16 @@ TEST_F(WorldWinTest, FreeAspectKeepsTheCornersAndDerivesTheAspect) {
 }
 
 TEST_F(WorldWinTest, TinyPlotAreasGiveFiniteScales) {
-  win->TargetWidth = 1;
-  win->TargetHeight = 1;
+  win->SetTargetWidth(1);
+  win->SetTargetHeight(1);
   win->SettingsChanged();
   EXPECT_TRUE(std::isfinite(win->View().UnitsPerPixel().x));
   EXPECT_TRUE(std::isfinite(win->View().PixelsPerUnit().y));
 }
 
 TEST_F(WorldWinTest, IntegerTransformsAndTheirSentinels) {
-  win->TargetLeft = 7;
-  win->TargetTop = 3;
+  win->SetTargetLeft(7);
+  win->SetTargetTop(3);
   const long double upx = win->View().UnitsPerPixel().x;
   const long double upy = win->View().UnitsPerPixel().y;
   const auto& v = win->View().Limits();
@@ -103,8 +103,8 @@ TEST_F(WorldWinTest, WorldToPixelPointFlagsPointsOutsideThePlotArea) {
 }
 
 TEST_F(WorldWinTest, PixelToWorldInvertsTheTransform) {
-  win->TargetLeft = 4;
-  win->TargetTop = 9;
+  win->SetTargetLeft(4);
+  win->SetTargetTop(9);
   LdPoint2 w;
   win->PixelToWorldPoint({4 + 250, 9 + 0}, w);
   EXPECT_NEAR(w.x, 0.0L, 1e-15L);
@@ -136,8 +136,8 @@ TEST_F(WorldWinTest, PointInViewIncludesTheEdges) {
 }
 
 TEST_F(WorldWinTest, PixelInPlotAreaSubtractsTheOffsetsOnlyWhilePrinting) {
-  win->TargetLeft = 100;
-  win->TargetTop = 50;
+  win->SetTargetLeft(100);
+  win->SetTargetTop(50);
   EXPECT_TRUE(win->PixelInPlotArea(501, 401));
   EXPECT_FALSE(win->PixelInPlotArea(-1, 0));
   win->Printing = true;
@@ -167,10 +167,10 @@ TEST_F(WorldWinTest, PlanesAreNormalisedAndDegenerateOnesRefused) {
 }
 
 TEST_F(WorldWinTest, ViewWidthUsesThePrintWidthOrTheScale) {
-  win->PrintSpec.PrintWidth = 4.5L;
+  win->Print().PrintSpec().PrintWidth = 4.5L;
   EXPECT_EQ(win->ViewWidth(), 4.5L);
-  win->PrintSpec.PrintWidth = -1;
-  win->PrintSpec.PrintInterval = 0.25L;
+  win->Print().PrintSpec().PrintWidth = -1;
+  win->Print().PrintSpec().PrintInterval = 0.25L;
   EXPECT_EQ(win->ViewWidth(), 2 * 5 * 0.25L);
 }
 
@@ -188,12 +188,12 @@ TEST_F(WorldWinTest, AxesAndOpaqueCommandsFlipTheirFlags) {
   EXPECT_NE(win->Axes().Shown(), axes);
   EXPECT_FALSE(win->Layers().BaseValid());
   EXPECT_TRUE(win->Layers().CompositeValid());
-  win->Modified = false;
+  win->Document().SetModified(false);
   win->Layers().SetBaseValid(true);
   win->Axes().SetShown(true);
   win->Command(220);
   EXPECT_FALSE(win->Labels().Opaque());
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   EXPECT_FALSE(win->Layers().CompositeValid());
   EXPECT_FALSE(win->Layers().BaseValid());
   platform::CommandEnabler ce(85);

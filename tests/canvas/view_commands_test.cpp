@@ -32,7 +32,7 @@ TEST_F(ViewWinTest, ZoomAndScrollCommandsMoveTheViewAsATable) {
   };
   for (const Case& c : cases) {
     win->ResetView();
-    win->Modified = false;
+    win->Document().SetModified(false);
     win->Layers().SetViewUnchanged(true);
     ASSERT_TRUE(win->Command(c.command)) << c.command;
     EXPECT_NEAR(win->View().Centre().x, c.cx, kEps) << c.command;
@@ -41,7 +41,7 @@ TEST_F(ViewWinTest, ZoomAndScrollCommandsMoveTheViewAsATable) {
     EXPECT_NEAR(win->View().HalfWidth().y, c.hy, kEps) << c.command;
     EXPECT_NEAR(win->View().Limits().xmin, c.cx - c.hx, kEps) << c.command;
     EXPECT_EQ(win->SavedViews().Depth(), 1u) << c.command;
-    EXPECT_TRUE(win->Modified) << c.command;
+    EXPECT_TRUE(win->Document().Modified()) << c.command;
     EXPECT_FALSE(win->Layers().ViewUnchanged()) << c.command;
   }
 }
@@ -69,21 +69,21 @@ TEST_F(ViewWinTest, LastWindowStepsBackOneChangeAtATime) {
       {0, 5, false},
   };
   for (const auto& b : back) {
-    win->Modified = false;
+    win->Document().SetModified(false);
     win->Command(kCmLastWindow);
     EXPECT_NEAR(win->View().Centre().x, b.cx, kEps);
     EXPECT_NEAR(win->View().HalfWidth().x, b.hx, kEps);
     EXPECT_EQ(win->View().FreeAspect(), b.freeAspect);
-    EXPECT_TRUE(win->Modified);
+    EXPECT_TRUE(win->Document().Modified());
   }
   EXPECT_TRUE(win->SavedViews().Empty());
   EXPECT_NEAR(win->View().HalfWidth().y, kDefaultHy, kEps);
 
   // Nothing left: no change, nothing marked.
-  win->Modified = false;
+  win->Document().SetModified(false);
   win->Command(kCmLastWindow);
   EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
 }
 
 TEST_F(ViewWinTest, PoppingACornersViewRestoresItsCorners) {
@@ -138,7 +138,7 @@ TEST_F(ViewWinTest, ResetEmptiesTheStackAndRestoresTheDefaults) {
   win->SetViewLimits(3, 4, 1, 2, true);
   win->Command(kCmZoomIn);
   win->Axes().SetTickInterval({0.5L, 2.0L});
-  win->Modified = false;
+  win->Document().SetModified(false);
   win->Command(kCmReset);
   EXPECT_TRUE(win->SavedViews().Empty());
   EXPECT_FALSE(win->View().FreeAspect());
@@ -147,7 +147,7 @@ TEST_F(ViewWinTest, ResetEmptiesTheStackAndRestoresTheDefaults) {
   EXPECT_NEAR(win->View().HalfWidth().y, kDefaultHy, kEps);
   EXPECT_EQ(win->Axes().TickInterval().x, 1.0L);
   EXPECT_EQ(win->Axes().TickInterval().y, 1.0L);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   EXPECT_FALSE(win->IsCommandEnabled(kCmLastWindow));
 }
 
@@ -188,7 +188,7 @@ TEST_F(ViewWinTest, ViewsThatCannotBeDrawnAreRefused) {
       {"unresolvable width", 1e10L, 0, 1e-12L, 1, true, false},
   };
   for (const auto& c : cases) {
-    win->Modified = false;
+    win->Document().SetModified(false);
     if (c.centreForm)
       win->SetViewCentre(c.cx, c.cy, c.hx);
     else
@@ -198,7 +198,7 @@ TEST_F(ViewWinTest, ViewsThatCannotBeDrawnAreRefused) {
     EXPECT_FALSE(win->View().FreeAspect()) << c.name;
     EXPECT_NEAR(win->View().UnitsPerPixel().x, 0.02L, 1e-17L) << c.name;
     EXPECT_TRUE(win->SavedViews().Empty()) << c.name;
-    EXPECT_FALSE(win->Modified) << c.name;
+    EXPECT_FALSE(win->Document().Modified()) << c.name;
   }
 }
 

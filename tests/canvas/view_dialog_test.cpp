@@ -54,7 +54,7 @@ TEST_F(ViewDialogTest, CornersApplyOnceAndSetTheFreeAspect) {
   EXPECT_NEAR(win->View().Aspect(), 501.0L / (10 * 401.0L), 1e-18L);
   EXPECT_EQ(win->View().Limits().xmax, 10.0L);
   EXPECT_EQ(win->SavedViews().Depth(), 1u);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   EXPECT_TRUE(d.IsVisible());
   EXPECT_EQ(d.GetCheck(kIdViewCornersMode), 1);
 
@@ -104,7 +104,7 @@ TEST_F(ViewDialogTest, BadInputShowsItsMessageAndKeepsViewAndText) {
     EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
     EXPECT_FALSE(win->View().FreeAspect());
     EXPECT_TRUE(win->SavedViews().Empty());
-    EXPECT_FALSE(win->Modified);
+    EXPECT_FALSE(win->Document().Modified());
     EXPECT_TRUE(d.IsVisible());
     EXPECT_EQ(d.GetText(c.corners ? kIdViewXmax : kIdViewCentreY), c.b);
   }
@@ -134,7 +134,7 @@ TEST_F(ViewDialogTest, AnOpenDialogFollowsTheView) {
   win->SetViewLimits(5, 0.5L, 5, 0.5L, true);
   EXPECT_EQ(d.GetCheck(kIdViewCornersMode), 1);
   EXPECT_EQ(d.GetText(kIdViewYmax), "1.00000");
-  win->Decimals = 2;
+  win->NumberFormat().SetDecimals(2);
   win->Command(kCmLastWindow);
   EXPECT_EQ(d.GetText(kIdViewCentreX), "0.10");
   EXPECT_EQ(d.GetCheck(kIdViewCentreMode), 1);
@@ -153,7 +153,7 @@ TEST_F(ViewWinTest, ZoomFactorDialogStoresAPositiveValue) {
     win->Command(kCmZoomFactor);
   }
   EXPECT_EQ(win->Steps().ZoomFactor(), 2.0L);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   win->Command(kCmZoomOut);
   EXPECT_EQ(win->View().HalfWidth().x, 10.0L);
 }
@@ -180,7 +180,7 @@ TEST_F(ViewWinTest, StepDialogsRefuseWhatIsNotPositive) {
     EXPECT_EQ(messages[0], c.message) << c.text;
     EXPECT_EQ(win->Steps().ZoomFactor(), 1.01L) << c.text;
     EXPECT_EQ(win->Steps().ScrollStep(), 0.01L) << c.text;
-    EXPECT_FALSE(win->Modified) << c.text;
+    EXPECT_FALSE(win->Document().Modified()) << c.text;
   }
 }
 
@@ -195,14 +195,14 @@ TEST_F(ViewWinTest, ScrollStepDialogTakesAPercentage) {
   EXPECT_NEAR(win->View().Centre().x, 2.5L, 1e-15L);
 
   // Cancel keeps everything.
-  win->Modified = false;
+  win->Document().SetModified(false);
   {
     StrictScript script;
     script.Expect("ONEINPUT").SetText(211, "50").Press(2);
     win->Command(kCmScrollPercent);
   }
   EXPECT_NEAR(win->Steps().ScrollStep(), 0.25L, 1e-18L);
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
 }
 
 TEST_F(ViewDialogTest, AWindowDeletedWithItsDialogsOpenFreesThem) {

@@ -51,10 +51,10 @@ TEST_F(ViewWinTest, KeysChangeTheViewAndCtrlLStepsBack) {
   EXPECT_EQ(win->View().Centre().x, 0.0L);
 
   // With nothing saved "last window" is disabled: the key changes nothing.
-  win->Modified = false;
+  win->Document().SetModified(false);
   EXPECT_FALSE(win->IsCommandEnabled(kCmLastWindow));
   win->TranslateAccelerator(MakeKeyEvent(Qt::Key_L, Qt::ControlModifier));
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
 }
 
 TEST_F(ViewWinTest, CtrlQSquaresOnlyAFreeAspectView) {
@@ -70,11 +70,11 @@ TEST_F(ViewWinTest, CtrlQSquaresOnlyAFreeAspectView) {
 TEST_F(ViewWinTest, CtrlRResetsAndReleasesTheHeldPicture) {
   using platform::MakeKeyEvent;
   win->Command(kCmZoomOut);
-  win->SetBitmapHoldsPicture(win->CurrentBitmap, true);
-  win->Modified = false;
+  win->SetBitmapHoldsPicture(win->CurrentBitmap(), true);
+  win->Document().SetModified(false);
   win->TranslateAccelerator(MakeKeyEvent(Qt::Key_R, Qt::ControlModifier));
   EXPECT_EQ(win->View().HalfWidth().x, 5.0L);
   EXPECT_TRUE(win->SavedViews().Empty());
-  EXPECT_FALSE(win->BitmapHoldsPicture(win->CurrentBitmap));
-  EXPECT_TRUE(win->Modified);
+  EXPECT_FALSE(win->BitmapHoldsPicture(win->CurrentBitmap()));
+  EXPECT_TRUE(win->Document().Modified());
 }

@@ -40,7 +40,7 @@ struct ViewWinTest : ::testing::Test {
     win->Create();
     win->SetClientSize(kPlotWidth, kPlotHeight);
     win->SetupView();
-    win->Modified = false;
+    win->Document().SetModified(false);
     platform::MessageLog::Clear();
   }
   ~ViewWinTest() override {

@@ -13,7 +13,7 @@ class PictureWin : public kvtest::WorldWin {
  public:
   platform::Rect labelBox;
   void Paint(platform::Dc& dc) override {
-    dc.FillRect(platform::Rect{0, 0, TargetWidth, TargetHeight}, platform::Brush::StockWhite());
+    dc.FillRect(platform::Rect{0, 0, TargetWidth(), TargetHeight()}, platform::Brush::StockWhite());
     const LdPoint2 points[] = {{-2, -2}, {0, 0}, {2, -2}};
     const std::uint8_t solid[] = {1, 1, 1};
     const platform::Pen old = dc.SelectPen(MakePen(PenCode(kRedIndex, 1), 0));
@@ -34,9 +34,9 @@ TEST(WorldPicture, PolylineAndLabelLandOnTheirPixels) {
   win.Create();
   win.SetClientSize(kvtest::kPlotWidth, kvtest::kPlotHeight);
   win.SetupView();
-  win.ColorSlot[0] = 1;
-  win.ColorSlot[3] = 0;
-  win.ColorSlot[5] = 12;
+  win.ColorSlot()[0] = 1;
+  win.ColorSlot()[3] = 0;
+  win.ColorSlot()[5] = 12;
   QImage image(kvtest::kPlotWidth, kvtest::kPlotHeight, QImage::Format_RGB32);
   image.fill(Qt::gray);
   {

@@ -100,10 +100,10 @@ bool OpenPaintSave(const std::string& path, const std::string& saved) {
   // Each window draws the same random numbers (placements, seed searches).
   SeedRandom(1);
   Window3 w(false);
-  w.FileName = path;
+  w.Document().SetFileName(path);
   if (w.OpenDocument() != 0) return false;
   w.PaintNow();
-  w.FileName = saved;
+  w.Document().SetFileName(saved);
   Require(w.WriteDocument());
   return true;
 }

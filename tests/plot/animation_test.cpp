@@ -257,14 +257,14 @@ TEST_F(Animation, TracedCurveGoesIntoThePictureAndOntoTheScreenAtOnce) {
   ASSERT_TRUE(win.AddItem(kind::Trajectory, -5, 5, "-y", "x"));
   win.CompileExample(0);
   const QImage before = win.BackingBitmap(1)->Image().copy();
-  win.Modified = false;
+  win.Document().SetModified(false);
   EXPECT_EQ(win.AnimateTrajectory(0, {1, 0, 0}, 0, 0, 0, 1, 1.0L), 0);
   EXPECT_EQ(win.Example(0).defList.size(), 2u) << "both ways";
   const QImage& base = win.BackingBitmap(1)->Image();
   EXPECT_GT(ChangedPixels(before, base), 20) << "the arc is in the base picture";
   EXPECT_EQ(ChangedPixels(base, win.BackingBitmap(0)->Image()), 0) << "the composite holds it too";
   EXPECT_EQ(ChangedPixels(base, win.ScreenImage()), 0) << "and so does the screen";
-  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.Document().Modified());
   EXPECT_TRUE(win.frames.empty()) << "no full redraw";
 }
 

@@ -142,7 +142,7 @@ TEST_F(CaptionsTest, NotesAnchorToPointExamplesAndEvaluatedTextsShowValues) {
 
 TEST_F(CaptionsTest, TheLineHeightFollowsTheCaptionFontAfterARepaintForFonts) {
   const std::int32_t before = win.CaptionLineHeight();
-  win.Fonts[kCaptionFontSlot].font.height *= 3;
+  win.Fonts()[kCaptionFontSlot].font.height *= 3;
   EXPECT_EQ(win.CaptionLineHeight(), before);  // measured once until the fonts change
   win.Repaint(2);
   EXPECT_GT(win.CaptionLineHeight(), 2 * before);

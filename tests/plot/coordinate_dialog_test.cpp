@@ -17,7 +17,7 @@ struct CoordinateDialogTest : ::testing::Test {
     win.Create();
     win.SetClientSize(501, 401);
     win.SetupView();
-    win.Decimals = 2;
+    win.NumberFormat().SetDecimals(2);
     LoggedTexts();
   }
   int Run(platform::DialogScript& /*script*/, LdPoint2& p, bool offerDelete, bool inView) {

@@ -58,7 +58,7 @@ class CurveWin : public TPlot1Win {
     ++examplesDrawn;
     const LdRect& box = View().Limits();
     const long double reach = 4 * (box.ymax - box.ymin);
-    const int n = std::max(2, static_cast<int>(TargetWidth));
+    const int n = std::max(2, static_cast<int>(TargetWidth()));
     std::vector<LdPoint2> points(static_cast<std::size_t>(n) + 1);
     std::vector<std::uint8_t> solid(static_cast<std::size_t>(n) + 1);
     SaveVariables();

@@ -120,7 +120,7 @@ TEST_F(InventoryDialog, TwoRowsSwapThroughTheDeriveButton) {
   EXPECT_EQ(d.GetText(Dlg::kDerive), "intercambio");
   ASSERT_TRUE(d.Press(Dlg::kDerive));
   EXPECT_EQ(win.calls, (std::vector<std::string>{"swap 1"}));
-  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.Document().Modified());
   win.swapOk = false;
   platform::MessageLog::Clear();
   Select({0, 1});

@@ -154,11 +154,11 @@ TEST(PlotText, CoordinatesInTheWindowFormat) {
 
 TEST(PlotText, ADocumentWithoutExamplesIsNotWorthSaving) {
   kvtest::PlotWin win;
-  win.Modified = true;
+  win.Document().SetModified(true);
   EXPECT_FALSE(win.IsModified());
   win.AddItem(kind::Explicit, 0, 1, "", "x");
   EXPECT_TRUE(win.IsModified());
-  win.Modified = false;
+  win.Document().SetModified(false);
   EXPECT_FALSE(win.IsModified());
 }
 

@@ -69,7 +69,7 @@ class Shading : public ::testing::Test {
 
   // The pixels of colour `c` after painting the shadings on white.
   std::set<std::pair<int, int>> Painted(platform::ColorRef c) {
-    QImage image(win.TargetWidth + 1, win.TargetHeight + 1, platform::Bitmap::kFormat);
+    QImage image(win.TargetWidth() + 1, win.TargetHeight() + 1, platform::Bitmap::kFormat);
     image.fill(Qt::white);
     platform::Dc dc(image);
     win.DrawAll(dc);
@@ -192,7 +192,7 @@ TEST_F(Shading, BelowACurveAboveTheViewFillsWholeColumns) {
     bottom = std::max(bottom, y);
   }
   EXPECT_LE(top, 2);
-  EXPECT_GE(bottom, win.TargetHeight - 4);  // the last row of the dot phase
+  EXPECT_GE(bottom, win.TargetHeight() - 4);  // the last row of the dot phase
 }
 
 TEST_F(Shading, AnIntervalLimitsTheColumnsAndAParameterMovesItsEnd) {

@@ -40,7 +40,7 @@ class Sliders : public ::testing::Test {
     win.OpenSlider(index);
     return *win.SliderDialog(index);
   }
-  std::string Shown(long double v) const { return FormatLd(v, win.Decimals + 2, win.Decimals); }
+  std::string Shown(long double v) const { return FormatLd(v, win.NumberFormat().Decimals() + 2, win.NumberFormat().Decimals()); }
 
   kvtest::CurveWin win;
 };
@@ -59,7 +59,7 @@ TEST_F(Sliders, ThumbAndValueFollowEachOther) {
   EXPECT_EQ(win.VariableSlot(kC).re, expected) << "no rounding of the value";
   EXPECT_EQ(dlg.GetText(kValue), Shown(expected));
   EXPECT_EQ(win.Painting().BaseRedrawCount(), redraws + 1) << "the picture is drawn again at once";
-  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.Document().Modified());
 
   // A letter no formula uses moves without drawing anything.
   TSlideDlg& d = Open(kD);

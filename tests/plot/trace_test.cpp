@@ -453,7 +453,7 @@ TEST_F(Tracing, SeedSearchWithAPinnedSeedIsRepeatable) {
 }
 
 TEST_F(Tracing, PixelOfColorLooksAtTheThreeByThreeAround) {
-  image.fill(win.DeviceColor(win.ColorSlot[0]));
+  image.fill(win.DeviceColor(win.ColorSlot()[0]));
   platform::Point px{};
   ASSERT_TRUE(win.WorldToPixelPoint({1, 1}, px));
   EXPECT_FALSE(win.IsPixelOfColor(*dc, {1, 1, 0}, nullptr));

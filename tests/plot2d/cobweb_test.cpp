@@ -39,7 +39,7 @@ struct Cobweb : ::testing::Test {
     exmp::SeedValue(r) = 1;
     exmp::WebSteps(r) = 10;
     exmp::WebColour(r) = 9;
-    w.ColorSlot[12] = 3;
+    w.ColorSlot()[12] = 3;
   }
 
   Recording Draw() {
@@ -107,9 +107,9 @@ TEST_F(Cobweb, AnOrbitThatFailsDrawsNoStepAtAll) {
 }
 
 TEST_F(Cobweb, TheDiagonalNeverTakesTheBackgroundColour) {
-  w.ColorSlot[12] = w.ColorSlot[0];
+  w.ColorSlot()[12] = w.ColorSlot()[0];
   Draw();
-  EXPECT_EQ(w.ColorSlot[12], 0);
+  EXPECT_EQ(w.ColorSlot()[12], 0);
 }
 
 TEST_F(Cobweb, StepsOutsideThePlotAreaAreSkippedOrClamped) {
@@ -150,7 +150,7 @@ TEST_F(WebDialog, AConstantStartIsStoredNegativeEvenWithoutALetter) {
   EXPECT_NEAR(static_cast<double>(exmp::SeedValue(R())), 0.7853982, 1e-7);
   EXPECT_EQ(exmp::WebSteps(R()), 0);
   EXPECT_EQ(exmp::WebArrowSetting(R()), -9);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
   std::vector<long double> orbit;
   ASSERT_TRUE(w.EvalExampleAtVar(f, orbit));
   EXPECT_EQ(orbit[0], exmp::SeedValue(R()));

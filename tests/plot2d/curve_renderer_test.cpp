@@ -200,7 +200,7 @@ TEST(EndMarks, DotsSitOnTheEndsFilledOrOpen) {
   EXPECT_NEAR(end.x, win.Pixel(3, 1.8L).x, 1);
   EXPECT_NEAR(end.y, win.Pixel(3, 1.8L).y, 1);
   EXPECT_EQ(rec.discs[0].brush, win.Ink(i));
-  EXPECT_EQ(rec.discs[1].brush, win.GetColor(win.ColorSlot[0]));
+  EXPECT_EQ(rec.discs[1].brush, win.GetColor(win.ColorSlot()[0]));
   const int size2 = win.MarkerPixelSize(platform::Dc(win.image), 2);
   EXPECT_EQ(rec.discs[0].points[1].x - rec.discs[0].points[0].x, 2 * size2 + 1);
 }

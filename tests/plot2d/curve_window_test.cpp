@@ -29,9 +29,9 @@ TEST(CurveWindow, IdentityOfA2DDocument) {
   EXPECT_EQ(win.Title(), "kurvato2 v.25");
   EXPECT_EQ(win.KindId, 841);
   EXPECT_EQ(win.SettingsFileName, "kv2.ini");
-  EXPECT_EQ(win.FileData.filter, "Archivos Plot2D (*.KV2)|*.kv2");
-  EXPECT_EQ(win.FileData.defaultExtension, "kv2");
-  EXPECT_EQ(win.FileName, "sinnombre1.kv2");
+  EXPECT_EQ(win.FileData().filter, "Archivos Plot2D (*.KV2)|*.kv2");
+  EXPECT_EQ(win.FileData().defaultExtension, "kv2");
+  EXPECT_EQ(win.Document().FileName(), "sinnombre1.kv2");
   EXPECT_EQ(win.Space().Dimension(), 2);
   EXPECT_TRUE(win.Axes().Shown());
 }
@@ -283,7 +283,7 @@ namespace {
 class OverlayPicture {
  public:
   OverlayPicture(Plot2DWin& win, int f, std::uint16_t mask)
-      : image_(win.TargetWidth, win.TargetHeight, QImage::Format_RGB32) {
+      : image_(win.TargetWidth(), win.TargetHeight(), QImage::Format_RGB32) {
     image_.fill(Qt::white);
     win.Tools().Integration().riemannOptions = mask;
     platform::Dc dc(image_);

@@ -28,8 +28,8 @@ TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
   EXPECT_EQ(dependent->Parent(), &owner);
   EXPECT_EQ(Slot(*dependent, 1).re, 2.5L);
   EXPECT_EQ(Slot(*dependent, 26).re, -7.0L);
-  EXPECT_EQ(dependent->Version, owner.Version);
-  EXPECT_EQ(dependent->FileName, "animlink.kv2");
+  EXPECT_EQ(dependent->Document().Version(), owner.Document().Version());
+  EXPECT_EQ(dependent->Document().FileName(), "animlink.kv2");
   EXPECT_EQ(dependent->Inventory().LastUsed(), -1);
 
   // Open and not minimised: nothing, and no second window.

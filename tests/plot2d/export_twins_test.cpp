@@ -20,7 +20,7 @@ struct Exports : ::testing::Test {
     win.Example(segment).aux[4] = 3;
     point = win.Add(kind::Point, {"2", "-3"});
     win.Example(point).pen.b = 5;  // marker size level
-    screen.fill(win.GetColor(win.ColorSlot[0]));
+    screen.fill(win.GetColor(win.ColorSlot()[0]));
     platform::Dc dc(screen);
     win.DrawAll(dc);
   }

@@ -127,11 +127,11 @@ TEST(GuessWindow, HelpPagesOfTheMenus) {
   GuessWin win;
   platform::MessageLog::Clear();
   win.Command(kCmHelp);
-  EXPECT_EQ(win.HelpWin()->TextBuf.rfind("Adivinar mi ecuaci", 0), 0u);
+  EXPECT_EQ(win.HelpWin()->TextBuf().rfind("Adivinar mi ecuaci", 0), 0u);
   const char* menus[] = {"Archivo", "Ecua", "Ver", "Btns", "Misc"};
   for (int k = 0; k < 5; ++k) {
     win.Command(kCmHelpFirst + k);
-    const std::string& text = win.HelpWin()->TextBuf;
+    const std::string& text = win.HelpWin()->TextBuf();
     EXPECT_NE(text.find(std::string("men\xfa ") + menus[k]), std::string::npos) << k;
   }
   EXPECT_TRUE(platform::MessageLog::Take().empty());
@@ -148,9 +148,9 @@ TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
   win.Axes().SetShown(false);
   // the hidden curve's slot starts on the background colour: it shows in
   // the contrasting one
-  const platform::ColorRef hidden = win.ResolveColor(win.ColorSlot[TPlotGWin::kHiddenSlot], true);
-  const platform::ColorRef guess = win.ResolveColor(win.ColorSlot[TPlotGWin::kGuessSlot], true);
-  const platform::ColorRef asymptote = win.GetColor(win.ColorSlot[TPlotGWin::kAsymptoteSlot]);
+  const platform::ColorRef hidden = win.ResolveColor(win.ColorSlot()[TPlotGWin::kHiddenSlot], true);
+  const platform::ColorRef guess = win.ResolveColor(win.ColorSlot()[TPlotGWin::kGuessSlot], true);
+  const platform::ColorRef asymptote = win.GetColor(win.ColorSlot()[TPlotGWin::kAsymptoteSlot]);
   const auto paint = [&win] { return kvtest::RecordDrawing([&win](platform::Dc& dc) { win.PaintWindow(dc, true); }); };
   const struct {
     const char* text;
@@ -166,13 +166,13 @@ TEST(GuessWindow, PaintShowsTheWrongGuessBesideTheHiddenCurve) {
     for (const platform::ColorRef colour : {hidden, guess}) {
       const auto lines = rec.LinesOf(colour);
       if (lines.empty()) continue;
-      int left = win.TargetWidth, right = 0;
+      int left = win.TargetWidth(), right = 0;
       for (const auto& l : lines) {
         left = std::min({left, l.a.x, l.b.x});
         right = std::max({right, l.a.x, l.b.x});
       }
-      EXPECT_LT(left, win.TargetWidth / 10) << c.text;
-      EXPECT_GT(right, win.TargetWidth * 9 / 10) << c.text;
+      EXPECT_LT(left, win.TargetWidth() / 10) << c.text;
+      EXPECT_GT(right, win.TargetWidth() * 9 / 10) << c.text;
     }
   }
   EXPECT_FALSE(win.PaintingNow());

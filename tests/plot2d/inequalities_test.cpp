@@ -48,15 +48,15 @@ TEST_F(Inequalities, TheCommandWaitsForAnImplicitCurve) {
 
 TEST_F(Inequalities, ASingleCurveIsTakenWithoutASelection) {
   D& d = Open();
-  w.Modified = false;
+  w.Document().SetModified(false);
   ASSERT_TRUE(d.Press(D::kCmToLess));
   EXPECT_EQ(Sign(circle), 1);
-  EXPECT_EQ(w.Example(circle).aux[1], w.ColorSlot[D::kRegionColourSlot]);
+  EXPECT_EQ(w.Example(circle).aux[1], w.ColorSlot()[D::kRegionColourSlot]);
   ASSERT_EQ(d.ListCount(D::kInequalityList), 1);
   EXPECT_EQ(d.ListText(D::kInequalityList, 0), "xx+yy<1");
   ASSERT_TRUE(d.Press(D::kCmToGreater));
   EXPECT_EQ(d.ListText(D::kInequalityList, 0), "xx+yy>1");
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
 }
 
 TEST_F(Inequalities, ChoosingAmongSeveralNeedsASelection) {
@@ -80,13 +80,13 @@ TEST_F(Inequalities, ChoosingAmongSeveralNeedsASelection) {
 TEST_F(Inequalities, TheModeFollowsTheButtonsAndShowsTheCentroidControls) {
   D& d = Open();
   EXPECT_FALSE(d.IsControlVisible(D::kCmThrow));
-  w.Modified = false;
+  w.Document().SetModified(false);
   ASSERT_TRUE(d.UserSetCheck(D::kCentroidRadio, 1));
   EXPECT_EQ(d.Mode(), 1);
   EXPECT_TRUE(d.IsControlVisible(D::kCmThrow));
   EXPECT_TRUE(d.IsControlVisible(D::kDartsEdit));
   EXPECT_TRUE(d.IsControlVisible(D::kShowDartsBox));
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
   ASSERT_TRUE(d.UserSetCheck(D::kIntersectionBox, 0));
   EXPECT_EQ(d.Mode(), 3);
   EXPECT_EQ(w.Regions().DisplayMode(), 3);
@@ -95,9 +95,9 @@ TEST_F(Inequalities, TheModeFollowsTheButtonsAndShowsTheCentroidControls) {
   EXPECT_EQ(d.Mode(), 2);
   EXPECT_FALSE(d.IsControlVisible(D::kCmThrow));
   // The same mode again changes nothing.
-  w.Modified = false;
+  w.Document().SetModified(false);
   ASSERT_TRUE(d.UserSetCheck(D::kShadeRadio, 1));
-  EXPECT_FALSE(w.Modified);
+  EXPECT_FALSE(w.Document().Modified());
 }
 
 TEST_F(Inequalities, DartsFindTheCentroidAndRefuseACountBelowOne) {

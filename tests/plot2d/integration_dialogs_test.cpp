@@ -575,11 +575,11 @@ TEST(IntegrationDialogs, DocumentsKeepTheRiemannDialog) {
     ASSERT_TRUE(w.Command(kCmDifferenceIntegral));
     w.RiemannDialog()->UserSelect(296, {1});
     EXPECT_EQ(w.GetRiemannDialogState(), (std::array<std::int16_t, 3>{0, 1, 6}));
-    w.FileName = path;
+    w.Document().SetFileName(path);
     ASSERT_TRUE(w.WriteDocument());
   }
   Plot2DWin w;
-  w.FileName = path;
+  w.Document().SetFileName(path);
   ASSERT_EQ(w.ReadDocument(), 0);
   ASSERT_TRUE(w.RiemannDialog());
   EXPECT_EQ(w.RiemannDialog()->Mode(), 2);

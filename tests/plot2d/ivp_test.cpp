@@ -359,7 +359,7 @@ TEST(TimeWindow, RedrawsFromTheMainWindowsCurrentInventory) {
   t->DrawAll(dc);
   EXPECT_EQ(t->Inventory().LastUsed(), win.Inventory().LastUsed());
   t->Command(TTimeWin::kCmClose);
-  EXPECT_TRUE(t->Hidden);
+  EXPECT_TRUE(t->Hidden());
   EXPECT_EQ(win.Inventory().LastUsed(), i);
   EXPECT_EQ(win.Example(i).kind, kind::Trajectory);
 }

@@ -53,8 +53,8 @@ class MappingPair {
       w->SaveSettingsFlag = false;
     }
     PairMappingWindows(*domain, *range, zPlane);
-    domain->InitialPath = path;
-    domain->Version = 25;
+    domain->Document().SetInitialPath(path);
+    domain->Document().SetVersion(25);
     domain->Create();
     domain->Show();
     domain->SetClientSize(400, 300);
@@ -81,8 +81,8 @@ class MappingPair {
 
   // Saves the domain's document under `path`.
   bool SaveAs(const std::string& path) {
-    domain->FileName = path;
-    domain->Named = true;
+    domain->Document().SetFileName(path);
+    domain->Document().SetNamed(true);
     return domain->SaveDocument();
   }
 
@@ -118,7 +118,7 @@ TEST(MappingDocument, ANewXyDocumentHoldsTheDefaultGridShownUnchanged) {
   pair.range->WithDomainRecords([&] { EXPECT_TRUE(pair.range->EvalExample(p)); });
   EXPECT_EQ(p.x, 1.5L);
   EXPECT_EQ(p.y, -2.0L);
-  EXPECT_EQ(d.FileData.defaultExtension, "ma2");
+  EXPECT_EQ(d.FileData().defaultExtension, "ma2");
   EXPECT_EQ(pair.range->Title(), "rango [dominio1.ma2]");
 }
 
@@ -154,7 +154,7 @@ TEST(MappingDocument, ANewDocumentStartsOverInBothWindows) {
   EXPECT_EQ(pair.range->Space().MappingIndex(), -1);
   EXPECT_FALSE(d.InventoryDialog()->IsVisible());
   EXPECT_TRUE(pair.range->FreehandPaths().empty());
-  EXPECT_EQ(d.FileData.defaultExtension, "maz");
+  EXPECT_EQ(d.FileData().defaultExtension, "maz");
   EXPECT_EQ(pair.range->Title(), "rango [dominio.maz]");
 }
 
@@ -185,9 +185,9 @@ TEST(MappingDocument, TheButtonsAndMapMenusHaveTheirHelpTexts) {
   for (const Case c : {Case{333, "Botones del rat\xF3n en la ventana de dominio"}, Case{339, "Men\xFA Map"}}) {
     MappingPair pair;
     ASSERT_TRUE(pair.domain->Command(c.command));
-    const TTextWin* help = pair.domain->HelpWin();
+    TTextWin* help = pair.domain->HelpWin();
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->TextBuf.substr(0, help->TextBuf.find('\n')), c.firstLine);
+    EXPECT_EQ(help->TextBuf().substr(0, help->TextBuf().find('\n')), c.firstLine);
     EXPECT_TRUE(platform::MessageLog::Take().empty());
   }
 }
@@ -277,7 +277,7 @@ TEST(MappingReadouts, JacobianOfZSquaredAtOnePlusI) {
   MappingPair pair(true);
   pair.NewMapping();
   ASSERT_EQ(pair.domain->Example(2).kind, kind::ComplexMap);
-  pair.domain->Decimals = 7;
+  pair.domain->NumberFormat().SetDecimals(7);
   const std::string text = pair.domain->JacobianText({1, 1});
   const auto at = text.rfind("|F'(z)| = ");
   ASSERT_NE(at, std::string::npos) << text;
@@ -314,7 +314,7 @@ TEST(MappingReadouts, TheTableOfATenByTenGridHasElevenLinesOfElevenCells) {
   // The command shows it in columns of a fixed-pitch font.
   ASSERT_TRUE(pair.domain->Command(kCmMappingTable));
   ASSERT_TRUE(pair.domain->TableWindow());
-  EXPECT_EQ(pair.domain->TableWindow()->TextBuf, *text);
+  EXPECT_EQ(pair.domain->TableWindow()->TextBuf(), *text);
   EXPECT_EQ(pair.domain->TableWindow()->FontSlotIndex, 6);
 }
 
@@ -399,7 +399,7 @@ TEST(MappingCursor, TheCursorImageFollowsTheMapping) {
 int CursorPixelsNear(TMap2Win& w, LdPoint2 at, int r) {
   w.UpdateWindow();
   const QImage& screen = w.ScreenImage();
-  const QColor cursor = platform::ToQColor(w.ResolveColor(w.ColorSlot[1], false));
+  const QColor cursor = platform::ToQColor(w.ResolveColor(w.ColorSlot()[1], false));
   platform::Point centre;
   w.WorldToPixelPoint(at, centre);
   int found = 0;
@@ -413,8 +413,8 @@ TEST(MappingCursor, TheRangeWindowShowsTheCursorImageWhereItBelongs) {
   MappingPair pair;
   pair.NewMapping();
   // The cross stands out on the background.
-  const platform::ColorRef cursor = pair.range->ResolveColor(pair.range->ColorSlot[1], false);
-  const platform::ColorRef background = pair.range->ResolveColor(pair.range->ColorSlot[0], false);
+  const platform::ColorRef cursor = pair.range->ResolveColor(pair.range->ColorSlot()[1], false);
+  const platform::ColorRef background = pair.range->ResolveColor(pair.range->ColorSlot()[0], false);
   EXPECT_GT(std::abs(static_cast<double>(Luminance(cursor) - Luminance(background))), 64.0);
   pair.range->SetMarker({1, 2}, true);
   // The image of (1, 2) under the shear is (0, 3); the cross is 15 pixels wide.
@@ -466,7 +466,7 @@ TEST(MappingCursor, TheCursorModeMovesTheImageAndTheRightButtonReadsTheJacobian)
   Drag(d, PixelOf(d, {2, 1}), PixelOf(d, {2, 1}), Qt::RightButton);
   ASSERT_TRUE(d.JacobianWindow());
   EXPECT_EQ(d.JacobianWindow()->FontSlotIndex, 6);  // fixed pitch
-  const std::string text = d.JacobianWindow()->TextBuf;
+  const std::string text = d.JacobianWindow()->TextBuf();
   const auto at = text.rfind("det = ");
   ASSERT_NE(at, std::string::npos) << text;
   EXPECT_NEAR(std::stod(text.substr(at + 6)), 3.0, 1e-12) << text;
@@ -739,7 +739,7 @@ TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
       pair.NewMapping();
       pair.range->View().SetCentre({1.5L, -2.0L}, 7.0L);
       pair.range->SetupView();
-      pair.domain->Version = version;
+      pair.domain->Document().SetVersion(version);
       ASSERT_TRUE(pair.SaveAs(path));
     }
     MappingPair opened(false, path);

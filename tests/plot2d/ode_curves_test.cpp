@@ -320,11 +320,11 @@ TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
   w.DrawExample(dc, static_cast<std::int16_t>(field));  // the field stores its mark length as it is drawn
   const long double length = exmp::FieldVectorLength(w.Example(field));
   ASSERT_GT(length, 0);
-  w.FileName = path;
+  w.Document().SetFileName(path);
   ASSERT_TRUE(w.WriteDocument());
 
   kvtest::Plot2DWin back(false);
-  back.FileName = path;
+  back.Document().SetFileName(path);
   ASSERT_EQ(back.ReadDocument(), 0);
   ASSERT_EQ(back.Inventory().LastUsed(), field);
   EXPECT_EQ(back.Example(integral).lockInterval, 1);

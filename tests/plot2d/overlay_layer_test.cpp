@@ -49,7 +49,7 @@ std::vector<Segment> MarkerAlone(Plot2DWin& w, LdPoint2 p, int shape, int size) 
   return Segments(kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawMarker(dc, p, shape, size); }).lines);
 }
 
-platform::ColorRef SlotInk(Plot2DWin& w, int slot) { return w.ResolveColor(w.ColorSlot[slot], true); }
+platform::ColorRef SlotInk(Plot2DWin& w, int slot) { return w.ResolveColor(w.ColorSlot()[slot], true); }
 
 struct OverlayLayer : ::testing::Test {
   OverlayLayer() { w.SetViewLimits(0, 0, 5, 5, true); }
@@ -113,7 +113,7 @@ TEST_F(OverlayLayer, LayersComeInTheirOrder) {
   w.Add(kind::Explicit, {"", "x^2-1"});
   ASSERT_TRUE(w.Command(kCmLagrangePoly));
   ASSERT_TRUE(w.Command(kCmZeros));
-  w.ColorSlot[5] = 3;
+  w.ColorSlot()[5] = 3;
   w.Overlay().trace = [](TraceMarks& t) {
     t.secants = true;
     t.point = {0, 0};
@@ -158,7 +158,7 @@ TEST_F(OverlayLayer, PolynomialPointsShowInTheEditModeOrWhenAsked) {
 }
 
 TEST_F(OverlayLayer, TraceLinesFollowTheDialogsChoices) {
-  w.ColorSlot[4] = 3;
+  w.ColorSlot()[4] = 3;
   TraceMarks trace;
   trace.point = {0, 0};
   trace.tangentDirection = {1, 0};

@@ -48,7 +48,7 @@ TEST(PointCommands, EachPointCommandAddsAPointOfItsForm) {
     EXPECT_EQ(p.aux[4], c.polar ? 1 : 0);
     EXPECT_EQ(p.pen.b, 5);  // the window's point size
     EXPECT_EQ(win.Pens().Line(), 1);
-    EXPECT_TRUE(win.Modified);
+    EXPECT_TRUE(win.Document().Modified());
     EXPECT_FALSE(win.Captions().empty());
     // Drawn where the form puts it.
     win.UpdateWindow();

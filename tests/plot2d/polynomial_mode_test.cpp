@@ -151,19 +151,19 @@ TEST_F(PolynomialMode, AHitIsStrictlyWithinFourPixels) {
 
 TEST_F(PolynomialMode, TheRightButtonSetsAndRemovesPoints) {
   // Beside the points: a new last point, and the document is changed.
-  w.Modified = false;
+  w.Document().SetModified(false);
   w.EditLagrangePoint(Pixel(1, 2));
   ASSERT_EQ(Degree(), 3);
   EXPECT_NEAR(static_cast<double>(At(3).x), 1.0, 0.05);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
   // On a point: removed, the later ones keep their order.
   const LdPoint2 third = At(2), fourth = At(3);
-  w.Modified = false;
+  w.Document().SetModified(false);
   w.EditLagrangePoint(Pixel(At(1).x, At(1).y));
   ASSERT_EQ(Degree(), 2);
   EXPECT_EQ(At(1).x, third.x);
   EXPECT_EQ(At(2).x, fourth.x);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
   // Down to two points, then no further.
   w.EditLagrangePoint(Pixel(At(0).x, At(0).y));
   ASSERT_EQ(Degree(), 1);
@@ -229,14 +229,14 @@ TEST_F(PolynomialMode, DraggingAPointMovesTheCurve) {
   const platform::Point to = Pixel(0, 1);
   w.InjectMouse({K::Move, platform::MouseButton::None, to.x, to.y - 20, {}, Qt::LeftButton});
   w.InjectMouse({K::Up, platform::MouseButton::Left, to.x, to.y, {}, Qt::NoButton});
-  w.Modified = false;
+  w.Document().SetModified(false);
   w.RunAsHandler([&] { w.DragLagrangePoint(from); });
   EXPECT_NEAR(static_cast<double>(At(1).y), 1.0, 0.05);
   // The curve passes through the point where it was dropped.
   const long double x = At(1).x;
   const std::vector<long double>& c = R().values;
   EXPECT_NEAR(static_cast<double>(c[0] + x * (c[1] + x * c[2])), static_cast<double>(At(1).y), 1e-12);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
 }
 
 TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
@@ -265,12 +265,12 @@ TEST_F(PolynomialMode, TheListingShowsOneLinePerCoefficient) {
   TTextWin* out = w.OutputWin();
   ASSERT_NE(out, nullptr);
   out->TakeText();
-  const std::string text = out->TextBuf;
+  const std::string text = out->TextBuf();
   EXPECT_EQ(text.find("x^0 :  "), 0u);
   EXPECT_NE(text.find("x^2 :  "), std::string::npos);
   EXPECT_EQ(text.find("x^3"), std::string::npos);
   EXPECT_NE(text.find("-3.0000000000000000\r\n"), std::string::npos);
-  EXPECT_EQ(out->FileName, "lagrange1.txt");
+  EXPECT_EQ(out->Document().FileName(), "lagrange1.txt");
 }
 
 TEST_F(PolynomialMode, ADocumentKeepsThePointsAndRefusesADegreeAboveEight) {
@@ -279,11 +279,11 @@ TEST_F(PolynomialMode, ADocumentKeepsThePointsAndRefusesADegreeAboveEight) {
   const std::vector<long double> values = R().values;
   QTemporaryDir dir;
   const std::string path = dir.filePath("p.kv2").toStdString();
-  w.FileName = path;
+  w.Document().SetFileName(path);
   ASSERT_TRUE(w.WriteDocument());
 
   Plot2DWin back(false);
-  back.FileName = path;
+  back.Document().SetFileName(path);
   ASSERT_EQ(back.ReadDocument(), 0);
   ASSERT_EQ(back.Inventory().LastUsed(), 0);
   EXPECT_EQ(back.Example(0).points[1].x, 0.5L);
@@ -294,7 +294,7 @@ TEST_F(PolynomialMode, ADocumentKeepsThePointsAndRefusesADegreeAboveEight) {
   curve::PolynomialDegree(R()) = 9;
   ASSERT_TRUE(w.WriteDocument());
   Plot2DWin refused(false);
-  refused.FileName = path;
+  refused.Document().SetFileName(path);
   EXPECT_NE(refused.ReadDocument(), 0);
   EXPECT_EQ(refused.Inventory().LastUsed(), -1);
 }

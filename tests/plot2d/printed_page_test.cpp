@@ -54,7 +54,7 @@ class PrintedPage : public ::testing::Test {
     // ink shows where the picture lies.
     const int i = w_.Add(kind::Explicit, {"", "x*sin(x)"});
     w_.Example(i).pen.b = 3;
-    w_.PrintSpec.PrintFrame = 1;
+    w_.Print().PrintSpec().PrintFrame = 1;
   }
 
   Ink Print() {
@@ -72,9 +72,9 @@ class PrintedPage : public ::testing::Test {
 };
 
 TEST_F(PrintedPage, APictureKeepsItsColoursAtTheLayoutsPlaceAndWidth) {
-  const PrintSpecRec& layout = w_.PrintSpec;
+  const PrintSpecRec& layout = w_.Print().PrintSpec();
   ASSERT_NE(layout.PrintColor, 0) << "a new window prints in colour";
-  const std::int16_t background = w_.ColorSlot[0];
+  const std::int16_t background = w_.ColorSlot()[0];
   const Ink ink = Print();
   EXPECT_GT(ink.coloured, 20) << "the curve's colour";
   // The axes and their labels share the screen's grey background there and
@@ -83,7 +83,7 @@ TEST_F(PrintedPage, APictureKeepsItsColoursAtTheLayoutsPlaceAndWidth) {
   EXPECT_NEAR(ink.left, layout.PrintCornerX * kDpi, kTolerancePx);
   EXPECT_NEAR(ink.top, layout.PrintCornerY * kDpi, kTolerancePx);
   EXPECT_NEAR(ink.right - ink.left + 1, layout.PrintWidth * kDpi, kTolerancePx);
-  EXPECT_EQ(w_.ColorSlot[0], background) << "the screen's background comes back";
+  EXPECT_EQ(w_.ColorSlot()[0], background) << "the screen's background comes back";
 }
 
 TEST_F(PrintedPage, BlackGraphOrTheLayoutPrintWithoutColour) {
@@ -91,7 +91,7 @@ TEST_F(PrintedPage, BlackGraphOrTheLayoutPrintWithoutColour) {
   EXPECT_EQ(Print().coloured, 0);
   ASSERT_TRUE(w_.Command(kCmBlackGraph));
   EXPECT_GT(Print().coloured, 20);
-  w_.PrintSpec.PrintColor = 0;  // "impresora a color" off in the print layout
+  w_.Print().PrintSpec().PrintColor = 0;  // "impresora a color" off in the print layout
   EXPECT_EQ(Print().coloured, 0);
 }
 

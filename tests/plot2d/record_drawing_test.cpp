@@ -34,7 +34,7 @@ TEST(Implicit, CircleThroughTwoThreeIsClosedAndRemembered) {
   SeedRandom(1);
   const int i = win.Add(kind::Implicit, {"", "", "x^2+y^2-13"});
   win.Example(i).flags[7] = 1;
-  win.image.fill(win.GetColor(win.ColorSlot[0]));
+  win.image.fill(win.GetColor(win.ColorSlot()[0]));
   win.Draw();
   EXPECT_EQ(InkedAround(win, std::sqrt(13.0L), win.Ink(i)), 24);
   EXPECT_EQ(InkedAround(win, 2, win.Ink(i)), 0);
@@ -44,7 +44,7 @@ TEST(Implicit, CircleThroughTwoThreeIsClosedAndRemembered) {
   EXPECT_EQ(r.flags[9], 0);
   // The next picture only retraces what was found.
   const std::size_t kept = r.defList.size();
-  win.image.fill(win.GetColor(win.ColorSlot[0]));
+  win.image.fill(win.GetColor(win.ColorSlot()[0]));
   win.Draw();
   EXPECT_EQ(win.Example(i).defList.size(), kept);
   EXPECT_EQ(InkedAround(win, std::sqrt(13.0L), win.Ink(i)), 24);
@@ -99,7 +99,7 @@ TEST(Implicit, FamilyRunsEveryMember) {
   r.sweepFrom = 1;
   r.sweepTo = 9;
   platform::Dc dc(win.image);
-  win.image.fill(win.GetColor(win.ColorSlot[0]));
+  win.image.fill(win.GetColor(win.ColorSlot()[0]));
   records::DrawRecordCurves(win, dc, i, win.flags);
   EXPECT_EQ(win.GetVariable(1), 11);  // one step past the fifth member
   for (long double a : {1.0L, 3.0L, 9.0L}) EXPECT_GT(InkedAround(win, std::sqrt(a), win.Ink(i)), 20) << a;

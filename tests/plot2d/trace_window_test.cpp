@@ -134,7 +134,7 @@ TEST(TraceDialogs, KeepTheirChoiceWhenAnotherExampleGoes) {
 TEST(TraceDialogs, TheMovingPointIsDrawnOverThePicture) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x*sin(x)"});
-  w.ColorSlot[8] = 4;
+  w.ColorSlot()[8] = 4;
   w.Repaint(1);
   w.UpdateWindow();
   const QImage before = w.ScreenImage().copy();
@@ -179,7 +179,7 @@ TEST(TraceDialogs, TheOsculatingCircleTouchesTheCurveWhereItBends) {
     ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, c.at));
     ASSERT_TRUE(trace->Press(platform::Dialog::kIdOk));
     ASSERT_TRUE(trace->UserSetCheck(TTraceDlg::kTangents, 1));
-    const platform::ColorRef ink = w.ResolveColor(w.ColorSlot[4], true);
+    const platform::ColorRef ink = w.ResolveColor(w.ColorSlot()[4], true);
     const auto lines = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawOverlays(dc); }).LinesOf(ink);
     // The tangent (a vector with its head on a parametric curve), then the
     // 50 chords of the circle.

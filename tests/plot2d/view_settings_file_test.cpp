@@ -37,8 +37,8 @@ class ViewSettingsFile : public ::testing::Test {
 
 TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   auto first = Open();
-  first->Decimals = 7;
-  first->FieldWidth = 12;
+  first->NumberFormat().SetDecimals(7);
+  first->NumberFormat().SetFieldWidth(12);
   first->Trace().SetTracingDelay(900);
   first->Labels().SetPiChar(112);
   first->Labels().SetMinusSignOn(true);
@@ -57,8 +57,8 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
 
   auto second = Open();
   EXPECT_TRUE(second->SettingsRead);
-  EXPECT_EQ(second->Decimals, 7);
-  EXPECT_EQ(second->FieldWidth, 12);
+  EXPECT_EQ(second->NumberFormat().Decimals(), 7);
+  EXPECT_EQ(second->NumberFormat().FieldWidth(), 12);
   EXPECT_EQ(second->Trace().TracingDelay(), 900);
   EXPECT_EQ(second->Labels().PiChar(), 112);
   EXPECT_TRUE(second->Labels().MinusSignOn());
@@ -98,8 +98,8 @@ TEST_F(ViewSettingsFile, ValuesOutOfRangeComeBackAsDefaults) {
   EXPECT_EQ(win->Trace().TracingDelay(), 400);
   EXPECT_EQ(win->Labels().MinusChar(), 150);
   EXPECT_EQ(win->Labels().PiChar(), 227);
-  EXPECT_EQ(win->Decimals, 5);
-  EXPECT_EQ(win->FieldWidth, 7);
+  EXPECT_EQ(win->NumberFormat().Decimals(), 5);
+  EXPECT_EQ(win->NumberFormat().FieldWidth(), 7);
   EXPECT_EQ(win->Steps().ZoomFactor(), 1.01L);
   EXPECT_NEAR(win->Steps().ScrollStep(), 0.05L, 1e-18L);
 }
@@ -108,7 +108,7 @@ TEST_F(ViewSettingsFile, WithoutASettingsFileTheWindowKeepsItsDefaults) {
   auto win = Open();
   win->SaveSettingsFlag = false;
   EXPECT_FALSE(win->SettingsRead);
-  EXPECT_EQ(win->Decimals, 5);
+  EXPECT_EQ(win->NumberFormat().Decimals(), 5);
   EXPECT_EQ(win->Mode, TPlotCWin::kMouseCoordinates);
 }
 
@@ -148,8 +148,8 @@ TEST(ViewSettingsBlock, SlotTwoPacksTheTimeWindowsFirstColourSlots) {
   win.OpenTimeWindow(2);
   ASSERT_NE(win.TimeWindow(0), nullptr);
   ASSERT_NE(win.TimeWindow(2), nullptr);
-  win.TimeWindow(0)->ColorSlot[0] = 12;
-  win.TimeWindow(2)->ColorSlot[0] = 7;
+  win.TimeWindow(0)->ColorSlot()[0] = 12;
+  win.TimeWindow(2)->ColorSlot()[0] = 7;
   EXPECT_EQ(slotTwo(), 12 + 7 * 10000);  // the missing y(t) and xyz(t) count 0
   // Read back, the slot leaves the window as it was.
   const ViewSettings v = RestoreViewBlock(win.Ini);

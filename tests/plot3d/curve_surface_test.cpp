@@ -150,7 +150,7 @@ TEST(CurveSurface, ThePointShowsOverThePictureWhileTheDialogDoes) {
   TIntCSDlg* d = OpenOnPlaneAndLine(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(d->HasPoint());
-  const platform::ColorRef ink = w.ContrastColor(w.ColorSlot[1]);
+  const platform::ColorRef ink = w.ContrastColor(w.ColorSlot()[1]);
   LdPoint2 shown{};
   w.TransformPoint3(d->Point(), shown);
   platform::Point px{};

@@ -53,10 +53,10 @@ class Document3D : public ::testing::Test {
     v.SetFixedAxisLength(true);
     v.SetBoxScreenWidth(3);
     v.SetBoxPrinterWidth(4);
-    w.FileName = config_.Path(name);
+    w.Document().SetFileName(config_.Path(name));
     EXPECT_TRUE(w.WriteDocument());
     box_ = {v.BoxMin(), v.BoxMax()};
-    return w.FileName;
+    return w.Document().FileName();
   }
   std::pair<LdPoint3, LdPoint3> box_{};
   kvtest::ScratchConfig config_;
@@ -65,7 +65,7 @@ class Document3D : public ::testing::Test {
 TEST_F(Document3D, TheViewAndTheRecordsComeBack) {
   const std::string path = SaveOne("vista.kv3");
   Plot3DWin back;
-  back.FileName = path;
+  back.Document().SetFileName(path);
   ASSERT_EQ(back.ReadDocument(), 0);
   const View3D& v = back.View3();
   EXPECT_EQ(v.Observer().x, -40);
@@ -100,7 +100,7 @@ TEST_F(Document3D, AGridTheBuffersCannotHoldRefusesTheDocument) {
     Spill(bad, b);
     Plot3DWin w;
     w.Add3(kind::Point3, {"1", "2", "3"}, {0, 1});
-    w.FileName = bad;
+    w.Document().SetFileName(bad);
     EXPECT_EQ(w.ReadDocument(), 11) << m;
     EXPECT_EQ(w.Inventory().LastUsed(), 0) << m;
     EXPECT_EQ(w.Example(0).kind, kind::Point3) << m;
@@ -116,7 +116,7 @@ TEST_F(Document3D, AnObserverOverTheTargetIsNotTaken) {
   std::memcpy(b.data() + kNumbers + 10 * 12, &cy, 10);
   Spill(path, b);
   Plot3DWin back;
-  back.FileName = path;
+  back.Document().SetFileName(path);
   ASSERT_EQ(back.ReadDocument(), 0);
   EXPECT_EQ(back.View3().Observer().x, View3D::kDefaultObserver.x);
   EXPECT_TRUE(std::isfinite(back.View().HalfWidth().x));
@@ -154,9 +154,9 @@ class Settings3DDocument : public Document3D {
     w.Stereogram() = {35, 5, 3, 1.25L};
     w.Command(cm3::kAvoidParametrics);
     EXPECT_TRUE(w.View3().Is(View3D::Flag::AvoidParametrics));
-    w.FileName = config_.Path(name);
+    w.Document().SetFileName(config_.Path(name));
     EXPECT_TRUE(w.WriteDocument());
-    return w.FileName;
+    return w.Document().FileName();
   }
 };
 
@@ -171,7 +171,7 @@ TEST_F(Settings3DDocument, TheStereogramAndEvitarParametricasComeBack) {
   Plot3DWin back;
   ASSERT_TRUE(Same(back.Stereogram(), kOwn));
   ASSERT_FALSE(back.View3().Is(View3D::Flag::AvoidParametrics));
-  back.FileName = path;
+  back.Document().SetFileName(path);
   ASSERT_EQ(back.ReadDocument(), 0);
   const StereogramSettings& s = back.Stereogram();
   EXPECT_EQ(s.density, 35);
@@ -180,9 +180,9 @@ TEST_F(Settings3DDocument, TheStereogramAndEvitarParametricasComeBack) {
   EXPECT_EQ(s.depth, 1.25L);
   EXPECT_TRUE(back.View3().Is(View3D::Flag::AvoidParametrics));
   // Saved again, the document is the same.
-  back.FileName = config_.Path("otra.kv3");
+  back.Document().SetFileName(config_.Path("otra.kv3"));
   ASSERT_TRUE(back.WriteDocument());
-  const Bytes again = Slurp(back.FileName);
+  const Bytes again = Slurp(back.Document().FileName());
   EXPECT_EQ(WordAt(again, 17), 5);
   EXPECT_EQ(again[kFlags + 21], 1);
 }
@@ -198,7 +198,7 @@ TEST_F(Settings3DDocument, ADocumentThatDidNotKeepThemReadsAsBefore) {
     Spill(path, b);
     Plot3DWin back;
     back.Stereogram() = {20, 4, 2, 0.5L};
-    back.FileName = path;
+    back.Document().SetFileName(path);
     ASSERT_EQ(back.ReadDocument(), 0) << int{old};
     EXPECT_TRUE(Same(back.Stereogram(), {20, 4, 2, 0.5L})) << int{old};
     EXPECT_FALSE(back.View3().Is(View3D::Flag::AvoidParametrics)) << int{old};
@@ -218,7 +218,7 @@ TEST_F(Settings3DDocument, SettingsOutOfTheirRangesLeaveTheWindowsOwn) {
     PutWord(b, c.word, c.value);
     Spill(config_.Path("fuera.kv3"), b);
     Plot3DWin back;
-    back.FileName = config_.Path("fuera.kv3");
+    back.Document().SetFileName(config_.Path("fuera.kv3"));
     ASSERT_EQ(back.ReadDocument(), 0) << c.word;
     const StereogramSettings& s = back.Stereogram();
     EXPECT_EQ(s.density, c.word == 12 ? kOwn.density : 35) << c.word;
@@ -230,7 +230,7 @@ TEST_F(Settings3DDocument, SettingsOutOfTheirRangesLeaveTheWindowsOwn) {
     PutNumber(b, 28, depth);
     Spill(config_.Path("hondo.kv3"), b);
     Plot3DWin back;
-    back.FileName = config_.Path("hondo.kv3");
+    back.Document().SetFileName(config_.Path("hondo.kv3"));
     ASSERT_EQ(back.ReadDocument(), 0);
     EXPECT_EQ(back.Stereogram().depth, kOwn.depth);
     EXPECT_EQ(back.Stereogram().density, 35);

@@ -37,7 +37,7 @@ struct Exports3D : ::testing::Test {
     w.Example(curve).pen.b = 2;
     w.View3().Set(View3D::Flag::ShowBox, true);
     w.SetupView();
-    screen.fill(w.GetColor(w.ColorSlot[0]));
+    screen.fill(w.GetColor(w.ColorSlot()[0]));
     platform::Dc dc(screen);
     w.DrawAll(dc);
   }

@@ -236,9 +236,9 @@ TEST_F(LevelCurves, ChildWindowsArePlacedBesideTheParentLeftEdgeFirst) {
       child = w.StereogramWin();
     }
     ASSERT_NE(child, nullptr) << k;
-    EXPECT_EQ(child->Placement.x, left + w.HalfScreenW) << k;
-    EXPECT_EQ(child->Placement.y, top + w.CaptionMenuH) << k;
-    EXPECT_EQ(child->Placement.width, w.HalfScreenW * 4 / 5) << k;
+    EXPECT_EQ(child->Placement().x, left + w.HalfScreenW()) << k;
+    EXPECT_EQ(child->Placement().y, top + w.CaptionMenuH()) << k;
+    EXPECT_EQ(child->Placement().width, w.HalfScreenW() * 4 / 5) << k;
   }
 }
 
@@ -252,11 +252,11 @@ TEST_F(LevelCurves, TheParentsDecimalsWidenTheFieldToHoldThem) {
     std::int16_t decimals, width, expected;
   } cases[] = {{5, 6, 7}, {8, 3, 10}, {2, 20, 20}, {0, 3, 3}};
   for (const Case& c : cases) {
-    w.Decimals = c.decimals;
-    lw->FieldWidth = c.width;
+    w.NumberFormat().SetDecimals(c.decimals);
+    lw->NumberFormat().SetDecimalsAndWidth(0, c.width);
     ASSERT_EQ(Open(DefRec::SelectZ), lw);
-    EXPECT_EQ(lw->Decimals, c.decimals);
-    EXPECT_EQ(lw->FieldWidth, c.expected) << c.decimals << " " << c.width;
+    EXPECT_EQ(lw->NumberFormat().Decimals(), c.decimals);
+    EXPECT_EQ(lw->NumberFormat().FieldWidth(), c.expected) << c.decimals << " " << c.width;
   }
 }
 

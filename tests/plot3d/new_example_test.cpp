@@ -108,7 +108,7 @@ TEST(NewExamples3D, EachCommandGivesItsKindsDefaults) {
     EXPECT_EQ(exmp::GridN(r), c.gridN) << c.command;
     EXPECT_EQ(w.Pens().Line(), 4) << c.command;
     EXPECT_EQ(w.Captions().size(), 1u) << c.command;
-    EXPECT_TRUE(w.Modified) << c.command;
+    EXPECT_TRUE(w.Document().Modified()) << c.command;
   }
 }
 
@@ -332,7 +332,7 @@ TEST_F(BoxDialog, FixedBoundsBecomeTheRecordsBox) {
   EXPECT_EQ(r.boxHigh.z, 3);
   EXPECT_EQ(w.View3().BoxMin().y, -2);
   EXPECT_GT(w.Painting().BaseRedrawCount(), painted);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
 }
 
 TEST_F(BoxDialog, EqualOrReversedBoundsAreInconsistent) {
@@ -354,12 +354,12 @@ TEST_F(BoxDialog, UnchangedValuesChangeNothing) {
     w.AutoBox(i);
   }
   const int painted = w.Painting().BaseRedrawCount();
-  w.Modified = false;
+  w.Document().SetModified(false);
   auto script = Script();
   script.Expect("AUTOBOXc").ExpectText(211, w.FormatNumber(0)).Press(1);
   w.AutoBox(i);
   EXPECT_EQ(w.Painting().BaseRedrawCount(), painted);
-  EXPECT_FALSE(w.Modified);
+  EXPECT_FALSE(w.Document().Modified());
 }
 
 TEST_F(BoxDialog, ReleasingTheBoxComputesItAgain) {

@@ -111,7 +111,7 @@ TEST(Painter3D, HeightShadingRunsFromFourTenthsAtTheBottomToFullColourAtTheTop) 
     Look(w, {-1, -1, -1}, {1, 1, 1});
     const Recording rec = Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
     ASSERT_EQ(rec.polygons.size(), 1u);
-    const platform::ColorRef fill = Shaded(w.Colors.Entry(6), patches::HeightShade(std::stold(c.height), -1, 1));
+    const platform::ColorRef fill = Shaded(w.Colors().Entry(6), patches::HeightShade(std::stold(c.height), -1, 1));
     EXPECT_NEAR(static_cast<double>(patches::HeightShade(std::stold(c.height), -1, 1)), static_cast<double>(c.t),
                 1e-15)
         << c.height;
@@ -135,7 +135,7 @@ TEST(Painter3D, AColourOutsideTheTableShadesTheTablesFirstEntry) {
     Look(w, {-1, -1, -1}, {1, 1, 1});
     const Recording rec = Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
     ASSERT_EQ(rec.polygons.size(), 1u);
-    EXPECT_EQ(rec.polygons[0].brush, Shaded(w.Colors.Entry(0), 1.0L)) << colour;
+    EXPECT_EQ(rec.polygons[0].brush, Shaded(w.Colors().Entry(0), 1.0L)) << colour;
   }
 }
 
@@ -147,7 +147,7 @@ TEST(Painter3D, AFlatBoxShadesInFullColour) {
   Look(w, {-1, -1, 0}, {1, 1, 0});
   const Recording rec = Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
   ASSERT_EQ(rec.polygons.size(), 1u);
-  EXPECT_EQ(rec.polygons[0].brush, w.Colors.Entry(6));
+  EXPECT_EQ(rec.polygons[0].brush, w.Colors().Entry(6));
 }
 
 TEST(Painter3D, AVertexOutsideItsRecordsBoxLeavesOutEveryPatchAtIt) {

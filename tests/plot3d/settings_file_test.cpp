@@ -121,7 +121,7 @@ TEST_F(Kv3Ini, ValuesOutsideTheirRangeComeBackAsDefaults) {
     EXPECT_EQ(win->Stereogram().dotSize, 1) << c.what;
     EXPECT_EQ(win->Labels().PiChar(), c.body == 176 ? 227 : win->Labels().PiChar()) << c.what;
     EXPECT_EQ(v.SpinDelay(), 150) << c.what;
-    EXPECT_EQ(win->Decimals, 5) << c.what;
+    EXPECT_EQ(win->NumberFormat().Decimals(), 5) << c.what;
     win->SaveSettingsFlag = false;
   }
 }

@@ -79,13 +79,13 @@ TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
     w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1});
     w.Add3(kind::ParamSurface, {"t", "u", "t+u"}, {0, 1}, {0, 2});
     for (int k = 0; k < 2; ++k) boxes[k][0] = w.Example(k).boxLow, boxes[k][1] = w.Example(k).boxHigh;
-    w.FileName = path;
+    w.Document().SetFileName(path);
     ASSERT_TRUE(w.WriteDocument());
   }
   const std::string again = config.Path("otra.kv3");
   {
     Plot3DWin w;
-    w.FileName = path;
+    w.Document().SetFileName(path);
     w.RunAsHandler([&] {
       QueueStop(w);
       EXPECT_EQ(w.ReadDocument(), 0);
@@ -100,11 +100,11 @@ TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
     // The whole picture is made without the grids.
     EXPECT_EQ(PatchesPainted(w), 0u);
     EXPECT_EQ(kvtest::RecordDrawing([&](platform::Dc& dc) { EXPECT_EQ(w.DrawAll(dc), 0); }).polygons.size(), 0u);
-    w.FileName = again;
+    w.Document().SetFileName(again);
     ASSERT_TRUE(w.WriteDocument());
   }
   Plot3DWin back;
-  back.FileName = again;
+  back.Document().SetFileName(again);
   ASSERT_EQ(back.ReadDocument(), 0);
   ASSERT_EQ(back.Inventory().LastUsed(), 1);
   for (int k = 0; k < 2; ++k) EXPECT_TRUE(exmp::GridHeld(back.Example(k))) << k;
@@ -206,7 +206,7 @@ TEST_F(StoppedLevels, EachCurveShowsOnTheScreenBeforeThePictureIsDone) {
   // Drawn as a paint draws it, with no paint of the window meanwhile.
   lw->RunAsHandler([&] {
     platform::Dc dc(*base);
-    dc.SetBkColor(lw->DeviceColor(lw->ColorSlot[0]));
+    dc.SetBkColor(lw->DeviceColor(lw->ColorSlot()[0]));
     lw->PaintBackground(dc);
     lw->DrawAll(dc);
   });

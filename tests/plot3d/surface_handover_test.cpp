@@ -65,7 +65,7 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   TPlotSWin* d = w.Surfaces();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->IsVisible());
-  EXPECT_EQ(d->FileName, "surfrev.kv3");
+  EXPECT_EQ(d->Document().FileName(), "surfrev.kv3");
   ASSERT_EQ(d->Inventory().LastUsed(), 0);
   ExmpRec& r = d->Example(0);
   EXPECT_EQ(r.kind, kind::Revolution);
@@ -125,7 +125,7 @@ TEST_F(SurfaceHandover, TheSolidOfKnownSectionIsItsFaces) {
             0);
   TPlotSWin* d = w.Sections();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->FileName, "secciones.kv3");
+  EXPECT_EQ(d->Document().FileName(), "secciones.kv3");
   // The floor, the two sides and the top.
   ASSERT_EQ(d->Inventory().LastUsed(), 3);
   for (int i = 0; i <= d->Inventory().LastUsed(); ++i) {

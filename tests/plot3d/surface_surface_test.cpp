@@ -239,7 +239,7 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
   // record keeps, not the coordinate trees.
   EXPECT_EQ(found[0].argA, TreeDx);
   {
-    platform::Bitmap image(tw->TargetWidth, tw->TargetHeight);
+    platform::Bitmap image(tw->TargetWidth(), tw->TargetHeight());
     const platform::ColorRef background = platform::Rgb(192, 192, 192);
     image.Fill(background);
     {
@@ -250,7 +250,7 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
     for (int y = 0; y < image.Height(); ++y)
       for (int x = 0; x < image.Width(); ++x) inked += image.GetPixel(x, y) != background;
     // A circle of radius sqrt(3) in a view about 4.5 units across.
-    EXPECT_GT(inked, tw->TargetHeight);
+    EXPECT_GT(inked, tw->TargetHeight());
   }
 
   // Discarding takes the branches back and the trace window away.

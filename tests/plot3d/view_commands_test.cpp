@@ -35,15 +35,15 @@ void MakeCube(Plot3DWin& w) {
 TEST(ViewCommands3D, ObserverCommandsMoveTheObserverAndMarkTheDocument) {
   Plot3DWin w;
   MakeCube(w);
-  w.Modified = false;
+  w.Document().SetModified(false);
   w.Command(cm3::kIsometric);
   EXPECT_EQ(w.View3().Observer().x, 48000.0L);
   EXPECT_EQ(w.View3().Observer().z, 48000.0L);
-  EXPECT_FALSE(w.Modified) << "the isometric view is no change of the document";
+  EXPECT_FALSE(w.Document().Modified()) << "the isometric view is no change of the document";
 
   w.Command(cm3::kObserverInfinity);
   EXPECT_NEAR(static_cast<double>(LdPoint3::Distance(w.View3().Observer(), w.View3().Target())), 6000.0, 1e-9);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_TRUE(w.Document().Modified());
 
   const LdPoint3 before = w.View3().Observer();
   w.Command(cm3::kObserverNearer);
@@ -69,10 +69,10 @@ TEST(ViewCommands3D, NearerOverTheBoxChangesNothing) {
   Plot3DWin w;
   MakeCube(w);
   ASSERT_TRUE(w.View3().SetObserver({1.5, 0, 9}));
-  w.Modified = false;
+  w.Document().SetModified(false);
   w.Command(cm3::kObserverNearer);
   EXPECT_EQ(w.View3().Observer().x, 1.5L);
-  EXPECT_FALSE(w.Modified);
+  EXPECT_FALSE(w.Document().Modified());
 }
 
 TEST(ViewCommands3D, TogglesFlipTheirFlagsAndChecks) {

@@ -29,7 +29,7 @@ TEST(Window3D, IsAThreeDimensionalDocumentWindow) {
   EXPECT_EQ(w.KindId, 961);
   EXPECT_EQ(w.Space().Dimension(), 3);
   EXPECT_EQ(w.SettingsFileName, "kv3.ini");
-  EXPECT_EQ(w.FileData.defaultExtension, "kv3");
+  EXPECT_EQ(w.FileData().defaultExtension, "kv3");
   EXPECT_EQ(w.Title(), "sinnombre1.kv3");
   EXPECT_TRUE(w.View3().Is(View3D::Flag::OcclusionEnabled));
   EXPECT_EQ(w.Mode, TPlotQWin::kFirstStartMode);
@@ -196,7 +196,7 @@ TEST(DependentWindow3D, OpensOnceHidesOnCloseAndShowsAgain) {
   TPlotSWin* d = w.DependentWindow();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->IsVisible());
-  EXPECT_EQ(d->FileName, "animlink.kv2.kv3");
+  EXPECT_EQ(d->Document().FileName(), "animlink.kv2.kv3");
   EXPECT_EQ(d->vars[3].re, 7);
   // "&Cerrar" stands on the menu bar itself, after the eighth entry.
   const QList<QAction*> bar = d->Menu()->Bar().actions();

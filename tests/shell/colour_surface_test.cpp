@@ -21,13 +21,13 @@ class SurfaceWin : public TPreWin {
  public:
   SurfaceWin() : TPreWin(nullptr, "superficie") {
     SetDeleteOnClose(false);
-    SaveBusyDelay = 0;
+    SetSaveBusyDelay(0);
   }
   std::vector<bool> menuUpdates;
   void UpdateMenuChecks(bool redraw) override { menuUpdates.push_back(redraw); }
-  bool IsModified() override { return Modified; }
+  bool IsModified() override { return Document().Modified(); }
   bool WriteDocument() override {
-    if (!OpenStreamForWrite(FileName)) return false;
+    if (!OpenStreamForWrite(Document().FileName())) return false;
     WriteString("cuerpo");
     return CloseStream();
   }
@@ -57,10 +57,10 @@ struct SurfaceTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SurfaceTest, StartsWithGreySlotsAndTheDefaultTable) {
-  for (int i = 0; i < kColorSlotCount; ++i) EXPECT_EQ(win->ColorSlot[i], 19);
-  EXPECT_EQ(win->ColorSlotIdA[0], 0);
-  EXPECT_EQ(win->ColorSlotIdA[1], -1);
-  EXPECT_EQ(win->ColorSlotIdB[14], 0);
+  for (int i = 0; i < kColorSlotCount; ++i) EXPECT_EQ(win->ColorSlot()[i], 19);
+  EXPECT_EQ(win->ColorSlotIdA()[0], 0);
+  EXPECT_EQ(win->ColorSlotIdA()[1], -1);
+  EXPECT_EQ(win->ColorSlotIdB()[14], 0);
   EXPECT_EQ(win->GetColor(4), Rgb(255, 0, 0));
   EXPECT_EQ(win->GetColor(61), win->GetColor(0));
   EXPECT_EQ(win->GetGrey(4), Rgb(202, 202, 202));
@@ -68,9 +68,9 @@ TEST_F(SurfaceTest, StartsWithGreySlotsAndTheDefaultTable) {
 }
 
 TEST_F(SurfaceTest, BackingBitmapsAreClearedAndGetTheBackground) {
-  win->TargetWidth = 40;
-  win->TargetHeight = 30;
-  win->ColorSlot[0] = 4;
+  win->SetTargetWidth(40);
+  win->SetTargetHeight(30);
+  win->ColorSlot()[0] = 4;
   win->SetBitmapHoldsPicture(0, true);
   win->SetBitmapHoldsPicture(1, true);
   win->SetBitmapHoldsPicture(2, true);
@@ -83,7 +83,7 @@ TEST_F(SurfaceTest, BackingBitmapsAreClearedAndGetTheBackground) {
   EXPECT_TRUE(win->BitmapHoldsPicture(2));
   EXPECT_EQ(win->BackingBitmap(1)->GetSize(), (platform::Size{40, 30}));
   EXPECT_EQ(win->BackingBitmap(1)->GetPixel(39, 29), Rgb(255, 0, 0));
-  EXPECT_EQ(win->DrawnBackground, Rgb(255, 0, 0));
+  EXPECT_EQ(win->DrawnBackground(), Rgb(255, 0, 0));
   // Bitmap numbers above 2 mean 2; below 0 nothing.
   win->CreateBackingBitmaps(7);
   EXPECT_NE(win->BackingBitmap(9), nullptr);
@@ -97,9 +97,9 @@ TEST_F(SurfaceTest, BackingBitmapsAreClearedAndGetTheBackground) {
 }
 
 TEST_F(SurfaceTest, HeldBitmapLiesOverTheBackgroundClippedToTheTarget) {
-  win->TargetWidth = 20;
-  win->TargetHeight = 20;
-  win->BitmapFileData.fileName = MakeBmp("verde.bmp", 10, 50, Rgb(0, 255, 0));
+  win->SetTargetWidth(20);
+  win->SetTargetHeight(20);
+  win->BitmapFileData().fileName = MakeBmp("verde.bmp", 10, 50, Rgb(0, 255, 0));
   ASSERT_EQ(win->OpenBitmapFile(), 0);
   Bitmap target(30, 30);
   platform::Dc dc(target);
@@ -107,16 +107,16 @@ TEST_F(SurfaceTest, HeldBitmapLiesOverTheBackgroundClippedToTheTarget) {
   EXPECT_EQ(target.GetPixel(5, 19), Rgb(0, 255, 0));
   EXPECT_EQ(target.GetPixel(15, 5), Rgb(192, 192, 192));
   EXPECT_EQ(target.GetPixel(5, 25), Rgb(0, 0, 0));      // outside the target: untouched
-  EXPECT_EQ(win->DrawnBackground, Rgb(192, 192, 192));  // noted before the bitmap goes on
+  EXPECT_EQ(win->DrawnBackground(), Rgb(192, 192, 192));  // noted before the bitmap goes on
 }
 
 TEST_F(SurfaceTest, OpeningBitmapFiles) {
   const std::string good = MakeBmp("a.bmp", 8, 6, Rgb(1, 2, 3));
-  win->BitmapFileData.fileName = good;
+  win->BitmapFileData().fileName = good;
   ASSERT_EQ(win->OpenBitmapFile(), 0);
-  EXPECT_TRUE(win->HeldFromFile);
-  EXPECT_EQ(win->HeldWidth, 8);
-  EXPECT_EQ(win->HeldHeight, 6);
+  EXPECT_TRUE(win->HeldFromFile());
+  EXPECT_EQ(win->HeldWidth(), 8);
+  EXPECT_EQ(win->HeldHeight(), 6);
   EXPECT_EQ(win->menuUpdates, std::vector<bool>{false});
 
   // Missing, not a bitmap, truncated: a code each, the held bitmap stays.
@@ -132,10 +132,10 @@ TEST_F(SurfaceTest, OpeningBitmapFiles) {
   // A device, a pipe or a folder is no bitmap file (and a pipe must not block).
   for (const std::string& path : kvtest::MakeSpecialFiles(dir.Path(""), "bmp")) cases.push_back({path, 11});
   for (const Case& c : cases) {
-    win->BitmapFileData.fileName = c.path;
+    win->BitmapFileData().fileName = c.path;
     EXPECT_EQ(win->OpenBitmapFile(), c.code) << c.path;
-    ASSERT_NE(win->HeldBitmap, nullptr);
-    EXPECT_EQ(win->HeldWidth, 8);
+    ASSERT_NE(win->HeldBitmap(), nullptr);
+    EXPECT_EQ(win->HeldWidth(), 8);
   }
   EXPECT_TRUE(TakeMessages().empty());
 }
@@ -146,11 +146,11 @@ TEST_F(SurfaceTest, OpenCommandShowsTheFailureAndWarnsOfHugeBitmaps) {
   ASSERT_TRUE(win->Command(kCmOpenBitmap));
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se encontr\xF3"});
 
-  win->ScreenW = 10;  // a bitmap larger than the screen is kept, with a warning
+  win->SetScreenSize(10, win->ScreenH());  // a bitmap larger than the screen is kept, with a warning
   script.ExpectOpenFile(MakeBmp("grande.bmp", 12, 4, Rgb(0, 0, 0)));
   ASSERT_TRUE(win->Command(kCmOpenBitmap));
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|demasiado grande"});
-  EXPECT_NE(win->HeldBitmap, nullptr);
+  EXPECT_NE(win->HeldBitmap(), nullptr);
   EXPECT_EQ(script.LastFileFilter(), std::optional<std::string>("Archivos de Bitmap (*.BMP)|*.bmp"));
 }
 
@@ -158,7 +158,7 @@ TEST_F(SurfaceTest, PasteAndCutTheBitmap) {
   EXPECT_FALSE(win->IsCommandEnabled(kCmPasteBitmap));
   EXPECT_FALSE(win->IsCommandEnabled(kCmCutBitmap));
   ASSERT_TRUE(win->Command(kCmPasteBitmap));  // nothing on the clipboard: nothing happens
-  EXPECT_EQ(win->HeldBitmap, nullptr);
+  EXPECT_EQ(win->HeldBitmap(), nullptr);
 
   QImage image(5, 4, QImage::Format_RGB32);
   image.fill(Qt::red);
@@ -166,14 +166,14 @@ TEST_F(SurfaceTest, PasteAndCutTheBitmap) {
   EXPECT_TRUE(win->IsCommandEnabled(kCmPasteBitmap));
   win->SetBitmapHoldsPicture(0, true);
   ASSERT_TRUE(win->Command(kCmPasteBitmap));
-  ASSERT_NE(win->HeldBitmap, nullptr);
-  EXPECT_FALSE(win->HeldFromFile);
-  EXPECT_EQ(win->HeldWidth, 5);
+  ASSERT_NE(win->HeldBitmap(), nullptr);
+  EXPECT_FALSE(win->HeldFromFile());
+  EXPECT_EQ(win->HeldWidth(), 5);
   EXPECT_FALSE(win->BitmapHoldsPicture(0));
   EXPECT_TRUE(win->IsCommandEnabled(kCmCutBitmap));
 
   ASSERT_TRUE(win->Command(kCmCutBitmap));
-  EXPECT_EQ(win->HeldBitmap, nullptr);
+  EXPECT_EQ(win->HeldBitmap(), nullptr);
   EXPECT_FALSE(win->IsCommandEnabled(kCmCutBitmap));
 }
 
@@ -182,9 +182,9 @@ TEST_F(SurfaceTest, SavingOffersAPastedBitmapBesideTheDocument) {
   image.fill(Qt::blue);
   platform::Clipboard::SetImage(image);
   ASSERT_TRUE(win->Command(kCmPasteBitmap));
-  win->FileName = dir.Path("a.b.kv2");
-  win->Named = true;
-  win->Modified = true;
+  win->Document().SetFileName(dir.Path("a.b.kv2"));
+  win->Document().SetNamed(true);
+  win->Document().SetModified(true);
 
   StrictScript script;
   script.Expect("YNMBOX").ExpectText(231, "guardar bitmap como a.b1.bmp?").Press(88);
@@ -197,7 +197,7 @@ TEST_F(SurfaceTest, SavingOffersAPastedBitmapBesideTheDocument) {
   // the user agrees.
   script.Expect("YNMBOX").Press(88);
   script.Expect("YNCMBOX").Press(89);
-  win->Modified = true;
+  win->Document().SetModified(true);
   ASSERT_TRUE(win->SaveDocument());
   script.Expect("YNMBOX").Press(89);
   ASSERT_TRUE(win->SaveDocument());
@@ -205,10 +205,10 @@ TEST_F(SurfaceTest, SavingOffersAPastedBitmapBesideTheDocument) {
 }
 
 TEST_F(SurfaceTest, AnOpenedBitmapIsNeverOffered) {
-  win->BitmapFileData.fileName = MakeBmp("f.bmp", 2, 2, Rgb(0, 0, 0));
+  win->BitmapFileData().fileName = MakeBmp("f.bmp", 2, 2, Rgb(0, 0, 0));
   ASSERT_EQ(win->OpenBitmapFile(), 0);
-  win->FileName = dir.Path("plot.kv2");
-  win->Named = true;
+  win->Document().SetFileName(dir.Path("plot.kv2"));
+  win->Document().SetNamed(true);
   StrictScript script;  // no dialog expected
   EXPECT_TRUE(win->SaveDocument());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.Path("plot1.bmp"))));
@@ -235,20 +235,20 @@ TEST_F(SurfaceTest, ClientSizeChangesAreReportedOnceAndMayMarkTheDocument) {
   win->SetClientSize(200, 150);
   EXPECT_TRUE(win->ClientSizeChanged());  // the first call always reports
   EXPECT_FALSE(win->ClientSizeChanged());
-  EXPECT_EQ(win->TargetWidth, 200);
-  EXPECT_EQ(win->TargetHeight, 150);
-  EXPECT_FALSE(win->Modified);
-  win->SizeMarksModified = true;
+  EXPECT_EQ(win->TargetWidth(), 200);
+  EXPECT_EQ(win->TargetHeight(), 150);
+  EXPECT_FALSE(win->Document().Modified());
+  win->SetSizeMarksModified(true);
   win->SetClientSize(150, 120);
   EXPECT_TRUE(win->ClientSizeChanged());
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
 }
 
 TEST_F(SurfaceTest, LeadingAreaMovesBetweenTheWindowAndTheFile) {
-  win->Fonts[3].pointSize = 33;
-  win->ColorSlot[2] = 5;
-  win->Colors.SetEntry(7, Rgb(9, 8, 7));
-  win->PrintSpec.PrintWidth = 4.5L;
+  win->Fonts()[3].pointSize = 33;
+  win->ColorSlot()[2] = 5;
+  win->Colors().SetEntry(7, Rgb(9, 8, 7));
+  win->Print().PrintSpec().PrintWidth = 4.5L;
   LeadingArea area = win->CaptureLeadingArea(841);
   EXPECT_EQ(area.kind, 841);
   EXPECT_EQ(area.pointSizes[3], 33);
@@ -258,27 +258,27 @@ TEST_F(SurfaceTest, LeadingAreaMovesBetweenTheWindowAndTheFile) {
 
   auto other = std::make_unique<SurfaceWin>();
   other->Create();
-  other->BitmapFileData.fileName = MakeBmp("h.bmp", 2, 2, Rgb(0, 0, 0));
+  other->BitmapFileData().fileName = MakeBmp("h.bmp", 2, 2, Rgb(0, 0, 0));
   ASSERT_EQ(other->OpenBitmapFile(), 0);
   area.colorsRead = false;  // a file with a wrong magic pair
   other->ApplyLeadingArea(area);
-  EXPECT_EQ(other->Fonts[3].pointSize, 33);
-  EXPECT_EQ(other->ColorSlot[2], 5);
-  EXPECT_EQ(other->Colors.Get(7), ColorTable::Defaults()[7]);
-  EXPECT_EQ(other->PrintSpec.PrintWidth, 4.5L);
-  EXPECT_EQ(other->HeldBitmap, nullptr);  // reading a header drops the held bitmap
+  EXPECT_EQ(other->Fonts()[3].pointSize, 33);
+  EXPECT_EQ(other->ColorSlot()[2], 5);
+  EXPECT_EQ(other->Colors().Get(7), ColorTable::Defaults()[7]);
+  EXPECT_EQ(other->Print().PrintSpec().PrintWidth, 4.5L);
+  EXPECT_EQ(other->HeldBitmap(), nullptr);  // reading a header drops the held bitmap
   area.colorsRead = true;
   other->ApplyLeadingArea(area);
-  EXPECT_EQ(other->Colors.Get(7), Rgb(9, 8, 7));
+  EXPECT_EQ(other->Colors().Get(7), Rgb(9, 8, 7));
   EXPECT_EQ(other->GetGrey(7),
             Rgb(GreyLevelOf(7, Rgb(9, 8, 7)), GreyLevelOf(7, Rgb(9, 8, 7)), GreyLevelOf(7, Rgb(9, 8, 7))));
   other->DestroyWindow();
 }
 
 TEST_F(SurfaceTest, DocumentHeaderIsAppliedOnlyWhenTheReaderSaysSo) {
-  win->Version = kFileVersion;
-  win->Fonts[1].pointSize = 15;
-  win->Colors.SetEntry(3, Rgb(3, 3, 3));
+  win->Document().SetVersion(kFileVersion);
+  win->Fonts()[1].pointSize = 15;
+  win->Colors().SetEntry(3, Rgb(3, 3, 3));
   ByteWriter out;
   win->WriteDocumentHeader(out, 841, false);
   ASSERT_EQ(out.Size(), kLeadingAreaSize);
@@ -291,17 +291,17 @@ TEST_F(SurfaceTest, DocumentHeaderIsAppliedOnlyWhenTheReaderSaysSo) {
     std::int16_t code;
   } cases[] = {{kFileVersion, 841, 0}, {24, 841, 8}, {kFileVersion, 961, 11}};
   for (const Case& c : cases) {
-    reader->Version = c.readerVersion;
+    reader->Document().SetVersion(c.readerVersion);
     ByteReader in(out.Data());
     LeadingArea area;
     EXPECT_EQ(reader->ReadDocumentHeader(in, c.readerKind, true, area), c.code);
-    EXPECT_EQ(reader->Fonts[1].pointSize, 10) << "the window waits for the whole document";
+    EXPECT_EQ(reader->Fonts()[1].pointSize, 10) << "the window waits for the whole document";
     if (c.code == 0) {
       EXPECT_FALSE(area.coloursAreDocument);
       reader->ApplyLeadingArea(area);
-      EXPECT_EQ(reader->Fonts[1].pointSize, 15);
-      EXPECT_EQ(reader->Colors.Get(3), Rgb(3, 3, 3));
-      reader->Fonts[1].pointSize = 10;
+      EXPECT_EQ(reader->Fonts()[1].pointSize, 15);
+      EXPECT_EQ(reader->Colors().Get(3), Rgb(3, 3, 3));
+      reader->Fonts()[1].pointSize = 10;
     }
   }
   reader->DestroyWindow();

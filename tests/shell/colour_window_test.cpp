@@ -120,7 +120,7 @@ TEST_F(ColourWindowTest, PaintsTheGridFromItsOwnTable) {
   EXPECT_EQ(at(200, 30), ColorTable::Defaults()[5]);  // the current colour
   EXPECT_EQ(at(150, 20), Rgb(0, 0, 0));               // its outline
   EXPECT_EQ(col->Title(), "curvas");
-  EXPECT_FALSE(col->Hidden);
+  EXPECT_FALSE(col->Hidden());
 }
 
 TEST_F(ColourWindowTest, LeftClicksChooseTheSlotsColour) {
@@ -146,8 +146,8 @@ TEST_F(ColourWindowTest, RgbEditorChangesTheEntryInBothTables) {
   Editor().UserSetText(212, "0");
   Editor().UserSetText(213, "0");
   ASSERT_TRUE(Editor().Press(91));
-  EXPECT_EQ(col->Colors.Get(5), Rgb(255, 0, 0));
-  EXPECT_EQ(owner.Colors.Get(5), Rgb(255, 0, 0));
+  EXPECT_EQ(col->Colors().Get(5), Rgb(255, 0, 0));
+  EXPECT_EQ(owner.Colors().Get(5), Rgb(255, 0, 0));
   EXPECT_EQ(owner.GetGrey(5), Rgb(202, 202, 202));
   EXPECT_EQ(owner.repaints, std::vector<int>{7});
   EXPECT_TRUE(Editor().IsVisible());  // applying leaves the editor open
@@ -161,7 +161,7 @@ TEST_F(ColourWindowTest, RgbEditorChangesTheEntryInBothTables) {
   Editor().UserSetText(212, "-1");
   ASSERT_TRUE(Editor().Press(91));
   EXPECT_EQ(TakeMessages().size(), 1u);
-  EXPECT_EQ(owner.Colors.Get(5), Rgb(255, 0, 0));
+  EXPECT_EQ(owner.Colors().Get(5), Rgb(255, 0, 0));
   EXPECT_EQ(owner.repaints, std::vector<int>{7});
 
   // "cerrar" hides the editor; it lives on.
@@ -179,7 +179,7 @@ TEST_F(ColourWindowTest, BlackAndWhiteCannotBeEdited) {
   Right(175, 25);
   EXPECT_FALSE(Editor().IsVisible());
   EXPECT_FALSE(col->ApplyRgb(1, 2, 3));
-  EXPECT_EQ(owner.Colors.Get(1), Rgb(255, 255, 255));
+  EXPECT_EQ(owner.Colors().Get(1), Rgb(255, 255, 255));
 }
 
 TEST_F(ColourWindowTest, ResizingRedrawsAtTheNewCellSize) {
@@ -200,17 +200,17 @@ TEST_F(ColourWindowTest, ResizingRedrawsAtTheNewCellSize) {
 TEST_F(ColourWindowTest, CloseHidesTheWindowAndTheEditor) {
   Right(175, 25);
   ASSERT_TRUE(col->Command(kCmClose));
-  EXPECT_TRUE(col->Hidden);
+  EXPECT_TRUE(col->Hidden());
   EXPECT_FALSE(col->IsVisible());
   EXPECT_FALSE(Editor().IsVisible());
   // Opened again, with a fresh copy of the owner's colours and a string title.
-  owner.Colors.SetEntry(9, Rgb(4, 4, 4));
+  owner.Colors().SetEntry(9, Rgb(4, 4, 4));
   std::int16_t other = 9;
   col->Open(63, &other, -1);
   col->UpdateWindow();
-  EXPECT_EQ(col->Colors.Get(9), Rgb(4, 4, 4));
+  EXPECT_EQ(col->Colors().Get(9), Rgb(4, 4, 4));
   EXPECT_EQ(col->Title(), "ventana de texto");
-  EXPECT_FALSE(col->Hidden);
+  EXPECT_FALSE(col->Hidden());
 }
 
 TEST_F(ColourWindowTest, ASlotWithoutANameIsCaptionedColor) {
@@ -231,10 +231,10 @@ TEST_F(ColourWindowTest, AForgottenSlotIsNeverWritten) {
 }
 
 TEST_F(ColourWindowTest, PlacedFromTheScreenSize) {
-  const int s = col->ScreenW / 2;
-  EXPECT_EQ(col->Placement.x, s / 2);
-  EXPECT_EQ(col->Placement.y, col->CaptionMenuH + 40);
-  EXPECT_EQ(col->Placement.width, s / 3);
-  EXPECT_EQ(col->Placement.height, 72 * s / 108);
-  EXPECT_EQ(col->ColorSlot[0], 19);
+  const int s = col->ScreenW() / 2;
+  EXPECT_EQ(col->Placement().x, s / 2);
+  EXPECT_EQ(col->Placement().y, col->CaptionMenuH() + 40);
+  EXPECT_EQ(col->Placement().width, s / 3);
+  EXPECT_EQ(col->Placement().height, 72 * s / 108);
+  EXPECT_EQ(col->ColorSlot()[0], 19);
 }

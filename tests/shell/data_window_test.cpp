@@ -50,8 +50,8 @@ class DataHost : public TableTextHost {
 
 struct DataWindowTest : ::testing::Test {
   DataWindowTest() {
-    host.frame.Decimals = 2;
-    host.frame.FieldWidth = 6;
+    host.frame.NumberFormat().SetDecimals(2);
+    host.frame.NumberFormat().SetFieldWidth(6);
   }
   void Open() {
     data = new TDataWin(host);
@@ -68,12 +68,12 @@ struct DataWindowTest : ::testing::Test {
 TEST_F(DataWindowTest, ExampleWithoutPointsSaysSo) {
   host.Add("f");
   Open();
-  EXPECT_EQ(data->TextBuf,
+  EXPECT_EQ(data->TextBuf(),
             "no hay datos todav\xED"
             "a");
   EXPECT_EQ(data->Title(), "datos [f]");
   EXPECT_EQ(data->PointCount, 0);
-  EXPECT_EQ(data->FileName, "plotdata.txt");
+  EXPECT_EQ(data->Document().FileName(), "plotdata.txt");
 }
 
 TEST_F(DataWindowTest, TheTitleNamesTheExampleByItsInventoryLine) {
@@ -89,7 +89,7 @@ TEST_F(DataWindowTest, OneLinePerPointInListOrder) {
   DataHost::AddPoint(ex, "q", {1, 2, 3, 4});
   DataHost::AddPoint(ex, "inf", {std::numeric_limits<long double>::infinity()});
   Open();
-  EXPECT_EQ(data->TextBuf,
+  EXPECT_EQ(data->TextBuf(),
             "cero =   1.50\r\n"
             "max = (  2.00, -0.25)\r\n"
             "q = (  1.00,  2.00,  3.00,  4.00)\r\n"
@@ -103,12 +103,12 @@ TEST_F(DataWindowTest, NextExampleWrapsAndAShrunkInventoryFallsBack) {
   Open();
   data->Command(kCmNextExample);
   EXPECT_EQ(data->Title(), "datos [g]");
-  EXPECT_EQ(data->TextBuf,
+  EXPECT_EQ(data->TextBuf(),
             "no hay datos todav\xED"
             "a");
   data->Command(kCmNextExample);
   EXPECT_EQ(data->ExampleIndex, 0);
-  EXPECT_EQ(data->TextBuf, "a =   1.00\r\n");
+  EXPECT_EQ(data->TextBuf(), "a =   1.00\r\n");
 
   data->ExampleIndex = 1;
   host.examples.pop_back();
@@ -119,7 +119,7 @@ TEST_F(DataWindowTest, NextExampleWrapsAndAShrunkInventoryFallsBack) {
   host.examples.clear();
   data->FillText();
   EXPECT_EQ(data->Title(), "datos []");
-  EXPECT_EQ(data->TextBuf,
+  EXPECT_EQ(data->TextBuf(),
             "no hay datos todav\xED"
             "a");
   StrictScript none;  // nothing to erase, so no question
@@ -136,32 +136,32 @@ TEST_F(DataWindowTest, EraseAsksFirst) {
     data->Command(kCmEraseData);
   }
   EXPECT_EQ(ex.pointList.size(), 1u);
-  EXPECT_FALSE(host.frame.Modified);
-  EXPECT_EQ(data->TextBuf, "a =   1.00\r\n");
+  EXPECT_FALSE(host.frame.Document().Modified());
+  EXPECT_EQ(data->TextBuf(), "a =   1.00\r\n");
   {
     StrictScript script;
     script.Expect("YNMBOX").Press(88);  // yes
     data->Command(kCmEraseData);
   }
   EXPECT_TRUE(ex.pointList.empty());
-  EXPECT_TRUE(host.frame.Modified);
-  EXPECT_EQ(data->TextBuf,
+  EXPECT_TRUE(host.frame.Document().Modified());
+  EXPECT_EQ(data->TextBuf(),
             "no hay datos todav\xED"
             "a");
 }
 
 TEST_F(DataWindowTest, AListLongerThanTheEditorEndsWithAClosingLine) {
-  host.frame.FieldWidth = 40;
+  host.frame.NumberFormat().SetFieldWidth(40);
   ExmpRec& ex = host.Add("f");
   for (int i = 0; i < 1000; ++i) DataHost::AddPoint(ex, "p" + std::to_string(i), {1, 2, 3, 4});
   Open();
-  EXPECT_LE(data->TextBuf.size(), static_cast<std::size_t>(TTextWin::kTextLimit));
+  EXPECT_LE(data->TextBuf().size(), static_cast<std::size_t>(TTextWin::kTextLimit));
   const std::string closing = "demasiados datos\r\n";
-  EXPECT_EQ(data->TextBuf.substr(data->TextBuf.size() - closing.size()), closing);
+  EXPECT_EQ(data->TextBuf().substr(data->TextBuf().size() - closing.size()), closing);
   EXPECT_GT(data->PointCount, 0);
   EXPECT_LT(data->PointCount, 1000);
   const std::string line = "p0 = (" + std::string(36, ' ') + "1.00," + std::string(36, ' ') + "2.00,";
-  EXPECT_EQ(data->TextBuf.substr(0, line.size()), line);
+  EXPECT_EQ(data->TextBuf().substr(0, line.size()), line);
 }
 
 TEST(DataWindowKeys, F2StepsToTheNextExampleInTableAndDataWindows) {

@@ -26,9 +26,9 @@ class DocumentSave : public ::testing::Test {
 
   // A window whose document was saved once at `name`.
   void SaveOnce(TestDocWin& w, const std::string& name, const std::string& body) {
-    w.FileName = dir.Path(name);
-    w.Named = true;
-    w.Modified = true;
+    w.Document().SetFileName(dir.Path(name));
+    w.Document().SetNamed(true);
+    w.Document().SetModified(true);
     w.Body = body;
     ASSERT_TRUE(w.SaveDocument());
     w.writes = 0;
@@ -56,43 +56,43 @@ TEST_F(DocumentSave, SaveCommandDecisionTable) {
   for (const Case& c : {Case{true, false, false, 0}, Case{false, false, true, 1}, Case{true, true, false, 1},
                         Case{false, true, true, 1}}) {
     TestDocWin w;
-    w.FileName = dir.Path("a.kvt");
-    w.Named = c.named;
-    w.Modified = c.modified;
+    w.Document().SetFileName(dir.Path("a.kvt"));
+    w.Document().SetNamed(c.named);
+    w.Document().SetModified(c.modified);
     const std::string chosen = "elegido" + std::to_string(c.modified) + ".kvt";
     StrictScript script;
     if (c.asksPath) script.ExpectSaveFile(dir.Path(chosen));
     w.Command(kCmSave);
     EXPECT_EQ(w.writes, c.writes) << c.named << c.modified;
     if (c.writes > 0) {
-      EXPECT_TRUE(w.Named);
-      EXPECT_FALSE(w.Modified);
-      EXPECT_EQ(w.LastPath, w.FileName);
-      EXPECT_EQ(w.FileName, dir.Path(c.asksPath ? chosen : "a.kvt"));
+      EXPECT_TRUE(w.Document().Named());
+      EXPECT_FALSE(w.Document().Modified());
+      EXPECT_EQ(w.Document().LastPath(), w.Document().FileName());
+      EXPECT_EQ(w.Document().FileName(), dir.Path(c.asksPath ? chosen : "a.kvt"));
     }
     EXPECT_TRUE(TakeMessages().empty());
   }
 }
 
 TEST_F(DocumentSave, CancelledSaveDialogWritesNothing) {
-  win.FileName = dir.Path("sinnombre.kvt");
-  win.Modified = true;
+  win.Document().SetFileName(dir.Path("sinnombre.kvt"));
+  win.Document().SetModified(true);
   StrictScript script;
   script.ExpectSaveFile(std::nullopt);
   win.Command(kCmSave);
   EXPECT_EQ(win.writes, 0);
-  EXPECT_FALSE(win.Named);
-  EXPECT_TRUE(win.Modified);
-  EXPECT_EQ(win.FileName, dir.Path("sinnombre.kvt"));
+  EXPECT_FALSE(win.Document().Named());
+  EXPECT_TRUE(win.Document().Modified());
+  EXPECT_EQ(win.Document().FileName(), dir.Path("sinnombre.kvt"));
   EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(DocumentSave, SaveDialogAddsTheDefaultExtension) {
-  win.Modified = true;
+  win.Document().SetModified(true);
   StrictScript script;
   script.ExpectSaveFile(dir.Path("dibujo"));
   win.Command(kCmSave);
-  EXPECT_EQ(win.FileName, dir.Path("dibujo.kvt"));
+  EXPECT_EQ(win.Document().FileName(), dir.Path("dibujo.kvt"));
   EXPECT_FALSE(ReadBytes(dir.Path("dibujo.kvt")).empty());
 }
 
@@ -102,9 +102,9 @@ TEST_F(DocumentSave, OverwriteIsAskedAndOnlyYesWrites) {
   const auto oldBytes = ReadBytes(dir.Path("existe.kvt"));
   for (int answer : {89, 2, 88}) {
     TestDocWin w;
-    w.FileName = dir.Path("nuevo.kvt");
+    w.Document().SetFileName(dir.Path("nuevo.kvt"));
     w.Body = "nuevo";
-    w.Modified = true;
+    w.Document().SetModified(true);
     StrictScript script;
     script.ExpectSaveFile(dir.Path("existe.kvt"));
     script.Expect("YNCMBOX")
@@ -115,11 +115,11 @@ TEST_F(DocumentSave, OverwriteIsAskedAndOnlyYesWrites) {
     if (answer == 88) {
       EXPECT_EQ(w.writes, 1);
       EXPECT_NE(ReadBytes(dir.Path("existe.kvt")), oldBytes);
-      EXPECT_EQ(w.FileName, dir.Path("existe.kvt"));
+      EXPECT_EQ(w.Document().FileName(), dir.Path("existe.kvt"));
     } else {
       EXPECT_EQ(w.writes, 0) << answer;
-      EXPECT_FALSE(w.Named);
-      EXPECT_EQ(w.FileName, dir.Path("nuevo.kvt"));
+      EXPECT_FALSE(w.Document().Named());
+      EXPECT_EQ(w.Document().FileName(), dir.Path("nuevo.kvt"));
       EXPECT_EQ(ReadBytes(dir.Path("existe.kvt")), oldBytes);
     }
   }
@@ -132,8 +132,8 @@ TEST_F(DocumentSave, SaveAsAlwaysAsksAndACancelKeepsTheOldName) {
     script.ExpectSaveFile(std::nullopt);
     win.Command(kCmSaveAs);
   }
-  EXPECT_TRUE(win.Named);
-  EXPECT_EQ(win.FileName, dir.Path("uno.kvt"));
+  EXPECT_TRUE(win.Document().Named());
+  EXPECT_EQ(win.Document().FileName(), dir.Path("uno.kvt"));
   EXPECT_EQ(win.writes, 0);
   {
     StrictScript script;
@@ -141,19 +141,19 @@ TEST_F(DocumentSave, SaveAsAlwaysAsksAndACancelKeepsTheOldName) {
     win.Command(kCmSaveAs);
   }
   EXPECT_EQ(win.writes, 1);
-  EXPECT_EQ(win.FileName, dir.Path("dos.kvt"));
-  EXPECT_EQ(win.LastPath, dir.Path("dos.kvt"));
+  EXPECT_EQ(win.Document().FileName(), dir.Path("dos.kvt"));
+  EXPECT_EQ(win.Document().LastPath(), dir.Path("dos.kvt"));
 }
 
 TEST_F(DocumentSave, CaptionShowsTheBusyTextWhileWriting) {
   SaveOnce(win, "dibujo.kvt", "x");
-  win.Modified = true;
+  win.Document().SetModified(true);
   win.Command(kCmSave);
   ASSERT_EQ(win.titlesDuringWrite.size(), 1u);
   EXPECT_EQ(win.titlesDuringWrite[0], "guardar cambios en  dibujo.kvt");
   EXPECT_EQ(win.Title(), "dibujo.kvt");
 
-  win.LockFlags = kLockNotebook;
+  win.Lock().SetLockFlags(kLockNotebook);
   win.SetCaption(false, " [2]");
   EXPECT_EQ(win.Title(), "dibujo.kvt [2]+");
   win.SetCaption(true);
@@ -175,9 +175,9 @@ TEST_F(DocumentSave, CloseQuestionDecisionTable) {
                         Case{true, false, 89, false, true, 0}, Case{true, true, 2, false, false, 0},
                         Case{true, false, 2, false, false, 0}}) {
     TestDocWin w;
-    w.FileName = dir.Path(c.named ? "guardado.kvt" : "sinnombre.kvt");
-    w.Named = c.named;
-    w.Modified = c.modified;
+    w.Document().SetFileName(dir.Path(c.named ? "guardado.kvt" : "sinnombre.kvt"));
+    w.Document().SetNamed(c.named);
+    w.Document().SetModified(c.modified);
     StrictScript script;
     if (c.answer != 0) {
       script.Expect("YNCMBOX")
@@ -189,15 +189,15 @@ TEST_F(DocumentSave, CloseQuestionDecisionTable) {
     w.Show();
     w.Command(kCmCloseDocument);
     const std::string label = std::to_string(c.modified) + std::to_string(c.named) + std::to_string(c.answer);
-    EXPECT_EQ(w.Hidden, c.closes) << label;
+    EXPECT_EQ(w.Hidden(), c.closes) << label;
     EXPECT_EQ(w.writes, c.writes) << label;
-    EXPECT_EQ(w.Modified, c.modified && !c.closes) << label;
+    EXPECT_EQ(w.Document().Modified(), c.modified && !c.closes) << label;
   }
 }
 
 TEST_F(DocumentSave, ClosingTheWindowAsksAboutUnsavedChanges) {
   auto* w = new TestDocWin();
-  w->Modified = true;
+  w->Document().SetModified(true);
   w->Show();
   {
     StrictScript script;
@@ -215,24 +215,24 @@ TEST_F(DocumentSave, ClosingTheWindowAsksAboutUnsavedChanges) {
 }
 
 TEST_F(DocumentSave, CloseCommandOnlyHides) {
-  win.Modified = true;
+  win.Document().SetModified(true);
   win.Show();
   win.Command(kCmClose);
-  EXPECT_TRUE(win.Hidden);
+  EXPECT_TRUE(win.Hidden());
   EXPECT_FALSE(win.IsVisible());
-  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.Document().Modified());
 }
 
 TEST_F(DocumentSave, FailedWriteKeepsTheOldFileAndReportsIt) {
   SaveOnce(win, "doc.kvt", "original");
   const auto before = ReadBytes(dir.Path("doc.kvt"));
   win.Body = "cambiado";
-  win.Modified = true;
+  win.Document().SetModified(true);
   win.failAfterBody = true;
   win.Command(kCmSave);
   EXPECT_EQ(TakeMessages(), kCannotSave);
   EXPECT_EQ(ReadBytes(dir.Path("doc.kvt")), before);
-  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.Document().Modified());
   EXPECT_EQ(win.Title(), "doc.kvt");
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"doc.kvt"});
 }
@@ -241,7 +241,7 @@ TEST_F(DocumentSave, FileSizeLimitMidWriteKeepsTheOldFile) {
   SaveOnce(win, "grande.kvt", "original");
   const auto before = ReadBytes(dir.Path("grande.kvt"));
   win.Body = std::string(60000, 'x');
-  win.Modified = true;
+  win.Document().SetModified(true);
 
   {
     kvtest::FileSizeLimit full(4096);
@@ -250,27 +250,27 @@ TEST_F(DocumentSave, FileSizeLimitMidWriteKeepsTheOldFile) {
 
   EXPECT_EQ(TakeMessages(), kCannotSave);
   EXPECT_EQ(ReadBytes(dir.Path("grande.kvt")), before);
-  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.Document().Modified());
   EXPECT_EQ(DirEntries(), std::vector<std::string>{"grande.kvt"});
 }
 
 TEST_F(DocumentSave, MissingDirectoryIsReportedAndTheDocumentStaysUnnamed) {
-  win.FileName = dir.Path("sinnombre.kvt");
-  win.Modified = true;
+  win.Document().SetFileName(dir.Path("sinnombre.kvt"));
+  win.Document().SetModified(true);
   StrictScript script;
   script.ExpectSaveFile(dir.Path("no/existe/doc.kvt"));
   win.Command(kCmSave);
   EXPECT_EQ(TakeMessages(), kCannotSave);
-  EXPECT_FALSE(win.Named);
-  EXPECT_TRUE(win.Modified);
-  EXPECT_EQ(win.FileName, dir.Path("sinnombre.kvt"));
-  EXPECT_TRUE(win.LastPath.empty());
+  EXPECT_FALSE(win.Document().Named());
+  EXPECT_TRUE(win.Document().Modified());
+  EXPECT_EQ(win.Document().FileName(), dir.Path("sinnombre.kvt"));
+  EXPECT_TRUE(win.Document().LastPath().empty());
 }
 
 // A window made with only its title, as the launcher makes a new one.
 TEST_F(DocumentSave, NewWindowIsNamedByItsTitle) {
   TestDocWin w("sinnombre1.kvt");
-  w.Modified = true;
+  w.Document().SetModified(true);
   w.Show();
   StrictScript script;
   script.Expect("YNCMBOX").ExpectText(231, "guardar cambios en sinnombre1.kvt?").Press(2);
@@ -281,15 +281,15 @@ TEST_F(DocumentSave, NewWindowIsNamedByItsTitle) {
 TEST_F(DocumentSave, FailedSaveAsOfANewWindowKeepsItsNameAndCaption) {
   TestDocWin w("sinnombre1.kvt");
   w.SetCaption(false, " [1]");
-  w.Modified = true;
+  w.Document().SetModified(true);
   StrictScript script;
   script.ExpectSaveFile(dir.Path("no/existe/doc.kvt"));
   w.Command(kCmSaveAs);
   EXPECT_EQ(TakeMessages(), kCannotSave);
   EXPECT_EQ(w.Title(), "sinnombre1.kvt [1]");
-  EXPECT_EQ(w.FileName, "sinnombre1.kvt");
-  EXPECT_FALSE(w.Named);
-  EXPECT_TRUE(w.Modified);
+  EXPECT_EQ(w.Document().FileName(), "sinnombre1.kvt");
+  EXPECT_FALSE(w.Document().Named());
+  EXPECT_TRUE(w.Document().Modified());
 }
 
 // A kind that cannot write its document yet says so, asks for no path, and
@@ -306,15 +306,15 @@ TEST_F(DocumentSave, KindWithoutWriterSaysItCannotBeSavedYet) {
       "a no se puede guardar"};
   for (int command : {kCmSave, kCmSaveAs}) {
     NoWriterWin w("sinnombre2.kvt");
-    w.Modified = true;
+    w.Document().SetModified(true);
     StrictScript script;  // no save dialog
     w.Command(command);
     EXPECT_EQ(TakeMessages(), cannotYet) << command;
     EXPECT_EQ(w.writes, 0);
-    EXPECT_TRUE(w.Modified);
+    EXPECT_TRUE(w.Document().Modified());
   }
   auto* w = new NoWriterWin("sinnombre3.kvt");
-  w->Modified = true;
+  w->Document().SetModified(true);
   w->Show();
   {
     StrictScript script;
@@ -336,7 +336,7 @@ TEST_F(DocumentSave, OpenReplacesTheDocumentOnSuccess) {
   script.ExpectOpenFile(dir.Path("otro.kvt"));
   win.Command(kCmOpen);
   EXPECT_EQ(win.Body, "contenido");
-  EXPECT_TRUE(win.Named);
+  EXPECT_TRUE(win.Document().Named());
   EXPECT_EQ(win.Title(), "otro.kvt");
   EXPECT_TRUE(TakeMessages().empty());
 }
@@ -358,19 +358,19 @@ TEST_F(DocumentSave, FailedOpenLeavesTheWindowAsItWas) {
   kvtest::WriteBytes(dir.Path("vacio.kvt"), {});
 
   SaveOnce(win, "mio.kvt", "mio");
-  win.Modified = true;
+  win.Document().SetModified(true);
   win.Body = "editado";
   for (const char* name : {"corto.kvt", "hostil.kvt", "cola.kvt", "vacio.kvt", "falta.kvt"}) {
     StrictScript script;
     script.Expect("YNCMBOX").Press(89);  // discard the edits? the open asks first
     script.ExpectOpenFile(dir.Path(name));
-    win.Modified = true;
+    win.Document().SetModified(true);
     win.Command(kCmOpen);
     EXPECT_EQ(TakeMessages(), kCannotOpen) << name;
     EXPECT_EQ(win.Body, "editado") << name;
-    EXPECT_EQ(win.FileName, dir.Path("mio.kvt")) << name;
+    EXPECT_EQ(win.Document().FileName(), dir.Path("mio.kvt")) << name;
     EXPECT_EQ(win.Title(), "mio.kvt") << name;
-    EXPECT_EQ(win.File, nullptr);
+    EXPECT_EQ(win.File(), nullptr);
   }
 }
 
@@ -379,37 +379,37 @@ TEST_F(DocumentSave, InitialDocumentComesFromTheInitialOrTheLastPath) {
   SaveOnce(other, "ultimo.kvt", "ultimo");
   {
     TestDocWin w;
-    w.FileName = "sinnombre.kvt";
+    w.Document().SetFileName("sinnombre.kvt");
     EXPECT_EQ(w.OpenInitialDocument(), kMsgCannotOpen);
-    EXPECT_EQ(w.FileName, "sinnombre.kvt");
-    EXPECT_FALSE(w.Named);
+    EXPECT_EQ(w.Document().FileName(), "sinnombre.kvt");
+    EXPECT_FALSE(w.Document().Named());
   }
   {
     TestDocWin w;
-    w.LastPath = dir.Path("ultimo.kvt");
+    w.Document().SetLastPath(dir.Path("ultimo.kvt"));
     EXPECT_EQ(w.OpenInitialDocument(), kMsgCannotOpen);  // OpenLast is clear
-    w.OpenLast = true;
+    w.Document().SetOpenLast(true);
     EXPECT_EQ(w.OpenInitialDocument(), 0);
     EXPECT_EQ(w.Body, "ultimo");
   }
   {
     TestDocWin w;
-    w.InitialPath = dir.Path("ultimo.kvt");
+    w.Document().SetInitialPath(dir.Path("ultimo.kvt"));
     EXPECT_EQ(w.OpenInitialDocument(), 0);
-    EXPECT_EQ(w.FileName, dir.Path("ultimo.kvt"));
+    EXPECT_EQ(w.Document().FileName(), dir.Path("ultimo.kvt"));
   }
   EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(DocumentSave, EnablersFollowTheVirtuals) {
-  win.Modified = false;
+  win.Document().SetModified(false);
   EXPECT_TRUE(win.IsCommandEnabled(kCmOpen));
   EXPECT_FALSE(win.IsCommandEnabled(kCmSave));
   EXPECT_TRUE(win.IsCommandEnabled(kCmSaveAs));
   EXPECT_FALSE(win.IsCommandEnabled(kCmAuthor));
-  win.Modified = true;
+  win.Document().SetModified(true);
   EXPECT_TRUE(win.IsCommandEnabled(kCmSave));
-  win.LockFlags = kLockSave | kLockShowAuthor;
+  win.Lock().SetLockFlags(kLockSave | kLockShowAuthor);
   EXPECT_TRUE(win.IsCommandEnabled(kCmAuthor));
   for (int id : {kCmPrintOffset, kCmClose, kCmCloseDocument, kCmSetPassword}) EXPECT_TRUE(win.HasCommand(id)) << id;
 }
@@ -420,15 +420,15 @@ TEST_F(DocumentSave, DefaultPlacementDrawsYFirst) {
   const int x = NextRandom() % 80;
   SeedRandom(5);
   TestDocWin w;
-  EXPECT_EQ(w.Placement.x, x);
-  EXPECT_EQ(w.Placement.y, w.CaptionMenuH + y);
-  EXPECT_EQ(w.Placement.width, w.ScreenW / 2);
-  EXPECT_EQ(w.Placement.height, w.ScreenW / 2);
-  EXPECT_EQ(w.Version, 1);
-  EXPECT_EQ(w.PrintKind, 1);
-  EXPECT_EQ(w.Decimals, 5);
-  EXPECT_EQ(w.FieldWidth, 7);
-  EXPECT_EQ(w.MinFieldWidth, 3);
+  EXPECT_EQ(w.Placement().x, x);
+  EXPECT_EQ(w.Placement().y, w.CaptionMenuH() + y);
+  EXPECT_EQ(w.Placement().width, w.ScreenW() / 2);
+  EXPECT_EQ(w.Placement().height, w.ScreenW() / 2);
+  EXPECT_EQ(w.Document().Version(), 1);
+  EXPECT_EQ(w.Print().PrintKind(), 1);
+  EXPECT_EQ(w.NumberFormat().Decimals(), 5);
+  EXPECT_EQ(w.NumberFormat().FieldWidth(), 7);
+  EXPECT_EQ(w.NumberFormat().MinFieldWidth(), 3);
 }
 
 }  // namespace

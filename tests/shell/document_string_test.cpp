@@ -50,7 +50,7 @@ TEST_F(DocumentStrings, RoundTrips) {
     ASSERT_TRUE(win.ReadString(back, 6000));
     EXPECT_EQ(back, t);
   }
-  EXPECT_TRUE(win.File->Reader().AtEnd());
+  EXPECT_TRUE(win.File()->Reader().AtEnd());
   EXPECT_TRUE(win.CloseStream());
 }
 

@@ -44,10 +44,10 @@ struct FontWinTest : ::testing::Test {
 }  // namespace
 
 TEST_F(FontWinTest, SetupBuildsTheDefaultSlots) {
-  EXPECT_EQ(win->Fonts, DefaultFontSlots(96));
-  EXPECT_EQ(win->Fonts[0].font.height, -16);
-  EXPECT_EQ(win->Fonts[3].font.height, -11);
-  EXPECT_EQ(win->TextWindowFontSlot, 4);
+  EXPECT_EQ(win->Fonts(), DefaultFontSlots(96));
+  EXPECT_EQ(win->Fonts()[0].font.height, -16);
+  EXPECT_EQ(win->Fonts()[3].font.height, -11);
+  EXPECT_EQ(win->TextWindowFontSlot(), 4);
 }
 
 TEST_F(FontWinTest, ChoosingAFontStoresWholePointsAndMarksTheDocument) {
@@ -63,19 +63,19 @@ TEST_F(FontWinTest, ChoosingAFontStoresWholePointsAndMarksTheDocument) {
   ASSERT_TRUE(win->ChooseFont(2));
   EXPECT_EQ(seen.pointSizeTenths, 100);
   EXPECT_EQ(seen.font, DefaultFontSlots(96)[2].font);
-  EXPECT_EQ(win->Fonts[2].pointSize, 10);
-  EXPECT_EQ(win->Fonts[2].font.FaceName(), "Times");
-  EXPECT_EQ(win->Fonts[2].color, 0x0000FFu);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_EQ(win->Fonts()[2].pointSize, 10);
+  EXPECT_EQ(win->Fonts()[2].font.FaceName(), "Times");
+  EXPECT_EQ(win->Fonts()[2].color, 0x0000FFu);
+  EXPECT_TRUE(win->Document().Modified());
   EXPECT_EQ(win->repaints, std::vector<int>{2});
 }
 
 TEST_F(FontWinTest, CancellingTheFontDialogChangesNothing) {
   FontDialog::ScriptAnswer(std::optional<FontChoice>{});
-  const FontSlots before = win->Fonts;
+  const FontSlots before = win->Fonts();
   EXPECT_FALSE(win->ChooseFont(0));
-  EXPECT_EQ(win->Fonts, before);
-  EXPECT_FALSE(win->Modified);
+  EXPECT_EQ(win->Fonts(), before);
+  EXPECT_FALSE(win->Document().Modified());
   EXPECT_TRUE(win->repaints.empty());
   // A slot outside the ten is refused without a dialog.
   EXPECT_FALSE(win->ChooseFont(10));
@@ -83,24 +83,24 @@ TEST_F(FontWinTest, CancellingTheFontDialogChangesNothing) {
 }
 
 TEST_F(FontWinTest, FontChangeLeavesAnUnchangedDocumentAloneWhenTheFlagIsOff) {
-  win->FontChangeMarksDocument = false;
+  win->SetFontChangeMarksDocument(false);
   FontDialog::ScriptAnswer([](const FontChoice& c) -> std::optional<FontChoice> { return c; });
   EXPECT_TRUE(win->ChooseFont(1));
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
 }
 
 TEST_F(FontWinTest, DecimalsOnlyTemplateRaisesTheWidth) {
   StrictScript script;
   script.Expect("DP").ExpectText(211, "5").SetText(211, "9").Press(1);
   ASSERT_TRUE(win->Command(kCmDecimals));
-  EXPECT_EQ(win->Decimals, 9);
-  EXPECT_EQ(win->FieldWidth, 11);
+  EXPECT_EQ(win->NumberFormat().Decimals(), 9);
+  EXPECT_EQ(win->NumberFormat().FieldWidth(), 11);
   EXPECT_EQ(win->formatChanges, 1);
 }
 
 TEST_F(FontWinTest, TableTemplateChecksAndStaysOpenOnErrors) {
-  win->FormatKind = kFormatKindTable;
-  win->UseTabs = 1;
+  win->NumberFormat().SetFormatKind(kFormatKindTable);
+  win->NumberFormat().SetUseTabs(true);
   StrictScript script;
   script.Expect("FWDPTAB")
       .ExpectText(211, "5")
@@ -120,19 +120,19 @@ TEST_F(FontWinTest, TableTemplateChecksAndStaysOpenOnErrors) {
       .Press(2);
   ASSERT_TRUE(win->Command(kCmDecimals));
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"?|datos inconsistentes", kOutOfRange, kOutOfRange}));
-  EXPECT_EQ(win->Decimals, 5);
-  EXPECT_EQ(win->FieldWidth, 7);
+  EXPECT_EQ(win->NumberFormat().Decimals(), 5);
+  EXPECT_EQ(win->NumberFormat().FieldWidth(), 7);
   EXPECT_EQ(win->formatChanges, 0);
 }
 
 TEST_F(FontWinTest, TableTemplateStoresTheTabChoice) {
-  win->FormatKind = kFormatKindTable;
+  win->NumberFormat().SetFormatKind(kFormatKindTable);
   StrictScript script;
   script.Expect("FWDPTAB").SetText(211, "2").SetText(212, "12").SetCheck(252, 1).Press(1);
   ASSERT_TRUE(win->Command(kCmDecimals));
-  EXPECT_EQ(win->Decimals, 2);
-  EXPECT_EQ(win->FieldWidth, 12);
-  EXPECT_EQ(win->UseTabs, 1);
+  EXPECT_EQ(win->NumberFormat().Decimals(), 2);
+  EXPECT_EQ(win->NumberFormat().FieldWidth(), 12);
+  EXPECT_TRUE(win->NumberFormat().UseTabs());
   EXPECT_EQ(win->formatChanges, 1);
 }
 

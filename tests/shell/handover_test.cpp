@@ -96,7 +96,7 @@ TEST_F(HandOverToLauncher, SecondStartOpensItsDocumentInTheRunningInstance) {
   frame_->Minimize();
   EXPECT_EQ(RunSecondStart("/home/u/my.dir/a.kv2"), 0);
   ASSERT_EQ(made_.size(), 1u);
-  EXPECT_EQ(made_[0]->InitialPath, "/home/u/my.dir/a.kv2");
+  EXPECT_EQ(made_[0]->Document().InitialPath(), "/home/u/my.dir/a.kv2");
   EXPECT_EQ(made_[0]->Title(), "sinnombre1.kv2");
   EXPECT_TRUE(made_[0]->IsVisible());
   EXPECT_FALSE(frame_->IsMinimized());

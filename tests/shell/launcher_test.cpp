@@ -42,7 +42,7 @@ class RecordedWin : public TFileMsgWin {
   void SetupWindow() override {
     TFileMsgWin::SetupWindow();
     SetUp = true;
-    PathAtSetup = InitialPath;
+    PathAtSetup = Document().InitialPath();
   }
 };
 
@@ -174,7 +174,7 @@ TEST_F(LauncherTest, WindowsAreNumberedPerKind) {
     EXPECT_TRUE(o.window->SetUp) << o.title;
     EXPECT_TRUE(o.window->IsVisible()) << o.title;
     EXPECT_EQ(o.window->Parent(), &f);
-    EXPECT_EQ(o.window->Version, 25);
+    EXPECT_EQ(o.window->Document().Version(), 25);
   }
   ASSERT_EQ(pairs_.size(), 2u);
   EXPECT_EQ(pairs_[0].domain, opened_[6].window);
@@ -200,7 +200,7 @@ TEST_F(LauncherTest, WindowsGetTheLauncherChoices) {
 
   const LaunchChoices& second = opened_[1].choices;
   EXPECT_TRUE(second.openLast);
-  EXPECT_TRUE(opened_[1].window->OpenLast);
+  EXPECT_TRUE(opened_[1].window->Document().OpenLast());
   EXPECT_TRUE(second.readSettings);
   EXPECT_EQ(second.defaults, false);
 
@@ -420,14 +420,14 @@ TEST_F(LauncherTest, ServiceWindowStaysHiddenAndShowsHelpAndAbout) {
   f.Show();
   ASSERT_NE(f.ServiceWin, nullptr);
   EXPECT_EQ(f.ServiceWin->Title(), "name.ext");
-  EXPECT_EQ(f.ServiceWin->Version, 25);
+  EXPECT_EQ(f.ServiceWin->Document().Version(), 25);
   EXPECT_TRUE(f.ServiceWin->SettingsFileName.empty());
   EXPECT_FALSE(f.ServiceWin->IsVisible());
 
   ASSERT_TRUE(f.Command(kCmHelp));
   ASSERT_NE(f.ServiceWin->HelpWin(), nullptr);
   EXPECT_TRUE(f.ServiceWin->HelpWin()->IsVisible());
-  EXPECT_NE(f.ServiceWin->HelpWin()->TextBuf.find("2-dim"), std::string::npos);
+  EXPECT_NE(f.ServiceWin->HelpWin()->TextBuf().find("2-dim"), std::string::npos);
   EXPECT_TRUE(platform::MessageLog::Take().empty());
 
   ASSERT_TRUE(f.Command(kCmAbout));
@@ -449,13 +449,13 @@ TEST_F(LauncherTest, PlotWindowsGetTheNotebookAndSettingsChoices) {
   EXPECT_TRUE(first->NotebookFlag);
   EXPECT_NE(first->MakeNotebook(), nullptr);
   EXPECT_FALSE(first->ReadSettingsFlag);  // Defaults set
-  EXPECT_EQ(first->InitialPath, "/d/a.kv2");
-  EXPECT_EQ(first->Version, 25);
+  EXPECT_EQ(first->Document().InitialPath(), "/d/a.kv2");
+  EXPECT_EQ(first->Document().Version(), 25);
   f.Command(kCmOpenLast);
   auto* second = dynamic_cast<TQUIWin*>(f.New2D(""));
   ASSERT_NE(second, nullptr);
   EXPECT_TRUE(second->ReadSettingsFlag);
-  EXPECT_TRUE(second->OpenLast);
+  EXPECT_TRUE(second->Document().OpenLast());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(MessageServices, AnEvaluationStoppedWithSSaysSo) {
 }
 
 TEST_F(MessageServices, AboutBoxShowsOnceWithTheVersionInItsCaption) {
-  win.Version = 25;
+  win.Document().SetVersion(25);
   win.AboutBox();
   const auto shown = platform::MessageLog::Take();
   ASSERT_EQ(shown.size(), 1u);
@@ -70,9 +70,9 @@ TEST_F(MessageServices, AboutBoxShowsOnceWithTheVersionInItsCaption) {
       shown[0].text.starts_with("Windows 95/98/ME/2K/XP/Vista\r\nversi\xF3n compilado 13 octubre 2009\r\n\r\n"));
   EXPECT_TRUE(shown[0].text.ends_with("\r\nAgradecemos sus comentarios y sugerencias"));
   EXPECT_NE(shown[0].text.find("en dos y tres dimensiones.\r\n\r\n"), std::string::npos);
-  EXPECT_FALSE(win.AboutShowing);
+  EXPECT_FALSE(win.AboutShowing());
 
-  win.AboutShowing = true;  // a box is up already
+  win.SetAboutShowing(true);  // a box is up already
   win.AboutBox();
   EXPECT_TRUE(TakeMessages().empty());
 }
@@ -90,12 +90,12 @@ class PrintPlacement : public MessageServices {
  protected:
   void SetUp() override {
     MessageServices::SetUp();
-    win.PrintKind = 2;
+    win.Print().SetPrintKind(2);
   }
 };
 
 TEST_F(PrintPlacement, DefaultBlockIsShownInCentimetres) {
-  const PrintSpecRec before = win.PrintSpec;
+  const PrintSpecRec before = win.Print().PrintSpec();
   StrictScript script;
   script.Expect("PRNSPX2")
       .ExpectText(211, "7.62")
@@ -108,17 +108,17 @@ TEST_F(PrintPlacement, DefaultBlockIsShownInCentimetres) {
       })
       .Press(2);
   win.Command(kCmPrintOffset);
-  EXPECT_EQ(win.PrintSpec, before);
-  EXPECT_FALSE(win.Modified);
+  EXPECT_EQ(win.Print().PrintSpec(), before);
+  EXPECT_FALSE(win.Document().Modified());
 }
 
 TEST_F(PrintPlacement, WidthBelowAQuarterInchIsRefusedAndCancelRestores) {
-  const PrintSpecRec before = win.PrintSpec;
+  const PrintSpecRec before = win.Print().PrintSpec();
   StrictScript script;
   script.Expect("PRNSPX2").SetText(211, "0.5").Press(1).Press(2);
   win.Command(kCmPrintOffset);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"?|fuera de l\xEDmites"}));
-  EXPECT_EQ(win.PrintSpec, before);
+  EXPECT_EQ(win.Print().PrintSpec(), before);
 }
 
 TEST_F(PrintPlacement, AcceptedValuesAreStoredInInchesWithTheUnusedOneNegative) {
@@ -126,42 +126,42 @@ TEST_F(PrintPlacement, AcceptedValuesAreStoredInInchesWithTheUnusedOneNegative) 
   script.Expect("PRNSPX2").SetText(211, "0.64").SetText(213, "1.27").SetCheck(271, 1).Press(1);
   win.Command(kCmPrintOffset);
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_NEAR(static_cast<double>(win.PrintSpec.PrintWidth), 0.64 / 2.54, 1e-12);
-  EXPECT_NEAR(static_cast<double>(win.PrintSpec.PrintCornerX), 0.5, 1e-12);
-  EXPECT_NEAR(static_cast<double>(win.PrintSpec.PrintInterval), -1.0 / 2.54, 1e-12);
-  EXPECT_EQ(win.PrintSpec.PrintFrame, 1);
-  EXPECT_TRUE(win.Modified);
+  EXPECT_NEAR(static_cast<double>(win.Print().PrintSpec().PrintWidth), 0.64 / 2.54, 1e-12);
+  EXPECT_NEAR(static_cast<double>(win.Print().PrintSpec().PrintCornerX), 0.5, 1e-12);
+  EXPECT_NEAR(static_cast<double>(win.Print().PrintSpec().PrintInterval), -1.0 / 2.54, 1e-12);
+  EXPECT_EQ(win.Print().PrintSpec().PrintFrame, 1);
+  EXPECT_TRUE(win.Document().Modified());
 }
 
 TEST_F(PrintPlacement, IntervalInUseMakesTheWidthNegative) {
   StrictScript script;
   script.Expect("PRNSPX2").SetCheck(252, 1).SetText(212, "2").Press(1);
-  win.FormatMarksModified = false;
+  win.Print().SetFormatMarksModified(false);
   win.Command(kCmPrintOffset);
-  EXPECT_NEAR(static_cast<double>(win.PrintSpec.PrintWidth), -3.0, 1e-12);
-  EXPECT_NEAR(static_cast<double>(win.PrintSpec.PrintInterval), 2 / 2.54, 1e-12);
-  EXPECT_FALSE(win.Modified);
+  EXPECT_NEAR(static_cast<double>(win.Print().PrintSpec().PrintWidth), -3.0, 1e-12);
+  EXPECT_NEAR(static_cast<double>(win.Print().PrintSpec().PrintInterval), 2 / 2.54, 1e-12);
+  EXPECT_FALSE(win.Document().Modified());
 }
 
 TEST_F(PrintPlacement, TextsThatAreNoNumbersAreRefused) {
   for (const char* typed : {"abc", "inf", "nan", "-3"}) {
-    const PrintSpecRec before = win.PrintSpec;
+    const PrintSpecRec before = win.Print().PrintSpec();
     StrictScript script;
     script.Expect("PRNSPX2").SetText(213, typed).Press(1).Press(2);
     win.Command(kCmPrintOffset);
     EXPECT_EQ(TakeMessages().size(), 1u) << typed;
-    EXPECT_EQ(win.PrintSpec, before) << typed;
+    EXPECT_EQ(win.Print().PrintSpec(), before) << typed;
   }
 }
 
 TEST_F(PrintPlacement, FieldsTheTemplateHidesDoNotBlockTheDialog) {
-  win.PrintKind = 0;
-  win.PrintSpec.PrintWidth = 0.1L;  // as a damaged settings file might hold it
+  win.Print().SetPrintKind(0);
+  win.Print().PrintSpec().PrintWidth = 0.1L;  // as a damaged settings file might hold it
   StrictScript script;
   script.Expect("PRNSPX0").SetText(213, "3").Press(1);
   win.Command(kCmPrintOffset);
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_NEAR(static_cast<double>(win.PrintSpec.PrintCornerX), 3 / 2.54, 1e-12);
+  EXPECT_NEAR(static_cast<double>(win.Print().PrintSpec().PrintCornerX), 3 / 2.54, 1e-12);
 }
 
 }  // namespace

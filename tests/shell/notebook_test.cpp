@@ -20,7 +20,7 @@ struct NotebookTest : ::testing::Test {
     win->SetDeleteOnClose(false);
     win->SaveSettingsFlag = false;
     win->NotebookFlag = true;
-    win->SaveBusyDelay = 0;
+    win->SetSaveBusyDelay(0);
     win->Create();
     note = win->MakeNotebook();
   }
@@ -44,10 +44,10 @@ struct NotebookTest : ::testing::Test {
 
 TEST_F(NotebookTest, NewNotebookIsEmptyHiddenAndNamedAfterTheDocument) {
   ASSERT_NE(note, nullptr);
-  EXPECT_TRUE(note->TextBuf.empty());
-  EXPECT_TRUE(note->Hidden);
+  EXPECT_TRUE(note->TextBuf().empty());
+  EXPECT_TRUE(note->Hidden());
   EXPECT_EQ(note->Title(), "cuaderno [sinnombre1.kv2]");  // a new document: its window's name
-  win->FileName = "/home/u/graficas/plot.kv2";
+  win->Document().SetFileName("/home/u/graficas/plot.kv2");
   note->SetCaption();
   EXPECT_EQ(note->Title(), "cuaderno [plot.kv2]");
   EXPECT_TRUE(win->IsCommandEnabled(kCmNotebook));
@@ -55,13 +55,13 @@ TEST_F(NotebookTest, NewNotebookIsEmptyHiddenAndNamedAfterTheDocument) {
 
 TEST_F(NotebookTest, TypingMarksTheDocumentModifiedAndCloseAsks) {
   note->Editor()->insertPlainText(QStringLiteral("una nota"));
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
   {
     StrictScript script;
     script.Expect("YNCMBOX").Press(2);
     EXPECT_FALSE(win->Close());
   }
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
 
   // Saved with the document, the notebook counts as unchanged again.
   WritePiece();
@@ -75,7 +75,7 @@ TEST_F(NotebookTest, PieceRoundTripKeepsCrLf) {
   ASSERT_TRUE(win->OpenStreamForRead(path));
   EXPECT_TRUE(win->LoadNotebook());
   win->CloseStream();
-  EXPECT_EQ(note->TextBuf, "l\xEDnea 1\r\nl\xEDnea 2\r\n");
+  EXPECT_EQ(note->TextBuf(), "l\xEDnea 1\r\nl\xEDnea 2\r\n");
   EXPECT_FALSE(note->EditorModified());
 }
 
@@ -96,19 +96,19 @@ TEST_F(NotebookTest, FullNotebookPieceLengthFitsAndLongerPiecesAreRefused) {
   ASSERT_TRUE(win->OpenStreamForRead(bad));
   EXPECT_FALSE(win->LoadNotebook());
   win->CloseStream();
-  EXPECT_EQ(note->TextBuf, "guardado");
+  EXPECT_EQ(note->TextBuf(), "guardado");
 }
 
 TEST_F(NotebookTest, ShowingAndHidingChangeTheDocumentWithoutQuestions) {
   StrictScript script;  // no dialog may open
   win->Command(kCmNotebook);
-  EXPECT_FALSE(note->Hidden);
-  EXPECT_TRUE(win->Modified);
-  win->Modified = false;
+  EXPECT_FALSE(note->Hidden());
+  EXPECT_TRUE(win->Document().Modified());
+  win->Document().SetModified(false);
   note->Editor()->insertPlainText(QStringLiteral("x"));
   note->Command(kCmClose);
-  EXPECT_TRUE(note->Hidden);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(note->Hidden());
+  EXPECT_TRUE(win->Document().Modified());
 }
 
 TEST(NotebookAbsent, WindowWithoutNotebookHasNoCommand) {
@@ -129,8 +129,8 @@ TEST_F(NotebookTest, TextFileOpenedIntoTheNotebookChangesTheDocument) {
     script.ExpectOpenFile(in);
     note->Command(kCmOpen);
   }
-  EXPECT_EQ(note->TextBuf, "hola");
-  EXPECT_TRUE(win->Modified);
+  EXPECT_EQ(note->TextBuf(), "hola");
+  EXPECT_TRUE(win->Document().Modified());
 }
 
 TEST(NotebookMadeLate, AWindowMakesItsNotebookWhenItIsShownOrGivenText) {
@@ -146,7 +146,7 @@ TEST(NotebookMadeLate, AWindowMakesItsNotebookWhenItIsShownOrGivenText) {
   EXPECT_EQ(win.Notebook(), nullptr);
   win.AdoptNotebook("apuntes");
   ASSERT_NE(win.Notebook(), nullptr);
-  EXPECT_EQ(win.Notebook()->TextBuf, "apuntes");
+  EXPECT_EQ(win.Notebook()->TextBuf(), "apuntes");
   EXPECT_NE(win.Notebook()->Title().find("[sinnombre1.kv2]"), std::string::npos);
-  EXPECT_TRUE(win.Notebook()->Hidden);
+  EXPECT_TRUE(win.Notebook()->Hidden());
 }

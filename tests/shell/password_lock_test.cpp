@@ -49,12 +49,12 @@ class PasswordLock : public ::testing::Test {
 
   // Saves `w` at `name` and opens it in a fresh window.
   std::unique_ptr<TestDocWin> SaveAndReopen(TestDocWin& w, const std::string& name) {
-    w.FileName = dir.Path(name);
-    w.Named = true;
-    w.Modified = true;
+    w.Document().SetFileName(dir.Path(name));
+    w.Document().SetNamed(true);
+    w.Document().SetModified(true);
     EXPECT_TRUE(w.SaveDocument());
     auto reopened = std::make_unique<TestDocWin>();
-    reopened->FileName = dir.Path(name);
+    reopened->Document().SetFileName(dir.Path(name));
     EXPECT_EQ(reopened->OpenDocument(), 0);
     return reopened;
   }
@@ -64,14 +64,14 @@ class PasswordLock : public ::testing::Test {
 };
 
 TEST_F(PasswordLock, SettingProtectionStoresADigestAndMarksTheCaption) {
-  win.FileName = dir.Path("doc.kvt");
+  win.Document().SetFileName(dir.Path("doc.kvt"));
   Protect(win, "secreto", {271, 272});
-  EXPECT_EQ(win.LockFlags, kLockSave | kLockInventory);
-  EXPECT_TRUE(win.Unlocked);
-  EXPECT_TRUE(win.Modified);
+  EXPECT_EQ(win.Lock().LockFlags(), kLockSave | kLockInventory);
+  EXPECT_TRUE(win.Lock().Unlocked());
+  EXPECT_TRUE(win.Document().Modified());
   EXPECT_EQ(win.Title(), "doc.kvt+");
-  EXPECT_TRUE(win.Password.starts_with(PasswordDigestPrefix));
-  EXPECT_EQ(win.Password.find("secreto"), std::string::npos);
+  EXPECT_TRUE(win.Lock().Password().starts_with(PasswordDigestPrefix));
+  EXPECT_EQ(win.Lock().Password().find("secreto"), std::string::npos);
 }
 
 TEST_F(PasswordLock, SetDialogRefusals) {
@@ -102,12 +102,14 @@ TEST_F(PasswordLock, SetDialogRefusals) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], c.message);
     EXPECT_EQ(messages[1], "?|sin protecci\xF3n");
-    EXPECT_EQ(w.LockFlags, 0);
+    EXPECT_EQ(w.Lock().LockFlags(), 0);
   }
 }
 
 TEST_F(PasswordLock, SetDialogOpensWithOnlySaveChecked) {
-  win.AuthorName = "Ana";
+  LockBlock author;
+  author.authorName = "Ana";
+  win.Lock().SetBlock(author);
   StrictScript script;
   script.Expect("SETPW")
       .ExpectText(211, "")
@@ -123,20 +125,20 @@ TEST_F(PasswordLock, SetDialogOpensWithOnlySaveChecked) {
 }
 
 TEST_F(PasswordLock, RemovingProtectionClearsTheLockAndTheBlock) {
-  win.FileName = dir.Path("doc.kvt");
+  win.Document().SetFileName(dir.Path("doc.kvt"));
   Protect(win, "secreto", {271}, true);
-  win.Modified = false;
+  win.Document().SetModified(false);
   StrictScript script;
   script.Expect("SETPW").Press(2);
   win.Command(kCmSetPassword);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|sin protecci\xF3n"});
-  EXPECT_EQ(win.LockFlags, 0);
-  EXPECT_TRUE(win.AuthorName.empty());
-  EXPECT_TRUE(win.Modified);
+  EXPECT_EQ(win.Lock().LockFlags(), 0);
+  EXPECT_TRUE(win.Lock().AuthorName().empty());
+  EXPECT_TRUE(win.Document().Modified());
   EXPECT_EQ(win.Title(), "doc.kvt");
   auto reopened = SaveAndReopen(win, "libre.kvt");
   EXPECT_EQ(ReadBytes(dir.Path("libre.kvt")).size(), 4u + 2u + 3u) << "no lock block";
-  EXPECT_EQ(reopened->LockFlags, 0);
+  EXPECT_EQ(reopened->Lock().LockFlags(), 0);
 }
 
 TEST_F(PasswordLock, LockBlockIsFiveStringsWithTheDigestFirst) {
@@ -162,12 +164,12 @@ TEST_F(PasswordLock, LockBlockIsFiveStringsWithTheDigestFirst) {
 TEST_F(PasswordLock, ReopenedDocumentIsLockedUntilTheRightPassword) {
   Protect(win, "secreto", {271, 274}, true);
   auto doc = SaveAndReopen(win, "prot.kvt");
-  EXPECT_EQ(doc->LockFlags, kLockSave | kLockShowAuthor);
-  EXPECT_FALSE(doc->Unlocked);
+  EXPECT_EQ(doc->Lock().LockFlags(), kLockSave | kLockShowAuthor);
+  EXPECT_FALSE(doc->Lock().Unlocked());
   EXPECT_TRUE(doc->IsCommandEnabled(kCmAuthor));
   EXPECT_EQ(doc->Title(), "prot.kvt+");
 
-  doc->Modified = true;
+  doc->Document().SetModified(true);
   {  // wrong password: refused with a message
     StrictScript script;
     script.Expect("ASKPW").SetText(211, "Secreto").Press(1);
@@ -194,11 +196,11 @@ TEST_F(PasswordLock, ReopenedDocumentIsLockedUntilTheRightPassword) {
     doc->Command(kCmSave);
   }
   EXPECT_EQ(doc->writes, 1);
-  EXPECT_TRUE(doc->Unlocked);
+  EXPECT_TRUE(doc->Lock().Unlocked());
   {  // one right answer opens everything in this window
     StrictScript script;
     script.Expect("SETPW").Press(2);
-    doc->Modified = true;
+    doc->Document().SetModified(true);
     doc->Command(kCmSave);
     doc->Command(kCmSetPassword);
   }
@@ -215,7 +217,7 @@ TEST_F(PasswordLock, EachProtectedOperationAsks) {
   const std::vector<Case> cases{
       {"save",
        [&] {
-         doc->Modified = true;
+         doc->Document().SetModified(true);
          doc->Command(kCmSave);
          return doc->writes > 0;
        }},
@@ -238,26 +240,26 @@ TEST_F(PasswordLock, EachProtectedOperationAsks) {
     EXPECT_FALSE(c.run()) << c.what;
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{kNotAuthorized}) << c.what;
   }
-  EXPECT_EQ(doc->LockFlags, kLockSave | kLockInventory | kLockNotebook);
+  EXPECT_EQ(doc->Lock().LockFlags(), kLockSave | kLockInventory | kLockNotebook);
 }
 
 TEST_F(PasswordLock, ClosingAModifiedLockedDocumentCannotSaveWithoutThePassword) {
   Protect(win, "clave", {271});
   auto doc = SaveAndReopen(win, "cerrar.kvt");
-  doc->Modified = true;
+  doc->Document().SetModified(true);
   StrictScript script;
   script.Expect("YNCMBOX").Press(88);
   script.Expect("ASKPW").Press(2);
   EXPECT_FALSE(doc->CloseDocument());
   EXPECT_EQ(doc->writes, 0);
-  EXPECT_TRUE(doc->Modified);
+  EXPECT_TRUE(doc->Document().Modified());
 }
 
 TEST_F(PasswordLock, OnlyTheNotebookBitLeavesSavingFree) {
   Protect(win, "clave", {273});
   auto doc = SaveAndReopen(win, "cuaderno.kvt");
-  EXPECT_FALSE(doc->Unlocked);
-  doc->Modified = true;
+  EXPECT_FALSE(doc->Lock().Unlocked());
+  doc->Document().SetModified(true);
   doc->Command(kCmSave);  // a strict script with no steps: no prompt allowed
   EXPECT_EQ(doc->writes, 1);
   StrictScript script;
@@ -267,12 +269,14 @@ TEST_F(PasswordLock, OnlyTheNotebookBitLeavesSavingFree) {
 
 TEST_F(PasswordLock, NeverSavedProtectedDocumentCannotBeSavedAroundTheLock) {
   TestDocWin doc;
-  doc.LockFlags = kLockSave;
-  doc.Password = MakePasswordDigest(QStringLiteral("clave"));
-  doc.Unlocked = false;
-  doc.Named = false;
+  doc.Lock().SetLockFlags(kLockSave);
+  LockBlock block;
+  block.password = MakePasswordDigest(QStringLiteral("clave"));
+  doc.Lock().SetBlock(block);
+  doc.Lock().SetUnlocked(false);
+  doc.Document().SetNamed(false);
   for (bool modified : {true, false}) {
-    doc.Modified = modified;
+    doc.Document().SetModified(modified);
     StrictScript script;
     script.Expect("ASKPW").Press(2);  // no save dialog may follow
     doc.Command(kCmSave);
@@ -332,13 +336,13 @@ std::vector<uint8_t> OldLockedDocument(const std::string& password, int16_t flag
 TEST_F(PasswordLock, OldScrambledLockStillOpensAndIsStoredAsADigestNextTime) {
   kvtest::WriteBytes(dir.Path("viejo.kvt"), OldLockedDocument("viejo\xE1", kLockSave));
   TestDocWin doc;
-  doc.FileName = dir.Path("viejo.kvt");
+  doc.Document().SetFileName(dir.Path("viejo.kvt"));
   ASSERT_EQ(doc.OpenDocument(), 0);
   EXPECT_EQ(doc.Body, "cuerpo");
-  EXPECT_FALSE(doc.Unlocked);
-  EXPECT_EQ(doc.AuthorName, "Autor");
-  EXPECT_TRUE(doc.Password.starts_with(PasswordDigestPrefix));
-  doc.Modified = true;
+  EXPECT_FALSE(doc.Lock().Unlocked());
+  EXPECT_EQ(doc.Lock().AuthorName(), "Autor");
+  EXPECT_TRUE(doc.Lock().Password().starts_with(PasswordDigestPrefix));
+  doc.Document().SetModified(true);
   StrictScript script;
   script.Expect("ASKPW").SetText(211, "viejo\xE1").Press(1);
   doc.Command(kCmSave);
@@ -351,12 +355,12 @@ TEST_F(PasswordLock, OldScrambledLockStillOpensAndIsStoredAsADigestNextTime) {
 TEST_F(PasswordLock, StoredEmptyPasswordOpensUnprotected) {
   kvtest::WriteBytes(dir.Path("vacio.kvt"), OldLockedDocument("", kLockSave));
   TestDocWin doc;
-  doc.FileName = dir.Path("vacio.kvt");
+  doc.Document().SetFileName(dir.Path("vacio.kvt"));
   ASSERT_EQ(doc.OpenDocument(), 0);
-  EXPECT_EQ(doc.LockFlags, 0);
-  EXPECT_TRUE(doc.Unlocked);
+  EXPECT_EQ(doc.Lock().LockFlags(), 0);
+  EXPECT_TRUE(doc.Lock().Unlocked());
   // The block's author fields go with the lock.
-  for (const std::string* field : {&doc.AuthorName, &doc.AuthorDate, &doc.AuthorEmail, &doc.AuthorWeb})
+  for (const std::string* field : {&doc.Lock().AuthorName(), &doc.Lock().AuthorDate(), &doc.Lock().AuthorEmail(), &doc.Lock().AuthorWeb()})
     EXPECT_TRUE(field->empty()) << *field;
 }
 
@@ -382,24 +386,26 @@ TEST_F(PasswordLock, DamagedLockBlockLoadsNothing) {
     kvtest::WriteBytes(dir.Path("malo.kvt"), bytes);
     TestDocWin doc;
     doc.Body = "anterior";
-    doc.AuthorName = "previo";
-    doc.FileName = dir.Path("malo.kvt");
+    LockBlock previous;
+    previous.authorName = "previo";
+    doc.Lock().SetBlock(previous);
+    doc.Document().SetFileName(dir.Path("malo.kvt"));
     EXPECT_EQ(doc.OpenDocument(), kMsgCannotOpen);
     EXPECT_EQ(doc.Body, "anterior");
-    EXPECT_EQ(doc.AuthorName, "previo");
-    EXPECT_EQ(doc.LockFlags, 0);
-    EXPECT_TRUE(doc.Unlocked);
+    EXPECT_EQ(doc.Lock().AuthorName(), "previo");
+    EXPECT_EQ(doc.Lock().LockFlags(), 0);
+    EXPECT_TRUE(doc.Lock().Unlocked());
   }
 }
 
 TEST_F(PasswordLock, ResetLockRemovesEverything) {
   Protect(win, "clave", {271, 274}, true);
-  win.Unlocked = false;
+  win.Lock().SetUnlocked(false);
   win.ResetLock();
-  EXPECT_EQ(win.LockFlags, 0);
-  EXPECT_TRUE(win.Unlocked);
-  EXPECT_TRUE(win.Password.empty());
-  EXPECT_TRUE(win.AuthorWeb.empty());
+  EXPECT_EQ(win.Lock().LockFlags(), 0);
+  EXPECT_TRUE(win.Lock().Unlocked());
+  EXPECT_TRUE(win.Lock().Password().empty());
+  EXPECT_TRUE(win.Lock().AuthorWeb().empty());
 }
 
 }  // namespace

@@ -40,17 +40,17 @@ class BoxWin : public TQUIWin {
   long double ViewWidth() override { return viewWidth; }
 
   void PaintPicture(platform::Dc& dc) override {
-    dc.FillRect(platform::Rect{TargetLeft, TargetTop, TargetLeft + TargetWidth, TargetTop + TargetHeight},
+    dc.FillRect(platform::Rect{TargetLeft(), TargetTop(), TargetLeft() + TargetWidth(), TargetTop() + TargetHeight()},
                 platform::Brush::Solid(platform::Rgb(0, 0, 0)));
   }
 
   std::uint16_t ReadDocument() override {
-    std::ifstream in(FileName);
+    std::ifstream in(Document().FileName());
     long double x = 0;
     long double y = 0;
     if (!(in >> x >> y)) return kMsgCannotOpen;
-    PrintSpec.PrintCornerX = x;
-    PrintSpec.PrintCornerY = y;
+    Print().PrintSpec().PrintCornerX = x;
+    Print().PrintSpec().PrintCornerY = y;
     return 0;
   }
 };
@@ -95,8 +95,8 @@ TEST_F(PrintingToPdf, PictureLiesAtTheCornerWithTheViewWidthAndTheWindowsProport
       {2.0L, 2.0L, 0.1L, 0.25L, 0.1875L},
   };
   for (const auto& c : cases) {
-    win_->PrintSpec.PrintCornerX = c.cornerX;
-    win_->PrintSpec.PrintCornerY = c.cornerY;
+    win_->Print().PrintSpec().PrintCornerX = c.cornerX;
+    win_->Print().PrintSpec().PrintCornerY = c.cornerY;
     win_->viewWidth = c.viewWidth;
     ASSERT_TRUE(win_->Command(kCmPrint));
     const std::vector<QImage> pages = Pages();
@@ -135,18 +135,18 @@ TEST_F(PrintingToPdf, SeveralDocumentsShareOneSheetEachAtItsOwnCorner) {
 TEST_F(PrintingToPdf, AnUnnamedWindowGetsItsOwnNameBackAfterPrintingOthers) {
   const std::string other = dir_.Path("other.kv2");
   std::ofstream(other) << "1.0 1.0\n";
-  win_->FileName = "sinnombre1.kv2";
-  win_->Named = false;
-  win_->Modified = false;
+  win_->Document().SetFileName("sinnombre1.kv2");
+  win_->Document().SetNamed(false);
+  win_->Document().SetModified(false);
   {
     kvtest::StrictScript script;
     script.Expect("ONEINPUT").SetText(211, "1").Press(1);
     script.ExpectOpenFile(other);
     win_->Command(kCmSimultaneousPrint);
   }
-  EXPECT_EQ(win_->FileName, "sinnombre1.kv2");
-  EXPECT_FALSE(win_->Named);
-  EXPECT_FALSE(win_->Modified);
+  EXPECT_EQ(win_->Document().FileName(), "sinnombre1.kv2");
+  EXPECT_FALSE(win_->Document().Named());
+  EXPECT_FALSE(win_->Document().Modified());
   EXPECT_EQ(Pages().size(), 1u);
 }
 

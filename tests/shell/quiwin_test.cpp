@@ -40,7 +40,7 @@ class PlotWin : public TQUIWin {
 
   std::uint16_t ReadDocument() override {
     if (readResult != 0) return readResult;
-    Placement = readPlacement;
+    Placement() = readPlacement;
     return 0;
   }
   void ClearDocument() override { ++cleared; }
@@ -52,7 +52,7 @@ class PlotWin : public TQUIWin {
   std::vector<Painted> painted;
 
   void PaintPicture(platform::Dc& dc) override {
-    painted.push_back({Printing, TargetLeft, TargetTop, TargetWidth, TargetHeight, ColorSlot[0]});
+    painted.push_back({Printing, TargetLeft(), TargetTop(), TargetWidth(), TargetHeight(), ColorSlot()[0]});
     dc.FillRect(platform::Rect{0, 0, ClientWidth(), ClientHeight()}, platform::Brush::Solid(platform::Rgb(0, 0, 255)));
     dc.FillRect(platform::Rect{5, 5, 15, 15}, platform::Brush::Solid(platform::Rgb(255, 0, 0)));
   }
@@ -77,13 +77,13 @@ struct QuiWinTest : ::testing::Test {
 TEST_F(QuiWinTest, HelpTextIsCutAtTheFirstQuestionMarks) {
   platform::Resources::Global().AddText("QUITESTHELP", QString::fromUtf8("Línea uno\r\nsigue aquí???oculto???"));
   win->ShowHelpResource("QUITESTHELP", "");
-  EXPECT_EQ(win->HelpWin()->TextBuf, "L\xEDnea uno\r\nsigue aqu\xED");
-  EXPECT_FALSE(win->HelpWin()->Hidden);
+  EXPECT_EQ(win->HelpWin()->TextBuf(), "L\xEDnea uno\r\nsigue aqu\xED");
+  EXPECT_FALSE(win->HelpWin()->Hidden());
   EXPECT_FALSE(win->HelpWin()->IsModified());
 
   platform::Resources::Global().AddText("QUILONGHELP", QString(70000, QChar('a')));
   win->ShowHelpResource("QUILONGHELP", "");
-  EXPECT_EQ(win->HelpWin()->TextBuf.size(), 64000u);
+  EXPECT_EQ(win->HelpWin()->TextBuf().size(), 64000u);
   EXPECT_TRUE(TakeMessages().empty());
 }
 
@@ -96,7 +96,7 @@ TEST_F(QuiWinTest, HelpSearchSelectsTheWordAndMissingHelpIsAMessage) {
   win->HelpWin()->SetText("antes");
   win->ShowHelpResource("NOSUCHHELP", "");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
-  EXPECT_EQ(win->HelpWin()->TextBuf, "antes");
+  EXPECT_EQ(win->HelpWin()->TextBuf(), "antes");
 }
 
 // The close box of a window the plot window keeps (help, notebook, colour
@@ -116,20 +116,20 @@ TEST(QuiWinChildren, ClosedByTheirFrameTheyOpenAgain) {
   win.ShowHelpResource("QUICLOSEHELP", "");
   TTextWin* help = win.HelpWin();
   closeFrame(help);
-  EXPECT_TRUE(help->Hidden);
+  EXPECT_TRUE(help->Hidden());
   win.ShowHelpResource("QUICLOSEHELP", "");
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(win.HelpWin(), help);
-  EXPECT_FALSE(help->Hidden);
-  EXPECT_EQ(help->TextBuf, "ayuda");
+  EXPECT_FALSE(help->Hidden());
+  EXPECT_EQ(help->TextBuf(), "ayuda");
 
   ASSERT_TRUE(win.Command(kCmNotebook));
   win.Notebook()->SetText("notas");
   closeFrame(win.Notebook());
   EXPECT_TRUE(win.IsCommandEnabled(kCmNotebook));
   ASSERT_TRUE(win.Command(kCmNotebook));
-  EXPECT_FALSE(win.Notebook()->Hidden);
-  EXPECT_EQ(win.Notebook()->TextBuf, "notas");
+  EXPECT_FALSE(win.Notebook()->Hidden());
+  EXPECT_EQ(win.Notebook()->TextBuf(), "notas");
 
   win.ChooseColor(0);
   EXPECT_TRUE(win.ColorWindowOpen());
@@ -156,7 +156,7 @@ TEST_F(QuiWinTest, PictureSizeInCentimetresOrPixels) {
     EXPECT_TRUE(TakeMessages().empty()) << c.across;
     EXPECT_EQ(win->ClientWidth(), c.width) << c.across;
     EXPECT_EQ(win->ClientHeight(), c.height) << c.across;
-    EXPECT_EQ(win->Placement.x, TQUIWin::kPictureCorner);
+    EXPECT_EQ(win->Placement().x, TQUIWin::kPictureCorner);
   }
 }
 
@@ -210,16 +210,16 @@ TEST_F(QuiWinTest, ColoursAreDocumentToggleDecidesWhetherAColourChoiceModifies) 
   EXPECT_FALSE(win->ColoursAreDocument);
   win->Command(kCmColorSlotFirst);
   EXPECT_TRUE(win->ColorWindowOpen());
-  EXPECT_FALSE(win->Modified);
+  EXPECT_FALSE(win->Document().Modified());
   win->HideColorWindow();
   EXPECT_FALSE(win->ColorWindowOpen());
 
   win->Command(kCmColoursAreDocument);
   win->Command(kCmColorSlotFirst + 1);
-  EXPECT_TRUE(win->Modified);
+  EXPECT_TRUE(win->Document().Modified());
   // The colour window writes through the chosen slot.
   win->ColorWin()->SelectIndex(7);
-  EXPECT_EQ(win->ColorSlot[1], 7);
+  EXPECT_EQ(win->ColorSlot()[1], 7);
 
   EXPECT_FALSE(win->IsMenuItemChecked(kCmWithBackground));
   win->Command(kCmWithBackground);
@@ -231,51 +231,51 @@ TEST_F(QuiWinTest, ColoursAreDocumentToggleDecidesWhetherAColourChoiceModifies) 
 
 TEST_F(QuiWinTest, OpeningPutsAnOffScreenWindowNearTheTopLeft) {
   win->readPlacement = WinPlacementRec{-20, 5000, 300, 200, 1};
-  win->FileName = "/tmp/plot.kv2";
+  win->Document().SetFileName("/tmp/plot.kv2");
   ASSERT_EQ(win->OpenDocument(), 0);
-  EXPECT_GE(win->Placement.x, 0);
-  EXPECT_LT(win->Placement.x, TQUIWin::kOpenSpreadX);
-  EXPECT_GE(win->Placement.y, win->CaptionMenuH);
-  EXPECT_LT(win->Placement.y, win->CaptionMenuH + TQUIWin::kOpenSpreadY);
-  EXPECT_EQ(win->Placement.width, win->HalfScreenW);
-  EXPECT_EQ(win->Placement.height, win->HalfScreenW);
-  EXPECT_EQ(win->Placement.zoomed, 0);
-  EXPECT_TRUE(win->Named);
-  EXPECT_EQ(win->LastPath, "/tmp/plot.kv2");
+  EXPECT_GE(win->Placement().x, 0);
+  EXPECT_LT(win->Placement().x, TQUIWin::kOpenSpreadX);
+  EXPECT_GE(win->Placement().y, win->CaptionMenuH());
+  EXPECT_LT(win->Placement().y, win->CaptionMenuH() + TQUIWin::kOpenSpreadY);
+  EXPECT_EQ(win->Placement().width, win->HalfScreenW());
+  EXPECT_EQ(win->Placement().height, win->HalfScreenW());
+  EXPECT_EQ(win->Placement().zoomed, 0);
+  EXPECT_TRUE(win->Document().Named());
+  EXPECT_EQ(win->Document().LastPath(), "/tmp/plot.kv2");
 
   win->readPlacement = WinPlacementRec{30, 40, 300, 200, 0};
   ASSERT_EQ(win->OpenDocument(), 0);
-  EXPECT_EQ(win->Placement, (WinPlacementRec{30, 40, 300, 200, 0}));
+  EXPECT_EQ(win->Placement(), (WinPlacementRec{30, 40, 300, 200, 0}));
 }
 
 TEST_F(QuiWinTest, OpeningChecksStoredCoordinatesNearTheInt32LimitsWithoutOverflow) {
-  win->FileName = "/tmp/plot.kv2";
+  win->Document().SetFileName("/tmp/plot.kv2");
   for (const WinPlacementRec& stored :
        {WinPlacementRec{2147483000, 40, 1000, 200, 0}, WinPlacementRec{30, 2147483000, 300, 1000, 0},
         WinPlacementRec{30, 40, 2147483647, 2147483647, 0}}) {
     win->readPlacement = stored;
     ASSERT_EQ(win->OpenDocument(), 0);
-    EXPECT_LT(win->Placement.x, TQUIWin::kOpenSpreadX) << stored.x;
-    EXPECT_EQ(win->Placement.width, win->HalfScreenW) << stored.x;
-    EXPECT_EQ(win->Placement.height, win->HalfScreenW) << stored.x;
+    EXPECT_LT(win->Placement().x, TQUIWin::kOpenSpreadX) << stored.x;
+    EXPECT_EQ(win->Placement().width, win->HalfScreenW()) << stored.x;
+    EXPECT_EQ(win->Placement().height, win->HalfScreenW()) << stored.x;
   }
 }
 
 TEST_F(QuiWinTest, ReloadingBoundsAHugeStoredPlacementToTheScreen) {
   win->readPlacement = WinPlacementRec{30, 40, 640, 2000000, 0};
   win->ReloadDocument("/tmp/plot.kv2");
-  EXPECT_EQ(win->Placement, (WinPlacementRec{30, 0, 640, win->ScreenH, 0}));
-  EXPECT_LE(win->GetPlacement().height, win->ScreenH);
+  EXPECT_EQ(win->Placement(), (WinPlacementRec{30, 0, 640, win->ScreenH(), 0}));
+  EXPECT_LE(win->GetPlacement().height, win->ScreenH());
 }
 
 TEST_F(QuiWinTest, FailedOpenLeavesTheWindowAsItWas) {
   win->readResult = kMsgCannotOpen;
-  const WinPlacementRec before = win->Placement;
-  win->FileName = "/tmp/other.kv2";
+  const WinPlacementRec before = win->Placement();
+  win->Document().SetFileName("/tmp/other.kv2");
   EXPECT_EQ(win->OpenDocument(), kMsgCannotOpen);
   EXPECT_EQ(win->cleared, 0);
-  EXPECT_EQ(win->Placement, before);
-  EXPECT_FALSE(win->Named);
+  EXPECT_EQ(win->Placement(), before);
+  EXPECT_FALSE(win->Document().Named());
 }
 
 TEST_F(QuiWinTest, AnimationDelayIsStoredOnlyWhenValid) {
@@ -301,9 +301,9 @@ TEST_F(QuiWinTest, ColourHelpers) {
   EXPECT_EQ(win->LineStyle(2), 0);
   EXPECT_EQ(win->ValidColorIndex(60), 60);
   EXPECT_EQ(win->ValidColorIndex(61), 0);
-  win->ColorSlot[0] = 0;
+  win->ColorSlot()[0] = 0;
   EXPECT_EQ(win->ContrastColor(0), win->GetColor(1));
-  win->ColorSlot[0] = 5;
+  win->ColorSlot()[0] = 5;
   EXPECT_EQ(win->ContrastColor(5), win->GetColor(0));
   win->Printing = true;
   EXPECT_EQ(win->ValidColorIndex(5), 0);
@@ -365,11 +365,11 @@ TEST(QuiWinSettings, AHugeStoredPlacementOpensAtAClampedSize) {
     win.SettingsFileName = "kv2.ini";
     win.Create();
     ASSERT_TRUE(win.SettingsRead);
-    EXPECT_TRUE(PlacementFits(win.Placement, win.ScreenW, win.ScreenH)) << c.stored.height;
-    EXPECT_EQ(win.Placement == c.stored, c.kept) << c.stored.height;
+    EXPECT_TRUE(PlacementFits(win.Placement(), win.ScreenW(), win.ScreenH())) << c.stored.height;
+    EXPECT_EQ(win.Placement() == c.stored, c.kept) << c.stored.height;
     const platform::WindowPlacement shown = win.GetPlacement();
-    EXPECT_LE(shown.width, win.ScreenW);
-    EXPECT_LE(shown.height, win.ScreenH);
+    EXPECT_LE(shown.width, win.ScreenW());
+    EXPECT_LE(shown.height, win.ScreenH());
   }
   qputenv("XDG_CONFIG_HOME", old);
 }
@@ -379,9 +379,9 @@ TEST_F(QuiWinTest, PrintPlacesThePictureByThePrintSpecAndRestoresTheWindow) {
   const std::string pdf = dir.Path("plot.pdf");
   ASSERT_EQ(win->ApplyPictureSize("200@", "100@"), 0);
   win->UpdateClientSize();
-  win->ColorSlot[0] = 19;
-  win->PrintSpec.PrintCornerX = 1.0L;
-  win->PrintSpec.PrintCornerY = 2.0L;
+  win->ColorSlot()[0] = 19;
+  win->Print().PrintSpec().PrintCornerX = 1.0L;
+  win->Print().PrintSpec().PrintCornerY = 2.0L;
   win->PrintOutputFile = pdf;
   win->Command(kCmPrint);
   ASSERT_EQ(win->painted.size(), 1u);
@@ -393,30 +393,30 @@ TEST_F(QuiWinTest, PrintPlacesThePictureByThePrintSpecAndRestoresTheWindow) {
   EXPECT_EQ(p.width, 3 * win->PrinterDpiX);                  // the base view is three inches wide
   EXPECT_EQ(p.height, RoundToInt(win->PrinterDpiY * 1.5L));  // and keeps the client's proportions
   EXPECT_FALSE(win->Printing);
-  EXPECT_EQ(win->ColorSlot[0], 19);
-  EXPECT_EQ(win->TargetWidth, win->ClientWidth());
+  EXPECT_EQ(win->ColorSlot()[0], 19);
+  EXPECT_EQ(win->TargetWidth(), win->ClientWidth());
   EXPECT_TRUE(kvtest::ReadBytes(pdf).size() > 4);
 }
 
 TEST_F(QuiWinTest, ScaledFontsComeBack) {
-  const auto before = win->Fonts;
+  const auto before = win->Fonts();
   win->ScaleFonts(true, 600);
-  EXPECT_EQ(win->Fonts[0].font.height, platform::HeightFromPoints(std::abs(before[0].pointSize), 600));
+  EXPECT_EQ(win->Fonts()[0].font.height, platform::HeightFromPoints(std::abs(before[0].pointSize), 600));
   win->ScaleFonts(false, 0);
-  EXPECT_EQ(win->Fonts, before);
-  EXPECT_FALSE(win->SavedFonts.has_value());
+  EXPECT_EQ(win->Fonts(), before);
+  EXPECT_FALSE(win->KeepsFonts());
 }
 
 TEST_F(QuiWinTest, HelpCommandShowsTheMainHelpAndChildrenStartHidden) {
-  EXPECT_TRUE(win->OutputWin()->Hidden);
-  EXPECT_TRUE(win->HelpWin()->Hidden);
+  EXPECT_TRUE(win->OutputWin()->Hidden());
+  EXPECT_TRUE(win->HelpWin()->Hidden());
   EXPECT_FALSE(win->OutputWin()->IsVisible());
   EXPECT_EQ(win->HelpWin()->Title(), "ayuda kurvato");
   win->Command(kCmHelp);
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_FALSE(win->HelpWin()->Hidden);
-  EXPECT_EQ(win->HelpWin()->TextBuf.find("???"), std::string::npos);
-  EXPECT_EQ(win->HelpWin()->TextBuf.rfind("Ventana de gr", 0), 0u);
+  EXPECT_FALSE(win->HelpWin()->Hidden());
+  EXPECT_EQ(win->HelpWin()->TextBuf().find("???"), std::string::npos);
+  EXPECT_EQ(win->HelpWin()->TextBuf().rfind("Ventana de gr", 0), 0u);
   win->Command(kCmHelpFirst);  // a kind without further help pages
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
 }
@@ -469,44 +469,44 @@ TEST_F(QuiWinTest, LeadingAreaOfADocumentIsReadWithoutTouchingTheWindowUntilAdop
   kvtest::ScratchDir dir;
   const std::string path = dir.Path("doc.kv2");
   win->KindId = 841;
-  win->Version = kFileVersion;
+  win->Document().SetVersion(kFileVersion);
   win->ColoursAreDocument = false;
-  win->PrintSpec.PrintCornerX = 2.0L;
+  win->Print().PrintSpec().PrintCornerX = 2.0L;
   ASSERT_TRUE(win->OpenForWrite(path, 0));
   ASSERT_TRUE(win->CloseStream());
   EXPECT_EQ(kvtest::ReadBytes(path).size(), kLeadingAreaSize);
 
   win->ColoursAreDocument = true;
-  win->PrintSpec.PrintCornerX = 1.0L;
-  win->FileName = path;
+  win->Print().PrintSpec().PrintCornerX = 1.0L;
+  win->Document().SetFileName(path);
   LeadingArea area;
   ASSERT_EQ(win->OpenForRead(area), 0);
   win->CloseStream();
-  EXPECT_EQ(win->PrintSpec.PrintCornerX, 1.0L);  // not yet adopted
+  EXPECT_EQ(win->Print().PrintSpec().PrintCornerX, 1.0L);  // not yet adopted
   win->AdoptLeadingArea(area);
-  EXPECT_EQ(win->PrintSpec.PrintCornerX, 2.0L);
+  EXPECT_EQ(win->Print().PrintSpec().PrintCornerX, 2.0L);
   EXPECT_FALSE(win->ColoursAreDocument);
   EXPECT_EQ(win->FileVersion, kFileVersion);
 
   win->KindId = 961;  // another kind's document
   EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen);
-  EXPECT_EQ(win->File, nullptr);
+  EXPECT_EQ(win->File(), nullptr);
   win->KindId = 841;
-  win->Version = 24;  // a newer document than the window knows
+  win->Document().SetVersion(24);  // a newer document than the window knows
   EXPECT_EQ(win->OpenForRead(area), kErrNewerVersion);
-  win->FileName = dir.Path("missing.kv2");
+  win->Document().SetFileName(dir.Path("missing.kv2"));
   EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen);
 }
 
 TEST_F(QuiWinTest, DevicesPipesAndFoldersAreNoDocuments) {
   kvtest::ScratchDir dir;
   win->KindId = 841;
-  win->Version = kFileVersion;
+  win->Document().SetVersion(kFileVersion);
   for (const std::string& path : kvtest::MakeSpecialFiles(dir.Path(""), "kv2")) {
-    win->FileName = path;
+    win->Document().SetFileName(path);
     LeadingArea area;
     EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen) << path;
-    EXPECT_EQ(win->File, nullptr);
+    EXPECT_EQ(win->File(), nullptr);
   }
 }
 

@@ -65,7 +65,7 @@ struct SettingsWindowTest : ::testing::Test {
 void SaveKv3WithColourSlot1(std::int16_t value) {
   KindWin w(961, "kv3.ini");
   w.Create();
-  w.ColorSlot[1] = value;
+  w.ColorSlot()[1] = value;
   w.DestroyWindow();
 }
 
@@ -77,15 +77,15 @@ TEST_F(SettingsWindowTest, WrittenOnCloseAndReadOnTheNextOpen) {
     first.Create();
     EXPECT_EQ(first.Status, SettingsReadStatus::NotFound);
     EXPECT_FALSE(first.SettingsRead);
-    first.Fonts[0].pointSize = 20;
-    first.Fonts[0].font.SetFaceName("Times");
-    first.ColorSlot[0] = 1;
-    first.Colors.SetEntry(30, Rgb(1, 2, 3));
+    first.Fonts()[0].pointSize = 20;
+    first.Fonts()[0].font.SetFaceName("Times");
+    first.ColorSlot()[0] = 1;
+    first.Colors().SetEntry(30, Rgb(1, 2, 3));
     first.AnimationDelay = 120;
     first.Curves[9] = 44;
     first.Ini.lds[1][4] = 2.5L;
     first.ColoursAreDocument = false;
-    first.LastPath = "/tmp/ultimo.kv3";
+    first.Document().SetLastPath("/tmp/ultimo.kv3");
     first.DestroyWindow();
     EXPECT_TRUE(first.Written);
   }
@@ -96,16 +96,16 @@ TEST_F(SettingsWindowTest, WrittenOnCloseAndReadOnTheNextOpen) {
   second.Create();
   EXPECT_EQ(second.Status, SettingsReadStatus::Complete);
   EXPECT_TRUE(second.SettingsRead);
-  EXPECT_EQ(second.Fonts[0].pointSize, 20);
-  EXPECT_EQ(second.Fonts[0].font.FaceName(), "Times");
-  EXPECT_EQ(second.ColorSlot[0], 1);
-  EXPECT_EQ(second.Colors.Get(30), Rgb(1, 2, 3));
+  EXPECT_EQ(second.Fonts()[0].pointSize, 20);
+  EXPECT_EQ(second.Fonts()[0].font.FaceName(), "Times");
+  EXPECT_EQ(second.ColorSlot()[0], 1);
+  EXPECT_EQ(second.Colors().Get(30), Rgb(1, 2, 3));
   EXPECT_EQ(second.BackgroundColor(), Rgb(255, 255, 255));
   EXPECT_EQ(second.AnimationDelay, 120);
   EXPECT_EQ(second.Curves[9], 44);
   EXPECT_EQ(second.Ini.lds[1][4], 2.5L);
   EXPECT_FALSE(second.ColoursAreDocument);
-  EXPECT_EQ(second.LastPath, "/tmp/ultimo.kv3");
+  EXPECT_EQ(second.Document().LastPath(), "/tmp/ultimo.kv3");
   second.DestroyWindow();
 }
 
@@ -113,7 +113,7 @@ TEST_F(SettingsWindowTest, AnotherKindSharingTheNameStartsFromItsDefaults) {
   {
     KindWin planets(842, "kv2.ini");
     planets.Create();
-    planets.ColorSlot[3] = 8;
+    planets.ColorSlot()[3] = 8;
     planets.Ini.ints[1][0] = 77;
     planets.DestroyWindow();
   }
@@ -121,7 +121,7 @@ TEST_F(SettingsWindowTest, AnotherKindSharingTheNameStartsFromItsDefaults) {
   twoDim.Create();
   EXPECT_EQ(twoDim.Status, SettingsReadStatus::OtherKind);
   EXPECT_FALSE(twoDim.SettingsRead);
-  EXPECT_EQ(twoDim.ColorSlot[3], 19);
+  EXPECT_EQ(twoDim.ColorSlot()[3], 19);
   EXPECT_EQ(twoDim.Ini.ints[1][0], 0);
   twoDim.DestroyWindow();
   // The last one to close wins the file.
@@ -151,12 +151,12 @@ TEST_F(SettingsWindowTest, DamagedFilesAndChosenDefaultsLeaveTheDefaults) {
     KindWin w(961, "kv3.ini", c.readSettings);
     w.Create();
     EXPECT_FALSE(w.SettingsRead) << c.name;
-    EXPECT_EQ(w.ColorSlot[1], 19) << c.name;
+    EXPECT_EQ(w.ColorSlot()[1], 19) << c.name;
     EXPECT_EQ(w.Status, c.status) << c.name;
     w.DestroyWindow();  // and it still writes on close
     KindWin after(961, "kv3.ini");
     after.Create();
-    EXPECT_EQ(after.ColorSlot[1], 19) << c.name;
+    EXPECT_EQ(after.ColorSlot()[1], 19) << c.name;
     after.DestroyWindow();
   }
 }
@@ -175,7 +175,7 @@ TEST_F(SettingsWindowTest, AFailedWriteKeepsTheOldFile) {
   const auto before = kvtest::ReadBytes(FilePath("kv3.ini"));
   KindWin w(961, "kv3.ini");
   w.Create();
-  w.ColorSlot[1] = 3;
+  w.ColorSlot()[1] = 3;
   {
     // The settings file is larger than this, so its write fails midway.
     kvtest::FileSizeLimit full(1024);

@@ -51,9 +51,9 @@ class TestDocWin : public TFileMsgWin {
 
   explicit TestDocWin(const std::string& title = "doc") : TFileMsgWin(nullptr, title) {
     SetDeleteOnClose(false);
-    SaveBusyDelay = 0;
-    FileData.filter = "Documentos (*.KVT)|*.kvt";
-    FileData.defaultExtension = "kvt";
+    SetSaveBusyDelay(0);
+    FileData().filter = "Documentos (*.KVT)|*.kvt";
+    FileData().defaultExtension = "kvt";
   }
 
   std::string Body;
@@ -61,16 +61,16 @@ class TestDocWin : public TFileMsgWin {
   bool failAfterBody = false;  // the writer reports a failure after writing its body
   std::vector<std::string> titlesDuringWrite;
 
-  bool IsModified() override { return Modified; }
+  bool IsModified() override { return Document().Modified(); }
 
   bool WriteDocument() override {
     ++writes;
     titlesDuringWrite.push_back(Title());
-    if (!OpenStreamForWrite(FileName)) return false;
-    File->Writer().U32(kMagic);
-    File->Writer().I16(LockFlags);
+    if (!OpenStreamForWrite(Document().FileName())) return false;
+    File()->Writer().U32(kMagic);
+    File()->Writer().I16(Lock().LockFlags());
     WriteString(Body);
-    if (LockFlags != 0) WriteLockBlock();
+    if (Lock().LockFlags() != 0) WriteLockBlock();
     if (failAfterBody) {
       AbortStream();
       return false;
@@ -79,8 +79,8 @@ class TestDocWin : public TFileMsgWin {
   }
 
   std::uint16_t ReadDocument() override {
-    if (!OpenStreamForRead(FileName)) return kMsgCannotOpen;
-    ByteReader& in = File->Reader();
+    if (!OpenStreamForRead(Document().FileName())) return kMsgCannotOpen;
+    ByteReader& in = File()->Reader();
     const uint32_t magic = in.U32();
     const int16_t flags = in.I16();
     std::string body;
@@ -98,8 +98,8 @@ class TestDocWin : public TFileMsgWin {
   std::uint16_t OpenDocument() override {
     const std::uint16_t code = ReadDocument();
     if (code != 0) return code;
-    Named = true;
-    Modified = false;
+    Document().SetNamed(true);
+    Document().SetModified(false);
     SetCaption(false);
     return 0;
   }

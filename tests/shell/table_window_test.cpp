@@ -83,7 +83,7 @@ class TableHost : public TableTextHost {
 
 struct TableWindowTest : ::testing::Test {
   TableWindowTest() {
-    host.frame.Decimals = 2;
+    host.frame.NumberFormat().SetDecimals(2);
     table = new TTableWin(host);
     table->SetDeleteOnClose(false);
     table->Create();
@@ -94,7 +94,7 @@ struct TableWindowTest : ::testing::Test {
     table->Rebuild();
   }
   bool SectionPopupEnabled() const { return table->Menu()->Popup(TTableWin::kSectionPopup)->menuAction()->isEnabled(); }
-  std::string Shown() const { return table->TextBuf; }
+  std::string Shown() const { return table->TextBuf(); }
 
   TableHost host;
   TTableWin* table = nullptr;
@@ -103,9 +103,9 @@ struct TableWindowTest : ::testing::Test {
 }  // namespace
 
 TEST_F(TableWindowTest, StartsWithTheNumberFormatOfThePlotWindow) {
-  EXPECT_EQ(table->Decimals, 2);
-  EXPECT_EQ(table->FieldWidth, 7);
-  EXPECT_EQ(table->FormatKind, kFormatKindTable);
+  EXPECT_EQ(table->NumberFormat().Decimals(), 2);
+  EXPECT_EQ(table->NumberFormat().FieldWidth(), 7);
+  EXPECT_EQ(table->NumberFormat().FormatKind(), kFormatKindTable);
   EXPECT_EQ(table->TableText(), "table");
   EXPECT_EQ(table->Title(), "table");
   EXPECT_FALSE(table->IsCommandEnabled(kCmOpen));
@@ -349,9 +349,9 @@ TEST_F(TableWindowTest, SavingWritesTheWholeTable) {
   Open(0);
   table->Command(kCmSectionForward);
   ScratchDir dir;
-  table->FileName = dir.Path("table.txt");
+  table->Document().SetFileName(dir.Path("table.txt"));
   ASSERT_TRUE(table->WriteDocument());
-  const std::vector<uint8_t> bytes = ReadBytes(table->FileName);
+  const std::vector<uint8_t> bytes = ReadBytes(table->Document().FileName());
   const std::string& text = table->TableText();
   ASSERT_EQ(bytes.size(), text.size() + 1);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end() - 1), text);

@@ -28,7 +28,7 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 struct TextWindowTest : ::testing::Test {
   TextWindowTest() : win(new TTextWin(nullptr, "texto", "texto.txt", "", kTextFontSlot)) {
     win->SetDeleteOnClose(false);
-    win->SaveBusyDelay = 0;
+    win->SetSaveBusyDelay(0);
     win->Create();
     platform::MessageLog::Clear();
   }
@@ -56,9 +56,9 @@ TEST_F(TextWindowTest, OpenFindSaveRoundTripKeepsBytesAndAddsOneZero) {
     EXPECT_TRUE(win->Command(kCmOpen));
   }
   EXPECT_EQ(Shown(), QString::fromUtf8("Ecuación\nniño -1\n"));
-  EXPECT_EQ(win->TextBuf, kAccented);
-  EXPECT_TRUE(win->Named);
-  EXPECT_EQ(win->LastPath, in);
+  EXPECT_EQ(win->TextBuf(), kAccented);
+  EXPECT_TRUE(win->Document().Named());
+  EXPECT_EQ(win->Document().LastPath(), in);
   EXPECT_FALSE(win->IsModified());
 
   EXPECT_TRUE(win->FindText("NI\xD1O"));  // case is ignored, accents included
@@ -82,17 +82,17 @@ TEST_F(TextWindowTest, OpenFindSaveRoundTripKeepsBytesAndAddsOneZero) {
   TTextWin again(nullptr, "otra", "otra.txt", "", kTextFontSlot);
   again.SetDeleteOnClose(false);
   again.Create();
-  again.FileName = out;
+  again.Document().SetFileName(out);
   EXPECT_EQ(again.OpenDocument(), 0);
-  EXPECT_EQ(again.TextBuf, saved);
+  EXPECT_EQ(again.TextBuf(), saved);
 }
 
 TEST_F(TextWindowTest, LoneLineEndsBecomeCrLf) {
   const std::string in = dir.Path("lf.txt");
   kvtest::WriteBytes(in, Bytes("a\nb\rc\r\nd"));
-  win->FileName = in;
+  win->Document().SetFileName(in);
   ASSERT_EQ(win->OpenDocument(), 0);
-  EXPECT_EQ(win->TextBuf, "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(win->TextBuf(), "a\r\nb\r\nc\r\nd");
 }
 
 TEST_F(TextWindowTest, SearchesFollowTheSelectionAndWrapToTheStart) {
@@ -140,26 +140,26 @@ TEST_F(TextWindowTest, LongFileOpensItsFirst64000CharactersWithAMessage) {
     script.ExpectOpenFile(in);
     win->Command(kCmOpen);
   }
-  EXPECT_EQ(win->TextBuf.size(), 64000u);
+  EXPECT_EQ(win->TextBuf().size(), 64000u);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|demasiado grande"});
-  EXPECT_EQ(win->FileName, in);
+  EXPECT_EQ(win->Document().FileName(), in);
 }
 
 TEST_F(TextWindowTest, EditorHoldsAtMost64000Characters) {
   win->SetText(std::string(63990, 'a'));
   Type(QString(20, QChar('b')));
   win->TakeText();
-  EXPECT_EQ(win->TextBuf.size(), 64000u);
+  EXPECT_EQ(win->TextBuf().size(), 64000u);
   // A line end counts as CR LF.
   win->SetText(std::string(63999, 'a'));
   Type(QStringLiteral("\n"));
   win->TakeText();
-  EXPECT_LE(win->TextBuf.size(), 64000u);
+  EXPECT_LE(win->TextBuf().size(), 64000u);
 }
 
 TEST_F(TextWindowTest, FileThatIsNotTextIsRefusedAndNothingChanges) {
   win->SetText("mi texto");
-  const std::string keptName = win->FileName;
+  const std::string keptName = win->Document().FileName();
   const std::string in = dir.Path("binary.txt");
   kvtest::WriteBytes(in, Bytes(std::string("abc\0def", 7)));
   {
@@ -168,17 +168,17 @@ TEST_F(TextWindowTest, FileThatIsNotTextIsRefusedAndNothingChanges) {
     win->Command(kCmOpen);
   }
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se puede abrir el archivo"});
-  EXPECT_EQ(win->TextBuf, "mi texto");
-  EXPECT_EQ(win->FileName, keptName);
-  EXPECT_FALSE(win->Named);
+  EXPECT_EQ(win->TextBuf(), "mi texto");
+  EXPECT_EQ(win->Document().FileName(), keptName);
+  EXPECT_FALSE(win->Document().Named());
 
   // A missing file likewise, and a device, a pipe or a folder.
   std::vector<std::string> paths = kvtest::MakeSpecialFiles(dir.Path(""), "txt");
   paths.push_back(dir.Path("missing.txt"));
   for (const std::string& path : paths) {
-    win->FileName = path;
+    win->Document().SetFileName(path);
     EXPECT_EQ(win->OpenDocument(), kMsgCannotOpen) << path;
-    EXPECT_EQ(win->TextBuf, "mi texto");
+    EXPECT_EQ(win->TextBuf(), "mi texto");
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(TextWindowTest, UnsavedEditsAreAskedAboutBeforeAnOpenOrClose) {
   {
     StrictScript script;
     win->Command(kCmClose);
-    EXPECT_TRUE(win->Hidden);
+    EXPECT_TRUE(win->Hidden());
   }
   Type(QStringLiteral("!"));
   {
@@ -233,7 +233,7 @@ TEST_F(TextWindowTest, MinusSignReplacesDashesOrSaysItDoesNotUnderstand) {
     script.Expect("ONEINPUT").ExpectText(211, "150").Press(1);
     win->Command(kCmTextMinusSign);
   }
-  EXPECT_EQ(win->TextBuf,
+  EXPECT_EQ(win->TextBuf(),
             "\x96"
             "31\x96"
             "2");
@@ -244,7 +244,7 @@ TEST_F(TextWindowTest, MinusSignReplacesDashesOrSaysItDoesNotUnderstand) {
     win->Command(kCmTextMinusSign);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no entiendo"}) << bad;
   }
-  EXPECT_EQ(win->TextBuf,
+  EXPECT_EQ(win->TextBuf(),
             "\x96"
             "31\x96"
             "2");
@@ -361,19 +361,19 @@ TEST_F(TextWindowTest, CutAndPasteGoThroughTheClipboardAndRefreshTheBuffer) {
   ASSERT_TRUE(win->FindText("beta"));
   EXPECT_TRUE(win->IsCommandEnabled(kCmTextCut));
   win->Command(kCmTextCut);
-  EXPECT_EQ(win->TextBuf, "alfa ");
+  EXPECT_EQ(win->TextBuf(), "alfa ");
   EXPECT_EQ(platform::Clipboard::GetText(), std::optional<std::string>("beta"));
   EXPECT_FALSE(win->IsCommandEnabled(kCmTextCopy));  // nothing selected now
   EXPECT_TRUE(win->IsCommandEnabled(kCmTextPaste));
   win->Command(kCmTextPaste);
   win->Command(kCmTextPaste);
-  EXPECT_EQ(win->TextBuf, "alfa betabeta");
+  EXPECT_EQ(win->TextBuf(), "alfa betabeta");
   EXPECT_TRUE(win->IsModified());
 }
 
 TEST_F(TextWindowTest, FailedSaveSaysSoOnceAndKeepsTheEditsUnsaved) {
-  win->FileName = dir.Path("no/such/dir/texto.txt");
-  win->Named = true;
+  win->Document().SetFileName(dir.Path("no/such/dir/texto.txt"));
+  win->Document().SetNamed(true);
   Type(QStringLiteral("importante"));
   {
     StrictScript script;

@@ -97,7 +97,7 @@ TEST(ComboDialog, AChoiceTakesItsRecordKindAndColour) {
   EXPECT_EQ(d.ChosenPosition(), 1);
   EXPECT_EQ(d.ChosenRecord(), 2);
   EXPECT_EQ(d.ChosenKind(), kind::Explicit);
-  EXPECT_EQ(w.ColorSlot[TComboDlg::kToolColourSlot], 17);
+  EXPECT_EQ(w.ColorSlot()[TComboDlg::kToolColourSlot], 17);
   EXPECT_EQ(d.changes, 2);
   d.DestroyWindow();
 }

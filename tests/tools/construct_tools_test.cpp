@@ -535,7 +535,7 @@ TEST(ShadeDialog, NewRegionsComeFirstWithTheNextPattern) {
   EXPECT_EQ(f.d.ComboText(TShadeDlg::kRegionCombo, 0).rfind("debajo {", 0), 0u);
   EXPECT_EQ(f.d.ComboText(TShadeDlg::kRegionCombo, 1).rfind("encima {", 0), 0u);
   EXPECT_TRUE(f.d.IsControlEnabled(TShadeDlg::kCmErase));
-  EXPECT_TRUE(f.w.Modified);
+  EXPECT_TRUE(f.w.Document().Modified());
 }
 
 TEST(ShadeDialog, TenRegionsCycleThroughTheNinePatterns) {

@@ -60,13 +60,13 @@ class DocumentFile : public testing::Test {
 
   // Saves the window's document at `name`; the file's bytes.
   Bytes Save(DocWin& win, const std::string& name) {
-    win.FileName = Path(name);
+    win.Document().SetFileName(Path(name));
     EXPECT_TRUE(win.WriteDocument());
-    return Slurp(win.FileName);
+    return Slurp(win.Document().FileName());
   }
   // Opens `name` in the window: the reader's code.
   std::uint16_t Open(DocWin& win, const std::string& name) {
-    win.FileName = Path(name);
+    win.Document().SetFileName(Path(name));
     return win.ReadDocument();
   }
 
@@ -167,9 +167,9 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.vars[1].re, 2.5L);
   EXPECT_EQ(second.upperBounds[1].re, 10);
   EXPECT_EQ(second.Axes().Name(0), "tiempo");
-  EXPECT_EQ(second.LockFlags, kLockInventory);
-  EXPECT_FALSE(second.Unlocked);
-  EXPECT_FALSE(second.Modified);
+  EXPECT_EQ(second.Lock().LockFlags(), kLockInventory);
+  EXPECT_FALSE(second.Lock().Unlocked());
+  EXPECT_FALSE(second.Document().Modified());
 
   EXPECT_TRUE(SameBytes(WithoutPlacement(Save(second, "otra.kv2")), WithoutPlacement(saved)));
 }
@@ -321,13 +321,13 @@ TEST_F(DocumentFile, ComplexModeStoresWholeParameterTables) {
 TEST_F(DocumentFile, ALockWithoutPasswordOpensUnlocked) {
   DocWin win;
   ASSERT_TRUE(win.Create());
-  win.LockFlags = kLockInventory;  // as a file whose password was emptied
+  win.Lock().SetLockFlags(kLockInventory);  // as a file whose password was emptied
   const Bytes saved = Save(win, "l.kv2");
   DocWin back;
   ASSERT_TRUE(back.Create());
   ASSERT_EQ(Open(back, "l.kv2"), 0);
-  EXPECT_EQ(back.LockFlags, 0);
-  EXPECT_TRUE(back.Unlocked);
+  EXPECT_EQ(back.Lock().LockFlags(), 0);
+  EXPECT_TRUE(back.Lock().Unlocked());
 }
 
 // ---------------------------------------------------------------- older versions
@@ -517,14 +517,14 @@ void Prepare(DocWin& win) {
   TextRec note;
   note.text = "queda";
   win.Notes.push_back(note);
-  win.Modified = true;
+  win.Document().SetModified(true);
 }
 void ExpectUntouched(DocWin& win) {
   ASSERT_EQ(win.ExampleCount(), 1);
   EXPECT_EQ(win.Example(0).text[TextY], "sin(x)");
   ASSERT_EQ(win.Notes.size(), 1u);
   EXPECT_EQ(win.Notes[0].text, "queda");
-  EXPECT_TRUE(win.Modified);
+  EXPECT_TRUE(win.Document().Modified());
 }
 
 TEST_F(DocumentFile, NewerVersionsAndOtherKindsAreRefusedWithTheirMessages) {
@@ -760,13 +760,12 @@ TEST_F(DocumentFile, TheBitmapNameIsTheOneOfTheBitmapTheWindowHolds) {
     SCOPED_TRACE(c.what);
     DocWin win;
     ASSERT_TRUE(win.Create());
-    win.FileName = Path("plano.kv2");
+    win.Document().SetFileName(Path("plano.kv2"));
     if (c.held && c.fromFile) {
       ASSERT_TRUE(win.OpenBitmapFile(picture));
     }
     if (c.held && !c.fromFile) {
-      win.HeldBitmap = std::make_unique<platform::Bitmap>(image);
-      win.HeldFromFile = false;
+      win.HoldBitmap(std::make_unique<platform::Bitmap>(image), false);
     }
     plotdoc::PlotDocument doc;
     win.CaptureDocument(doc);
@@ -788,8 +787,8 @@ TEST_F(DocumentFile, ABitmapOpenedFromAFileComesBackWithTheDocument) {
   DocWin second;
   ASSERT_TRUE(second.Create());
   ASSERT_EQ(Open(second, "con_fondo.kv2"), 0);
-  ASSERT_NE(second.HeldBitmap, nullptr);
-  EXPECT_EQ(second.HeldBitmap->Width(), 8);
+  ASSERT_NE(second.HeldBitmap(), nullptr);
+  EXPECT_EQ(second.HeldBitmap()->Width(), 8);
   EXPECT_EQ(second.HeldBitmapName(), picture);
 }
 
@@ -833,7 +832,7 @@ TEST_F(DocumentFile, AFailedWriteLeavesTheOldFileAsItWas) {
     kvtest::FileSizeLimit full(old.size() / 2);
     EXPECT_FALSE(win.WriteDocument());
   }
-  EXPECT_EQ(Slurp(win.FileName), old);
+  EXPECT_EQ(Slurp(win.Document().FileName()), old);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST(LinkedWindows, ReopeningSkipsTheXyzWindowAndKeepsTheDialogOrder) {
   x->HideWindow();
   win.OpenTimeWindow(0);
   EXPECT_EQ(win.TimeWindow(0), x);
-  EXPECT_FALSE(x->Hidden);
+  EXPECT_FALSE(x->Hidden());
 }
 
 TEST(NewDocument, IsNamedByTheWindowsDimension) {
@@ -116,11 +116,11 @@ TEST(NewDocument, IsNamedByTheWindowsDimension) {
     DocWin win(dimension);
     ASSERT_TRUE(win.Create());
     win.Add(dimension == 3 ? 301 : 201);
-    win.Modified = true;
+    win.Document().SetModified(true);
     win.NewFile();
-    EXPECT_EQ(win.FileName, dimension == 3 ? "sinnombre.kv3" : "sinnombre.kv2");
+    EXPECT_EQ(win.Document().FileName(), dimension == 3 ? "sinnombre.kv3" : "sinnombre.kv2");
     EXPECT_EQ(win.ExampleCount(), 0);
-    EXPECT_FALSE(win.Named);
+    EXPECT_FALSE(win.Document().Named());
   }
 }
 
@@ -154,7 +154,7 @@ TEST(FreehandPenWidth, TheCommandAsksTheWidthOfNewPaths) {
     DocWin win;
     ASSERT_TRUE(win.Create());
     win.Pens().SetFreehandWidth(c.typed != nullptr && std::string(c.typed) == "0" ? 2 : 1);
-    win.Modified = false;
+    win.Document().SetModified(false);
     platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
     if (c.typed != nullptr)
       script.Expect("ONEINPUT").SetText(211, c.typed).Press(1);
@@ -163,7 +163,7 @@ TEST(FreehandPenWidth, TheCommandAsksTheWidthOfNewPaths) {
     ASSERT_TRUE(win.Command(kCmPenWidth));
     EXPECT_EQ(win.Pens().FreehandWidth(), c.width);
     EXPECT_EQ(win.Pens().ExampleWidth(), 1);  // new examples keep their own pen
-    EXPECT_EQ(win.Modified, c.modified);
+    EXPECT_EQ(win.Document().Modified(), c.modified);
   }
 }
 

@@ -68,7 +68,7 @@ TEST(PlotTables, TablesCommandShowsTheFirstExampleAndReusesItsWindow) {
   TTableWin* table = win.TableWindow();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->ExampleIndex, 0);
-  EXPECT_FALSE(table->Hidden);
+  EXPECT_FALSE(table->Hidden());
   EXPECT_NE(table->Title().find("(2*t,t^2)"), std::string::npos) << table->Title();
   // The working prompt is gone again from the plot window's caption.
   EXPECT_EQ(win.Title(), caption);
@@ -198,7 +198,7 @@ TEST(PlotDataWindow, ExamineListsThePointsAndFollowsNewOnes) {
   win.Command(kCmExamine);
   TDataWin* data = win.DataWindow();
   ASSERT_NE(data, nullptr);
-  EXPECT_FALSE(data->Hidden);
+  EXPECT_FALSE(data->Hidden());
   EXPECT_EQ(data->PointCount, 0);
 
   // A point a tool keeps with the shown example appears at once.
@@ -219,10 +219,10 @@ TEST(PlotDataWindow, ExamineListsThePointsAndFollowsNewOnes) {
   EXPECT_EQ(data->PointCount, 1);
 
   // A second command shows the same window again.
-  data->Hidden = true;
+  data->SetHidden(true);
   win.Command(kCmExamine);
   EXPECT_EQ(win.DataWindow(), data);
-  EXPECT_FALSE(data->Hidden);
+  EXPECT_FALSE(data->Hidden());
 
   // A new document leaves nothing to list.
   win.ClearDocument();
