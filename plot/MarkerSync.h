@@ -13,4 +13,6 @@ class MarkerSync {
   virtual void AddMarker(const FreehandPtRec& r) = 0;
   // After a path was erased: the mirror rebuilt from the paths left.
   virtual void SyncMarkers() = 0;
+  // After every path was cleared: the mirror emptied too.
+  virtual void ClearMarkers() = 0;
 };

@@ -90,7 +90,11 @@ class TPlot0Win : public TPlotWin {
   std::string NoteDisplayText(const TextRec& note) override;
   bool HasNotes() override;
   void FreeNotes() override;
-  std::vector<std::int16_t> EvaluatedNoteIds() const override;
+  // Store ids of the evaluated-text notes, in list order.
+  std::vector<std::int16_t> EvaluatedNoteIds() const;
+  // The symbol table made again: the examples, the live notes and the
+  // parameters the shadings follow.
+  void RecomputeUsedSymbols() { RecountUsedSymbols(EvaluatedNoteIds(), FollowedLetters()); }
   // The point examples (2D and 3D) by their descriptions.
   void FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t currentAnchor) override;
   int AnchorItemCount() const override { return ExampleCount(); }
@@ -119,8 +123,8 @@ class TPlot0Win : public TPlotWin {
   // keeps the list.
   bool WriteShadeList();
   bool ReadShadeList(std::int32_t version);
-  // The parameters the shadings' interval ends follow.
-  std::vector<int> FollowedLetters() const override;
+  // The parameters (1 'A' .. 26 'Z') the shadings' interval ends follow.
+  std::vector<int> FollowedLetters() const;
 
   // ---- dart throwing (TPlot0WinDarts.cpp)
   // Throws Darts().Count() darts into the view and averages those inside every

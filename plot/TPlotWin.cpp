@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "plot/ExmpKind.h"
+#include "plot/SlopeTrajectories.h"
 
 namespace {
 
@@ -71,6 +72,11 @@ bool TPlotWin::ResizeInventory(std::int16_t lastIndex, bool keep) {
 }
 
 bool TPlotWin::IsExplicitWithFlag(std::int16_t i) const { return IsValidIndex(i) && exmp::IsPolynomial(Example(i)); }
+
+std::uint16_t TPlotWin::DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
+                                      int decimals) {
+  return slopes_ != nullptr ? slopes_->DrawSlopeTrajectory(dc, i, d, table, width, decimals) : 0;
+}
 
 std::int16_t TPlotWin::CountExamplesOfKind(std::uint16_t kind) const {
   std::int16_t n = 0;

@@ -3,7 +3,8 @@
 // into its trees, the table of symbols the examples use, the evaluated-text
 // store of live notes, the example descriptions and the paint cycle through
 // the two back buffers. The virtual operations below are the hooks the
-// concrete 2D and 3D windows fill in; every caller goes through them.
+// concrete 2D and 3D windows fill in; every caller goes through them. What
+// only one window adds comes through a small interface it hands in.
 #pragma once
 
 #include <array>
@@ -33,9 +34,12 @@
 #include "plot/View3D.h"
 #include "shell/TDlg.h"
 
+class IvpDialogs;
 class LinkedTraceListener;
 class MarkerSync;
 class Occluder;
+class PrecomputedPicture;
+class SlopeTrajectories;
 
 class TPlotWin : public TFuncWin {
  public:
@@ -60,12 +64,23 @@ class TPlotWin : public TFuncWin {
   virtual std::uint16_t DrawAll(platform::Dc& /*dc*/) { return 0; }
   // The paint cycle proper: redraws the stale layers and copies the
   // composite to the device.
-  virtual void BlitBackBuffer(platform::Dc& dc);
-  virtual void PaintBuffered(platform::Dc& /*dc*/) {}
-  virtual void RefreshIvpDialogs() {}
+  void BlitBackBuffer(platform::Dc& dc);
+  // What goes over each copy of the picture to a device (the precomputed
+  // picture's cursor; nothing without one).
+  void PaintBuffered(platform::Dc& dc);
   // Recomputes the examples derived from example i (-1: all).
   virtual void RecomputeDependents(std::int16_t /*i*/) {}
-  virtual void RecomputeRecord() {}
+  // The precomputed geometry of every example made again after the
+  // parameters changed (nothing without a precomputed picture).
+  void RecomputeRecord();
+  // The window that computes its geometry ahead of the picture hands it in;
+  // null for none. It must outlive its use here.
+  void SetPrecomputedPicture(PrecomputedPicture* picture) { precomputed_ = picture; }
+  // The initial-value dialogs that follow the window's trajectories, handed
+  // in by the window that has them; null for none. They must outlive their
+  // use here.
+  void SetIvpDialogs(IvpDialogs* dialogs) { ivpDialogs_ = dialogs; }
+  IvpDialogs* InitialValueDialogs() const { return ivpDialogs_; }
   // Draws the overlays; non-zero when the user interrupted.
   virtual std::uint16_t DrawOverlays(platform::Dc& /*dc*/) { return 0; }
   // Draws example i's own picture before its traces; non-zero to stop.
@@ -79,17 +94,19 @@ class TPlotWin : public TFuncWin {
   virtual void RedrawTraces(int letter);
   // The trajectory of the slope equation i (kind 211) from start d, drawn
   // on dc, or written as rows into `table` when one is given (columns
-  // `width` wide, -1 tab-separated, with `decimals`); the calculus level
-  // integrates it. Returns the last key polled.
-  virtual std::uint16_t DrawFromStart(platform::Dc& /*dc*/, std::int16_t /*i*/, DefRec& /*d*/, std::string* /*table*/,
-                                      int /*width*/, int /*decimals*/) {
-    return 0;
-  }
+  // `width` wide, -1 tab-separated, with `decimals`); the slope
+  // trajectories handed in integrate it (0, nothing drawn, without them).
+  // Returns the last key polled.
+  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
+                              int decimals);
+  // The level that integrates slope equations hands itself in; null for
+  // none. It must outlive its use here.
+  void SetSlopeTrajectories(SlopeTrajectories* slopes) { slopes_ = slopes; }
   // New capacity lastIndex + 1; with keep the examples move over. False,
   // inventory unchanged, for an impossible size.
   virtual bool ResizeInventory(std::int16_t lastIndex, bool keep);
-  // Clears the freehand paths and repaints.
-  virtual void ClearFreehandAndRedraw();
+  // Clears the freehand paths (and their mirror) and repaints.
+  void ClearFreehandAndRedraw();
 
   bool CanMakeEmf() override { return true; }
   // Repaint requests: 0 to 2 redraw the picture, 3 only the overlays.
@@ -207,7 +224,11 @@ class TPlotWin : public TFuncWin {
   // ---- used symbols and evaluated texts (TPlotWinSymbols.cpp)
   static void MarkTreeSymbols(const ExprNode* tree, std::array<std::uint8_t, kSymbolCount>& table);
   void MarkUsedSymbols(std::int16_t i);
-  void RecomputeUsedSymbols();
+  // The symbol table made again from the examples' formulas, the live
+  // notes' expressions (store ids `noteIds` in list order, ending at the
+  // first negative) and the parameter letters (1 'A' .. 26 'Z') the window's
+  // own settings follow.
+  void RecountUsedSymbols(const std::vector<std::int16_t>& noteIds, const std::vector<int>& followedLetters);
   void MarkDefRecSymbols();
   bool UsesLetter(int letter) const;
   // The text with each '~'-delimited expression piece replaced by its value
@@ -217,12 +238,6 @@ class TPlotWin : public TFuncWin {
   std::string EvaluatedNoteText(std::int16_t memoIndex);
   // Forgets the evaluated-text entries.
   void ClearEvalTextStore();
-  // Store ids of the evaluated-text notes, in list order; the note level
-  // supplies them (empty until notes exist).
-  virtual std::vector<std::int16_t> EvaluatedNoteIds() const { return {}; }
-  // Parameter letters (1 'A' .. 26 'Z') the window's own settings follow,
-  // counted as used beside the examples' formulas.
-  virtual std::vector<int> FollowedLetters() const { return {}; }
 
   // ---- descriptions (TPlotWinDescribe.cpp)
   void MakeDescription(std::int16_t i);
@@ -462,6 +477,9 @@ class TPlotWin : public TFuncWin {
   Occluder* occluder_ = nullptr;
   LinkedTraceListener* linked_ = nullptr;
   MarkerSync* markers_ = nullptr;
+  PrecomputedPicture* precomputed_ = nullptr;
+  IvpDialogs* ivpDialogs_ = nullptr;
+  SlopeTrajectories* slopes_ = nullptr;
 
   ExprPtr CurvatureNumerator(const ExmpRec& r);
   // Marks the letter words of example i's kind.

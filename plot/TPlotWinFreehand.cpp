@@ -87,6 +87,7 @@ void TPlotWin::ClearFreehandAndRedraw() {
   ClearFreehandPaths();
   Layers().SetCompositeValid(false);
   platform::Window::Invalidate(false);
+  if (markers_ != nullptr) markers_->ClearMarkers();
 }
 
 void TPlotWin::DrawFreehandPaths(platform::Dc& dc) {

@@ -10,6 +10,8 @@
 #include "canvas/GridLineStyle.h"
 #include "platform/Window.h"
 #include "plot/ExmpKind.h"
+#include "plot/IvpDialogs.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/TPlotWin.h"
 #include "shell/TNoteWin.h"
 
@@ -46,6 +48,14 @@ void TPlotWin::BlitBackBuffer(platform::Dc& dc) {
   Layers().SetViewUnchanged(true);
   dc.BitBlt(0, 0, TargetWidth(), TargetHeight(), composite, 0, 0);
   PaintBuffered(dc);
+}
+
+void TPlotWin::PaintBuffered(platform::Dc& dc) {
+  if (precomputed_ != nullptr) precomputed_->PaintOverScreen(dc);
+}
+
+void TPlotWin::RecomputeRecord() {
+  if (precomputed_ != nullptr) precomputed_->RecomputeGeometry();
 }
 
 void TPlotWin::EvRepaint(int code) {
@@ -92,7 +102,7 @@ void TPlotWin::Invalidate() {
 void TPlotWin::RedrawTraces(int letter) {
   if (!UsesLetter(letter)) return;
   RecomputeRecord();
-  RefreshIvpDialogs();
+  if (ivpDialogs_ != nullptr) ivpDialogs_->RefreshIvpDialogs();
   ResetImplicitTraces(letter);
   Painting().SetFastRedraw(true);
   {

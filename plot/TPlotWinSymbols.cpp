@@ -65,18 +65,18 @@ void TPlotWin::MarkUsedSymbols(std::int16_t i) {
   if (r.kind >= kind::Trajectory && r.kind <= kind::Recursion) MarkDefRecTrees(r);
 }
 
-void TPlotWin::RecomputeUsedSymbols() {
+void TPlotWin::RecountUsedSymbols(const std::vector<std::int16_t>& noteIds, const std::vector<int>& followedLetters) {
   Inventory().UsedSymbols().fill(0);
   for (int i = 0; i <= Inventory().LastUsed(); ++i) MarkUsedSymbols(static_cast<std::int16_t>(i));
   // The live notes mark what their expressions use.
-  for (std::int16_t id : EvaluatedNoteIds()) {
+  for (std::int16_t id : noteIds) {
     if (id < 0) break;
     const TextDlgRec* e = evalTexts_.Find(id);
     if (e == nullptr) continue;
     for (int k = 0; k < TextDlgRec::kLineCount; ++k)
       if (e->IsExpression(k)) EvaluateTextPieces(e->strings[static_cast<std::size_t>(k)], true, kRecomputeDecimals);
   }
-  for (int letter : FollowedLetters())
+  for (int letter : followedLetters)
     if (letter > 0 && kLetterBase + letter < kSymbolCount)
       Inventory().UsedSymbols()[static_cast<std::size_t>(kLetterBase + letter)] = 1;
 }

@@ -527,11 +527,7 @@ void TDom2Win::CopyMarkersToRange() {
   range->RepaintImage(0);
 }
 
-void TDom2Win::ClearFreehandAndRedraw() {
-  if (ClearFreehandPaths()) {
-    Layers().SetCompositeValid(false);
-    Invalidate();
-  }
+void TDom2Win::ClearMarkers() {
   if (TRan2Win* range = RangeWindow()) {
     range->FreehandPaths().clear();
     range->RepaintImage(0);

@@ -60,7 +60,7 @@ class TDom2Win : public TMap2Win, public MarkerSync {
   // their marker sync.
   void AddMarker(const FreehandPtRec& r) override;
   void SyncMarkers() override;
-  void ClearFreehandAndRedraw() override;
+  void ClearMarkers() override;
   // The range window's freehand images rebuilt from the domain's paths.
   void CopyMarkersToRange();
   void RepaintRange();

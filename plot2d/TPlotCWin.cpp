@@ -63,9 +63,14 @@ TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) 
   overlay_.ivpSystem = [this](LdPoint2& start) { return ReadIvpStart(0, start); };
   overlay_.ivpSlope = [this](LdPoint2& start) { return ReadIvpStart(1, start); };
   overlay_.trajectoryTrace = [this](TrajectoryMarks& marks) { return ReadTrajectoryMarks(marks); };
+  SetIvpDialogs(this);
+  SetDocumentPieces(this);
 }
 
-TPlotCWin::~TPlotCWin() = default;
+TPlotCWin::~TPlotCWin() {
+  SetDocumentPieces(nullptr);
+  SetIvpDialogs(nullptr);
+}
 
 void TPlotCWin::UpdateMenuChecks(bool redraw) {
   auto* frame = dynamic_cast<platform::FrameWindow*>(this);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/IvpDialogs.h"
 #include "plot2d/Draw2dFlags.h"
 #include "plot2d/OverlayMarks.h"
 #include "plot2d/TPlotBWin.h"
@@ -78,7 +79,7 @@ struct RecomputerEntry {
 // The recomputer of a code; null for a code without one.
 Recomputer FindRecomputer(std::uint16_t code);
 
-class TPlotCWin : public TPlotBWin {
+class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces {
   KV_DECLARE_COMMANDS(TPlotCWin, TPlotAWin);
 
  public:
@@ -141,8 +142,8 @@ class TPlotCWin : public TPlotBWin {
   void OpenIvp12Dialog() override;
   void RetitleIvpDialogs() override;
   void RefreshIvpDialogs() override;
-  // The document's link mask with the dy/dx dialog's bit.
-  int LinkMask() override;
+  // The dy/dx dialog's bit of the document's link mask.
+  bool Ivp11DialogShown() const override;
   // 0 systems, 1 dy/dx, 2 sequences; null when not made.
   TIvpDlg* IvpDialog(int which) const;
   // The first initial-value dialog shown (as IvpDialog counts), -1 when none.
@@ -180,7 +181,7 @@ class TPlotCWin : public TPlotBWin {
   // second record in mode 2, and its mode plus 4 when shown; (-1, -1, 0)
   // without the dialog.
   std::array<std::int16_t, 3> GetRiemannDialogState() const;
-  void GetRiemannDialogState(std::array<std::int16_t, 3>& words) override { words = GetRiemannDialogState(); }
+  std::array<std::int16_t, 3> RiemannDialogWords() const override { return GetRiemannDialogState(); }
   // Opens the "RIEM" dialog again as a document stored it (state above 0).
   void RestoreRiemannDialog(std::int16_t record1, std::int16_t record2, std::int16_t state) override;
   // The integration dialogs' part of the three above (TPlotCWinIntegrals.cpp).
@@ -239,11 +240,17 @@ class TPlotCWin : public TPlotBWin {
   void EnterLagrangeMode(std::int16_t i) override;
   void ComputePolynomialCoefficients() override { ComputePolynomialCoefficients(editedPolynomial_); }
   virtual void ComputePolynomialCoefficients(std::int16_t i);
-  void LoadPolynomialPoints(std::int16_t i) override;
+  // A polynomial's points from its inline pairs after reading, and back
+  // into them before writing.
+  void LoadPolynomialPoints(std::int16_t i);
   // After a document was read: the region-display mode it keeps; one saved
   // in the polynomial edit mode opens outside it.
   void AfterLoad() override;
-  void StorePolynomialPoints(std::int16_t i) override;
+  void StorePolynomialPoints(std::int16_t i);
+  // What a document keeps of a record beyond it: a polynomial's points.
+  void StoreRecordPieces(std::int16_t i) override;
+  void ReadRecordPieces(std::int16_t /*i*/) override {}
+  void LoadRecordPieces(std::int16_t i) override;
   // The first definition point within 4 pixels (in x and in y) of (x, y), -1 none.
   std::int16_t FindLagrangePoint(LdPoint2 p) const;
   void DragLagrangePoint(platform::Point pixel);

@@ -65,7 +65,7 @@ void TPlotCWin::RefreshIvpDialogs() {
     if (TIvpDlg* d = IvpDialog(k)) d->RefillPointList();
 }
 
-int TPlotCWin::LinkMask() { return TPlot11Win::LinkMask() | (IsShown(IvpDialog(1)) ? kLinkIvp11 : 0); }
+bool TPlotCWin::Ivp11DialogShown() const { return IsShown(IvpDialog(1)); }
 
 int TPlotCWin::ShownIvpDialog() const {
   for (int k = 0; k < 3; ++k)

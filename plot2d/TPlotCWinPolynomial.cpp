@@ -148,6 +148,14 @@ void TPlotCWin::ComputePolynomialCoefficients(std::int16_t i) {
 
 // ------------------------------------------------------------ documents
 
+void TPlotCWin::StoreRecordPieces(std::int16_t i) {
+  if (IsExplicitWithFlag(i)) StorePolynomialPoints(i);
+}
+
+void TPlotCWin::LoadRecordPieces(std::int16_t i) {
+  if (IsExplicitWithFlag(i)) LoadPolynomialPoints(i);
+}
+
 void TPlotCWin::StorePolynomialPoints(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   ExmpRec& r = Example(i);

@@ -98,6 +98,16 @@ void TPlotXWin::StoreBodies(std::int16_t i) {
   orbit::StoreBodies(Example(i), [this](long double v) { return FormatNumber(v); });
 }
 
+void TPlotXWin::StoreRecordPieces(std::int16_t i) {
+  TPlotEWin::StoreRecordPieces(i);
+  if (IsValidIndex(i) && Example(i).kind == kind::Orbital) StoreBodies(i);
+}
+
+void TPlotXWin::ReadRecordPieces(std::int16_t i) {
+  TPlotEWin::ReadRecordPieces(i);
+  if (IsValidIndex(i) && Example(i).kind == kind::Orbital) ScaleSystem(i);
+}
+
 // ------------------------------------------------------------ drawing
 
 std::uint16_t TPlotXWin::DrawExample(platform::Dc& dc, std::int16_t i) {

@@ -36,8 +36,12 @@ class TPlotXWin : public TPlotEWin {
   bool DrawOrbitLines(platform::Dc& dc, std::int16_t i);
   // The start and end markers.
   void DrawBodies(platform::Dc& dc, std::int16_t i);
-  void ScaleSystem(std::int16_t i) override;
-  void StoreBodies(std::int16_t i) override;
+  // A system's bodies as a document stores them: scaled after reading,
+  // their current states into the body table before writing.
+  void ScaleSystem(std::int16_t i);
+  void StoreBodies(std::int16_t i);
+  void StoreRecordPieces(std::int16_t i) override;
+  void ReadRecordPieces(std::int16_t i) override;
   // The orbital-system dialog on the first system of the inventory.
   void EditOrbitalSystem() override;
   // On example i: true when the dialog ended with "dibujar".

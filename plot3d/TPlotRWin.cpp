@@ -99,9 +99,13 @@ TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) 
   ColorSlotIdB()[kFrenetChoice] = kStrFrenet;
   ColorSlotIdA()[kFrenetChoice] = kFrenetOption;
   SetOccluder(this);
+  SetPrecomputedPicture(this);
 }
 
-TPlotRWin::~TPlotRWin() { SetOccluder(nullptr); }
+TPlotRWin::~TPlotRWin() {
+  SetPrecomputedPicture(nullptr);
+  SetOccluder(nullptr);
+}
 
 TObsDlg* TPlotRWin::ObserverDialog() {
   // Made at the first "Coordenadas", then kept hidden between uses.
@@ -217,7 +221,7 @@ void TPlotRWin::ShowAnimationFrame(std::int16_t i, bool recompute) {
   SetCaption(false);
 }
 
-void TPlotRWin::RecomputeRecord() {
+void TPlotRWin::RecomputeGeometry() {
   RunAsGridWork([this] {
     for (int k = 0; k <= Inventory().LastUsed(); ++k) {
       const auto i = static_cast<std::int16_t>(k);

@@ -16,6 +16,7 @@
 
 #include "platform/Bitmap.h"
 #include "plot/Occluder.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot3d/PatchOrder.h"
 #include "plot3d/RecordSelection.h"
 #include "plot3d/TPlotQWin.h"
@@ -43,7 +44,7 @@ enum class Tool3 : int {
   Count
 };
 
-class TPlotRWin : public TPlotQWin, public Occluder {
+class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture {
   KV_DECLARE_COMMANDS(TPlotRWin, TPlotQWin);
 
  public:
@@ -77,7 +78,7 @@ class TPlotRWin : public TPlotQWin, public Occluder {
   // Record i computed again (with recompute) and the picture drawn at once.
   void ShowAnimationFrame(std::int16_t i, bool recompute) override;
   // Every record's geometry again, after a parameter changed.
-  void RecomputeRecord() override;
+  void RecomputeGeometry() override;
   void AfterLoad() override;
   void UpdateMenuChecks(bool redraw) override;
   void Paint(platform::Dc& dc) override;
@@ -145,7 +146,7 @@ class TPlotRWin : public TPlotQWin, public Occluder {
   PatchColours PatchColoursOf(const ExmpRec& r, std::size_t vertex, std::size_t patch, long double zScale) const;
   // The level window's cursor and the level curve through it over a copy
   // of the picture, while the level window shows in its cursor mode.
-  void PaintBuffered(platform::Dc& dc) override;
+  void PaintOverScreen(platform::Dc& dc) override;
 
   // ---- drawing by kind (TPlotRWinDraw.cpp)
   // Record i's lines and markers: the mesh of a wire-frame surface, curves,

@@ -227,7 +227,7 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
 
 // ------------------------------------------------------------ the level cursor
 
-void TPlotRWin::PaintBuffered(platform::Dc& dc) {
+void TPlotRWin::PaintOverScreen(platform::Dc& dc) {
   TLevelWin* level = LevelWin();
   if (level == nullptr || level->Hidden() || level->Mode != TLevelWin::kModeCursor || !level->CursorApplies()) return;
   const std::int16_t i = level->RecordIndex();

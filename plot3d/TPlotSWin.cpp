@@ -21,9 +21,10 @@ TPlotSWin::TPlotSWin(platform::Window* owner, const std::string& documentPath) :
   // A caption and a sizing border, no close box: it hides, it does not close.
   SetStyle(Style::Tool);
   SetHidesOnClose(true);
+  SetSurfaceSink(this);
 }
 
-TPlotSWin::~TPlotSWin() = default;
+TPlotSWin::~TPlotSWin() { SetSurfaceSink(nullptr); }
 
 void TPlotSWin::SetupWindow() {
   TPlotRWin::SetupWindow();

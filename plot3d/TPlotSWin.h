@@ -8,7 +8,7 @@
 
 #include "plot3d/TPlotRWin.h"
 
-class TPlotSWin : public TPlotRWin {
+class TPlotSWin : public TPlotRWin, public SurfaceSink {
   KV_DECLARE_COMMANDS(TPlotSWin, TPlotRWin);
 
  public:

@@ -6,6 +6,7 @@
 #include "math/NumberFormat.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/IvpDialogs.h"
 #include "tools/TPlot11Win.h"
 #include "tools/TPlotAWin.h"
 
@@ -191,7 +192,7 @@ void TIvpDlg::CmErase() {
 void TIvpDlg::AfterErase() {
   RefillPointList();
   Plot.RepaintLinked();
-  Plot.RefreshIvpDialogs();
+  if (IvpDialogs* dialogs = Plot.InitialValueDialogs()) dialogs->RefreshIvpDialogs();
   Plot.Layers().SetBaseValid(false);
   Plot.Invalidate();
   Plot.Document().SetModified(true);

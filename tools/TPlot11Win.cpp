@@ -2,6 +2,7 @@
 
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/IvpDialogs.h"
 #include "plot/TFnListDlg.h"
 #include "shell/TDataWin.h"
 #include "tools/TCombineDlg.h"
@@ -238,6 +239,7 @@ int TPlot11Win::LinkMask() {
   }
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp10))) mask |= kLinkIvp10;
   if (IsShown(ToolDialog(ToolDialogSlot::Ivp12))) mask |= kLinkIvp12;
+  if (InitialValueDialogs() != nullptr && InitialValueDialogs()->Ivp11DialogShown()) mask |= kLinkIvp11;
   return mask;
 }
 
@@ -246,7 +248,7 @@ void TPlot11Win::ReopenLinks(int mask) {
   for (int k = 0; k < 3; ++k)
     if ((mask & (1 << k)) != 0) OpenTimeWindow(k);
   if ((mask & kLinkIvp10) != 0) OpenIvp10Dialog();
-  if ((mask & kLinkIvp11) != 0) OpenIvp11Dialog();
+  if ((mask & kLinkIvp11) != 0) CmIvp11();
   if ((mask & kLinkIvp12) != 0) OpenIvp12Dialog();
 }
 
@@ -261,8 +263,12 @@ void TPlot11Win::RepaintLinked() {
 
 // ------------------------------------------------------------ overrides
 
+void TPlot11Win::CmIvp11() {
+  if (InitialValueDialogs() != nullptr) InitialValueDialogs()->OpenIvp11Dialog();
+}
+
 void TPlot11Win::ClearModified() {
-  RetitleIvpDialogs();
+  if (InitialValueDialogs() != nullptr) InitialValueDialogs()->RetitleIvpDialogs();
   TPlot1Win::ClearModified();
 }
 

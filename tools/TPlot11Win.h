@@ -2,7 +2,9 @@
 // reader), the inventory dialog, the modeless tool dialogs (at most one of
 // each per window), the time windows linked to the window and the data
 // window, and the hooks through which the concrete 2D and 3D windows plug
-// their initial-value, line-integral, Riemann and loading behaviour in.
+// their initial-value, line-integral and loading behaviour in; what only one
+// of them keeps in a document, or takes from another window, comes through
+// the small interfaces it hands in.
 //
 // Tool dialogs are owned here and made on first use by MakeToolDialog; the
 // dialogs themselves live with their tools. Time windows are children made by
@@ -19,8 +21,10 @@
 #include "plot/LinkedTraceListener.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TDlg.h"
+#include "tools/DocumentPieces.h"
 #include "tools/LevelBlocks.h"
 #include "tools/PlotDocument.h"
+#include "tools/SurfaceSink.h"
 
 // Commands of the document level.
 inline constexpr int kCmPointList = 507;
@@ -79,32 +83,15 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // Once after a document was read, its examples compiled and the derived
   // ones recomputed.
   virtual void AfterLoad() {}
-  // For each explicit example entered through points, after reading.
-  virtual void LoadPolynomialPoints(std::int16_t /*i*/) {}
-  // For each orbital-system example (kind 219) read.
-  virtual void ScaleSystem(std::int16_t /*i*/) {}
   virtual void OpenLineIntegral() {}
   virtual void OpenIvp10Dialog() {}
-  virtual void OpenIvp11Dialog() {}
   virtual void OpenIvp12Dialog() {}
-  // A dependent 3D window takes a parametric surface (kind 303) of formula
-  // texts in (t, u) over the ranges, its grid counts packed as m + 65536 n;
-  // the new index, or -1 when the window takes none.
-  virtual std::int16_t AddParametricSurface(const std::string& /*x*/, const std::string& /*y*/,
-                                            const std::string& /*z*/, LdPoint2 /*t*/, LdPoint2 /*u*/,
-                                            std::int32_t /*grid*/) {
-    return -1;
-  }
-  // Which linked windows are open (settings word 53). The dy/dx dialog is
-  // the 2D window's own and adds its bit there.
-  virtual int LinkMask();
-  // The Riemann dialog's state (settings words 54 to 56).
-  virtual void RestoreRiemannDialog(std::int16_t /*a*/, std::int16_t /*b*/, std::int16_t /*c*/) {}
-  virtual void GetRiemannDialogState(std::array<std::int16_t, 3>& /*words*/) {}
-  // The writer's preparation of record i: the polynomial's points back into
-  // its inline pairs, the bodies' current states into the body table.
-  virtual void StorePolynomialPoints(std::int16_t /*i*/) {}
-  virtual void StoreBodies(std::int16_t /*i*/) {}
+  // The window that takes surfaces from others (a dependent 3D window);
+  // null when this one takes none.
+  SurfaceSink* Surfaces() const { return surfaces_; }
+  // Which linked windows are open (settings word 53), the dy/dx dialog's
+  // bit with them when the window has that dialog.
+  int LinkMask();
   // Makes the dialog of a slot (null when the window has none of it).
   virtual std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds);
   // The dialogs of the point tools: point list, many points, distance and
@@ -112,8 +99,6 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   std::unique_ptr<TDlg> MakePointToolDialog(ToolDialogSlot slot, const KindList& kinds);
   // Makes time window `mode` as a child of this window (null: none).
   virtual TPlot1Win* MakeTimeWindow(int mode);
-  // Re-titles the initial-value dialogs after a save.
-  virtual void RetitleIvpDialogs() {}
   // Refills the inventory dialog's list (-1: all lines).
   void FillInventoryList(std::int16_t select) { RefreshInventoryDialog(select); }
   // Loads the document's background bitmap; false when it cannot be had.
@@ -289,7 +274,7 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void CmArcLength();
   void CmCombination();
   void CmIvp10() { OpenIvp10Dialog(); }
-  void CmIvp11() { OpenIvp11Dialog(); }
+  void CmIvp11();
   void CmIvp12() { OpenIvp12Dialog(); }
   void CmLineIntegral() { OpenLineIntegral(); }
   void CmDistance();
@@ -319,6 +304,13 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // The blocks a window level above keeps itself, handed in by that level;
   // null for none. They must outlive their use here.
   void SetLevelBlocks(LevelBlocks* blocks) { levelBlocks_ = blocks; }
+  // What the window keeps of its records apart and the Riemann dialog,
+  // handed in by the window that keeps them; null for none. They must
+  // outlive their use here.
+  void SetDocumentPieces(DocumentPieces* pieces) { pieces_ = pieces; }
+  // The window takes surfaces from others; null for none. It must outlive
+  // its use here.
+  void SetSurfaceSink(SurfaceSink* sink) { surfaces_ = sink; }
 
   // The kinds of the combination dialog in this window.
   KindList CombinationKinds() const;
@@ -329,6 +321,8 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   std::array<platform::WindowRef<TPlot1Win>, kTimeWindowCount> timeWindows_{};
   platform::WindowRef<TDataWin> dataWin_;
   LevelBlocks* levelBlocks_ = nullptr;
+  DocumentPieces* pieces_ = nullptr;
+  SurfaceSink* surfaces_ = nullptr;
   bool pointAdded_ = false;
   bool thickVectors_ = false;
   std::string InventoryTemplate = "INVENT";

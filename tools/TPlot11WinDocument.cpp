@@ -126,7 +126,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[49] = Word(Trace().AbruptAngleStop());
   s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
   std::array<std::int16_t, 3> riemann{};
-  GetRiemannDialogState(riemann);
+  if (pieces_ != nullptr) riemann = pieces_->RiemannDialogWords();
   for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
   for (int w = 57; w < kSettingsWords; ++w) s[w] = 0;
 }
@@ -357,8 +357,7 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   doc.examples.reserve(static_cast<std::size_t>(ExampleCount()));
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     const auto k = static_cast<std::int16_t>(i);
-    if (IsExplicitWithFlag(k)) StorePolynomialPoints(k);
-    if (Example(i).kind == kind::Orbital) StoreBodies(k);
+    if (pieces_ != nullptr) pieces_->StoreRecordPieces(k);
     StoredExample e;
     e.record.InitCopy(Example(i), true);
     e.name = Inventory().Name(i).substr(0, kNameSlot - 1);
@@ -428,7 +427,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     Inventory().Mark(i) = e.marked ? 1 : 0;
     Inventory().SetLastUsed(k);
     if (Example(i).derivation < 1) MakeDescription(k);
-    if (Example(i).kind == kind::Orbital) ScaleSystem(k);
+    if (pieces_ != nullptr) pieces_->ReadRecordPieces(k);
   }
   for (int k = 0; k < 3; ++k) Axes().SetName(k, doc.axisNames[static_cast<std::size_t>(k)]);
   // A lock without a password guards nothing.
@@ -468,7 +467,7 @@ void TPlot11Win::BringUpToDate() {
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     const auto k = static_cast<std::int16_t>(i);
     if (Example(i).derivation < 1) CompileExample(k);
-    if (IsExplicitWithFlag(k)) LoadPolynomialPoints(k);
+    if (pieces_ != nullptr) pieces_->LoadRecordPieces(k);
   }
   SetLoading(true);
   RecomputeDependents(-1);
@@ -504,7 +503,7 @@ void TPlot11Win::BringUpToDate() {
     notebook->SetHidden(false);
   }
   ReopenLinks(s[WordLinkMask]);
-  RestoreRiemannDialog(s[WordRiemann1], s[WordRiemann1 + 1], s[WordRiemann3]);
+  if (pieces_ != nullptr) pieces_->RestoreRiemannDialog(s[WordRiemann1], s[WordRiemann1 + 1], s[WordRiemann3]);
   Painting().SetToolDialogsPending(true);
   RefreshTable();
   RefreshDataWindow();

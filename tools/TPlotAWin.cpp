@@ -28,9 +28,10 @@ TPlotAWin::TPlotAWin(platform::Window* parent, const std::string& documentPath) 
   Space().SetDimension(2);
   Axes().SetShown(true);
   TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);
+  SetSlopeTrajectories(this);
 }
 
-TPlotAWin::~TPlotAWin() = default;
+TPlotAWin::~TPlotAWin() { SetSlopeTrajectories(nullptr); }
 
 void TPlotAWin::Destroy() {
   for (auto* w : {&SurfaceWindow, &SectionWindow}) {

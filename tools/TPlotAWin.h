@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "math/Integration.h"
+#include "plot/SlopeTrajectories.h"
 #include "tools/TPlot111Win.h"
 
 enum class TrajectoryEnd;
@@ -23,7 +24,7 @@ std::int32_t RiemannOverlayStrips(std::int32_t n, std::int32_t plotWidth);
 // The rule of the overlay: the first rule chosen in the mask (left when none).
 int RiemannOverlayRule(std::uint16_t mask);
 
-class TPlotAWin : public TPlot111Win {
+class TPlotAWin : public TPlot111Win, public SlopeTrajectories {
   KV_DECLARE_COMMANDS(TPlotAWin, TPlot111Win);
 
  public:
@@ -171,8 +172,8 @@ class TPlotAWin : public TPlot111Win {
   // Draws the trajectory of record i from start record d (or lists its
   // points in `table`) with the window's key poll, singularity guard and
   // animation settings; returns the last key polled.
-  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
-                              int decimals) override;
+  std::uint16_t DrawSlopeTrajectory(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
+                                    int decimals) override;
   std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, TrajectoryEnd* why = nullptr);
   // A new start record of record i at p, drawn at once onto the picture. A
   // step too small to move x from p is refused, and a trajectory that

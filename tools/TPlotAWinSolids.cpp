@@ -287,7 +287,8 @@ std::uint16_t TPlotAWin::ShowSectionSolid(std::int16_t f, std::int16_t g, int sh
   }
   // Across the section in t, along the axis in u.
   const std::int32_t packed = RoundToInt(grid.x) + kGridHalf * RoundToInt(grid.y);
+  SurfaceSink* sink = w->Surfaces();
   for (const section::Face& face : faces)
-    if (w->AddParametricSurface(face.x, face.y, face.z, face.t, range, packed) < 0) return kNoRoom;
+    if (sink == nullptr || sink->AddParametricSurface(face.x, face.y, face.z, face.t, range, packed) < 0) return kNoRoom;
   return 0;
 }

@@ -21,8 +21,8 @@ TrajectoryOptions OptionsOf(const TPlotAWin& w) {
 
 }  // namespace
 
-std::uint16_t TPlotAWin::DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
-                                       int decimals) {
+std::uint16_t TPlotAWin::DrawSlopeTrajectory(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table,
+                                             int width, int decimals) {
   TrajectoryOptions options = OptionsOf(*this);
   options.tableWidth = width;
   options.tableDecimals = decimals;

@@ -43,17 +43,16 @@ class AnimWin : public kvtest::CurveWin {
   std::map<int, std::function<void()>> atFrame;
   int drawAllAnswerAt = -1;  // the frame whose picture reports a stop
   bool recording = false;
-  bool rebuilding = false;  // the ordinary picture, not a frame
 
-  void BlitBackBuffer(platform::Dc& dc) override {
-    rebuilding = true;
-    kvtest::CurveWin::BlitBackBuffer(dc);
-    rebuilding = false;
+  // The ordinary picture, not a frame: drawn into the window's base layer.
+  bool Rebuilding(const platform::Dc& dc) const {
+    const platform::Bitmap* base = BackingBitmap(1);
+    return base != nullptr && dc.Image() == &base->Image();
   }
 
   std::uint16_t DrawAll(platform::Dc& dc) override {
     kvtest::CurveWin::DrawAll(dc);
-    if (!recording || rebuilding) return 0;
+    if (!recording || Rebuilding(dc)) return 0;
     Frame f;
     for (int i = 0; i < kParameterCount; ++i) f.values[static_cast<std::size_t>(i)] = VariableSlot(i).re;
     f.title = Title();

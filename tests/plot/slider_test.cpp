@@ -284,15 +284,12 @@ TEST_F(Sliders, AnimationFromTheDialogHidesItMeanwhile) {
 namespace {
 
 TEST(ClearDrawing, CommandClearsTheFreehandPaths) {
-  struct Win : kvtest::CurveWin {
-    int cleared = 0;
-    void ClearFreehandAndRedraw() override { ++cleared; }
-  } win;
+  kvtest::CurveWin win;
   EXPECT_FALSE(win.IsCommandEnabled(kCmClearDrawing)) << "nothing drawn yet";
   win.FreehandPaths().push_back(FreehandPtRec::Pen(0, 1, 0));
   EXPECT_TRUE(win.IsCommandEnabled(kCmClearDrawing));
   ASSERT_TRUE(win.Command(kCmClearDrawing));
-  EXPECT_EQ(win.cleared, 1);
+  EXPECT_TRUE(win.FreehandPaths().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "../support/example_helpers.h"
 #include "platform/MessageBox.h"
+#include "plot/IvpDialogs.h"
 #include "tools/TPlot111Win.h"
 
 namespace kvtest {
@@ -34,9 +35,10 @@ class StandInTimeWindow : public TPlot1Win {
   int mode;
 };
 
-class DocWin : public WithExamples<TPlot111Win> {
+class DocWin : public WithExamples<TPlot111Win>, public IvpDialogs {
  public:
   explicit DocWin(std::uint16_t dimension = 2) : WithExamples(nullptr, "doc") {
+    SetIvpDialogs(this);
     SetDeleteOnClose(false);
     SaveSettingsFlag = false;
     ReadSettingsFlag = false;
@@ -45,7 +47,10 @@ class DocWin : public WithExamples<TPlot111Win> {
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
   }
-  ~DocWin() override { platform::ResetTestMode(); }
+  ~DocWin() override {
+    SetIvpDialogs(nullptr);
+    platform::ResetTestMode();
+  }
 
   std::unique_ptr<TDlg> MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) override {
     ++made[static_cast<std::size_t>(slot)];
@@ -58,6 +63,9 @@ class DocWin : public WithExamples<TPlot111Win> {
   }
   void OpenIvp10Dialog() override { opened.push_back(10); }
   void OpenIvp11Dialog() override { opened.push_back(11); }
+  void RefreshIvpDialogs() override {}
+  void RetitleIvpDialogs() override {}
+  bool Ivp11DialogShown() const override { return false; }
   void OpenIvp12Dialog() override { opened.push_back(12); }
 
   // Appends an example, compiles it and describes it.
