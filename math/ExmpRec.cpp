@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "math/KindCodes.h"
+#include "math/KindTable.h"
 #include "math/RecordIo.h"
 
 namespace {
@@ -33,17 +34,10 @@ constexpr long double DefaultTableLow = -5.0L;
 constexpr long double DefaultTableHigh = 5.0L;
 constexpr int FirstMarkFlag = 6;
 
+// A surface held as a grid of points (an implicit surface is not).
 bool IsSurfaceKind(std::uint16_t kind) {
-  switch (kind) {
-    case kind::Surface:
-    case kind::CylSurface:
-    case kind::ParamSurface:
-    case kind::Tube:
-    case kind::Revolution:
-    case kind::Plane:
-    case kind::SphSurface: return true;
-    default: return false;
-  }
+  const kind::SurfaceForm form = kind::KindRowOf(kind).surface;
+  return form != kind::SurfaceForm::None && form != kind::SurfaceForm::Implicit;
 }
 
 // Element counts of the buffers a copy fills, chosen by the source's kind.
@@ -280,10 +274,12 @@ bool ExmpRec::InsideBox(long double x, long double y, long double z) const {
   return boxLow.x < x && x < boxHigh.x && boxLow.y < y && y < boxHigh.y && boxLow.z < z && z < boxHigh.z;
 }
 
-bool ExmpRec::Is3DSurface(bool flag) const { return IsSurfaceKind(kind) || (kind == kind::ImplicitSurface && !flag); }
+bool ExmpRec::Is3DSurface(bool flag) const {
+  return IsSurfaceKind(kind) || (kind::KindRowOf(kind).surface == kind::SurfaceForm::Implicit && !flag);
+}
 
 bool ExmpRec::Is3DParametric() const {
-  return kind == kind::ParamSurface || kind == kind::Tube || kind == kind::Revolution || kind == kind::SphSurface;
+  return kind::KindRowOf(kind).surface == kind::SurfaceForm::Parametric;
 }
 
 bool ExmpRec::IsLagrange() const { return kind == kind::Explicit && flags[LagrangeFlag] != 0; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "math/Constants.h"
+#include "math/KindTable.h"
 #include "math/TextHelpers.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
@@ -38,41 +39,22 @@ struct CompilePlan {
 };
 
 CompilePlan PlanOf(const ExmpRec& r) {
-  using namespace kind;
-  const bool restriction = exmp::HasRestriction(r);
-  switch (r.kind) {
-    case Explicit: return {false, !exmp::IsPolynomial(r), false, false};
-    case Polar:
-    case SlopeField:
-    case Surface:
-    case CylSurface: return {false, false, true, false};
-    case Parametric:
-    case Cycloid:
-    case Recursion:
-    case Series:
-    case PlaneMap: return {true, true, false, false};
-    case Implicit: return {false, false, true, restriction};
-    case Segment:
-    case Tube: return {true, true, true, true};
-    case Line: return {true, true, true, false};
-    case Point: return {true, !exmp::IsComplexForm(r), false, false};
-    case Trajectory: return {true, true, false, restriction};
-    case ParamSurface:
-    case SpaceCurve:
-    case Point3:
-    case Recursion3:
-    case SphSurface:
-    case Map3: return {true, true, true, false};
-    case ImplicitSurface: return {false, false, false, true};
-    case Revolution: {
-      const auto profile = exmp::ProfileKind(r);
-      return {profile == Parametric, profile != Polar && profile != IntegralData, profile == Polar, false};
-    }
-    case Trajectory3: return {true, true, true, restriction};
-    case Plane: return r.derivation == derivation::TangentPlane ? CompilePlan{} : CompilePlan{true, true, true, false};
-    case ComplexMap: return {true, false, false, false};
-    default: return {};
+  const kind::KindRow& row = kind::KindRowOf(r.kind);
+  std::uint8_t bits = row.formulas;
+  if (row.restriction && exmp::HasRestriction(r)) bits |= kind::kFormula4;
+  // A polynomial through points has no formula; a point given as one complex
+  // number has no second.
+  if (exmp::IsPolynomial(r) || (r.kind == kind::Point && exmp::IsComplexForm(r))) bits &= ~kind::kFormula2;
+  // A tangent plane's trees are made from its surface's.
+  if (r.kind == kind::Plane && r.derivation == derivation::TangentPlane) bits = 0;
+  // A surface of revolution compiles its profile curve's formulas.
+  if (r.kind == kind::Revolution) {
+    const auto profile = exmp::ProfileKind(r);
+    return {profile == kind::Parametric, profile != kind::Polar && profile != kind::IntegralData,
+            profile == kind::Polar, false};
   }
+  return {(bits & kind::kFormula1) != 0, (bits & kind::kFormula2) != 0, (bits & kind::kFormula3) != 0,
+          (bits & kind::kFormula4) != 0};
 }
 
 // "(1-t)(a)+t(b)": the segment from a to b in t.
@@ -101,8 +83,10 @@ void TPlotWin::CompileExample(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   ExmpRec& r = Example(i);
   const std::uint16_t k = r.kind;
+  const kind::KindRow& row = kind::KindRowOf(k);
   for (int s = T1; s <= T4; ++s) r.tree[s].reset();
-  if (k == kind::Explicit) r.tree[T1] = Leaf(OpVarX);
+  // A graph's first coordinate is its variable x.
+  if (row.derivatives == kind::Derivatives::Graph) r.tree[T1] = Leaf(OpVarX);
   const CompilePlan plan = PlanOf(r);
   const bool wanted[4] = {plan.f1, plan.f2, plan.f3, plan.f4};
   for (int s = 0; s < 4; ++s)
@@ -117,9 +101,9 @@ void TPlotWin::CompileExample(std::int16_t i) {
     BuildLineDerivative(i);
   else
     BuildDerivatives(i);
-  if (k == kind::Surface || k == kind::ImplicitSurface) BuildRayTree(i);
-  if ((k == kind::Explicit || k == kind::Polar || k == kind::Parametric || k == kind::SpaceCurve) && !Inventory().NoDerivatives())
-    BuildNormalTrees(i);
+  // A surface given by an equation is met by a ray through that equation.
+  if (row.surface == kind::SurfaceForm::Explicit || row.surface == kind::SurfaceForm::Implicit) BuildRayTree(i);
+  if (row.curvature && !Inventory().NoDerivatives()) BuildNormalTrees(i);
   if (k == kind::Tube) BuildTubeTrees(i);
   if (k == kind::Revolution) BuildRevolutionTrees(i);
   if (k == kind::Plane && r.derivation != derivation::TangentPlane) {
@@ -184,47 +168,46 @@ void TPlotWin::BuildDerivatives(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   ExmpRec& r = Example(i);
   auto& t = r.tree;
-  const std::uint16_t k = r.kind;
-  if (Inventory().NoDerivatives() || k == kind::Point || k == kind::Point3 || k == kind::PointList) return;
+  const kind::KindRow& row = kind::KindRowOf(r.kind);
+  if (Inventory().NoDerivatives() || row.shape == kind::Shape::Point) return;
+  using kind::Derivatives;
+  const Derivatives form = row.derivatives;
   t[T5].reset();
-  if (k != kind::ComplexMap) t[T6].reset();
-  if (k != kind::ComplexMap && k != kind::Implicit) t[T7].reset();
-  switch (k) {
-    case kind::Explicit:
+  if (form != Derivatives::ComplexMap) t[T6].reset();
+  if (form != Derivatives::ComplexMap && form != Derivatives::Implicit) t[T7].reset();
+  switch (form) {
+    case Derivatives::Graph:
       t[T5] = Const(1.0L);
       t[T6] = Derivative(t[T2].get(), OpVarX);
       t[T7] = Derivative(t[T6].get(), OpVarX);
       break;
-    case kind::Polar:
-    case kind::Parametric:
-    case kind::Cycloid:
-    case kind::SpaceCurve:
+    case Derivatives::Curve:
       t[T5] = Derivative(t[T1].get(), OpVarT);
       t[T6] = Derivative(t[T2].get(), OpVarT);
       t[T7] = Derivative(t[T3].get(), OpVarT);
       break;
-    case kind::Implicit:
+    case Derivatives::Implicit:
       t[T5] = Derivative(t[T3].get(), OpVarX);
       t[T6] = Derivative(t[T3].get(), OpVarY);
       break;
-    case kind::Surface:
+    case Derivatives::Surface:
       t[T5] = Derivative(t[T3].get(), OpVarX);
       t[T6] = Derivative(t[T3].get(), OpVarY);
       t[T7] = Const(-1.0L);
       break;
-    case kind::ImplicitSurface:
+    case Derivatives::ImplicitSurface:
       t[T5] = Derivative(t[T4].get(), OpVarX);
       t[T6] = Derivative(t[T4].get(), OpVarY);
       t[T7] = Derivative(t[T4].get(), OpVarZ);
       break;
-    case kind::ComplexMap: t[T5] = Derivative(t[T1].get(), OpVarZ); break;
-    case kind::PlaneMap:
+    case Derivatives::ComplexMap: t[T5] = Derivative(t[T1].get(), OpVarZ); break;
+    case Derivatives::PlaneMap:
       t[T4] = Derivative(t[T1].get(), OpVarX);
       t[T5] = Derivative(t[T1].get(), OpVarY);
       t[T6] = Derivative(t[T2].get(), OpVarX);
       t[T7] = Derivative(t[T2].get(), OpVarY);
       break;
-    default: break;
+    case Derivatives::None: break;
   }
 }
 

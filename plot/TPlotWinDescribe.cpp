@@ -6,6 +6,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlotWin.h"
+#include "plot/kinds/KindBehaviour.h"
 
 namespace {
 
@@ -15,24 +16,18 @@ enum DescriptionString {
   kAxisX = 142,
   kAxisY = 143,
   kReflect = 144,
-  kTube = 145,
-  kTurn = 146,
   kAxis = 147,
   kSeedValue = 148,
   kWeb = 150,
   kTrace = 164,
   kStart = 173,
   kCycloid = 202,
-  kPolynomial = 204,
-  kOrbital = 216,
   kEvolute = 219,
   kPoints = 279,
   kRotate = 280,
   kCentre = 281,
   kAngle = 282,
   kTangent = 329,
-  kPlaneWord = 330,
-  kSum = 343,
   kGrad = 351,
   kIndef = 352,
 };
@@ -43,70 +38,6 @@ std::string Int(long v) { return std::to_string(v); }
 
 bool IsCombination(std::uint16_t code) {
   return code == '*' || code == '+' || code == '-' || code == '/' || code == '^';
-}
-
-// Fallback text of kinds without a row of their own.
-std::string KindName(const ExmpRec& r) {
-  switch (r.kind) {
-    case kind::IntegralData: return "datos de integral indefinida";
-    case kind::Cycloid: return "cicloide";
-    case kind::PointList: return "dibujar lista " + r.text[TextFourth];
-    case kind::Intersection: return "intersección";
-    default: return "#" + std::to_string(r.kind);
-  }
-}
-
-// The curve a surface of revolution turns, in its own kind's words.
-std::string ProfileText(const ExmpRec& r) {
-  const auto& f = r.text;
-  switch (exmp::ProfileKind(r)) {
-    case kind::Explicit: return "y = " + f[TextY];
-    case kind::Polar: return "r = " + f[TextZ];
-    case kind::Segment: return "seg (" + f[TextX] + "," + f[TextY] + ")--(" + f[TextZ] + "," + f[TextFourth] + ")";
-    default: return "(" + f[TextX] + "," + f[TextY] + ")";
-  }
-}
-
-// The operation of a 3D object or of a mapping, in its own kind's words.
-std::string SpaceText(const ExmpRec& r) {
-  const auto& f = r.text;
-  std::string text;
-  switch (r.kind) {
-    case kind::Surface:
-    case kind::CylSurface: text = "z = " + f[TextZ]; break;
-    case kind::ImplicitSurface: text = f[TextDescription]; break;
-    case kind::ParamSurface:
-    case kind::SpaceCurve: text = "x = " + f[TextX] + "; y = " + f[TextY] + "; z = " + f[TextZ]; break;
-    case kind::Tube:
-      text = S(kTube) + "(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + "); rad = " + f[TextFourth];
-      break;
-    case kind::Revolution:
-      text = S(kTurn) + " " + ProfileText(r) + " " + S(kAxis) + " ax+by=c (" + Num(exmp::RevolutionAxis(r).x) + "," +
-             Num(exmp::RevolutionAxis(r).y) + "," + Num(exmp::RevolutionAxis(r).z) + ")";
-      TPlotWin::AppendNumberPair(text, r.domainLow.x, r.domainHigh.x, " [", ",", "] ");
-      break;
-    case kind::Segment3:
-      text = "seg (" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ") to (" + f[TextFourth] + "," + f[TextFifth] +
-             "," + f[TextSixth] + ")";
-      break;
-    case kind::Point3: {
-      static const char* const systems[] = {"(x,y,z) = ", "(r,t,z) = ", "(rho,theta,phi) = "};
-      text = systems[r.fieldMode <= 2 ? r.fieldMode : 0];
-      text += "(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ")";
-      break;
-    }
-    case kind::Trajectory3: text = "x' = " + f[TextX] + "; y' = " + f[TextY] + "; z' = " + f[TextZ]; break;
-    case kind::Plane:
-      text = S(kPlaneWord) + " (" + f[TextX] + ")(x-k)+(" + f[TextY] + ")(y-m)+(" + f[TextZ] + ")(z-n)=0; (k,m,n) = (" +
-             f[TextFourth] + ")";
-      break;
-    case kind::Recursion3: text = "(x,y,z)==>(" + f[TextX] + "," + f[TextY] + "," + f[TextZ] + ")"; break;
-    case kind::SphSurface: text = "r = " + f[TextFourth]; break;
-    case kind::ComplexMap: text = "z ==> " + f[TextX]; break;
-    case kind::PlaneMap: text = "(x,y)==>(" + f[TextX] + "," + f[TextY] + ")"; break;
-    default: text = KindName(r); break;
-  }
-  return text;
 }
 
 }  // namespace
@@ -129,7 +60,7 @@ void TPlotWin::AppendNumberPair(std::string& text, long double a, long double b,
 void TPlotWin::AppendRangeText(std::int16_t i, std::string& text) const {
   if (!IsValidIndex(i)) return;
   const ExmpRec& r = Example(i);
-  const std::string variable = r.kind == kind::Explicit ? "x" : "t";
+  const std::string variable(1, kind::KindRowOf(r.kind).parameter);
   // The parameter range the curve is drawn over.
   AppendNumberPair(text, r.domainLow.x, r.domainHigh.x, "; ", " <= " + variable + " <= ", "");
 }
@@ -151,57 +82,10 @@ void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
           ParentReference(r.parentB) + "}";
     return;
   }
-  if (r.kind < kind::Surface)
-    DescribeCurve(i, out);
-  else
-    out = SpaceText(r);
+  out = kind::DescribeKind(r);
 }
 
-void TPlotWin::DescribeCurve(std::int16_t i, std::string& out) {
-  ExmpRec& r = Example(i);
-  const auto& f = r.text;
-  switch (r.kind) {
-    case kind::Explicit:
-      if (exmp::IsPolynomial(r))
-        out = S(kPolynomial) + " " + Int(r.rows) + " #";
-      else
-        out = "y = " + f[TextY];
-      break;
-    case kind::Polar: out = "r = " + f[TextZ]; break;
-    case kind::Parametric:
-      out = std::string(exmp::IsPolar(r) ? "(r,t)" : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")";
-      AppendRangeText(i, out);
-      break;
-    case kind::Implicit: out = f[TextDescription]; break;
-    case kind::Segment: {
-      const std::int16_t heads = exmp::ArrowHeads(r);
-      out = std::string(exmp::IsPolar(r) ? "polar " : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
-      out += std::string(heads == 1 || heads == 3 ? "<" : "") + "--" + (heads == 2 || heads == 3 ? ">" : "");
-      out += "(" + f[TextZ] + "," + f[TextFourth] + ")";
-      break;
-    }
-    case kind::Line: out = "(" + f[TextX] + ")x + (" + f[TextY] + ")y = " + f[TextZ]; break;
-    case kind::Point:
-      if (exmp::IsPolar(r))
-        out = "(r,t) = (" + f[TextX] + "," + f[TextY] + ")";
-      else if (exmp::IsComplexForm(r))
-        out = "z = " + f[TextX];
-      else
-        out = "(x,y) = (" + f[TextX] + "," + f[TextY] + ")";
-      break;
-    case kind::Trajectory: out = "x' = " + f[TextX] + "; y' = " + f[TextY]; break;
-    case kind::SlopeField: out = "dy/dx = " + f[TextZ]; break;
-    case kind::Recursion:
-      out = exmp::IsComplexForm(r) ? "z==>" + f[TextX] : "(x,y)==>(" + f[TextX] + "," + f[TextY] + ")";
-      break;
-    case kind::Series:
-      out = S(kSum) + " " + f[TextY] + " [" + f[TextX] + " = " + Int(static_cast<std::int16_t>(r.divisions[0])) +
-            " to " + Int(static_cast<std::int16_t>(r.divisions[1])) + "]";
-      break;
-    case kind::Orbital: out = S(kOrbital); break;
-    default: out = KindName(r); break;
-  }
-}
+void TPlotWin::DescribeCurve(std::int16_t i, std::string& out) { out = kind::DescribeKind(Example(i)); }
 
 void TPlotWin::DescribeExample(std::int16_t i, std::string& out) {
   ExmpRec& r = Example(i);

@@ -2,6 +2,7 @@
 // a point is drawn: in the view, in the 3D box, not behind a surface.
 #include <cmath>
 
+#include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 #include "plot/Occluder.h"
 #include "plot/TPlotWin.h"
@@ -56,16 +57,14 @@ bool TPlotWin::IsHiddenBySurfaces(LdPoint3 p) {
     if (r.visible == 0 || !r.Is3DSurface(false)) continue;
     const auto i = static_cast<std::int16_t>(k);
     bool hidden = false;
-    switch (r.kind) {
-      case kind::CylSurface: hidden = occluder_->HiddenByCylindrical(i, q); break;
-      case kind::ImplicitSurface: hidden = occluder_->HiddenByImplicit(i, q); break;
-      case kind::ParamSurface:
-      case kind::Tube:
-      case kind::Revolution:
-      case kind::SphSurface: hidden = occluder_->HiddenByParametric(i, q); break;
-      case kind::Plane: hidden = occluder_->HiddenByPlane(i, q); break;
-      case kind::Surface: hidden = occluder_->HiddenByExplicit(i, q); break;
-      default: break;
+    using kind::SurfaceForm;
+    switch (kind::KindRowOf(r.kind).surface) {
+      case SurfaceForm::Cylindrical: hidden = occluder_->HiddenByCylindrical(i, q); break;
+      case SurfaceForm::Implicit: hidden = occluder_->HiddenByImplicit(i, q); break;
+      case SurfaceForm::Parametric: hidden = occluder_->HiddenByParametric(i, q); break;
+      case SurfaceForm::Plane: hidden = occluder_->HiddenByPlane(i, q); break;
+      case SurfaceForm::Explicit: hidden = occluder_->HiddenByExplicit(i, q); break;
+      case SurfaceForm::None: break;
     }
     if (hidden) return true;
   }

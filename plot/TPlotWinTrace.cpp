@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "math/KindTable.h"
 #include "math/NumberFormat.h"
 #include "math/TextHelpers.h"
 #include "platform/Clock.h"
@@ -216,15 +217,14 @@ std::uint16_t TPlotWin::DrawTracesToDC(std::string& text, std::int16_t i, DefRec
   platform::Dc& dc = *client;
   bool closed = false;
   long double end = 0;
-  switch (Example(i).kind) {
-    case kind::Trajectory:
-    case kind::Trajectory3:
-    case kind::Intersection: return TraceCurve(dc, i, d, closed, end, &text, width, decimals);
-    case kind::Recursion:
-    case kind::Recursion3: return TraceSequence(dc, i, d, &text, width, decimals);
-    case kind::SlopeField: return DrawFromStart(dc, i, d, &text, width, decimals);
-    default: return 0;
+  using kind::StartTrace;
+  switch (kind::KindRowOf(Example(i).kind).startTrace) {
+    case StartTrace::Curve: return TraceCurve(dc, i, d, closed, end, &text, width, decimals);
+    case StartTrace::Sequence: return TraceSequence(dc, i, d, &text, width, decimals);
+    case StartTrace::Field: return DrawFromStart(dc, i, d, &text, width, decimals);
+    case StartTrace::None: break;
   }
+  return 0;
 }
 
 // Where the points of one trace go: rows of a table, or the stroke of the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "math/KindTable.h"
 #include "math/NumberFormat.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
@@ -261,14 +262,11 @@ DefRec TPlotWin::MakeStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
   DefRec d;
   // The field of the example's kind: the tangent of an implicit curve, the
   // right-hand sides of a system.
-  const bool levelCurve = (r.kind == kind::Surface || r.kind == kind::ImplicitSurface) &&
-                          Space().LevelVariable() >= DefRec::SelectX && Space().LevelVariable() <= DefRec::SelectZ;
-  if (r.kind == kind::Implicit) {
-    d.Init(r.kind, TreeDy + 8, TreeDx, -1, 0, 0, flag);
-  } else if (r.kind == kind::Intersection) {
-    // The curve two surfaces meet in runs along the cross product of their
-    // normals, which the record keeps in trees 4, 5, 6.
-    d.Init(r.kind, TreeDx, TreeDy, TreeDz, 0, 0, flag);
+  const kind::KindRow& row = kind::KindRowOf(r.kind);
+  const bool levelCurve = row.levelCurves && Space().LevelVariable() >= DefRec::SelectX &&
+                          Space().LevelVariable() <= DefRec::SelectZ;
+  if (row.tracedFromSeeds) {
+    d.Init(r.kind, row.seedField[0], row.seedField[1], row.seedField[2], 0, 0, flag);
   } else if (levelCurve) {
     // A level curve of F = 0 in the plane where one coordinate is fixed
     // runs along the cross product of that axis with the gradient of F
@@ -494,17 +492,19 @@ std::string TPlotWin::FormatOdePoint(const DefRec& d, int decimals) const {
     if (Space().Dimension() > 2) text += "," + FormatLd(d.at.z, w, decimals);
   }
   auto str = [](int id) { return platform::LoadString(id); };
-  switch (d.kind % 1000) {
-    case kind::SlopeField:
+  using kind::StartText;
+  switch (kind::KindRowOf(static_cast<std::uint16_t>(d.kind % 1000)).startText) {
+    case StartText::Steps:
       text += ") " + str(135) + " " + FormatLd(d.step, w, decimals);
       text += d.selector == 0 ? " Euler" : d.selector == 1 ? " mod Euler" : " Runge-Kutta";
       break;
-    case kind::Recursion:
+    case StartText::Terms:
       text += ") = " + str(325) + " " + std::to_string(RoundToInt(d.tTo) + 1) + " " + str(101);
       break;
-    case kind::Surface:
-    case kind::ImplicitSurface: text += ") " + std::string(1, static_cast<char>(96 + d.selector)) + str(100); break;
-    default:
+    case StartText::Level:
+      text += ") " + std::string(1, static_cast<char>(96 + d.selector)) + str(100);
+      break;
+    case StartText::Times:
       text += ") t = " + FormatLd(d.tFrom, w, decimals) + " " + str(d.tTo > d.tFrom ? 207 : 208) +
               " t = " + FormatLd(d.tTo, w, decimals);
       break;
@@ -515,22 +515,11 @@ std::string TPlotWin::FormatOdePoint(const DefRec& d, int decimals) const {
 bool TPlotWin::HasTable(std::int16_t i) const {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
-  switch (r.kind) {
-    case kind::Explicit:
-    case kind::Polar:
-    case kind::Parametric:
-    case kind::Orbital:
-    case kind::Surface:
-    case kind::CylSurface:
-    case kind::SpaceCurve:
-    case kind::Segment3: return true;
-    case kind::Trajectory:
-    case kind::SlopeField:
-    case kind::Recursion:
-    case kind::Trajectory3:
-    case kind::Recursion3:
-    case kind::Intersection: return !r.defList.empty();
-    default: return false;
+  using kind::TableForm;
+  switch (kind::KindRowOf(r.kind).table) {
+    case TableForm::None: return false;
+    case TableForm::StartPoints: return !r.defList.empty();
+    default: return true;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlot1Win.h"
 #include "plot2d/CurveFields.h"
@@ -15,10 +16,47 @@ namespace {
 
 constexpr int kPromptStop = 1;  // "presione S para salir"
 
-bool IsPointKind(std::uint16_t k) { return k == kind::Point || k == kind::PointList; }
+bool IsPointKind(std::uint16_t k) { return kind::KindRowOf(k).shape == kind::Shape::Point; }
 
 std::uint16_t Call(const Draw2dFlags::RecordDrawer& drawer, platform::Dc& dc, std::int16_t i) {
   return drawer ? drawer(dc, i) : 0;
+}
+
+// How each plane kind is drawn; a kind without a row draws nothing.
+struct KindDrawing {
+  std::uint16_t code;
+  std::uint16_t (*draw)(TPlot1Win& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags);
+};
+
+using W = TPlot1Win;
+using F = Draw2dFlags;
+using platform::Dc;
+
+std::uint16_t DrawCurve(W& w, Dc& dc, std::int16_t i, const F& f) { return DrawFunctionCurve(w, dc, i, f); }
+std::uint16_t DrawTraced(W& w, Dc& dc, std::int16_t i, const F& f) { return records::DrawRecordCurves(w, dc, i, f); }
+std::uint16_t DrawPoints(W& w, Dc& dc, std::int16_t i, const F& f) { return records::DrawRecordAt(w, dc, i, f); }
+
+constexpr KindDrawing kDrawings[] = {
+    {kind::Explicit, DrawCurve},
+    {kind::Polar, DrawCurve},
+    {kind::Parametric, DrawCurve},
+    {kind::Implicit, DrawTraced},
+    {kind::Segment, [](W& w, Dc& dc, std::int16_t i, const F& f) { return DrawSegment(w, dc, i, f); }},
+    {kind::IntegralData, [](W&, Dc& dc, std::int16_t i, const F& f) { return Call(f.drawIntegral, dc, i); }},
+    {kind::Cycloid, [](W&, Dc& dc, std::int16_t i, const F& f) { return Call(f.drawCycloid, dc, i); }},
+    {kind::Line, [](W& w, Dc& dc, std::int16_t i, const F& f) { return DrawLine(w, dc, i, f); }},
+    {kind::Point, DrawPoints},
+    {kind::PointList, DrawPoints},
+    {kind::Trajectory, [](W& w, Dc& dc, std::int16_t i, const F&) { return w.TraceListOver(dc, i); }},
+    {kind::SlopeField, [](W&, Dc& dc, std::int16_t i, const F& f) { return Call(f.drawSlopeField, dc, i); }},
+    {kind::Recursion, [](W& w, Dc& dc, std::int16_t i, const F&) { return w.TraceSequenceOver(dc, i); }},
+    {kind::Series, [](W&, Dc& dc, std::int16_t i, const F& f) { return Call(f.drawSeries, dc, i); }},
+};
+
+const KindDrawing* DrawingOf(std::uint16_t code) {
+  static const std::span<const KindDrawing> families[] = {kDrawings};
+  static const kind::KindIndex<KindDrawing> index(families);
+  return index.Find(code);
 }
 
 // While a polynomial is edited, its coefficients stand in A to I.
@@ -36,23 +74,7 @@ std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i
   win.SaveVariables();
   if (flags.mouseMode == curve::kPolynomialEditMode && exmp::IsPolynomial(r)) LoadCoefficients(win, r);
   std::uint16_t code = 0;
-  switch (r.kind) {
-    case kind::Explicit:
-    case kind::Polar:
-    case kind::Parametric: code = DrawFunctionCurve(win, dc, i, flags); break;
-    case kind::Implicit: code = records::DrawRecordCurves(win, dc, i, flags); break;
-    case kind::Segment: code = DrawSegment(win, dc, i, flags); break;
-    case kind::IntegralData: code = Call(flags.drawIntegral, dc, i); break;
-    case kind::Cycloid: code = Call(flags.drawCycloid, dc, i); break;
-    case kind::Line: code = DrawLine(win, dc, i, flags); break;
-    case kind::Point:
-    case kind::PointList: code = records::DrawRecordAt(win, dc, i, flags); break;
-    case kind::Trajectory: code = win.TraceListOver(dc, i); break;
-    case kind::SlopeField: code = Call(flags.drawSlopeField, dc, i); break;
-    case kind::Recursion: code = win.TraceSequenceOver(dc, i); break;
-    case kind::Series: code = Call(flags.drawSeries, dc, i); break;
-    default: break;
-  }
+  if (const KindDrawing* row = DrawingOf(r.kind)) code = row->draw(win, dc, i, flags);
   if (code == 0 && !flags.animating && !flags.noPolling) code = static_cast<std::uint16_t>(win.KeyPressed());
   win.RestoreVariables();
   return code;

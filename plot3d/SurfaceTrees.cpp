@@ -5,6 +5,7 @@
 
 #include "math/ExmpRec.h"
 #include "math/ExprCode.h"
+#include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 
 namespace surface3 {
@@ -67,13 +68,14 @@ ExprPtr PlaneSolved(LdPoint3 n, LdPoint3 p0, int& coordinate) {
 }
 
 ExprPtr SurfaceEquation(const ExmpRec& r) {
-  switch (r.kind) {
-    case kind::Surface:
+  using kind::SurfaceForm;
+  switch (kind::KindRowOf(r.kind).surface) {
+    case SurfaceForm::Explicit:
       if (!r.tree[TreeZ]) return nullptr;
       return Node(OpSub, Leaf(OpVarZ), ExprNode::Clone(r.tree[TreeZ].get()));
-    case kind::ImplicitSurface:
+    case SurfaceForm::Implicit:
       return r.tree[TreeCurvature] ? ExprNode::Clone(r.tree[TreeCurvature].get()) : nullptr;
-    case kind::Plane: {
+    case SurfaceForm::Plane: {
       LdPoint3 normal;
       if (!PlaneNormal(r, normal)) return nullptr;
       return PlaneEquation(normal, r.points[0]);

@@ -10,6 +10,7 @@
 
 #include "math/Constants.h"
 #include "math/KindCodes.h"
+#include "math/KindTable.h"
 #include "math/NumberFormat.h"
 #include "math/TInterpreter.h"
 #include "platform/Resources.h"
@@ -75,15 +76,7 @@ TableFormat TTableWin::Format() const {
 }
 
 bool TTableWin::HasStartPoints(int kind) {
-  switch (kind) {
-    case kind::Trajectory:
-    case kind::SlopeField:
-    case kind::Recursion:
-    case kind::Trajectory3:
-    case kind::Recursion3:
-    case kind::Intersection: return true;
-    default: return false;
-  }
+  return kind::KindRowOf(static_cast<std::uint16_t>(kind)).table == kind::TableForm::StartPoints;
 }
 
 ExmpRec* TTableWin::CurrentExample() const { return host_.Example(ExampleIndex); }
@@ -111,10 +104,10 @@ void TTableWin::Revalidate() {
 bool TTableWin::HasNoTable() const {
   if (CurrentExample() == nullptr) return true;
   if (HasStartPoints(ExampleKind)) return StartPoint < 0;
-  if (ExampleKind == kind::Orbital) return false;
+  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).table;
+  if (form == kind::TableForm::Bodies) return false;
   if (host_.Dimension() == 2) return ExampleKind > kind::Parametric;
-  return ExampleKind != kind::Surface && ExampleKind != kind::CylSurface && ExampleKind != kind::SpaceCurve &&
-         ExampleKind != kind::Segment3;
+  return form != kind::TableForm::Grid && form != kind::TableForm::Space;
 }
 
 void TTableWin::BuildText() {
@@ -133,7 +126,8 @@ void TTableWin::BuildText() {
     return;
   }
   const TFileMsgWin& frame = host_.HostFrame();
-  if (ExampleKind == kind::Orbital) {
+  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).table;
+  if (form == kind::TableForm::Bodies) {
     table_text::BuildBodiesTable(table_, *ex, host_.Bodies(ExampleIndex), frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals());
     return;
   }
@@ -148,7 +142,7 @@ void TTableWin::BuildText() {
     }
     return;
   }
-  if (ExampleKind == kind::Surface || ExampleKind == kind::CylSurface)
+  if (form == kind::TableForm::Grid)
     table_text::BuildSurfaceGrid(table_, *ex, f);
   else
     table_text::BuildSpaceCurveTable(table_, *ex, host_.Interpreter(), f);
@@ -199,7 +193,9 @@ void TTableWin::UpdateTitle() {
   std::string title = platform::LoadString(kStrTable) + " [";
   if (const ExmpRec* ex = CurrentExample()) {
     title += ExampleTitle(*ex);
-    if (ExampleKind == kind::SlopeField && StartPoint >= 0) {
+    // The method the start's solution was computed by.
+    if (kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).startText == kind::StartText::Steps &&
+        StartPoint >= 0) {
       const int method = ex->defList[static_cast<std::size_t>(StartPoint)].selector;
       title += "; ";
       if (method == kMethodEuler)
@@ -308,9 +304,9 @@ void TTableWin::CmParams() {
 }
 
 void TTableWin::CeParams(platform::CommandEnabler& ce) {
-  const int k = ExampleKind;
-  ce.Enable(CurrentExample() != nullptr && (k == kind::Explicit || k == kind::Polar || k == kind::Parametric ||
-                                            k == kind::SpaceCurve || k == kind::Segment3));
+  // The table's interval and steps: the tables over an interval.
+  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).table;
+  ce.Enable(CurrentExample() != nullptr && (form == kind::TableForm::Interval || form == kind::TableForm::Space));
 }
 
 void TTableWin::CeSectionBack(platform::CommandEnabler& ce) { ce.Enable(CurrentSection > 0); }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "math/KindCodes.h"
+#include "math/KindTable.h"
 #include "math/NumberFormat.h"
 #include "math/TInterpreter.h"
 #include "math/VarTable.h"
@@ -24,12 +25,14 @@ struct CurveColumns {
   int variable;
 };
 
-CurveColumns CurveColumnsOf(std::uint16_t kind) {
-  switch (kind) {
-    case kind::Explicit: return {{TreeY}, {TreeY}, VarTable::SlotX};
-    case kind::Polar: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, VarTable::SlotT};
-    default: return {{TreeY, TreeX}, {TreeX, TreeY}, VarTable::SlotT};
+CurveColumns CurveColumnsOf(std::uint16_t code) {
+  using kind::TableTrees;
+  switch (kind::KindRowOf(code).tableTrees) {
+    case TableTrees::Graph: return {{TreeY}, {TreeY}, VarTable::SlotX};
+    case TableTrees::Polar: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, VarTable::SlotT};
+    case TableTrees::Parametric: break;
   }
+  return {{TreeY, TreeX}, {TreeX, TreeY}, VarTable::SlotT};
 }
 
 // Evaluates the trees in order; false at the first that fails or is missing.
@@ -135,26 +138,9 @@ std::string ValueColumn(long double value, const TableFormat& f) {
   return Padded(Number(value, f), f.width);
 }
 
-std::string_view ColumnNames(std::uint16_t kind) {
-  switch (kind) {
-    case kind::Explicit:
-    case kind::SlopeField: return "xy";
-    case kind::Polar: return "trxy";
-    case kind::Parametric:
-    case kind::Trajectory: return "txy";
-    case kind::Recursion: return "nxy";
-    case kind::SpaceCurve:
-    case kind::Segment3:
-    case kind::Trajectory3: return "txyz";
-    case kind::Recursion3: return "nxyz";
-    case kind::Intersection: return "xyz";
-    default: return "";
-  }
-}
-
 std::string HeaderLine(std::uint16_t kind, const TableFormat& f) {
   std::string line;
-  const std::string_view names = ColumnNames(kind);
+  const std::string_view names = kind::KindRowOf(kind).tableColumns;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (f.tabs && i > 0) line += f.separator;
     line += Padded(std::string(1, names[i]), f.tabs ? f.decimals : f.width);
@@ -224,7 +210,8 @@ void BuildSurfaceGrid(TableBuffer& out, const ExmpRec& ex, const TableFormat& f)
   const long double b = ex.domainHigh.x;
   const long double c = ex.domainLow.y;
   const long double e = ex.domainHigh.y;
-  std::string line = Padded(ex.kind == kind::CylSurface ? "r \\ t" : "x \\ y", f.width);
+  const bool cylindrical = kind::KindRowOf(ex.kind).surface == kind::SurfaceForm::Cylindrical;
+  std::string line = Padded(cylindrical ? "r \\ t" : "x \\ y", f.width);
   for (long long j = 0; j <= q; ++j) line += ValueColumn(c + j * (e - c) / q, f);
   out.Append(line + kCrLf);
   // A grid whose points were never all computed shows the missing ones as undefined.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "math/Constants.h"
+#include "math/KindTable.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlotWin.h"
@@ -47,15 +48,14 @@ struct IntersectionSearch::Pair {
 
 int IntersectionSearch::Category(const ExmpRec& r) {
   if (search::IsVertical(r)) return kVertical;
-  switch (r.kind) {
-    case kind::Explicit:
-    case kind::Segment:
-    case kind::Line: return kExplicit;
-    case kind::Polar:
-    case kind::Parametric: return kParametric;
-    case kind::Implicit: return kImplicit;
-    default: return kNoMethod;
+  using kind::CrossingForm;
+  switch (kind::KindRowOf(r.kind).crossing) {
+    case CrossingForm::Graph: return kExplicit;
+    case CrossingForm::Parametric: return kParametric;
+    case CrossingForm::Implicit: return kImplicit;
+    case CrossingForm::None: break;
   }
+  return kNoMethod;
 }
 
 int IntersectionSearch::MethodOf(int categoryA, int categoryB) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
 #include "plot/TPlotWin.h"
@@ -95,11 +96,10 @@ std::optional<CurvesBox> ComputeCurvesBox(TPlotWin& w) {
     ExmpRec& r = w.Example(i);
     if (r.visible == 0) continue;
     auto& t = r.tree;
-    switch (r.kind) {
-      case kind::Explicit:
-      case kind::Polar:
-      case kind::Parametric: SampleCurve(w, r, box); break;
-      case kind::Segment: {
+    using kind::Extent;
+    switch (kind::KindRowOf(r.kind).extent) {
+      case Extent::Sample: SampleCurve(w, r, box); break;
+      case Extent::Ends: {
         long double v[4];
         bool ok = true;
         for (int k = 0; k < 4 && ok; ++k) ok = ValueOf(w, t[static_cast<std::size_t>(k)].get(), v[k]);
@@ -109,15 +109,15 @@ std::optional<CurvesBox> ComputeCurvesBox(TPlotWin& w) {
         }
         break;
       }
-      case kind::Point: {
+      case Extent::Point: {
         LdPoint2 p{};
         if (ValueOf(w, t[TreeX].get(), p.x) && ValueOf(w, t[TreeY].get(), p.y)) box.Include(p, true);
         break;
       }
-      case kind::Series:
+      case Extent::Series:
         if (w.complexMode) AddSeries(w, r, box);
         break;
-      default: break;
+      case Extent::None: break;
     }
   }
   w.RestoreVariables();

@@ -9,6 +9,7 @@
 
 #include "canvas/ExportWriter.h"
 #include "math/BatchPoints.h"
+#include "math/KindTable.h"
 #include "math/EvalChain.h"
 #include "math/ExprCode.h"
 #include "platform/Dc.h"
@@ -128,18 +129,15 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
     ExprNode* tree = r.tree[static_cast<std::size_t>(slot)].get();
     return tree != nullptr && win.Evaluate(tree) ? tree : nullptr;
   };
-  switch (governing) {
-    case kind::Explicit: {
+  using kind::PointAt;
+  switch (kind::KindRowOf(governing).pointAt) {
+    case PointAt::Graph: {
       const ExprNode* y = eval(TreeY);
       if (y == nullptr) return false;
       p = {t, y->value.re, 0};
       return true;
     }
-    case kind::Polar:
-    case kind::Parametric:
-    case kind::Point:
-    case kind::SpaceCurve:
-    case kind::Point3: {
+    case PointAt::Coordinates: {
       const ExprNode* a = eval(TreeX);
       if (a == nullptr) return false;
       if (exmp::IsComplexForm(r)) {
@@ -158,8 +156,9 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
       tool::DrawnPoint(r) = p;
       return true;
     }
-    default: return false;
+    case PointAt::None: break;
   }
+  return false;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/Resources.h"
+#include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 #include "tools/TPlotAWin.h"
 
@@ -182,15 +183,6 @@ bool IsMirrorCode(std::uint16_t code) {
 }
 
 }  // namespace
-
-bool TPlotAWin::CanReflect(std::uint16_t k) {
-  return (k >= kind::Explicit && k <= kind::Segment) || (k >= kind::Line && k <= kind::Recursion);
-}
-
-bool TPlotAWin::CanTranslate(std::uint16_t k) {
-  return k == kind::Explicit || k == kind::Parametric || k == kind::Implicit || k == kind::Segment || k == kind::Line ||
-         k == kind::Point;
-}
 
 void TPlotAWin::ApplyTransform(const std::vector<std::int16_t>& list, int code, const std::string& s1,
                                const std::string& s2, const std::string& s3) {
@@ -366,38 +358,61 @@ bool MapPair(ExprPtr& a, ExprPtr& b, const Isometry& map, bool vector) {
 
 // Lines, segments and the kinds given by formulas in x and y (implicit
 // curves, fields, recursions) carried over; false when a tree is missing.
-bool MapFormulaTrees(ExmpRec& r, const Isometry& map, const Pair& inverse) {
-  auto& t = r.tree;
-  auto readAtInverse = [&](std::initializer_list<int> which) {
-    for (int s : which) SubstituteXY(t[static_cast<std::size_t>(s)].get(), inverse.first.get(), inverse.second.get());
-  };
-  switch (r.kind) {
-    case kind::Line: {
-      std::array<ExprPtr, 3> line{std::move(t[0]), std::move(t[1]), std::move(t[2])};
-      if (!line[0] || !line[1] || !line[2]) return false;
-      map.Line(line);
-      for (int s = 0; s < 3; ++s) t[static_cast<std::size_t>(s)] = std::move(line[static_cast<std::size_t>(s)]);
-      return true;
-    }
-    case kind::Segment: return MapPair(t[0], t[1], map, false) && MapPair(t[2], t[3], map, false);
-    case kind::Implicit: readAtInverse({TreeZ, TreeCurvature}); return true;
-    // A velocity field: its vectors turn with L, read at the inverse point.
-    case kind::Trajectory:
-      if (!MapPair(t[0], t[1], map, true)) return false;
-      readAtInverse({0, 1, 3});
-      return true;
-    case kind::SlopeField:
-      if (!t[TreeZ]) return false;
-      readAtInverse({TreeZ});
-      t[TreeZ] = map.Slope(t[TreeZ].get());
-      return true;
-    // The conjugate map: carried point = M(F(M⁻¹(point))).
-    case kind::Recursion:
-      if (!MapPair(t[0], t[1], map, false)) return false;
-      readAtInverse({0, 1});
-      return true;
-    default: return false;
-  }
+void ReadAtInverse(ExmpRec& r, const Pair& inverse, std::initializer_list<int> which) {
+  for (int s : which)
+    SubstituteXY(r.tree[static_cast<std::size_t>(s)].get(), inverse.first.get(), inverse.second.get());
+}
+
+bool CarryLine(TPlotAWin& w, std::int16_t i, const ExmpRec&, const Isometry& map, const Pair&) {
+  auto& t = w.Example(i).tree;
+  std::array<ExprPtr, 3> line{std::move(t[0]), std::move(t[1]), std::move(t[2])};
+  if (!line[0] || !line[1] || !line[2]) return false;
+  map.Line(line);
+  for (int s = 0; s < 3; ++s) t[static_cast<std::size_t>(s)] = std::move(line[static_cast<std::size_t>(s)]);
+  w.BuildLineDerivative(i);
+  return true;
+}
+
+bool CarrySegment(TPlotAWin& w, std::int16_t i, const ExmpRec&, const Isometry& map, const Pair&) {
+  auto& t = w.Example(i).tree;
+  if (!MapPair(t[0], t[1], map, false) || !MapPair(t[2], t[3], map, false)) return false;
+  w.BuildSegmentDerivative(i);
+  return true;
+}
+
+bool CarryImplicit(TPlotAWin& w, std::int16_t i, const ExmpRec&, const Isometry&, const Pair& inverse) {
+  ExmpRec& r = w.Example(i);
+  ReadAtInverse(r, inverse, {TreeZ, TreeCurvature});
+  AskRetrace(r);
+  w.BuildDerivatives(i);
+  return true;
+}
+
+// A velocity field: its vectors turn with L, read at the inverse point.
+bool CarryTrajectory(TPlotAWin& w, std::int16_t i, const ExmpRec&, const Isometry& map, const Pair& inverse) {
+  ExmpRec& r = w.Example(i);
+  if (!MapPair(r.tree[0], r.tree[1], map, true)) return false;
+  ReadAtInverse(r, inverse, {0, 1, 3});
+  w.BuildDerivatives(i);
+  return true;
+}
+
+bool CarrySlopeField(TPlotAWin& w, std::int16_t i, const ExmpRec&, const Isometry& map, const Pair& inverse) {
+  ExmpRec& r = w.Example(i);
+  if (!r.tree[TreeZ]) return false;
+  ReadAtInverse(r, inverse, {TreeZ});
+  r.tree[TreeZ] = map.Slope(r.tree[TreeZ].get());
+  w.BuildDerivatives(i);
+  return true;
+}
+
+// The conjugate map: carried point = M(F(M⁻¹(point))).
+bool CarryRecursion(TPlotAWin& w, std::int16_t i, const ExmpRec&, const Isometry& map, const Pair& inverse) {
+  ExmpRec& r = w.Example(i);
+  if (!MapPair(r.tree[0], r.tree[1], map, false)) return false;
+  ReadAtInverse(r, inverse, {0, 1});
+  w.BuildDerivatives(i);
+  return true;
 }
 
 // Explicit and parametric curves and points carried over, with the interval
@@ -438,7 +453,111 @@ bool MapCurveTrees(TPlotAWin& w, std::int16_t i, const ExmpRec& s, const Isometr
   return true;
 }
 
+// A translation by (a, b) of each kind; false when a tree is missing.
+void Plus(ExprPtr& tree, const ExprPtr& d) {
+  if (tree) tree = Add(std::move(tree), Copy(d));
+}
+
+bool MoveExplicit(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
+  ExmpRec& r = w.Example(i);
+  auto& t = r.tree;
+  r.ClearMarks();
+  if (!t[TreeY]) return false;
+  ExprNode::ShiftVariable(t[TreeY].get(), OpVarX, a.get());
+  Plus(t[TreeY], b);
+  t[TreeX] = Leaf(OpVarX);
+  w.BuildDerivatives(i);
+  w.BuildNormalTrees(i);
+  return true;
+}
+
+bool MoveParametric(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
+  ExmpRec& r = w.Example(i);
+  exmp::WebPolarByte(r) = 0;
+  Plus(r.tree[TreeX], a);
+  Plus(r.tree[TreeY], b);
+  w.PrepareExample(i);
+  w.BuildDerivatives(i);
+  w.BuildNormalTrees(i);
+  return true;
+}
+
+bool MoveImplicit(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
+  ExmpRec& r = w.Example(i);
+  ExprPtr x = Sub(Leaf(OpVarX), Copy(a));
+  ExprPtr y = Sub(Leaf(OpVarY), Copy(b));
+  SubstituteXY(r.tree[TreeZ].get(), x.get(), y.get());
+  SubstituteXY(r.tree[TreeCurvature].get(), x.get(), y.get());
+  AskRetrace(r);
+  w.BuildDerivatives(i);
+  return true;
+}
+
+bool MoveSegment(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
+  auto& t = w.Example(i).tree;
+  Plus(t[0], a);
+  Plus(t[1], b);
+  Plus(t[2], a);
+  Plus(t[3], b);
+  w.BuildSegmentDerivative(i);
+  return true;
+}
+
+bool MoveLine(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
+  auto& t = w.Example(i).tree;
+  if (!t[0] || !t[1] || !t[2]) return false;
+  t[2] = Add(Mul(Copy(t[1]), Copy(b)), Add(Mul(Copy(t[0]), Copy(a)), std::move(t[2])));
+  w.BuildLineDerivative(i);
+  return true;
+}
+
+bool MovePoint(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
+  auto& t = w.Example(i).tree;
+  Plus(t[0], a);
+  Plus(t[1], b);
+  return true;
+}
+
+// How the transforms carry a record of each plane kind: an isometry
+// (reflection, half-turn, rotation) and a translation, each null where the
+// kind is not carried by it. An isometry runs on the copy in the kind it is
+// drawn as (a polar curve as a parametric one).
+struct KindTransform {
+  std::uint16_t code;
+  bool (*isometry)(TPlotAWin& w, std::int16_t i, const ExmpRec& source, const Isometry& map, const Pair& inverse);
+  bool (*translate)(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b);
+};
+
+constexpr KindTransform kTransforms[] = {
+    {kind::Explicit, MapCurveTrees, MoveExplicit},
+    {kind::Polar, MapCurveTrees, nullptr},
+    {kind::Parametric, MapCurveTrees, MoveParametric},
+    {kind::Implicit, CarryImplicit, MoveImplicit},
+    {kind::Segment, CarrySegment, MoveSegment},
+    {kind::Line, CarryLine, MoveLine},
+    {kind::Point, MapCurveTrees, MovePoint},
+    {kind::Trajectory, CarryTrajectory, nullptr},
+    {kind::SlopeField, CarrySlopeField, nullptr},
+    {kind::Recursion, CarryRecursion, nullptr},
+};
+
+const KindTransform* TransformOf(std::uint16_t code) {
+  static const std::span<const KindTransform> families[] = {kTransforms};
+  static const kind::KindIndex<KindTransform> index(families);
+  return index.Find(code);
+}
+
 }  // namespace
+
+bool TPlotAWin::CanReflect(std::uint16_t k) {
+  const KindTransform* row = TransformOf(k);
+  return row != nullptr && row->isometry != nullptr;
+}
+
+bool TPlotAWin::CanTranslate(std::uint16_t k) {
+  const KindTransform* row = TransformOf(k);
+  return row != nullptr && row->translate != nullptr;
+}
 
 bool TPlotAWin::RecomputeRotation(std::int16_t i) {
   const ExmpRec* src = SourceOf(*this, i);
@@ -450,20 +569,8 @@ bool TPlotAWin::RecomputeRotation(std::int16_t i) {
   if (!ReadIsometry(*this, r, code, map)) return false;
   TakeSourceTrees(r, *src, code);
   const Pair inverse = map->Inverse();
-  switch (r.kind) {
-    case kind::Explicit:
-    case kind::Parametric:
-    case kind::Point:
-      if (!MapCurveTrees(*this, i, *src, *map, inverse)) return false;
-      break;
-    default:
-      if (!MapFormulaTrees(r, *map, inverse)) return false;
-      if (r.kind == kind::Line) BuildLineDerivative(i);
-      if (r.kind == kind::Segment) BuildSegmentDerivative(i);
-      AskRetrace(r);
-      if (r.kind != kind::Line && r.kind != kind::Segment) BuildDerivatives(i);
-      break;
-  }
+  const KindTransform* row = TransformOf(r.kind);
+  if (row == nullptr || row->isometry == nullptr || !row->isometry(*this, i, *src, *map, inverse)) return false;
   MakeDescription(i);
   return true;
 }
@@ -478,56 +585,9 @@ bool TPlotAWin::RecomputeTransformedCopy(std::int16_t i) {
   r.kind = src->kind;
   for (int s = 0; s < ExmpTreeCount; ++s)
     r.tree[static_cast<std::size_t>(s)] = Copy(src->tree[static_cast<std::size_t>(s)]);
-  auto& t = r.tree;
   MakeCartesian(r);
-  auto plus = [](ExprPtr& tree, const ExprPtr& d) {
-    if (tree) tree = Add(std::move(tree), Copy(d));
-  };
-  switch (r.kind) {
-    case kind::Explicit:
-      r.ClearMarks();
-      if (!t[TreeY]) return false;
-      ExprNode::ShiftVariable(t[TreeY].get(), OpVarX, a.get());
-      plus(t[TreeY], b);
-      t[TreeX] = Leaf(OpVarX);
-      BuildDerivatives(i);
-      BuildNormalTrees(i);
-      break;
-    case kind::Parametric:
-      exmp::WebPolarByte(r) = 0;
-      plus(t[TreeX], a);
-      plus(t[TreeY], b);
-      PrepareExample(i);
-      BuildDerivatives(i);
-      BuildNormalTrees(i);
-      break;
-    case kind::Implicit: {
-      ExprPtr x = Sub(Leaf(OpVarX), Copy(a));
-      ExprPtr y = Sub(Leaf(OpVarY), Copy(b));
-      SubstituteXY(t[TreeZ].get(), x.get(), y.get());
-      SubstituteXY(t[TreeCurvature].get(), x.get(), y.get());
-      AskRetrace(r);
-      BuildDerivatives(i);
-      break;
-    }
-    case kind::Segment:
-      plus(t[0], a);
-      plus(t[1], b);
-      plus(t[2], a);
-      plus(t[3], b);
-      BuildSegmentDerivative(i);
-      break;
-    case kind::Line:
-      if (!t[0] || !t[1] || !t[2]) return false;
-      t[2] = Add(Mul(Copy(t[1]), Copy(b)), Add(Mul(Copy(t[0]), Copy(a)), std::move(t[2])));
-      BuildLineDerivative(i);
-      break;
-    case kind::Point:
-      plus(t[0], a);
-      plus(t[1], b);
-      break;
-    default: return false;
-  }
+  const KindTransform* row = TransformOf(r.kind);
+  if (row == nullptr || row->translate == nullptr || !row->translate(*this, i, a, b)) return false;
   MakeDescription(i);
   return true;
 }

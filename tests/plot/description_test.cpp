@@ -1,6 +1,7 @@
 // The one-line descriptions of examples.
 #include <gtest/gtest.h>
 
+#include "platform/Codepage.h"
 #include "plot/ExmpKind.h"
 #include "plot_test_window.h"
 
@@ -66,6 +67,65 @@ TEST(Description, OnePerKind) {
     std::string s[5];
     for (std::size_t k = 0; k < c.texts.size(); ++k) s[k] = c.texts[k];
     ASSERT_TRUE(win.AddItem(c.kind, -1, 2, s[0], s[1], s[2], s[3], s[4]));
+    win.Example(0).fieldMode = 0;
+    if (c.set) c.set(win.Example(0));
+    EXPECT_EQ(Describe(win, 0), c.expect) << c.kind;
+  }
+}
+
+// The kinds whose line comes from their row's pattern or a function of
+// their family, and codes no kind has.
+TEST(Description, TheOtherKindsAndUnknownCodes) {
+  struct Case {
+    std::uint16_t kind;
+    std::vector<std::string> texts;
+    std::function<void(ExmpRec&)> set;
+    std::string expect;
+  };
+  // Descriptions are in code page 1252, as every record text.
+  auto cp = [](const char* utf8) { return platform::Utf8ToCp1252(utf8); };
+  const Case cases[] = {
+      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { exmp::PolynomialByte(r) = 1; r.rows = 4; }, cp("polinómica 4 #")},
+      {kind::IntegralData, {}, {}, "datos de integral indefinida"},
+      {kind::PointList, {"", "", "", "1,2,3"}, {}, "dibujar lista 1,2,3"},
+      {kind::Series,
+       {"n", "1/n^2"},
+       [](ExmpRec& r) {
+         r.divisions[0] = 1;
+         r.divisions[1] = 10;
+       },
+       "suma 1/n^2 [n = 1 to 10]"},
+      {kind::CylSurface, {"", "", "r*t"}, {}, "z = r*t"},
+      {kind::ParamSurface, {"u", "v", "w"}, {}, "x = u; y = v; z = w"},
+      {kind::ImplicitSurface, {"", "", "", "", "x^2+y^2+z^2=1"}, {}, "x^2+y^2+z^2=1"},
+      {kind::SphSurface, {"", "", "", "2"}, {}, "r = 2"},
+      {kind::Plane, {"1", "2", "3", "0,0,0"}, {}, "plano (1)(x-k)+(2)(y-m)+(3)(z-n)=0; (k,m,n) = (0,0,0)"},
+      {kind::Revolution,
+       {"", "", "1+t"},
+       [](ExmpRec& r) {
+         exmp::ProfileKind(r) = kind::Polar;
+         exmp::RevolutionAxis(r) = {1, 0, 0};
+       },
+       "girar r = 1+t eje ax+by=c (1.000,0.000,0.000) [-1.000000,2.000000] "},
+      {kind::Revolution,
+       {"a", "b", "c", "d"},
+       [](ExmpRec& r) {
+         exmp::ProfileKind(r) = kind::Segment;
+         exmp::RevolutionAxis(r) = {0, 1, 2};
+       },
+       "girar seg (a,b)--(c,d) eje ax+by=c (0.000,1.000,2.000) [-1.000000,2.000000] "},
+      {kind::Intersection, {}, {}, cp("intersección")},
+      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { r.kind = kind::Lagrange; }, "#213"},
+      {kind::Map3, {"x", "y", "z"}, {}, "#403"},
+      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { r.kind = 214; }, "#214"},
+      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { r.kind = 0; }, "#0"},
+      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { r.kind = 65535; }, "#65535"},
+  };
+  for (const Case& c : cases) {
+    PlotWin win;
+    std::string s[5];
+    for (std::size_t k = 0; k < c.texts.size(); ++k) s[k] = c.texts[k];
+    ASSERT_TRUE(win.AddItem(c.kind, -1, 2, s[0], s[1], s[2], s[3], s[4])) << c.kind;
     win.Example(0).fieldMode = 0;
     if (c.set) c.set(win.Example(0));
     EXPECT_EQ(Describe(win, 0), c.expect) << c.kind;

@@ -1,0 +1,190 @@
+// What each kind of example record is, as data: one row per kind code of
+// math/KindCodes.h. The rows live in one file per family (math/kinds/); this
+// header is how every layer reads them. Code that differs by kind asks the
+// row for the property it needs instead of listing kind codes.
+//
+// Invariants: KindRowOf answers every code, in O(1) time; a code no kind has
+// (documents are outside input) gets the default row, whose code is 0,
+// family None, and every property off or empty. A row's code is its kind's
+// code and its family's hundreds agree with the code's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct ExmpRec;
+
+namespace kind {
+
+enum class Family : std::uint8_t {
+  None,  // the default row
+  Explicit2D,
+  Polar2D,
+  Parametric2D,
+  Implicit2D,
+  Ode2D,
+  Recursion2D,
+  PointsLines2D,
+  Surfaces3D,
+  SpaceCurves3D,
+  Fields3D,
+  Mappings,
+};
+
+// Where its records live: the plane, space, or a mapping's pair of windows.
+enum class Domain : std::uint8_t { None, Plane, Space, Mapping };
+
+// What a record of the kind is drawn as.
+enum class Shape : std::uint8_t { None, Curve, Surface, Field, Point, Sequence, Map };
+
+// How a surface is tested for hiding a point behind it.
+enum class SurfaceForm : std::uint8_t { None, Explicit, Cylindrical, Parametric, Implicit, Plane };
+
+// How a kind drawn from the start records in its list draws one of them.
+enum class StartTrace : std::uint8_t {
+  None,      // not drawn from start records
+  Curve,     // a solution curve through the start (trajectories, traced intersections)
+  Sequence,  // the terms of a recursion from the start
+  Field,     // a solution of y' = F(x, y) run from the start (slope fields)
+};
+
+// How the summary of one start record reads.
+enum class StartText : std::uint8_t {
+  Times,  // "t = a to t = b"
+  Steps,  // the step and the method of a slope field's solution
+  Terms,  // the number of terms of a sequence
+  Level,  // the coordinate held fixed by a level curve
+};
+
+// The table of values the table window makes of a record.
+enum class TableForm : std::uint8_t {
+  None,         // none
+  Interval,     // a plane curve over its table interval
+  Bodies,       // the bodies of an orbital system
+  Grid,         // the grid of a surface z = f(x, y) or z = f(r, t)
+  Space,        // a space curve over its table interval
+  StartPoints,  // the points traced from one of its start records
+};
+
+// The trees an interval table evaluates and prints, and its variable.
+enum class TableTrees : std::uint8_t {
+  Parametric,  // t: x, y
+  Graph,       // x: y
+  Polar,       // t: r, x, y
+};
+
+// The derivative trees (4, 5, 6; 3 of a plane map) a compiled record gets.
+enum class Derivatives : std::uint8_t {
+  None,             // none
+  Graph,            // 1, y', y'' in x
+  Curve,            // x', y', z' in t
+  Implicit,         // F_x, F_y of tree 2 (tree 6 kept)
+  Surface,          // f_x, f_y of tree 2, -1
+  ImplicitSurface,  // F_x, F_y, F_z of tree 3
+  ComplexMap,       // f'(z) (trees 5 and 6 kept)
+  PlaneMap,         // the Jacobian of (f, g)
+};
+
+// How the point of a record at a parameter value t is evaluated (a point,
+// or one value of a point list drawn after it).
+enum class PointAt : std::uint8_t {
+  None,         // it has none
+  Graph,        // (t, y(t))
+  Coordinates,  // (x(t), y(t)), or x(t) as one complex number
+};
+
+// How the plane curves' intersections are searched on it.
+enum class CrossingForm : std::uint8_t {
+  None,        // not searched
+  Graph,       // as a graph y(x) (segments and lines too, solved for y)
+  Parametric,  // as (x(t), y(t))
+  Implicit,    // from its traced points, on F(x, y) = 0
+};
+
+// How the extent of a plane record is taken when the view is fitted to the
+// curves ("ajustar a las curvas").
+enum class Extent : std::uint8_t {
+  None,    // it adds nothing
+  Sample,  // its points sampled over its interval
+  Ends,    // the ends of a segment
+  Point,   // its point
+  Series,  // its partial sums, in the complex plane only
+};
+
+// Bits of KindRow::formulas: text s is compiled into tree s.
+inline constexpr std::uint8_t kFormula1 = 1, kFormula2 = 2, kFormula3 = 4, kFormula4 = 8;
+
+struct KindRow {
+  std::uint16_t code = 0;
+  Family family = Family::None;
+  Domain domain = Domain::None;
+  Shape shape = Shape::None;
+  SurfaceForm surface = SurfaceForm::None;
+  StartTrace startTrace = StartTrace::None;
+  StartText startText = StartText::Times;
+  // The formula texts compiled into the first four trees (kFormula bits);
+  // with `restriction` the fourth when the record restricts itself.
+  std::uint8_t formulas = 0;
+  bool restriction = false;
+  Derivatives derivatives = Derivatives::None;
+  // The curvature tree of a curve is built.
+  bool curvature = false;
+  PointAt pointAt = PointAt::None;
+  CrossingForm crossing = CrossingForm::None;
+  kind::Extent extent = kind::Extent::None;
+  // The letter a curve's formulas run over ('x' of a graph y = f(x)).
+  char parameter = 't';
+  TableForm table = TableForm::None;
+  TableTrees tableTrees = TableTrees::Parametric;
+  // The level curves of the surface can be traced (by a start record).
+  bool levelCurves = false;
+  // Traced from seeds found on it: the trees of the tangent field a traced
+  // curve follows (8 more negates a tree, -1 stands for 0).
+  bool tracedFromSeeds = false;
+  std::array<std::int8_t, 3> seedField = {-1, -1, -1};
+  // The column names of its table of values, one letter each.
+  std::string_view tableColumns;
+  // The inventory line of a record of the kind: the texts {x} {y} {z} {4}
+  // {5} {6} and {d} (the description) put into the pattern.
+  std::string_view describe;
+  // The curve a surface of revolution turns, when a record of this kind is
+  // its profile (empty: "({x},{y})").
+  std::string_view profile;
+};
+
+const KindRow& KindRowOf(std::uint16_t code);
+
+// Every row, in code order (for tests and listings).
+std::span<const KindRow* const> AllKindRows();
+
+// The pattern of a row's describe or profile with the record's texts put in.
+std::string FillKindText(std::string_view pattern, const ExmpRec& r);
+
+// An index by code, O(1), of the rows of a layer's own table of kinds (any
+// row type with a `code`), put together from its families' spans. A code
+// outside 200..499, or without a row, finds null.
+template <typename Row>
+class KindIndex {
+ public:
+  static constexpr std::uint16_t kFirstCode = 200;
+  static constexpr std::uint16_t kLastCode = 499;
+
+  explicit KindIndex(std::span<const std::span<const Row>> families) {
+    for (const auto& family : families)
+      for (const Row& row : family)
+        if (row.code >= kFirstCode && row.code <= kLastCode) rows_[static_cast<std::size_t>(row.code - kFirstCode)] = &row;
+  }
+
+  const Row* Find(std::uint16_t code) const {
+    if (code < kFirstCode || code > kLastCode) return nullptr;
+    return rows_[static_cast<std::size_t>(code - kFirstCode)];
+  }
+
+ private:
+  std::array<const Row*, kLastCode - kFirstCode + 1> rows_{};
+};
+
+}  // namespace kind

@@ -1,0 +1,37 @@
+// Graphs y = f(x) and the curves made of a function of x: indefinite
+// integrals, polynomials through points.
+#include "math/kinds/KindRows.h"
+
+namespace kind::rows {
+namespace {
+
+constexpr KindRow kRows[] = {
+    [] {
+      KindRow r = Row(kind::Explicit, Family::Explicit2D, Domain::Plane, Shape::Curve);
+      r.formulas = kFormula2;  // none for a polynomial through points
+      r.derivatives = Derivatives::Graph;
+      r.curvature = true;
+      r.pointAt = PointAt::Graph;
+      r.crossing = CrossingForm::Graph;
+      r.extent = Extent::Sample;
+      r.parameter = 'x';
+      r.table = TableForm::Interval;
+      r.tableTrees = TableTrees::Graph;
+      r.tableColumns = "xy";
+      r.describe = "y = {y}";
+      r.profile = "y = {y}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::IntegralData, Family::Explicit2D, Domain::Plane, Shape::Curve);
+      r.describe = "datos de integral indefinida";
+      return r;
+    }(),
+    Row(kind::Lagrange, Family::Explicit2D, Domain::Plane, Shape::Curve),
+};
+
+}  // namespace
+
+std::span<const KindRow> Explicit2D() { return kRows; }
+
+}  // namespace kind::rows

@@ -1,0 +1,33 @@
+// Mappings: complex functions, maps of the plane and of space.
+#include "math/kinds/KindRows.h"
+
+namespace kind::rows {
+namespace {
+
+constexpr KindRow kRows[] = {
+    [] {
+      KindRow r = Row(kind::ComplexMap, Family::Mappings, Domain::Mapping, Shape::Map);
+      r.formulas = kFormula1;
+      r.derivatives = Derivatives::ComplexMap;
+      r.describe = "z ==> {x}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::PlaneMap, Family::Mappings, Domain::Mapping, Shape::Map);
+      r.formulas = kFormula1 | kFormula2;
+      r.derivatives = Derivatives::PlaneMap;
+      r.describe = "(x,y)==>({x},{y})";
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::Map3, Family::Mappings, Domain::Mapping, Shape::Map);
+      r.formulas = kFormula1 | kFormula2 | kFormula3;
+      return r;
+    }(),
+};
+
+}  // namespace
+
+std::span<const KindRow> Mappings() { return kRows; }
+
+}  // namespace kind::rows

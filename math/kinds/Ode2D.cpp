@@ -1,0 +1,40 @@
+// Differential equations in the plane: systems (trajectories), slope fields
+// y' = F(x, y) and orbital systems.
+#include "math/kinds/KindRows.h"
+
+namespace kind::rows {
+namespace {
+
+constexpr KindRow kRows[] = {
+    [] {
+      KindRow r = Row(kind::Trajectory, Family::Ode2D, Domain::Plane, Shape::Curve);
+      r.formulas = kFormula1 | kFormula2;
+      r.restriction = true;
+      r.startTrace = StartTrace::Curve;
+      r.table = TableForm::StartPoints;
+      r.tableColumns = "txy";
+      r.describe = "x' = {x}; y' = {y}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::SlopeField, Family::Ode2D, Domain::Plane, Shape::Field);
+      r.formulas = kFormula3;
+      r.startTrace = StartTrace::Field;
+      r.table = TableForm::StartPoints;
+      r.startText = StartText::Steps;
+      r.tableColumns = "xy";
+      r.describe = "dy/dx = {z}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::Orbital, Family::Ode2D, Domain::Plane, Shape::Curve);
+      r.table = TableForm::Bodies;
+      return r;
+    }(),
+};
+
+}  // namespace
+
+std::span<const KindRow> Ode2D() { return kRows; }
+
+}  // namespace kind::rows

@@ -1,0 +1,41 @@
+// Points, point lists, segments and lines of the plane.
+#include "math/kinds/KindRows.h"
+
+namespace kind::rows {
+namespace {
+
+constexpr KindRow kRows[] = {
+    [] {
+      KindRow r = Row(kind::Segment, Family::PointsLines2D, Domain::Plane, Shape::Curve);
+      r.formulas = kFormula1 | kFormula2 | kFormula3 | kFormula4;
+      r.crossing = CrossingForm::Graph;
+      r.extent = Extent::Ends;
+      r.profile = "seg ({x},{y})--({z},{4})";
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::Line, Family::PointsLines2D, Domain::Plane, Shape::Curve);
+      r.formulas = kFormula1 | kFormula2 | kFormula3;
+      r.crossing = CrossingForm::Graph;
+      r.describe = "({x})x + ({y})y = {z}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::Point, Family::PointsLines2D, Domain::Plane, Shape::Point);
+      r.formulas = kFormula1 | kFormula2;  // the first alone given as one complex number
+      r.pointAt = PointAt::Coordinates;
+      r.extent = Extent::Point;
+      return r;
+    }(),
+    [] {
+      KindRow r = Row(kind::PointList, Family::PointsLines2D, Domain::Plane, Shape::Point);
+      r.describe = "dibujar lista {4}";
+      return r;
+    }(),
+};
+
+}  // namespace
+
+std::span<const KindRow> PointsLines2D() { return kRows; }
+
+}  // namespace kind::rows

@@ -1,0 +1,60 @@
+// Surfaces in space: graphs z = f(x, y), cylindrical, parametric, implicit
+// and spherical surfaces, tubes, surfaces of revolution and planes.
+#include "math/kinds/KindRows.h"
+
+namespace kind::rows {
+namespace {
+
+constexpr KindRow Surface(std::uint16_t code, SurfaceForm form, std::uint8_t formulas) {
+  KindRow r = Row(code, Family::Surfaces3D, Domain::Space, Shape::Surface);
+  r.surface = form;
+  r.formulas = formulas;
+  return r;
+}
+
+constexpr std::uint8_t kXyz = kFormula1 | kFormula2 | kFormula3;
+
+constexpr KindRow kRows[] = {
+    [] {
+      KindRow r = Surface(kind::Surface, SurfaceForm::Explicit, kFormula3);
+      r.derivatives = Derivatives::Surface;
+      r.table = TableForm::Grid;
+      r.levelCurves = true;
+      r.startText = StartText::Level;
+      r.describe = "z = {z}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Surface(kind::CylSurface, SurfaceForm::Cylindrical, kFormula3);
+      r.table = TableForm::Grid;
+      r.describe = "z = {z}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Surface(kind::ParamSurface, SurfaceForm::Parametric, kXyz);
+      r.describe = "x = {x}; y = {y}; z = {z}";
+      return r;
+    }(),
+    [] {
+      KindRow r = Surface(kind::ImplicitSurface, SurfaceForm::Implicit, kFormula4);
+      r.derivatives = Derivatives::ImplicitSurface;
+      r.levelCurves = true;
+      r.startText = StartText::Level;
+      r.describe = "{d}";
+      return r;
+    }(),
+    Surface(kind::Tube, SurfaceForm::Parametric, kXyz | kFormula4),
+    Surface(kind::Revolution, SurfaceForm::Parametric, 0),  // by its profile
+    Surface(kind::Plane, SurfaceForm::Plane, kXyz),  // none for a tangent plane
+    [] {
+      KindRow r = Surface(kind::SphSurface, SurfaceForm::Parametric, kXyz);
+      r.describe = "r = {4}";
+      return r;
+    }(),
+};
+
+}  // namespace
+
+std::span<const KindRow> Surfaces3D() { return kRows; }
+
+}  // namespace kind::rows

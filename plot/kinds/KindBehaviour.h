@@ -1,0 +1,29 @@
+// What the plot core does differently by kind where data is not enough: one
+// row of functions per kind, beside the kind's data row (math/KindTable.h).
+// The rows live in one file per family (plot/kinds/); a kind with no row, or
+// a null function in its row, takes the common way, which the function's
+// comment names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "math/ExmpRec.h"
+#include "math/KindTable.h"
+
+namespace kind {
+
+struct KindBehaviour {
+  std::uint16_t code = 0;
+  // The inventory line of a record whose line depends on its options. Null:
+  // the row's describe pattern, or "#code" without one.
+  std::string (*describe)(const ExmpRec& r) = nullptr;
+};
+
+// The behaviour row of a code; an unknown code gets the row of nulls.
+const KindBehaviour& BehaviourOf(std::uint16_t code);
+
+// The inventory line of a user's record, in its kind's words.
+std::string DescribeKind(const ExmpRec& r);
+
+}  // namespace kind

@@ -1,0 +1,35 @@
+// Points and segments of the plane, given in Cartesian or polar coordinates
+// (a point also as one complex number), a segment with its arrow heads.
+#include "plot/ExmpKind.h"
+#include "plot/kinds/BehaviourRows.h"
+
+namespace kind::behaviour {
+namespace {
+
+std::string DescribeSegment(const ExmpRec& r) {
+  const auto& f = r.text;
+  // Read only: the accessor has no const form.
+  const std::int16_t heads = exmp::ArrowHeads(const_cast<ExmpRec&>(r));
+  std::string out = std::string(exmp::IsPolar(r) ? "polar " : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
+  out += std::string(heads == 1 || heads == 3 ? "<" : "") + "--" + (heads == 2 || heads == 3 ? ">" : "");
+  out += "(" + f[TextZ] + "," + f[TextFourth] + ")";
+  return out;
+}
+
+std::string DescribePoint(const ExmpRec& r) {
+  const auto& f = r.text;
+  if (exmp::IsPolar(r)) return "(r,t) = (" + f[TextX] + "," + f[TextY] + ")";
+  if (exmp::IsComplexForm(r)) return "z = " + f[TextX];
+  return "(x,y) = (" + f[TextX] + "," + f[TextY] + ")";
+}
+
+constexpr KindBehaviour kRows[] = {
+    {.code = kind::Segment, .describe = DescribeSegment},
+    {.code = kind::Point, .describe = DescribePoint},
+};
+
+}  // namespace
+
+std::span<const KindBehaviour> PointsLines2D() { return kRows; }
+
+}  // namespace kind::behaviour

@@ -1,0 +1,91 @@
+// The kind table: every kind code has its row, in the family its code
+// belongs to; any other code gets the default row.
+
+#include <gtest/gtest.h>
+
+#include "math/ExmpRec.h"
+#include "math/KindCodes.h"
+#include "math/KindTable.h"
+
+namespace {
+
+using kind::Domain;
+using kind::Family;
+
+struct KindCase {
+  std::uint16_t code;
+  Family family;
+};
+
+constexpr KindCase kKinds[] = {
+    {kind::Explicit, Family::Explicit2D},        {kind::Polar, Family::Polar2D},
+    {kind::Parametric, Family::Parametric2D},    {kind::Implicit, Family::Implicit2D},
+    {kind::Segment, Family::PointsLines2D},      {kind::IntegralData, Family::Explicit2D},
+    {kind::Cycloid, Family::Parametric2D},       {kind::Line, Family::PointsLines2D},
+    {kind::Point, Family::PointsLines2D},        {kind::Trajectory, Family::Ode2D},
+    {kind::SlopeField, Family::Ode2D},           {kind::Recursion, Family::Recursion2D},
+    {kind::Lagrange, Family::Explicit2D},        {kind::PointList, Family::PointsLines2D},
+    {kind::Series, Family::Recursion2D},         {kind::Orbital, Family::Ode2D},
+    {kind::Surface, Family::Surfaces3D},         {kind::CylSurface, Family::Surfaces3D},
+    {kind::ParamSurface, Family::Surfaces3D},    {kind::SpaceCurve, Family::SpaceCurves3D},
+    {kind::ImplicitSurface, Family::Surfaces3D}, {kind::Tube, Family::Surfaces3D},
+    {kind::Revolution, Family::Surfaces3D},      {kind::Segment3, Family::SpaceCurves3D},
+    {kind::Point3, Family::SpaceCurves3D},       {kind::Trajectory3, Family::Fields3D},
+    {kind::Recursion3, Family::SpaceCurves3D},   {kind::Plane, Family::Surfaces3D},
+    {kind::SphSurface, Family::Surfaces3D},      {kind::Intersection, Family::SpaceCurves3D},
+    {kind::ComplexMap, Family::Mappings},        {kind::PlaneMap, Family::Mappings},
+    {kind::Map3, Family::Mappings},
+};
+
+Domain DomainOfCode(std::uint16_t code) {
+  if (kind::IsPlaneKind(code)) return Domain::Plane;
+  if (kind::IsSpaceKind(code)) return Domain::Space;
+  if (kind::IsMappingKind(code)) return Domain::Mapping;
+  return Domain::None;
+}
+
+TEST(KindTable, EveryKindHasItsRowInItsFamily) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.code);
+    const kind::KindRow& row = kind::KindRowOf(c.code);
+    EXPECT_EQ(row.code, c.code);
+    EXPECT_EQ(row.family, c.family);
+    EXPECT_EQ(row.domain, DomainOfCode(c.code));
+  }
+  // No row for a code that is not a kind, none twice.
+  const auto all = kind::AllKindRows();
+  ASSERT_EQ(all.size(), std::size(kKinds));
+  for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1]->code, all[i]->code);
+}
+
+TEST(KindTable, UnknownCodesGetTheDefaultRow) {
+  for (const std::uint16_t code : {0, 1, 199, 200, 214, 216, 217, 220, 299, 300, 311, 313, 400, 404, 499, 500, 1210,
+                                   32767, 65535}) {
+    SCOPED_TRACE(code);
+    const kind::KindRow& row = kind::KindRowOf(code);
+    EXPECT_EQ(row.code, 0);
+    EXPECT_EQ(row.family, Family::None);
+    EXPECT_EQ(row.domain, Domain::None);
+    EXPECT_EQ(row.startTrace, kind::StartTrace::None);
+    EXPECT_EQ(row.table, kind::TableForm::None);
+    EXPECT_TRUE(row.describe.empty());
+    EXPECT_TRUE(row.tableColumns.empty());
+  }
+}
+
+TEST(KindTable, FillsTheRecordsTextsIntoAPattern) {
+  ExmpRec r;
+  r.text[TextX] = "a";
+  r.text[TextY] = "b";
+  r.text[TextZ] = "c";
+  r.text[TextFourth] = "d";
+  r.text[TextDescription] = "e";
+  r.text[TextFifth] = "f";
+  r.text[TextSixth] = "g";
+  EXPECT_EQ(kind::FillKindText("{x}{y}{z}{4}{d}{5}{6}", r), "abcdefg");
+  // Anything else stays as written, also a brace at the end.
+  EXPECT_EQ(kind::FillKindText("{q} {x {", r), "{q} {x {");
+  EXPECT_EQ(kind::FillKindText("", r), "");
+}
+
+}  // namespace
