@@ -145,6 +145,13 @@ struct KindRow {
   // curve follows (8 more negates a tree, -1 stands for 0).
   bool tracedFromSeeds = false;
   std::array<std::int8_t, 3> seedField = {-1, -1, -1};
+  // Given as an equation F = 0 (implicit curves and surfaces).
+  bool implicitEquation = false;
+  // The length of its field's vectors may be a parameter letter.
+  bool fieldLengthLetter = false;
+  // The window's current record of its sort of differential equation or
+  // recursion it becomes (0 systems, 1 slope fields, 2 recursions); -1 none.
+  std::int8_t ivpSlot = -1;
   // The column names of its table of values, one letter each.
   std::string_view tableColumns;
   // The inventory line of a record of the kind: the texts {x} {y} {z} {4}
