@@ -5,8 +5,9 @@
 //
 // Invariants: KindRowOf answers every code, in O(1) time; a code no kind has
 // (documents are outside input) gets the default row, whose code is 0,
-// family None, and every property off or empty. A row's code is its kind's
-// code and its family's hundreds agree with the code's.
+// family None, and every property at its default below (off, none or
+// empty). A row's code is its kind's code, and its domain is the one the
+// code's hundreds name.
 #pragma once
 
 #include <array>
@@ -134,7 +135,7 @@ struct KindRow {
   bool curvature = false;
   PointAt pointAt = PointAt::None;
   CrossingForm crossing = CrossingForm::None;
-  kind::Extent extent = kind::Extent::None;
+  Extent extent = Extent::None;
   // The letter a curve's formulas run over ('x' of a graph y = f(x)).
   char parameter = 't';
   TableForm table = TableForm::None;
@@ -149,8 +150,8 @@ struct KindRow {
   bool implicitEquation = false;
   // The length of its field's vectors may be a parameter letter.
   bool fieldLengthLetter = false;
-  // The window's current record of its sort of differential equation or
-  // recursion it becomes (0 systems, 1 slope fields, 2 recursions); -1 none.
+  // Which current record of the window a new or loaded record of the kind
+  // becomes: 0 the system, 1 the slope field, 2 the recursion; -1 none.
   std::int8_t ivpSlot = -1;
   // The column names of its table of values, one letter each.
   std::string_view tableColumns;
