@@ -5,8 +5,9 @@
 //
 // Invariants: KindRowOf answers every code, in O(1) time; a code no kind has
 // (documents are outside input) gets the default row, whose code is 0,
-// family None, and every property off or empty. A row's code is its kind's
-// code and its family's hundreds agree with the code's.
+// family None, and every property at its default below (off, none or
+// empty). A row's code is its kind's code, and its domain is the one the
+// code's hundreds name.
 #pragma once
 
 #include <array>
@@ -134,7 +135,7 @@ struct KindRow {
   bool curvature = false;
   PointAt pointAt = PointAt::None;
   CrossingForm crossing = CrossingForm::None;
-  kind::Extent extent = kind::Extent::None;
+  Extent extent = Extent::None;
   // The letter a curve's formulas run over ('x' of a graph y = f(x)).
   char parameter = 't';
   TableForm table = TableForm::None;
@@ -145,6 +146,13 @@ struct KindRow {
   // curve follows (8 more negates a tree, -1 stands for 0).
   bool tracedFromSeeds = false;
   std::array<std::int8_t, 3> seedField = {-1, -1, -1};
+  // Given as an equation F = 0 (implicit curves and surfaces).
+  bool implicitEquation = false;
+  // The length of its field's vectors may be a parameter letter.
+  bool fieldLengthLetter = false;
+  // Which current record of the window a new or loaded record of the kind
+  // becomes: 0 the system, 1 the slope field, 2 the recursion; -1 none.
+  std::int8_t ivpSlot = -1;
   // The column names of its table of values, one letter each.
   std::string_view tableColumns;
   // The inventory line of a record of the kind: the texts {x} {y} {z} {4}

@@ -2,6 +2,7 @@
 // copies, deletion with everything derived from them, editing again.
 #include <algorithm>
 
+#include "math/KindTable.h"
 #include "platform/Dc.h"
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
@@ -150,7 +151,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   Repaint(1);
   ExmpRec& r = Example(i);
   const std::uint16_t kind = r.kind;
-  if ((kind == kind::Trajectory || kind == kind::SlopeField || kind == kind::Trajectory3) && exmp::LengthLetter(r) > 0)
+  if (kind::KindRowOf(kind).fieldLengthLetter && exmp::LengthLetter(r) > 0)
     SetVariable(exmp::LengthLetter(r), static_cast<long double>(r.arrowLength) * 0.1L);
   const bool derivedPlane = kind == kind::Plane && static_cast<std::int16_t>(r.derivation) > 0;
   if ((mask & change::Recompile) != 0 && kind != kind::PointList && !derivedPlane) {

@@ -1,5 +1,6 @@
 // Which node codes and parameter letters the examples use, and the
 // evaluated-text store behind the notes whose text shows live values.
+#include "math/KindTable.h"
 #include "math/NumberFormat.h"
 #include "math/TextHelpers.h"
 #include "plot/ExmpKind.h"
@@ -29,26 +30,15 @@ void TPlotWin::MarkTreeSymbols(const ExprNode* tree, std::array<std::uint8_t, kS
 
 void TPlotWin::MarkKindLetters(const ExmpRec& r) {
   auto& table = Inventory().UsedSymbols();
-  switch (r.kind) {
-    case kind::Explicit:
-      if (exmp::IsWeb(r) && exmp::SeedLetter(r) >= 0) MarkLetter(table, exmp::SeedLetter(r));
-      break;
-    case kind::IntegralData:
-      if (exmp::IntegralStartLetter(r) > 0) MarkLetter(table, exmp::IntegralStartLetter(r));
-      break;
-    case kind::Plane:
-      if (r.listCount > 0) {
-        MarkLetter(table, r.listCount);
-        MarkLetter(table, r.misc3);
-      }
-      break;
-    case kind::Trajectory:
-    case kind::SlopeField:
-    case kind::Trajectory3:
-      if (exmp::LengthLetter(r) > 0) MarkLetter(table, exmp::LengthLetter(r));
-      break;
-    default: break;
+  if (exmp::IsWeb(r) && exmp::SeedLetter(r) >= 0) MarkLetter(table, exmp::SeedLetter(r));
+  if (r.kind == kind::IntegralData && exmp::IntegralStartLetter(r) > 0)
+    MarkLetter(table, exmp::IntegralStartLetter(r));
+  if (r.kind == kind::Plane && r.listCount > 0) {
+    MarkLetter(table, r.listCount);
+    MarkLetter(table, r.misc3);
   }
+  if (kind::KindRowOf(r.kind).fieldLengthLetter && exmp::LengthLetter(r) > 0)
+    MarkLetter(table, exmp::LengthLetter(r));
 }
 
 void TPlotWin::MarkDefRecTrees(const ExmpRec& r) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "math/ExmpRec.h"
+#include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 
 namespace trace {
@@ -26,7 +27,6 @@ inline bool InDrawnPart(const ExmpRec& r, LdPoint3 p) { return r.InsideBox(p.x, 
 // the same bytes and tree of a surface are its shading and its implicit
 // form, no domain.
 inline bool HasDomain(const ExmpRec& r) {
-  const bool restrictable = r.kind == kind::Implicit || r.kind == kind::Trajectory || r.kind == kind::Trajectory3;
-  return restrictable && exmp::HasRestriction(r) && r.tree[TreeCurvature] != nullptr;
+  return kind::KindRowOf(r.kind).restriction && exmp::HasRestriction(r) && r.tree[TreeCurvature] != nullptr;
 }
 }  // namespace trace

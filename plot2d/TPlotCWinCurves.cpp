@@ -1,5 +1,6 @@
 // The "&Ecua" commands: a new example of each kind through its equation
 // dialog.
+#include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d/TPlotCWin.h"
@@ -39,7 +40,8 @@ bool TPlotCWin::NewCurve(int command) {
     exmp::SeedLetter(r) = -1;
   }
   CompileExample(i);
-  if (r.kind == kind::Trajectory || r.kind == kind::SlopeField) {
+  const kind::KindRow& row = kind::KindRowOf(r.kind);
+  if (row.fieldLengthLetter) {
     // The length parameter takes a tenth of the record's setting.
     const std::int16_t letter = exmp::LengthLetter(r);
     if (letter > kFirstSlotTable && letter < VarSlotCount)
@@ -47,9 +49,7 @@ bool TPlotCWin::NewCurve(int command) {
   }
   AddEquationCaption(i);
   RefreshToolDialogs(true);
-  if (r.kind == kind::Trajectory) SetCurrentIvpRecord(0, i);
-  if (r.kind == kind::SlopeField) SetCurrentIvpRecord(1, i);
-  if (r.kind == kind::Recursion) SetCurrentIvpRecord(2, i);
+  if (row.ivpSlot >= 0) SetCurrentIvpRecord(static_cast<std::size_t>(row.ivpSlot), i);
   // A new recursion waits for the next repaint.
   const std::uint16_t newKind = r.kind;
   if (newKind != kind::Recursion) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "math/KindTable.h"
 #include "math/RecordIo.h"
 #include "plot/ExmpKind.h"
 #include "plot/ItemMap.h"
@@ -12,7 +13,7 @@ namespace plotdoc {
 namespace {
 
 // Kinds whose byte 50 older files left set.
-bool IsImplicitKind(std::uint16_t k) { return k == kind::Implicit || k == kind::ImplicitSurface; }
+bool IsImplicitKind(std::uint16_t k) { return kind::KindRowOf(k).implicitEquation; }
 
 constexpr int kFewestBodies = 2;
 constexpr int kMostBodies = 11;    // the tables hold 12 entries: bodies and the centre

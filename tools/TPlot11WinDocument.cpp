@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/KindTable.h"
 #include "math/NumberFormat.h"
 #include "math/RecordHelpers.h"
 #include "plot/ExmpKind.h"
@@ -414,10 +415,10 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     StoredExample& e = doc.examples[static_cast<std::size_t>(i)];
     ExmpRec& r = e.record;
     const auto k = static_cast<std::int16_t>(i);
-    const int family = r.kind % 100;
-    if (family >= 10 && family <= 12) SetCurrentIvpRecord(static_cast<std::size_t>(family - 10), k);
+    const kind::KindRow& row = kind::KindRowOf(r.kind);
+    if (row.ivpSlot >= 0) SetCurrentIvpRecord(static_cast<std::size_t>(row.ivpSlot), k);
     if (kind::IsMappingKind(r.kind)) Space().SetMappingIndex(k);
-    if (r.kind == kind::Implicit || r.kind == kind::ImplicitSurface) exmp::SeedSearch(r) = 1;
+    if (row.implicitEquation) exmp::SeedSearch(r) = 1;
     if (r.kind == kind::PointList) {
       const std::int16_t n = ScanNumberList(r.text[TextFourth], r.values);
       r.listCount = static_cast<std::uint16_t>(std::max<std::int16_t>(n, 0));

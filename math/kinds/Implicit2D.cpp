@@ -11,6 +11,7 @@ constexpr KindRow kRows[] = {
       r.restriction = true;
       r.derivatives = Derivatives::Implicit;
       r.crossing = CrossingForm::Implicit;
+      r.implicitEquation = true;
       r.tracedFromSeeds = true;
       r.seedField = {TreeDy + kNegated, TreeDx, -1};
       r.describe = "{d}";

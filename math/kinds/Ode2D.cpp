@@ -10,6 +10,8 @@ constexpr KindRow kRows[] = {
       KindRow r = Row(kind::Trajectory, Family::Ode2D, Domain::Plane, Shape::Curve);
       r.formulas = kFormula1 | kFormula2;
       r.restriction = true;
+      r.fieldLengthLetter = true;
+      r.ivpSlot = 0;
       r.startTrace = StartTrace::Curve;
       r.table = TableForm::StartPoints;
       r.tableColumns = "txy";
@@ -19,6 +21,8 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::SlopeField, Family::Ode2D, Domain::Plane, Shape::Field);
       r.formulas = kFormula3;
+      r.fieldLengthLetter = true;
+      r.ivpSlot = 1;
       r.startTrace = StartTrace::Field;
       r.table = TableForm::StartPoints;
       r.startText = StartText::Steps;

@@ -8,6 +8,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Recursion, Family::Recursion2D, Domain::Plane, Shape::Sequence);
       r.formulas = kFormula1 | kFormula2;
+      r.ivpSlot = 2;
       r.startTrace = StartTrace::Sequence;
       r.table = TableForm::StartPoints;
       r.startText = StartText::Terms;

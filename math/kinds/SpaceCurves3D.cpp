@@ -33,6 +33,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Recursion3, Family::SpaceCurves3D, Domain::Space, Shape::Sequence);
       r.formulas = kFormula1 | kFormula2 | kFormula3;
+      r.ivpSlot = 2;
       r.startTrace = StartTrace::Sequence;
       r.table = TableForm::StartPoints;
       r.tableColumns = "nxyz";

@@ -38,6 +38,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Surface(kind::ImplicitSurface, SurfaceForm::Implicit, kFormula4);
       r.derivatives = Derivatives::ImplicitSurface;
+      r.implicitEquation = true;
       r.levelCurves = true;
       r.startText = StartText::Level;
       r.describe = "{d}";
