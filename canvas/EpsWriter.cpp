@@ -80,12 +80,12 @@ void EpsWriter::SetupPage(int logPixelsX) {
     return t < v ? t + 1 : t;
   };
   const long double exactWidth = w * 72 / logPixelsX;
-  PageWidth = roundUp(exactWidth);
-  PageHeight = roundUp(exactWidth * h / w);
-  PointsPerPixel = 72.0L / logPixelsX;
-  ScaleY = PageHeight * 0.5L / win_.View().HalfWidth().y;
-  ScaleX = PageWidth * 0.5L / win_.View().HalfWidth().x;
-  const auto base = [this](long double f) { return std::max(static_cast<int>(std::trunc(f * PointsPerPixel)), 2); };
+  pageWidth_ = roundUp(exactWidth);
+  pageHeight_ = roundUp(exactWidth * h / w);
+  pointsPerPixel_ = 72.0L / logPixelsX;
+  scaleY_ = pageHeight_ * 0.5L / win_.View().HalfWidth().y;
+  scaleX_ = pageWidth_ * 0.5L / win_.View().HalfWidth().x;
+  const auto base = [this](long double f) { return std::max(static_cast<int>(std::trunc(f * pointsPerPixel_)), 2); };
   const int d1 = base(4.3L);
   const int d2 = base(7.8L);
   const int d3 = base(2.5L);
@@ -95,12 +95,12 @@ void EpsWriter::SetupPage(int logPixelsX) {
     for (int v : lengths) text += (text.size() > 1 ? " " : "") + std::to_string(v);
     return text + "] 0 setdash";
   };
-  Dash = {"[] 0 setdash", dash({d1, d1}), dash({3 * d2, d2}), dash({d3, 2 * d3, 3 * d3, 2 * d3}),
+  dash_ = {"[] 0 setdash", dash({d1, d1}), dash({3 * d2, d2}), dash({d3, 2 * d3, 3 * d3, 2 * d3}),
           dash({d4, d4, 3 * d4, d4, d4, d4})};
 }
 
 LdPoint2 EpsWriter::WorldToEps(LdPoint2 p) const {
-  return {ScaleX * (p.x - win_.View().Limits().xmin), ScaleY * (p.y - win_.View().Limits().ymin)};
+  return {scaleX_ * (p.x - win_.View().Limits().xmin), scaleY_ * (p.y - win_.View().Limits().ymin)};
 }
 
 std::string EpsWriter::Xy(LdPoint2 world) const {
@@ -116,8 +116,8 @@ bool EpsWriter::Begin() {
   std::string head;
   const auto line = [&head](const std::string& text) { head += text + "\r\n"; };
   line("%!PS-Adobe-3.0 EPSF-3.0");
-  line("%%BoundingBox: 0 0 " + std::to_string(static_cast<long long>(PageWidth)) + " " +
-       std::to_string(static_cast<long long>(PageHeight)));
+  line("%%BoundingBox: 0 0 " + std::to_string(static_cast<long long>(pageWidth_)) + " " +
+       std::to_string(static_cast<long long>(pageHeight_)));
   line("%%Creator: (" + OneLine(win_.Exports().Creator()) + ")");
   line("%%Title: (" + OneLine(win_.FileNamePart()) + ")");
   line("%%CreationDate:(" + OneLine(platform::Clock::LongDateText(platform::Clock::Now().date())) + ")");
@@ -125,8 +125,8 @@ bool EpsWriter::Begin() {
   line("%%Page: 1 1");
   line(LineWidth(1));
   // Labels near the edge must not ink outside the box declared above.
-  line("0 0 " + std::to_string(static_cast<long long>(PageWidth)) + " " +
-       std::to_string(static_cast<long long>(PageHeight)) + " rectclip");
+  line("0 0 " + std::to_string(static_cast<long long>(pageWidth_)) + " " +
+       std::to_string(static_cast<long long>(pageHeight_)) + " rectclip");
   Write(head);
   return true;
 }
@@ -165,7 +165,7 @@ void EpsWriter::LineWorld(LdPoint2 a, LdPoint2 b, const ExportPen& pen) {
   std::string t;
   t += EpsColorText(pen.color) + " setrgbcolor\r\n";
   t += LineWidth(pen.width) + "\r\n";
-  t += Dash[pen.style] + "\r\n";
+  t += dash_[pen.style] + "\r\n";
   t += "newpath\r\n";
   t += Xy(a) + " moveto\r\n";
   t += Xy(b) + " lineto\r\n";
@@ -200,7 +200,7 @@ void EpsWriter::FillPolygon(std::span<const LdPoint2> points, bool white, platfo
   t += "gsave\r\n";
   t += (white ? std::string("1.0000 1.0000 1.0000") : EpsColorText(fill)) + " setrgbcolor\r\n";
   t += "fill\r\ngrestore\r\n";
-  t += Dash[0] + "\r\n";
+  t += dash_[0] + "\r\n";
   if (width > 0) t += EpsColorText(stroke) + " setrgbcolor\r\n" + LineWidth(width) + "\r\nstroke\r\n";
   Write(t);
 }
@@ -212,7 +212,7 @@ void EpsWriter::RoundBox(LdPoint2 a, LdPoint2 b, bool white, platform::ColorRef 
   const LdPoint2 p1 = WorldToEps({a.x + r, b.y + r});
   const LdPoint2 p2 = WorldToEps({b.x - r, a.y - r});
   const LdPoint2 p3 = WorldToEps({b.x, a.y});
-  const std::string R = C(r * ScaleX);
+  const std::string R = C(r * scaleX_);
   const bool arcs = r > kTiny;
   const auto xy = [](long double x, long double y) { return C(x) + " " + C(y); };
   std::string t = "newpath\r\n";
@@ -227,7 +227,7 @@ void EpsWriter::RoundBox(LdPoint2 a, LdPoint2 b, bool white, platform::ColorRef 
   t += xy(p3.x, p2.y) + " lineto\r\n";
   t += "gsave\r\n";
   t += (white ? std::string("1.0000 1.0000 1.0000") : EpsColorText(fill)) + " setrgbcolor\r\n";
-  t += "fill\r\n" + Dash[0] + "\r\ngrestore\r\n";
+  t += "fill\r\n" + dash_[0] + "\r\ngrestore\r\n";
   if (width == 0) width = 1;
   if (width > 0) t += EpsColorText(stroke) + " setrgbcolor\r\n" + LineWidth(width) + "\r\nstroke\r\n";
   Write(t);
@@ -238,12 +238,12 @@ void EpsWriter::CircleMarker(LdPoint2 centre, long double radius, int width, boo
   if (!filled && !stroked) return;
   if (filled) Comment("begin circle fill");
   std::string t = "newpath\r\n";
-  t += Xy(centre) + " " + C(radius * ScaleX) + " 0 360 arc\r\n";
+  t += Xy(centre) + " " + C(radius * scaleX_) + " 0 360 arc\r\n";
   t += "gsave\r\n";
   if (filled) t += EpsColorText(color) + " setrgbcolor\r\nfill\r\n";
   // Every gsave gets its grestore, so no state leaks into what follows.
   if (filled && stroked) t += "grestore\r\n";
-  if (stroked) t += LineWidth(width) + "\r\n" + Dash[0] + "\r\n" + EpsColorText(color) + " setrgbcolor\r\nstroke\r\n";
+  if (stroked) t += LineWidth(width) + "\r\n" + dash_[0] + "\r\n" + EpsColorText(color) + " setrgbcolor\r\nstroke\r\n";
   if (!(filled && stroked)) t += "grestore\r\n";
   Write(t);
 }
@@ -253,7 +253,7 @@ void EpsWriter::Stroke(std::span<const LdPoint2> points, platform::ColorRef colo
   std::string t = "newpath\r\n";
   for (std::size_t i = 0; i < points.size(); ++i)
     t += Xy(points[i]) + (i < ops.size() && ops[i] == 'M' ? " moveto\r\n" : " lineto\r\n");
-  t += EpsColorText(color) + " setrgbcolor\r\n" + LineWidth(width) + "\r\n" + Dash[0] + "\r\nstroke\r\n";
+  t += EpsColorText(color) + " setrgbcolor\r\n" + LineWidth(width) + "\r\n" + dash_[0] + "\r\nstroke\r\n";
   Write(t);
 }
 
@@ -303,7 +303,7 @@ void EpsWriter::Polyline(const LdPoint2* points, const std::uint8_t* solid, int 
     t += Xy(points[i]) + " lineto\r\n";
   }
   t +=
-      LineWidth(pen.width) + "\r\n" + Dash[pen.style] + "\r\n" + EpsColorText(pen.color) + " setrgbcolor\r\nstroke\r\n";
+      LineWidth(pen.width) + "\r\n" + dash_[pen.style] + "\r\n" + EpsColorText(pen.color) + " setrgbcolor\r\nstroke\r\n";
   Write(t);
 }
 
@@ -369,7 +369,7 @@ void EpsWriter::Marker(LdPoint2 p, int shape, int size, platform::ColorRef color
 void EpsWriter::Frame(const LdPoint2* corners, int width) {
   std::string t = "newpath\r\n";
   for (int i = 0; i <= 4; ++i) t += Xy(corners[i]) + (i == 0 ? " moveto\r\n" : " lineto\r\n");
-  t += EpsColorText(kBlack) + " setrgbcolor\r\n" + LineWidth(width) + "\r\n" + Dash[0] + "\r\nstroke\r\n";
+  t += EpsColorText(kBlack) + " setrgbcolor\r\n" + LineWidth(width) + "\r\n" + dash_[0] + "\r\nstroke\r\n";
   Write(t);
 }
 
@@ -396,7 +396,7 @@ void EpsWriter::FilledRect(const platform::Rect& pixels, platform::ColorRef colo
 
 void EpsWriter::Dots(std::span<const LdPoint2> points, int size, platform::ColorRef color) {
   if (points.empty()) return;
-  const long double side = PointsPerPixel * std::max(size, 1);
+  const long double side = pointsPerPixel_ * std::max(size, 1);
   const std::string s = C(side);
   std::string t = "newpath\r\n";
   for (const LdPoint2& p : points) {

@@ -60,14 +60,21 @@ class EpsWriter : public ExportWriter {
   // Points with 'M' (moveto) or 'L' (lineto) each, stroked.
   void Stroke(std::span<const LdPoint2> points, platform::ColorRef color, int width, std::string_view ops);
 
-  long double PageWidth = 0;
-  long double PageHeight = 0;
-  long double ScaleX = 1;
-  long double ScaleY = 1;
-  long double PointsPerPixel = 0.75L;
-  std::array<std::string, 5> Dash;
+  // The page in points, as SetupPage made it, and the dash texts of the
+  // five line styles.
+  long double PageWidth() const { return pageWidth_; }
+  long double PageHeight() const { return pageHeight_; }
+  const std::array<std::string, 5>& Dash() const { return dash_; }
 
  private:
+  long double pageWidth_ = 0;
+  long double pageHeight_ = 0;
+  // Points per world unit, and per screen pixel.
+  long double scaleX_ = 1;
+  long double scaleY_ = 1;
+  long double pointsPerPixel_ = 0.75L;
+  std::array<std::string, 5> dash_;
+
   std::string Xy(LdPoint2 world) const;
 };
 

@@ -120,8 +120,8 @@ bool PicTeXWriter::Begin() {
 }
 
 bool PicTeXWriter::WritePreamble(int style, int box, long double widthCm) {
-  Style = style;
-  WidthCm = widthCm;
+  style_ = style;
+  widthCm_ = widthCm;
   const std::string e = "\\";
   std::string t;
   if (style == 0 || style == 1) t += e + "font" + e + "fiverm = cmr5" + kEol;
@@ -151,7 +151,7 @@ void PicTeXWriter::Background() { WriteLine("\\setshadesymbol <z,z,z,z> ({\\five
 
 bool PicTeXWriter::End() {
   std::string t = std::string("\\endpicture") + kEol;
-  if (Style == 0 || Style == 1) t += std::string("}") + kEol;
+  if (style_ == 0 || style_ == 1) t += std::string("}") + kEol;
   Write(t);
   return CloseFile();
 }
@@ -371,8 +371,8 @@ bool PicTeXWriter::ShadeRegion(std::span<const LdPoint2> input, bool vertical, i
 // ------------------------------------------------------------ twins
 
 void PicTeXWriter::Arrow(LdPoint2 vector, LdPoint2 tip, long double length, bool solid) {
-  WriteLine("\\arrow <" + F(length * WidthCm / (win_.View().HalfWidth().x * 2), 5, 3) + "cm> [" + F(ArrowBeta, 5, 3) +
-            "," + F(ArrowGamma, 5, 3) + "] from " + F(tip.x - vector.x, 7, 5) + " " + F(tip.y - vector.y, 7, 5) +
+  WriteLine("\\arrow <" + F(length * widthCm_ / (win_.View().HalfWidth().x * 2), 5, 3) + "cm> [" + F(kArrowBeta, 5, 3) +
+            "," + F(kArrowGamma, 5, 3) + "] from " + F(tip.x - vector.x, 7, 5) + " " + F(tip.y - vector.y, 7, 5) +
             " to " + F(tip.x, 7, 5) + " " + F(tip.y, 7, 5));
   if (!solid) return;
   LdPoint2 a{};

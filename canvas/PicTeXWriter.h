@@ -88,12 +88,17 @@ class PicTeXWriter : public ExportWriter {
   void Multiput();
   void FillDots(LdPoint2 p);
 
-  int Style = 0;
-  long double WidthCm = 8;
-  long double ArrowBeta = 0.5L;
-  long double ArrowGamma = 1.0L;
+  // The preamble's style and the picture's width, as WritePreamble set them.
+  int Style() const { return style_; }
+  long double WidthCm() const { return widthCm_; }
+
+  // The shape of PicTeX's arrowheads ("\arrow <length> [beta, gamma]").
+  static constexpr long double kArrowBeta = 0.5L;
+  static constexpr long double kArrowGamma = 1.0L;
 
  private:
+  int style_ = 0;
+  long double widthCm_ = 8;
   std::string plot_;
   int plotCount_ = 0;
   // The curve being written: its open list and its last point.

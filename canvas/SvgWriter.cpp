@@ -110,9 +110,9 @@ void SvgWriter::Comment(std::string_view text) {
 bool SvgWriter::Begin() {
   const std::string path = AskExportPath(win_, kStrFilter, "svg");
   if (path.empty()) return false;
-  Width = win_.TargetWidth();
-  Height = win_.TargetHeight();
-  TSVGDlg dialog(&win_, Width, Height);
+  width_ = win_.TargetWidth();
+  height_ = win_.TargetHeight();
+  TSVGDlg dialog(&win_, width_, height_);
   if (dialog.Execute() != platform::Dialog::kIdOk) return false;
   if (!OpenFile(path)) return false;
   std::string line = "<?xml version=";
@@ -127,11 +127,11 @@ bool SvgWriter::Begin() {
   AttrStr(line, "", "full");
   WriteLine(line);
   line = "width=";
-  AttrInt(line, "", Width);
-  AttrInt(line, " height=", Height);
+  AttrInt(line, "", width_);
+  AttrInt(line, " height=", height_);
   WriteLine(line);
   // "defer" alone is not a valid value; the alignment after it is the default.
-  line = "viewBox=\"0 0 " + std::to_string(Width) + " " + std::to_string(Height) + "\"";
+  line = "viewBox=\"0 0 " + std::to_string(width_) + " " + std::to_string(height_) + "\"";
   AttrStr(line, " preserveAspectRatio=", "defer xMidYMid meet");
   WriteLine(line);
   line = "xmlns=";
@@ -144,7 +144,7 @@ bool SvgWriter::Begin() {
   AttrStr(line, "", "http://www.w3.org/2001/xml-events");
   WriteLine(line + ">");
   WriteLine("<title>" + SvgEscape(win_.Exports().Title()) + "</title>");
-  PatternCount = 0;
+  patternCount_ = 0;
   return true;
 }
 
@@ -285,10 +285,10 @@ void SvgWriter::Arc(LdPoint2 centre, LdPoint2 start, long double angle, const Ex
 }
 
 void SvgWriter::FillPattern(std::string& color, int style) {
-  if (PatternCount >= kMaxPatterns) return;
+  if (patternCount_ >= kMaxPatterns) return;
   const int tile = (style < 5 && style != 2) ? 10 : 8;
   char id[16];
-  std::snprintf(id, sizeof id, "fpat%03d", PatternCount);
+  std::snprintf(id, sizeof id, "fpat%03d", patternCount_);
   static constexpr std::array<const char*, 4> kPaths{"M0,10 l10,-10", "M0,0 l10,10", "M0,4 l8,0", "M4,0 l0,8"};
   std::vector<int> paths;
   switch (style) {
@@ -320,7 +320,7 @@ void SvgWriter::FillPattern(std::string& color, int style) {
   WriteLine("</pattern>");
   WriteLine("</defs>");
   color = std::string("url(#") + id + ")";
-  ++PatternCount;
+  ++patternCount_;
 }
 
 void SvgWriter::GridMark(int x, int y, int r, platform::ColorRef color, bool cross) {

@@ -68,11 +68,16 @@ class SvgWriter : public ExportWriter {
   // plain colour stays once kMaxPatterns are written.
   void FillPattern(std::string& color, int style);
 
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-  int PatternCount = 0;
+  // The picture's size in pixels as the dialog left it, and the hatch
+  // patterns written so far.
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+  int PatternCount() const { return patternCount_; }
 
  private:
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  int patternCount_ = 0;
   platform::Point ToPixel(LdPoint2 p) const;
 };
 

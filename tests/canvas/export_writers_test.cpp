@@ -28,17 +28,17 @@ TEST_F(ExportTest, EpsPageAndDashesFollowTheScreenResolution) {
   win->SetupView();
   EpsWriter eps(*win);
   eps.SetupPage(96);
-  EXPECT_EQ(eps.PageWidth, 300);
-  EXPECT_EQ(eps.PageHeight, 225);
-  EXPECT_EQ(eps.Dash, (std::array<std::string, 5>{"[] 0 setdash", "[3 3] 0 setdash", "[15 5] 0 setdash",
+  EXPECT_EQ(eps.PageWidth(), 300);
+  EXPECT_EQ(eps.PageHeight(), 225);
+  EXPECT_EQ(eps.Dash(), (std::array<std::string, 5>{"[] 0 setdash", "[3 3] 0 setdash", "[15 5] 0 setdash",
                                                   "[2 4 6 4] 0 setdash", "[2 2 6 2 2 2] 0 setdash"}));
   eps.SetupPage(200);  // every base length below 2 is raised to 2
-  EXPECT_EQ(eps.Dash[1], "[2 2] 0 setdash");
-  EXPECT_EQ(eps.Dash[4], "[2 2 6 2 2 2] 0 setdash");
+  EXPECT_EQ(eps.Dash()[1], "[2 2] 0 setdash");
+  EXPECT_EQ(eps.Dash()[4], "[2 2 6 2 2 2] 0 setdash");
   win->SetClientSize(402, 301);  // 401 steps of 0.75 points: 300.75
   win->SetupView();
   eps.SetupPage(96);
-  EXPECT_EQ(eps.PageWidth, 301);  // a width that is not whole is rounded up
+  EXPECT_EQ(eps.PageWidth(), 301);  // a width that is not whole is rounded up
 }
 
 TEST_F(ExportTest, EpsElementsWriteTheirExactLines) {
@@ -82,8 +82,9 @@ TEST_F(ExportTest, EpsRotatedItalicTextAndCrossHair) {
 TEST_F(ExportTest, SvgPenWidthZeroIsOnePixelAndPatternsRunOut) {
   Open<SvgWriter> svg(*win, PathOf("s.svg"));
   svg.LinePixels(1, 2, 3, 4, {platform::Rgb(0, 0, 255), 0, 2});
-  svg.PatternCount = SvgWriter::kMaxPatterns - 1;
   const std::array<platform::Point, 3> triangle{{{0, 0}, {4, 0}, {0, 4}}};
+  for (int i = 0; i < SvgWriter::kMaxPatterns - 1; ++i) svg.Polygon(triangle, false, platform::Rgb(0, 0, 0), 1, 0, 1);
+  ASSERT_EQ(svg.PatternCount(), SvgWriter::kMaxPatterns - 1);
   svg.Polygon(triangle, false, platform::Rgb(0, 128, 0), 1, 0, 3);
   svg.Polygon(triangle, false, platform::Rgb(0, 128, 0), 1, 0, 3);
   const std::string text = svg.Close();
@@ -333,7 +334,7 @@ TEST_F(ExportTest, PicTeXSegmentsPlotSlantedAndRuleStraightOnes) {
 
 TEST_F(ExportTest, PicTeXArrowheadsAreArrowsAlongTheirAxis) {
   Open<PicTeXWriter> tex(*win, PathOf("a.tex"));
-  tex.WidthCm = 8;
+  ASSERT_EQ(tex.WidthCm(), 8);
   // A head of the screen's shape at (2, 0) pointing right.
   LdPoint2 a{}, b{};
   ASSERT_TRUE(win->ArrowGeometry({1, 0}, 0.5L, a, b));
