@@ -86,35 +86,35 @@ bool TTableWin::HasStartPoints(int kind) {
   }
 }
 
-ExmpRec* TTableWin::CurrentExample() const { return host_.Example(ExampleIndex); }
+ExmpRec* TTableWin::CurrentExample() const { return host_.Example(exampleIndex_); }
 
 void TTableWin::SetExample(int index, int startPoint) {
-  ExampleIndex = index;
+  exampleIndex_ = index;
   const ExmpRec* ex = CurrentExample();
-  ExampleKind = ex != nullptr ? ex->kind : 0;
-  StartPoint = -1;
-  if (ex != nullptr && HasStartPoints(ExampleKind) && startPoint >= 0 &&
+  exampleKind_ = ex != nullptr ? ex->kind : 0;
+  startPoint_ = -1;
+  if (ex != nullptr && HasStartPoints(exampleKind_) && startPoint >= 0 &&
       static_cast<std::size_t>(startPoint) < ex->defList.size())
-    StartPoint = startPoint;
+    startPoint_ = startPoint;
 }
 
 void TTableWin::Revalidate() {
   // The inventory may have shrunk or changed since the index was set.
-  if (CurrentExample() == nullptr) ExampleIndex = 0;
+  if (CurrentExample() == nullptr) exampleIndex_ = 0;
   const ExmpRec* ex = CurrentExample();
-  ExampleKind = ex != nullptr ? ex->kind : 0;
-  if (ex == nullptr || !HasStartPoints(ExampleKind) || StartPoint < 0 ||
-      static_cast<std::size_t>(StartPoint) >= ex->defList.size())
-    StartPoint = -1;
+  exampleKind_ = ex != nullptr ? ex->kind : 0;
+  if (ex == nullptr || !HasStartPoints(exampleKind_) || startPoint_ < 0 ||
+      static_cast<std::size_t>(startPoint_) >= ex->defList.size())
+    startPoint_ = -1;
 }
 
 bool TTableWin::HasNoTable() const {
   if (CurrentExample() == nullptr) return true;
-  if (HasStartPoints(ExampleKind)) return StartPoint < 0;
-  if (ExampleKind == kind::Orbital) return false;
-  if (host_.Dimension() == 2) return ExampleKind > kind::Parametric;
-  return ExampleKind != kind::Surface && ExampleKind != kind::CylSurface && ExampleKind != kind::SpaceCurve &&
-         ExampleKind != kind::Segment3;
+  if (HasStartPoints(exampleKind_)) return startPoint_ < 0;
+  if (exampleKind_ == kind::Orbital) return false;
+  if (host_.Dimension() == 2) return exampleKind_ > kind::Parametric;
+  return exampleKind_ != kind::Surface && exampleKind_ != kind::CylSurface && exampleKind_ != kind::SpaceCurve &&
+         exampleKind_ != kind::Segment3;
 }
 
 void TTableWin::BuildText() {
@@ -124,23 +124,24 @@ void TTableWin::BuildText() {
     table_.SetMessage(platform::LoadString(kStrNoTable));
     return;
   }
-  if (HasStartPoints(ExampleKind)) {
-    const int index = ExampleIndex;
+  if (HasStartPoints(exampleKind_)) {
+    const int index = exampleIndex_;
     TrajectoryWriter writer = [this](TableBuffer& out, int i, const DefRec& start, int width, int decimals) {
       host_.WriteTrajectory(out, i, start, width, decimals);
     };
-    table_text::BuildTrajectoryTable(table_, index, *ex, ex->defList[static_cast<std::size_t>(StartPoint)], writer, f);
+    table_text::BuildTrajectoryTable(table_, index, *ex, ex->defList[static_cast<std::size_t>(startPoint_)], writer, f);
     return;
   }
   const TFileMsgWin& frame = host_.HostFrame();
-  if (ExampleKind == kind::Orbital) {
-    table_text::BuildBodiesTable(table_, *ex, host_.Bodies(ExampleIndex), frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals());
+  if (exampleKind_ == kind::Orbital) {
+    table_text::BuildBodiesTable(table_, *ex, host_.Bodies(exampleIndex_), frame.NumberFormat().FieldWidth(),
+                                 frame.NumberFormat().Decimals());
     return;
   }
   if (host_.Dimension() == 2) {
     if (exmp::IsWeb(*ex)) {
       std::vector<long double> terms;
-      host_.IterationTerms(ExampleIndex, terms);
+      host_.IterationTerms(exampleIndex_, terms);
       const int count = std::max<int>(exmp::WebSteps(*ex), 0);
       table_text::BuildIterationTable(table_, terms, count, frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals(), f);
     } else {
@@ -148,7 +149,7 @@ void TTableWin::BuildText() {
     }
     return;
   }
-  if (ExampleKind == kind::Surface || ExampleKind == kind::CylSurface)
+  if (exampleKind_ == kind::Surface || exampleKind_ == kind::CylSurface)
     table_text::BuildSurfaceGrid(table_, *ex, f);
   else
     table_text::BuildSpaceCurveTable(table_, *ex, host_.Interpreter(), f);
@@ -175,7 +176,7 @@ void TTableWin::Paginate() {
     sections_.push_back(next);
     start = next;
   }
-  CurrentSection = 0;
+  currentSection_ = 0;
 }
 
 std::string TTableWin::SectionText(int section) const {
@@ -190,7 +191,7 @@ void TTableWin::ShowText() {
   QPlainTextEdit* editor = Editor();
   // One redraw per change of section.
   if (editor != nullptr) editor->setUpdatesEnabled(false);
-  TextBuf() = SectionText(CurrentSection);
+  TextBuf() = SectionText(currentSection_);
   TTextWin::ShowText();
   if (editor != nullptr) editor->setUpdatesEnabled(true);
 }
@@ -199,8 +200,8 @@ void TTableWin::UpdateTitle() {
   std::string title = platform::LoadString(kStrTable) + " [";
   if (const ExmpRec* ex = CurrentExample()) {
     title += ExampleTitle(*ex);
-    if (ExampleKind == kind::SlopeField && StartPoint >= 0) {
-      const int method = ex->defList[static_cast<std::size_t>(StartPoint)].selector;
+    if (exampleKind_ == kind::SlopeField && startPoint_ >= 0) {
+      const int method = ex->defList[static_cast<std::size_t>(startPoint_)].selector;
       title += "; ";
       if (method == kMethodEuler)
         title += "Euler";
@@ -212,7 +213,7 @@ void TTableWin::UpdateTitle() {
   }
   title += "]";
   if (SectionCount() > 1) {
-    title += " [" + platform::LoadString(kStrSection) + " " + std::to_string(CurrentSection + 1) + "/" +
+    title += " [" + platform::LoadString(kStrSection) + " " + std::to_string(currentSection_ + 1) + "/" +
              std::to_string(SectionCount()) + "]";
   }
   SetTitle(title);
@@ -220,15 +221,15 @@ void TTableWin::UpdateTitle() {
 
 void TTableWin::StepToNext() {
   const int count = host_.ExampleCount();
-  const int next = (ExampleIndex + 1 < count && ExampleIndex >= 0) ? ExampleIndex + 1 : 0;
+  const int next = (exampleIndex_ + 1 < count && exampleIndex_ >= 0) ? exampleIndex_ + 1 : 0;
   const ExmpRec* ex = CurrentExample();
-  if (HasStartPoints(ExampleKind) && StartPoint >= 0) {
-    ++StartPoint;
-    if (ex == nullptr || static_cast<std::size_t>(StartPoint) >= ex->defList.size()) StartPoint = -1;
+  if (HasStartPoints(exampleKind_) && startPoint_ >= 0) {
+    ++startPoint_;
+    if (ex == nullptr || static_cast<std::size_t>(startPoint_) >= ex->defList.size()) startPoint_ = -1;
   } else {
-    StartPoint = -1;
+    startPoint_ = -1;
   }
-  if (StartPoint < 0) SetExample(next, 0);
+  if (startPoint_ < 0) SetExample(next, 0);
   Rebuild();
 }
 
@@ -246,28 +247,28 @@ bool TTableWin::WriteDocument() {
 void TTableWin::CmNextExample() { StepToNext(); }
 
 void TTableWin::ShowSection(int section) {
-  CurrentSection = std::clamp(section, 0, SectionCount() - 1);
+  currentSection_ = std::clamp(section, 0, SectionCount() - 1);
   ShowText();
   UpdateTitle();
 }
 
 void TTableWin::CmSectionBack() {
-  if (CurrentSection > 0) ShowSection(CurrentSection - 1);
+  if (currentSection_ > 0) ShowSection(currentSection_ - 1);
 }
 
 void TTableWin::CmSectionForward() {
-  if (CurrentSection + 1 < SectionCount()) ShowSection(CurrentSection + 1);
+  if (currentSection_ + 1 < SectionCount()) ShowSection(currentSection_ + 1);
 }
 
 void TTableWin::CmSectionJump() {
   const int n = SectionCount();
   if (n < 2) return;
   const std::string prompt = platform::LoadString(kStrSection) + " [1 ... " + std::to_string(n) + "]";
-  std::string entry = std::to_string(CurrentSection + 1);
+  std::string entry = std::to_string(currentSection_ + 1);
   TInpDlg dialog(this, platform::LoadString(kStrInput), prompt, entry, kJumpBufferSize);
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
   const std::optional<long long> k = ParseWhole(entry);
-  if (!k || *k < 1 || *k > n || *k == CurrentSection + 1) return;
+  if (!k || *k < 1 || *k > n || *k == currentSection_ + 1) return;
   ShowSection(static_cast<int>(*k) - 1);
 }
 
@@ -308,15 +309,15 @@ void TTableWin::CmParams() {
 }
 
 void TTableWin::CeParams(platform::CommandEnabler& ce) {
-  const int k = ExampleKind;
+  const int k = exampleKind_;
   ce.Enable(CurrentExample() != nullptr && (k == kind::Explicit || k == kind::Polar || k == kind::Parametric ||
                                             k == kind::SpaceCurve || k == kind::Segment3));
 }
 
-void TTableWin::CeSectionBack(platform::CommandEnabler& ce) { ce.Enable(CurrentSection > 0); }
+void TTableWin::CeSectionBack(platform::CommandEnabler& ce) { ce.Enable(currentSection_ > 0); }
 
 void TTableWin::CeSectionJump(platform::CommandEnabler& ce) { ce.Enable(SectionCount() > 1); }
 
-void TTableWin::CeSectionForward(platform::CommandEnabler& ce) { ce.Enable(CurrentSection + 1 < SectionCount()); }
+void TTableWin::CeSectionForward(platform::CommandEnabler& ce) { ce.Enable(currentSection_ + 1 < SectionCount()); }
 
 void TTableWin::CeOpen(platform::CommandEnabler& ce) { ce.Enable(false); }

@@ -28,8 +28,8 @@ class StandInToolDialog : public TDlg {
 class StandInTimeWindow : public TPlot1Win {
  public:
   StandInTimeWindow(platform::Window* parent, int mode) : TPlot1Win(parent, "tiempo"), mode(mode) {
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   int mode;
 };
@@ -38,10 +38,10 @@ class DocWin : public WithExamples<TPlot111Win> {
  public:
   explicit DocWin(std::uint16_t dimension = 2) : WithExamples(nullptr, "doc") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
     Space().SetDimension(dimension);
-    KindId = dimension == 3 ? 961 : 841;
+    SetKindId(dimension == 3 ? 961 : 841);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
   }
