@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   platform::SetTestMode(true);
   TPlot2Win win(nullptr, "sinnombre.kv2");
   win.SetDeleteOnClose(false);
-  win.ReadSettingsFlag = false;
-  win.SaveSettingsFlag = false;
+  win.Settings().SetReadsAtSetup(false);
+  win.Settings().SetWritesAtClose(false);
   win.Create();
   for (int k = 0; k < kDocumentCurves; ++k) {
     win.AddItem(kind::Explicit, -5, 5, "", bench::ExplicitCurve(k, kDocumentCurves), "");

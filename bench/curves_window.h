@@ -34,7 +34,7 @@ class CurvesWin : public TPlot1Win {
  public:
   explicit CurvesWin(bool mixed, int count = kCurves, bool axes = true) : TPlot1Win(nullptr, "curvas") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
     Axes().SetShown(axes);
     if (!axes) Grid().SetStyle(0);
     Create();

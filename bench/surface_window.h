@@ -20,8 +20,8 @@ class SurfaceWin : public TPlot3Win {
  public:
   SurfaceWin() : TPlot3Win(nullptr, "superficie.kv3") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = false;
-    SaveSettingsFlag = false;
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
     Create();
     SetClientSize(kSurfaceWidth, kSurfaceHeight);
     Axes().SetShown(false);

@@ -24,7 +24,7 @@ class BenchWin : public TPlot1Win {
  public:
   BenchWin() : TPlot1Win(nullptr, "bench") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
   }
 };
 

@@ -232,29 +232,29 @@ void TGridDlg::Command(int id) {
 }
 
 void TGridDlg::CmCancel() {
-  Hidden = true;
+  hidden_ = true;
   HideDialog();
 }
 
 // ------------------------------------------------------------ the window
 
 void TGridWin::ShowGridDialog() {
-  if (GridDialog == nullptr) {
+  if (gridDialog_ == nullptr) {
     auto dialog = std::make_unique<TGridDlg>(this, this);
     if (!dialog->Create()) return;
-    GridDialog = std::move(dialog);
+    gridDialog_ = std::move(dialog);
   } else {
     // The painting may have changed intervals and decimals meanwhile.
-    GridDialog->ShowDecimals();
-    GridDialog->ShowIntervals();
+    gridDialog_->ShowDecimals();
+    gridDialog_->ShowIntervals();
   }
-  GridDialog->Hidden = false;
-  GridDialog->Show();
-  GridDialog->BringToFront();
+  gridDialog_->SetHidden(false);
+  gridDialog_->Show();
+  gridDialog_->BringToFront();
 }
 
 void TGridWin::DestroyGridDialog() {
-  if (GridDialog == nullptr) return;
-  GridDialog->DestroyWindow();
-  GridDialog.reset();
+  if (gridDialog_ == nullptr) return;
+  gridDialog_->DestroyWindow();
+  gridDialog_.reset();
 }

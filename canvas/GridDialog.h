@@ -54,7 +54,9 @@ class TGridDlg : public TDlg {
   void ShowDecimals();
   void ShowIntervals();
 
-  bool Hidden = false;
+  // Closed by the user; the window shows it again instead of making another.
+  bool Hidden() const { return hidden_; }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
 
  protected:
   void SetupWindow() override;
@@ -71,4 +73,5 @@ class TGridDlg : public TDlg {
 
   TQUIWing* window_;
   int screenWidth_ = 0;
+  bool hidden_ = false;
 };

@@ -26,14 +26,14 @@ TGridWin::~TGridWin() = default;
 void TGridWin::SetupView() {
   TQUIWing::SetupView();
   // An open view dialog always shows the current view.
-  if (ViewDialog != nullptr && !ViewDialog->Hidden) ViewDialog->FillFields(false);
+  if (viewDialog_ != nullptr && !viewDialog_->Hidden()) viewDialog_->FillFields(false);
 }
 
 void TGridWin::Destroy() {
   DestroyGridDialog();
-  if (ViewDialog != nullptr) {
-    ViewDialog->DestroyWindow();
-    ViewDialog.reset();
+  if (viewDialog_ != nullptr) {
+    viewDialog_->DestroyWindow();
+    viewDialog_.reset();
   }
   TQUIWing::Destroy();
 }

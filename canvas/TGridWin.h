@@ -27,9 +27,9 @@ class TGridWin : public TQUIWing {
 
   void SetupView() override;
 
-  // Made on first use, kept until the window goes.
-  std::unique_ptr<TGridDlg> GridDialog;
-  std::unique_ptr<TViewDlg> ViewDialog;
+  // Made on first use, kept until the window goes; null until then.
+  TGridDlg* GridDialog() const { return gridDialog_.get(); }
+  TViewDlg* ViewDialog() const { return viewDialog_.get(); }
 
  protected:
   void Destroy() override;
@@ -43,4 +43,8 @@ class TGridWin : public TQUIWing {
   void CmReset();
   void CmView();
   void CmGrid() { ShowGridDialog(); }
+
+ private:
+  std::unique_ptr<TGridDlg> gridDialog_;
+  std::unique_ptr<TViewDlg> viewDialog_;
 };

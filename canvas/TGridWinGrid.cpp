@@ -68,7 +68,7 @@ void TQUIWing::DrawRectGrid(platform::Dc& dc, const TickRange& range, const Pen&
   ExportWriter* x = Exporter();
   const auto line = [&](LdPoint2 a, LdPoint2 b, bool major) {
     if (x != nullptr) x->GridLine(a, b, ExportPenOf(major ? lineB : lineA));
-    dc.SelectPen(Printing && major ? penB : penA);
+    dc.SelectPen(Device().Printing() && major ? penB : penA);
     DrawWorldLine(dc, a, b, true);
   };
   const auto horizontal = [&](std::int32_t from, std::int32_t to, long double x0, long double x1) {

@@ -129,7 +129,7 @@ bool TQUIWing::PointInView(LdPoint2 p) const {
 }
 
 bool TQUIWing::PixelInPlotArea(int x, int y) const {
-  if (Printing) {
+  if (Device().Printing()) {
     x -= TargetLeft();
     y -= TargetTop();
   }

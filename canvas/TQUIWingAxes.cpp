@@ -415,9 +415,11 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
   if (!Axes().Shown() && !Grid().Dots() && Grid().Style() == 0) return;
   const bool monochrome = PrintsMonochrome();
   const auto colorOf = [&](int slot) { return monochrome ? GetColor(0) : ContrastColor(ColorSlot()[slot]); };
-  const auto scaled = [&](int width) { return SaneWidth(PrinterFactorFlag ? width * PrinterFactor : width); };
+  const auto scaled = [&](int width) {
+    return SaneWidth(Device().PrinterFactorOn() ? width * Device().PrinterFactor() : width);
+  };
   const platform::ColorRef axesColor = colorOf(kAxesSlot);
-  const int axesWidth = scaled(Printing ? Axes().PrintWidth() : Axes().PenWidth());
+  const int axesWidth = scaled(Device().Printing() ? Axes().PrintWidth() : Axes().PenWidth());
   const Pen axesPen = Pen::Make(PenStyle::Solid, axesWidth, axesColor);
   const Brush axesBrush = Brush::Solid(axesColor);
   if (ColorSlot()[kGridSlot] == ColorSlot()[kBackgroundSlot]) ColorSlot()[kGridSlot] = 0;
@@ -434,7 +436,7 @@ void TQUIWing::PaintGridAndAxes(platform::Dc& dc) {
     penB = penA;
     lineA.style = 1;
     lineB.style = 1;
-  } else if (Printing || PrinterFactorFlag) {
+  } else if (Device().Printing() || Device().PrinterFactorOn()) {
     penB = Pen::Make(PenStyle::Solid, w2, gridColor);
     lineB.width = static_cast<std::int16_t>(w2);
   }

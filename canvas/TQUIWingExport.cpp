@@ -93,7 +93,7 @@ void TQUIWing::PaintPicture(platform::Dc& dc) {
                                  {v.xmax + u.x, v.ymax + u.y},
                                  {v.xmin - u.x, v.ymax + u.y},
                                  {v.xmin - u.x, v.ymin - u.y}};
-    exporter_->Frame(corners, PenWidth + 1);
+    exporter_->Frame(corners, PenWidth() + 1);
   }
   TQUIWin::PaintPicture(dc);
 }

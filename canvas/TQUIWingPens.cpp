@@ -47,8 +47,8 @@ PenStyle TQUIWing::StyleOfCode(std::int16_t style) {
 Pen TQUIWing::MakePen(std::int32_t penCode, std::int16_t style) const {
   int width = static_cast<std::int16_t>(static_cast<std::uint32_t>(penCode) >> 16);
   const int colorIndex = static_cast<std::uint16_t>(penCode & 0xFFFF);
-  if (Printing) width = static_cast<std::int16_t>(width + PenWidth);
-  if (PrinterFactorFlag) width = static_cast<std::int16_t>(width * PrinterFactor);
+  if (Device().Printing()) width = static_cast<std::int16_t>(width + PenWidth());
+  if (Device().PrinterFactorOn()) width = static_cast<std::int16_t>(width * Device().PrinterFactor());
   const platform::ColorRef color =
       PrintsMonochrome() ? platform::Rgb(0, 0, 0) : ContrastColor(colorIndex);
   return Pen::Make(StyleOfCode(style), SaneWidth(width), color);
@@ -60,8 +60,8 @@ Pen TQUIWing::MakePenRGB(std::int16_t colorIndex, std::int16_t width, std::int16
 
 Pen TQUIWing::MakeStylePen(platform::ColorRef color, std::int16_t width, PenStyle style) const {
   int w = width;
-  if (Printing) w = static_cast<std::int16_t>(w + PenWidth);
-  if (PrinterFactorFlag) w = w * PrinterFactor;
+  if (Device().Printing()) w = static_cast<std::int16_t>(w + PenWidth());
+  if (Device().PrinterFactorOn()) w = w * Device().PrinterFactor();
   return Pen::Make(style, SaneWidth(static_cast<std::int16_t>(w)), color);
 }
 
@@ -71,7 +71,7 @@ std::int32_t TQUIWing::MarkerPixelSize(const platform::Dc& dc, int k) const {
   const long double res = dc.GetDeviceCaps(platform::DeviceCap::HorzRes);
   std::int32_t size = RoundToInt((res * (2.0L * k + 1) - kMarkerResolutionOffset) / kMarkerResolutionDivisor);
   size = std::max(size, 1);
-  if (PrinterFactorFlag) size *= PrinterFactor;
+  if (Device().PrinterFactorOn()) size *= Device().PrinterFactor();
   return size;
 }
 

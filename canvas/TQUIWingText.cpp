@@ -38,7 +38,7 @@ void TQUIWing::DrawTextAtWorldInColour(platform::Dc& dc, const std::string& text
   // On paper and in a metafile the page is the background: a box in the
   // window's background colour would stand out there, unless the picture
   // goes out with its background ("Con fondo").
-  const bool withBox = Labels().Opaque() && (!(Printing || MetafileOutput) || WithBackground);
+  const bool withBox = Labels().Opaque() && (!(Device().Printing() || Device().Metafile()) || WithBackground());
   dc.SetBkMode(withBox ? platform::BkMode::Opaque : platform::BkMode::Transparent);
   if (withBox) {
     dc.SetBkColor(boxColor);

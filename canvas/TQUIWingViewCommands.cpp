@@ -21,12 +21,12 @@ void TGridWin::CmReset() {
 }
 
 void TGridWin::CmView() {
-  if (ViewDialog == nullptr) {
+  if (viewDialog_ == nullptr) {
     auto dialog = std::make_unique<TViewDlg>(this, kViewDialogTemplate);
     if (!dialog->Create()) return;
-    ViewDialog = std::move(dialog);
+    viewDialog_ = std::move(dialog);
   }
-  ViewDialog->Hidden = false;
-  ViewDialog->Show();
-  ViewDialog->FillFields(true);
+  viewDialog_->SetHidden(false);
+  viewDialog_->Show();
+  viewDialog_->FillFields(true);
 }

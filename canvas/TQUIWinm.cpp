@@ -33,18 +33,18 @@ std::u16string ToUtf16(const std::string& cp1252) {
 }  // namespace
 
 TQUIWinm::TQUIWinm(platform::Window* parent, const std::string& title) : TQUIWint(parent, title) {
-  EmfFileData.defaultExtension = "emf";
+  EmfFileData().defaultExtension = "emf";
 }
 
 TQUIWinm::~TQUIWinm() = default;
 
 void TQUIWinm::UpdateMenuChecks(bool redraw) {
-  CheckMenuItem(kCmMaxResolution, MaxResolution);
+  CheckMenuItem(kCmMaxResolution, MaxResolution());
   TQUIWint::UpdateMenuChecks(redraw);
 }
 
 void TQUIWinm::CmMaxResolution() {
-  MaxResolution = !MaxResolution;
+  SetMaxResolution(!MaxResolution());
   UpdateMenuChecks(false);
 }
 
@@ -84,8 +84,8 @@ platform::Rect TQUIWinm::PixelRect(PictureRec& p) {
 // ------------------------------------------------------------ finding, dragging, drawing
 
 int TQUIWinm::FindPictureAt(platform::Point p, platform::Point& grab, platform::Size& size) {
-  for (std::size_t i = 0; i < Pictures.size(); ++i) {
-    PictureRec& pic = Pictures[i];
+  for (std::size_t i = 0; i < Pictures().size(); ++i) {
+    PictureRec& pic = Pictures()[i];
     PictureToWorld(pic);
     const platform::Rect r = PixelRect(pic);
     PictureToAnchor(pic);
@@ -102,7 +102,7 @@ bool TQUIWinm::DragPicture(std::int32_t x, std::int32_t y) {
   const int i = FindPictureAt({x, y}, grab, size);
   if (i < 0) return false;
   const platform::Point topLeft = DragNote({x, y}, grab, size, 0);
-  PictureRec& p = Pictures[static_cast<std::size_t>(i)];
+  PictureRec& p = Pictures()[static_cast<std::size_t>(i)];
   PictureToWorld(p);
   const long double dx = PixelToWorldX(topLeft.x) - p.x1;
   const long double dy = PixelToWorldY(topLeft.y) - p.y2;
@@ -116,14 +116,15 @@ bool TQUIWinm::DragPicture(std::int32_t x, std::int32_t y) {
 }
 
 void TQUIWinm::DrawPictures(platform::Dc& dc) {
-  if (Pictures.empty()) return;
+  if (Pictures().empty()) return;
   const platform::ColorRef background = GetColor(ColorSlot()[0]);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(background));
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, background));
-  for (PictureRec& p : Pictures) {
+  for (PictureRec& p : Pictures()) {
     PictureToWorld(p);
     const platform::Rect r = PixelRect(p);
-    if (p.transparent == 0 && (!MetafileOutput || WithBackground)) dc.Rectangle(r.left, r.top, r.right, r.bottom);
+    if (p.transparent == 0 && (!Device().Metafile() || WithBackground()))
+      dc.Rectangle(r.left, r.top, r.right, r.bottom);
     platform::PlayEmfOnDc(p.emf, dc, r);
     PictureToAnchor(p);
   }
@@ -133,8 +134,8 @@ void TQUIWinm::DrawPictures(platform::Dc& dc) {
 
 void TQUIWinm::DeletePicture(std::int32_t number) {
   const auto it =
-      std::find_if(Pictures.begin(), Pictures.end(), [&](const PictureRec& p) { return p.number >= number; });
-  if (it != Pictures.end()) Pictures.erase(it);
+      std::find_if(Pictures().begin(), Pictures().end(), [&](const PictureRec& p) { return p.number >= number; });
+  if (it != Pictures().end()) Pictures().erase(it);
 }
 
 // ------------------------------------------------------------ editing
@@ -179,12 +180,12 @@ bool TQUIWinm::PastePicture(std::int32_t x, std::int32_t y) {
   p.emf = std::move(emf);
   p.transparent = 1;
   p.anchor = -1;
-  p.number = Pictures.empty() ? 0 : Pictures.back().number + 1;
+  p.number = Pictures().empty() ? 0 : Pictures().back().number + 1;
   p.x1 = world.xmin;
   p.x2 = world.xmax;
   p.y1 = world.ymin;
   p.y2 = world.ymax;
-  Pictures.push_back(std::move(p));
+  Pictures().push_back(std::move(p));
   Document().SetModified(true);
   Layers().SetCompositeValid(false);
   Invalidate(false);
@@ -199,7 +200,7 @@ void TQUIWinm::EditPictureAt(std::int32_t x, std::int32_t y) {
     PastePicture(x, y);
     return;
   }
-  PictureRec& p = Pictures[static_cast<std::size_t>(i)];
+  PictureRec& p = Pictures()[static_cast<std::size_t>(i)];
   PictureToWorld(p);
   int action = 0;
   TMetaDlg dialog(this, p, action);
@@ -236,7 +237,7 @@ void TQUIWinm::PutOnClipboard(const std::vector<std::uint8_t>& emf, int width, i
 // ------------------------------------------------------------ metafile output
 
 std::vector<std::uint8_t> TQUIWinm::RecordPicture() {
-  const int f = MaxResolution ? kMaxResolutionFactor : 1;
+  const int f = MaxResolution() ? kMaxResolutionFactor : 1;
   const platform::DeviceCaps caps = platform::ScreenCaps();
   const long double sx = static_cast<long double>(caps.horzSizeMm) * f * kCentiMmPerMm / caps.horzRes;
   const long double sy = static_cast<long double>(caps.vertSizeMm) * f * kCentiMmPerMm / caps.vertRes;
@@ -249,10 +250,10 @@ std::vector<std::uint8_t> TQUIWinm::RecordPicture() {
   platform::EmfRecorder recorder;
   // The plot area, pens and fonts grow by the factor while the picture is
   // recorded, so the finer picture looks the same.
-  const std::int16_t printerFactor = PrinterFactor;
-  PrinterFactor = static_cast<std::int16_t>(f);
-  ResolutionFactor = static_cast<std::int16_t>(f);
-  MetafileOutput = true;
+  const std::int16_t printerFactor = Device().PrinterFactor();
+  Device().SetPrinterFactor(static_cast<std::int16_t>(f));
+  Device().SetResolutionFactor(static_cast<std::int16_t>(f));
+  Device().SetMetafile(true);
   {
     platform::Dc dc(recorder, caps);
     ScaleFonts(true, f * kPointsPerInch);
@@ -260,16 +261,16 @@ std::vector<std::uint8_t> TQUIWinm::RecordPicture() {
     PaintPicture(dc);
     ScaleFonts(false, 0);
   }
-  MetafileOutput = false;
-  ResolutionFactor = 1;
-  PrinterFactor = printerFactor;
+  Device().SetMetafile(false);
+  Device().SetResolutionFactor(1);
+  Device().SetPrinterFactor(printerFactor);
   return recorder.Finish(frame, caps, ToUtf16(text));
 }
 
 void TQUIWinm::MakeEmf(bool toClipboard) {
   std::string path;
   if (!toClipboard) {
-    platform::FileDialogOptions options = EmfFileData;
+    platform::FileDialogOptions options = EmfFileData();
     options.filter = platform::LoadString(kEmfFilterString);
     std::string name = FileNamePart();
     const std::size_t dot = name.rfind('.');
@@ -302,7 +303,7 @@ bool TQUIWinm::ReadPictures(int itemCount, PictureList& out) {
 // ------------------------------------------------------------ the picture dialog
 
 TMetaDlg::TMetaDlg(TQUIWinm* window, PictureRec& picture, int& action)
-    : TDlg(window, kPictureDialogTemplate, &window->PictureDialogPosition),
+    : TDlg(window, kPictureDialogTemplate, &window->PictureDialogPosition()),
       window_(window),
       picture_(picture),
       action_(action) {}
@@ -318,7 +319,7 @@ void TMetaDlg::SetupWindow() {
   SetText(kIdHeight, FormatLd(h, 5, 2));
   SetCheck(kIdResize, 0);
   SetCheck(kIdTransparent, picture_.transparent ? 1 : 0);
-  if (window_->AnchorItemsAvailable) {
+  if (window_->AnchorItemsAvailable()) {
     SetCheck(kIdAnchored, picture_.anchor >= 0 ? 1 : 0);
     window_->FillAnchorList(*this, kIdAnchorList, static_cast<std::int16_t>(picture_.anchor));
   } else {
@@ -347,7 +348,7 @@ bool TMetaDlg::ReadFields(PictureRec& out, bool& changed) {
     changed = true;
   }
   std::int32_t anchor = -1;
-  if (GetCheck(kIdAnchored) && window_->AnchorItemsAvailable)
+  if (GetCheck(kIdAnchored) && window_->AnchorItemsAvailable())
     anchor = window_->ChosenAnchorItem(*this, kIdAnchorList).value_or(-1);
   if (anchor != picture_.anchor) {
     // The edges become world positions of the new anchor's frame.

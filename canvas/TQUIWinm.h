@@ -49,7 +49,7 @@ class TQUIWinm : public TQUIWint {
   int FindPictureAt(platform::Point p, platform::Point& grab, platform::Size& size);
   // Removes the first picture numbered `number` or above.
   void DeletePicture(std::int32_t number);
-  void FreePictures() { Pictures.clear(); }
+  void FreePictures() { pictures_.clear(); }
   // The clipboard's metafile at pixel (x, y), fitted into the plot area;
   // false (message 5) when there is none.
   bool PastePicture(std::int32_t x, std::int32_t y);
@@ -64,10 +64,14 @@ class TQUIWinm : public TQUIWint {
   bool WritePictures(const PictureList& list);
   bool ReadPictures(int itemCount, PictureList& out);
 
-  PictureList Pictures;
-  bool MaxResolution = false;  // metafiles at nine times the screen resolution
-  platform::FileDialogOptions EmfFileData;
-  DlgPosition PictureDialogPosition;
+  PictureList& Pictures() { return pictures_; }
+  const PictureList& Pictures() const { return pictures_; }
+  // Metafiles at nine times the screen resolution.
+  bool MaxResolution() const { return maxResolution_; }
+  void SetMaxResolution(bool on) { maxResolution_ = on; }
+  // The metafile file dialog's choices, and where the picture dialog was last left.
+  platform::FileDialogOptions& EmfFileData() { return emfFileData_; }
+  DlgPosition& PictureDialogPosition() { return pictureDialogPosition_; }
 
  protected:
   void Destroy() override;
@@ -80,6 +84,11 @@ class TQUIWinm : public TQUIWint {
  private:
   platform::Rect PixelRect(PictureRec& p);
   void PutOnClipboard(const std::vector<std::uint8_t>& emf, int width, int height);
+
+  PictureList pictures_;
+  bool maxResolution_ = false;
+  platform::FileDialogOptions emfFileData_;
+  DlgPosition pictureDialogPosition_;
 };
 
 // The picture dialog ("editar gráfica"): size in centimetres, anchor,

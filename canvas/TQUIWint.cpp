@@ -32,11 +32,11 @@ TQUIWint::~TQUIWint() = default;
 
 std::string TQUIWint::NoteDisplayText(const TextRec& note) { return note.text; }
 
-bool TQUIWint::HasNotes() { return !Notes.empty(); }
+bool TQUIWint::HasNotes() { return !Notes().empty(); }
 
-void TQUIWint::FreeNotes() { Notes.clear(); }
+void TQUIWint::FreeNotes() { Notes().clear(); }
 
-void TQUIWint::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) { RescaleList(Notes, newHalf, oldHalf); }
+void TQUIWint::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) { RescaleList(Notes(), newHalf, oldHalf); }
 
 void TQUIWint::RescaleList(TextList& list, LdPoint2 newHalf, LdPoint2 oldHalf) {
   if (oldHalf.x == 0 || oldHalf.y == 0) return;
@@ -78,8 +78,8 @@ void TQUIWint::ResetView() {
 std::optional<std::int16_t> TQUIWint::ChosenAnchorItem(const platform::Dialog& dialog, int listId) const {
   const int rows = dialog.ListCount(listId);
   const int row = rows == 1 ? 0 : dialog.ListSelIndex(listId);
-  if (rows == 0 || row < 0 || static_cast<std::size_t>(row) >= AnchorItems.size()) return std::nullopt;
-  return AnchorItems[static_cast<std::size_t>(row)];
+  if (rows == 0 || row < 0 || static_cast<std::size_t>(row) >= AnchorItems().size()) return std::nullopt;
+  return AnchorItems()[static_cast<std::size_t>(row)];
 }
 
 LdPoint2 TQUIWint::AnchorOrigin(std::int16_t anchor) {
@@ -103,8 +103,8 @@ void TQUIWint::NoteToAnchor(TextRec& note) {
 // ------------------------------------------------------------ editing
 
 void TQUIWint::EditNoteAt(platform::Point p) {
-  const bool evaluated = Mode == kModeEvaluatedText;
-  TextList& list = evaluated ? EvaluatedTexts : Notes;
+  const bool evaluated = Mode() == MouseMode::EvaluatedText;
+  TextList& list = evaluated ? EvaluatedTexts() : Notes();
   TextDlgRec entries;
 
   TextRec note;
@@ -267,10 +267,10 @@ bool TQUIWint::DragNoteInList(platform::Point p, TextList& list) {
 platform::LogFont TQUIWint::DeviceNoteFont(const TextRec& note) const {
   platform::LogFont font = note.font;
   const int points = std::abs(static_cast<int>(note.pointSize));
-  if (MetafileOutput) {
-    font.height = -platform::MulDiv(points, ResolutionFactor * kPointsPerInch, kPointsPerInch);
-  } else if (Printing) {
-    font.height = -platform::MulDiv(points, OutputResolution, kPointsPerInch);
+  if (Device().Metafile()) {
+    font.height = -platform::MulDiv(points, Device().ResolutionFactor() * kPointsPerInch, kPointsPerInch);
+  } else if (Device().Printing()) {
+    font.height = -platform::MulDiv(points, Device().Resolution(), kPointsPerInch);
   }
   return font;
 }
@@ -282,7 +282,7 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
     return;
   }
   if (boxSlot < 0 || boxSlot >= kColorSlotCount) boxSlot = 0;
-  const bool boxes = !MetafileOutput || WithBackground;
+  const bool boxes = !Device().Metafile() || WithBackground();
   const platform::ColorRef boxColor = GetColor(ColorSlot()[boxSlot]);
   dc.SetTextAlign(platform::TextAlign::kLeft | platform::TextAlign::kTop);
   if (boxes) dc.SetBkColor(boxColor);
@@ -301,7 +301,7 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
     const platform::Size extent = dc.GetTextExtent(text);
     int x = WorldToPixelX(t.x1);
     int y = WorldToPixelY(t.y2);
-    if (Printing) {
+    if (Device().Printing()) {
       x = WorldToPixelX((t.x1 + t.x2) / 2) - extent.cx / 2;
       y = WorldToPixelY((t.y1 + t.y2) / 2) - extent.cy / 2;
     }
@@ -310,7 +310,7 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
       ExportTextTwin(dc, x, y, text, colour, t.font, t.pointSize);
       dc.TextOut(x, y, text);
     }
-    if (!Printing && !MetafileOutput) {
+    if (!Device().Printing() && !Device().Metafile()) {
       t.x2 = PixelToWorldX(x + extent.cx);
       t.y1 = PixelToWorldY(y + extent.cy);
     }
@@ -345,8 +345,8 @@ void TQUIWint::CmDeleteAllTexts() {
 }
 
 void TQUIWint::CmToggleTexts() {
-  ToggleNotesVisible(Notes);
-  ToggleNotesVisible(EvaluatedTexts);
+  ToggleNotesVisible(Notes());
+  ToggleNotesVisible(EvaluatedTexts());
   Layers().SetCompositeValid(false);
   Invalidate(false);
 }
@@ -367,6 +367,6 @@ bool TQUIWint::ReadNotes(bool keepVisible, int itemCount, TextList& out) {
 
 void TQUIWint::Destroy() {
   FreeNotes();
-  AnchorItems.clear();
+  AnchorItems().clear();
   TGridWin::Destroy();
 }

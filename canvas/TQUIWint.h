@@ -22,10 +22,6 @@ class Dialog;
 
 inline constexpr int kCmDeleteAllTexts = 113;
 inline constexpr int kCmToggleTexts = 360;
-// Mouse modes whose right click edits notes.
-inline constexpr std::uint16_t kModeText = 123;
-inline constexpr std::uint16_t kModePaste = 124;
-inline constexpr std::uint16_t kModeEvaluatedText = 129;
 
 inline constexpr char kNoteDialogTemplate[] = "NEWTEXT";
 inline constexpr char kEvaluatedNoteDialogTemplate[] = "NEWTEXT1";
@@ -104,11 +100,19 @@ class TQUIWint : public TGridWin {
   bool ReadNotes(bool keepVisible, int itemCount, TextList& out);
 
   // ---- state
-  TextList Notes;
-  TextList EvaluatedTexts;  // filled and stored by the plot window
-  bool AnchorItemsAvailable = false;
-  std::vector<std::int16_t> AnchorItems;  // inventory index per anchor list row
-  DlgPosition TextDialogPosition;
+  TextList& Notes() { return notes_; }
+  const TextList& Notes() const { return notes_; }
+  // Filled and stored by the plot window.
+  TextList& EvaluatedTexts() { return evaluatedTexts_; }
+  const TextList& EvaluatedTexts() const { return evaluatedTexts_; }
+  // Whether the note dialog offers the anchor list, and the inventory index
+  // of each of its rows.
+  bool AnchorItemsAvailable() const { return anchorItemsAvailable_; }
+  void SetAnchorItemsAvailable(bool on) { anchorItemsAvailable_ = on; }
+  std::vector<std::int16_t>& AnchorItems() { return anchorItems_; }
+  const std::vector<std::int16_t>& AnchorItems() const { return anchorItems_; }
+  // Where the note dialog was last left.
+  DlgPosition& TextDialogPosition() { return textDialogPosition_; }
 
  protected:
   void Destroy() override;
@@ -125,4 +129,9 @@ class TQUIWint : public TGridWin {
   // A note's font for the device being painted.
   platform::LogFont DeviceNoteFont(const TextRec& note) const;
   void PaintChanged();
+  TextList notes_;
+  TextList evaluatedTexts_;
+  bool anchorItemsAvailable_ = false;
+  std::vector<std::int16_t> anchorItems_;
+  DlgPosition textDialogPosition_;
 };

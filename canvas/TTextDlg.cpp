@@ -27,7 +27,7 @@ long LeadingInteger(const std::string& text) { return std::strtol(text.c_str(), 
 }  // namespace
 
 TTextDlg::TTextDlg(TQUIWint* window, std::string templateName, TextRec& note, TextDlgRec* entries)
-    : TDlg(window, std::move(templateName), &window->TextDialogPosition),
+    : TDlg(window, std::move(templateName), &window->TextDialogPosition()),
       window_(window),
       note_(note),
       entries_(entries) {}
@@ -42,7 +42,7 @@ void TTextDlg::SetupWindow() {
   SetCheck(kIdOpaque, note_.transparent == 0 ? 1 : 0);
   const int radio = note_.anchor >= 0 ? kIdOther : (note_.anchor < kAnchorFixed ? kIdFrame : kIdFigure);
   SetCheck(radio, 1);
-  if (window_->AnchorItemsAvailable) {
+  if (window_->AnchorItemsAvailable()) {
     window_->FillAnchorList(*this, kIdAnchorList, note_.anchor);
   } else {
     EnableControl(kIdAnchorList, false);
@@ -58,7 +58,7 @@ void TTextDlg::SetupWindow() {
     for (int i = 0; i < kFlagIds; ++i) SetCheck(kIdFlag1 + i, entries_->flags[static_cast<std::size_t>(i)] ? 1 : 0);
   }
   // A note opened near the last one does not hide it completely.
-  const DlgPosition& at = window_->TextDialogPosition;
+  const DlgPosition& at = window_->TextDialogPosition();
   if (at.x >= 0 && at.y >= 0) SetPosition(at.x, at.y + kPositionStep * (NextRandom() % kPositionSteps));
 }
 

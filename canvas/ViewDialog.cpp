@@ -24,7 +24,7 @@ void TViewDlg::SetupWindow() {
 }
 
 void TViewDlg::CmCancel() {
-  Hidden = true;
+  hidden_ = true;
   HideDialog();
 }
 

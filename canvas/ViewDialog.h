@@ -34,7 +34,9 @@ class TViewDlg : public TDlg {
   // "aplicar": a changed view goes to the window; the dialog stays open.
   void ApplyFields();
 
-  bool Hidden = false;
+  // Closed by the user; the window shows it again instead of making another.
+  bool Hidden() const { return hidden_; }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
 
  protected:
   void SetupWindow() override;
@@ -50,4 +52,5 @@ class TViewDlg : public TDlg {
   void ShowError(std::uint16_t code);
 
   TQUIWing* window_;
+  bool hidden_ = false;
 };

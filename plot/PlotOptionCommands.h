@@ -3,13 +3,8 @@
 
 #include <cstdint>
 
-// Mouse modes (menu ids 120..129; 126 is not used).
-inline constexpr std::uint16_t kModeFirst = 120;
-inline constexpr std::uint16_t kModeZoom = 121;  // BI rubber band, BD zoom at the point
-inline constexpr std::uint16_t kModeTrajectories = 122;
-inline constexpr std::uint16_t kModeCoordinates = 125;  // BI coordinate label, BD recentre
-inline constexpr std::uint16_t kModeFreehand = 127;     // BI draw, BD or double click erase
-inline constexpr std::uint16_t kModeLast = 129;
+// The mouse modes' menu commands run kCmMouseModeFirst..kCmMouseModeLast.
+#include "shell/MouseMode.h"
 
 inline constexpr int kCmSimultaneous = 627;
 inline constexpr int kCmInventorySize = 628;

@@ -194,7 +194,7 @@ void TEditExmpDlg::ShowNumber(const NumberRow& row) {
     case N::Density:
     case N::PenWidth: SetText(row.id, std::to_string(std::max(row.shownMin, word() - row.shift))); break;
     case N::MarkedDensity: {
-      const bool marker = exmp::DensityMarker(copy_) != 0 && win_.FileVersion > kLastUnmarkedVersion;
+      const bool marker = exmp::DensityMarker(copy_) != 0 && win_.Document().LoadedVersion() > kLastUnmarkedVersion;
       SetText(row.id, std::to_string(word()) + (marker ? "@" : ""));
       break;
     }
@@ -384,7 +384,7 @@ void TEditExmpDlg::Command(int id) {
     case kBtnLine: ColourButton(kSlotLine, form_->colourWord); break;
     case kBtnField: ColourButton(kSlotField, form_->fieldWord); break;
     case kBtnEdges: EdgeColourButton(); break;
-    case kBtnHelp: win_.ShowHelpResource(win_.HelpNames[1], platform::LoadString(form_->helpWord)); break;
+    case kBtnHelp: win_.ShowHelpResource(win_.Help().Topic(1), platform::LoadString(form_->helpWord)); break;
     default: break;
   }
 }

@@ -9,13 +9,13 @@ constexpr int kAxesColour = 1;
 }  // namespace
 
 TPlot0Win::TPlot0Win(platform::Window* parent, const std::string& title) : TPlotWin(parent, title) {
-  AnchorItemsAvailable = true;
+  SetAnchorItemsAvailable(true);
 }
 
 TPlot0Win::~TPlot0Win() = default;
 
 void TPlot0Win::Paint(platform::Dc& dc) {
-  if (Printing) return;
+  if (Device().Printing()) return;
   PaintClient(dc);
   SetCaption(false);
   if (Painting().ToolDialogsPending()) RefreshToolDialogs(true);
@@ -53,7 +53,7 @@ bool TPlot0Win::PaintForPrinter(platform::Dc& dc) {
   const WorldView screen = View();
   View().ScaleToArea(TargetWidth(), TargetHeight());
   MeasureText(dc);
-  ScaleFonts(true, OutputResolution);
+  ScaleFonts(true, Device().Resolution());
   dc.SetClipRect(platform::Rect{TargetLeft(), TargetTop(), TargetLeft() + TargetWidth(), TargetTop() + TargetHeight()});
   std::uint16_t r = DrawAll(dc);
   if (r == 0) r = DrawOverlays(dc);
@@ -74,8 +74,8 @@ bool TPlot0Win::PaintForBitmapCopy(platform::Dc& dc) {
 
 void TPlot0Win::PrepareMetafileDC(platform::Dc& dc) {
   const WorldView screen = View();
-  SetTargetWidth(TargetWidth() * PrinterFactor);
-  SetTargetHeight(TargetHeight() * PrinterFactor);
+  SetTargetWidth(TargetWidth() * Device().PrinterFactor());
+  SetTargetHeight(TargetHeight() * Device().PrinterFactor());
   View().ScaleToArea(TargetWidth(), TargetHeight());
   SettingsChanged();
   Painting().SetScaledOutput(true);

@@ -78,7 +78,7 @@ void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
     int x = WorldToPixelX(c.x1);
     int y = WorldToPixelY(c.y2);
     const platform::Size extent = dc.GetTextExtent(c.text);
-    if (!Printing) {
+    if (!Device().Printing()) {
       c.x2 = PixelToWorldX(x + extent.cx);
       c.y1 = PixelToWorldY(y + extent.cy);
     } else if (c.anchor == kAnchorFixed) {
@@ -113,7 +113,7 @@ bool TPlot0Win::DragCaptionAt(platform::Point p) {
 void TPlot0Win::DragObjectAt(platform::Point p) {
   SetCapture();
   const bool moved =
-      DragNoteInList(p, Notes) || DragNoteInList(p, EvaluatedTexts) || DragPicture(p.x, p.y) || DragCaptionAt(p);
+      DragNoteInList(p, Notes()) || DragNoteInList(p, EvaluatedTexts()) || DragPicture(p.x, p.y) || DragCaptionAt(p);
   if (moved) {
     Layers().SetCompositeValid(false);
     Invalidate(false);
@@ -123,7 +123,7 @@ void TPlot0Win::DragObjectAt(platform::Point p) {
 
 void TPlot0Win::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) {
   TPlotWin::RescaleNotes(newHalf, oldHalf);
-  RescaleList(EvaluatedTexts, newHalf, oldHalf);
+  RescaleList(EvaluatedTexts(), newHalf, oldHalf);
   RescaleList(Captions(), newHalf, oldHalf);
 }
 
@@ -153,28 +153,28 @@ std::string TPlot0Win::NoteDisplayText(const TextRec& note) {
   return note.text;
 }
 
-bool TPlot0Win::HasNotes() { return !Notes.empty() || !EvaluatedTexts.empty(); }
+bool TPlot0Win::HasNotes() { return !Notes().empty() || !EvaluatedTexts().empty(); }
 
 void TPlot0Win::FreeNotes() {
-  Notes.clear();
-  EvaluatedTexts.clear();
+  Notes().clear();
+  EvaluatedTexts().clear();
   ClearEvalTextStore();
 }
 
 std::vector<std::int16_t> TPlot0Win::EvaluatedNoteIds() const {
   std::vector<std::int16_t> ids;
-  for (const TextRec& t : EvaluatedTexts)
+  for (const TextRec& t : EvaluatedTexts())
     if (t.memoIndex >= kEvalStoreBase) ids.push_back(t.memoIndex);
   return ids;
 }
 
 void TPlot0Win::FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t currentAnchor) {
   dialog.ListClear(listId);
-  AnchorItems.clear();
-  for (int i = 0; i < ExampleCount() && AnchorItems.size() < static_cast<std::size_t>(kAnchorTableRows); ++i) {
+  AnchorItems().clear();
+  for (int i = 0; i < ExampleCount() && AnchorItems().size() < static_cast<std::size_t>(kAnchorTableRows); ++i) {
     if (!IsPointKind(Example(i).kind)) continue;
     const int row = dialog.ListAdd(listId, Example(i).text[kDescriptionText], i);
-    AnchorItems.push_back(static_cast<std::int16_t>(i));
+    AnchorItems().push_back(static_cast<std::int16_t>(i));
     if (i == currentAnchor) dialog.ListSetSelIndex(listId, row);
   }
 }

@@ -65,7 +65,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
   if (!any) return false;
 
   const std::int16_t colourIndex =
-      k >= 0 ? ValidColorIndex(exmp::DartColour(Example(k))) : static_cast<std::int16_t>(CurveColor[kDartColourSlot]);
+      k >= 0 ? ValidColorIndex(exmp::DartColour(Example(k))) : static_cast<std::int16_t>(CurveColor()[kDartColourSlot]);
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));

@@ -17,35 +17,35 @@ void TPlot0Win::MouseDoubleClick(const platform::MouseEvent& event) {
 }
 
 void TPlot0Win::EvLButtonDown(platform::Point p) {
-  switch (Mode) {
-    case kModeZoom:
+  switch (Mode()) {
+    case MouseMode::Zoom:
       SetCapture();
       TrackRectangle(p);
       ReleaseCapture();
       break;
-    case kModeText:
-    case kModePaste:
-    case kModeEvaluatedText: DragObjectAt(p); break;
-    case kModeCoordinates: DragCoordinateLabel(p); break;
-    case kModeFreehand: RecordFreehandPath(p); break;
+    case MouseMode::Text:
+    case MouseMode::Paste:
+    case MouseMode::EvaluatedText: DragObjectAt(p); break;
+    case MouseMode::Coordinates: DragCoordinateLabel(p); break;
+    case MouseMode::Freehand: RecordFreehandPath(p); break;
     default: break;
   }
 }
 
 void TPlot0Win::EvRButtonDown(platform::Point p) {
-  switch (Mode) {
-    case kModeZoom: ZoomAtPixel(p, Steps().ZoomFactor()); break;
-    case kModeCoordinates: ZoomAtPixel(p, 1.0L); break;
-    case kModeText:
-    case kModeEvaluatedText: EditNoteAt(p); break;
-    case kModePaste: EditPictureAt(p.x, p.y); break;
-    case kModeFreehand: EraseFreehandNear(p); break;
+  switch (Mode()) {
+    case MouseMode::Zoom: ZoomAtPixel(p, Steps().ZoomFactor()); break;
+    case MouseMode::Coordinates: ZoomAtPixel(p, 1.0L); break;
+    case MouseMode::Text:
+    case MouseMode::EvaluatedText: EditNoteAt(p); break;
+    case MouseMode::Paste: EditPictureAt(p.x, p.y); break;
+    case MouseMode::Freehand: EraseFreehandNear(p); break;
     default: break;
   }
 }
 
 void TPlot0Win::EvLButtonDoubleClick(platform::Point p) {
-  if (Mode == kModeFreehand) EraseFreehandNear(p);
+  if (Mode() == MouseMode::Freehand) EraseFreehandNear(p);
 }
 
 void TPlotWin::TrackRectangle(platform::Point start) {

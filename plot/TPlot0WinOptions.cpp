@@ -48,7 +48,7 @@ constexpr int kLinkedLetters = 23;  // A..W
 }  // namespace
 
 KV_DEFINE_COMMANDS(TPlot0Win) = {
-    {platform::CommandRange{kModeFirst, kModeLast}, &TPlot0Win::CmMouseMode},
+    {platform::CommandRange{kCmMouseModeFirst, kCmMouseModeLast}, &TPlot0Win::CmMouseMode},
     {kCmSimultaneous, &TPlot0Win::CmSimultaneous},
     {kCmInventorySize, &TPlot0Win::CmInventorySize},
     {kCmLibrary, &TPlot0Win::CmLibrary},
@@ -213,7 +213,7 @@ void TPlot0Win::CmInfiniteSlopes() {
 // The shell's single-colour flag: the one the view settings keep and the
 // curve colours and the printout read.
 void TPlot0Win::CmBlackGraph() {
-  SingleColor = !SingleColor;
+  SetSingleColor(!SingleColor());
   Toggled();
 }
 
@@ -238,16 +238,18 @@ void TPlot0Win::SetDrawingMode(int id) {
   }
 }
 
-void TPlot0Win::CmMouseMode(int id) { SetMode(static_cast<std::uint16_t>(id)); }
+void TPlot0Win::CmMouseMode(int id) {
+  if (const std::optional<MouseMode> mode = MouseModeFromCode(static_cast<std::uint16_t>(id))) SetMode(*mode);
+}
 
 void TPlot0Win::CanHomeEquations(platform::CommandEnabler& ce) { ce.Enable(!Captions().empty()); }
 
 void TPlot0Win::UpdateMenuChecks(bool redraw) {
-  for (int id = kModeFirst; id <= kModeLast; ++id) CheckMenuItem(id, id == Mode);
+  for (int id = kCmMouseModeFirst; id <= kCmMouseModeLast; ++id) CheckMenuItem(id, id == MouseModeCommand(Mode()));
   CheckMenuItem(kCmStroboscope, Trace().Stroboscope());
   CheckMenuItem(kCmAbruptAngles, Trace().AbruptAngleStop());
   CheckMenuItem(kCmInfiniteSlopes, Options().InfiniteSlopeStop());
-  CheckMenuItem(kCmBlackGraph, SingleColor);
+  CheckMenuItem(kCmBlackGraph, SingleColor());
   CheckMenuItem(kCmFillInequalities, Regions().Fill());
   for (int id = kCmDrawOpaque; id <= kCmDrawXor; ++id) CheckMenuItem(id, id == Options().DrawingMode());
   CheckMenuItem(kCmSimultaneous, Animation().LinkedCount() >= 2);
@@ -281,8 +283,8 @@ bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) 
 
 std::uint16_t TPlot0Win::DrawOverlays(platform::Dc& dc) {
   DrawPictures(dc);
-  DrawNotes(dc, Notes, 0);
-  DrawNotes(dc, EvaluatedTexts, 0);
+  DrawNotes(dc, Notes(), 0);
+  DrawNotes(dc, EvaluatedTexts(), 0);
   DrawEquationCaption(dc);
   DrawFreehandPaths(dc);
   return 0;

@@ -126,7 +126,7 @@ class ShadePainter {
 
   // Pixel columns of [a, b] within the plot area.
   void Columns(long double a, long double b, int& first, int& last) const {
-    const int x0 = w_.Printing ? w_.TargetLeft() : 0;
+    const int x0 = w_.Device().Printing() ? w_.TargetLeft() : 0;
     first = std::max(x0, static_cast<int>(std::ceil(w_.WorldToPixelXf(std::min(a, b)))));
     last = std::min(x0 + w_.TargetWidth(), static_cast<int>(std::floor(w_.WorldToPixelXf(std::max(a, b)))));
   }
@@ -134,14 +134,14 @@ class ShadePainter {
   void FillDots(platform::Dc& dc, const Region& r, int px, int py, platform::ColorRef colour, bool ordered) {
     int k = w_.Regions().DotSpacing();
     int dot = 0;  // half the side of a printed dot
-    if (w_.Printing) {
-      const int size = w_.Painting().ScaledOutput() ? 3 : w_.PenWidth + 1;
+    if (w_.Device().Printing()) {
+      const int size = w_.Painting().ScaledOutput() ? 3 : w_.PenWidth() + 1;
       dot = size;
       k = 9 * size;
-      if (w_.Painting().ScaledOutput()) k *= std::max<int>(1, w_.PrinterFactor);
+      if (w_.Painting().ScaledOutput()) k *= std::max<int>(1, w_.Device().PrinterFactor());
     }
-    const int x0 = w_.Printing ? w_.TargetLeft() : 0;
-    const int y0 = w_.Printing ? w_.TargetTop() : 0;
+    const int x0 = w_.Device().Printing() ? w_.TargetLeft() : 0;
+    const int y0 = w_.Device().Printing() ? w_.TargetTop() : 0;
     int first = 0, last = 0;
     Columns(r.left, r.right, first, last);
     std::vector<LdPoint2> dots;
@@ -212,7 +212,8 @@ class ShadePainter {
     const long double b = std::min(r.right, view_.xmax);
     if (!(b > a)) return true;
     int step = kPolygonStep;
-    if (w_.Printing) step = kPrintPolygonStep * (w_.Painting().ScaledOutput() ? std::max<int>(1, w_.PrinterFactor) : 1);
+    if (w_.Device().Printing())
+      step = kPrintPolygonStep * (w_.Painting().ScaledOutput() ? std::max<int>(1, w_.Device().PrinterFactor()) : 1);
     int first = 0, last = 0;
     Columns(a, b, first, last);
     std::vector<platform::Point> upperChain, lowerChain;

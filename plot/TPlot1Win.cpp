@@ -28,7 +28,7 @@ KV_DEFINE_COMMANDS(TPlot1Win) = {
 };
 
 TPlot1Win::TPlot1Win(platform::Window* parent, const std::string& title) : TPlot0Win(parent, title) {
-  ReadSettingsFlag = !defaultValues_;
+  Settings().SetReadsAtSetup(!defaultValues_);
 }
 
 TPlot1Win::~TPlot1Win() {

@@ -49,9 +49,9 @@ void TPlot1Win::CeTables(platform::CommandEnabler& ce) { ce.Enable(ExampleCount(
 void TPlot1Win::RemapTable(const ItemMap& map) {
   TTableWin* table = tableWin_.Get();
   if (table == nullptr || table->IsDestroyed()) return;
-  const std::int16_t moved = itemmap::Through(map, table->ExampleIndex);
-  if (moved == table->ExampleIndex) return;
+  const std::int16_t moved = itemmap::Through(map, table->ExampleIndex());
+  if (moved == table->ExampleIndex()) return;
   // A table whose example went shows the first example, from its first start point.
-  table->SetExample(std::max<std::int16_t>(moved, 0), moved < 0 ? 0 : table->StartPoint);
+  table->SetExample(std::max<std::int16_t>(moved, 0), moved < 0 ? 0 : table->StartPoint());
   if (!table->Hidden()) table->Rebuild();
 }

@@ -21,7 +21,7 @@ constexpr std::array<const char*, 10> kHelp2 = {"KV2FILEH", "KV2EQUAH", "KV2VIEW
 TPlotWin::TPlotWin(platform::Window* parent, const std::string& title) : TFuncWin(parent, title) {
   // The general help; a kind with a text of its own names it in its
   // constructor.
-  HelpName = "PROGHELP";
+  Help().SetMain("PROGHELP");
 }
 
 TPlotWin::~TPlotWin() = default;
@@ -32,9 +32,9 @@ void TPlotWin::SetupWindow() {
   // measured when first needed.
   ForgetCharSize();
   if (space_.Dimension() == 2) {
-    for (std::size_t k = 0; k < kHelp2.size(); ++k) HelpNames[k] = kHelp2[k];
+    for (std::size_t k = 0; k < kHelp2.size(); ++k) Help().SetTopic(k, kHelp2[k]);
   } else {
-    for (std::size_t k = 0; k < kHelp3.size(); ++k) HelpNames[k] = kHelp3[k];
+    for (std::size_t k = 0; k < kHelp3.size(); ++k) Help().SetTopic(k, kHelp3[k]);
   }
   vars[0].im = kTimeRate;
 }

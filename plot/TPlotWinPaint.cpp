@@ -129,7 +129,7 @@ bool TPlotWin::PlotPixel(platform::Dc& dc, LdPoint2 p, std::int16_t colorIndex, 
   platform::Point px{};
   if (!WorldToPixelPoint(p, px)) return false;
   const platform::ColorRef colour = ResolveColor(colorIndex, true);
-  const bool marked = Printing || marker > 0;
+  const bool marked = Device().Printing() || marker > 0;
   if (marked)
     DrawMarker(dc, p, marker, Markers().PixelSize());
   else

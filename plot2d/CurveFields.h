@@ -12,7 +12,6 @@ using exmp::ArrowParameter;
 using exmp::ArrowSetting;
 using exmp::ArrowSize;
 inline constexpr std::int16_t kGridWidthSlot = 27;  // kind 203: drawn with the grid's width
-inline constexpr std::uint16_t kPolynomialEditMode = 126;
 
 inline bool ConnectJumps(const ExmpRec& r) { return r.flags[0] != 0; }                         // [49]
 inline bool PositiveOnly(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2] != 0; }      // [50]

@@ -35,7 +35,7 @@ constexpr std::int64_t kSampleBatch = 512;
 // The direction arrow of a parametric curve at its arrow parameter.
 void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, std::int16_t colour) {
   const long double upp = win.View().UnitsPerPixel().x;
-  if (!win.Printing) curve::ArrowSize(r) = upp * (curve::ArrowSetting(r) + 10);
+  if (!win.Device().Printing()) curve::ArrowSize(r) = upp * (curve::ArrowSetting(r) + 10);
   win.SetVariable(slot, curve::ArrowParameter(r));
   long double v[4] = {};
   const int trees[4] = {TreeX, TreeY, TreeDx, TreeDy};
@@ -244,7 +244,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   const bool cobweb = curve::Cobweb(r);
   if (cobweb && flags.drawDiagonal) flags.drawDiagonal(dc, i);
   if (k == kind::Parametric && curve::ParameterSlot(r) == curve::kGridWidthSlot)
-    r.pen.b = static_cast<std::uint16_t>(win.Printing ? win.Grid().PrintWidth() : win.Grid().PenWidth());
+    r.pen.b = static_cast<std::uint16_t>(win.Device().Printing() ? win.Grid().PrintWidth() : win.Grid().PenWidth());
   CurveSampling run;
   if (!PlanSampling(win, r, run)) return 0;
   const std::array<int, 4> marks = EndMarks(r, run);

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "shell/MouseMode.h"
 #include "tools/DrawFlags.h"
 
 struct Draw2dFlags : DrawFlags {
-  std::uint16_t mouseMode = 0;  // the window's mouse-button mode
+  MouseMode mouseMode = MouseMode::None;  // the window's mouse-button mode
   // Slope marks are drawn at the image of their point under the active
   // mapping, along the image of their direction.
   bool mappedField = false;

@@ -72,7 +72,7 @@ std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i
   const ExmpRec& r = win.Example(i);
   if (r.visible == 0) return 0;
   win.SaveVariables();
-  if (flags.mouseMode == curve::kPolynomialEditMode && exmp::IsPolynomial(r)) LoadCoefficients(win, r);
+  if (flags.mouseMode == MouseMode::PolynomialEdit && exmp::IsPolynomial(r)) LoadCoefficients(win, r);
   std::uint16_t code = 0;
   if (const KindDrawing* row = DrawingOf(r.kind)) code = row->draw(win, dc, i, flags);
   if (code == 0 && !flags.animating && !flags.noPolling) code = static_cast<std::uint16_t>(win.KeyPressed());

@@ -72,7 +72,8 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
       curve::NotVertical(r) = std::fabs(a.x - b.x) > kNotVerticalGap ? 1 : 0;
       const int mode = curve::ArrowMode(r);
       if (mode > 0) {
-        if (!win.Printing) curve::ArrowSize(r) = (curve::ArrowSetting(r) + 10) * win.View().UnitsPerPixel().x;
+        if (!win.Device().Printing())
+          curve::ArrowSize(r) = (curve::ArrowSetting(r) + 10) * win.View().UnitsPerPixel().x;
         const GridLineStyle line{pen.Colour(), pen.Width(), pen.Style()};
         if ((mode == 2 || mode == 3) && win.PointInView(p2)) win.DrawArrow(dc, p1, p2, line, curve::ArrowSize(r), true);
         if ((mode == 1 || mode == 3) && win.PointInView(p1)) win.DrawArrow(dc, p2, p1, line, curve::ArrowSize(r), true);

@@ -243,7 +243,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   const int mode = static_cast<std::int16_t>(r.fieldMode);
   if (win.Space().Projection() != kRoleCurves || win.Space().Dimension() != 2 || mode <= 0 || n <= 1) return 0;
   const LdPoint2 upp = win.View().UnitsPerPixel();
-  if (!win.Printing) {
+  if (!win.Device().Printing()) {
     exmp::FieldVectorLength(r) = n * 0.001L * platform::ScreenCaps().horzRes * upp.x;
     if (mode == 1) exmp::FieldVectorLength(r) *= 0.5L;
   }

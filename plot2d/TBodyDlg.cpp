@@ -192,7 +192,7 @@ void TBodyDlg::Command(int id) {
       break;
     case kIdInitial:
     case kIdCurrent: ShowBody(); break;
-    case kIdHelp: win_.ShowHelpResource(win_.HelpName, ""); break;
+    case kIdHelp: win_.ShowHelpResource(win_.Help().Main(), ""); break;
     case kIdColour:
       colourUsed_ = true;
       ShowColorWindow();

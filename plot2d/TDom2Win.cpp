@@ -31,8 +31,8 @@ constexpr char kJacobianText[] = "data";
 // The readouts line numbers up in columns: the fixed-pitch font slot.
 constexpr int kReadoutFontSlot = 6;
 constexpr std::uint16_t kMsgNoRoom = 4;
-constexpr std::uint16_t kModeFirstStart = 121;
-constexpr std::uint16_t kModeLastStart = 126;
+constexpr MouseMode kModeFirstStart = MouseMode::Zoom;
+constexpr MouseMode kModeLastStart = MouseMode::PolynomialEdit;
 constexpr int kSlotFirstFamily = 4;
 constexpr int kSlotSecondFamily = 5;
 constexpr int kGridSlotT = 27;  // private variables of the grid: its t and k
@@ -83,7 +83,7 @@ KV_DEFINE_COMMANDS(TDom2Win) = {
 TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : TMap2Win(parent, documentPath) {
   AssignMenu(kDomainMenu);
   LoadAccelerators(kDomainMenu);
-  SettingsFileName = kDomainSettings;
+  Settings().SetFileName(kDomainSettings);
   Exports().SetCreator(std::string(kCreator) + " v." + std::to_string(TPlot11Win::kSupportedVersion));
   ma2FileData_ = FileData();
   ma2FileData_.filter = platform::LoadString(kStrMa2Filter);
@@ -103,18 +103,18 @@ TDom2Win::~TDom2Win() { SetMarkerSync(nullptr); }
 
 void TDom2Win::SetupWindow() {
   TMap2Win::SetupWindow();
-  Mode = kModeCursor;
-  HelpNames[kCmButtonsHelp - kCmHelpFirst] = kButtonsHelp;
-  HelpNames[kCmMapHelp - kCmHelpFirst] = kMapHelp;
+  StoreMode(MouseMode::Cursor);
+  Help().SetTopic(kCmButtonsHelp - kCmHelpFirst, kButtonsHelp);
+  Help().SetTopic(kCmMapHelp - kCmHelpFirst, kMapHelp);
   if (OpenInitialDocument() == 0) {
     SelectFileData();
   } else {
     ClearDocument();
     RestoreViewSettings();
-    Mode = kModeCursor;
-    if (SettingsRead) {
+    StoreMode(MouseMode::Cursor);
+    if (Settings().WasRead()) {
       std::string labels;
-      ReadDomainSettings(Ini, grid_, rangeIni_, labels);
+      ReadDomainSettings(Settings().Block(), grid_, rangeIni_, labels);
       if (labels.size() > kLabelsSplitAbove) {
         const auto four = mapping::SplitCommaList(labels, 4, kLabelLimit);
         Axes().SetName(0, four[0]);
@@ -125,7 +125,7 @@ void TDom2Win::SetupWindow() {
     }
     SetRangeSize(rangeIni_.width, rangeIni_.height);
     MakeDefaultDomain();
-    if (Mode < kModeFirstStart || Mode > kModeLastStart) Mode = kModeCoordinates;
+    if (Mode() < kModeFirstStart || Mode() > kModeLastStart) StoreMode(MouseMode::Coordinates);
     MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   }
   SelectFileData();
@@ -164,7 +164,7 @@ void TDom2Win::Destroy() {
   if (labels.size() > kDomainLabelsLimit) labels = "x,y,x,y,";
   MappingGrid g = grid_;
   if (Inventory().LastUsed() >= 1) g = GridOfRecords();
-  WriteDomainSettings(Ini, g, rangeIni_, labels);
+  WriteDomainSettings(Settings().Block(), g, rangeIni_, labels);
   SetRangeWindow(nullptr);
   // The range window is never shown alone again: it goes with its domain.
   if (rangeToClose != nullptr && !rangeToClose->IsDestroyed()) rangeToClose->DestroyWindow();
@@ -330,7 +330,7 @@ std::uint16_t TDom2Win::OpenDocument() {
   if (code != 0) return code;
   TRan2Win* range = RangeWindow();
   if (range != nullptr) range->SetRangeCaption();
-  if (FileVersion >= kLabelsVersion) {
+  if (Document().LoadedVersion() >= kLabelsVersion) {
     for (int a = 0; a < 2; ++a) {
       const auto two = mapping::SplitCommaList(Axes().Name(a), 2, kLabelLimit);
       Axes().SetName(a, two[0]);
@@ -342,7 +342,7 @@ std::uint16_t TDom2Win::OpenDocument() {
       LoadRangeSettings();
     }
   }
-  if (FileVersion >= kMarkersVersion) CopyMarkersToRange();
+  if (Document().LoadedVersion() >= kMarkersVersion) CopyMarkersToRange();
   SelectFileData();
   if (range != nullptr) range->RepaintImage(1);
   return 0;
@@ -363,16 +363,16 @@ void TDom2Win::AfterLoad() {
   if (range == nullptr) return;
   range->AttachDomain(this);
   range->Space().SetMappingIndex(Space().MappingIndex());
-  if (FileVersion >= kRangeViewVersion) {
+  if (Document().LoadedVersion() >= kRangeViewVersion) {
     range->View().SetCentre({MappingValues()[0], MappingValues()[1]},
                             MappingValues()[2] > 0 ? MappingValues()[2] : 5.0L);
   }
-  if (FileVersion >= kLabelsVersion && Inventory().LastUsed() >= 0) {
+  if (Document().LoadedVersion() >= kLabelsVersion && Inventory().LastUsed() >= 0) {
     SetRangeSize(ClipRangeSize(gridrec::RangeWidth(Example(0))), ClipRangeSize(gridrec::RangeHeight(Example(0))));
   }
   if (range->IsCreated() && !range->IsDestroyed()) {
-    if (FileVersion >= kLabelsVersion) range->SetPlacement(RangePlacement().ToPlatform());
-    if (FileVersion < kRangeViewVersion)
+    if (Document().LoadedVersion() >= kLabelsVersion) range->SetPlacement(RangePlacement().ToPlatform());
+    if (Document().LoadedVersion() < kRangeViewVersion)
       range->ComputeImages();
     else
       range->SetupView();
@@ -685,7 +685,7 @@ void TDom2Win::CmTable() {
 // ---------------------------------------------------------------- mouse
 
 void TDom2Win::EvLButtonDown(platform::Point p) {
-  if (Mode == kModeCursor) {
+  if (Mode() == MouseMode::Cursor) {
     TrackCursor(p);
     return;
   }
@@ -693,7 +693,7 @@ void TDom2Win::EvLButtonDown(platform::Point p) {
 }
 
 void TDom2Win::EvRButtonDown(platform::Point p) {
-  if (Mode == kModeCursor) {
+  if (Mode() == MouseMode::Cursor) {
     LdPoint2 w{};
     PixelToWorldPoint(p, w);
     ShowJacobian(w);

@@ -18,7 +18,6 @@ class TRan2Win;
 inline constexpr int kCmFillRange = 764;
 inline constexpr int kCmComplexPoint = 917;
 inline constexpr int kCmSeries = 918;
-inline constexpr std::uint16_t kModeCursor = 128;
 
 class TMap2Win : public TPlotEWin {
   KV_DECLARE_COMMANDS(TMap2Win, TPlotEWin);

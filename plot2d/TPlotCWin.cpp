@@ -52,7 +52,7 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
     {kCmIvp10, nullptr, &TPlotCWin::CeIvpRecord},
     {kCmIvp11, nullptr, &TPlotCWin::CeIvpRecord},
     {kCmIvp12, nullptr, &TPlotCWin::CeIvpRecord},
-    {kModeTrajectories, nullptr, &TPlotCWin::CeTrajectoryMode},
+    {MouseModeCommand(MouseMode::Trajectories), nullptr, &TPlotCWin::CeTrajectoryMode},
 };
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {
@@ -83,7 +83,7 @@ void TPlotCWin::UpdateMenuChecks(bool redraw) {
 void TPlotCWin::ClearDocument() {
   TPlotBWin::ClearDocument();
   if (editedPolynomial_ >= 0) {
-    Mode = kMouseCoordinates;
+    StoreMode(MouseMode::Coordinates);
     LeaveLagrangeMenu();
   }
   DropHeldBitmap();
@@ -109,7 +109,7 @@ void TPlotCWin::ClearDocument() {
 void TPlotCWin::AfterLoad() {
   TPlotBWin::AfterLoad();
   Regions().SetDisplayMode(CarriedSettings()[plotdoc::WordCentroidMode]);
-  if (Mode == curve::kPolynomialEditMode && editedPolynomial_ < 0) Mode = kMouseCoordinates;
+  if (Mode() == MouseMode::PolynomialEdit && editedPolynomial_ < 0) StoreMode(MouseMode::Coordinates);
 }
 
 // ------------------------------------------------------------ derived records
@@ -124,13 +124,13 @@ void TPlotCWin::RecomputeDependents(std::int16_t i) {
 
 void TPlotCWin::StoreViewSettings() {
   for (int k = 0; k <= std::min<int>(Inventory().LastUsed(), kCurveColorCount - 1); ++k)
-    CurveColor[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Example(k).pen.a);
+    CurveColor()[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(Example(k).pen.a);
   CloseToolDialogs(true);
-  StoreViewBlock(CollectViewSettings(), Ini);
+  StoreViewBlock(CollectViewSettings(), Settings().Block());
 }
 
 void TPlotCWin::RestoreViewSettings() {
-  Mode = kMouseCoordinates;
-  if (!SettingsRead) return;
-  ApplyViewSettings(RestoreViewBlock(Ini));
+  StoreMode(MouseMode::Coordinates);
+  if (!Settings().WasRead()) return;
+  ApplyViewSettings(RestoreViewBlock(Settings().Block()));
 }

@@ -87,7 +87,6 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces {
   static constexpr std::size_t kSecantSlot = 5;
   static constexpr std::int32_t kStrTangent = 329;  // "tangente"
   static constexpr std::int32_t kStrSecants = 332;  // "secantes"
-  static constexpr std::uint16_t kMouseCoordinates = 125;
   static constexpr std::size_t kPolynomialPoints = 9;
   using Matrix9 = std::array<std::array<long double, kPolynomialPoints>, kPolynomialPoints>;
 

@@ -47,7 +47,7 @@ void TPlotCWin::DrawCobweb(platform::Dc& dc, std::int16_t index) {
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(colour, static_cast<std::int16_t>(width)), 0));
   const ShortTriple pen{static_cast<std::uint16_t>(colour), static_cast<std::uint16_t>(width), 0};
   const int a = exmp::WebArrows(r) != 0 ? exmp::WebArrowSetting(r) + kArrowBase : 0;
-  if (!Printing) curve::ArrowSize(r) = View().UnitsPerPixel().x * a;
+  if (!Device().Printing()) curve::ArrowSize(r) = View().UnitsPerPixel().x * a;
   const long double size = curve::ArrowSize(r);
 
   const long double x0 = orbit[0];

@@ -9,7 +9,7 @@ Draw2dFlags TPlotCWin::RenderFlags() {
   Draw2dFlags flags;
   flags.connectPoints = !DotsOnly();
   flags.animating = Painting().FastRedraw();
-  flags.mouseMode = Mode;
+  flags.mouseMode = Mode();
   flags.drawRegions = [this](platform::Dc& dc) {
     DrawShades(dc);
     DrawRegionDots(dc);

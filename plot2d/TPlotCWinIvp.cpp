@@ -48,7 +48,7 @@ void TPlotCWin::OpenIvpDialog(int which) {
     ivp->MarkShown();
     ivp->RefillCombo();
   }
-  SetMode(kModeTrajectories);
+  SetMode(MouseMode::Trajectories);
 }
 
 void TPlotCWin::OpenIvp10Dialog() { OpenIvpDialog(0); }
@@ -142,10 +142,10 @@ void TPlotCWin::AddMouseDataPoint(platform::Point pixel) {
 }
 
 void TPlotCWin::EvLButtonDown(platform::Point p) {
-  switch (Mode) {
-    case kModeTrajectories: StartTrajectory(p, true); break;
-    case curve::kPolynomialEditMode: DragLagrangePoint(p); break;
-    case kModeCoordinates:
+  switch (Mode()) {
+    case MouseMode::Trajectories: StartTrajectory(p, true); break;
+    case MouseMode::PolynomialEdit: DragLagrangePoint(p); break;
+    case MouseMode::Coordinates:
       TPlotBWin::EvLButtonDown(p);
       AddMouseDataPoint(p);
       break;
@@ -154,11 +154,11 @@ void TPlotCWin::EvLButtonDown(platform::Point p) {
 }
 
 void TPlotCWin::EvRButtonDown(platform::Point p) {
-  switch (Mode) {
-    case kModeZoom: ZoomAtPoint(p, Steps().ZoomFactor()); break;
-    case kModeTrajectories: StartTrajectory(p, false); break;
-    case curve::kPolynomialEditMode: EditLagrangePoint(p); break;
-    case kModeCoordinates: ZoomAtPoint(p, 1.0L); break;
+  switch (Mode()) {
+    case MouseMode::Zoom: ZoomAtPoint(p, Steps().ZoomFactor()); break;
+    case MouseMode::Trajectories: StartTrajectory(p, false); break;
+    case MouseMode::PolynomialEdit: EditLagrangePoint(p); break;
+    case MouseMode::Coordinates: ZoomAtPoint(p, 1.0L); break;
     default: TPlotBWin::EvRButtonDown(p); break;
   }
 }

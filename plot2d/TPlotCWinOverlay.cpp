@@ -45,9 +45,9 @@ constexpr ToolMarker kIvpMarker{8, 7, 7};
 
 int TPlotCWin::OverlayPenWidth(int base) const {
   int width = base;
-  if (Printing) {
-    if (PrinterFactorFlag) width *= PrinterFactor;
-    width += PenWidth;
+  if (Device().Printing()) {
+    if (Device().PrinterFactorOn()) width *= Device().PrinterFactor();
+    width += PenWidth();
   }
   return width;
 }
@@ -73,15 +73,15 @@ void TPlotCWin::DrawFilledDot(platform::Dc& dc, LdPoint2 p, std::int16_t colourI
 std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   // 1. Captions, notes, pictures and freehand paths.
   DrawEquationCaption(dc);
-  DrawNotes(dc, Notes, 0);
-  DrawNotes(dc, EvaluatedTexts, 0);
+  DrawNotes(dc, Notes(), 0);
+  DrawNotes(dc, EvaluatedTexts(), 0);
   DrawPictures(dc);
   DrawFreehandPaths(dc);
 
   // 2. Darts are thrown again only onto paper and into files; the screen
   // keeps the ones the dialog threw.
   if (TCentroidDlg* regions = CentroidDialog();
-      (Printing || Exporting()) && regions != nullptr && !regions->IsHidden() && regions->ShowDarts()) {
+      (Device().Printing() || Exporting()) && regions != nullptr && !regions->IsHidden() && regions->ShowDarts()) {
     LdPoint3 centroid{};
     ThrowDarts(dc, centroid, regions->SelectedInequality(), true);
   }
@@ -90,7 +90,7 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     const ExmpRec& r = Example(i);
     if (r.visible == 0 || !exmp::IsPolynomial(r)) continue;
-    if (Mode == curve::kPolynomialEditMode || curve::PolynomialPointsShown(r))
+    if (Mode() == MouseMode::PolynomialEdit || curve::PolynomialPointsShown(r))
       DrawLagrangePoints(dc, static_cast<std::int16_t>(i));
   }
 
@@ -167,7 +167,7 @@ void TPlotCWin::DrawLagrangePoints(platform::Dc& dc, std::int16_t i) {
   const platform::ColorRef ink = ResolveColor(colour, true);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(ink));
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colour, 1), 0));
-  if (!Printing || WithBackground) dc.SetBkColor(GetColor(ColorSlot()[0]));
+  if (!Device().Printing() || WithBackground()) dc.SetBkColor(GetColor(ColorSlot()[0]));
   const int count = std::min<int>(curve::PolynomialDegree(r) + 1, static_cast<int>(r.points.size()));
   for (int k = 0; k < count; ++k) {
     const LdPoint2 p{r.points[static_cast<std::size_t>(k)].x, r.points[static_cast<std::size_t>(k)].y};

@@ -212,7 +212,7 @@ void TPlotCWin::CmLagrangePoly() {
 }
 
 void TPlotCWin::EnterLagrangeMode(std::int16_t i) {
-  Mode = curve::kPolynomialEditMode;
+  StoreMode(MouseMode::PolynomialEdit);
   editedPolynomial_ = i;
   MarkEquationEdit(false);
   if (auto* frame = dynamic_cast<platform::FrameWindow*>(this)) {
@@ -227,7 +227,7 @@ void TPlotCWin::EnterLagrangeMode(std::int16_t i) {
 
 void TPlotCWin::CmEndLagrangeMode() {
   const std::int16_t i = editedPolynomial_;
-  Mode = kMouseCoordinates;
+  StoreMode(MouseMode::Coordinates);
   if (IsValidIndex(i)) {
     ExmpRec& r = Example(i);
     SubstituteCoefficients(i, r.tree[TreeY].get());

@@ -70,12 +70,12 @@ namespace {
 // pixels at a time; the vector exports get the dots too.
 void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef colour, std::int16_t k) {
   int step = kDotStep;
-  if (w.Printing) step *= std::max<int>(1, w.PrinterFactor);
-  const int left = w.Printing ? w.TargetLeft() : 0;
-  const int top = w.Printing ? w.TargetTop() : 0;
+  if (w.Device().Printing()) step *= std::max<int>(1, w.Device().PrinterFactor());
+  const int left = w.Device().Printing() ? w.TargetLeft() : 0;
+  const int top = w.Device().Printing() ? w.TargetTop() : 0;
   const bool twin = w.Exporting();
   std::vector<LdPoint2> dots;
-  const bool thick = w.Printing && w.Options().PrintedThickness() > 0;
+  const bool thick = w.Device().Printing() && w.Options().PrintedThickness() > 0;
   std::vector<int> rows;
   std::vector<long double> xs, ys;
   std::vector<std::uint8_t> hits;

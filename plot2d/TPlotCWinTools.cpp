@@ -163,7 +163,7 @@ void TPlotCWin::RemapItemReferences(const ItemMap& map) {
     editedPolynomial_ = itemmap::Through(map, editedPolynomial_);
     // The edited polynomial went: the mode has nothing left to edit.
     if (editedPolynomial_ < 0) {
-      Mode = kMouseCoordinates;
+      StoreMode(MouseMode::Coordinates);
       LeaveLagrangeMenu();
     }
   }

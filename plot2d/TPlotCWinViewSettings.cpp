@@ -58,7 +58,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_FIELD(S::RiemannOverlay, Tools().Integration().riemannOptions),
       KV_VIEW_FIELD(S::IntersectionDegrees, intersectionDegrees_),
       KV_VIEW_ACCESSOR(S::AxisNames, Axes().NamesShown(), Axes().SetNamesShown),
-      KV_VIEW_FIELD(S::BlackGraph, SingleColor),
+      KV_VIEW_ACCESSOR(S::BlackGraph, SingleColor(), SetSingleColor),
       KV_VIEW_ACCESSOR(S::FieldWidth, NumberFormat().FieldWidth(), NumberFormat().SetFieldWidth),
       KV_VIEW_ACCESSOR(S::TickDigitsX, Labels().Decimals(0), Labels().SetDecimals, 0),
       KV_VIEW_ACCESSOR(S::TickDigitsY, Labels().Decimals(1), Labels().SetDecimals, 1),
@@ -73,7 +73,7 @@ std::span<const TPlotCWin::ViewField> TPlotCWin::ViewFields() {
       KV_VIEW_FIELD(S::PolynomialCoordinates, polynomialCoordinates_),
       KV_VIEW_ACCESSOR(S::PiChar, Labels().PiChar(), Labels().SetPiChar),
       KV_VIEW_ACCESSOR(S::SolidArrows, Axes().SolidArrows(), Axes().SetSolidArrows),
-      KV_VIEW_FIELD(S::MaxResolution, MaxResolution),
+      KV_VIEW_ACCESSOR(S::MaxResolution, MaxResolution(), SetMaxResolution),
   };
 #undef KV_VIEW_FIELD
 #undef KV_VIEW_ACCESSOR

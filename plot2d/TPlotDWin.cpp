@@ -7,8 +7,8 @@
 #include "platform/MenuBar.h"
 
 namespace {
-constexpr std::uint16_t kFirstStartMode = 121;
-constexpr std::uint16_t kLastStartMode = 126;
+constexpr MouseMode kFirstStartMode = MouseMode::Zoom;
+constexpr MouseMode kLastStartMode = MouseMode::PolynomialEdit;
 
 // Removes the popup with that title from the window's menu bar.
 void RemovePopup(platform::FrameWindow& window, const char* title) {
@@ -25,7 +25,7 @@ void RemovePopup(platform::FrameWindow& window, const char* title) {
 }  // namespace
 
 void ClampStartMouseMode(TPlotCWin& window) {
-  if (window.Mode < kFirstStartMode || window.Mode > kLastStartMode) window.Mode = TPlotCWin::kMouseCoordinates;
+  if (window.Mode() < kFirstStartMode || window.Mode() > kLastStartMode) window.StoreMode(MouseMode::Coordinates);
 }
 
 void TPlotCWin::StartClean() {

@@ -28,9 +28,9 @@ void TPlotEWin::CmDependentWindow() {
   auto* dependent = new TPlotDWin(this, name, &dependent_);
   dependent_ = dependent;
   dependent->Document().SetOpenLast(false);
-  dependent->NotebookFlag = true;
-  dependent->ReadSettingsFlag = !DefaultValues();  // "&Valores predeterminados" of this window
-  dependent->SaveSettingsFlag = SaveSettingsFlag;
+  dependent->SetHasNotebook(true);
+  dependent->Settings().SetReadsAtSetup(!DefaultValues());  // "&Valores predeterminados" of this window
+  dependent->Settings().SetWritesAtClose(Settings().WritesAtClose());
   dependent->Document().SetInitialPath({});
   dependent->Create();
   dependent->vars = vars;

@@ -45,7 +45,7 @@ KV_DEFINE_COMMANDS(TPlotGWin) = {
 TPlotGWin::TPlotGWin(platform::Window* parent, const std::string& documentPath) : TPlotCWin(parent, documentPath) {
   AssignMenu(kGuessMenu);
   LoadAccelerators(kGuessMenu);
-  SettingsFileName = kGuessSettingsFile;
+  Settings().SetFileName(kGuessSettingsFile);
   Inventory().SetNoDerivatives(true);
   game_.Set(1, true);
   ColorSlot()[kGuessSlot] = kGuessColour;
@@ -62,21 +62,21 @@ TPlotGWin::~TPlotGWin() = default;
 
 // ------------------------------------------------------------ settings
 
-void TPlotGWin::StoreGameSettings() { guess::StoreSettings(game_, Ini); }
+void TPlotGWin::StoreGameSettings() { guess::StoreSettings(game_, Settings().Block()); }
 
-void TPlotGWin::RestoreGameSettings() { game_ = guess::ReadSettings(Ini); }
+void TPlotGWin::RestoreGameSettings() { game_ = guess::ReadSettings(Settings().Block()); }
 
 void TPlotGWin::SetupWindow() {
   TPlotCWin::SetupWindow();
   RestoreViewSettings();
-  if (SettingsRead) RestoreGameSettings();
+  if (Settings().WasRead()) RestoreGameSettings();
   InitRecord(0, kHiddenSlot);
   InitRecord(1, kGuessSlot);
   Inventory().SetLastUsed(0);
   NewGraph();
-  HelpName = kHelp;
-  HelpNames.fill(std::string());
-  for (std::size_t k = 0; k < kHelpTopics.size(); ++k) HelpNames[k] = kHelpTopics[k];
+  Help().SetMain(kHelp);
+  Help().SetAll(std::string());
+  for (std::size_t k = 0; k < kHelpTopics.size(); ++k) Help().SetTopic(k, kHelpTopics[k]);
   UpdateMenuChecks(false);
   if (NewGraph()) Invalidate();
 }

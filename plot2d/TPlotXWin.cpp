@@ -21,8 +21,8 @@ constexpr char kHelp[] = "KVXHELP";
 }  // namespace
 
 TPlotXWin::TPlotXWin(platform::Window* parent, const std::string& documentPath) : TPlotEWin(parent, documentPath) {
-  KindId = kPlanetsKindId;
-  SettingsFileName = kPlanetsSettingsFile;
+  SetKindId(kPlanetsKindId);
+  Settings().SetFileName(kPlanetsSettingsFile);
 }
 
 TPlotXWin::~TPlotXWin() = default;
@@ -41,11 +41,11 @@ void TPlotXWin::SetupWindow() {
   }
   if (code != 0) {
     ClearDocument();
-    Mode = kMouseCoordinates;
+    StoreMode(MouseMode::Coordinates);
     AppendSystem();
     MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   }
-  HelpName = kHelp;
+  Help().SetMain(kHelp);
   SetupView();
   if (Inventory().LastUsed() >= 0) UpdateEquationCaption(Inventory().LastUsed());
   Layers().SetBaseValid(false);
@@ -149,7 +149,7 @@ bool TPlotXWin::DrawOrbitLines(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
   bool inside = true;
   std::unique_ptr<platform::ClientDc> screen;
-  if (watchingRun_ && !Printing) screen = std::make_unique<platform::ClientDc>(*this);
+  if (watchingRun_ && !Device().Printing()) screen = std::make_unique<platform::ClientDc>(*this);
   for (int b = 0; b < orbit::BodyCount(r); ++b) {
     const LdPoint3& q = orbit::Entry(r, orbit::kShown + b);
     LdPoint2 shown{};

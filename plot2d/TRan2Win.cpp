@@ -8,7 +8,7 @@ namespace {
 // Named apart from the 2D level's own kMenuName, which member functions would see first.
 constexpr char kRangeMenu[] = "RAN2MENU";
 constexpr char kRangeSettings[] = "ran2.ini";
-constexpr std::uint16_t kRangeStartMode = 123;  // text
+constexpr MouseMode kRangeStartMode = MouseMode::Text;
 constexpr long double kFirstDrawWidening = 1.02L;
 }  // namespace
 
@@ -16,7 +16,7 @@ TRan2Win::TRan2Win(platform::Window* parent, const std::string& documentPath) : 
   SetStyle(Style::Tool);  // a caption and a border, no close box
   AssignMenu(kRangeMenu);
   LoadAccelerators(kRangeMenu);
-  SettingsFileName = kRangeSettings;
+  Settings().SetFileName(kRangeSettings);
   MarkAsRangeWindow();
   Space().SetMappingOn(true);
 }
@@ -90,7 +90,7 @@ void TRan2Win::SetupWindow() {
     Fonts()[1] = DomainWindow()->Fonts()[0];
     Fonts()[5] = DomainWindow()->Fonts()[3];
     // What the domain's settings file kept of this window.
-    if (DomainWindow()->SettingsRead) {
+    if (DomainWindow()->Settings().WasRead()) {
       const std::int32_t background = DomainWindow()->RangeIni().background;
       if (background >= 0 && background < kColorCount) ColorSlot()[0] = static_cast<std::int16_t>(background);
       for (int a = 0; a < 2; ++a) {
@@ -99,14 +99,14 @@ void TRan2Win::SetupWindow() {
     }
   }
   SetupView();
-  Mode = kRangeStartMode;
+  StoreMode(kRangeStartMode);
   enlargeOnFirstDraw_ = true;
   UpdateMenuChecks(true);
   if (DomainWindow() != nullptr) {
     SetRangeCaption();
     // Without a stored range view (a fresh document, or one older than the
     // view in the file) the view frames the image of the grid.
-    if (DomainWindow()->FileVersion < TDom2Win::kRangeViewVersion) ComputeImages();
+    if (DomainWindow()->Document().LoadedVersion() < TDom2Win::kRangeViewVersion) ComputeImages();
   }
 }
 

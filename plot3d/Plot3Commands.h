@@ -3,6 +3,8 @@
 // window greys an item whose command it has no handler for as well.
 #pragma once
 
+#include "shell/MouseMode.h"
+
 namespace cm3 {
 
 // "&Ecua": new examples by kind.
@@ -36,7 +38,7 @@ inline constexpr int kStereogram = 783;
 inline constexpr int kAxisLength = 830;
 
 // View.
-inline constexpr int kTrajectoryMode = 122;
+inline constexpr int kTrajectoryMode = MouseModeCommand(MouseMode::Trajectories);
 inline constexpr int kShowLabels = 116;
 inline constexpr int kAxisOption = 118;
 inline constexpr int kCube = 700;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/View3D.h"
+#include "shell/MouseMode.h"
 #include "shell/TFWDlg.h"
 
 namespace {
@@ -41,8 +42,8 @@ constexpr int kFirstLdOffset = kIniArrayCount * kIntArrayBytes;  // 252
 constexpr int kIntBytes = 4;
 constexpr int kLdBytes = 10;
 
-constexpr std::int32_t kTrajectoryMode = 122;
-constexpr std::int32_t kCoordinatesMode = 125;
+constexpr std::int32_t kTrajectoryMode = MouseModeCode(MouseMode::Trajectories);
+constexpr std::int32_t kCoordinatesMode = MouseModeCode(MouseMode::Coordinates);
 constexpr std::int16_t kLeastMarkerStep = 1;
 constexpr std::int16_t kMostMarkerStep = 64;
 constexpr std::int32_t kLeastCharCode = 32;

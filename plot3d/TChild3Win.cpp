@@ -11,15 +11,15 @@ TChild3Win::TChild3Win(TPlotRWin& parent, const std::string& title, const char* 
   SetHidesOnClose(true);
   AssignMenu(menu);
   LoadAccelerators(menu);
-  SettingsFileName = settings;
-  HelpName = help;
+  Settings().SetFileName(settings);
+  Help().SetMain(help);
   SetTitle(title);
   // A plane picture: nothing in it is hidden behind a surface.
   View3().Set(View3D::Flag::OcclusionEnabled, false);
   Document().SetOpenLast(false);
-  NotebookFlag = false;
-  ReadSettingsFlag = parent.ReadSettingsFlag;  // off in "Valores predeterminados" mode
-  SaveSettingsFlag = parent.SaveSettingsFlag;
+  SetHasNotebook(false);
+  Settings().SetReadsAtSetup(parent.Settings().ReadsAtSetup());  // off in "Valores predeterminados" mode
+  Settings().SetWritesAtClose(parent.Settings().WritesAtClose());
   Document().SetVersion(parent.Document().Version());
   // Beside the parent's standard place, a little apart each time: the left
   // edge is drawn before the top.
@@ -53,7 +53,7 @@ void TChild3Win::SetupWindow() {
   TPlotQWin::SetupWindow();
   // One text covers the few menus of the window: no topic of the 3D
   // window's menus is one of its own.
-  HelpNames.fill(HelpName);
+  Help().SetAll(Help().Main());
   ClearDocument();
   ApplyIniDefaults();
   ClampStartMouseMode();

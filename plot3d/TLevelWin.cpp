@@ -68,7 +68,7 @@ LdPoint2 InPlane(std::int16_t plane, LdPoint3 p) {
 KV_DEFINE_COMMANDS(TLevelWin) = {
     {TLevelWin::kCmGradient, &TLevelWin::CmGradient, &TLevelWin::CeReadout},
     {TLevelWin::kCmDirectional, &TLevelWin::CmDirectional, &TLevelWin::CeReadout},
-    {TLevelWin::kModeCursor, nullptr, &TLevelWin::CeCursor},
+    {MouseModeCommand(MouseMode::Cursor), nullptr, &TLevelWin::CeCursor},
 };
 
 TLevelWin::TLevelWin(TPlotRWin& parent, const std::string& title, bool traceMode)
@@ -119,7 +119,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
     View3().SetBox(parent->View3().BoxMin(), parent->View3().BoxMax());
     vars = parent->vars;
   }
-  if ((request.currentOnly || request.searchNow) && Mode == kModeCursor) Mode = kModeCoordinates;
+  if ((request.currentOnly || request.searchNow) && Mode() == MouseMode::Cursor) StoreMode(MouseMode::Coordinates);
   Space().SetProjection(plane.plane);
   Axes().SetName(0, plane.first);
   Axes().SetName(1, plane.second);
@@ -162,7 +162,7 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
   DrawFlags flags;
   flags.planeMode = Space().Projection();
   flags.planeValue = levelValue_;
-  flags.greyMode = Printing;
+  flags.greyMode = Device().Printing();
   flags.showCurve = [this](platform::Dc& drawn) { ShowCurvesSoFar(drawn); };
   SaveVariables();
   lastKey_ = records::DrawRecordCurves(*this, dc, recordIndex_, flags);
@@ -188,7 +188,7 @@ std::uint16_t TLevelWin::RenderLevels() {
 void TLevelWin::ShowCurvesSoFar(platform::Dc& drawn) {
   // Only the window's own picture: not a printed page, an export or a copy.
   const platform::Bitmap* base = BackingBitmap(kBaseBitmap);
-  if (Printing || Exporting() || base == nullptr || drawn.Image() != &base->Image()) return;
+  if (Device().Printing() || Exporting() || base == nullptr || drawn.Image() != &base->Image()) return;
   platform::ClientDc client(*this);
   client->BitBlt(0, 0, TargetWidth(), TargetHeight(), drawn, 0, 0);
   // The readouts wait for the finished picture.
@@ -197,13 +197,13 @@ void TLevelWin::ShowCurvesSoFar(platform::Dc& drawn) {
 
 std::uint16_t TLevelWin::DrawOverlays(platform::Dc& dc) {
   DrawNotesAndPictures(dc);
-  if (Mode == kModeCursor && CursorApplies()) DrawReadouts(dc);
+  if (Mode() == MouseMode::Cursor && CursorApplies()) DrawReadouts(dc);
   return 0;
 }
 
 void TLevelWin::DrawNotesAndPictures(platform::Dc& dc) {
-  DrawNotes(dc, Notes, 0);
-  DrawNotes(dc, EvaluatedTexts, 0);
+  DrawNotes(dc, Notes(), 0);
+  DrawNotes(dc, EvaluatedTexts(), 0);
   DrawPictures(dc);
 }
 
@@ -261,8 +261,8 @@ void TLevelWin::DrawReadoutArrow(platform::Dc& dc, LdPoint2 to, int slot) {
 }
 
 int TLevelWin::Margin() const {
-  int m = kMarginPixels * ResolutionFactor;
-  if (Printing) m *= PrinterFactor;
+  int m = kMarginPixels * Device().ResolutionFactor();
+  if (Device().Printing()) m *= Device().PrinterFactor();
   return m;
 }
 
@@ -281,7 +281,7 @@ void TLevelWin::DrawCornerText(platform::Dc& dc, const std::string& text, Corner
 // ------------------------------------------------------------ the cursor
 
 void TLevelWin::UpdateCursorReadout() {
-  if (Mode != kModeCursor) return;
+  if (Mode() != MouseMode::Cursor) return;
   ExmpRec* r = ParentRecord(recordIndex_);
   auto eval = [&](int slot, long double& out) {
     ExprNode* tree = r == nullptr ? nullptr : r->tree[static_cast<std::size_t>(slot)].get();
@@ -343,14 +343,14 @@ void TLevelWin::CmLagrangePoint(platform::Point p) {
 }
 
 void TLevelWin::EvLButtonDown(platform::Point p) {
-  if (Mode == kModeCursor)
+  if (Mode() == MouseMode::Cursor)
     DragCursor(p);
   else
     TChild3Win::EvLButtonDown(p);
 }
 
 void TLevelWin::EvRButtonDown(platform::Point p) {
-  if (Mode == kModeCursor)
+  if (Mode() == MouseMode::Cursor)
     CmLagrangePoint(p);
   else
     TChild3Win::EvRButtonDown(p);
@@ -378,16 +378,16 @@ void TLevelWin::CmDirectional() {
   RepaintOverlays();
 }
 
-void TLevelWin::CeReadout(platform::CommandEnabler& ce) { ce.Enable(Mode == kModeCursor); }
+void TLevelWin::CeReadout(platform::CommandEnabler& ce) { ce.Enable(Mode() == MouseMode::Cursor); }
 
 void TLevelWin::CeCursor(platform::CommandEnabler& ce) { ce.Enable(CursorApplies()); }
 
 // ------------------------------------------------------------ the window chain
 
-void TLevelWin::SetMode(std::uint16_t mode) {
-  const std::uint16_t old = Mode;
+void TLevelWin::SetMode(MouseMode mode) {
+  const MouseMode old = Mode();
   TChild3Win::SetMode(mode);
-  if (old != kModeCursor && mode != kModeCursor) return;
+  if (old != MouseMode::Cursor && mode != MouseMode::Cursor) return;
   UpdateCursorReadout();
   RedrawParent();
   RepaintOverlays();
@@ -396,7 +396,7 @@ void TLevelWin::SetMode(std::uint16_t mode) {
 void TLevelWin::HideWindow() {
   if (angleDialog_ != nullptr) angleDialog_->HideDialog();
   TChild3Win::HideWindow();
-  if (Mode == kModeCursor) RedrawParent();
+  if (Mode() == MouseMode::Cursor) RedrawParent();
 }
 
 void TLevelWin::FormatChanged() {

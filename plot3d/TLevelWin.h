@@ -26,7 +26,6 @@ class TLevelWin : public TChild3Win {
   static constexpr char kLevelHelp[] = "KV3LEVH";
   static constexpr int kCmGradient = 834;
   static constexpr int kCmDirectional = 835;
-  static constexpr std::uint16_t kModeCursor = 128;
   // Colour choices of the readouts.
   static constexpr int kCursorSlot = 1;
   static constexpr int kGradientSlot = 4;
@@ -73,7 +72,7 @@ class TLevelWin : public TChild3Win {
   void HideWindow() override;
   void FormatChanged() override;
   void UpdateMenuChecks(bool redraw) override;
-  void SetMode(std::uint16_t mode) override;
+  void SetMode(MouseMode mode) override;
   std::uint16_t DrawAll(platform::Dc& dc) override;
   std::uint16_t DrawOverlays(platform::Dc& dc) override;
   // The parent's records changed, or the direction angle did.

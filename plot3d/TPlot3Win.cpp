@@ -52,9 +52,9 @@ void TPlot3Win::CmDependentWindow() {
   auto* dependent = new TPlotSWin(this, name);
   dependent_ = dependent;
   dependent->Document().SetOpenLast(false);
-  dependent->NotebookFlag = true;
-  dependent->ReadSettingsFlag = ReadSettingsFlag;  // off in "Valores predeterminados" mode
-  dependent->SaveSettingsFlag = SaveSettingsFlag;
+  dependent->SetHasNotebook(true);
+  dependent->Settings().SetReadsAtSetup(Settings().ReadsAtSetup());  // off in "Valores predeterminados" mode
+  dependent->Settings().SetWritesAtClose(Settings().WritesAtClose());
   dependent->Document().SetInitialPath({});
   dependent->Document().SetVersion(Document().Version());
   dependent->Create();

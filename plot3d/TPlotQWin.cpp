@@ -9,7 +9,7 @@ TPlotQWin::TPlotQWin(platform::Window* parent, const std::string& documentPath) 
   Space().SetDimension(3);
   Space().SetProjection(kProject3D);
   View3().Set(View3D::Flag::OcclusionEnabled, true);
-  HelpName = kHelp;
+  Help().SetMain(kHelp);
   TakeIdentity({kKindId, kMenuName, kTitle, kSettingsFile, kFilterString, kExtension}, documentPath);
   SetLevelBlocks(this);
 }
@@ -23,7 +23,7 @@ Settings3D TPlotQWin::CollectSettings3D() {
   Settings3D s;
   s.helpId = kHelpId;
   s.linkedColours = PackedLinkedColours();
-  s.mode = Mode;
+  s.mode = MouseModeCode(Mode());
   s.showLabels = v.Is(View3D::Flag::ShowLabels);
   s.markerStep = Markers().Step();
   s.spinFrames = v.SpinFrames();
@@ -39,7 +39,7 @@ Settings3D TPlotQWin::CollectSettings3D() {
   s.spinDelay = v.SpinDelay();
   s.axisOption = v.Is(View3D::Flag::AxisOption);
   s.solidArrows = Axes().SolidArrows();
-  s.metafileResolution = MaxResolution;
+  s.metafileResolution = MaxResolution();
   s.observer = v.Observer();
   s.animationSpeed = Animation().Speed();
   s.stepAngle = v.StepAngle();
@@ -48,7 +48,8 @@ Settings3D TPlotQWin::CollectSettings3D() {
 
 void TPlotQWin::ApplySettings3D(const Settings3D& s) {
   View3D& v = View3();
-  Mode = static_cast<std::uint16_t>(s.mode);
+  // A number that names no mouse mode is refused: the window keeps its own.
+  if (const std::optional<MouseMode> mode = MouseModeFromCode(static_cast<std::uint16_t>(s.mode))) StoreMode(*mode);
   v.Set(View3D::Flag::ShowLabels, s.showLabels);
   Markers().SetStep(s.markerStep);
   v.SetSpinFrames(s.spinFrames);
@@ -63,7 +64,7 @@ void TPlotQWin::ApplySettings3D(const Settings3D& s) {
   v.SetSpinDelay(s.spinDelay);
   v.Set(View3D::Flag::AxisOption, s.axisOption);
   Axes().SetSolidArrows(s.solidArrows);
-  MaxResolution = s.metafileResolution;
+  SetMaxResolution(s.metafileResolution);
   // An observer straight above or below the target cannot look at it: the
   // window keeps its own.
   v.SetObserver(s.observer);
@@ -86,14 +87,14 @@ void TPlotQWin::AdoptLevelBlocks(const plotdoc::PlotDocument& doc) {
 }
 
 void TPlotQWin::ApplyIniDefaults() {
-  if (!SettingsRead) return;
-  ApplySettings3D(RestoreSettings3D(Ini, CollectSettings3D()));
+  if (!Settings().WasRead()) return;
+  ApplySettings3D(RestoreSettings3D(Settings().Block(), CollectSettings3D()));
 }
 
-void TPlotQWin::StoreIniDefaults() { StoreSettings3D(CollectSettings3D(), Ini); }
+void TPlotQWin::StoreIniDefaults() { StoreSettings3D(CollectSettings3D(), Settings().Block()); }
 
 void TPlotQWin::ClampStartMouseMode() {
-  if (Mode < kFirstStartMode || Mode > kLastStartMode) Mode = kFirstStartMode;
+  if (Mode() < kFirstStartMode || Mode() > kLastStartMode) StoreMode(kFirstStartMode);
 }
 
 void TPlotQWin::StartClean() {
@@ -111,7 +112,7 @@ void TPlotQWin::ClearDocument() {
   SetupView();
   UpdateMenuChecks(true);
   vars[VarTable::SlotE] = {1.0L, 0.0L};
-  FileVersion = Document().Version();
+  Document().SetLoadedVersion(Document().Version());
 }
 
 void TPlotQWin::RedrawNow() {

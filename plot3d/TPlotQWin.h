@@ -24,8 +24,8 @@ class TPlotQWin : public TPlot111Win, public LevelBlocks {
   static constexpr char kHelp[] = "KV3HELP";
   static constexpr int kFilterString = 269;
   // The mouse modes a 3D window starts in; any other becomes the text mode.
-  static constexpr std::uint16_t kFirstStartMode = 123;
-  static constexpr std::uint16_t kLastStartMode = 125;
+  static constexpr MouseMode kFirstStartMode = MouseMode::Text;
+  static constexpr MouseMode kLastStartMode = MouseMode::Coordinates;
 
   // The document path becomes the file name.
   TPlotQWin(platform::Window* parent, const std::string& documentPath);

@@ -118,7 +118,7 @@ std::uint16_t TPlotQWin::DrawSegment3(platform::Dc& dc, LdPoint3 p, LdPoint3 q, 
 std::uint16_t TPlotQWin::DrawSegmentSlice(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
   // The screen's arrow length serves the printed page too.
-  if (!Printing) exmp::ArrowSize(r) = (exmp::ArrowSetting(r) + kArrowPixelsBase) * View().UnitsPerPixel().x;
+  if (!Device().Printing()) exmp::ArrowSize(r) = (exmp::ArrowSetting(r) + kArrowPixelsBase) * View().UnitsPerPixel().x;
   constexpr int kEnds[6] = {TextX, TextY, TextZ, TextFourth, TextFifth, TextSixth};
   long double v[6] = {};
   for (int k = 0; k < 6; ++k)

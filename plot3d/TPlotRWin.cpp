@@ -145,7 +145,7 @@ void TPlotRWin::AfterLoad() {
   RecomputeRecord();
   // Older documents kept no box of their own; later ones keep the box read.
   constexpr std::int32_t kFirstVersionWithBox = 12;
-  if (FileVersion < kFirstVersionWithBox)
+  if (Document().LoadedVersion() < kFirstVersionWithBox)
     ComputeExtents();
   else
     WidenFlatBox();  // a flat box read would make the height scale infinite

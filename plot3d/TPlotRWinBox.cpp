@@ -45,11 +45,11 @@ int TPlotRWin::DrawBoxAndAxes(platform::Dc& dc) {
   if (Axes().Shown()) {
     // The axes' colour, unless it would vanish into the background.
     std::int16_t colour = ColorSlot()[kAxesSlot];
-    if (Printing && Print().PrintSpec().PrintColor == 0)
+    if (Device().Printing() && Print().PrintSpec().PrintColor == 0)
       colour = 0;
     else if (colour == ColorSlot()[kBackgroundSlot])
       colour = colour == 0 ? 1 : 0;
-    const GridLineStyle pen{colour, Printing ? Axes().PrintWidth() : Axes().PenWidth(), 0};
+    const GridLineStyle pen{colour, Device().Printing() ? Axes().PrintWidth() : Axes().PenWidth(), 0};
     const SelectedPen selected(*this, dc, pen.colorIndex, pen.width, pen.style);
     const platform::LogFont oldFont = dc.SelectFont(Fonts()[kLabelFontSlot].font);
     v.SetLabelHalfHeight(View().UnitsPerPixel().x * static_cast<long double>(dc.GetTextExtent("A").cy) * 0.5L);
@@ -69,8 +69,10 @@ int TPlotRWin::DrawBoxAndAxes(platform::Dc& dc) {
     dc.SelectFont(oldFont);
   }
   if (v.Is(View3D::Flag::ShowBox) && code == 0) {
-    const bool dotted = v.Is(View3D::Flag::DottedMode) && !Printing;
-    const std::int16_t width = dotted ? std::int16_t{1} : Printing ? v.BoxPrinterWidth() : v.BoxScreenWidth();
+    const bool dotted = v.Is(View3D::Flag::DottedMode) && !Device().Printing();
+    const std::int16_t width = dotted                ? std::int16_t{1}
+                               : Device().Printing() ? v.BoxPrinterWidth()
+                                                     : v.BoxScreenWidth();
     const SelectedPen selected(*this, dc, ColorSlot()[kBoxSlot], width, dotted ? kDashedStyle : std::int16_t{0});
     const bool fewPieces = v.Is(View3D::Flag::DottedMode) && v.Is(View3D::Flag::HideSegments);
     code = DrawBoxAxes(dc, fewPieces ? kDottedPieces : kPieces);

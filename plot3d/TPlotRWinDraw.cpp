@@ -120,7 +120,7 @@ std::uint16_t TPlotRWin::DrawCurveRecord(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
   if (exmp::ArrowPolarByte(r) == 0) return code;
   // The screen's arrow length serves the printed page too.
-  if (!Printing) exmp::ArrowSize(r) = (exmp::ArrowSetting(r) + kArrowPixelsBase) * View().UnitsPerPixel().x;
+  if (!Device().Printing()) exmp::ArrowSize(r) = (exmp::ArrowSetting(r) + kArrowPixelsBase) * View().UnitsPerPixel().x;
   // T may be one of the user's parameters: it gets its value back.
   SaveVariables();
   SetVariable(VarTable::SlotT, exmp::ArrowParameter(r));
@@ -141,7 +141,7 @@ std::uint16_t TPlotRWin::DrawPointRecord(platform::Dc& dc, std::int16_t i) {
 std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
   if (!IsValidIndex(i) || Example(i).kind != kind::Trajectory3) return 0;
   ExmpRec& r = Example(i);
-  if (!Printing) {
+  if (!Device().Printing()) {
     // The length in tenths of a percent of the screen's width, or ten times
     // the value of the parameter that gives it; printing keeps the screen's.
     std::int32_t tenths = static_cast<std::int16_t>(r.arrowLength);

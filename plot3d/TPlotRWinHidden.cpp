@@ -301,23 +301,23 @@ std::int16_t TPlotRWin::PickPoint(platform::Point p, bool animate) {
 // ------------------------------------------------------------ mouse
 
 void TPlotRWin::EvLButtonDown(platform::Point p) {
-  switch (Mode) {
-    case kModeTrajectories: PickPoint(p, true); break;
-    case kModeText:
-    case kModePaste:
-    case kModeEvaluatedText: DragObjectAt(p); break;
+  switch (Mode()) {
+    case MouseMode::Trajectories: PickPoint(p, true); break;
+    case MouseMode::Text:
+    case MouseMode::Paste:
+    case MouseMode::EvaluatedText: DragObjectAt(p); break;
     // Coordinate labels are not dragged in a 3D picture.
     default: break;
   }
 }
 
 void TPlotRWin::EvRButtonDown(platform::Point p) {
-  switch (Mode) {
-    case kModeTrajectories: PickPoint(p, false); break;
-    case kModeText:
-    case kModeEvaluatedText: EditNoteAt(p); break;
-    case kModePaste: EditPictureAt(p.x, p.y); break;
-    case kModeCoordinates: ZoomAtPixel(p, 1.0L); break;
+  switch (Mode()) {
+    case MouseMode::Trajectories: PickPoint(p, false); break;
+    case MouseMode::Text:
+    case MouseMode::EvaluatedText: EditNoteAt(p); break;
+    case MouseMode::Paste: EditPictureAt(p.x, p.y); break;
+    case MouseMode::Coordinates: ZoomAtPixel(p, 1.0L); break;
     default: break;
   }
 }

@@ -202,7 +202,7 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
   View().SetBox({kEmptyCentre, kEmptyHalfWidths, true});
   TPlotQWin::SetupView();
   const std::int16_t colour = ValidColorIndex(ColorSlot()[kAxesSlot]);
-  const GridLineStyle pen{colour, Printing ? Axes().PrintWidth() : Axes().PenWidth(), 0};
+  const GridLineStyle pen{colour, Device().Printing() ? Axes().PrintWidth() : Axes().PenWidth(), 0};
   const SelectedPen selected(*this, dc, pen.colorIndex, pen.width, pen.style);
   // The names in the arrows' ink, which stands out from the background.
   const platform::ColorRef ink = ContrastColor(ColorSlot()[kAxesSlot]);
@@ -229,7 +229,7 @@ void TPlotRWin::DrawEmptyView(platform::Dc& dc) {
 
 void TPlotRWin::PaintOverScreen(platform::Dc& dc) {
   TLevelWin* level = LevelWin();
-  if (level == nullptr || level->Hidden() || level->Mode != TLevelWin::kModeCursor || !level->CursorApplies()) return;
+  if (level == nullptr || level->Hidden() || level->Mode() != MouseMode::Cursor || !level->CursorApplies()) return;
   const std::int16_t i = level->RecordIndex();
   if (!IsValidIndex(i)) return;
   platform::Bitmap* picture = BackingBitmap(0);

@@ -37,7 +37,7 @@ void TPlotRWin::OpenIvpDialog(ToolDialogSlot slot, ToolDialogSlot other) {
 }
 
 void TPlotRWin::OpenIvp10Dialog() {
-  SetMode(kModeTrajectories);
+  SetMode(MouseMode::Trajectories);
   OpenIvpDialog(ToolDialogSlot::Ivp10, ToolDialogSlot::Ivp12);
 }
 

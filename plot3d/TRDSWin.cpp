@@ -26,7 +26,7 @@ bool IsStereogramKind(std::uint16_t k) { return k == kind::Surface || k == kind:
 
 TRDSWin::TRDSWin(TPlotRWin& parent, const std::string& title)
     : TChild3Win(parent, title, kRdsMenu, kRdsSettings, kRdsHelp) {
-  HelpTitle = platform::LoadString(kStrStereogram);
+  Help().SetTitle(platform::LoadString(kStrStereogram));
   View3().Set(View3D::Flag::HideSegments, false);
   Space().SetProjection(kProjectXY);
 }
@@ -43,7 +43,7 @@ std::optional<StereogramGeometry> TRDSWin::SetupGeometry() {
   TPlotRWin* parent = Parent();
   FollowOwnerRecords();
   if (parent == nullptr) return std::nullopt;
-  Mode = 0;
+  StoreMode(MouseMode::None);
   LdPoint3 low{BigValue, BigValue, BigValue};
   LdPoint3 high{-BigValue, -BigValue, -BigValue};
   for (std::int16_t i = 0; i <= Inventory().LastUsed(); ++i) {
@@ -54,7 +54,7 @@ std::optional<StereogramGeometry> TRDSWin::SetupGeometry() {
   }
   std::optional<StereogramGeometry> g =
       StereogramGeometry::Make(TargetWidth(), TargetHeight(), parent->Stereogram(), low, high);
-  if (g && !Printing) {
+  if (g && !Device().Printing()) {
     const LdPoint3 target = g->Target();
     FitViewAround({target.x, target.y},
                   {kViewShare * (high.x - low.x), kViewShare * (high.y - low.y)});
@@ -88,7 +88,7 @@ bool TRDSWin::DrawDot(platform::Dc& dc, std::int32_t row, platform::ColorRef col
   // On paper and in files a dot is at least two pixels wide.
   const int side = std::max<int>(g.DotSize(), 2);
   Twins().FilledRect({px, row, px + side, row + side}, colour);
-  if (Printing) {
+  if (Device().Printing()) {
     dc.Rectangle(px, row, px + side, row + side);
   } else if (g.DotSize() == 1) {
     dc.SetPixel(px, row, colour);
@@ -121,7 +121,7 @@ std::uint16_t TRDSWin::DrawStereogram(platform::Dc& dc, std::int16_t i) {
     }
     y -= g.RowStepWorld();
     py += g.RowStep();
-    if (Printing) ShowProgress(r.text[TextDescription], row, g.RowCount());
+    if (Device().Printing()) ShowProgress(r.text[TextDescription], row, g.RowCount());
     key = static_cast<std::uint16_t>(KeyPressed());
   }
   dc.SelectPen(oldPen);

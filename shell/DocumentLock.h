@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "shell/LockPiece.h"
 #include "shell/PasswordDigest.h"

@@ -1,10 +1,12 @@
 // What a document window knows of its document: the path it is stored
 // under, whether the user gave that path, the format version the window
-// reads and writes, whether it changed since it was saved, and where the
-// launcher asks it to start.
+// reads and writes, the version of the document last read, whether it
+// changed since it was saved, and where the launcher asks it to start.
 //
 // Invariants:
 //   version >= kInitialVersion: a lower one is refused (false, unchanged);
+//   LoadedVersion() is the version a document was last read with (0 before
+//   any was read); the readers check it for parts later versions added;
 //   Named() means FileName() is the path the document is saved under; until
 //   then FileName() is the title the window was given, and a save asks for
 //   a path first.
@@ -33,6 +35,9 @@ class DocumentState {
     return true;
   }
 
+  std::int32_t LoadedVersion() const { return loadedVersion_; }
+  void SetLoadedVersion(std::int32_t version) { loadedVersion_ = version; }
+
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
 
@@ -49,6 +54,7 @@ class DocumentState {
   std::string fileName_;
   bool named_ = false;
   std::int32_t version_ = kInitialVersion;
+  std::int32_t loadedVersion_ = 0;
   bool modified_ = false;
   bool openLast_ = false;
   std::string initialPath_;

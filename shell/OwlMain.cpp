@@ -33,7 +33,7 @@ int OwlMain(int argc, char** argv) {
   }
   SeedRandom(static_cast<std::uint32_t>(platform::Clock::Now().toSecsSinceEpoch()));
   app.InitMainWindow();
-  app.Frame()->CmdLineBuf = line;
+  app.Frame()->SetCommandLine(line);
   app.Frame()->Show();
   return app.Run();
 }

@@ -31,7 +31,7 @@ void TDataWin::SetupWindow() {
   FillText();
 }
 
-ExmpRec* TDataWin::CurrentExample() const { return host_.Example(ExampleIndex); }
+ExmpRec* TDataWin::CurrentExample() const { return host_.Example(exampleIndex_); }
 
 std::string TDataWin::FormatNumber(long double value) const {
   const TFileMsgWin& frame = host_.HostFrame();
@@ -40,11 +40,11 @@ std::string TDataWin::FormatNumber(long double value) const {
 
 void TDataWin::FillText() {
   // The inventory may have shrunk since the index was set.
-  if (CurrentExample() == nullptr) ExampleIndex = 0;
+  if (CurrentExample() == nullptr) exampleIndex_ = 0;
   const ExmpRec* ex = CurrentExample();
   SetTitle(platform::LoadString(kStrData) + " [" + (ex != nullptr ? ExampleTitle(*ex) : std::string()) + "]");
   std::string text;
-  PointCount = 0;
+  pointCount_ = 0;
   if (ex != nullptr) {
     const std::string closing = platform::LoadString(kStrTooMuchData) + kCrLf;
     for (const ExmpPointRec& p : ex->pointList) {
@@ -67,7 +67,7 @@ void TDataWin::FillText() {
         break;
       }
       text += line;
-      ++PointCount;
+      ++pointCount_;
     }
   }
   if (text.empty()) text = platform::LoadString(kStrNoData);
@@ -77,7 +77,7 @@ void TDataWin::FillText() {
 
 void TDataWin::CmNextExample() {
   const int count = host_.ExampleCount();
-  ExampleIndex = (ExampleIndex + 1 < count && ExampleIndex >= 0) ? ExampleIndex + 1 : 0;
+  exampleIndex_ = (exampleIndex_ + 1 < count && exampleIndex_ >= 0) ? exampleIndex_ + 1 : 0;
   FillText();
 }
 

@@ -34,8 +34,11 @@ class TDataWin : public TTextWin {
   void FillText();
 
   // ---- state
-  int ExampleIndex = 0;
-  int PointCount = 0;  // the points listed by the last FillText
+  // The example listed; FillText falls back to the first when it is gone.
+  int ExampleIndex() const { return exampleIndex_; }
+  void SetExampleIndex(int index) { exampleIndex_ = index; }
+  // The points listed by the last FillText.
+  int PointCount() const { return pointCount_; }
 
  protected:
   void SetupWindow() override;
@@ -47,4 +50,6 @@ class TDataWin : public TTextWin {
   std::string FormatNumber(long double value) const;
 
   TableTextHost& host_;
+  int exampleIndex_ = 0;
+  int pointCount_ = 0;
 };

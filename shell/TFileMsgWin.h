@@ -168,6 +168,7 @@ class TFileMsgWin : public platform::FrameWindow {
   DocumentStream* File() const { return file_.get(); }
   // A scratch text the derived levels share.
   std::string& TextBuf() { return textBuf_; }
+  const std::string& TextBuf() const { return textBuf_; }
   const std::string& IconName() const { return iconName_; }
 
   // The screen in pixels at construction, and the caption and menu height.

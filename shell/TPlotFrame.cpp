@@ -78,13 +78,13 @@ TPlotFrame::TPlotFrame(const std::string& title) : platform::FrameWindow(nullptr
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
   // y is drawn before x.
-  Placement.y = kStartY + NextRandom() % kStartSpreadY;
-  Placement.x = kStartX + NextRandom() % kStartSpreadX;
-  Placement.width = kStartWidth;
-  Placement.height = kStartHeight;
-  Placement.zoomed = 0;
-  WinDir = platform::SettingsDir();
-  if (WinDir.empty() || WinDir.back() != '/') WinDir += '/';
+  placement_.y = kStartY + NextRandom() % kStartSpreadY;
+  placement_.x = kStartX + NextRandom() % kStartSpreadX;
+  placement_.width = kStartWidth;
+  placement_.height = kStartHeight;
+  placement_.zoomed = 0;
+  winDir_ = platform::SettingsDir();
+  if (winDir_.empty() || winDir_.back() != '/') winDir_ += '/';
 }
 
 TPlotFrame::~TPlotFrame() = default;
@@ -93,20 +93,20 @@ void TPlotFrame::SetupWindow() {
   platform::FrameWindow::SetupWindow();
   ListenForSecondStarts();
   SetIcon(platform::LoadString(kStrIconName));
-  MaximizePending = false;
+  maximizePending_ = false;
   ReadIni();
   CheckPlacement();
-  platform::WindowPlacement restored = Placement.ToPlatform();
+  platform::WindowPlacement restored = placement_.ToPlatform();
   restored.zoomed = false;  // maximised at the first paint
   SetPlacement(restored);
   UpdateMenuChecks();
   DragAcceptFiles(true);
   // No settings file: an empty name reads and writes none.
-  ServiceWin = new TQUIWin(this, kServiceTitle);
-  ServiceWin->SettingsFileName.clear();
-  ServiceWin->Document().SetVersion(kFormatVersion);
-  ServiceWin->Create();
-  ServiceWin->Hide();
+  serviceWin_ = new TQUIWin(this, kServiceTitle);
+  serviceWin_->Settings().SetFileName({});
+  serviceWin_->Document().SetVersion(kFormatVersion);
+  serviceWin_->Create();
+  serviceWin_->Hide();
 }
 
 void TPlotFrame::ListenForSecondStarts() {
@@ -121,31 +121,31 @@ void TPlotFrame::ListenForSecondStarts() {
 void TPlotFrame::ReadIni() {
   const std::optional<LauncherSettings> read = LoadLauncherSettings(IniPath());
   if (!read) return;
-  Placement = read->placement;
-  OpenLast = read->openLast != 0;
-  Defaults = read->defaults != 0;
-  MaximizePending = Placement.zoomed != 0;
+  placement_ = read->placement;
+  openLast_ = read->openLast != 0;
+  defaults_ = read->defaults != 0;
+  maximizePending_ = placement_.zoomed != 0;
 }
 
 void TPlotFrame::CheckPlacement() {
-  if (PlacementFits(Placement, platform::Application::ScreenWidth(), platform::Application::ScreenHeight())) {
+  if (PlacementFits(placement_, platform::Application::ScreenWidth(), platform::Application::ScreenHeight())) {
     return;
   }
-  // y is drawn before x; MaximizePending keeps what the file said.
-  Placement.y = NextRandom() % kFallbackSpread;
-  Placement.x = NextRandom() % kFallbackSpread;
-  Placement.width = WinPlacementRec::kMinWidth;
-  Placement.height = WinPlacementRec::kMinHeight;
-  Placement.zoomed = 0;
+  // y is drawn before x; MaximizePending() keeps what the file said.
+  placement_.y = NextRandom() % kFallbackSpread;
+  placement_.x = NextRandom() % kFallbackSpread;
+  placement_.width = WinPlacementRec::kMinWidth;
+  placement_.height = WinPlacementRec::kMinHeight;
+  placement_.zoomed = 0;
 }
 
 void TPlotFrame::Paint(platform::Dc& /*dc*/) {
-  if (MaximizePending) {
-    MaximizePending = false;
+  if (maximizePending_) {
+    maximizePending_ = false;
     Maximize();
   }
   // The command line opens once, after the launcher has been placed.
-  const std::string line = std::exchange(CmdLineBuf, std::string());
+  const std::string line = std::exchange(cmdLineBuf_, std::string());
   if (!line.empty()) OpenByExtension(line);
 }
 
@@ -158,14 +158,14 @@ void TPlotFrame::Destroy() {
 void TPlotFrame::WriteIni() {
   LauncherSettings settings;
   settings.placement = WinPlacementRec::FromPlatform(GetPlacement());
-  settings.openLast = OpenLast ? 1 : 0;
-  settings.defaults = Defaults ? 1 : 0;
+  settings.openLast = openLast_ ? 1 : 0;
+  settings.defaults = defaults_ ? 1 : 0;
   SaveLauncherSettings(IniPath(), settings);  // a failure is silent
 }
 
 void TPlotFrame::UpdateMenuChecks() {
-  CheckMenuItem(kCmDefaults, Defaults);
-  CheckMenuItem(kCmOpenLast, OpenLast);
+  CheckMenuItem(kCmDefaults, defaults_);
+  CheckMenuItem(kCmOpenLast, openLast_);
 }
 
 // ---------------------------------------------------------------- opening
@@ -199,9 +199,9 @@ void TPlotFrame::OpenByExtension(const std::string& path) {
 LaunchChoices TPlotFrame::DocumentChoices(const std::string& path) const {
   LaunchChoices choices;
   choices.notebook = true;
-  choices.openLast = OpenLast;
-  choices.readSettings = !Defaults;
-  choices.defaults = Defaults;
+  choices.openLast = openLast_;
+  choices.readSettings = !defaults_;
+  choices.defaults = defaults_;
   choices.initialPath = path;
   choices.version = kFormatVersion;
   return choices;
@@ -214,8 +214,8 @@ void TPlotFrame::Launch(platform::Window& window, const LaunchChoices& choices) 
     doc->Document().SetVersion(choices.version);
   }
   if (auto* plot = dynamic_cast<TQUIWin*>(&window)) {
-    plot->NotebookFlag = choices.notebook;
-    plot->ReadSettingsFlag = choices.readSettings;
+    plot->SetHasNotebook(choices.notebook);
+    plot->Settings().SetReadsAtSetup(choices.readSettings);
   }
   if (ChoicesHookSlot()) ChoicesHookSlot()(window, choices);
   window.Create();
@@ -234,10 +234,14 @@ platform::Window* TPlotFrame::NewNumbered(const char* kind, std::uint16_t& count
   return window;
 }
 
-platform::Window* TPlotFrame::New2D(const std::string& path) { return NewNumbered(kKindPlot2D, Count2D, ".kv2", path); }
-platform::Window* TPlotFrame::New3D(const std::string& path) { return NewNumbered(kKindPlot3D, Count3D, ".kv3", path); }
+platform::Window* TPlotFrame::New2D(const std::string& path) {
+  return NewNumbered(kKindPlot2D, count2D_, ".kv2", path);
+}
+platform::Window* TPlotFrame::New3D(const std::string& path) {
+  return NewNumbered(kKindPlot3D, count3D_, ".kv3", path);
+}
 platform::Window* TPlotFrame::NewPlanets(const std::string& path) {
-  return NewNumbered(kKindPlanets, CountPlanets, ".kv2", path);
+  return NewNumbered(kKindPlanets, countPlanets_, ".kv2", path);
 }
 
 platform::Window* TPlotFrame::NewGuess() {
@@ -252,10 +256,10 @@ platform::Window* TPlotFrame::NewGuess() {
 
 platform::Window* TPlotFrame::NewMapping(const std::string& path, bool zPlane) {
   const std::string title =
-      platform::LoadString(kStrDomain) + std::to_string(CountMapping + 1) + (zPlane ? ".maz" : ".ma2");
+      platform::LoadString(kStrDomain) + std::to_string(countMapping_ + 1) + (zPlane ? ".maz" : ".ma2");
   platform::Window* domain = platform::Application::Make(kKindDomain, this, title);
   if (domain == nullptr) return nullptr;
-  ++CountMapping;
+  ++countMapping_;
   platform::Window* range = platform::Application::Make(kKindRange, this, platform::LoadString(kStrRange));
   if (range == nullptr) {
     delete domain;  // made but never created: nothing else refers to it
@@ -281,21 +285,21 @@ void TPlotFrame::CmMappingZ() { NewMapping({}, true); }
 void TPlotFrame::CmPlanets() { NewPlanets({}); }
 
 void TPlotFrame::CmOpenLast() {
-  OpenLast = !OpenLast;
-  Defaults = false;
+  openLast_ = !openLast_;
+  defaults_ = false;
   UpdateMenuChecks();
 }
 
 void TPlotFrame::CmDefaults() {
-  Defaults = !Defaults;
-  OpenLast = false;
+  defaults_ = !defaults_;
+  openLast_ = false;
   UpdateMenuChecks();
 }
 
 void TPlotFrame::CmHelp() {
-  if (ServiceWin != nullptr) ServiceWin->ShowHelpResource(kHelpName, {});
+  if (serviceWin_ != nullptr) serviceWin_->ShowHelpResource(kHelpName, {});
 }
 
 void TPlotFrame::CmAbout() {
-  if (ServiceWin != nullptr) ServiceWin->AboutBox();
+  if (serviceWin_ != nullptr) serviceWin_->AboutBox();
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/FrameWindow.h"
@@ -89,26 +90,33 @@ class TPlotFrame : public platform::FrameWindow {
   void EvOpenRequest(const std::string& line);
 
   // The settings file's full path.
-  std::string IniPath() const { return WinDir + IniName; }
+  std::string IniPath() const { return winDir_ + iniName_; }
   // The launch choices a kind's window gets from the current flags.
   LaunchChoices DocumentChoices(const std::string& path) const;
 
   // ---- state
-  std::uint16_t Count2D = 0;
-  std::uint16_t Count3D = 0;
-  std::uint16_t CountMapping = 0;
-  std::uint16_t CountPlanets = 0;
-  WinPlacementRec Placement;
-  bool MaximizePending = false;
+  // The windows opened so far, by kind; they number the untitled documents.
+  std::uint16_t Count2D() const { return count2D_; }
+  std::uint16_t Count3D() const { return count3D_; }
+  std::uint16_t CountMapping() const { return countMapping_; }
+  std::uint16_t CountPlanets() const { return countPlanets_; }
+  // The launcher's place, as read from its settings file or made up.
+  const WinPlacementRec& Placement() const { return placement_; }
+  // The settings file asked for a maximized launcher; it is maximized at
+  // the first paint.
+  bool MaximizePending() const { return maximizePending_; }
   // A hidden base plot window hosting the about box and the help text; a
   // child, so the frame owns it.
-  TQUIWin* ServiceWin = nullptr;
-  std::string IniName = kLauncherIniName;
-  std::string WinDir;  // the settings directory, ending in '/'
-  bool OpenLast = false;
-  bool Defaults = true;
+  TQUIWin* ServiceWin() const { return serviceWin_; }
+  // "Abrir el último" and "Valores predeterminados"; the commands turn one
+  // off when they turn the other on.
+  bool OpenLast() const { return openLast_; }
+  void SetOpenLast(bool on) { openLast_ = on; }
+  bool Defaults() const { return defaults_; }
+  void SetDefaults(bool on) { defaults_ = on; }
   // The joined command line, opened at the first paint and emptied by it.
-  std::string CmdLineBuf;
+  const std::string& CommandLine() const { return cmdLineBuf_; }
+  void SetCommandLine(std::string line) { cmdLineBuf_ = std::move(line); }
 
  protected:
   void SetupWindow() override;
@@ -137,4 +145,17 @@ class TPlotFrame : public platform::FrameWindow {
   void WriteIni();
   void CheckPlacement();
   void ListenForSecondStarts();
+
+  std::uint16_t count2D_ = 0;
+  std::uint16_t count3D_ = 0;
+  std::uint16_t countMapping_ = 0;
+  std::uint16_t countPlanets_ = 0;
+  WinPlacementRec placement_;
+  bool maximizePending_ = false;
+  TQUIWin* serviceWin_ = nullptr;
+  std::string iniName_ = kLauncherIniName;
+  std::string winDir_;  // the settings directory, ending in '/'
+  bool openLast_ = false;
+  bool defaults_ = true;
+  std::string cmdLineBuf_;
 };

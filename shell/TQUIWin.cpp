@@ -62,7 +62,7 @@ TQUIWin::~TQUIWin() {
 
 void TQUIWin::SetupWindow() {
   TPreWin::SetupWindow();
-  SettingsRead = ReadIni();
+  Settings().SetWasRead(ReadIni());
 
   platform::Window::SetPlacement(Placement().ToPlatform());
 }
@@ -76,7 +76,7 @@ TTextWin* TQUIWin::MakeTextWin(int fontSlot, const std::string& title) {
 }
 
 TNoteWin* TQUIWin::MakeNotebook() {
-  if (!NotebookFlag) return nullptr;
+  if (!HasNotebook()) return nullptr;
   MadeOnce(notebook_, [this] {
     auto* notebook = new TNoteWin(this, kNotebookTitle, platform::LoadString(kStrNotebook) + kTextExtension,
                                   std::string(), TextWindowFontSlot());
@@ -90,7 +90,7 @@ TNoteWin* TQUIWin::MakeNotebook() {
 }
 
 bool TQUIWin::NotebookAvailable() const {
-  return Usable(notebook_) || (!notebook_ && NotebookFlag && CanMakeChildren());
+  return Usable(notebook_) || (!notebook_ && HasNotebook() && CanMakeChildren());
 }
 
 TTextWin* TQUIWin::OutputWin() {
@@ -101,7 +101,8 @@ TTextWin* TQUIWin::OutputWin() {
 TTextWin* TQUIWin::HelpWin() {
   // The help texts line up in columns: they need a font of fixed pitch.
   return MadeOnce(help_, [this] {
-    return MakeTextWin(kTextFontSlot, HelpTitle.empty() ? LoadCut(kStrHelpTitle, kChildStringLimit) : HelpTitle);
+    return MakeTextWin(kTextFontSlot,
+                       Help().Title().empty() ? LoadCut(kStrHelpTitle, kChildStringLimit) : Help().Title());
   });
 }
 
@@ -142,7 +143,7 @@ void TQUIWin::SettingsChanged() { InitGreys(); }
 void TQUIWin::ResetClientFrame() {
   UpdateClientSize();
   UpdateClientRegion();
-  TextScale = 1.0L;
+  Device().SetTextScale(1.0L);
 }
 
 void TQUIWin::ReloadDocument(const std::string& path) {
@@ -156,22 +157,22 @@ void TQUIWin::ReloadDocument(const std::string& path) {
   ClearHeldFlag(CurrentBitmap());
 }
 
-void TQUIWin::SetMode(std::uint16_t mode) {
-  if (mode == Mode) return;
-  Mode = mode;
+void TQUIWin::SetMode(MouseMode mode) {
+  if (mode == mode_) return;
+  mode_ = mode;
   UpdateMenuChecks(false);
 }
 
 void TQUIWin::ChooseColor(int slot) {
   if (slot < 0 || slot >= kColorSlotCount) return;
   OpenColorWindow(ColorSlotIdB()[slot], slot, ColorSlotIdA()[slot], nullptr);
-  Document().SetModified(Document().Modified() || (ColorChangeFlagA && ColoursAreDocument));
+  Document().SetModified(Document().Modified() || (colorChangeModifies_ && coloursAreDocument_));
 }
 
 void TQUIWin::PaintPicture(platform::Dc& dc) {
   if (Print().PrintSpec().PrintFrame == 0) return;
-  int width = PenWidth + 1;
-  if (PrinterFactorFlag) width *= PrinterFactor;
+  int width = PenWidth() + 1;
+  if (Device().PrinterFactorOn()) width *= Device().PrinterFactor();
   const platform::Pen old = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, width, platform::Rgb(0, 0, 0)));
   const int left = TargetLeft();
   const int top = TargetTop();
@@ -186,8 +187,8 @@ void TQUIWin::PaintPicture(platform::Dc& dc) {
 }
 
 void TQUIWin::UpdateMenuChecks(bool redraw) {
-  CheckMenuItem(kCmColoursAreDocument, ColoursAreDocument);
-  CheckMenuItem(kCmWithBackground, WithBackground);
+  CheckMenuItem(kCmColoursAreDocument, ColoursAreDocument());
+  CheckMenuItem(kCmWithBackground, WithBackground());
   MenuChecksHook();
   if (redraw) DrawMenuBar();
 }
@@ -214,8 +215,8 @@ std::uint16_t TQUIWin::OpenDocument() {
   ClearHeldFlag(CurrentBitmap());
   Document().SetNamed(true);
   Placement().zoomed = 0;
-  UpdateMenuChecks(MenuRedrawFlag);
-  Invalidate(EraseFlag);
+  UpdateMenuChecks(menuRedrawOnOpen_);
+  Invalidate(eraseOnOpen_);
   return 0;
 }
 
@@ -256,49 +257,51 @@ bool TQUIWin::LoadNotebook() {
 
 bool TQUIWin::OpenForWrite(const std::string& path, std::int32_t kind) {
   if (!OpenStreamForWrite(path)) return false;
-  WriteDocumentHeader(File()->Writer(), kind >= 1 ? kind : KindId, ColoursAreDocument);
+  WriteDocumentHeader(File()->Writer(), kind >= 1 ? kind : KindId(), ColoursAreDocument());
   return true;
 }
 
 std::int16_t TQUIWin::OpenForRead(LeadingArea& area) {
   if (!OpenStreamForRead(Document().FileName())) return kErrCannotOpen;
-  const std::int16_t code = ReadDocumentHeader(File()->Reader(), KindId, ColoursAreDocument, area);
+  const std::int16_t code = ReadDocumentHeader(File()->Reader(), KindId(), ColoursAreDocument(), area);
   if (code != 0) AbortStream();
   return code;
 }
 
 void TQUIWin::AdoptLeadingArea(const LeadingArea& area) {
   ApplyLeadingArea(area);
-  ColoursAreDocument = area.coloursAreDocument;
-  FileVersion = area.version;
+  SetColoursAreDocument(area.coloursAreDocument);
+  Document().SetLoadedVersion(area.version);
 }
 
 // ------------------------------------------------------------ settings
 
 bool TQUIWin::ReadIni() {
-  if (!ReadSettingsFlag) return false;
-  const SettingsReadStatus status = ReadSettings(SettingsFileName, KindId, ColoursAreDocument, Ini);
+  if (!Settings().ReadsAtSetup()) return false;
+  const SettingsReadStatus status = ReadSettings(settings_.FileName(), kindId_, coloursAreDocument_, settings_.Block());
   const bool bodyRead = SettingsBodyRead(status);
-  if (bodyRead) LoadCurveColors(Ini, AnimationDelay, CurveColor);
+  if (bodyRead) LoadCurveColors(settings_.Block(), animationDelay_, curveColor_);
   return bodyRead;
 }
 
 bool TQUIWin::WriteIni() {
-  if (!SaveSettingsFlag) return true;
-  StoreCurveColors(Ini, AnimationDelay, CurveColor);
-  return WriteSettings(SettingsFileName, KindId, ColoursAreDocument, Ini);
+  if (!Settings().WritesAtClose()) return true;
+  StoreCurveColors(Settings().Block(), AnimationDelay(), CurveColor());
+  return WriteSettings(Settings().FileName(), KindId(), ColoursAreDocument(), Settings().Block());
 }
 
 // ------------------------------------------------------------ colours
 
 std::string TQUIWin::FormatNumber(long double value) const { return FormatLd(value, NumberFormat().FieldWidth(), NumberFormat().Decimals()); }
 
-bool TQUIWin::PrintsMonochrome() const { return Printing && (Print().PrintSpec().PrintColor == 0 || SingleColor); }
+bool TQUIWin::PrintsMonochrome() const {
+  return Device().Printing() && (Print().PrintSpec().PrintColor == 0 || SingleColor());
+}
 
 std::int16_t TQUIWin::LineStyle(std::int16_t i) const {
-  if (SingleColor) return 0;
+  if (SingleColor()) return 0;
   const int k = ((i % kCurveColorCount) + kCurveColorCount) % kCurveColorCount;
-  return CurveColor[k];
+  return CurveColor()[k];
 }
 
 platform::ColorRef TQUIWin::ResolveColor(int index, bool contrast) const {
@@ -310,7 +313,7 @@ platform::ColorRef TQUIWin::ContrastColor(int index) const {
   // On the screen a colour equal to the background shows in contrast to
   // it. The page is white: what stood out against the screen's background
   // there prints black, as the screen showed it.
-  if (Printing) return GetColor(index == ScreenBackground ? 0 : index);
+  if (Device().Printing()) return GetColor(index == Device().ScreenBackground() ? 0 : index);
   if (index == ColorSlot()[0]) index = index == 0 ? 1 : 0;
   return GetColor(index);
 }

@@ -18,6 +18,11 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "shell/HelpTopics.h"
+#include "shell/KindSettings.h"
+#include "shell/MouseMode.h"
+#include "shell/OutputDevice.h"
+#include "shell/PrintBatch.h"
 #include "shell/SettingsFile.h"
 #include "shell/TPreWin.h"
 
@@ -45,7 +50,6 @@ inline constexpr int kCmPrint = 303;
 inline constexpr int kCmSimultaneousPrint = 307;
 inline constexpr int kCmPlotPrinterSetup = 93;
 
-inline constexpr int kHelpNameCount = 13;  // further help names beside the main one
 inline constexpr int kHelpNameLimit = 20;
 inline constexpr int kHelpTextLimit = 64000;
 inline constexpr char kHelpCutMark[] = "???";
@@ -91,7 +95,7 @@ class TQUIWin : public TPreWin {
   virtual long double ViewWidth() { return 3.0L; }
   virtual void NewFile() {}
   // Stores a differing mode and updates the menu checks.
-  virtual void SetMode(std::uint16_t mode);
+  virtual void SetMode(MouseMode mode);
   // Opens the colour window on colour slot i.
   virtual void ChooseColor(int slot);
   // Draws the picture; the base draws the frame when PrintFrame is on.
@@ -151,7 +155,7 @@ class TQUIWin : public TPreWin {
   bool OpenForWrite(const std::string& path, std::int32_t kind);
   std::int16_t OpenForRead(LeadingArea& area);
   void AdoptLeadingArea(const LeadingArea& area);
-  // The settings file of the window kind (SettingsFileName).
+  // The settings file of the window kind (Settings()).
   bool ReadIni();
   bool WriteIni();
   // The notebook's edits mark the document modified.
@@ -163,51 +167,43 @@ class TQUIWin : public TPreWin {
   void ScaleFonts(bool on, std::int32_t dotsPerInch);
 
   // ---- state
-  std::int32_t KindId = 0;
-  std::int32_t FileVersion = 0;  // of the document last read
-  std::string SettingsFileName;
-  bool Printing = false;
-  // The screen's background (colour slot 0) while a page prints on white.
-  std::int16_t ScreenBackground = 0;
-  long double TextScale = 1.0L;
-  std::int32_t OutputResolution = 72;
-  bool EraseFlag = true;
-  bool MenuRedrawFlag = false;
-  bool ColorChangeFlagA = true;
-  bool ReadSettingsFlag = true;
-  bool SaveSettingsFlag = true;
-  bool SettingsRead = false;
-  bool ColoursAreDocument = true;
-  bool WithBackground = false;
-  bool PrinterFactorFlag = false;
+  // The kind's number in documents and settings files.
+  std::int32_t KindId() const { return kindId_; }
+  void SetKindId(std::int32_t id) { kindId_ = id; }
+  KindSettings& Settings() { return settings_; }
+  const KindSettings& Settings() const { return settings_; }
+  // What the picture is being painted for, and the documents printed together.
+  OutputDevice& Device() { return device_; }
+  const OutputDevice& Device() const { return device_; }
+  PrintBatch& Batch() { return batch_; }
+  const PrintBatch& Batch() const { return batch_; }
+  HelpTopics& Help() { return helpTopics_; }
+  const HelpTopics& Help() const { return helpTopics_; }
+
+  MouseMode Mode() const { return mode_; }
+  // Stores the mode without touching the menus (SetMode updates their checks).
+  void StoreMode(MouseMode mode) { mode_ = mode; }
+
+  // The document carries its colours ("colores en el documento").
+  bool ColoursAreDocument() const { return coloursAreDocument_; }
+  void SetColoursAreDocument(bool on) { coloursAreDocument_ = on; }
+  // Exports and printed pages keep the window's background.
+  bool WithBackground() const { return withBackground_; }
+  void SetWithBackground(bool on) { withBackground_ = on; }
   // "Gráfica negra": new curves are black and printed pages have no colour.
-  bool SingleColor = false;
-  // While the picture is painted into a metafile: the flag, and the factor
-  // (1, or 9 at maximum resolution) its coordinates and fonts are scaled by.
-  bool MetafileOutput = false;
-  std::int16_t ResolutionFactor = 1;
-  std::int16_t PenWidth = 0;
-  std::int16_t PrinterFactor = 1;
-  std::uint16_t Mode = 0;
-  std::int32_t AnimationDelay = 0;
-  CurveColors CurveColor{24, 6, 7, 0, 10, 8, 13, 2, 14, 17};
-  SettingsBlock Ini;
-  bool NotebookFlag = false;
-  std::string NoColorText = "$";
-  std::string HelpName = "DEFHELP";  // the kinds name their own
-  std::array<std::string, kHelpNameCount> HelpNames;
-  // The caption of the help window; empty: string 297 "ayuda kurvato".
-  std::string HelpTitle;
-  std::int32_t PrinterDpiX = 0;
-  std::int32_t PrinterDpiY = 0;
-  std::int32_t PrinterOffsetX = 0;
-  std::int32_t PrinterOffsetY = 0;
-  // Print batch (simultaneous printing).
-  std::int16_t BatchCount = 1;
-  std::vector<std::string> BatchPaths;
-  bool BatchFlag = false;
-  // When set, printing goes into this PDF file instead of a printer.
-  std::string PrintOutputFile;
+  bool SingleColor() const { return singleColor_; }
+  void SetSingleColor(bool on) { singleColor_ = on; }
+  // Added to the printed pens' widths, and to the picture frame's.
+  std::int16_t PenWidth() const { return penWidth_; }
+  void SetPenWidth(std::int16_t width) { penWidth_ = width; }
+  std::int32_t AnimationDelay() const { return animationDelay_; }
+  void SetAnimationDelay(std::int32_t delay) { animationDelay_ = delay; }
+  // The colours new curves get, kept in the settings file.
+  CurveColors& CurveColor() { return curveColor_; }
+  const CurveColors& CurveColor() const { return curveColor_; }
+  // Whether the window has a notebook.
+  bool HasNotebook() const { return hasNotebook_; }
+  void SetHasNotebook(bool on) { hasNotebook_ = on; }
 
   // The output, help and colour windows are made the first time they are
   // asked for (a window that only paints or exports never needs them); null
@@ -215,7 +211,7 @@ class TQUIWin : public TPreWin {
   // without having been made.
   TTextWin* OutputWin();
   TTextWin* HelpWin();
-  // The notebook (windows with NotebookFlag) is made when it is first shown
+  // The notebook (windows with HasNotebook()) is made when it is first shown
   // or given text; until then it is empty, hidden and unchanged, and
   // Notebook() is null.
   TNoteWin* Notebook() const { return notebook_.Get(); }
@@ -271,6 +267,25 @@ class TQUIWin : public TPreWin {
   platform::WindowRef<TColWin> colorWin_;
   std::unique_ptr<platform::Bitmap> copied_;
   std::unique_ptr<QPrinter> printer_;
+
+  std::int32_t kindId_ = 0;
+  KindSettings settings_;
+  OutputDevice device_;
+  PrintBatch batch_;
+  HelpTopics helpTopics_;
+  MouseMode mode_ = MouseMode::None;
+  // After a document was opened: whether the menu bar is redrawn and the
+  // background erased. Whether choosing a colour marks the document modified.
+  bool menuRedrawOnOpen_ = false;
+  bool eraseOnOpen_ = true;
+  bool colorChangeModifies_ = true;
+  bool coloursAreDocument_ = true;
+  bool withBackground_ = false;
+  bool singleColor_ = false;
+  std::int16_t penWidth_ = 0;
+  std::int32_t animationDelay_ = 0;
+  CurveColors curveColor_{24, 6, 7, 0, 10, 8, 13, 2, 14, 17};
+  bool hasNotebook_ = false;
 };
 
 // Checks or unchecks a menu item of a frame.

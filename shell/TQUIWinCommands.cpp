@@ -48,9 +48,9 @@ void TQUIWin::CmFontSlot(int id) { ChooseFont(id - kCmFontSlotFirst); }
 
 void TQUIWin::CmColorSlot(int id) { ChooseColor(id - kCmColorSlotFirst); }
 
-void TQUIWin::CmHelpPage(int id) { ShowHelpResource(HelpNames[id - kCmHelpFirst], ""); }
+void TQUIWin::CmHelpPage(int id) { ShowHelpResource(Help().Topic(static_cast<std::size_t>(id - kCmHelpFirst)), ""); }
 
-void TQUIWin::CmHelp() { ShowHelpResource(HelpName, ""); }
+void TQUIWin::CmHelp() { ShowHelpResource(Help().Main(), ""); }
 
 void TQUIWin::ShowHelpResource(const std::string& name, const std::string& search) {
   const platform::Resources& resources = platform::Resources::Global();
@@ -69,7 +69,7 @@ void TQUIWin::ShowHelpResource(const std::string& name, const std::string& searc
   help_->SetFocus();
   if (search.empty()) return;
   help_->FindText(search);
-  help_->FindPattern = search.substr(0, TTextWin::kPatternLimit);
+  help_->SetFindPattern(search.substr(0, TTextWin::kPatternLimit));
   help_->ScrollCaretToRow(TTextWin::kFoundRow);
 }
 
@@ -88,19 +88,19 @@ void TQUIWin::CmNew() {
 }
 
 void TQUIWin::CmColoursAreDocument() {
-  ColoursAreDocument = !ColoursAreDocument;
+  SetColoursAreDocument(!ColoursAreDocument());
   UpdateMenuChecks(false);
 }
 
 void TQUIWin::CmWithBackground() {
-  WithBackground = !WithBackground;
+  SetWithBackground(!WithBackground());
   UpdateMenuChecks(false);
 }
 
 void TQUIWin::CmAnimationDelay() {
-  std::int32_t delay = AnimationDelay;
+  std::int32_t delay = AnimationDelay();
   if (AskInt(this, platform::LoadString(kStrInput), platform::LoadString(kStrDelay), 0, RoundToIntLimit, &delay) == 0)
-    AnimationDelay = delay;
+    SetAnimationDelay(delay);
 }
 
 // ------------------------------------------------------------ picture size

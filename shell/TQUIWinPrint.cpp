@@ -30,16 +30,15 @@ constexpr std::int16_t kPrintBackground = 1;  // white
 }  // namespace
 
 void TQUIWin::CmPrint() {
-  BatchCount = 1;
-  BatchFlag = false;
+  batch_.Clear();
   PrintPicture();
 }
 
 void TQUIWin::PrintPicture() {
   std::unique_ptr<QPrinter> pdf;
   QPrinter* printer = nullptr;
-  if (!PrintOutputFile.empty()) {
-    pdf = platform::MakePdfPrinter(PrintOutputFile);
+  if (!Device().PdfFile().empty()) {
+    pdf = platform::MakePdfPrinter(Device().PdfFile());
     printer = pdf.get();
   } else {
     if (printer_ == nullptr) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -51,7 +50,7 @@ void TQUIWin::PrintPicture() {
   printer->setDocName(platform::FromCp1252(title));
 
   const std::int16_t background = ColorSlot()[0];
-  ScreenBackground = background;
+  Device().SetScreenBackground(background);
   ColorSlot()[0] = kPrintBackground;
   RunPrintout(*printer);
   ResetClientFrame();
@@ -68,13 +67,13 @@ bool TQUIWin::RunPrintout(QPrinter& printer) {
   }
   const long double w = std::max(ViewWidth(), kMinViewWidth);
   SetPrinterMetrics(g.dpiX, g.dpiY, g.offsetX, g.offsetY);
-  const int count = BatchFlag ? static_cast<int>(std::min<std::size_t>(BatchPaths.size(), kMaxBatch)) : 1;
+  const int count = batch_.Count();
   for (int k = 0; k < count; ++k) {
-    if (BatchFlag) {
-      ReloadDocument(BatchPaths[k]);
+    if (batch_.Active()) {
+      ReloadDocument(batch_.Paths()[static_cast<std::size_t>(k)]);
       UpdateClientSize();  // each picture keeps its own window's proportions
     }
-    Printing = true;
+    Device().SetPrinting(true);
     SetTargetLeft(static_cast<std::int16_t>(RoundToInt(g.dpiX * Print().PrintSpec().PrintCornerX) - g.offsetX));
     SetTargetTop(static_cast<std::int16_t>(RoundToInt(g.dpiY * Print().PrintSpec().PrintCornerY) - g.offsetY));
     const long double r = TargetHeight() * w / std::max<std::int32_t>(1, TargetWidth());
@@ -83,7 +82,7 @@ bool TQUIWin::RunPrintout(QPrinter& printer) {
     SettingsChanged();
     const bool prepared = PrepareForPrinter(dc);
     if (prepared) PaintPicture(dc);
-    Printing = false;
+    Device().SetPrinting(false);
     if (!prepared) {
       printer.abort();
       return false;
@@ -105,22 +104,19 @@ void TQUIWin::CmSimultaneousPrint() {
     MessageById(kMsgOutOfRange);
     return;
   }
-  BatchPaths.clear();
-  while (n > 0 && BatchPaths.size() < static_cast<std::size_t>(kMaxBatch)) {
+  std::vector<std::string> paths;
+  while (n > 0 && paths.size() < static_cast<std::size_t>(kMaxBatch)) {
     const std::optional<std::string> path = platform::GetOpenFileName(Widget(), FileData());
     if (!path) break;
-    BatchPaths.push_back(*path);
+    paths.push_back(*path);
     --n;
   }
-  if (BatchPaths.empty()) return;
+  if (paths.empty()) return;
   MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
   Hide();
-  BatchFlag = true;
-  BatchCount = static_cast<std::int16_t>(BatchPaths.size());
+  batch_.Start(std::move(paths));
   PrintPicture();
-  BatchPaths.clear();
-  BatchFlag = false;
-  BatchCount = 1;
+  batch_.Clear();
   // The window had its own document before the batch replaced it. An unnamed
   // one was empty or given up at the save question: it comes back empty under
   // its own name, never as the last printed file.
@@ -141,17 +137,15 @@ void TQUIWin::CmPrinterSetup() {
 }
 
 void TQUIWin::SetPrinterMetrics(std::int32_t dpiX, std::int32_t dpiY, std::int32_t offsetX, std::int32_t offsetY) {
-  PrinterDpiX = dpiX;
-  PrinterDpiY = dpiY;
-  PrinterOffsetX = offsetX;
-  PrinterOffsetY = offsetY;
+  device_.SetPrinterMetrics(dpiX, dpiY, offsetX, offsetY);
 }
 
 void TQUIWin::MeasureText(platform::Dc& dc) {
   // Fonts are measured from their records, so the device's resolution is
   // what changes the text's height.
-  OutputResolution = dc.Caps().logPixelsY;
-  TextScale = static_cast<long double>(OutputResolution) / std::max(1, platform::ScreenCaps().logPixelsY);
+  Device().SetResolution(dc.Caps().logPixelsY);
+  Device().SetTextScale(static_cast<long double>(Device().Resolution()) /
+                        std::max(1, platform::ScreenCaps().logPixelsY));
 }
 
 void TQUIWin::ScaleFonts(bool on, std::int32_t dotsPerInch) {

@@ -79,34 +79,34 @@ bool TTableWin::HasStartPoints(int kind) {
   return kind::KindRowOf(static_cast<std::uint16_t>(kind)).table == kind::TableForm::StartPoints;
 }
 
-ExmpRec* TTableWin::CurrentExample() const { return host_.Example(ExampleIndex); }
+ExmpRec* TTableWin::CurrentExample() const { return host_.Example(exampleIndex_); }
 
 void TTableWin::SetExample(int index, int startPoint) {
-  ExampleIndex = index;
+  exampleIndex_ = index;
   const ExmpRec* ex = CurrentExample();
-  ExampleKind = ex != nullptr ? ex->kind : 0;
-  StartPoint = -1;
-  if (ex != nullptr && HasStartPoints(ExampleKind) && startPoint >= 0 &&
+  exampleKind_ = ex != nullptr ? ex->kind : 0;
+  startPoint_ = -1;
+  if (ex != nullptr && HasStartPoints(exampleKind_) && startPoint >= 0 &&
       static_cast<std::size_t>(startPoint) < ex->defList.size())
-    StartPoint = startPoint;
+    startPoint_ = startPoint;
 }
 
 void TTableWin::Revalidate() {
   // The inventory may have shrunk or changed since the index was set.
-  if (CurrentExample() == nullptr) ExampleIndex = 0;
+  if (CurrentExample() == nullptr) exampleIndex_ = 0;
   const ExmpRec* ex = CurrentExample();
-  ExampleKind = ex != nullptr ? ex->kind : 0;
-  if (ex == nullptr || !HasStartPoints(ExampleKind) || StartPoint < 0 ||
-      static_cast<std::size_t>(StartPoint) >= ex->defList.size())
-    StartPoint = -1;
+  exampleKind_ = ex != nullptr ? ex->kind : 0;
+  if (ex == nullptr || !HasStartPoints(exampleKind_) || startPoint_ < 0 ||
+      static_cast<std::size_t>(startPoint_) >= ex->defList.size())
+    startPoint_ = -1;
 }
 
 bool TTableWin::HasNoTable() const {
   if (CurrentExample() == nullptr) return true;
-  if (HasStartPoints(ExampleKind)) return StartPoint < 0;
-  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).table;
+  if (HasStartPoints(exampleKind_)) return startPoint_ < 0;
+  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).table;
   if (form == kind::TableForm::Bodies) return false;
-  if (host_.Dimension() == 2) return ExampleKind > kind::Parametric;
+  if (host_.Dimension() == 2) return exampleKind_ > kind::Parametric;
   return form != kind::TableForm::Grid && form != kind::TableForm::Space;
 }
 
@@ -117,24 +117,24 @@ void TTableWin::BuildText() {
     table_.SetMessage(platform::LoadString(kStrNoTable));
     return;
   }
-  if (HasStartPoints(ExampleKind)) {
-    const int index = ExampleIndex;
+  if (HasStartPoints(exampleKind_)) {
+    const int index = exampleIndex_;
     TrajectoryWriter writer = [this](TableBuffer& out, int i, const DefRec& start, int width, int decimals) {
       host_.WriteTrajectory(out, i, start, width, decimals);
     };
-    table_text::BuildTrajectoryTable(table_, index, *ex, ex->defList[static_cast<std::size_t>(StartPoint)], writer, f);
+    table_text::BuildTrajectoryTable(table_, index, *ex, ex->defList[static_cast<std::size_t>(startPoint_)], writer, f);
     return;
   }
   const TFileMsgWin& frame = host_.HostFrame();
-  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).table;
+  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).table;
   if (form == kind::TableForm::Bodies) {
-    table_text::BuildBodiesTable(table_, *ex, host_.Bodies(ExampleIndex), frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals());
+    table_text::BuildBodiesTable(table_, *ex, host_.Bodies(exampleIndex_), frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals());
     return;
   }
   if (host_.Dimension() == 2) {
     if (exmp::IsWeb(*ex)) {
       std::vector<long double> terms;
-      host_.IterationTerms(ExampleIndex, terms);
+      host_.IterationTerms(exampleIndex_, terms);
       const int count = std::max<int>(exmp::WebSteps(*ex), 0);
       table_text::BuildIterationTable(table_, terms, count, frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals(), f);
     } else {
@@ -169,7 +169,7 @@ void TTableWin::Paginate() {
     sections_.push_back(next);
     start = next;
   }
-  CurrentSection = 0;
+  currentSection_ = 0;
 }
 
 std::string TTableWin::SectionText(int section) const {
@@ -184,7 +184,7 @@ void TTableWin::ShowText() {
   QPlainTextEdit* editor = Editor();
   // One redraw per change of section.
   if (editor != nullptr) editor->setUpdatesEnabled(false);
-  TextBuf() = SectionText(CurrentSection);
+  TextBuf() = SectionText(currentSection_);
   TTextWin::ShowText();
   if (editor != nullptr) editor->setUpdatesEnabled(true);
 }
@@ -194,9 +194,9 @@ void TTableWin::UpdateTitle() {
   if (const ExmpRec* ex = CurrentExample()) {
     title += ExampleTitle(*ex);
     // The method the start's solution was computed by.
-    if (kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).startText == kind::StartText::Steps &&
-        StartPoint >= 0) {
-      const int method = ex->defList[static_cast<std::size_t>(StartPoint)].selector;
+    if (kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).startText == kind::StartText::Steps &&
+        startPoint_ >= 0) {
+      const int method = ex->defList[static_cast<std::size_t>(startPoint_)].selector;
       title += "; ";
       if (method == kMethodEuler)
         title += "Euler";
@@ -208,7 +208,7 @@ void TTableWin::UpdateTitle() {
   }
   title += "]";
   if (SectionCount() > 1) {
-    title += " [" + platform::LoadString(kStrSection) + " " + std::to_string(CurrentSection + 1) + "/" +
+    title += " [" + platform::LoadString(kStrSection) + " " + std::to_string(currentSection_ + 1) + "/" +
              std::to_string(SectionCount()) + "]";
   }
   SetTitle(title);
@@ -216,15 +216,15 @@ void TTableWin::UpdateTitle() {
 
 void TTableWin::StepToNext() {
   const int count = host_.ExampleCount();
-  const int next = (ExampleIndex + 1 < count && ExampleIndex >= 0) ? ExampleIndex + 1 : 0;
+  const int next = (exampleIndex_ + 1 < count && exampleIndex_ >= 0) ? exampleIndex_ + 1 : 0;
   const ExmpRec* ex = CurrentExample();
-  if (HasStartPoints(ExampleKind) && StartPoint >= 0) {
-    ++StartPoint;
-    if (ex == nullptr || static_cast<std::size_t>(StartPoint) >= ex->defList.size()) StartPoint = -1;
+  if (HasStartPoints(exampleKind_) && startPoint_ >= 0) {
+    ++startPoint_;
+    if (ex == nullptr || static_cast<std::size_t>(startPoint_) >= ex->defList.size()) startPoint_ = -1;
   } else {
-    StartPoint = -1;
+    startPoint_ = -1;
   }
-  if (StartPoint < 0) SetExample(next, 0);
+  if (startPoint_ < 0) SetExample(next, 0);
   Rebuild();
 }
 
@@ -242,28 +242,28 @@ bool TTableWin::WriteDocument() {
 void TTableWin::CmNextExample() { StepToNext(); }
 
 void TTableWin::ShowSection(int section) {
-  CurrentSection = std::clamp(section, 0, SectionCount() - 1);
+  currentSection_ = std::clamp(section, 0, SectionCount() - 1);
   ShowText();
   UpdateTitle();
 }
 
 void TTableWin::CmSectionBack() {
-  if (CurrentSection > 0) ShowSection(CurrentSection - 1);
+  if (currentSection_ > 0) ShowSection(currentSection_ - 1);
 }
 
 void TTableWin::CmSectionForward() {
-  if (CurrentSection + 1 < SectionCount()) ShowSection(CurrentSection + 1);
+  if (currentSection_ + 1 < SectionCount()) ShowSection(currentSection_ + 1);
 }
 
 void TTableWin::CmSectionJump() {
   const int n = SectionCount();
   if (n < 2) return;
   const std::string prompt = platform::LoadString(kStrSection) + " [1 ... " + std::to_string(n) + "]";
-  std::string entry = std::to_string(CurrentSection + 1);
+  std::string entry = std::to_string(currentSection_ + 1);
   TInpDlg dialog(this, platform::LoadString(kStrInput), prompt, entry, kJumpBufferSize);
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
   const std::optional<long long> k = ParseWhole(entry);
-  if (!k || *k < 1 || *k > n || *k == CurrentSection + 1) return;
+  if (!k || *k < 1 || *k > n || *k == currentSection_ + 1) return;
   ShowSection(static_cast<int>(*k) - 1);
 }
 
@@ -305,14 +305,14 @@ void TTableWin::CmParams() {
 
 void TTableWin::CeParams(platform::CommandEnabler& ce) {
   // The table's interval and steps: the tables over an interval.
-  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(ExampleKind)).table;
+  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).table;
   ce.Enable(CurrentExample() != nullptr && (form == kind::TableForm::Interval || form == kind::TableForm::Space));
 }
 
-void TTableWin::CeSectionBack(platform::CommandEnabler& ce) { ce.Enable(CurrentSection > 0); }
+void TTableWin::CeSectionBack(platform::CommandEnabler& ce) { ce.Enable(currentSection_ > 0); }
 
 void TTableWin::CeSectionJump(platform::CommandEnabler& ce) { ce.Enable(SectionCount() > 1); }
 
-void TTableWin::CeSectionForward(platform::CommandEnabler& ce) { ce.Enable(CurrentSection + 1 < SectionCount()); }
+void TTableWin::CeSectionForward(platform::CommandEnabler& ce) { ce.Enable(currentSection_ + 1 < SectionCount()); }
 
 void TTableWin::CeOpen(platform::CommandEnabler& ce) { ce.Enable(false); }

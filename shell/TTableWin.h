@@ -60,10 +60,13 @@ class TTableWin : public TTextWin {
   void StepToNext();
 
   // ---- state
-  int ExampleIndex = 0;
-  int ExampleKind = 0;
-  int StartPoint = -1;  // index in the example's start-point list, -1 none
-  int CurrentSection = 0;
+  // The example shown, its kind, and the start point of its table (the
+  // index in the example's start-point list, -1 none); SetExample sets them.
+  int ExampleIndex() const { return exampleIndex_; }
+  int ExampleKind() const { return exampleKind_; }
+  int StartPoint() const { return startPoint_; }
+  // The section shown (0..SectionCount()-1, 0 when there is none).
+  int CurrentSection() const { return currentSection_; }
   int SectionCount() const { return static_cast<int>(sections_.size()); }
   // The whole table and the text of one section.
   const std::string& TableText() const { return table_.Text(); }
@@ -92,4 +95,8 @@ class TTableWin : public TTextWin {
   TableTextHost& host_;
   TableBuffer table_;
   std::vector<std::size_t> sections_;  // start of each section in the table text
+  int exampleIndex_ = 0;
+  int exampleKind_ = 0;
+  int startPoint_ = -1;
+  int currentSection_ = 0;
 };

@@ -118,7 +118,7 @@ KV_DEFINE_COMMANDS(TTextWin) = {
 
 TTextWin::TTextWin(platform::Window* parent, const std::string& title, const std::string& fileName,
                    const std::string& text, int fontSlot)
-    : TFontWin(parent, title), FontSlotIndex(std::clamp(fontSlot, 0, kFontSlotCount - 1)), TitleText(title) {
+    : TFontWin(parent, title), fontSlotIndex_(std::clamp(fontSlot, 0, kFontSlotCount - 1)), titleText_(title) {
   TextBuf() = text;
   CutToLimit(TextBuf(), kTextLimit);
 
@@ -160,7 +160,7 @@ void TTextWin::SetupWindow() {
   ApplyEditorFont();
   ShowText();
   MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
-  SetTitle(TitleText);
+  SetTitle(titleText_);
 }
 
 bool TTextWin::CanClose() { return CanCloseDocument(); }
@@ -215,11 +215,11 @@ void TTextWin::ShowText() {
   cursor.setPosition(0);
   editor_->setTextCursor(cursor);
   editor_->verticalScrollBar()->setValue(0);
-  FirstSearch = true;
+  firstSearch_ = true;
 }
 
 void TTextWin::ApplyEditorFont() {
-  if (editor_ != nullptr) editor_->setFont(platform::ToQFont(Fonts()[FontSlotIndex].font));
+  if (editor_ != nullptr) editor_->setFont(platform::ToQFont(Fonts()[fontSlotIndex_].font));
 }
 
 void TTextWin::ApplyFont() {
@@ -245,8 +245,8 @@ bool TTextWin::FindText(const std::string& pattern) {
   const QString wanted = platform::FromCp1252(pattern);
   const qsizetype length = wanted.size();
   QTextCursor cursor = editor_->textCursor();
-  const qsizetype start = cursor.selectionStart() + (FirstSearch ? 0 : 1);
-  FirstSearch = false;
+  const qsizetype start = cursor.selectionStart() + (firstSearch_ ? 0 : 1);
+  firstSearch_ = false;
   const QStringView view(text);
   for (qsizetype i = start; i + length <= view.size(); ++i) {
     if (view.mid(i, length).compare(wanted, Qt::CaseInsensitive) != 0) continue;
@@ -258,7 +258,7 @@ bool TTextWin::FindText(const std::string& pattern) {
   }
   cursor.setPosition(0);
   editor_->setTextCursor(cursor);
-  FirstSearch = true;
+  firstSearch_ = true;
   return false;
 }
 
@@ -345,8 +345,8 @@ void TTextWin::CmPrint() {
   TakeText();
   std::unique_ptr<QPrinter> printer;
   QPrinter* target = setupPrinter_.get();
-  if (!PrintOutputFile.empty()) {
-    printer = platform::MakePdfPrinter(PrintOutputFile);
+  if (!printOutputFile_.empty()) {
+    printer = platform::MakePdfPrinter(printOutputFile_);
     target = printer.get();
   } else if (target == nullptr) {
     // No printer was chosen here: the system's default, or the user's choice.
@@ -354,7 +354,7 @@ void TTextWin::CmPrint() {
     if (!PrinterReady(platform::ChooseDefaultPrinter(Widget(), *printer))) return;
     target = printer.get();
   }
-  const FontSlot& slot = Fonts()[FontSlotIndex];
+  const FontSlot& slot = Fonts()[fontSlotIndex_];
   TTextout printout(FileNamePart(), TextBuf(), slot.font, slot.pointSize, Print().PrintSpec().PrintCornerX, Print().PrintSpec().PrintCornerY);
   if (!printout.Print(*target)) MessageById(kMsgCannotPrint);
 }
@@ -383,11 +383,11 @@ void TTextWin::CmSelectAll() {
 }
 
 void TTextWin::CmFind() {
-  std::string entry = FindPattern;
+  std::string entry = findPattern_;
   TInpDlg dialog(this, platform::LoadString(kStrInput), platform::LoadString(kStrFind), entry, kPatternLimit + 1);
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
   if (entry.size() > kPatternLimit) entry.resize(kPatternLimit);
-  FindPattern = entry;
+  findPattern_ = entry;
   if (entry.empty()) {
     MessageById(kMsgNothingToDo);
     return;
@@ -396,7 +396,7 @@ void TTextWin::CmFind() {
 }
 
 void TTextWin::CmFindNext() {
-  if (!FindText(FindPattern)) MessageById(kMsgNotFound);
+  if (!FindText(findPattern_)) MessageById(kMsgNotFound);
 }
 
 void TTextWin::CmTop() {
@@ -405,11 +405,11 @@ void TTextWin::CmTop() {
   cursor.setPosition(0);
   editor_->setTextCursor(cursor);
   editor_->verticalScrollBar()->setValue(0);
-  FirstSearch = true;
+  firstSearch_ = true;
 }
 
 void TTextWin::CmFont() {
-  if (ChooseFont(FontSlotIndex)) ApplyFont();
+  if (ChooseFont(fontSlotIndex_)) ApplyFont();
 }
 
 void TTextWin::CmMinusSign() {
@@ -436,4 +436,4 @@ void TTextWin::CeSelection(platform::CommandEnabler& ce) {
 
 void TTextWin::CePaste(platform::CommandEnabler& ce) { ce.Enable(platform::Clipboard::HasText()); }
 
-void TTextWin::CeFindNext(platform::CommandEnabler& ce) { ce.Enable(!FindPattern.empty()); }
+void TTextWin::CeFindNext(platform::CommandEnabler& ce) { ce.Enable(!findPattern_.empty()); }

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "shell/TFontWin.h"
 
@@ -91,12 +92,17 @@ class TTextWin : public TFontWin {
   void ClearModified() override;
 
   // ---- state
-  int FontSlotIndex;
-  std::string TitleText;    // the caption set up with the window
-  std::string FindPattern;  // the last search, at most 255 characters
-  bool FirstSearch = true;
+  // The font slot of the text (0..kFontSlotCount-1).
+  int FontSlotIndex() const { return fontSlotIndex_; }
+  // The last search, at most 255 characters; "buscar siguiente" looks for it.
+  const std::string& FindPattern() const { return findPattern_; }
+  void SetFindPattern(std::string pattern) { findPattern_ = std::move(pattern); }
+  // No search ran since the text or the caret changed: the next one starts
+  // at the caret itself.
+  bool FirstSearch() const { return firstSearch_; }
   // When set, printing goes into this PDF file instead of the default printer.
-  std::string PrintOutputFile;
+  const std::string& PrintOutputFile() const { return printOutputFile_; }
+  void SetPrintOutputFile(std::string path) { printOutputFile_ = std::move(path); }
 
  protected:
   void SetupWindow() override;
@@ -126,4 +132,9 @@ class TTextWin : public TFontWin {
   bool limiting_ = false;
   bool openCut_ = false;  // the last file read was longer than the limit
   std::unique_ptr<QPrinter> setupPrinter_;
+  int fontSlotIndex_;
+  std::string titleText_;  // the caption set up with the window
+  std::string findPattern_;
+  bool firstSearch_ = true;
+  std::string printOutputFile_;
 };

@@ -191,7 +191,7 @@ void TCentroidDlg::Command(int id) {
     case kCmEraseAll: CmEraseAll(); break;
     case kCmThrow: CmThrowDarts(); break;
     case kCmColour: CmColour(); break;
-    case kCmHelp: Plot.ShowHelpResource(Plot.HelpName, platform::LoadString(kHelpWord)); break;
+    case kCmHelp: Plot.ShowHelpResource(Plot.Help().Main(), platform::LoadString(kHelpWord)); break;
     default: break;
   }
 }

@@ -22,7 +22,7 @@ constexpr int kListExtent = 1000;
 constexpr std::int16_t kMaxWidth = 25;
 constexpr long double kShortest = 1e-16L;
 constexpr int kYes = 6;
-constexpr std::uint16_t kCoordinatesMode = 125;
+constexpr MouseMode kCoordinatesMode = MouseMode::Coordinates;
 
 }  // namespace
 

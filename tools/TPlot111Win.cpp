@@ -20,11 +20,11 @@ TPlot111Win::TPlot111Win(platform::Window* parent, const std::string& title) : T
 TPlot111Win::~TPlot111Win() = default;
 
 void TPlot111Win::TakeIdentity(const KindIdentity& kind, const std::string& documentPath) {
-  KindId = kind.kindId;
+  SetKindId(kind.kindId);
   AssignMenu(kind.menu);
   LoadAccelerators(kind.menu);
   SetTitle(std::string(kind.title) + " v." + std::to_string(TPlotFrame::kFormatVersion));
-  SettingsFileName = kind.settingsFile;
+  Settings().SetFileName(kind.settingsFile);
   Document().SetFileName(documentPath);
   FileData().filter = platform::LoadString(kind.filterString);
   FileData().directory.clear();

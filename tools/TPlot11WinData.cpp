@@ -28,7 +28,7 @@ void TPlot11Win::RemapItemReferences(const ItemMap& map) {
   TDataWin* data = dataWin_.Get();
   if (data == nullptr || data->IsDestroyed()) return;
   // The list follows its example; one that went gives way to the first.
-  const std::int16_t moved = itemmap::Through(map, data->ExampleIndex);
-  data->ExampleIndex = moved < 0 ? 0 : moved;
+  const std::int16_t moved = itemmap::Through(map, data->ExampleIndex());
+  data->SetExampleIndex(moved < 0 ? 0 : moved);
   data->FillText();
 }

@@ -93,7 +93,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
 
 void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWords>& s) {
   s[WordDecimals] = NumberFormat().Decimals();
-  s[WordMode] = static_cast<std::int16_t>(Mode);
+  s[WordMode] = static_cast<std::int16_t>(MouseModeCode(Mode()));
   s[WordLevel1] = LevelSetting1();
   s[4] = Labels().Every(0);
   s[5] = Labels().Every(1);
@@ -120,7 +120,7 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[40] = Grid().PolarSectors();
   s[WordNameLength] = kNameLengthStored;
   s[WordLock] = Lock().LockFlags();
-  s[WordEvalTexts] = EvaluatedTexts.empty() ? kNoEvalTexts : kEvalTextsMark;
+  s[WordEvalTexts] = EvaluatedTexts().empty() ? kNoEvalTexts : kEvalTextsMark;
   s[WordFillMode] = static_cast<std::int16_t>(Options().DrawingMode());
   s[46] = Pens().ExampleOption();
   s[47] = MappingSetting();
@@ -173,7 +173,7 @@ void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& 
   PutRange(n, NumRiemannFrom, Tools().Integration().riemannInterval, Tools().Integration().riemannCount);
   n[NumDartCount] = Darts().Count();
   n[NumIvpSteps] = IvpSteps();
-  n[NumAnimationDelay] = AnimationDelay;
+  n[NumAnimationDelay] = AnimationDelay();
   n[40] = 0;
   PutRange(n, NumLineFrom, Tools().Integration().lineInterval, Tools().Integration().lineCount);
   PutRange(n, NumFluxTFrom, Tools().Integration().fluxIntervalT, Tools().Integration().fluxCountT);
@@ -292,7 +292,9 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   SetCarriedNumbers(n);
 
   NumberFormat().SetDecimalsAndWidth(s[WordDecimals], s[13]);
-  Mode = static_cast<std::uint16_t>(s[WordMode]);
+  // A number that names no mouse mode is refused: the window keeps its own.
+  if (const std::optional<MouseMode> mode = MouseModeFromCode(static_cast<std::uint16_t>(s[WordMode])))
+    StoreMode(*mode);
   SetLevelSetting1(s[WordLevel1]);
   Labels().SetEvery(0, s[4]);
   Labels().SetEvery(1, s[5]);
@@ -336,7 +338,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   TakeRange(n, NumRiemannFrom, Tools().Integration().riemannInterval, Tools().Integration().riemannCount);
   Darts().SetCount(CountOf(n[NumDartCount]));
   SetIvpSteps(CountOf(n[NumIvpSteps]));
-  AnimationDelay = CountOf(n[NumAnimationDelay]);
+  SetAnimationDelay(CountOf(n[NumAnimationDelay]));
   TakeRange(n, NumLineFrom, Tools().Integration().lineInterval, Tools().Integration().lineCount);
   TakeRange(n, NumFluxTFrom, Tools().Integration().fluxIntervalT, Tools().Integration().fluxCountT);
   TakeRange(n, NumFluxUFrom, Tools().Integration().fluxIntervalU, Tools().Integration().fluxCountU);
@@ -369,16 +371,16 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   doc.lock = LockBlock{Lock().Password(), Lock().AuthorName(), Lock().AuthorDate(), Lock().AuthorEmail(), Lock().AuthorWeb()};
   doc.parameters = {lowerBounds, vars.entries, upperBounds};
   doc.userFunctions = userFunctions;
-  doc.notes = Notes;
+  doc.notes = Notes();
   doc.evalTexts.clear();
-  for (const TextRec& t : EvaluatedTexts) {
+  for (const TextRec& t : EvaluatedTexts()) {
     EvalText e;
     e.note = t;
     const int k = t.memoIndex - kEvalStoreBase;
     if (k >= 0 && k < kEvalStoreSize) e.entries = EvalTexts().Entry(k);
     doc.evalTexts.push_back(std::move(e));
   }
-  doc.pictures = Pictures;
+  doc.pictures = Pictures();
   doc.captions = Captions();
   doc.shading = Regions().Shades();
   doc.freehand = FreehandPaths();
@@ -440,17 +442,17 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   upperBounds = doc.parameters[2];
   userFunctions = std::move(doc.userFunctions);
   RegisterXYZNames();
-  Notes = std::move(doc.notes);
-  EvaluatedTexts.clear();
+  Notes() = std::move(doc.notes);
+  EvaluatedTexts().clear();
   ClearEvalTextStore();
   for (std::size_t k = 0; k < doc.evalTexts.size(); ++k) {
     TextRec note = doc.evalTexts[k].note;
     note.memoIndex = static_cast<std::int16_t>(kEvalStoreBase + k);
     EvalTexts().Put(static_cast<int>(k), doc.evalTexts[k].entries);
-    EvaluatedTexts.push_back(std::move(note));
+    EvaluatedTexts().push_back(std::move(note));
   }
-  RenumberNotes(EvaluatedTexts);
-  Pictures = std::move(doc.pictures);
+  RenumberNotes(EvaluatedTexts());
+  Pictures() = std::move(doc.pictures);
   Captions() = std::move(doc.captions);
   Regions().Shades() = std::move(doc.shading);
   FreehandPaths() = std::move(doc.freehand);
@@ -480,11 +482,12 @@ void TPlot11Win::BringUpToDate() {
   ForgetCharSize();
   SetupView();
   UpdateMenuChecks(true);
-  if (Printing) ShowInventoryAfterLoading = false;
+  if (Device().Printing()) ShowInventoryAfterLoading = false;
   TDlg* inventory = InventoryDialog();
   // Whether the inventory shows is the document's own, not the one the
   // window showed before.
-  if (inventory != nullptr && (!ShowInventoryAfterLoading || (Lock().LockFlags() & kLockInventory) != 0 || Printing))
+  if (inventory != nullptr &&
+      (!ShowInventoryAfterLoading || (Lock().LockFlags() & kLockInventory) != 0 || Device().Printing()))
     inventory->HideDialog();
   FillInventoryList(-1);
   if (ShowInventoryAfterLoading) ShowInventory();
@@ -494,11 +497,11 @@ void TPlot11Win::BringUpToDate() {
     slider->SetParameter();
     slider->HideDialog();
   }
-  if (!Printing)
+  if (!Device().Printing())
     for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k)
       if (f[FlagSliderFirst + k] == 0) OpenSlider(k);
   Document().SetModified(false);
-  TNoteWin* notebook = !Printing && f[FlagNotebookHidden] == 0 ? MakeNotebook() : nullptr;
+  TNoteWin* notebook = !Device().Printing() && f[FlagNotebookHidden] == 0 ? MakeNotebook() : nullptr;
   if (notebook != nullptr && (Lock().LockFlags() & kLockNotebook) == 0) {
     notebook->Show();
     notebook->SetHidden(false);

@@ -209,8 +209,8 @@ TPlot11Win* TPlotAWin::DependentSurfaceWindow(platform::WindowRef<platform::Wind
     }
     plot->Document().SetNamed(false);
     plot->Document().SetVersion(Document().Version());
-    plot->ReadSettingsFlag = ReadSettingsFlag;
-    plot->SaveSettingsFlag = SaveSettingsFlag;
+    plot->Settings().SetReadsAtSetup(Settings().ReadsAtSetup());
+    plot->Settings().SetWritesAtClose(Settings().WritesAtClose());
     plot->Create();
     slot = w;
   }

@@ -30,7 +30,7 @@ KV_DEFINE_COMMANDS(TTimeWin) = {
 TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
     : TPlot1Win(parent, "t"), main_(main), mode_(std::clamp(mode, 0, 3)) {
   Space().SetDimension(main.Space().Dimension());
-  KindId = 9 + mode_;
+  SetKindId(9 + mode_);
   Space().SetProjection(static_cast<std::int16_t>(9 + mode_));
   Trace().SetTimeWindow(true);
   Inventory().BorrowRecords();
@@ -48,7 +48,7 @@ TTimeWin::TTimeWin(platform::Window* parent, TPlot11Win& main, int mode)
   SetTitle(title);
   AssignMenu(kMenuName);
   LoadAccelerators(kMenuName);
-  SettingsFileName = "time" + std::to_string(mode_) + ".ini";
+  Settings().SetFileName("time" + std::to_string(mode_) + ".ini");
   FileData().filter = platform::LoadString(kStrFilter);
   FileData().defaultExtension = "kv2";
   FileData().fileName = title;

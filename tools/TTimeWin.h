@@ -27,7 +27,7 @@ class TTimeWin : public TPlot1Win {
   bool ShowsX() const;
   bool ShowsY() const;
   bool ShowsZ() const;
-  int Mode() const { return mode_; }
+  int CoordinateMode() const { return mode_; }
   // The view a mode takes from the main window's.
   static LdRect TimeView(const TPlot11Win& main, int mode);
 

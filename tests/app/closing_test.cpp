@@ -24,7 +24,7 @@ std::vector<platform::Window*> DocumentWindows(TPlotFrame& frame) {
   kvtest::CollectWindows(frame, all);
   std::vector<platform::Window*> out;
   for (platform::Window* w : all) {
-    if (w == &frame || w == frame.ServiceWin || dynamic_cast<TTimeWin*>(w) != nullptr ||
+    if (w == &frame || w == frame.ServiceWin() || dynamic_cast<TTimeWin*>(w) != nullptr ||
         dynamic_cast<TPlotGWin*>(w) != nullptr)
       continue;
     if (dynamic_cast<TQUIWin*>(w) != nullptr || dynamic_cast<TTableWin*>(w) != nullptr) out.push_back(w);

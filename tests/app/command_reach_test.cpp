@@ -115,9 +115,10 @@ const Deliberate kDeliberate[] = {
     {Is<TPlotWin>(), kCmColorSlotFirst + 7, kCmColorSlotFirst + 7, "a colour slot the plot windows do not use"},
     {IsPlane(), kCmColorSlotFirst + 9, kCmColorSlotFirst + 9, "the Frenet colour of the space windows"},
     {Is<TPlotWin>(), kCmColorSlotLast, kCmColorSlotLast, "the coordinates colour of the level windows"},
-    {Is<TPlotWin>(), curve::kPolynomialEditMode, curve::kPolynomialEditMode,
+    {Is<TPlotWin>(), MouseModeCommand(MouseMode::PolynomialEdit), MouseModeCommand(MouseMode::PolynomialEdit),
      "the polynomial edit mode is entered by \"P&olinómica por puntos ...\""},
-    {Is<TPlotWin>(), kModeCursor, kModeCursor, "the cursor mode is the mapping domain and level windows'"},
+    {Is<TPlotWin>(), MouseModeCommand(MouseMode::Cursor), MouseModeCommand(MouseMode::Cursor),
+     "the cursor mode is the mapping domain and level windows'"},
     {Is<TPlotWin>(), kCmTimeWindowLast, kCmTimeWindowLast, "the xyz(t) window belongs to the space windows"},
     {Is<TPlotCWin>(), kCmSegmentXY + 1, kCmLine - 1, "one handler takes the range of new curves: no command"},
     {Is<TPlotCWin>(), kCmPointRT + 1, kCmPointRT + 1, "one handler takes the range of new curves: no command"},
@@ -138,50 +139,65 @@ struct DeliberateSet {
 };
 const DeliberateSet kDeliberateSets[] = {
     // The space windows (TPlot3Win, TPlotSWin).
-    {Is<TPlotRWin>(), {103, 104, 117, 321, 322, 323, 324, 325},
+    {Is<TPlotRWin>(),
+     {103, 104, 117, 321, 322, 323, 324, 325},
      "the plane view's reset, limits, square and scrolling: a space window's view is fitted round its box, the "
      "observer moves it and the arrow keys turn it"},
-    {Is<TPlotRWin>(), {kCmGrid, kCmGridScreenWidth, kCmGridPrinterWidth, kCmColorSlotFirst + 10},
+    {Is<TPlotRWin>(),
+     {kCmGrid, kCmGridScreenWidth, kCmGridPrinterWidth, kCmColorSlotFirst + 10},
      "a space window draws no grid"},
     {Is<TPlotRWin>(), {kCmFontSlotFirst + 1}, "a space window's axes carry no scale, whose labels this font sets"},
     {Is<TPlotRWin>(), {kCmColorSlotFirst + 6}, "colour choice 6 of a space window is its Frenet colour (209)"},
-    {Is<TPlotRWin>(), {kCmColorSlotFirst + 11, kCmColorSlotFirst + 12, kCmColorSlotFirst + 13},
+    {Is<TPlotRWin>(),
+     {kCmColorSlotFirst + 11, kCmColorSlotFirst + 12, kCmColorSlotFirst + 13},
      "the colours of regions, cobwebs and Riemann sums, which only the plane windows draw"},
-    {Is<TPlotRWin>(), {kCmFillInequalities, kCmDrawOpaque, kCmDrawNoXor, kCmDrawXor},
+    {Is<TPlotRWin>(),
+     {kCmFillInequalities, kCmDrawOpaque, kCmDrawNoXor, kCmDrawXor},
      "how shadings are filled and drawn: only the plane windows shade regions"},
-    {Is<TPlotRWin>(), {kModeFirst, kModeZoom, kModeFreehand, kCmPenWidth},
+    {Is<TPlotRWin>(),
+     {kCmMouseModeFirst, MouseModeCommand(MouseMode::Zoom), MouseModeCommand(MouseMode::Freehand), kCmPenWidth},
      "a space window's mouse answers the modes of its \"&Ratón\" menu; zoom boxes and freehand drawing are the "
      "plane windows'"},
     {Is<TPlotRWin>(), {kCmIvp11}, "the dy/dx dialog belongs to the plane windows"},
 
     // The level-curve and stereogram windows show their parent's records in
     // the menus their parent gives them.
-    {Is<TChild3Win>(), {49, 56, 57, 58, 59, 75, 76, 77, 78, 307, 24310},
+    {Is<TChild3Win>(),
+     {49, 56, 57, 58, 59, 75, 76, 77, 78, 307, 24310},
      "a child view keeps no document: files, notebook, lock, defaults and document colours are its parent's, and "
      "it hides with 357"},
-    {Is<TChild3Win>(), {52, 504, 505, 506, 507, 508, 627, 628, 630, 631, 632, 723, 750, 757, 762, 780, 781, 782, 820,
-                        821, 832, 866, 875, 882},
+    {Is<TChild3Win>(),
+     {52,  504, 505, 506, 507, 508, 627, 628, 630, 631, 632, 723,
+      750, 757, 762, 780, 781, 782, 820, 821, 832, 866, 875, 882},
      "a child view draws its parent's records: the inventory, the tools, the tables and the time windows are "
      "offered there"},
-    {Is<TChild3Win>(), {727, 728, 737, 759, 763, 790, 796, 811, 814, 819, 891, 892, 893},
+    {Is<TChild3Win>(),
+     {727, 728, 737, 759, 763, 790, 796, 811, 814, 819, 891, 892, 893},
      "the drawing options of the records (stroboscope, points, lines of sight, black graph, shadings, captions) "
      "are the parent's"},
-    {Is<TChild3Win>(), {103, 104, 117, 320, 321, 322, 323, 324, 325},
+    {Is<TChild3Win>(),
+     {103, 104, 117, 320, 321, 322, 323, 324, 325},
      "a child view fits its view to what it shows; the plane view's other commands are not offered"},
-    {Is<TChild3Win>(), {kModeFirst, kModeZoom, kModeTrajectories, kModeFreehand, 129, kCmPenWidth},
+    {Is<TChild3Win>(),
+     {kCmMouseModeFirst, MouseModeCommand(MouseMode::Zoom), MouseModeCommand(MouseMode::Trajectories),
+      MouseModeCommand(MouseMode::Freehand), 129, kCmPenWidth},
      "a child view's mouse answers only the modes its menu offers"},
     {Is<TChild3Win>(), {112, 831}, "the parameters are animated and evaluated in the parent window"},
     {Is<TChild3Win>(), {356, 372, 373}, "background pictures belong to the document windows"},
-    {Is<TChild3Win>(), {330, 331, 332, 333, 334, 335, 336, 337, 338, 339, 340, 341, 342, kCmHelp},
+    {Is<TChild3Win>(),
+     {330, 331, 332, 333, 334, 335, 336, 337, 338, 339, 340, 341, 342, kCmHelp},
      "a child view has one help text, which the \"A&yuda ...\" item of its menu opens"},
-    {Is<TLevelWin>(), {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612, 613, 614, 615, 616, 617,
-                       618, 619, 620, 621, 622, 623, 624, 1169},
+    {Is<TLevelWin>(),
+     {600, 601, 602, 603, 604, 605, 606, 607, 608, 609, 610, 611, 612,
+      613, 614, 615, 616, 617, 618, 619, 620, 621, 622, 623, 624, 1169},
      "a level window draws with its parent's parameter values, taken at each level; the sliders are the parent's"},
-    {Is<TLevelWin>(), {kCmColorSlotFirst + 6, kCmColorSlotFirst + 11, kCmColorSlotFirst + 12, kCmColorSlotFirst + 13},
+    {Is<TLevelWin>(),
+     {kCmColorSlotFirst + 6, kCmColorSlotFirst + 11, kCmColorSlotFirst + 12, kCmColorSlotFirst + 13},
      "the colours of shadings, regions, cobwebs and Riemann sums, which a level window does not draw"},
     {Is<TLevelWin>(), {kCmColorSlotFirst + 8}, "the level curves take the colour the parent's level dialog gives"},
-    {Is<TRDSWin>(), {60, 61, 62, 64, 65, 66, 73, 92, 100, 101, 102, 105, 109, 110, 113, 150, 151, 201, 203, 204, 205,
-                     206, 208, 210, 211, 212, 213, 220, 360, 732, 733, 734},
+    {Is<TRDSWin>(),
+     {60,  61,  62,  64,  65,  66,  73,  92,  100, 101, 102, 105, 109, 110, 113, 150,
+      151, 201, 203, 204, 205, 206, 208, 210, 211, 212, 213, 220, 360, 732, 733, 734},
      "a stereogram draws only dots in its records' colours: no axes, grid, texts, numbers or traced curves"},
     {Is<TRDSWin>(), {106, 107, 108, 111}, "a stereogram is fitted to its window at every drawing: no zoom"},
     {Is<TRDSWin>(), {123, 124, 125}, "a stereogram answers no mouse mode"},
@@ -223,7 +239,7 @@ std::set<int> ReachableIds(platform::Window& w, const std::vector<int>& ids) {
 bool IsEmptyHelpPage(platform::Window& w, int id) {
   if (id < kCmHelpFirst || id > kCmHelpLast) return false;
   auto* quiwin = dynamic_cast<TQUIWin*>(&w);
-  return quiwin != nullptr && quiwin->HelpNames[static_cast<std::size_t>(id - kCmHelpFirst)].empty();
+  return quiwin != nullptr && quiwin->Help().Topic(static_cast<std::size_t>(id - kCmHelpFirst)).empty();
 }
 
 TEST(CommandReach, EveryHandledCommandHasAMenuItemOrAKey) {
@@ -238,7 +254,7 @@ TEST(CommandReach, EveryHandledCommandHasAMenuItemOrAKey) {
   for (platform::Window* w : windows)
     if (typeid(*w) == typeid(TPlot2Win)) plain2D = w;
   ASSERT_NE(plain2D, nullptr);
-  platform::Window* frameBase = frame.ServiceWin;
+  platform::Window* frameBase = frame.ServiceWin();
   ASSERT_NE(frameBase, nullptr);
   std::map<std::string, std::vector<int>> unreachable;
   std::set<std::string> seen;

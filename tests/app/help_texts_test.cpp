@@ -51,7 +51,7 @@ bool Reaches(platform::Window& w, int id) {
 
 // The text help command `id` (a help page or "A&yuda") opens in `w`.
 const std::string& HelpNameFor(TQUIWin& w, int id) {
-  return id == kCmHelp ? w.HelpName : w.HelpNames[static_cast<std::size_t>(id - kCmHelpFirst)];
+  return id == kCmHelp ? w.Help().Main() : w.Help().Topic(static_cast<std::size_t>(id - kCmHelpFirst));
 }
 
 std::vector<int> HelpCommands() {
@@ -72,8 +72,8 @@ std::vector<std::string> MissingHelpOf(platform::Window& w) {
   std::vector<std::string> missing;
   auto* quiwin = dynamic_cast<TQUIWin*>(&w);
   if (quiwin == nullptr) return missing;
-  std::set<std::string> names{quiwin->HelpName};
-  for (const std::string& n : quiwin->HelpNames)
+  std::set<std::string> names{quiwin->Help().Main()};
+  for (const std::string& n : quiwin->Help().All())
     if (!n.empty()) names.insert(n);
   if (Reaches(w, kCmLibrary))
     for (const char* n : kLibraryTexts) names.insert(n);
@@ -81,7 +81,7 @@ std::vector<std::string> MissingHelpOf(platform::Window& w) {
     if (platform::Resources::Global().FindText(name) == nullptr) missing.push_back(name);
   for (int id : HelpCommands())
     if (Reaches(w, id) && HelpNameFor(*quiwin, id).empty()) missing.push_back("command " + std::to_string(id));
-  if (dynamic_cast<TPlotWin*>(&w) != nullptr && quiwin->HelpNames[kEquationTopic].empty())
+  if (dynamic_cast<TPlotWin*>(&w) != nullptr && quiwin->Help().Topic(kEquationTopic).empty())
     missing.push_back("the equations' topic");
   return missing;
 }
@@ -207,14 +207,14 @@ TEST(HelpTexts, EachSpaceEquationDialogsHelpOpensAtItsEntry) {
     std::string shown = help->TextBuf();
     std::erase(shown, '\r');
     EXPECT_EQ(shown, ShownText("KV3EQUAH")) << name;
-    EXPECT_FALSE(help->FirstSearch) << name << ": \"" << help->FindPattern << "\" is not in the help";
+    EXPECT_FALSE(help->FirstSearch()) << name << ": \"" << help->FindPattern() << "\" is not in the help";
     // The paragraph of the match: the lines between two blank ones.
     QTextBlock block = help->Editor()->textCursor().block();
     while (block.previous().isValid() && !block.previous().text().trimmed().isEmpty()) block = block.previous();
     QString paragraph;
     for (; block.isValid() && !block.text().trimmed().isEmpty(); block = block.next()) paragraph += block.text() + " ";
     EXPECT_TRUE(paragraph.contains(dialog->caption))
-        << name << ": \"" << help->FindPattern << "\" stops at \"" << paragraph.toStdString() << "\", not at \""
+        << name << ": \"" << help->FindPattern() << "\" stops at \"" << paragraph.toStdString() << "\", not at \""
         << dialog->caption.toStdString() << "\"";
   }
   kvtest::CloseAfterSweep(made);
@@ -233,8 +233,8 @@ TEST(HelpTexts, EachEquationDialogsHelpFindsItsKind) {
     ASSERT_TRUE(w->Command(k.command)) << k.command;
     TTextWin* help = w->HelpWin();
     ASSERT_NE(help, nullptr);
-    EXPECT_FALSE(help->FindPattern.empty()) << k.command;
-    EXPECT_FALSE(help->FirstSearch) << k.command << ": \"" << help->FindPattern << "\" is not in the help";
+    EXPECT_FALSE(help->FindPattern().empty()) << k.command;
+    EXPECT_FALSE(help->FirstSearch()) << k.command << ": \"" << help->FindPattern() << "\" is not in the help";
   }
   kvtest::CloseAfterSweep(made);
 }

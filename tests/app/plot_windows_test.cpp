@@ -50,8 +50,8 @@ struct PlotWindows : ::testing::Test {
       return;
     }
     win->SetDeleteOnClose(false);
-    win->ReadSettingsFlag = false;
-    win->SaveSettingsFlag = false;
+    win->Settings().SetReadsAtSetup(false);
+    win->Settings().SetWritesAtClose(false);
     win->Create();
     win->Show();
     win->SetClientSize(kClientWidth, kClientHeight);
@@ -61,7 +61,7 @@ struct PlotWindows : ::testing::Test {
 
   TViewDlg& OpenViewDialog() {
     EXPECT_TRUE(win->Command(kCmView));
-    return *win->ViewDialog;
+    return *win->ViewDialog();
   }
 
   std::unique_ptr<TPlot1Win> win;
@@ -78,8 +78,8 @@ TEST_F(PlotWindows, TheLauncherOpensPlotWindowsOfTheInventoryLevel) {
 TEST_F(PlotWindows, TwoDimOpensThe2DCurveWindow) {
   auto* curves = dynamic_cast<TPlotCWin*>(win.get());
   ASSERT_NE(curves, nullptr);
-  EXPECT_EQ(curves->KindId, 841);
-  EXPECT_EQ(curves->SettingsFileName, "kv2.ini");
+  EXPECT_EQ(curves->KindId(), 841);
+  EXPECT_EQ(curves->Settings().FileName(), "kv2.ini");
   ASSERT_NE(curves->Menu(), nullptr);
   curves->UpdateCommandStates();
   EXPECT_TRUE(curves->Menu()->IsItemEnabled(901));  // "&1. Explícita ..."
@@ -90,11 +90,11 @@ TEST_F(PlotWindows, ThreeDimOpensThe3DWindow) {
   auto* space = dynamic_cast<TPlot3Win*>(made.get());
   ASSERT_NE(space, nullptr);
   space->SetDeleteOnClose(false);
-  space->ReadSettingsFlag = false;
-  space->SaveSettingsFlag = false;
+  space->Settings().SetReadsAtSetup(false);
+  space->Settings().SetWritesAtClose(false);
   space->Create();
-  EXPECT_EQ(space->KindId, 961);
-  EXPECT_EQ(space->SettingsFileName, "kv3.ini");
+  EXPECT_EQ(space->KindId(), 961);
+  EXPECT_EQ(space->Settings().FileName(), "kv3.ini");
   EXPECT_EQ(space->Document().FileName(), "sinnombre1.kv3");
   ASSERT_NE(space->Menu(), nullptr);
   space->UpdateCommandStates();
@@ -168,8 +168,8 @@ TEST_F(PlotWindows, SaveIsEnabledWhenThereAreChangesAndTheDocumentOpensAgain) {
   std::unique_ptr<TPlot1Win> other(dynamic_cast<TPlot1Win*>(made));
   ASSERT_NE(other, nullptr);
   other->SetDeleteOnClose(false);
-  other->ReadSettingsFlag = false;
-  other->SaveSettingsFlag = false;
+  other->Settings().SetReadsAtSetup(false);
+  other->Settings().SetWritesAtClose(false);
   ASSERT_TRUE(other->Create());
   other->Document().SetFileName(path);
   ASSERT_EQ(other->OpenDocument(), 0);
@@ -192,10 +192,10 @@ TEST_F(PlotWindows, PrintedPageShowsTheAxesAtThePrintLayoutsPlace) {
     win->Print().PrintSpec().PrintCornerY = 1.0L;
     win->Print().PrintSpec().PrintWidth = 3.0L;
     win->Print().PrintSpec().PrintFrame = frame ? 1 : 0;
-    win->PrintOutputFile = dir.filePath(frame ? "framed.pdf" : "plain.pdf").toStdString();
+    win->Device().SetPdfFile(dir.filePath(frame ? "framed.pdf" : "plain.pdf").toStdString());
     ASSERT_TRUE(win->Command(kCmPrint));
     EXPECT_TRUE(TakeMessages().empty());
-    const std::vector<QImage> pages = kvtest::RasterizePdf(gs, win->PrintOutputFile, kDpi);
+    const std::vector<QImage> pages = kvtest::RasterizePdf(gs, win->Device().PdfFile(), kDpi);
     ASSERT_EQ(pages.size(), 1u);
     const QImage& page = pages[0];
     // 3 inches wide from (1, 1) inch, as high as the window's proportions give.

@@ -52,7 +52,7 @@ class ScratchSettings {
 
 inline void ShowForSweep(platform::Window& w) {
   // With its notebook, as the launcher's default choices give it.
-  if (auto* plot = dynamic_cast<TQUIWin*>(&w); plot != nullptr && !w.IsCreated()) plot->NotebookFlag = true;
+  if (auto* plot = dynamic_cast<TQUIWin*>(&w); plot != nullptr && !w.IsCreated()) plot->SetHasNotebook(true);
   w.Create();
   w.Show();
   w.SetClientSize(400, 300);
@@ -86,7 +86,7 @@ struct Launcher {
   }
   ~Launcher() {
     for (platform::Window* c : std::vector<platform::Window*>(frame->Children())) {
-      if (c != frame->ServiceWin && !c->IsDestroyed()) c->DestroyWindow();
+      if (c != frame->ServiceWin() && !c->IsDestroyed()) c->DestroyWindow();
     }
     CloseAfterSweep(frame.release());
   }

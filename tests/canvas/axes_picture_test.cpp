@@ -221,7 +221,7 @@ TEST_F(AxesPicture, PrintedGridUsesThePrintPenAtLabelledLines) {
   win.Grid().SetStyle(16 | 15);
   win.Axes().SetShown(false);
   win.Labels().SetEvery(0, 2);
-  win.Printing = true;
+  win.Device().SetPrinting(true);
   win.Print().PrintSpec().PrintColor = 1;
   PaintIt();
   const QColor red(255, 0, 0);

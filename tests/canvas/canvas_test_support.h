@@ -23,8 +23,8 @@ class WorldWin : public TQUIWing {
  public:
   WorldWin() : TQUIWing(nullptr, "world") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   using TQUIWing::Paint;
 };

@@ -14,11 +14,11 @@ class NoteExportWin : public TQUIWint {
  public:
   NoteExportWin() : TQUIWint(nullptr, "notes") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   void Export(ExportWriter::Format format) {
-    RunExport(format, [this](platform::Dc& dc) { DrawNotes(dc, Notes, 0); });
+    RunExport(format, [this](platform::Dc& dc) { DrawNotes(dc, Notes(), 0); });
   }
   void PaintPicTeX() override { Export(ExportWriter::Format::PicTeX); }
   void PaintEps() override { Export(ExportWriter::Format::Eps); }
@@ -45,7 +45,7 @@ struct ExportNotes : ::testing::Test {
       t.y1 = 1;
       t.y2 = 2;
       t.visible = 1;
-      win.Notes.push_back(t);
+      win.Notes().push_back(t);
     }
   }
   ~ExportNotes() override { platform::UnpinScreenCaps(); }

@@ -13,7 +13,7 @@ namespace {
 struct GridDialogTest : kvtest::ViewWinTest {
   GridDialogTest() {
     win->ShowGridDialog();
-    dlg = win->GridDialog.get();
+    dlg = win->GridDialog();
   }
   ~GridDialogTest() override { win->DestroyGridDialog(); }
   void Apply() { ASSERT_TRUE(dlg->Press(kIdGridApply)); }
@@ -137,7 +137,7 @@ TEST_F(GridDialogTest, CloseOnlyHidesAndReopenShowsTheStoredValues) {
   EXPECT_FALSE(dlg->IsVisible());
   EXPECT_EQ(win->Axes().TickInterval().x, 1.0L);  // nothing reaches the window without "aplicar"
   win->ShowGridDialog();
-  EXPECT_EQ(win->GridDialog.get(), dlg);
+  EXPECT_EQ(win->GridDialog(), dlg);
   EXPECT_TRUE(dlg->IsVisible());
   EXPECT_EQ(dlg->GetText(kIdGridIntervalX), "1.000000");
 }
@@ -158,7 +158,7 @@ TEST_F(GridDialogTest, ChangesThatShowNothingAreStoredWithoutARepaint) {
     win->Labels().SetScaleBits(static_cast<std::int16_t>(c.scaleBits));
     win->DestroyGridDialog();
     win->ShowGridDialog();
-    dlg = win->GridDialog.get();
+    dlg = win->GridDialog();
     win->Document().SetModified(false);
     dlg->UserSetCheck(c.id, 1);
     Apply();

@@ -111,13 +111,13 @@ TEST_F(LabelFixture, ABoxOfTheBoxColourOnlyWhereTheOptionsAskForIt) {
     LdPoint2 p{0, 0};
     std::string text = "W";
     win->MeasureText(dc, text, p, 1, -1, box);
-    win->Printing = c.printing;
-    win->MetafileOutput = c.metafile;
-    win->WithBackground = c.withBackground;
+    win->Device().SetPrinting(c.printing);
+    win->Device().SetMetafile(c.metafile);
+    win->SetWithBackground(c.withBackground);
     win->Labels().SetOpaque(c.opaque);
     win->DrawTextAtWorld(dc, text, box, 5, -1, 0);
-    win->Printing = false;
-    win->MetafileOutput = false;
+    win->Device().SetPrinting(false);
+    win->Device().SetMetafile(false);
     EXPECT_EQ(dc.GetBkMode(), c.boxed ? platform::BkMode::Opaque : platform::BkMode::Transparent) << c.name;
     const QColor expected = c.boxed ? boxColour : QColor(Qt::white);
     EXPECT_EQ(image.pixelColor(box.left, box.top), expected) << c.name;

@@ -24,14 +24,14 @@ class NoteWin : public TQUIWint {
  public:
   NoteWin() : TQUIWint(nullptr, "notes") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   void FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t) override {
-    AnchorItems.clear();
+    AnchorItems().clear();
     for (std::int16_t item : items) {
       dialog.ListAdd(listId, "punto " + std::to_string(item));
-      AnchorItems.push_back(item);
+      AnchorItems().push_back(item);
     }
   }
   LdPoint2 AnchorPoint(std::int16_t item) override { return item == 0 ? point0 : LdPoint2{0, 0}; }
@@ -77,7 +77,7 @@ struct NotesTest : ::testing::Test {
     image = QImage(kPlotWidth, kPlotHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     platform::Dc dc(image);
-    win->DrawNotes(dc, win->Notes, 0);
+    win->DrawNotes(dc, win->Notes(), 0);
   }
   NoteWin* win;
 };
@@ -218,8 +218,8 @@ TEST_F(NotesTest, ARightClickOnEmptySpaceMakesANoteThere) {
       .SetText(TTextDlg::kIdText, "hola")
       .Press(1);
   win->EditNoteAt({100, 50});
-  ASSERT_EQ(win->Notes.size(), 1u);
-  const TextRec& t = win->Notes[0];
+  ASSERT_EQ(win->Notes().size(), 1u);
+  const TextRec& t = win->Notes()[0];
   EXPECT_EQ(t.text, "hola");
   EXPECT_EQ(t.anchor, kAnchorFixed);
   EXPECT_EQ(t.visible, 1);
@@ -236,7 +236,7 @@ TEST_F(NotesTest, ANewNoteStartsAsACopyOfTheLastOne) {
   last.colour = platform::Rgb(200, 0, 0);
   last.transparent = 0;
   last.anchor = kAnchorFrame;
-  win->Notes.push_back(last);
+  win->Notes().push_back(last);
   StrictScript script;
   script.Expect(kNoteDialogTemplate)
       .ExpectText(TTextDlg::kIdText, "última")
@@ -247,8 +247,8 @@ TEST_F(NotesTest, ANewNoteStartsAsACopyOfTheLastOne) {
       })
       .Press(1);
   win->EditNoteAt({400, 300});
-  ASSERT_EQ(win->Notes.size(), 2u);
-  const TextRec& t = win->Notes[1];
+  ASSERT_EQ(win->Notes().size(), 2u);
+  const TextRec& t = win->Notes()[1];
   EXPECT_EQ(t.number, 1);
   EXPECT_EQ(t.colour, last.colour);
   EXPECT_EQ(t.anchor, kAnchorFrame);
@@ -262,12 +262,12 @@ TEST_F(NotesTest, AnglesAreStoredInTenthsWithinOneTurn) {
     std::int32_t tenths;
   } cases[] = {{"370", 100}, {"-30", -300}, {"0", 0}, {"360", 0}, {"45", 450}};
   for (const auto& c : cases) {
-    win->Notes.clear();
+    win->Notes().clear();
     StrictScript script;
     script.Expect(kNoteDialogTemplate).SetText(TTextDlg::kIdText, "a").SetText(TTextDlg::kIdAngle, c.typed).Press(1);
     win->EditNoteAt({10, 10});
-    ASSERT_EQ(win->Notes.size(), 1u) << c.typed;
-    EXPECT_EQ(win->Notes[0].font.escapement, c.tenths) << c.typed;
+    ASSERT_EQ(win->Notes().size(), 1u) << c.typed;
+    EXPECT_EQ(win->Notes()[0].font.escapement, c.tenths) << c.typed;
   }
 }
 
@@ -282,7 +282,7 @@ TEST_F(NotesTest, HyphensBecomeTheChosenCharacterOnlyForACodeBelow256) {
                {"256", "a-b"},
                {"61", "a=b"}};
   for (const auto& c : cases) {
-    win->Notes.clear();
+    win->Notes().clear();
     StrictScript script;
     script.Expect(kNoteDialogTemplate)
         .SetText(TTextDlg::kIdText, "a-b")
@@ -290,39 +290,39 @@ TEST_F(NotesTest, HyphensBecomeTheChosenCharacterOnlyForACodeBelow256) {
         .SetText(TTextDlg::kIdHyphenCode, c.code)
         .Press(1);
     win->EditNoteAt({10, 10});
-    ASSERT_EQ(win->Notes.size(), 1u);
-    EXPECT_EQ(win->Notes[0].text, c.result) << c.code;
+    ASSERT_EQ(win->Notes().size(), 1u);
+    EXPECT_EQ(win->Notes()[0].text, c.result) << c.code;
   }
 }
 
 TEST_F(NotesTest, EmptyingANoteDeletesItAndRenumbersTheRest) {
-  for (const char* s : {"a", "b", "c"}) win->Notes.push_back(Note(s));
-  win->Notes[1].x1 = 1;
-  win->Notes[1].x2 = 3;
-  RenumberNotes(win->Notes);
+  for (const char* s : {"a", "b", "c"}) win->Notes().push_back(Note(s));
+  win->Notes()[1].x1 = 1;
+  win->Notes()[1].x2 = 3;
+  RenumberNotes(win->Notes());
   QImage image;
   PaintNotes(image);  // measures the boxes
-  const platform::Point at = TopLeft(win->Notes[1]);
+  const platform::Point at = TopLeft(win->Notes()[1]);
   StrictScript script;
   script.Expect(kNoteDialogTemplate).ExpectText(TTextDlg::kIdText, "b").SetText(TTextDlg::kIdText, "").Press(1);
   win->EditNoteAt({at.x + 2, at.y + 2});
-  ASSERT_EQ(win->Notes.size(), 2u);
-  EXPECT_EQ(win->Notes[0].text, "a");
-  EXPECT_EQ(win->Notes[1].text, "c");
-  EXPECT_EQ(win->Notes[1].number, 1);
+  ASSERT_EQ(win->Notes().size(), 2u);
+  EXPECT_EQ(win->Notes()[0].text, "a");
+  EXPECT_EQ(win->Notes()[1].text, "c");
+  EXPECT_EQ(win->Notes()[1].number, 1);
 }
 
 TEST_F(NotesTest, CancelChangesNothing) {
-  win->Notes.push_back(Note("a"));
+  win->Notes().push_back(Note("a"));
   StrictScript script;
   script.Expect(kNoteDialogTemplate).SetText(TTextDlg::kIdText, "otro").Press(2);
   win->EditNoteAt({300, 300});
-  ASSERT_EQ(win->Notes.size(), 1u);
+  ASSERT_EQ(win->Notes().size(), 1u);
   EXPECT_FALSE(win->Document().Modified());
 }
 
 TEST_F(NotesTest, OtroNeedsAnItemAndTakesTheSelectedOne) {
-  win->AnchorItemsAvailable = true;
+  win->SetAnchorItemsAvailable(true);
   {
     StrictScript script;  // no items: "otro" cannot close, cancel then
     script.Expect(kNoteDialogTemplate)
@@ -331,7 +331,7 @@ TEST_F(NotesTest, OtroNeedsAnItemAndTakesTheSelectedOne) {
         .Press(1)
         .Press(2);
     win->EditNoteAt({10, 10});
-    EXPECT_TRUE(win->Notes.empty());
+    EXPECT_TRUE(win->Notes().empty());
   }
   win->items = {4, 7};
   {
@@ -344,25 +344,25 @@ TEST_F(NotesTest, OtroNeedsAnItemAndTakesTheSelectedOne) {
         .Press(1);
     win->EditNoteAt({10, 10});
   }
-  ASSERT_EQ(win->Notes.size(), 1u);
-  EXPECT_EQ(win->Notes[0].anchor, 7);
+  ASSERT_EQ(win->Notes().size(), 1u);
+  EXPECT_EQ(win->Notes()[0].anchor, 7);
 }
 
 TEST_F(NotesTest, DeleteAllAsksFirst) {
-  win->Notes.push_back(Note("a"));
+  win->Notes().push_back(Note("a"));
   EXPECT_TRUE(win->IsCommandEnabled(kCmDeleteAllTexts));
   {
     StrictScript script;
     script.Expect("YNMBOX").Press(89);  // no
     win->Command(kCmDeleteAllTexts);
   }
-  EXPECT_EQ(win->Notes.size(), 1u);
+  EXPECT_EQ(win->Notes().size(), 1u);
   {
     StrictScript script;
     script.Expect("YNMBOX").Press(88);  // sí
     win->Command(kCmDeleteAllTexts);
   }
-  EXPECT_TRUE(win->Notes.empty());
+  EXPECT_TRUE(win->Notes().empty());
   EXPECT_FALSE(win->IsCommandEnabled(kCmDeleteAllTexts));
   EXPECT_FALSE(win->IsCommandEnabled(kCmToggleTexts));
 }
@@ -370,29 +370,29 @@ TEST_F(NotesTest, DeleteAllAsksFirst) {
 // ---------------------------------------------------------------- view changes
 
 TEST_F(NotesTest, FrameNotesKeepTheirScreenPlaceFigureNotesFollowTheWorld) {
-  win->Notes.push_back(Note("marco", kAnchorFrame));
-  win->Notes.push_back(Note("figura", kAnchorFixed));
-  const platform::Point frameBefore = TopLeft(win->Notes[0]);
-  const platform::Point figureBefore = TopLeft(win->Notes[1]);
+  win->Notes().push_back(Note("marco", kAnchorFrame));
+  win->Notes().push_back(Note("figura", kAnchorFixed));
+  const platform::Point frameBefore = TopLeft(win->Notes()[0]);
+  const platform::Point figureBefore = TopLeft(win->Notes()[1]);
   win->SetViewCentre(0, 0, 2.5L);  // zoom in around the centre
-  const platform::Point frameAfter = TopLeft(win->Notes[0]);
+  const platform::Point frameAfter = TopLeft(win->Notes()[0]);
   EXPECT_NEAR(frameAfter.x, frameBefore.x, 1);
   EXPECT_NEAR(frameAfter.y, frameBefore.y, 1);
-  const platform::Point figureAfter = TopLeft(win->Notes[1]);
+  const platform::Point figureAfter = TopLeft(win->Notes()[1]);
   EXPECT_EQ(figureAfter.x, win->WorldToPixelX(-2));
   EXPECT_NE(figureAfter.x, figureBefore.x);
   win->SetViewCentre(3, 1, 2.5L);  // a pan moves the frame note with the view
-  const platform::Point framePanned = TopLeft(win->Notes[0]);
+  const platform::Point framePanned = TopLeft(win->Notes()[0]);
   EXPECT_NEAR(framePanned.x, frameBefore.x, 1);
   EXPECT_NEAR(framePanned.y, frameBefore.y, 1);
 }
 
 TEST_F(NotesTest, ItemNotesFollowTheirItemsPoint) {
-  win->Notes.push_back(Note("p", 0));
-  win->Notes[0].x1 = 0.5L;
-  win->Notes[0].y2 = 0.25L;
+  win->Notes().push_back(Note("p", 0));
+  win->Notes()[0].x1 = 0.5L;
+  win->Notes()[0].y2 = 0.25L;
   win->point0 = {2, 3};
-  TextRec t = win->Notes[0];
+  TextRec t = win->Notes()[0];
   win->NoteToWorld(t);
   EXPECT_EQ(t.x1, 2.5L);
   EXPECT_EQ(t.y2, 3.25L);
@@ -401,10 +401,10 @@ TEST_F(NotesTest, ItemNotesFollowTheirItemsPoint) {
 // ---------------------------------------------------------------- drawing and hits
 
 TEST_F(NotesTest, DrawingMeasuresTheBoxAndHiddenNotesNeitherDrawNorHit) {
-  win->Notes.push_back(Note("Texto"));
+  win->Notes().push_back(Note("Texto"));
   QImage image;
   PaintNotes(image);
-  const TextRec& t = win->Notes[0];
+  const TextRec& t = win->Notes()[0];
   const platform::Point at = TopLeft(t);
   const int right = win->WorldToPixelX(t.x2);
   const int bottom = win->WorldToPixelY(t.y1);
@@ -417,13 +417,13 @@ TEST_F(NotesTest, DrawingMeasuresTheBoxAndHiddenNotesNeitherDrawNorHit) {
 
   platform::Point grab;
   platform::Size box;
-  EXPECT_EQ(win->FindNoteAt({at.x + 3, at.y + 3}, grab, box, win->Notes), &win->Notes[0]);
+  EXPECT_EQ(win->FindNoteAt({at.x + 3, at.y + 3}, grab, box, win->Notes()), &win->Notes()[0]);
   EXPECT_EQ(grab, (platform::Point{3, 3}));
-  EXPECT_EQ(win->FindNoteAt({at.x, at.y + 3}, grab, box, win->Notes), nullptr);  // the edge is outside
+  EXPECT_EQ(win->FindNoteAt({at.x, at.y + 3}, grab, box, win->Notes()), nullptr);  // the edge is outside
 
   win->Command(kCmToggleTexts);
-  EXPECT_EQ(win->Notes[0].visible, 0);
-  EXPECT_EQ(win->FindNoteAt({at.x + 3, at.y + 3}, grab, box, win->Notes), nullptr);
+  EXPECT_EQ(win->Notes()[0].visible, 0);
+  EXPECT_EQ(win->FindNoteAt({at.x + 3, at.y + 3}, grab, box, win->Notes()), nullptr);
   PaintNotes(image);
   bool any = false;
   for (int x = 0; x < kPlotWidth; ++x)
@@ -432,37 +432,37 @@ TEST_F(NotesTest, DrawingMeasuresTheBoxAndHiddenNotesNeitherDrawNorHit) {
 }
 
 TEST_F(NotesTest, ARotatedNoteIsHitAlongItsTurnedBox) {
-  win->Notes.push_back(Note("Texto largo"));
+  win->Notes().push_back(Note("Texto largo"));
   QImage image;
   PaintNotes(image);
-  win->Notes[0].font.escapement = 900;  // quarter turn: the box runs upward
-  const platform::Point at = TopLeft(win->Notes[0]);
+  win->Notes()[0].font.escapement = 900;  // quarter turn: the box runs upward
+  const platform::Point at = TopLeft(win->Notes()[0]);
   platform::Point grab;
   platform::Size box;
-  EXPECT_NE(win->FindNoteAt({at.x + 3, at.y - 10}, grab, box, win->Notes), nullptr);
-  EXPECT_EQ(win->FindNoteAt({at.x + 10, at.y + 3}, grab, box, win->Notes), nullptr);
+  EXPECT_NE(win->FindNoteAt({at.x + 3, at.y - 10}, grab, box, win->Notes()), nullptr);
+  EXPECT_EQ(win->FindNoteAt({at.x + 10, at.y + 3}, grab, box, win->Notes()), nullptr);
 }
 
 TEST_F(NotesTest, DraggingMovesTheNoteAndADropOutsideKeepsIt) {
-  win->Notes.push_back(Note("arrastre", kAnchorFrame));
+  win->Notes().push_back(Note("arrastre", kAnchorFrame));
   QImage image;
   PaintNotes(image);
-  const platform::Point at = TopLeft(win->Notes[0]);
+  const platform::Point at = TopLeft(win->Notes()[0]);
   using K = platform::MouseEvent::Kind;
   win->InjectMouse({K::Move, platform::MouseButton::None, at.x + 30, at.y + 40, {}, Qt::LeftButton});
   win->InjectMouse({K::Up, platform::MouseButton::Left, at.x + 52, at.y + 22, {}, Qt::NoButton});
-  EXPECT_TRUE(win->DragNoteInList({at.x + 2, at.y + 2}, win->Notes));
-  EXPECT_EQ(TopLeft(win->Notes[0]), (platform::Point{at.x + 50, at.y + 20}));
+  EXPECT_TRUE(win->DragNoteInList({at.x + 2, at.y + 2}, win->Notes()));
+  EXPECT_EQ(TopLeft(win->Notes()[0]), (platform::Point{at.x + 50, at.y + 20}));
   EXPECT_TRUE(win->Document().Modified());
 
   win->InjectMouse({K::Up, platform::MouseButton::Left, -40, 5, {}, Qt::NoButton});
-  EXPECT_TRUE(win->DragNoteInList({at.x + 52, at.y + 22}, win->Notes));
-  EXPECT_EQ(TopLeft(win->Notes[0]), (platform::Point{at.x + 50, at.y + 20}));
-  EXPECT_FALSE(win->DragNoteInList({2, 2}, win->Notes));
+  EXPECT_TRUE(win->DragNoteInList({at.x + 52, at.y + 22}, win->Notes()));
+  EXPECT_EQ(TopLeft(win->Notes()[0]), (platform::Point{at.x + 50, at.y + 20}));
+  EXPECT_FALSE(win->DragNoteInList({2, 2}, win->Notes()));
 }
 
 TEST_F(NotesTest, PicTeXNotesPutTheTextAtTheBoxCentre) {
   win->NumberFormat().SetDecimals(2);
-  win->Notes.push_back(Note("a+b"));
-  EXPECT_EQ(win->PicTeXNoteText(win->Notes), "\\put {$a+b$} at -1.00 1.50\r\n");
+  win->Notes().push_back(Note("a+b"));
+  EXPECT_EQ(win->PicTeXNoteText(win->Notes()), "\\put {$a+b$} at -1.00 1.50\r\n");
 }

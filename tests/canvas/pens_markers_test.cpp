@@ -28,25 +28,25 @@ TEST_F(WorldWinTest, MakePenTakesWidthColourAndStyleFromTheCodes) {
 }
 
 TEST_F(WorldWinTest, MakePenWhilePrinting) {
-  win->PenWidth = 2;
-  win->Printing = true;
+  win->SetPenWidth(2);
+  win->Device().SetPrinting(true);
   win->Print().PrintSpec().PrintColor = 0;
   platform::Pen pen = win->MakePen(TQUIWing::PenCode(4, 1), 0);
   EXPECT_EQ(pen.color, platform::Rgb(0, 0, 0));
   EXPECT_EQ(pen.width, 3);
-  win->PrinterFactorFlag = true;
-  win->PrinterFactor = 4;
+  win->Device().SetPrinterFactorOn(true);
+  win->Device().SetPrinterFactor(4);
   EXPECT_EQ(win->MakePen(TQUIWing::PenCode(4, 1), 0).width, 12);
   win->Print().PrintSpec().PrintColor = 1;
   EXPECT_EQ(win->MakePen(TQUIWing::PenCode(4, 1), 0).color, win->GetColor(4));
   // Widths that wrap or explode are kept sane.
-  win->PrinterFactor = 30000;
+  win->Device().SetPrinterFactor(30000);
   EXPECT_GE(win->MakePen(TQUIWing::PenCode(4, 1000), 0).width, 0);
   EXPECT_LE(win->MakePen(TQUIWing::PenCode(4, 1000), 0).width, TQUIWing::kMaxPenWidth);
   EXPECT_GE(win->MakeStylePen(0, -5, PenStyle::Solid).width, 0);
-  win->PrinterFactorFlag = false;
-  win->PrinterFactor = 1;
-  win->Printing = false;
+  win->Device().SetPrinterFactorOn(false);
+  win->Device().SetPrinterFactor(1);
+  win->Device().SetPrinting(false);
 }
 
 TEST_F(WorldWinTest, MarkerPixelSizeFollowsTheResolution) {

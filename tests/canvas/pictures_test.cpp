@@ -34,14 +34,14 @@ class PictureWin : public TQUIWinm {
  public:
   PictureWin() : TQUIWinm(nullptr, "dibujo") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   bool CanMakeEmf() override { return true; }
   // A picture of a red diagonal and a word.
   void PaintPicture(platform::Dc& dc) override {
-    const int f = ResolutionFactor;
-    paintedFactor = PrinterFactor;
+    const int f = Device().ResolutionFactor();
+    paintedFactor = Device().PrinterFactor();
     dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 2 * f, platform::Rgb(200, 0, 0)));
     dc.MoveTo(0, 0);
     dc.LineTo(TargetWidth() * f, TargetHeight() * f);
@@ -51,7 +51,7 @@ class PictureWin : public TQUIWinm {
     dc.TextOut(20 * f, 200 * f, "Pendiente");
   }
   void FillAnchorList(platform::Dialog& dialog, int listId, std::int16_t) override {
-    AnchorItems = {0};
+    AnchorItems() = {0};
     dialog.ListAdd(listId, "P");
   }
   LdPoint2 AnchorPoint(std::int16_t item) override { return item == 0 ? point0 : LdPoint2{0, 0}; }
@@ -130,8 +130,8 @@ TEST_F(PicturesTest, TheCopiedPicturePastesBackAndPlays) {
   EXPECT_EQ(header->description.substr(0, 6), u"dibujo");
 
   win->EditPictureAt(100, 50);  // nothing there: paste
-  ASSERT_EQ(win->Pictures.size(), 1u);
-  const PictureRec& p = win->Pictures[0];
+  ASSERT_EQ(win->Pictures().size(), 1u);
+  const PictureRec& p = win->Pictures()[0];
   EXPECT_EQ(p.transparent, 1);
   EXPECT_EQ(p.anchor, -1);
   EXPECT_EQ(p.emf, emf);
@@ -148,7 +148,7 @@ TEST_F(PicturesTest, TheCopiedPicturePastesBackAndPlays) {
 TEST_F(PicturesTest, PastingWithoutAPictureSaysSo) {
   platform::Clipboard::SetText("nada");
   win->EditPictureAt(10, 10);
-  EXPECT_TRUE(win->Pictures.empty());
+  EXPECT_TRUE(win->Pictures().empty());
   const auto log = platform::MessageLog::Take();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].text,
@@ -159,8 +159,8 @@ TEST_F(PicturesTest, PastingWithoutAPictureSaysSo) {
 TEST_F(PicturesTest, APictureNearTheEdgeShrinksKeepingItsShape) {
   win->Command(kCmCopyPicture);
   win->EditPictureAt(kPlotWidth - 101, 0);
-  ASSERT_EQ(win->Pictures.size(), 1u);
-  const platform::Rect r = PixelRectOf(win->Pictures[0]);
+  ASSERT_EQ(win->Pictures().size(), 1u);
+  const platform::Rect r = PixelRectOf(win->Pictures()[0]);
   EXPECT_EQ(r.Width(), 101);
   EXPECT_NEAR(r.Height(), 101.0 * kPlotHeight / kPlotWidth, 1.5);
 }
@@ -173,7 +173,7 @@ TEST_F(PicturesTest, AnotherProgramsMetafilePastesAndPlays) {
   const QByteArray bytes = file.readAll();
   PutEmf({bytes.begin(), bytes.end()});
   win->EditPictureAt(10, 10);
-  ASSERT_EQ(win->Pictures.size(), 1u);
+  ASSERT_EQ(win->Pictures().size(), 1u);
   const QImage image = Draw();
   int inked = 0;
   for (int y = 0; y < image.height(); ++y)
@@ -185,16 +185,16 @@ TEST_F(PicturesTest, MaximumResolutionScalesTheFrameAndFontsByNine) {
   const auto normal = platform::ReadEmfHeader(win->RecordPicture());
   const std::int32_t normalFont = win->fontHeight;
   win->Command(kCmMaxResolution);
-  EXPECT_TRUE(win->MaxResolution);
+  EXPECT_TRUE(win->MaxResolution());
   const auto fine = platform::ReadEmfHeader(win->RecordPicture());
   ASSERT_TRUE(normal && fine);
   EXPECT_NEAR(fine->frame.right, 9 * normal->frame.right, 9);
   EXPECT_NEAR(fine->frame.bottom, 9 * normal->frame.bottom, 9);
   EXPECT_EQ(win->fontHeight, 9 * normalFont);
   EXPECT_EQ(win->paintedFactor, 9);  // the plot area grows by it while recording
-  EXPECT_EQ(win->PrinterFactor, 1);
-  EXPECT_EQ(win->ResolutionFactor, 1);  // only while painting
-  EXPECT_FALSE(win->MetafileOutput);
+  EXPECT_EQ(win->Device().PrinterFactor(), 1);
+  EXPECT_EQ(win->Device().ResolutionFactor(), 1);  // only while painting
+  EXPECT_FALSE(win->Device().Metafile());
 }
 
 // ---------------------------------------------------------------- the dialog
@@ -217,7 +217,7 @@ TEST_F(PicturesTest, TheDialogResizesInCentimetresAndRefusesWhatDoesNotFit) {
   const auto log = platform::MessageLog::Take();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].text, "datos inconsistentes");
-  const platform::Rect r = PixelRectOf(win->Pictures[0]);
+  const platform::Rect r = PixelRectOf(win->Pictures()[0]);
   EXPECT_EQ(r.left, 100);
   EXPECT_NEAR(r.Width(), 96, 1);  // one inch at 96 pixels per inch
   EXPECT_NEAR(r.Height(), 96 / 2.54, 1);
@@ -227,7 +227,7 @@ TEST_F(PicturesTest, CutCopyAndDeleteEndTheDialog) {
   win->Command(kCmCopyPicture);
   win->EditPictureAt(400, 300);  // small, in the corner
   win->EditPictureAt(10, 10);    // large, under the first
-  const auto emf = win->Pictures[0].emf;
+  const auto emf = win->Pictures()[0].emf;
   platform::Clipboard::Clear();
   {
     StrictScript script;  // the first picture in the list wins
@@ -235,7 +235,7 @@ TEST_F(PicturesTest, CutCopyAndDeleteEndTheDialog) {
     win->EditPictureAt(410, 310);
   }
   EXPECT_EQ(ClipboardEmf(), emf);
-  EXPECT_EQ(win->Pictures.size(), 2u);
+  EXPECT_EQ(win->Pictures().size(), 2u);
   platform::Clipboard::Clear();
   {
     StrictScript script;
@@ -243,14 +243,14 @@ TEST_F(PicturesTest, CutCopyAndDeleteEndTheDialog) {
     win->EditPictureAt(410, 310);
   }
   EXPECT_EQ(ClipboardEmf(), emf);
-  ASSERT_EQ(win->Pictures.size(), 1u);
-  EXPECT_EQ(PixelRectOf(win->Pictures[0]).left, 10);
+  ASSERT_EQ(win->Pictures().size(), 1u);
+  EXPECT_EQ(PixelRectOf(win->Pictures()[0]).left, 10);
   {
     StrictScript script;
     script.Expect(kPictureDialogTemplate).Press(TMetaDlg::kIdDelete);
     win->EditPictureAt(410, 310);
   }
-  EXPECT_TRUE(win->Pictures.empty());
+  EXPECT_TRUE(win->Pictures().empty());
 }
 
 TEST_F(PicturesTest, WholeViewStretchesThePictureOverTheView) {
@@ -259,13 +259,13 @@ TEST_F(PicturesTest, WholeViewStretchesThePictureOverTheView) {
   StrictScript script;
   script.Expect(kPictureDialogTemplate).Press(TMetaDlg::kIdWholeView);
   win->EditPictureAt(110, 110);
-  const PictureRec& p = win->Pictures[0];
+  const PictureRec& p = win->Pictures()[0];
   EXPECT_EQ(p.x1, win->View().Limits().xmin);
   EXPECT_EQ(p.y2, win->View().Limits().ymax);
 }
 
 TEST_F(PicturesTest, AnAnchoredPictureKeepsItsOffsetAndDraggingChangesIt) {
-  win->AnchorItemsAvailable = true;
+  win->SetAnchorItemsAvailable(true);
   win->Command(kCmCopyPicture);
   win->EditPictureAt(100, 100);
   {
@@ -273,16 +273,16 @@ TEST_F(PicturesTest, AnAnchoredPictureKeepsItsOffsetAndDraggingChangesIt) {
     script.Expect(kPictureDialogTemplate).SetCheck(TMetaDlg::kIdAnchored, 1).Press(1);
     win->EditPictureAt(110, 110);
   }
-  ASSERT_EQ(win->Pictures[0].anchor, 0);
-  const platform::Rect before = PixelRectOf(win->Pictures[0]);
+  ASSERT_EQ(win->Pictures()[0].anchor, 0);
+  const platform::Rect before = PixelRectOf(win->Pictures()[0]);
   win->point0 = {0.0L, 1.0L};  // the item moves one unit left
-  const platform::Rect moved = PixelRectOf(win->Pictures[0]);
+  const platform::Rect moved = PixelRectOf(win->Pictures()[0]);
   EXPECT_NEAR(before.left - moved.left, win->View().PixelsPerUnit().x, 1);
 
   using K = platform::MouseEvent::Kind;
   win->InjectMouse({K::Up, platform::MouseButton::Left, moved.left + 40, moved.top + 25, {}, Qt::NoButton});
   EXPECT_TRUE(win->DragPicture(moved.left + 10, moved.top + 45));
-  const platform::Rect dragged = PixelRectOf(win->Pictures[0]);
+  const platform::Rect dragged = PixelRectOf(win->Pictures()[0]);
   EXPECT_EQ(dragged.left, moved.left + 30);
   EXPECT_EQ(dragged.top, moved.top - 20);
   EXPECT_EQ(dragged.Width(), moved.Width());

@@ -140,11 +140,11 @@ TEST_F(WorldWinTest, PixelInPlotAreaSubtractsTheOffsetsOnlyWhilePrinting) {
   win->SetTargetTop(50);
   EXPECT_TRUE(win->PixelInPlotArea(501, 401));
   EXPECT_FALSE(win->PixelInPlotArea(-1, 0));
-  win->Printing = true;
+  win->Device().SetPrinting(true);
   EXPECT_TRUE(win->PixelInPlotArea(100, 50));
   EXPECT_TRUE(win->PixelInPlotArea(601, 451));
   EXPECT_FALSE(win->PixelInPlotArea(99, 60));
-  win->Printing = false;
+  win->Device().SetPrinting(false);
 }
 
 TEST_F(WorldWinTest, PlanesAreNormalisedAndDegenerateOnesRefused) {

@@ -14,8 +14,8 @@ namespace {
 struct ViewDialogTest : ViewWinTest {
   TViewDlg& Open() {
     EXPECT_TRUE(win->Command(kCmView));
-    EXPECT_NE(win->ViewDialog, nullptr);
-    return *win->ViewDialog;
+    EXPECT_NE(win->ViewDialog(), nullptr);
+    return *win->ViewDialog();
   }
   void TypeCorners(TViewDlg& d, const char* xmin, const char* xmax, const char* ymin, const char* ymax) {
     EXPECT_TRUE(d.UserSetCheck(kIdViewCornersMode, 1));
@@ -114,7 +114,7 @@ TEST_F(ViewDialogTest, CloseHidesAndReopeningRefillsTheSameDialog) {
   TViewDlg& d = Open();
   const TViewDlg* first = &d;
   EXPECT_TRUE(d.Press(2));
-  EXPECT_TRUE(d.Hidden);
+  EXPECT_TRUE(d.Hidden());
   EXPECT_FALSE(d.IsVisible());
 
   win->Command(kCmZoomOut);
@@ -122,7 +122,7 @@ TEST_F(ViewDialogTest, CloseHidesAndReopeningRefillsTheSameDialog) {
 
   TViewDlg& again = Open();
   EXPECT_EQ(&again, first);
-  EXPECT_FALSE(again.Hidden);
+  EXPECT_FALSE(again.Hidden());
   EXPECT_TRUE(again.IsVisible());
   EXPECT_EQ(again.GetText(kIdViewWidth), "10.10000");
 }
@@ -143,7 +143,7 @@ TEST_F(ViewDialogTest, AnOpenDialogFollowsTheView) {
 TEST_F(ViewDialogTest, DestroyingTheWindowDropsTheDialog) {
   Open();
   win->DestroyWindow();
-  EXPECT_EQ(win->ViewDialog, nullptr);
+  EXPECT_EQ(win->ViewDialog(), nullptr);
 }
 
 TEST_F(ViewWinTest, ZoomFactorDialogStoresAPositiveValue) {
@@ -208,7 +208,7 @@ TEST_F(ViewWinTest, ScrollStepDialogTakesAPercentage) {
 TEST_F(ViewDialogTest, AWindowDeletedWithItsDialogsOpenFreesThem) {
   Open();
   EXPECT_TRUE(win->Command(kCmGrid));
-  EXPECT_NE(win->GridDialog, nullptr);
+  EXPECT_NE(win->GridDialog(), nullptr);
   delete win;
   win = new kvtest::ViewWin();  // the fixture deletes one
 }

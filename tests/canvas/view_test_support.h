@@ -19,8 +19,8 @@ class ViewWin : public TGridWin {
  public:
   ViewWin() : TGridWin(nullptr, "view") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   std::uint16_t EvalConstant(std::string_view text, long double& out) override {
     const std::string s(text);

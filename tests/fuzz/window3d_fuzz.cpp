@@ -77,8 +77,8 @@ class Window3 : public TPlot3Win {
  public:
   explicit Window3(bool settings) : TPlot3Win(nullptr, "sinnombre1.kv3") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = settings;
-    SaveSettingsFlag = settings;
+    Settings().SetReadsAtSetup(settings);
+    Settings().SetWritesAtClose(settings);
     Create();
     Show();
     SetClientSize(kClientWidth, kClientHeight);

@@ -119,7 +119,7 @@ TEST_F(CaptionsTest, NotesAnchorToPointExamplesAndEvaluatedTextsShowValues) {
   win.Add(201, {"X^2"});
   const int point = win.Add(209, {"1", "2"});
   win.Example(point).text[4] = "el punto";
-  ASSERT_TRUE(win.AnchorItemsAvailable);
+  ASSERT_TRUE(win.AnchorItemsAvailable());
   EXPECT_EQ(win.AnchorItemCount(), 2);
 
   TextDlgRec entries;
@@ -133,7 +133,7 @@ TEST_F(CaptionsTest, NotesAnchorToPointExamplesAndEvaluatedTextsShowValues) {
   evaluated.text = "X";
   evaluated.memoIndex = memo;
   EXPECT_NE(win.NoteDisplayText(evaluated).find("2.00"), std::string::npos) << win.NoteDisplayText(evaluated);
-  win.EvaluatedTexts.push_back(evaluated);
+  win.EvaluatedTexts().push_back(evaluated);
   EXPECT_EQ(win.EvaluatedNoteIds(), std::vector<std::int16_t>{memo});
   EXPECT_TRUE(win.HasNotes());
   win.FreeNotes();

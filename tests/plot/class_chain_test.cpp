@@ -12,7 +12,7 @@ class ChainWin : public TPlot1Win {
  public:
   ChainWin() : TPlot1Win(nullptr, "chain") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
   }
   std::vector<std::pair<LdPoint2, LdPoint2>> rescales;
   void RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) override { rescales.push_back({newHalf, oldHalf}); }

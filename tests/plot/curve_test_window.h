@@ -36,7 +36,7 @@ class CurveWin : public TPlot1Win {
  public:
   CurveWin() : TPlot1Win(nullptr, "curvas") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
     Axes().SetShown(true);
   }
 

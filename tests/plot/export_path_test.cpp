@@ -27,8 +27,8 @@ class TraceWin : public TPlot1Win {
  public:
   TraceWin() : TPlot1Win(nullptr, "trace") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   // The curve: pixels whose world points are added one by one; a break
   // after the entries listed.

@@ -91,18 +91,18 @@ TEST_F(InventoryOpsTest, ASwapCarriesDependantsCaptionsAndAnchors) {
   win.Example(1).text[0] = "b";
   win.UpdateEquationCaption(0);
   win.UpdateEquationCaption(1);
-  win.Notes.push_back(NoteOn(1));
+  win.Notes().push_back(NoteOn(1));
   PictureRec picture;
   picture.anchor = 0;
-  win.Pictures.push_back(picture);
+  win.Pictures().push_back(picture);
   win.Space().SetMappingIndex(1);
 
   ASSERT_TRUE(win.MoveItem(1, 0));
   EXPECT_EQ(Formula(0), "SIN(X)");
   EXPECT_EQ(Formula(1), "X^2");
   EXPECT_EQ(win.Example(2).parentA, 1) << "the derivative follows its curve";
-  EXPECT_EQ(win.Notes[0].anchor, 0);
-  EXPECT_EQ(win.Pictures[0].anchor, 1);
+  EXPECT_EQ(win.Notes()[0].anchor, 0);
+  EXPECT_EQ(win.Pictures()[0].anchor, 1);
   EXPECT_EQ(win.Space().MappingIndex(), 0);
   EXPECT_EQ(CaptionTexts(), (std::vector<std::string>{"0:b", "1:a", "2:"}));
 }
@@ -143,12 +143,12 @@ TEST_F(InventoryOpsTest, DeletingAParentTakesItsWholeLineAndRenumbersTheRest) {
   DerivedOf(3);                                        // 4
   const int point = win.Add(kind::Point, {"1", "2"});  // 5
   win.AddEquationCaption(static_cast<std::int16_t>(point));
-  win.Notes.push_back(NoteOn(point));
-  win.Notes.push_back(NoteOn(2));
-  win.NoteToWorld(win.Notes[1]);
-  const long double noteX = win.Notes[1].x1;
-  const long double noteY = win.Notes[1].y2;
-  win.NoteToAnchor(win.Notes[1]);
+  win.Notes().push_back(NoteOn(point));
+  win.Notes().push_back(NoteOn(2));
+  win.NoteToWorld(win.Notes()[1]);
+  const long double noteX = win.Notes()[1].x1;
+  const long double noteY = win.Notes()[1].y2;
+  win.NoteToAnchor(win.Notes()[1]);
   win.Space().SetMappingIndex(4);
 
   win.DeleteItems({0});
@@ -157,13 +157,13 @@ TEST_F(InventoryOpsTest, DeletingAParentTakesItsWholeLineAndRenumbersTheRest) {
   EXPECT_EQ(win.Example(1).parentA, 0);
   EXPECT_EQ(win.Example(2).kind, kind::Point);
   EXPECT_EQ(win.Space().MappingIndex(), 1);
-  EXPECT_EQ(win.Notes[0].anchor, 2);
+  EXPECT_EQ(win.Notes()[0].anchor, 2);
   // A note of a deleted example keeps its text and its place on the picture.
-  EXPECT_EQ(win.Notes[1].anchor, kAnchorFrame);
-  EXPECT_EQ(win.Notes[1].text, "nota");
-  win.NoteToWorld(win.Notes[1]);
-  EXPECT_NEAR(static_cast<double>(win.Notes[1].x1), static_cast<double>(noteX), 1e-12);
-  EXPECT_NEAR(static_cast<double>(win.Notes[1].y2), static_cast<double>(noteY), 1e-12);
+  EXPECT_EQ(win.Notes()[1].anchor, kAnchorFrame);
+  EXPECT_EQ(win.Notes()[1].text, "nota");
+  win.NoteToWorld(win.Notes()[1]);
+  EXPECT_NEAR(static_cast<double>(win.Notes()[1].x1), static_cast<double>(noteX), 1e-12);
+  EXPECT_NEAR(static_cast<double>(win.Notes()[1].y2), static_cast<double>(noteY), 1e-12);
   ASSERT_EQ(win.Captions().size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(win.Captions()[k].number, k);
   EXPECT_TRUE(win.Example(3).text[TextY].empty()) << "freed slots are empty";

@@ -40,7 +40,7 @@ struct MouseModesTest : ::testing::Test {
 };
 
 TEST_F(MouseModesTest, AZoomBoxBecomesTheViewAndCanBePoppedAgain) {
-  win.SetMode(kModeZoom);
+  win.SetMode(MouseMode::Zoom);
   const LdRect before = win.View().Limits();
   const LdPoint2 a = World({100, 80});
   const LdPoint2 b = World({300, 180});
@@ -56,7 +56,7 @@ TEST_F(MouseModesTest, AZoomBoxBecomesTheViewAndCanBePoppedAgain) {
 }
 
 TEST_F(MouseModesTest, AnEmptyZoomBoxChangesNothingAndLeavesNoBand) {
-  win.SetMode(kModeZoom);
+  win.SetMode(MouseMode::Zoom);
   {
     platform::ClientDc client(win);
     win.BlitBackBuffer(*client);
@@ -72,12 +72,12 @@ TEST_F(MouseModesTest, AnEmptyZoomBoxChangesNothingAndLeavesNoBand) {
 TEST_F(MouseModesTest, TheRightButtonCentresTheViewAtThePoint) {
   const LdPoint2 half = win.View().HalfWidth();
   const LdPoint2 at = World({400, 100});
-  win.SetMode(kModeCoordinates);
+  win.SetMode(MouseMode::Coordinates);
   win.EvRButtonDown({400, 100});
   EXPECT_NEAR(static_cast<double>(win.View().Centre().x), static_cast<double>(at.x), 1e-12);
   EXPECT_NEAR(static_cast<double>(win.View().Centre().y), static_cast<double>(at.y), 1e-12);
   EXPECT_NEAR(static_cast<double>(win.View().HalfWidth().x), static_cast<double>(half.x), 1e-12);
-  win.SetMode(kModeZoom);
+  win.SetMode(MouseMode::Zoom);
   win.EvRButtonDown({250, 200});
   EXPECT_NEAR(static_cast<double>(win.View().HalfWidth().x), static_cast<double>(half.x * win.Steps().ZoomFactor()), 1e-12);
 }
@@ -88,21 +88,21 @@ TEST_F(MouseModesTest, TheTextModeDragsANote) {
   note.anchor = kAnchorFixed;
   note.x1 = win.PixelToWorldX(100);
   note.y2 = win.PixelToWorldY(100);
-  win.Notes.push_back(note);
+  win.Notes().push_back(note);
   {
     platform::ClientDc client(win);
     win.BlitBackBuffer(*client);  // the overlays measure the note
   }
-  win.SetMode(kModeText);
+  win.SetMode(MouseMode::Text);
   Drag({105, 105}, {{150, 140}, {205, 155}});
-  EXPECT_EQ(win.WorldToPixelX(win.Notes[0].x1), 200);
-  EXPECT_EQ(win.WorldToPixelY(win.Notes[0].y2), 150);
+  EXPECT_EQ(win.WorldToPixelX(win.Notes()[0].x1), 200);
+  EXPECT_EQ(win.WorldToPixelY(win.Notes()[0].y2), 150);
 }
 
 // ------------------------------------------------------------ freehand
 
 TEST_F(MouseModesTest, AFreehandPathIsRecordedInWorldPoints) {
-  win.SetMode(kModeFreehand);
+  win.SetMode(MouseMode::Freehand);
   win.Pens().SetFreehandWidth(3);
   win.Pens().SetExampleWidth(2);  // the width of new examples, not of paths
   Drag({100, 100}, {{140, 100}, {160, 110}});
@@ -118,7 +118,7 @@ TEST_F(MouseModesTest, AFreehandPathIsRecordedInWorldPoints) {
 }
 
 TEST_F(MouseModesTest, AClickStoresAPathThatDrawsNothing) {
-  win.SetMode(kModeFreehand);
+  win.SetMode(MouseMode::Freehand);
   win.InjectMouse(Up(50, 50));
   win.EvLButtonDown({50, 50});
   ASSERT_EQ(win.FreehandPaths().size(), 3u);
@@ -133,7 +133,7 @@ TEST_F(MouseModesTest, AClickStoresAPathThatDrawsNothing) {
 }
 
 TEST_F(MouseModesTest, AClickNearAPathErasesItWholeAfterAZoomToo) {
-  win.SetMode(kModeFreehand);
+  win.SetMode(MouseMode::Freehand);
   Drag({100, 100}, {{220, 100}});  // the inner segment 100-220
   Drag({100, 300}, {{300, 300}});
   ASSERT_EQ(win.FreehandPaths().size(), 8u);

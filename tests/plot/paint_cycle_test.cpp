@@ -75,10 +75,10 @@ TEST_F(PaintCycle, RepaintCodesRedrawOnlyWhatTheyName) {
 }
 
 TEST_F(PaintCycle, NothingIsPaintedWhilePrinting) {
-  win.Printing = true;
+  win.Device().SetPrinting(true);
   Paint();
   EXPECT_EQ(win.Painting().BaseRedrawCount(), 0);
-  win.Printing = false;
+  win.Device().SetPrinting(false);
 }
 
 TEST_F(PaintCycle, ParameterChangeRedrawsOnlyWhenAFormulaUsesIt) {

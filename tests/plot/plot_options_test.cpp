@@ -131,7 +131,7 @@ TEST_F(PlotOptionsTest, TogglesAndModesShowTheirCheckMarks) {
   }
   // "Gráfica negra" is the flag the settings keep: new curves come in black.
   win.Command(kCmBlackGraph);
-  EXPECT_TRUE(win.SingleColor);
+  EXPECT_TRUE(win.SingleColor());
   EXPECT_TRUE(win.IsMenuItemChecked(kCmBlackGraph));
   EXPECT_EQ(win.LineStyle(3), 0);
 
@@ -141,12 +141,12 @@ TEST_F(PlotOptionsTest, TogglesAndModesShowTheirCheckMarks) {
   EXPECT_FALSE(win.IsMenuItemChecked(kCmDrawOpaque));
   EXPECT_TRUE(win.IsMenuItemChecked(kCmDrawXor));
 
-  win.Command(kModeZoom);
-  EXPECT_EQ(win.Mode, kModeZoom);
-  EXPECT_TRUE(win.IsMenuItemChecked(kModeZoom));
-  win.Command(kModeFreehand);
-  EXPECT_FALSE(win.IsMenuItemChecked(kModeZoom));
-  EXPECT_TRUE(win.IsMenuItemChecked(kModeFreehand));
+  win.Command(MouseModeCommand(MouseMode::Zoom));
+  EXPECT_EQ(win.Mode(), MouseMode::Zoom);
+  EXPECT_TRUE(win.IsMenuItemChecked(MouseModeCommand(MouseMode::Zoom)));
+  win.Command(MouseModeCommand(MouseMode::Freehand));
+  EXPECT_FALSE(win.IsMenuItemChecked(MouseModeCommand(MouseMode::Zoom)));
+  EXPECT_TRUE(win.IsMenuItemChecked(MouseModeCommand(MouseMode::Freehand)));
 }
 
 TEST_F(PlotOptionsTest, HomeCaptionsIsGreyedWithoutCaptions) {

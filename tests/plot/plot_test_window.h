@@ -16,7 +16,7 @@ class PlotWin : public WithExamples<TPlot1Win> {
  public:
   PlotWin() : WithExamples<TPlot1Win>(nullptr, "plot") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
   }

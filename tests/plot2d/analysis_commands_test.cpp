@@ -54,16 +54,16 @@ TEST(AnalysisCommands, InitialValueCommandsNeedARecordOfTheirKind) {
   Plot2DWin w;
   const int ivp[] = {kCmIvp10, kCmIvp11, kCmIvp12};
   for (int id : ivp) EXPECT_FALSE(w.IsCommandEnabled(id)) << id;
-  EXPECT_FALSE(w.IsCommandEnabled(kModeTrajectories));
+  EXPECT_FALSE(w.IsCommandEnabled(MouseModeCommand(MouseMode::Trajectories)));
   w.Add(kind::Trajectory, {"y", "-x"});
   w.RefreshToolDialogs(false);
   EXPECT_TRUE(w.IsCommandEnabled(kCmIvp10));
   EXPECT_FALSE(w.IsCommandEnabled(kCmIvp11));
   EXPECT_FALSE(w.IsCommandEnabled(kCmIvp12));
   // The trajectories mode wants a shown initial-value dialog with a record.
-  EXPECT_FALSE(w.IsCommandEnabled(kModeTrajectories));
+  EXPECT_FALSE(w.IsCommandEnabled(MouseModeCommand(MouseMode::Trajectories)));
   ASSERT_TRUE(w.Command(kCmIvp10));
-  EXPECT_TRUE(w.IsCommandEnabled(kModeTrajectories));
+  EXPECT_TRUE(w.IsCommandEnabled(MouseModeCommand(MouseMode::Trajectories)));
 }
 
 TEST(AnalysisCommands, TheCommandAgainSearchesAgainInTheSameDialog) {

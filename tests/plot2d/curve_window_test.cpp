@@ -27,8 +27,8 @@ platform::DialogScript Script() {
 TEST(CurveWindow, IdentityOfA2DDocument) {
   Plot2DWin win(false);
   EXPECT_EQ(win.Title(), "kurvato2 v.25");
-  EXPECT_EQ(win.KindId, 841);
-  EXPECT_EQ(win.SettingsFileName, "kv2.ini");
+  EXPECT_EQ(win.KindId(), 841);
+  EXPECT_EQ(win.Settings().FileName(), "kv2.ini");
   EXPECT_EQ(win.FileData().filter, "Archivos Plot2D (*.KV2)|*.kv2");
   EXPECT_EQ(win.FileData().defaultExtension, "kv2");
   EXPECT_EQ(win.Document().FileName(), "sinnombre1.kv2");

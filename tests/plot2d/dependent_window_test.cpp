@@ -50,7 +50,7 @@ TEST(DependentWindow, ReadsItsSettingsUnlessTheOwnerAsksForDefaults) {
     ASSERT_EQ(owner.DefaultValues(), defaults);
     ASSERT_TRUE(owner.Command(kCmDependentWindow));
     ASSERT_NE(owner.DependentWindow(), nullptr);
-    EXPECT_EQ(owner.DependentWindow()->ReadSettingsFlag, !defaults) << defaults;
+    EXPECT_EQ(owner.DependentWindow()->Settings().ReadsAtSetup(), !defaults) << defaults;
     owner.DependentWindow()->DestroyWindow();
   }
 }
@@ -119,14 +119,17 @@ TEST(DependentWindow, GoesWithItsOwnerWithoutWritingIntoIt) {
 
 TEST(DependentWindow, StartsInAMouseModeOfTheCleanWindow) {
   struct Case {
-    std::uint16_t stored;
-    std::uint16_t expected;
+    MouseMode stored;
+    MouseMode expected;
   };
-  for (const Case c : {Case{121, 121}, Case{126, 126}, Case{127, 125}, Case{128, 125}, Case{129, 125}, Case{0, 125}}) {
+  using M = MouseMode;
+  for (const Case c :
+       {Case{M::Zoom, M::Zoom}, Case{M::PolynomialEdit, M::PolynomialEdit}, Case{M::Freehand, M::Coordinates},
+        Case{M::Cursor, M::Coordinates}, Case{M::EvaluatedText, M::Coordinates}, Case{M::None, M::Coordinates}}) {
     Plot2DWin win(false);
-    win.Mode = c.stored;
+    win.StoreMode(c.stored);
     ClampStartMouseMode(win);
-    EXPECT_EQ(win.Mode, c.expected) << c.stored;
+    EXPECT_EQ(win.Mode(), c.expected) << MouseModeCode(c.stored);
   }
 }
 

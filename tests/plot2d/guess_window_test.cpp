@@ -18,8 +18,8 @@ class GuessWin : public TPlotGWin {
  public:
   GuessWin() : TPlotGWin(nullptr, "") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = false;
-    SaveSettingsFlag = false;
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
     platform::SetTestMode(true);
     Create();
     Show();
@@ -102,8 +102,8 @@ TEST(GuessWindow, SettingsBlockKeepsFlagsAndDegrees) {
   EXPECT_EQ(guess::FlagsToText(win.Game().flags), "TFFFFFFFFFFFTFF");
   EXPECT_EQ(win.Game().minDegree, 3);
   EXPECT_EQ(win.Game().maxDegree, 5);
-  for (auto& b : win.Ini.bytes[0]) b = 'F';
-  win.Ini.ints[0][guess::kMinDegreeEntry] = 9;
+  for (auto& b : win.Settings().Block().bytes[0]) b = 'F';
+  win.Settings().Block().ints[0][guess::kMinDegreeEntry] = 9;
   win.RestoreGameSettings();
   EXPECT_TRUE(win.Game().On(1));
   EXPECT_EQ(win.Game().minDegree, 2);

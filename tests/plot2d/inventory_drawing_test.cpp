@@ -97,7 +97,7 @@ TEST(Inventory, VariablesAreTheSameAfterwardsAndPolynomialsDrawTheirCoefficients
   r.flags[ExmpRec::LagrangeFlag] = 1;
   r.values.assign(ExmpRec::LagrangePoints, 0);
   r.values[0] = 2;  // A
-  win.flags.mouseMode = curve::kPolynomialEditMode;
+  win.flags.mouseMode = MouseMode::PolynomialEdit;
   const auto lines = win.Draw().LinesOf(win.Ink(i));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].a.y, win.Pixel(0, 2).y);  // y = 2 + 0 x

@@ -40,7 +40,7 @@ TEST(TrajectoryClick, WithTheDyDxDialogAddsAndDrawsAStart) {
   Plot2DWin win;
   const int i = win.Add(kind::SlopeField, {"", "", "x"});
   win.OpenIvp11Dialog();
-  EXPECT_EQ(win.Mode, kModeTrajectories);
+  EXPECT_EQ(win.Mode(), MouseMode::Trajectories);
   ASSERT_EQ(win.GetIvpDialogRecord(), i);
   win.EvRepaint(1);  // a kept picture to draw on
   const platform::Point at = PixelOf(win, 1, 2);
@@ -59,7 +59,7 @@ TEST(TrajectoryClick, WithTheDyDxDialogAddsAndDrawsAStart) {
 TEST(TrajectoryClick, WithoutADialogNothingHappens) {
   Plot2DWin win;
   const int i = win.Add(kind::SlopeField, {"", "", "x"});
-  win.SetMode(kModeTrajectories);
+  win.SetMode(MouseMode::Trajectories);
   EXPECT_EQ(win.StartTrajectory(PixelOf(win, 1, 1), true), 9);
   EXPECT_TRUE(win.Example(i).defList.empty());
 }
@@ -118,7 +118,7 @@ TEST(TrajectoryClick, TracesTheRecordTheDialogShowsAfterANewEquation) {
   ASSERT_NE(added, shown);
   ASSERT_EQ(win.IvpDialog(0)->ChosenRecord(), shown);
   EXPECT_EQ(win.GetIvpDialogRecord(), shown);
-  win.SetMode(kModeTrajectories);
+  win.SetMode(MouseMode::Trajectories);
   Click(win, PixelOf(win, 1, 0));
   EXPECT_FALSE(win.Example(shown).defList.empty());
   EXPECT_TRUE(win.Example(added).defList.empty());

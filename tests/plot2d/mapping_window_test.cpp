@@ -49,8 +49,8 @@ class MappingPair {
     range = new TRan2Win(nullptr, "rango");
     for (TMap2Win* w : {static_cast<TMap2Win*>(domain), static_cast<TMap2Win*>(range)}) {
       w->SetDeleteOnClose(false);
-      w->ReadSettingsFlag = false;
-      w->SaveSettingsFlag = false;
+      w->Settings().SetReadsAtSetup(false);
+      w->Settings().SetWritesAtClose(false);
     }
     PairMappingWindows(*domain, *range, zPlane);
     domain->Document().SetInitialPath(path);
@@ -173,7 +173,7 @@ TEST(MappingDocument, EachWindowHasItsOwnMenuAndSettingsFile) {
     std::string popups;
     for (int i = 0; i < menu->PopupCount(); ++i) popups += menu->Popup(i)->title().toStdString() + "|";
     EXPECT_EQ(popups, c.popups);
-    EXPECT_EQ(c.window->SettingsFileName, c.settings);
+    EXPECT_EQ(c.window->Settings().FileName(), c.settings);
   }
 }
 
@@ -315,7 +315,7 @@ TEST(MappingReadouts, TheTableOfATenByTenGridHasElevenLinesOfElevenCells) {
   ASSERT_TRUE(pair.domain->Command(kCmMappingTable));
   ASSERT_TRUE(pair.domain->TableWindow());
   EXPECT_EQ(pair.domain->TableWindow()->TextBuf(), *text);
-  EXPECT_EQ(pair.domain->TableWindow()->FontSlotIndex, 6);
+  EXPECT_EQ(pair.domain->TableWindow()->FontSlotIndex(), 6);
 }
 
 TEST(MappingReadouts, TableSizeTestDoesNotWrapAndWideNumbersDoNotOverrun) {
@@ -388,9 +388,9 @@ TEST(MappingCursor, TheCursorImageFollowsTheMapping) {
   EXPECT_EQ(pair.range->CursorPoint().y, 3.0L);
   // A clean window starts in the coordinates mode; the cursor mode is a
   // menu choice away.
-  EXPECT_EQ(pair.domain->Mode, 125);
-  ASSERT_TRUE(pair.domain->Command(kModeCursor));
-  EXPECT_EQ(pair.domain->Mode, kModeCursor);
+  EXPECT_EQ(pair.domain->Mode(), MouseMode::Coordinates);
+  ASSERT_TRUE(pair.domain->Command(MouseModeCommand(MouseMode::Cursor)));
+  EXPECT_EQ(pair.domain->Mode(), MouseMode::Cursor);
   pair.range->SetMarker({0, 0}, false);
   EXPECT_FALSE(pair.range->CursorShown());
 }
@@ -451,7 +451,7 @@ TEST(MappingCursor, TheCursorModeMovesTheImageAndTheRightButtonReadsTheJacobian)
   MappingPair pair;
   pair.NewMapping();
   TDom2Win& d = *pair.domain;
-  ASSERT_TRUE(d.Command(kModeCursor));
+  ASSERT_TRUE(d.Command(MouseModeCommand(MouseMode::Cursor)));
   Drag(d, PixelOf(d, {-1, -1}), PixelOf(d, {1, 2}));
   // The cursor went where the mouse went, and its image with it.
   const long double pixel = 2 * d.View().HalfWidth().x / 400;
@@ -465,7 +465,7 @@ TEST(MappingCursor, TheCursorModeMovesTheImageAndTheRightButtonReadsTheJacobian)
 
   Drag(d, PixelOf(d, {2, 1}), PixelOf(d, {2, 1}), Qt::RightButton);
   ASSERT_TRUE(d.JacobianWindow());
-  EXPECT_EQ(d.JacobianWindow()->FontSlotIndex, 6);  // fixed pitch
+  EXPECT_EQ(d.JacobianWindow()->FontSlotIndex(), 6);  // fixed pitch
   const std::string text = d.JacobianWindow()->TextBuf();
   const auto at = text.rfind("det = ");
   ASSERT_NE(at, std::string::npos) << text;
@@ -476,7 +476,7 @@ TEST(MappingCursor, ACoordinatesClickAddsACursorPointToTheChosenRecord) {
   MappingPair pair;
   pair.NewMapping();
   TDom2Win& d = *pair.domain;
-  ASSERT_EQ(d.Mode, 125);
+  ASSERT_EQ(d.Mode(), MouseMode::Coordinates);
   d.SetMouseDataRecord(2);
   Drag(d, PixelOf(d, {1.5L, -2}), PixelOf(d, {1.5L, -2}));
   const ExmpRec& r = d.Example(2);
@@ -743,7 +743,7 @@ TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
       ASSERT_TRUE(pair.SaveAs(path));
     }
     MappingPair opened(false, path);
-    ASSERT_EQ(opened.domain->FileVersion, version);
+    ASSERT_EQ(opened.domain->Document().LoadedVersion(), version);
     ASSERT_EQ(opened.range->Space().MappingIndex(), 2);
     const WorldView& v = opened.range->View();
     // Widened by 2 % at the first drawing either way.

@@ -207,9 +207,9 @@ TEST_F(OverlayLayer, DartsAreThrownAgainOnlyOnPaper) {
   ASSERT_TRUE(d.UserSetCheck(TCentroidDlg::kShowDartsBox, 1));
   w.Darts().SetCount(300);
   EXPECT_TRUE(DrawOverlays(w).discs.empty());
-  w.Printing = true;
+  w.Device().SetPrinting(true);
   const std::size_t printed = DrawOverlays(w).discs.size();
-  w.Printing = false;
+  w.Device().SetPrinting(false);
   EXPECT_GT(printed, 0u);
   EXPECT_LE(printed, 300u);
 }

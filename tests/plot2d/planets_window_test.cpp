@@ -21,8 +21,8 @@ class PlanetsWin : public TPlotXWin {
  public:
   PlanetsWin() : TPlotXWin(nullptr, "planetas1.kv2") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = false;
-    SaveSettingsFlag = false;
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
     Create();
@@ -43,8 +43,8 @@ platform::DialogScript Script() {
 TEST(PlanetsWindow, StartsWithThreeBodiesAndDrawsTheirOrbits) {
   SeedRandom(1);
   PlanetsWin win;
-  EXPECT_EQ(win.KindId, 842);
-  EXPECT_EQ(win.SettingsFileName, "kvp.ini");
+  EXPECT_EQ(win.KindId(), 842);
+  EXPECT_EQ(win.Settings().FileName(), "kvp.ini");
   ASSERT_EQ(win.Inventory().LastUsed(), 0);
   ExmpRec& r = win.System();
   ASSERT_EQ(r.kind, orbit::kKind);

@@ -17,8 +17,8 @@ class Plot2DWin : public WithExamples<TPlot2Win> {
  public:
   explicit Plot2DWin(bool show = true) : WithExamples<TPlot2Win>(nullptr, "sinnombre1.kv2") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = false;
-    SaveSettingsFlag = false;
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
     if (!show) return;

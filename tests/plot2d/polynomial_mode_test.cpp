@@ -57,7 +57,7 @@ TEST_F(PolynomialMode, TheNewPolynomialIsTheParabolaThroughThreePoints) {
   EXPECT_NEAR(static_cast<double>(R().values[0]), -3.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(R().values[1]), 0.0, 1e-15);
   EXPECT_NEAR(static_cast<double>(R().values[2]), 12.0 / 49.0, 1e-15);
-  EXPECT_EQ(w.Mode, 126);
+  EXPECT_EQ(w.Mode(), MouseMode::PolynomialEdit);
   EXPECT_EQ(w.EditedPolynomial(), 0);
   EXPECT_EQ(w.Title(), platform::LoadString(203));
   EXPECT_TRUE(w.IsCommandEnabled(kCmPolynomialEquation));
@@ -241,7 +241,7 @@ TEST_F(PolynomialMode, DraggingAPointMovesTheCurve) {
 
 TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
   ASSERT_TRUE(w.Command(kCmEndPolynomial));
-  EXPECT_EQ(w.Mode, TPlotCWin::kMouseCoordinates);
+  EXPECT_EQ(w.Mode(), MouseMode::Coordinates);
   EXPECT_EQ(w.EditedPolynomial(), -1);
   EXPECT_FALSE(w.EditingEquation());
   EXPECT_FALSE(w.IsCommandEnabled(kCmPolynomialEquation));
@@ -255,7 +255,7 @@ TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
 TEST_F(PolynomialMode, ANewDocumentLeavesTheMode) {
   w.ClearDocument();
   EXPECT_EQ(w.EditedPolynomial(), -1);
-  EXPECT_EQ(w.Mode, TPlotCWin::kMouseCoordinates);
+  EXPECT_EQ(w.Mode(), MouseMode::Coordinates);
   EXPECT_FALSE(w.EditingEquation());
   EXPECT_NE(w.Title(), platform::LoadString(203));
 }
@@ -287,7 +287,7 @@ TEST_F(PolynomialMode, ADocumentKeepsThePointsAndRefusesADegreeAboveEight) {
   ASSERT_EQ(back.ReadDocument(), 0);
   ASSERT_EQ(back.Inventory().LastUsed(), 0);
   EXPECT_EQ(back.Example(0).points[1].x, 0.5L);
-  EXPECT_EQ(back.Mode, TPlotCWin::kMouseCoordinates);
+  EXPECT_EQ(back.Mode(), MouseMode::Coordinates);
   for (std::size_t k = 0; k < values.size(); ++k) EXPECT_EQ(back.Example(0).values[k], values[k]);
   EXPECT_NEAR(static_cast<double>(back.At(0, TreeY, 0.5L)), -2.0, 1e-12);
 

@@ -58,9 +58,9 @@ class PrintedPage : public ::testing::Test {
   }
 
   Ink Print() {
-    w_.PrintOutputFile = dir_.filePath(QStringLiteral("page%1.pdf").arg(++printed_)).toStdString();
+    w_.Device().SetPdfFile(dir_.filePath(QStringLiteral("page%1.pdf").arg(++printed_)).toStdString());
     EXPECT_TRUE(w_.Command(kCmPrint));
-    const std::vector<QImage> pages = kvtest::RasterizePdf(gs_, w_.PrintOutputFile, kDpi, true);
+    const std::vector<QImage> pages = kvtest::RasterizePdf(gs_, w_.Device().PdfFile(), kDpi, true);
     EXPECT_EQ(pages.size(), 1u);
     return pages.empty() ? Ink{} : InkOf(pages.front());
   }

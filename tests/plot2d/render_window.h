@@ -30,7 +30,7 @@ class RenderWin : public TPlot1Win {
 
   RenderWin() : TPlot1Win(nullptr, "2d") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
     Axes().SetShown(true);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();

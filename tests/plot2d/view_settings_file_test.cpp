@@ -25,8 +25,8 @@ class ViewSettingsFile : public ::testing::Test {
   // A window that reads and writes the settings file.
   static std::unique_ptr<kvtest::Plot2DWin> Open() {
     auto win = std::make_unique<kvtest::Plot2DWin>(false);
-    win->ReadSettingsFlag = true;
-    win->SaveSettingsFlag = true;
+    win->Settings().SetReadsAtSetup(true);
+    win->Settings().SetWritesAtClose(true);
     win->Create();
     return win;
   }
@@ -50,13 +50,13 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   first->Steps().SetScrollStep(0.2L);
   first->Pens().SetExampleOption(300);
   first->SetIntersectionDegrees(true);
-  first->Mode = 127;
+  first->StoreMode(MouseMode::Freehand);
   first->Add(201, {"", "x"});
   first->Example(0).pen.a = 33;
   first->DestroyWindow();
 
   auto second = Open();
-  EXPECT_TRUE(second->SettingsRead);
+  EXPECT_TRUE(second->Settings().WasRead());
   EXPECT_EQ(second->NumberFormat().Decimals(), 7);
   EXPECT_EQ(second->NumberFormat().FieldWidth(), 12);
   EXPECT_EQ(second->Trace().TracingDelay(), 900);
@@ -70,11 +70,11 @@ TEST_F(ViewSettingsFile, AClosedWindowsSettingsOpenTheNextOne) {
   EXPECT_NEAR(second->Steps().ZoomFactor(), 1.2L, 1e-18L);
   EXPECT_NEAR(second->Steps().ScrollStep(), 0.2L, 1e-18L);
   EXPECT_TRUE(second->IntersectionDegrees());
-  EXPECT_EQ(second->CurveColor[0], 33);  // the first curve's colour
+  EXPECT_EQ(second->CurveColor()[0], 33);  // the first curve's colour
   // Not kept from one window to the next.
   EXPECT_EQ(second->Pens().ExampleOption(), 50);
-  EXPECT_EQ(second->Mode, TPlotCWin::kMouseCoordinates);
-  second->SaveSettingsFlag = false;
+  EXPECT_EQ(second->Mode(), MouseMode::Coordinates);
+  second->Settings().SetWritesAtClose(false);
 }
 
 TEST_F(ViewSettingsFile, ValuesOutOfRangeComeBackAsDefaults) {
@@ -94,7 +94,7 @@ TEST_F(ViewSettingsFile, ValuesOutOfRangeComeBackAsDefaults) {
   ASSERT_TRUE(SaveSettingsFile(path, data));
 
   auto win = Open();
-  win->SaveSettingsFlag = false;
+  win->Settings().SetWritesAtClose(false);
   EXPECT_EQ(win->Trace().TracingDelay(), 400);
   EXPECT_EQ(win->Labels().MinusChar(), 150);
   EXPECT_EQ(win->Labels().PiChar(), 227);
@@ -106,10 +106,10 @@ TEST_F(ViewSettingsFile, ValuesOutOfRangeComeBackAsDefaults) {
 
 TEST_F(ViewSettingsFile, WithoutASettingsFileTheWindowKeepsItsDefaults) {
   auto win = Open();
-  win->SaveSettingsFlag = false;
-  EXPECT_FALSE(win->SettingsRead);
+  win->Settings().SetWritesAtClose(false);
+  EXPECT_FALSE(win->Settings().WasRead());
   EXPECT_EQ(win->NumberFormat().Decimals(), 5);
-  EXPECT_EQ(win->Mode, TPlotCWin::kMouseCoordinates);
+  EXPECT_EQ(win->Mode(), MouseMode::Coordinates);
 }
 
 TEST_F(ViewSettingsFile, TheFreehandPenWidthComesBackWithinItsRange) {
@@ -118,7 +118,7 @@ TEST_F(ViewSettingsFile, TheFreehandPenWidthComesBackWithinItsRange) {
     first->Pens().SetFreehandWidth(static_cast<std::int16_t>(stored));
     first->DestroyWindow();
     auto second = Open();
-    second->SaveSettingsFlag = false;
+    second->Settings().SetWritesAtClose(false);
     EXPECT_EQ(second->Pens().FreehandWidth(), restored) << stored;
   }
 }
@@ -129,19 +129,19 @@ class LinkedWin : public kvtest::Plot2DWin {
   LinkedWin() : Plot2DWin(false) {}
   TPlot1Win* MakeTimeWindow(int /*mode*/) override {
     auto* w = new TPlot1Win(this, "tiempo");
-    w->SaveSettingsFlag = false;
-    w->ReadSettingsFlag = false;
+    w->Settings().SetWritesAtClose(false);
+    w->Settings().SetReadsAtSetup(false);
     return w->Create() ? w : nullptr;
   }
 };
 
 TEST(ViewSettingsBlock, SlotTwoPacksTheTimeWindowsFirstColourSlots) {
   LinkedWin win;
-  win.SaveSettingsFlag = false;
+  win.Settings().SetWritesAtClose(false);
   ASSERT_TRUE(win.Create());
   auto slotTwo = [&win] {
     win.StoreViewSettings();
-    return win.Ini.ints[0][kIniArrayLength - 1];
+    return win.Settings().Block().ints[0][kIniArrayLength - 1];
   };
   EXPECT_EQ(slotTwo(), 0);  // no time window
   win.OpenTimeWindow(0);
@@ -152,7 +152,7 @@ TEST(ViewSettingsBlock, SlotTwoPacksTheTimeWindowsFirstColourSlots) {
   win.TimeWindow(2)->ColorSlot()[0] = 7;
   EXPECT_EQ(slotTwo(), 12 + 7 * 10000);  // the missing y(t) and xyz(t) count 0
   // Read back, the slot leaves the window as it was.
-  const ViewSettings v = RestoreViewBlock(win.Ini);
+  const ViewSettings v = RestoreViewBlock(win.Settings().Block());
   EXPECT_EQ(v[ViewSettings::LinkedColours], 0);
 }
 

@@ -137,7 +137,7 @@ TEST(Picking, CurvesAndParametricSurfacesAreNeverHit) {
 TEST(AfterLoad3D, AFlatBoxKeptFromADocumentIsWidened) {
   Plot3DWin w;
   w.Add3(kind::Surface, {"", "", "0"}, {-1, 1}, {-1, 1});
-  w.FileVersion = 12;
+  w.Document().SetLoadedVersion(12);
   ASSERT_TRUE(w.View3().SetBox({-1, -1, 0}, {1, 1, 0}));
   w.AfterLoad();
   EXPECT_EQ(w.View3().BoxMin().z, 0.0L);

@@ -148,8 +148,8 @@ class LevelCurves : public ::testing::Test {
 TEST_F(LevelCurves, TheCursorReadsZTheGradientAndTheDirectionalDerivative) {
   TLevelWin* lw = Open(DefRec::SelectZ);
   ASSERT_NE(lw, nullptr);
-  lw->SetMode(TLevelWin::kModeCursor);
-  ASSERT_EQ(lw->Mode, TLevelWin::kModeCursor);
+  lw->SetMode(MouseMode::Cursor);
+  ASSERT_EQ(lw->Mode(), MouseMode::Cursor);
   lw->SetCursor({1, 2});
   const CursorReadout& r = lw->Readout();
   EXPECT_NEAR(static_cast<double>(r.Point().z), 5.0, 1e-15);
@@ -172,7 +172,7 @@ TEST_F(LevelCurves, TheCursorReadsZTheGradientAndTheDirectionalDerivative) {
 TEST_F(LevelCurves, TheCursorsCurveLeavesTheStoredStartPointsInPlace) {
   TLevelWin* lw = Open(DefRec::SelectZ);
   ASSERT_NE(lw, nullptr);
-  lw->SetMode(TLevelWin::kModeCursor);
+  lw->SetMode(MouseMode::Cursor);
   lw->SetCursor({1, 2});
   const auto at = static_cast<std::int16_t>(surface);
   for (int k = 0; k < 3; ++k) w.NewStartRecord(at, {0.5L * k, 1, 0}, 0, 0, 1, 0, 1, 1);
@@ -194,7 +194,7 @@ TEST_F(LevelCurves, TheCursorsCurveLeavesTheStoredStartPointsInPlace) {
 TEST_F(LevelCurves, TheCoordinateDialogStartsAtTheClickAndCancelLeavesTheCursorThere) {
   TLevelWin* lw = Open(DefRec::SelectZ);
   ASSERT_NE(lw, nullptr);
-  lw->SetMode(TLevelWin::kModeCursor);
+  lw->SetMode(MouseMode::Cursor);
   lw->SetCursor({0, 0});
   platform::Point px{};
   ASSERT_TRUE(lw->WorldToPixelPoint({1, -0.5L}, px));
@@ -264,20 +264,20 @@ TEST_F(LevelCurves, TheCursorIsForZLevelsOfAnExplicitSurfaceOnly) {
   TLevelWin* lw = Open(DefRec::SelectZ);
   ASSERT_NE(lw, nullptr);
   lw->UpdateCommandStates();
-  EXPECT_TRUE(lw->IsMenuItemEnabled(TLevelWin::kModeCursor));
-  lw->SetMode(TLevelWin::kModeCursor);
+  EXPECT_TRUE(lw->IsMenuItemEnabled(MouseModeCommand(MouseMode::Cursor)));
+  lw->SetMode(MouseMode::Cursor);
   lw->Command(TLevelWin::kCmGradient);
   EXPECT_TRUE(lw->ShowGradient());
   // x levels: no cursor, and its readouts go.
   Open(DefRec::SelectX);
   lw->UpdateCommandStates();
-  EXPECT_FALSE(lw->IsMenuItemEnabled(TLevelWin::kModeCursor));
+  EXPECT_FALSE(lw->IsMenuItemEnabled(MouseModeCommand(MouseMode::Cursor)));
   EXPECT_FALSE(lw->ShowGradient());
   // A search leaves the cursor mode.
   Open(DefRec::SelectZ);
-  lw->SetMode(TLevelWin::kModeCursor);
+  lw->SetMode(MouseMode::Cursor);
   Open(DefRec::SelectZ, {false, false, false, true});
-  EXPECT_NE(lw->Mode, TLevelWin::kModeCursor);
+  EXPECT_NE(lw->Mode(), MouseMode::Cursor);
 }
 
 TEST_F(LevelCurves, AutoStoresACurveOnEachLevelAndDiscardingTakesThemBack) {

@@ -22,8 +22,8 @@ class Plot3DWin : public WithExamples<TPlot3Win> {
  public:
   explicit Plot3DWin(bool show = true) : WithExamples<TPlot3Win>(nullptr, "sinnombre1.kv3") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = false;
-    SaveSettingsFlag = false;
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
     if (!show) return;

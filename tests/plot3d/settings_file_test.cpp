@@ -23,8 +23,8 @@ class Kv3Ini : public ::testing::Test {
   // A window that reads and writes the settings file.
   static std::unique_ptr<kvtest::Plot3DWin> Open() {
     auto win = std::make_unique<kvtest::Plot3DWin>(false);
-    win->ReadSettingsFlag = true;
-    win->SaveSettingsFlag = true;
+    win->Settings().SetReadsAtSetup(true);
+    win->Settings().SetWritesAtClose(true);
     win->Create();
     return win;
   }
@@ -56,7 +56,7 @@ class Kv3Ini : public ::testing::Test {
 
 TEST_F(Kv3Ini, AClosedWindowWritesItsSettingsInPlace) {
   auto win = Open();
-  win->Mode = 122;  // trajectories: kept as the coordinates mode
+  win->StoreMode(MouseMode::Trajectories);  // trajectories: kept as the coordinates mode
   win->View3().SetSpinFrames(48);
   win->DestroyWindow();
   const Bytes b = Read();
@@ -84,7 +84,7 @@ TEST_F(Kv3Ini, TheNextWindowReadsThemBack) {
     win->DestroyWindow();
   }
   auto win = Open();
-  EXPECT_TRUE(win->SettingsRead);
+  EXPECT_TRUE(win->Settings().WasRead());
   EXPECT_EQ(win->View3().SpinFrames(), 77);
   EXPECT_EQ(win->View3().StepAngle(), 0.25L);
   EXPECT_EQ(win->View3().Observer().x, -30);
@@ -112,7 +112,7 @@ TEST_F(Kv3Ini, ValuesOutsideTheirRangeComeBackAsDefaults) {
     auto win = Open();
     const View3D& v = win->View3();
     EXPECT_EQ(win->Trace().TracingDelay(), 400) << c.what;
-    EXPECT_EQ(win->Mode, 123) << c.what;
+    EXPECT_EQ(win->Mode(), MouseMode::Text) << c.what;
     EXPECT_EQ(v.SpinFrames(), 30) << c.what;
     EXPECT_EQ(v.SightChecks(), 12) << c.what;
     EXPECT_EQ(v.SightStep(), 1.0L / 12) << c.what;
@@ -122,7 +122,7 @@ TEST_F(Kv3Ini, ValuesOutsideTheirRangeComeBackAsDefaults) {
     EXPECT_EQ(win->Labels().PiChar(), c.body == 176 ? 227 : win->Labels().PiChar()) << c.what;
     EXPECT_EQ(v.SpinDelay(), 150) << c.what;
     EXPECT_EQ(win->NumberFormat().Decimals(), 5) << c.what;
-    win->SaveSettingsFlag = false;
+    win->Settings().SetWritesAtClose(false);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(Kv3Ini, AnObserverStraightAboveTheTargetKeepsTheDefault) {
   EXPECT_EQ(win->View3().Observer().x, 60);
   EXPECT_EQ(win->View3().Observer().y, 80);
   EXPECT_TRUE(std::isfinite(win->View3().DistSqOverHoriz()));
-  win->SaveSettingsFlag = false;
+  win->Settings().SetWritesAtClose(false);
 }
 
 TEST_F(Kv3Ini, DefaultValuesLeaveTheFileAlone) {
@@ -146,9 +146,9 @@ TEST_F(Kv3Ini, DefaultValuesLeaveTheFileAlone) {
     win->DestroyWindow();
   }
   auto win = std::make_unique<kvtest::Plot3DWin>(false);
-  win->ReadSettingsFlag = false;
+  win->Settings().SetReadsAtSetup(false);
   win->Create();
-  EXPECT_FALSE(win->SettingsRead);
+  EXPECT_FALSE(win->Settings().WasRead());
   EXPECT_EQ(win->View3().SpinFrames(), 30);
 }
 

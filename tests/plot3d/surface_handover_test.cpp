@@ -21,8 +21,8 @@ class CurveWin : public kvtest::WithExamples<TPlotAWin> {
  public:
   CurveWin() : WithExamples(nullptr, "sinnombre1.kv2") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = false;
-    SaveSettingsFlag = false;
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
     Create();
@@ -38,8 +38,8 @@ class SurfaceHandover : public ::testing::Test {
   void SetUp() override {
     platform::Application::RegisterMaker(kKindDependent3D, [](platform::Window* parent, const std::string& title) {
       auto* w = new TPlotSWin(parent, title);
-      w->ReadSettingsFlag = false;
-      w->SaveSettingsFlag = false;
+      w->Settings().SetReadsAtSetup(false);
+      w->Settings().SetWritesAtClose(false);
       return static_cast<platform::Window*>(w);
     });
   }

@@ -53,14 +53,14 @@ TEST(ToolCommands3D, OneInitialValueDialogAtATime) {
   TDlg* ivp12 = w.ToolDialog(ToolDialogSlot::Ivp12);
   ASSERT_NE(ivp12, nullptr);
   EXPECT_TRUE(ivp12->IsVisible());
-  EXPECT_NE(w.Mode, kModeTrajectories);
+  EXPECT_NE(w.Mode(), MouseMode::Trajectories);
   // IVP10 hides IVP12 and takes the clicks.
   ASSERT_TRUE(w.Command(kCmIvp10));
   TDlg* ivp10 = w.ToolDialog(ToolDialogSlot::Ivp10);
   ASSERT_NE(ivp10, nullptr);
   EXPECT_TRUE(ivp10->IsVisible());
   EXPECT_FALSE(ivp12->IsVisible());
-  EXPECT_EQ(w.Mode, kModeTrajectories);
+  EXPECT_EQ(w.Mode(), MouseMode::Trajectories);
   // It lists the differential equation.
   EXPECT_EQ(dynamic_cast<TComboDlg*>(ivp10)->ChosenRecord(), 0);
   ASSERT_TRUE(w.Command(kCmIvp12));

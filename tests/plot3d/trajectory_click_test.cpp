@@ -52,7 +52,7 @@ class TrajectoryClick3D : public ::testing::Test {
     w.SetupView();
     w.RefreshToolDialogs(false);
     EXPECT_TRUE(w.Command(kCmIvp10));
-    EXPECT_EQ(w.Mode, kModeTrajectories);
+    EXPECT_EQ(w.Mode(), MouseMode::Trajectories);
     dialog = dynamic_cast<TIvp10Dlg*>(w.ToolDialog(ToolDialogSlot::Ivp10));
     EXPECT_NE(dialog, nullptr);
   }
@@ -124,7 +124,7 @@ TEST_F(TrajectoryClick3D, AWatchedTrajectoryReachesTheScreenWhileItGrows) {
 TEST_F(TrajectoryClick3D, WithTheDialogClosedAClickTracesNothing) {
   ASSERT_TRUE(dialog->Press(2));  // "cerrar"
   EXPECT_EQ(w.IvpDialogRecord(), -1);
-  w.SetMode(kModeTrajectories);
+  w.SetMode(MouseMode::Trajectories);
   Click(Qt::LeftButton);
   Click(Qt::RightButton);
   EXPECT_EQ(Starts(first), 0u);

@@ -26,13 +26,13 @@ using kvtest::Plot3DWin;
 
 TEST(Window3D, IsAThreeDimensionalDocumentWindow) {
   Plot3DWin w;
-  EXPECT_EQ(w.KindId, 961);
+  EXPECT_EQ(w.KindId(), 961);
   EXPECT_EQ(w.Space().Dimension(), 3);
-  EXPECT_EQ(w.SettingsFileName, "kv3.ini");
+  EXPECT_EQ(w.Settings().FileName(), "kv3.ini");
   EXPECT_EQ(w.FileData().defaultExtension, "kv3");
   EXPECT_EQ(w.Title(), "sinnombre1.kv3");
   EXPECT_TRUE(w.View3().Is(View3D::Flag::OcclusionEnabled));
-  EXPECT_EQ(w.Mode, TPlotQWin::kFirstStartMode);
+  EXPECT_EQ(w.Mode(), TPlotQWin::kFirstStartMode);
   EXPECT_EQ(w.Inventory().LastUsed(), -1);
   EXPECT_TRUE(std::isfinite(w.View().HalfWidth().x));
   // The menu is the 3D one: its own items are there, greyed until the
@@ -112,9 +112,9 @@ TEST(Window3D, TheTrajectoryModeIsOfferedWhileTheDialogShowsARecord) {
   EXPECT_TRUE(w.IsMenuItemEnabled(cm3::kTrajectoryMode));
   EXPECT_TRUE(w.Menu()->Action(cm3::kTrajectoryMode)->isChecked());
   // The mode can be chosen again from the menu once another was.
-  w.SetMode(kModeText);
+  w.SetMode(MouseMode::Text);
   ASSERT_TRUE(w.Command(cm3::kTrajectoryMode));
-  EXPECT_EQ(w.Mode, kModeTrajectories);
+  EXPECT_EQ(w.Mode(), MouseMode::Trajectories);
   ASSERT_TRUE(w.ToolDialog(ToolDialogSlot::Ivp10)->Press(2));  // "cerrar"
   w.UpdateCommandStates();
   EXPECT_FALSE(w.IsMenuItemEnabled(cm3::kTrajectoryMode));
@@ -237,8 +237,8 @@ TEST(DependentWindow3D, LinkCodesGiveTheirParametersTheRanges) {
     Plot3DWin owner;
     TPlotSWin d(&owner, "surfrev.kv3");
     d.SetDeleteOnClose(false);
-    d.ReadSettingsFlag = false;
-    d.SaveSettingsFlag = false;
+    d.Settings().SetReadsAtSetup(false);
+    d.Settings().SetWritesAtClose(false);
     d.Create();
     ASSERT_TRUE(d.AddItem(307, 0, 1));
     const int i = d.Inventory().LastUsed();
@@ -263,8 +263,8 @@ TEST(DependentWindow3D, AddedSurfacesAreFamiliesOfTheirGrid) {
   Plot3DWin owner;
   TPlotSWin d(&owner, "secciones.kv3");
   d.SetDeleteOnClose(false);
-  d.ReadSettingsFlag = false;
-  d.SaveSettingsFlag = false;
+  d.Settings().SetReadsAtSetup(false);
+  d.Settings().SetWritesAtClose(false);
   d.Create();
   const std::int16_t i = d.AddParametricSurface("u", "t", "0.0", {0, 1}, {-2, 3}, 1 + 65536 * 40);
   ASSERT_EQ(i, 0);

@@ -72,7 +72,7 @@ TEST_F(DataWindowTest, ExampleWithoutPointsSaysSo) {
             "no hay datos todav\xED"
             "a");
   EXPECT_EQ(data->Title(), "datos [f]");
-  EXPECT_EQ(data->PointCount, 0);
+  EXPECT_EQ(data->PointCount(), 0);
   EXPECT_EQ(data->Document().FileName(), "plotdata.txt");
 }
 
@@ -94,7 +94,7 @@ TEST_F(DataWindowTest, OneLinePerPointInListOrder) {
             "max = (  2.00, -0.25)\r\n"
             "q = (  1.00,  2.00,  3.00,  4.00)\r\n"
             "inf =   +INF\r\n");
-  EXPECT_EQ(data->PointCount, 4);
+  EXPECT_EQ(data->PointCount(), 4);
 }
 
 TEST_F(DataWindowTest, NextExampleWrapsAndAShrunkInventoryFallsBack) {
@@ -107,13 +107,13 @@ TEST_F(DataWindowTest, NextExampleWrapsAndAShrunkInventoryFallsBack) {
             "no hay datos todav\xED"
             "a");
   data->Command(kCmNextExample);
-  EXPECT_EQ(data->ExampleIndex, 0);
+  EXPECT_EQ(data->ExampleIndex(), 0);
   EXPECT_EQ(data->TextBuf(), "a =   1.00\r\n");
 
-  data->ExampleIndex = 1;
+  data->SetExampleIndex(1);
   host.examples.pop_back();
   data->FillText();
-  EXPECT_EQ(data->ExampleIndex, 0);
+  EXPECT_EQ(data->ExampleIndex(), 0);
   EXPECT_EQ(data->Title(), "datos [f]");
 
   host.examples.clear();
@@ -158,8 +158,8 @@ TEST_F(DataWindowTest, AListLongerThanTheEditorEndsWithAClosingLine) {
   EXPECT_LE(data->TextBuf().size(), static_cast<std::size_t>(TTextWin::kTextLimit));
   const std::string closing = "demasiados datos\r\n";
   EXPECT_EQ(data->TextBuf().substr(data->TextBuf().size() - closing.size()), closing);
-  EXPECT_GT(data->PointCount, 0);
-  EXPECT_LT(data->PointCount, 1000);
+  EXPECT_GT(data->PointCount(), 0);
+  EXPECT_LT(data->PointCount(), 1000);
   const std::string line = "p0 = (" + std::string(36, ' ') + "1.00," + std::string(36, ' ') + "2.00,";
   EXPECT_EQ(data->TextBuf().substr(0, line.size()), line);
 }

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "shell/DocumentLock.h"
 #include "shell/DocumentState.h"
+#include "shell/MouseMode.h"
 #include "shell/NumberFormatSettings.h"
 #include "shell/PasswordDigest.h"
+#include "shell/PrintBatch.h"
 #include "shell/PrintSettings.h"
 #include "shell/TFileMsgWin.h"
 
@@ -53,6 +59,41 @@ TEST(DocumentState, VersionBelowTheFirstIsRefused) {
     EXPECT_FALSE(d.SetVersion(bad)) << bad;
     EXPECT_EQ(d.Version(), 25) << bad;
   }
+}
+
+TEST(MouseMode, OnlyTheMenusCodesAreModes) {
+  for (int code = 0; code <= 0xFFFF; ++code) {
+    const std::optional<MouseMode> mode = MouseModeFromCode(static_cast<std::uint16_t>(code));
+    const bool known = code == 0 || (code >= kCmMouseModeFirst && code <= kCmMouseModeLast);
+    ASSERT_EQ(mode.has_value(), known) << code;
+    if (known) {
+      EXPECT_EQ(MouseModeCode(*mode), code);
+      EXPECT_EQ(MouseModeCommand(*mode), code);
+    }
+  }
+  // The codes documents and settings files hold.
+  EXPECT_EQ(MouseModeCode(MouseMode::Zoom), 121);
+  EXPECT_EQ(MouseModeCode(MouseMode::Text), 123);
+  EXPECT_EQ(MouseModeCode(MouseMode::Coordinates), 125);
+  EXPECT_EQ(MouseModeCode(MouseMode::PolynomialEdit), 126);
+  EXPECT_EQ(MouseModeCode(MouseMode::Cursor), 128);
+  EXPECT_EQ(MouseModeCode(MouseMode::EvaluatedText), 129);
+}
+
+TEST(PrintBatch, HoldsAtMostTwelveDocumentsAndNeverNone) {
+  PrintBatch b;
+  EXPECT_FALSE(b.Active());
+  EXPECT_EQ(b.Count(), 1);
+  EXPECT_FALSE(b.Start({}));
+  EXPECT_FALSE(b.Active());
+  std::vector<std::string> paths;
+  for (int k = 0; k < 15; ++k) paths.push_back("/d/" + std::to_string(k) + ".kv2");
+  EXPECT_TRUE(b.Start(paths));
+  EXPECT_EQ(b.Count(), 12);
+  EXPECT_EQ(b.Paths().back(), "/d/11.kv2");
+  b.Clear();
+  EXPECT_FALSE(b.Active());
+  EXPECT_EQ(b.Count(), 1);
 }
 
 TEST(PrintSettings, OnlyKindsWithALayoutTemplate) {

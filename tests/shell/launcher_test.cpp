@@ -122,24 +122,24 @@ class LauncherTest : public ::testing::Test {
 
 TEST_F(LauncherTest, StartsWithDefaultsCheckedAndTheChoicesClearEachOther) {
   TestFrame& f = MakeFrame();
-  EXPECT_TRUE(f.Defaults);
-  EXPECT_FALSE(f.OpenLast);
+  EXPECT_TRUE(f.Defaults());
+  EXPECT_FALSE(f.OpenLast());
   EXPECT_TRUE(f.IsMenuItemChecked(kCmDefaults));
   EXPECT_FALSE(f.IsMenuItemChecked(kCmOpenLast));
 
   ASSERT_TRUE(f.Command(kCmOpenLast));
-  EXPECT_TRUE(f.OpenLast);
-  EXPECT_FALSE(f.Defaults);
+  EXPECT_TRUE(f.OpenLast());
+  EXPECT_FALSE(f.Defaults());
   EXPECT_TRUE(f.IsMenuItemChecked(kCmOpenLast));
   EXPECT_FALSE(f.IsMenuItemChecked(kCmDefaults));
   ASSERT_TRUE(f.Command(kCmOpenLast));
-  EXPECT_FALSE(f.OpenLast);
+  EXPECT_FALSE(f.OpenLast());
   EXPECT_FALSE(f.IsMenuItemChecked(kCmOpenLast));
 
-  f.OpenLast = true;
+  f.SetOpenLast(true);
   ASSERT_TRUE(f.Command(kCmDefaults));
-  EXPECT_TRUE(f.Defaults);
-  EXPECT_FALSE(f.OpenLast);
+  EXPECT_TRUE(f.Defaults());
+  EXPECT_FALSE(f.OpenLast());
   EXPECT_TRUE(f.IsMenuItemChecked(kCmDefaults));
   EXPECT_FALSE(f.IsMenuItemChecked(kCmOpenLast));
 }
@@ -223,7 +223,7 @@ TEST_F(LauncherTest, AWindowThatCannotBeMadeLeavesItsCounter) {
   TestFrame& f = MakeFrame();
   failKind_ = kKindPlot2D;
   EXPECT_EQ(f.New2D(""), nullptr);
-  EXPECT_EQ(f.Count2D, 0);
+  EXPECT_EQ(f.Count2D(), 0);
   failKind_.clear();
   f.New2D("");
   EXPECT_EQ(Titles(), (std::vector<std::string>{"sinnombre1.kv2"}));
@@ -231,7 +231,7 @@ TEST_F(LauncherTest, AWindowThatCannotBeMadeLeavesItsCounter) {
   // A range window that cannot be made drops its domain window unseen.
   failKind_ = kKindRange;
   EXPECT_EQ(f.NewMapping("", false), nullptr);
-  EXPECT_EQ(f.CountMapping, 1);
+  EXPECT_EQ(f.CountMapping(), 1);
   EXPECT_TRUE(pairs_.empty());
   EXPECT_EQ(f.Children().size(), 2u);  // the service window and the 2D window
 }
@@ -301,13 +301,13 @@ TEST_F(LauncherTest, HandedOverNamesShorterThanTwoAreIgnored) {
 
 TEST_F(LauncherTest, CommandLineOpensOnceAtTheFirstPaint) {
   frame_ = std::make_unique<TestFrame>();
-  frame_->CmdLineBuf = "/d/a.kv2";
+  frame_->SetCommandLine("/d/a.kv2");
   frame_->Show();
   EXPECT_TRUE(opened_.empty());  // not before the paint
   frame_->UpdateWindow();
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_EQ(opened_[0].choices.initialPath, "/d/a.kv2");
-  EXPECT_TRUE(frame_->CmdLineBuf.empty());
+  EXPECT_TRUE(frame_->CommandLine().empty());
   frame_->Invalidate();
   frame_->UpdateWindow();
   EXPECT_EQ(opened_.size(), 1u);
@@ -315,7 +315,7 @@ TEST_F(LauncherTest, CommandLineOpensOnceAtTheFirstPaint) {
 
 TEST_F(LauncherTest, TheDocumentOfTheCommandLineComesUpInFrontOfTheLauncher) {
   frame_ = std::make_unique<TestFrame>();
-  frame_->CmdLineBuf = "/d/a.kv2";
+  frame_->SetCommandLine("/d/a.kv2");
   frame_->Show();
   frame_->UpdateWindow();
   ASSERT_EQ(opened_.size(), 1u);
@@ -330,16 +330,16 @@ TEST_F(LauncherTest, FirstPlacementDrawsYBeforeX) {
   SetRandomState(start);
   const int y = 20 + NextRandom() % 40;
   const int x = 100 + NextRandom() % 200;
-  EXPECT_EQ(frame.Placement, (WinPlacementRec{x, y, 200, 120, 0}));
+  EXPECT_EQ(frame.Placement(), (WinPlacementRec{x, y, 200, 120, 0}));
 }
 
 TEST_F(LauncherTest, PlacementFromKvIniIsKept) {
   ASSERT_TRUE(SaveLauncherSettings(IniPath(), LauncherSettings{{30, 40, 300, 200, 0}, 1, 0}));
   TestFrame& f = MakeFrame();
-  EXPECT_EQ(f.Placement, (WinPlacementRec{30, 40, 300, 200, 0}));
-  EXPECT_TRUE(f.OpenLast);
-  EXPECT_FALSE(f.Defaults);
-  EXPECT_FALSE(f.MaximizePending);
+  EXPECT_EQ(f.Placement(), (WinPlacementRec{30, 40, 300, 200, 0}));
+  EXPECT_TRUE(f.OpenLast());
+  EXPECT_FALSE(f.Defaults());
+  EXPECT_FALSE(f.MaximizePending());
   EXPECT_TRUE(f.IsMenuItemChecked(kCmOpenLast));
   EXPECT_FALSE(f.IsMenuItemChecked(kCmDefaults));
 }
@@ -352,12 +352,12 @@ TEST_F(LauncherTest, RejectedPlacementBecomesTheSmallFrameNearTheCorner) {
   for (const WinPlacementRec& p : bad) {
     ASSERT_TRUE(SaveLauncherSettings(IniPath(), LauncherSettings{p, 0, 1}));
     TestFrame& f = MakeFrame();
-    EXPECT_EQ(f.Placement.width, 120);
-    EXPECT_EQ(f.Placement.height, 72);
-    EXPECT_GE(f.Placement.x, 0);
-    EXPECT_LT(f.Placement.x, 30);
-    EXPECT_GE(f.Placement.y, 0);
-    EXPECT_LT(f.Placement.y, 30);
+    EXPECT_EQ(f.Placement().width, 120);
+    EXPECT_EQ(f.Placement().height, 72);
+    EXPECT_GE(f.Placement().x, 0);
+    EXPECT_LT(f.Placement().x, 30);
+    EXPECT_GE(f.Placement().y, 0);
+    EXPECT_LT(f.Placement().y, 30);
   }
 }
 
@@ -365,22 +365,22 @@ TEST_F(LauncherTest, ZoomedFileMaximisesAtTheFirstPaintEvenWhenRejected) {
   ASSERT_TRUE(SaveLauncherSettings(IniPath(), LauncherSettings{{-50, 40, 300, 200, 1}, 0, 1}));
   frame_ = std::make_unique<TestFrame>();
   frame_->Create();
-  EXPECT_TRUE(frame_->MaximizePending);
-  EXPECT_EQ(frame_->Placement.width, 120);
+  EXPECT_TRUE(frame_->MaximizePending());
+  EXPECT_EQ(frame_->Placement().width, 120);
   EXPECT_FALSE(frame_->IsMaximized());
   frame_->Show();
   frame_->UpdateWindow();
-  EXPECT_FALSE(frame_->MaximizePending);
+  EXPECT_FALSE(frame_->MaximizePending());
   EXPECT_TRUE(frame_->IsMaximized());
 }
 
 TEST_F(LauncherTest, DamagedKvIniLeavesTheConstructorValues) {
   kvtest::WriteBytes(IniPath(), std::vector<std::uint8_t>(10, 0xFF));
   TestFrame& f = MakeFrame();
-  EXPECT_TRUE(f.Defaults);
-  EXPECT_FALSE(f.OpenLast);
-  EXPECT_EQ(f.Placement.width, 200);
-  EXPECT_EQ(f.Placement.height, 120);
+  EXPECT_TRUE(f.Defaults());
+  EXPECT_FALSE(f.OpenLast());
+  EXPECT_EQ(f.Placement().width, 200);
+  EXPECT_EQ(f.Placement().height, 120);
 }
 
 TEST_F(LauncherTest, DestroyWritesPlacementAndChoices) {
@@ -418,23 +418,23 @@ TEST_F(LauncherTest, ARefusingDocumentKeepsEverythingOpenAndKvIniUnwritten) {
 TEST_F(LauncherTest, ServiceWindowStaysHiddenAndShowsHelpAndAbout) {
   TestFrame& f = MakeFrame();
   f.Show();
-  ASSERT_NE(f.ServiceWin, nullptr);
-  EXPECT_EQ(f.ServiceWin->Title(), "name.ext");
-  EXPECT_EQ(f.ServiceWin->Document().Version(), 25);
-  EXPECT_TRUE(f.ServiceWin->SettingsFileName.empty());
-  EXPECT_FALSE(f.ServiceWin->IsVisible());
+  ASSERT_NE(f.ServiceWin(), nullptr);
+  EXPECT_EQ(f.ServiceWin()->Title(), "name.ext");
+  EXPECT_EQ(f.ServiceWin()->Document().Version(), 25);
+  EXPECT_TRUE(f.ServiceWin()->Settings().FileName().empty());
+  EXPECT_FALSE(f.ServiceWin()->IsVisible());
 
   ASSERT_TRUE(f.Command(kCmHelp));
-  ASSERT_NE(f.ServiceWin->HelpWin(), nullptr);
-  EXPECT_TRUE(f.ServiceWin->HelpWin()->IsVisible());
-  EXPECT_NE(f.ServiceWin->HelpWin()->TextBuf().find("2-dim"), std::string::npos);
+  ASSERT_NE(f.ServiceWin()->HelpWin(), nullptr);
+  EXPECT_TRUE(f.ServiceWin()->HelpWin()->IsVisible());
+  EXPECT_NE(f.ServiceWin()->HelpWin()->TextBuf().find("2-dim"), std::string::npos);
   EXPECT_TRUE(platform::MessageLog::Take().empty());
 
   ASSERT_TRUE(f.Command(kCmAbout));
   const auto messages = platform::MessageLog::Take();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].caption.find("25"), std::string::npos);
-  EXPECT_FALSE(f.ServiceWin->IsVisible());
+  EXPECT_FALSE(f.ServiceWin()->IsVisible());
 }
 
 TEST_F(LauncherTest, PlotWindowsGetTheNotebookAndSettingsChoices) {
@@ -446,15 +446,15 @@ TEST_F(LauncherTest, PlotWindowsGetTheNotebookAndSettingsChoices) {
   TestFrame& f = MakeFrame();
   auto* first = dynamic_cast<TQUIWin*>(f.New2D("/d/a.kv2"));
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(first->NotebookFlag);
+  EXPECT_TRUE(first->HasNotebook());
   EXPECT_NE(first->MakeNotebook(), nullptr);
-  EXPECT_FALSE(first->ReadSettingsFlag);  // Defaults set
+  EXPECT_FALSE(first->Settings().ReadsAtSetup());  // Defaults set
   EXPECT_EQ(first->Document().InitialPath(), "/d/a.kv2");
   EXPECT_EQ(first->Document().Version(), 25);
   f.Command(kCmOpenLast);
   auto* second = dynamic_cast<TQUIWin*>(f.New2D(""));
   ASSERT_NE(second, nullptr);
-  EXPECT_TRUE(second->ReadSettingsFlag);
+  EXPECT_TRUE(second->Settings().ReadsAtSetup());
   EXPECT_TRUE(second->Document().OpenLast());
 }
 

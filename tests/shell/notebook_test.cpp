@@ -18,8 +18,8 @@ struct NotebookTest : ::testing::Test {
   NotebookTest() {
     win = new TQUIWin(nullptr, "sinnombre1.kv2");
     win->SetDeleteOnClose(false);
-    win->SaveSettingsFlag = false;
-    win->NotebookFlag = true;
+    win->Settings().SetWritesAtClose(false);
+    win->SetHasNotebook(true);
     win->SetSaveBusyDelay(0);
     win->Create();
     note = win->MakeNotebook();
@@ -114,7 +114,7 @@ TEST_F(NotebookTest, ShowingAndHidingChangeTheDocumentWithoutQuestions) {
 TEST(NotebookAbsent, WindowWithoutNotebookHasNoCommand) {
   TQUIWin win(nullptr, "plot");
   win.SetDeleteOnClose(false);
-  win.SaveSettingsFlag = false;
+  win.Settings().SetWritesAtClose(false);
   win.Create();
   EXPECT_EQ(win.Notebook(), nullptr);
   EXPECT_FALSE(win.IsCommandEnabled(kCmNotebook));
@@ -136,8 +136,8 @@ TEST_F(NotebookTest, TextFileOpenedIntoTheNotebookChangesTheDocument) {
 TEST(NotebookMadeLate, AWindowMakesItsNotebookWhenItIsShownOrGivenText) {
   TQUIWin win(nullptr, "sinnombre1.kv2");
   win.SetDeleteOnClose(false);
-  win.SaveSettingsFlag = false;
-  win.NotebookFlag = true;
+  win.Settings().SetWritesAtClose(false);
+  win.SetHasNotebook(true);
   win.Create();
   EXPECT_EQ(win.Notebook(), nullptr);  // empty, hidden and unchanged until then
   EXPECT_TRUE(win.IsCommandEnabled(kCmNotebook));

@@ -33,7 +33,7 @@ class BoxWin : public TQUIWin {
  public:
   BoxWin() : TQUIWin(nullptr, "box") {
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
   }
 
   long double viewWidth = 3.0L;
@@ -65,11 +65,11 @@ class PrintingToPdf : public ::testing::Test {
     win_->Create();
     ASSERT_EQ(win_->ApplyPictureSize("400@", "300@"), 0);
     win_->UpdateClientSize();
-    win_->PrintOutputFile = dir_.Path("plot.pdf");
+    win_->Device().SetPdfFile(dir_.Path("plot.pdf"));
   }
 
   // The pages of the printed PDF at kRasterDpi.
-  std::vector<QImage> Pages() { return kvtest::RasterizePdf(ghostscript_, win_->PrintOutputFile, kRasterDpi); }
+  std::vector<QImage> Pages() { return kvtest::RasterizePdf(ghostscript_, win_->Device().PdfFile(), kRasterDpi); }
 
   static void ExpectBox(const Box& b, long double cornerX, long double cornerY, long double widthIn,
                         long double heightIn) {
@@ -113,9 +113,7 @@ TEST_F(PrintingToPdf, SeveralDocumentsShareOneSheetEachAtItsOwnCorner) {
   std::ofstream(first) << "0.5 0.5\n";
   std::ofstream(second) << "4.0 5.0\n";
   win_->viewWidth = 1.0L;
-  win_->BatchPaths = {first, second};
-  win_->BatchCount = 2;
-  win_->BatchFlag = true;
+  win_->Batch().Start({first, second});
   win_->PrintPicture();
   const std::vector<QImage> pages = Pages();
   ASSERT_EQ(pages.size(), 1u);

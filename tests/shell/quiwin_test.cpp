@@ -30,8 +30,8 @@ class PlotWin : public TQUIWin {
  public:
   explicit PlotWin(bool notebook = false) : TQUIWin(nullptr, "plot") {
     SetDeleteOnClose(false);
-    NotebookFlag = notebook;
-    SaveSettingsFlag = false;
+    SetHasNotebook(notebook);
+    Settings().SetWritesAtClose(false);
   }
 
   std::uint16_t readResult = 0;
@@ -52,7 +52,7 @@ class PlotWin : public TQUIWin {
   std::vector<Painted> painted;
 
   void PaintPicture(platform::Dc& dc) override {
-    painted.push_back({Printing, TargetLeft(), TargetTop(), TargetWidth(), TargetHeight(), ColorSlot()[0]});
+    painted.push_back({Device().Printing(), TargetLeft(), TargetTop(), TargetWidth(), TargetHeight(), ColorSlot()[0]});
     dc.FillRect(platform::Rect{0, 0, ClientWidth(), ClientHeight()}, platform::Brush::Solid(platform::Rgb(0, 0, 255)));
     dc.FillRect(platform::Rect{5, 5, 15, 15}, platform::Brush::Solid(platform::Rgb(255, 0, 0)));
   }
@@ -91,7 +91,7 @@ TEST_F(QuiWinTest, HelpSearchSelectsTheWordAndMissingHelpIsAMessage) {
   platform::Resources::Global().AddText("QUISEARCHHELP", QStringLiteral("uno\r\ndos\r\ntres"));
   win->ShowHelpResource("QUISEARCHHELP", "DOS");
   EXPECT_EQ(win->HelpWin()->Editor()->textCursor().selectedText(), QStringLiteral("dos"));
-  EXPECT_EQ(win->HelpWin()->FindPattern, "DOS");
+  EXPECT_EQ(win->HelpWin()->FindPattern(), "DOS");
 
   win->HelpWin()->SetText("antes");
   win->ShowHelpResource("NOSUCHHELP", "");
@@ -205,9 +205,9 @@ TEST_F(QuiWinTest, KeyPollReturnsQueuedKeysAsTheLoopsExpect) {
 }
 
 TEST_F(QuiWinTest, ColoursAreDocumentToggleDecidesWhetherAColourChoiceModifies) {
-  EXPECT_TRUE(win->ColoursAreDocument);
+  EXPECT_TRUE(win->ColoursAreDocument());
   win->Command(kCmColoursAreDocument);
-  EXPECT_FALSE(win->ColoursAreDocument);
+  EXPECT_FALSE(win->ColoursAreDocument());
   win->Command(kCmColorSlotFirst);
   EXPECT_TRUE(win->ColorWindowOpen());
   EXPECT_FALSE(win->Document().Modified());
@@ -223,7 +223,7 @@ TEST_F(QuiWinTest, ColoursAreDocumentToggleDecidesWhetherAColourChoiceModifies) 
 
   EXPECT_FALSE(win->IsMenuItemChecked(kCmWithBackground));
   win->Command(kCmWithBackground);
-  EXPECT_TRUE(win->WithBackground);
+  EXPECT_TRUE(win->WithBackground());
   EXPECT_TRUE(win->IsMenuItemChecked(kCmWithBackground));
   win->Command(kCmWithBackground);
   EXPECT_FALSE(win->IsMenuItemChecked(kCmWithBackground));
@@ -284,20 +284,20 @@ TEST_F(QuiWinTest, AnimationDelayIsStoredOnlyWhenValid) {
     script.Expect("ONEINPUT").SetText(211, "250").Press(1);
     win->Command(kCmAnimationDelay);
   }
-  EXPECT_EQ(win->AnimationDelay, 250);
+  EXPECT_EQ(win->AnimationDelay(), 250);
   {
     StrictScript script;
     script.Expect("ONEINPUT").SetText(211, "-3").Press(1);
     win->Command(kCmAnimationDelay);
   }
-  EXPECT_EQ(win->AnimationDelay, 250);
+  EXPECT_EQ(win->AnimationDelay(), 250);
 }
 
 TEST_F(QuiWinTest, ColourHelpers) {
   EXPECT_EQ(win->LineStyle(0), 24);
   EXPECT_EQ(win->LineStyle(13), 0);
   EXPECT_EQ(win->LineStyle(-1), 17);
-  win->SingleColor = true;
+  win->SetSingleColor(true);
   EXPECT_EQ(win->LineStyle(2), 0);
   EXPECT_EQ(win->ValidColorIndex(60), 60);
   EXPECT_EQ(win->ValidColorIndex(61), 0);
@@ -305,7 +305,7 @@ TEST_F(QuiWinTest, ColourHelpers) {
   EXPECT_EQ(win->ContrastColor(0), win->GetColor(1));
   win->ColorSlot()[0] = 5;
   EXPECT_EQ(win->ContrastColor(5), win->GetColor(0));
-  win->Printing = true;
+  win->Device().SetPrinting(true);
   EXPECT_EQ(win->ValidColorIndex(5), 0);
   EXPECT_EQ(win->ResolveColor(5, false), win->GetGrey(5));
 }
@@ -316,31 +316,31 @@ TEST(QuiWinSettings, CurveColoursAndDelayGoThroughTheKindsSettingsFile) {
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   {
     PlotWin first;
-    first.KindId = 841;
-    first.SettingsFileName = "kvtest.ini";
-    first.SaveSettingsFlag = true;
+    first.SetKindId(841);
+    first.Settings().SetFileName("kvtest.ini");
+    first.Settings().SetWritesAtClose(true);
     first.Create();
-    EXPECT_FALSE(first.SettingsRead);
-    first.AnimationDelay = 75;
-    first.CurveColor[3] = 44;
+    EXPECT_FALSE(first.Settings().WasRead());
+    first.SetAnimationDelay(75);
+    first.CurveColor()[3] = 44;
     first.DestroyWindow();
   }
   {
     PlotWin second;
-    second.KindId = 841;
-    second.SettingsFileName = "kvtest.ini";
+    second.SetKindId(841);
+    second.Settings().SetFileName("kvtest.ini");
     second.Create();
-    EXPECT_TRUE(second.SettingsRead);
-    EXPECT_EQ(second.AnimationDelay, 75);
-    EXPECT_EQ(second.CurveColor[3], 44);
+    EXPECT_TRUE(second.Settings().WasRead());
+    EXPECT_EQ(second.AnimationDelay(), 75);
+    EXPECT_EQ(second.CurveColor()[3], 44);
   }
   {
     PlotWin other;  // another kind does not take the file
-    other.KindId = 961;
-    other.SettingsFileName = "kvtest.ini";
+    other.SetKindId(961);
+    other.Settings().SetFileName("kvtest.ini");
     other.Create();
-    EXPECT_FALSE(other.SettingsRead);
-    EXPECT_EQ(other.AnimationDelay, 0);
+    EXPECT_FALSE(other.Settings().WasRead());
+    EXPECT_EQ(other.AnimationDelay(), 0);
   }
   qputenv("XDG_CONFIG_HOME", old);
 }
@@ -361,10 +361,10 @@ TEST(QuiWinSettings, AHugeStoredPlacementOpensAtAClampedSize) {
     data.area.placement = c.stored.ToPlatform();
     ASSERT_TRUE(SaveSettingsFile(SettingsFilePath("kv2.ini"), data));
     PlotWin win;
-    win.KindId = 841;
-    win.SettingsFileName = "kv2.ini";
+    win.SetKindId(841);
+    win.Settings().SetFileName("kv2.ini");
     win.Create();
-    ASSERT_TRUE(win.SettingsRead);
+    ASSERT_TRUE(win.Settings().WasRead());
     EXPECT_TRUE(PlacementFits(win.Placement(), win.ScreenW(), win.ScreenH())) << c.stored.height;
     EXPECT_EQ(win.Placement() == c.stored, c.kept) << c.stored.height;
     const platform::WindowPlacement shown = win.GetPlacement();
@@ -382,17 +382,17 @@ TEST_F(QuiWinTest, PrintPlacesThePictureByThePrintSpecAndRestoresTheWindow) {
   win->ColorSlot()[0] = 19;
   win->Print().PrintSpec().PrintCornerX = 1.0L;
   win->Print().PrintSpec().PrintCornerY = 2.0L;
-  win->PrintOutputFile = pdf;
+  win->Device().SetPdfFile(pdf);
   win->Command(kCmPrint);
   ASSERT_EQ(win->painted.size(), 1u);
   const auto& p = win->painted[0];
   EXPECT_TRUE(p.printing);
   EXPECT_EQ(p.background, 1);  // printed on white
-  EXPECT_EQ(p.left, win->PrinterDpiX - win->PrinterOffsetX);
-  EXPECT_EQ(p.top, 2 * win->PrinterDpiY - win->PrinterOffsetY);
-  EXPECT_EQ(p.width, 3 * win->PrinterDpiX);                  // the base view is three inches wide
-  EXPECT_EQ(p.height, RoundToInt(win->PrinterDpiY * 1.5L));  // and keeps the client's proportions
-  EXPECT_FALSE(win->Printing);
+  EXPECT_EQ(p.left, win->Device().PrinterDpiX() - win->Device().PrinterOffsetX());
+  EXPECT_EQ(p.top, 2 * win->Device().PrinterDpiY() - win->Device().PrinterOffsetY());
+  EXPECT_EQ(p.width, 3 * win->Device().PrinterDpiX());                  // the base view is three inches wide
+  EXPECT_EQ(p.height, RoundToInt(win->Device().PrinterDpiY() * 1.5L));  // and keeps the client's proportions
+  EXPECT_FALSE(win->Device().Printing());
   EXPECT_EQ(win->ColorSlot()[0], 19);
   EXPECT_EQ(win->TargetWidth(), win->ClientWidth());
   EXPECT_TRUE(kvtest::ReadBytes(pdf).size() > 4);
@@ -468,15 +468,15 @@ TEST_F(QuiWinTest, EditedOutputTextIsAskedAboutWhenThePlotWindowCloses) {
 TEST_F(QuiWinTest, LeadingAreaOfADocumentIsReadWithoutTouchingTheWindowUntilAdopted) {
   kvtest::ScratchDir dir;
   const std::string path = dir.Path("doc.kv2");
-  win->KindId = 841;
+  win->SetKindId(841);
   win->Document().SetVersion(kFileVersion);
-  win->ColoursAreDocument = false;
+  win->SetColoursAreDocument(false);
   win->Print().PrintSpec().PrintCornerX = 2.0L;
   ASSERT_TRUE(win->OpenForWrite(path, 0));
   ASSERT_TRUE(win->CloseStream());
   EXPECT_EQ(kvtest::ReadBytes(path).size(), kLeadingAreaSize);
 
-  win->ColoursAreDocument = true;
+  win->SetColoursAreDocument(true);
   win->Print().PrintSpec().PrintCornerX = 1.0L;
   win->Document().SetFileName(path);
   LeadingArea area;
@@ -485,13 +485,13 @@ TEST_F(QuiWinTest, LeadingAreaOfADocumentIsReadWithoutTouchingTheWindowUntilAdop
   EXPECT_EQ(win->Print().PrintSpec().PrintCornerX, 1.0L);  // not yet adopted
   win->AdoptLeadingArea(area);
   EXPECT_EQ(win->Print().PrintSpec().PrintCornerX, 2.0L);
-  EXPECT_FALSE(win->ColoursAreDocument);
-  EXPECT_EQ(win->FileVersion, kFileVersion);
+  EXPECT_FALSE(win->ColoursAreDocument());
+  EXPECT_EQ(win->Document().LoadedVersion(), kFileVersion);
 
-  win->KindId = 961;  // another kind's document
+  win->SetKindId(961);  // another kind's document
   EXPECT_EQ(win->OpenForRead(area), kErrCannotOpen);
   EXPECT_EQ(win->File(), nullptr);
-  win->KindId = 841;
+  win->SetKindId(841);
   win->Document().SetVersion(24);  // a newer document than the window knows
   EXPECT_EQ(win->OpenForRead(area), kErrNewerVersion);
   win->Document().SetFileName(dir.Path("missing.kv2"));
@@ -500,7 +500,7 @@ TEST_F(QuiWinTest, LeadingAreaOfADocumentIsReadWithoutTouchingTheWindowUntilAdop
 
 TEST_F(QuiWinTest, DevicesPipesAndFoldersAreNoDocuments) {
   kvtest::ScratchDir dir;
-  win->KindId = 841;
+  win->SetKindId(841);
   win->Document().SetVersion(kFileVersion);
   for (const std::string& path : kvtest::MakeSpecialFiles(dir.Path(""), "kv2")) {
     win->Document().SetFileName(path);

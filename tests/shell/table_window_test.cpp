@@ -187,12 +187,12 @@ TEST_F(TableWindowTest, LongTableIsShownInSectionsOfWholeLines) {
   EXPECT_TRUE(table->IsCommandEnabled(kCmSectionForward));
   table->Command(kCmSectionForward);
   table->Command(kCmSectionForward);
-  EXPECT_EQ(table->CurrentSection, 2);
+  EXPECT_EQ(table->CurrentSection(), 2);
   EXPECT_EQ(Shown(), table->SectionText(2));
   EXPECT_EQ(table->Title(), "tabla [f; Euler] [secci\xF3n 3/3]");
   EXPECT_FALSE(table->IsCommandEnabled(kCmSectionForward));
   table->Command(kCmSectionBack);
-  EXPECT_EQ(table->CurrentSection, 1);
+  EXPECT_EQ(table->CurrentSection(), 1);
 }
 
 TEST_F(TableWindowTest, ALineWithoutLineFeedsIsCutAtTheSectionLength) {
@@ -213,18 +213,18 @@ TEST_F(TableWindowTest, JumpAcceptsOnlyAnotherSectionInRange) {
     StrictScript script;
     script.Expect("ONEINPUT").ExpectText(211, "1").ExpectText(231, "secci\xF3n [1 ... 3]").SetText(211, entry).Press(1);
     table->Command(kCmSectionJump);
-    EXPECT_EQ(table->CurrentSection, 0) << entry;
+    EXPECT_EQ(table->CurrentSection(), 0) << entry;
   }
   {
     StrictScript script;
     script.Expect("ONEINPUT").SetText(211, "3").Press(2);
     table->Command(kCmSectionJump);
-    EXPECT_EQ(table->CurrentSection, 0);
+    EXPECT_EQ(table->CurrentSection(), 0);
   }
   StrictScript script;
   script.Expect("ONEINPUT").SetText(211, "3").Press(1);
   table->Command(kCmSectionJump);
-  EXPECT_EQ(table->CurrentSection, 2);
+  EXPECT_EQ(table->CurrentSection(), 2);
   EXPECT_EQ(Shown(), table->SectionText(2));
 }
 
@@ -245,8 +245,8 @@ TEST_F(TableWindowTest, NextExampleWalksStartPointsThenExamplesAndWraps) {
   EXPECT_EQ(table->Title().substr(0, 8), "tabla [d");
   EXPECT_EQ(seen[3].substr(0, 14), "      x      y");  // example 1, a function
   EXPECT_EQ(seen[4], seen[0]);                         // back at the first start point
-  EXPECT_EQ(table->ExampleIndex, 0);
-  EXPECT_EQ(table->StartPoint, 0);
+  EXPECT_EQ(table->ExampleIndex(), 0);
+  EXPECT_EQ(table->StartPoint(), 0);
 }
 
 TEST_F(TableWindowTest, AShrunkInventoryFallsBackToTheFirstExample) {
@@ -255,7 +255,7 @@ TEST_F(TableWindowTest, AShrunkInventoryFallsBackToTheFirstExample) {
   Open(1);
   host.examples.pop_back();
   table->Rebuild();
-  EXPECT_EQ(table->ExampleIndex, 0);
+  EXPECT_EQ(table->ExampleIndex(), 0);
   EXPECT_EQ(table->Title(), "tabla [f]");
   host.examples.clear();
   table->Command(kCmNextExample);
@@ -356,5 +356,5 @@ TEST_F(TableWindowTest, SavingWritesTheWholeTable) {
   ASSERT_EQ(bytes.size(), text.size() + 1);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end() - 1), text);
   EXPECT_EQ(bytes.back(), 0);
-  EXPECT_EQ(table->CurrentSection, 1);
+  EXPECT_EQ(table->CurrentSection(), 1);
 }

@@ -125,8 +125,8 @@ TEST_F(TextWindowTest, FindCommandsReportNothingToDoAndNotFound) {
     win->Command(kCmTextFind);
   }
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"?|no se encontr\xF3"});
-  EXPECT_EQ(win->FindPattern, "gamma");
-  win->FindPattern = "beta";
+  EXPECT_EQ(win->FindPattern(), "gamma");
+  win->SetFindPattern("beta");
   win->Command(kCmTextFindNext);
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(win->Editor()->textCursor().selectedText(), QStringLiteral("beta"));
@@ -320,7 +320,7 @@ TEST(TextPrintout, FullPagesBreakAndLongLinesStayWhole) {
 
 TEST_F(TextWindowTest, PrintWritesOnePagePerFormFeed) {
   const std::string pdf = dir.Path("print.pdf");
-  win->PrintOutputFile = pdf;
+  win->SetPrintOutputFile(pdf);
   win->SetText("pagina uno\r\n\fpagina dos\r\n");
   win->Command(kCmTextPrint);
   QFile file(QString::fromStdString(pdf));

@@ -92,7 +92,7 @@ class DocumentFile : public testing::Test {
     note.text = "nota";
     note.x1 = 1.5L;
     note.y2 = -2;
-    win.Notes.push_back(note);
+    win.Notes().push_back(note);
     TextRec caption = note;
     caption.text = "y = x^2";
     caption.anchor = 0;
@@ -103,13 +103,13 @@ class DocumentFile : public testing::Test {
     TextDlgRec entries;
     entries.strings = {"A", "2*A", "0", "valor"};
     win.EvalTexts().Put(0, entries);
-    win.EvaluatedTexts.push_back(live);
+    win.EvaluatedTexts().push_back(live);
     platform::EmfRecorder recorder;
     PictureRec picture;
     picture.emf = recorder.Finish(platform::Rect{0, 0, 40, 30}, platform::DeviceCaps{}, u"");
     picture.x2 = 1;
     picture.y2 = 1;
-    win.Pictures.push_back(picture);
+    win.Pictures().push_back(picture);
     // A shading under example 0 and one freehand path of two points.
     ShadeRec shade;
     shade.second = ShadeRec::Below;
@@ -154,11 +154,11 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.Example(4).listCount, 3);
   EXPECT_EQ(second.Inventory().LastSlot(), first.ExampleCount() - 1 + 10);
   EXPECT_EQ(second.userFunctions.size(), 1u);
-  EXPECT_EQ(second.Notes, first.Notes);
+  EXPECT_EQ(second.Notes(), first.Notes());
   EXPECT_EQ(second.Captions().size(), 1u);
-  EXPECT_EQ(second.EvaluatedTexts.size(), 1u);
+  EXPECT_EQ(second.EvaluatedTexts().size(), 1u);
   EXPECT_EQ(second.EvalTexts().Entry(0).strings[1], "2*A");
-  EXPECT_EQ(second.Pictures, first.Pictures);
+  EXPECT_EQ(second.Pictures(), first.Pictures());
   ASSERT_EQ(second.Regions().Shades().size(), 1u);
   EXPECT_EQ(second.Regions().Shades()[0].second, ShadeRec::Below);
   EXPECT_EQ(second.Regions().Shades()[0].right, 1);
@@ -471,6 +471,28 @@ TEST_F(DocumentFile, OldFilesClearTheImplicitFlagAndReduceShadingStyles) {
   }
 }
 
+TEST_F(DocumentFile, TheMouseModeWordIsAdoptedOnlyWhenItNamesAMode) {
+  DocWin source;
+  ASSERT_TRUE(source.Create());
+  source.StoreMode(MouseMode::Freehand);
+  Bytes file = Save(source, "mode.kv2");
+  {
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    ASSERT_EQ(Open(win, "mode.kv2"), 0);
+    EXPECT_EQ(win.Mode(), MouseMode::Freehand);
+  }
+  for (const std::int16_t stored : {std::int16_t{119}, std::int16_t{130}, std::int16_t{-1}}) {
+    PutWord(file, plotdoc::WordMode, stored);
+    Spill(Path("mode.kv2"), file);
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    win.StoreMode(MouseMode::Zoom);
+    ASSERT_EQ(Open(win, "mode.kv2"), 0) << stored;
+    EXPECT_EQ(win.Mode(), MouseMode::Zoom) << stored;
+  }
+}
+
 TEST_F(DocumentFile, TheReaderClampsSettingsToTheirRanges) {
   DocWin source;
   ASSERT_TRUE(source.Create());
@@ -516,14 +538,14 @@ void Prepare(DocWin& win) {
   win.Add(201, {"", "sin(x)"});
   TextRec note;
   note.text = "queda";
-  win.Notes.push_back(note);
+  win.Notes().push_back(note);
   win.Document().SetModified(true);
 }
 void ExpectUntouched(DocWin& win) {
   ASSERT_EQ(win.ExampleCount(), 1);
   EXPECT_EQ(win.Example(0).text[TextY], "sin(x)");
-  ASSERT_EQ(win.Notes.size(), 1u);
-  EXPECT_EQ(win.Notes[0].text, "queda");
+  ASSERT_EQ(win.Notes().size(), 1u);
+  EXPECT_EQ(win.Notes()[0].text, "queda");
   EXPECT_TRUE(win.Document().Modified());
 }
 
@@ -808,16 +830,16 @@ TEST_F(DocumentFile, OpenTableAndPointListShowTheDocumentOpenedUnderThem) {
   second.OpenDataWindow();
   ASSERT_NE(second.TableWindow(), nullptr);
   ASSERT_NE(second.DataWindow(), nullptr);
-  EXPECT_EQ(second.DataWindow()->PointCount, 0);
+  EXPECT_EQ(second.DataWindow()->PointCount(), 0);
 
   ASSERT_EQ(Open(second, "tabla.kv2"), 0);
   EXPECT_NE(second.TableWindow()->Title().find("(2*t,t^2)"), std::string::npos) << second.TableWindow()->Title();
-  EXPECT_EQ(second.DataWindow()->PointCount, 1);
+  EXPECT_EQ(second.DataWindow()->PointCount(), 1);
 
   // A new document leaves neither a table nor points to show.
   second.ClearDocument();
   EXPECT_NE(second.TableWindow()->TableText().find("no hay tabla"), std::string::npos);
-  EXPECT_EQ(second.DataWindow()->PointCount, 0);
+  EXPECT_EQ(second.DataWindow()->PointCount(), 0);
 }
 
 // ---------------------------------------------------------------- failures

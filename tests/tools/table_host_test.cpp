@@ -67,7 +67,7 @@ TEST(PlotTables, TablesCommandShowsTheFirstExampleAndReusesItsWindow) {
   win.Command(kCmTables);
   TTableWin* table = win.TableWindow();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->ExampleIndex, 0);
+  EXPECT_EQ(table->ExampleIndex(), 0);
   EXPECT_FALSE(table->Hidden());
   EXPECT_NE(table->Title().find("(2*t,t^2)"), std::string::npos) << table->Title();
   // The working prompt is gone again from the plot window's caption.
@@ -83,7 +83,7 @@ TEST(PlotTables, TablesCommandShowsTheFirstExampleAndReusesItsWindow) {
   // The inventory dialog's "tabla" names its example; the window stays the same.
   win.OpenTable(1);
   EXPECT_EQ(win.TableWindow(), table);
-  EXPECT_EQ(table->ExampleIndex, 1);
+  EXPECT_EQ(table->ExampleIndex(), 1);
   EXPECT_NE(table->Title().find("(3*t,t^3)"), std::string::npos) << table->Title();
 }
 
@@ -128,7 +128,7 @@ TEST(PlotTables, InitialValueTableFollowsTheChosenStartPoint) {
   }
   // The first start point is the default of the plain table.
   win.OpenTable(static_cast<std::int16_t>(i));
-  EXPECT_EQ(win.TableWindow()->StartPoint, 0);
+  EXPECT_EQ(win.TableWindow()->StartPoint(), 0);
 }
 
 TEST(PlotTables, ASlopeEquationListsTheStepsOfItsStartPoint) {
@@ -180,12 +180,12 @@ TEST(PlotTables, TableFollowsItsExampleWhenExamplesMoveOrGo) {
   win.OpenTable(1);
   TTableWin* table = win.TableWindow();
   ASSERT_TRUE(win.MoveItem(1, 2));
-  EXPECT_EQ(table->ExampleIndex, 2);
+  EXPECT_EQ(table->ExampleIndex(), 2);
   EXPECT_NE(table->Title().find("(2*t,t^2)"), std::string::npos) << table->Title();
   win.DeleteItems({0});
-  EXPECT_EQ(table->ExampleIndex, 1);
+  EXPECT_EQ(table->ExampleIndex(), 1);
   win.DeleteItems({1});
-  EXPECT_EQ(table->ExampleIndex, 0);
+  EXPECT_EQ(table->ExampleIndex(), 0);
   EXPECT_NE(table->Title().find("(3*t,t^3)"), std::string::npos) << table->Title();
 }
 
@@ -199,24 +199,24 @@ TEST(PlotDataWindow, ExamineListsThePointsAndFollowsNewOnes) {
   TDataWin* data = win.DataWindow();
   ASSERT_NE(data, nullptr);
   EXPECT_FALSE(data->Hidden());
-  EXPECT_EQ(data->PointCount, 0);
+  EXPECT_EQ(data->PointCount(), 0);
 
   // A point a tool keeps with the shown example appears at once.
   ASSERT_TRUE(win.AddPointOnce(0, 10, {0.5L, 0, 0, 0}, 1, "corte-x"));
-  EXPECT_EQ(data->PointCount, 1);
+  EXPECT_EQ(data->PointCount(), 1);
 
   // The list follows its example through a swap and falls back when it goes.
   ASSERT_TRUE(win.AddPointOnce(static_cast<std::int16_t>(j), 10, {1, 0, 0, 0}, 1, "a"));
   ASSERT_TRUE(win.AddPointOnce(static_cast<std::int16_t>(j), 10, {2, 0, 0, 0}, 1, "b"));
-  data->ExampleIndex = j;
+  data->SetExampleIndex(j);
   data->FillText();
-  EXPECT_EQ(data->PointCount, 2);
+  EXPECT_EQ(data->PointCount(), 2);
   ASSERT_TRUE(win.MoveItem(0, 1));
-  EXPECT_EQ(data->ExampleIndex, 0);
-  EXPECT_EQ(data->PointCount, 2);
+  EXPECT_EQ(data->ExampleIndex(), 0);
+  EXPECT_EQ(data->PointCount(), 2);
   win.DeleteItems({0});
-  EXPECT_EQ(data->ExampleIndex, 0);
-  EXPECT_EQ(data->PointCount, 1);
+  EXPECT_EQ(data->ExampleIndex(), 0);
+  EXPECT_EQ(data->PointCount(), 1);
 
   // A second command shows the same window again.
   data->SetHidden(true);
@@ -226,5 +226,5 @@ TEST(PlotDataWindow, ExamineListsThePointsAndFollowsNewOnes) {
 
   // A new document leaves nothing to list.
   win.ClearDocument();
-  EXPECT_EQ(data->PointCount, 0);
+  EXPECT_EQ(data->PointCount(), 0);
 }

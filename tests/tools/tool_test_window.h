@@ -18,8 +18,8 @@ class ToolWin : public WithExamples<TPlotAWin> {
  public:
   ToolWin() : WithExamples(nullptr, "sinnombre1.kv2") {
     SetDeleteOnClose(false);
-    ReadSettingsFlag = false;
-    SaveSettingsFlag = false;
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
   }

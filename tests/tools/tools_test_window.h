@@ -29,8 +29,8 @@ class StandInToolDialog : public TDlg {
 class StandInTimeWindow : public TPlot1Win {
  public:
   StandInTimeWindow(platform::Window* parent, int mode) : TPlot1Win(parent, "tiempo"), mode(mode) {
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
   }
   int mode;
 };
@@ -40,10 +40,10 @@ class DocWin : public WithExamples<TPlot111Win>, public IvpDialogs {
   explicit DocWin(std::uint16_t dimension = 2) : WithExamples(nullptr, "doc") {
     SetIvpDialogs(this);
     SetDeleteOnClose(false);
-    SaveSettingsFlag = false;
-    ReadSettingsFlag = false;
+    Settings().SetWritesAtClose(false);
+    Settings().SetReadsAtSetup(false);
     Space().SetDimension(dimension);
-    KindId = dimension == 3 ? 961 : 841;
+    SetKindId(dimension == 3 ? 961 : 841);
     platform::SetTestMode(true);
     platform::MessageLog::Clear();
   }
