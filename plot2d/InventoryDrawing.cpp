@@ -24,7 +24,7 @@ std::uint16_t Call(const Draw2dFlags::RecordDrawer& drawer, platform::Dc& dc, st
 // While a polynomial is edited, its coefficients stand in A to I.
 void LoadCoefficients(TPlot1Win& win, const ExmpRec& r) {
   const std::size_t n = std::min<std::size_t>(ExmpRec::LagrangePoints, r.values.size());
-  for (std::size_t k = 0; k < n; ++k) win.VariableSlot(static_cast<int>(k) + 1).re = r.values[k];
+  for (std::size_t k = 0; k < n; ++k) win.Interp().VariableSlot(static_cast<int>(k) + 1).re = r.values[k];
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i
   if (!win.IsValidIndex(i)) return 0;
   const ExmpRec& r = win.Example(i);
   if (r.visible == 0) return 0;
-  win.SaveVariables();
+  win.Interp().SaveVariables();
   if (flags.mouseMode == curve::kPolynomialEditMode && exmp::IsPolynomial(r)) LoadCoefficients(win, r);
   std::uint16_t code = 0;
   switch (r.kind) {
@@ -54,7 +54,7 @@ std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i
     default: break;
   }
   if (code == 0 && !flags.animating && !flags.noPolling) code = static_cast<std::uint16_t>(win.KeyPressed());
-  win.RestoreVariables();
+  win.Interp().RestoreVariables();
   return code;
 }
 
