@@ -56,7 +56,7 @@ struct TokenRec {
 
 // The expression interpreter: name tables, variables, user functions, the
 // complex-mode flag and the compiler (and, in Evaluator.cpp, the evaluator).
-// It knows no window; the plot windows' TFuncWin layer derives from it.
+// It knows no window; every plot window owns one (plot/TFuncWin.h).
 // Ready to use after construction.
 class TInterpreter {
  public:

@@ -12,15 +12,15 @@ ExmpRec* PlotTableHost::Example(int index) { return window_.IsValidIndex(index) 
 
 int PlotTableHost::Dimension() const { return window_.Space().Dimension(); }
 
-TInterpreter& PlotTableHost::Interpreter() { return window_; }
+TInterpreter& PlotTableHost::Interpreter() { return window_.Interp(); }
 
 void PlotTableHost::SetDefaultSteps(int steps) { window_.Pens().SetExampleOption(static_cast<std::int16_t>(steps)); }
 
 bool PlotTableHost::IterationTerms(int index, std::vector<long double>& terms) {
   // The terms set X: the table leaves the variables as it found them.
-  window_.SaveVariables();
+  window_.Interp().SaveVariables();
   window_.EvalExampleAtVar(static_cast<std::int16_t>(index), terms);
-  window_.RestoreVariables();
+  window_.Interp().RestoreVariables();
   return !terms.empty();
 }
 
@@ -29,9 +29,9 @@ void PlotTableHost::WriteTrajectory(TableBuffer& out, int index, const DefRec& s
   std::string text = out.Text();
   const std::size_t head = text.size();
   DefRec d = start;
-  window_.SaveVariables();
+  window_.Interp().SaveVariables();
   window_.DrawTracesToDC(text, static_cast<std::int16_t>(index), d, width, decimals);
-  window_.RestoreVariables();
+  window_.Interp().RestoreVariables();
   if (text.size() > head) out.Append(std::string_view(text).substr(head));
 }
 

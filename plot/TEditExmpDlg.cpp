@@ -204,7 +204,7 @@ void TEditExmpDlg::ShowNumber(const NumberRow& row) {
     case N::FieldLength: {
       const int letter = exmp::LengthLetter(copy_);
       if (letter > 0)
-        SetText(row.id, win_.FormatNumber(win_.GetVariable(letter)) + LetterSuffix(letter));
+        SetText(row.id, win_.FormatNumber(win_.Interp().GetVariable(letter)) + LetterSuffix(letter));
       else
         SetText(row.id, FormatLd(exmp::FieldLength(copy_) * 0.1L, 0, 3));
       break;
@@ -498,8 +498,8 @@ bool TEditExmpDlg::ReadFormula(const FormulaRow& row, std::uint32_t& mask) {
 }
 
 bool TEditExmpDlg::ReadCompiled(int id, std::string typed, int text, std::uint32_t& mask) {
-  const std::uint16_t code = win_.Compile(typed);
-  win_.currentTree.reset();
+  const std::uint16_t code = win_.Interp().Compile(typed);
+  win_.Interp().currentTree.reset();
   if (code != 0) return Fail(code, id);
   auto& slot = copy_.text[static_cast<std::size_t>(text)];
   if (typed != slot) mask |= change::Recompile | change::Data;
@@ -524,8 +524,8 @@ bool TEditExmpDlg::ReadEquation(const FormulaRow& row, std::uint32_t& mask) {
   const std::string equation = Cut(GetText(row.id));
   std::string expression;
   if (!SplitAtEquals(expression, equation)) return Fail(kMsgNoEquals, row.id);
-  const std::uint16_t code = win_.Compile(expression);
-  win_.currentTree.reset();
+  const std::uint16_t code = win_.Interp().Compile(expression);
+  win_.Interp().currentTree.reset();
   if (code != 0) return Fail(code, row.id);
   if (equation != copy_.text[TextDescription]) mask |= change::Recompile | change::Data;
   copy_.text[TextDescription] = equation;
@@ -550,7 +550,7 @@ bool TEditExmpDlg::ReadRevolutionBounds(std::uint32_t& mask) {
     std::string text = GetText(b.id);
     long double v = 0;
     int letter = 0;
-    const std::uint16_t code = win_.EvalAssignment(text, v, letter);
+    const std::uint16_t code = win_.Interp().EvalAssignment(text, v, letter);
     if (code != 0) return Fail(code, b.id);
     if (std::fabs(v - b.value(copy_)) > kBoundGap) mask |= change::Recompile;
     b.value(copy_) = v;
@@ -650,7 +650,7 @@ bool TEditExmpDlg::ReadNumber(const NumberRow& row, std::uint32_t& mask) {
 
 bool TEditExmpDlg::ReadInt(const NumberRow& row, std::string text, std::uint32_t& mask) {
   std::int32_t v = 0;
-  std::uint16_t code = win_.EvalIntInRange(text, row.lo, row.hi, v);
+  std::uint16_t code = win_.Interp().EvalIntInRange(text, row.lo, row.hi, v);
   if (code == TInterpreter::EvalOutOfRange) code = row.message;
   const bool density = row.read == N::Density || row.read == N::MarkedDensity;
   if (code == 0 && density && v == 0) code = row.message;
@@ -678,7 +678,7 @@ bool TEditExmpDlg::ReadFieldLength(const NumberRow& row, std::uint32_t& mask) {
   std::string text = GetText(row.id);
   long double length = 0;
   int letter = 0;
-  const std::uint16_t code = win_.EvalAssignment(text, length, letter);
+  const std::uint16_t code = win_.Interp().EvalAssignment(text, length, letter);
   if (code != 0) return Fail(code, row.id);
   const std::int32_t tenths = RoundToInt(length * 10);
   if (tenths < row.lo || letter > kLastLengthLetter) return Fail(row.message, row.id);
@@ -687,7 +687,7 @@ bool TEditExmpDlg::ReadFieldLength(const NumberRow& row, std::uint32_t& mask) {
   exmp::LengthLetter(copy_) = static_cast<std::int16_t>(letter);
   if (before != letter) mask |= row.change;
   // A length tied to a parameter takes its value.
-  if (letter > 0) win_.SetVariable(letter, length);
+  if (letter > 0) win_.Interp().SetVariable(letter, length);
   return true;
 }
 
@@ -700,7 +700,7 @@ bool TEditExmpDlg::ReadBandDivisions(const NumberRow& row, std::uint32_t& mask) 
     text.resize(at);
   }
   std::int32_t v = 0;
-  std::uint16_t code = win_.EvalIntInRange(text, row.lo, row.hi, v);
+  std::uint16_t code = win_.Interp().EvalIntInRange(text, row.lo, row.hi, v);
   if (code == TInterpreter::EvalOutOfRange) code = row.message;
   if (code != 0) return Fail(code, row.id);
   // Bands around an axis: twice the divisions less one of each side.

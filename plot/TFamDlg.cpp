@@ -47,9 +47,9 @@ bool TFamDlg::Store() {
     code = kMsgInconsistent;
   }
   std::int16_t delay = 0;
-  if (win_.EvalShortInRange(field(kIdDelay), 0, kMaxDelay, delay) != 0) code = kMsgOutOfLimits;
+  if (win_.Interp().EvalShortInRange(field(kIdDelay), 0, kMaxDelay, delay) != 0) code = kMsgOutOfLimits;
   std::int16_t steps = 0;
-  if (win_.EvalShortInRange(field(kIdSteps), 0, kMaxSteps, steps) != 0) code = kMsgOutOfLimits;
+  if (win_.Interp().EvalShortInRange(field(kIdSteps), 0, kMaxSteps, steps) != 0) code = kMsgOutOfLimits;
   const std::string letter = field(kIdLetter);
   const int c = letter.empty() ? 0 : std::toupper(static_cast<unsigned char>(letter[0]));
   if (c < 'A' || c > 'A' + kLastLetterSlot - 1) code = kMsgOutOfLimits;

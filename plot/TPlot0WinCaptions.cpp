@@ -133,7 +133,7 @@ LdPoint2 TPlot0Win::AnchorPoint(std::int16_t item) {
     ExmpRec& e = Example(item);
     ExprNode* x = e.tree[0].get();
     ExprNode* y = e.tree[1].get();
-    if (x != nullptr && y != nullptr && Evaluate(x) && Evaluate(y)) return {x->value.re, y->value.re};
+    if (x != nullptr && y != nullptr && Interp().Evaluate(x) && Interp().Evaluate(y)) return {x->value.re, y->value.re};
   }
   return View().Centre();
 }

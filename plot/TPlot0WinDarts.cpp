@@ -24,7 +24,7 @@ bool TPlot0Win::DartHits(LdPoint3 p, std::int16_t k) {
     tested = true;
     ExprNode* f = r.tree[TreeZ].get();
     SetPointVariables(p);
-    if (f == nullptr || !Evaluate(f)) return false;
+    if (f == nullptr || !Interp().Evaluate(f)) return false;
     const long double side = exmp::RelationWord(r) > 0 ? 1.0L : -1.0L;
     if (!(f->value.re * side >= 0.0L)) return false;
   }
@@ -50,9 +50,8 @@ void TPlot0Win::DartHitsAt(const std::vector<long double>& xs, const std::vector
     sides.push_back(exmp::RelationWord(r) > 0 ? 1.0L : -1.0L);
   }
   if (trees.empty()) return;
-  dartChain_.Run(*this, trees, PlanePoints(xs, ys), [&](int tree, long double v) {
-    return v * sides[static_cast<std::size_t>(tree)] >= 0.0L;
-  });
+  dartChain_.Run(Interp(), trees, PlanePoints(xs, ys),
+                 [&](int tree, long double v) { return v * sides[static_cast<std::size_t>(tree)] >= 0.0L; });
   for (std::size_t j = 0; j < xs.size(); ++j)
     hits[j] = dartChain_.Held(static_cast<std::int32_t>(j)) == static_cast<int>(trees.size());
 }
@@ -70,7 +69,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
 
-  SaveVariables();
+  Interp().SaveVariables();
   Darts().SetBoxFromView(View().Limits());
   const LdPoint3 low = Darts().BoxLow();
   const LdPoint3 size = Darts().BoxSize();
@@ -103,7 +102,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
 
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
-  RestoreVariables();
+  Interp().RestoreVariables();
   SetTitle(title);
   return !stopped && hits > 0;
 }

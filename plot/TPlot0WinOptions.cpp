@@ -180,12 +180,12 @@ void TPlot0Win::CmSimultaneous() {
   UpdateMenuChecks(false);
 }
 
-void TPlot0Win::CmLibrary() { ShowHelpResource(complexMode ? kComplexParserHelp : kParserHelp, {}); }
+void TPlot0Win::CmLibrary() { ShowHelpResource(Interp().complexMode ? kComplexParserHelp : kParserHelp, {}); }
 
 void TPlot0Win::CmUserFunctions() {
   if (!functions_) {
     functions_ = std::make_unique<TFuncDlg>(
-        this, *this, [this] { SetModified(); }, [this](int code) { MessageById(code); });
+        this, Interp(), [this] { SetModified(); }, [this](int code) { MessageById(code); });
     functions_->Create();
   }
   functions_->Show();
@@ -266,11 +266,11 @@ bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) 
   const int n = std::max<int>(0, exmp::WebSteps(r));
   out.assign(static_cast<std::size_t>(n) + 1, 0.0L);
   // 0 names no letter: like a negative slot it starts at the stored value.
-  long double v = start <= 0 || start >= VarSlotCount ? exmp::SeedValue(r) : GetVariable(start);
+  long double v = start <= 0 || start >= VarSlotCount ? exmp::SeedValue(r) : Interp().GetVariable(start);
   out[0] = v;
   for (int k = 1; k <= n; ++k) {
-    SetVariable(VarTable::SlotX, v);
-    if (f == nullptr || !Evaluate(f)) {
+    Interp().SetVariable(VarTable::SlotX, v);
+    if (f == nullptr || !Interp().Evaluate(f)) {
       // Only the terms that exist stay: a table shows the rest as undefined.
       out.resize(static_cast<std::size_t>(k));
       return false;

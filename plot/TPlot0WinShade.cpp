@@ -48,8 +48,8 @@ class ShadePainter {
     if (!w_.IsValidIndex(index)) return false;
     ExprNode* t = w_.Example(index).tree[TreeY].get();
     if (t == nullptr) return false;
-    w_.SetVariable(VarTable::SlotX, x);
-    if (!w_.Evaluate(t) || !std::isfinite(t->value.re)) return false;
+    w_.Interp().SetVariable(VarTable::SlotX, x);
+    if (!w_.Interp().Evaluate(t) || !std::isfinite(t->value.re)) return false;
     y = t->value.re;
     return true;
   }
@@ -98,7 +98,7 @@ class ShadePainter {
   // An interval end, or the value of the parameter tied to it.
   long double End(const ShadeRec& s, bool right) {
     const int p = right ? s.RightParam() : s.LeftParam();
-    if (p > 0) return w_.GetVariable(p);
+    if (p > 0) return w_.Interp().GetVariable(p);
     return right ? s.right : s.left;
   }
 
@@ -346,7 +346,7 @@ void TPlot0Win::PaintShade(platform::Dc& dc, const ShadeRec& s) {
   ShadePainter painter(*this);
   const Region region = painter.Single(s);
   const std::int16_t colourIndex = ValidColorIndex(static_cast<std::int16_t>(s.colour));
-  SaveVariables();
+  Interp().SaveVariables();
   // A format that shades by columns takes the region between the places
   // where its boundaries cross each other or the view's edges.
   Twins().ShadeBetween(static_cast<int>(s.colour), [&] {
@@ -369,7 +369,7 @@ void TPlot0Win::PaintShade(platform::Dc& dc, const ShadeRec& s) {
     painter.FillDots(dc, region, kPhaseX[s.Pattern()], kPhaseY[s.Pattern()], colour, false);
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
-  RestoreVariables();
+  Interp().RestoreVariables();
 }
 
 std::uint16_t TPlot0Win::PaintShadeBetween(platform::Dc& dc) {
@@ -378,13 +378,13 @@ std::uint16_t TPlot0Win::PaintShadeBetween(platform::Dc& dc) {
   if (!painter.Intersection(Regions().Shades(), region)) return kEmpty;
   const std::int16_t colourIndex = ValidColorIndex(static_cast<std::int16_t>(Regions().Shades().back().colour));
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
-  SaveVariables();
+  Interp().SaveVariables();
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
   painter.FillPolygons(dc, region, colour, true);
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
-  RestoreVariables();
+  Interp().RestoreVariables();
   return 0;
 }
 
@@ -393,7 +393,7 @@ std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
   Region region;
   if (!painter.Intersection(Regions().Shades(), region)) return kEmpty;
   const ShadeRec& last = Regions().Shades().back();
-  SaveVariables();
+  Interp().SaveVariables();
   Twins().ShadeBetween(static_cast<int>(last.colour), [&] {
     const LdRect& v = painter.View();
     std::vector<long double> breaks{region.left, region.right};
@@ -418,7 +418,7 @@ std::uint16_t TPlot0Win::PaintShadeInequality(platform::Dc& dc) {
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
   painter.FillDots(dc, region, kIntersectionPhase, kIntersectionPhase, colour, true);
   dc.SelectBrush(oldBrush);
-  RestoreVariables();
+  Interp().RestoreVariables();
   return 0;
 }
 

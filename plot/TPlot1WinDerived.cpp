@@ -150,7 +150,7 @@ std::uint16_t TPlot1Win::BuildPointListFormula(const ExmpRec& model) {
     std::uint16_t error = 0;
     if (!CompileOrNull(model.text[static_cast<std::size_t>(c)], &error)) return error > 0 ? error : 1;
     marked[static_cast<std::size_t>(c)] = model.text[static_cast<std::size_t>(c)];
-    MarkVariableLetter(marked[static_cast<std::size_t>(c)], model.sweepSlot);
+    Interp().MarkVariableLetter(marked[static_cast<std::size_t>(c)], model.sweepSlot);
   }
   ExmpRec point;
   point.InitCopy(model, false);
@@ -159,7 +159,7 @@ std::uint16_t TPlot1Win::BuildPointListFormula(const ExmpRec& model) {
   for (int n = from; n <= to && Inventory().HasRoom(); ++n) {
     for (int c = 0; c < per; ++c) {
       std::string text = marked[static_cast<std::size_t>(c)];
-      ReplaceMarkedLetters(text, "(" + std::to_string(n) + ")", kFormulaLimit);
+      TInterpreter::ReplaceMarkedLetters(text, "(" + std::to_string(n) + ")", kFormulaLimit);
       point.SetText(c, text);
     }
     AddPointItem(point);

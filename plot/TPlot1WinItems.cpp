@@ -105,7 +105,7 @@ bool TPlot1Win::FreezeParameterCopy(std::int16_t i, std::int16_t letter) {
   copy.InitCopy(Example(i), false);
   Inventory().Name(n) = Inventory().Name(i);
   copy.listCount = static_cast<std::uint16_t>(letter);
-  copy.realParam = GetVariable(letter);
+  copy.realParam = Interp().GetVariable(letter);
   copy.derivation = kFrozenCopy;
   copy.parentA = i;
   copy.parentB = -1;
@@ -152,7 +152,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   ExmpRec& r = Example(i);
   const std::uint16_t kind = r.kind;
   if (kind::KindRowOf(kind).fieldLengthLetter && exmp::LengthLetter(r) > 0)
-    SetVariable(exmp::LengthLetter(r), static_cast<long double>(r.arrowLength) * 0.1L);
+    Interp().SetVariable(exmp::LengthLetter(r), static_cast<long double>(r.arrowLength) * 0.1L);
   const bool derivedPlane = kind == kind::Plane && static_cast<std::int16_t>(r.derivation) > 0;
   if ((mask & change::Recompile) != 0 && kind != kind::PointList && !derivedPlane) {
     r.FreeDefList();
@@ -201,7 +201,7 @@ bool TPlot1Win::EvalPointOfExample(std::int16_t i, LdPoint3& p) {
   long double v[3] = {0, 0, 0};
   for (int k = 0; k < n; ++k) {
     ExprNode* t = r.tree[static_cast<std::size_t>(k)].get();
-    if (t == nullptr || !Evaluate(t)) return false;
+    if (t == nullptr || !Interp().Evaluate(t)) return false;
     v[k] = t->value.re;
   }
   p = LdPoint3{v[0], v[1], v[2]};

@@ -36,7 +36,7 @@ void TPlotWin::SetupWindow() {
   } else {
     for (std::size_t k = 0; k < kHelp3.size(); ++k) Help().SetTopic(k, kHelp3[k]);
   }
-  vars[0].im = kTimeRate;
+  Interp().vars[0].im = kTimeRate;
 }
 
 std::int32_t TPlotWin::CaptionLineHeight() {

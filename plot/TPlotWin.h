@@ -444,10 +444,10 @@ class TPlotWin : public TFuncWin {
   std::uint16_t AnimateSequence(std::int16_t i, LdPoint3 p, std::int16_t width, std::int32_t terms);
   // The slider range of each parameter: the real parts of the interpreter's
   // two bound tables (stored in documents beside the variables).
-  SlotTable& ParamMin() { return lowerBounds; }
-  SlotTable& ParamMax() { return upperBounds; }
-  const SlotTable& ParamMin() const { return lowerBounds; }
-  const SlotTable& ParamMax() const { return upperBounds; }
+  SlotTable& ParamMin() { return Interp().lowerBounds; }
+  SlotTable& ParamMax() { return Interp().upperBounds; }
+  const SlotTable& ParamMin() const { return Interp().lowerBounds; }
+  const SlotTable& ParamMax() const { return Interp().upperBounds; }
   // The sliders, the speed and pace of animations, the real-time mode of
   // '@' and the linked parameters.
   const AnimationState& Animation() const { return animation_; }
@@ -503,7 +503,7 @@ class TPlotWin : public TFuncWin {
   bool SequenceGoesOn(const ExmpRec& r, LdPoint3 next);
   // The pieces of AnimateParameter (TPlotWinAnimate.cpp).
   struct ParameterRun;
-  long double& ParamValue(int slot) { return VariableSlot(slot).re; }
+  long double& ParamValue(int slot) { return Interp().VariableSlot(slot).re; }
   // The moving parameters and their steps; false when none moves.
   bool PlanParameterRun(ParameterRun& run);
   void PlayParameterRun(ParameterRun& run);

@@ -106,7 +106,7 @@ bool TPlotWin::PlanParameterRun(ParameterRun& run) {
     step = Animation().Speed() * (ParamMax()[i].re - ParamMin()[i].re) / steps;
     if (!(step >= kTinyStep)) step = 1.0L / steps;
   }
-  run.step[0] = Animation().TimeRateKnown() ? VariableSlot(0).im : kFirstTimeStep;
+  run.step[0] = Animation().TimeRateKnown() ? Interp().VariableSlot(0).im : kFirstTimeStep;
   for (int i = 0; i < kParameterCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
     run.active[k] = i == run.index || (Animation().IsLinked(k) && Animation().IsLinked(run.index));
@@ -154,7 +154,7 @@ void TPlotWin::PlayParameterRun(ParameterRun& run) {
   UpdateMenuChecks(false);
   if (Animation().TimeMode()) {
     StopTimer(kAnimationTimer);
-    VariableSlot(0).im = std::fabs(run.step[0]);
+    Interp().VariableSlot(0).im = std::fabs(run.step[0]);
   }
 }
 
@@ -253,7 +253,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
   const int n = static_cast<int>(frames.size()) - 1;
 
   RunAsHandler([&] {
-    SaveVariables();
+    Interp().SaveVariables();
     const long double min = ParamMin()[index].re;
     const long double step = slides::SlideStep(min, ParamMax()[index].re, n);
     const std::string total = std::to_string(n + 1);
@@ -264,7 +264,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
     for (int k = 0; k <= n && key != kStopKey && !ClosePending(); ++k) {
       platform::Dc memory(*frames[static_cast<std::size_t>(k)]);
       memory.SetBkColor(DeviceColor(ColorSlot()[0]));
-      VariableSlot(index).re = min + step * k;
+      Interp().VariableSlot(index).re = min + step * k;
       PaintBackground(memory);
       RecomputeRecord();
       ResetImplicitTraces(index);
@@ -296,7 +296,7 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
         Animation().SetFrameDelay(Animation().FrameDelay() - kFrameDelayStep);
       }
     }
-    RestoreVariables();
+    Interp().RestoreVariables();
     ReleaseCapture();
     frames.clear();
     Layers().SetCompositeValid(false);

@@ -63,19 +63,19 @@ std::string Interpolation(const std::string& a, const std::string& b) { return "
 }  // namespace
 
 ExprPtr TPlotWin::CompileOrNull(const std::string& text, std::uint16_t* error) {
-  const std::uint16_t code = Compile(text);
+  const std::uint16_t code = Interp().Compile(text);
   if (error != nullptr) *error = code;
   if (code != 0) {
-    currentTree.reset();
+    Interp().currentTree.reset();
     return nullptr;
   }
-  return std::move(currentTree);
+  return std::move(Interp().currentTree);
 }
 
 ExprPtr TPlotWin::Derivative(const ExprNode* tree, std::uint16_t letter) {
   if (tree == nullptr) return nullptr;
   ExprPtr out;
-  if (!Differentiate(tree, letter, out)) return nullptr;
+  if (!Interp().Differentiate(tree, letter, out)) return nullptr;
   return out;
 }
 
@@ -218,7 +218,7 @@ void TPlotWin::BuildSegmentDerivative(std::int16_t i) {
   t[T7].reset();
   if (!All({t[T1].get(), t[T2].get(), t[T3].get(), t[T4].get()})) return;
   t[T7] = ExprNode::MakeLineThroughTwoPoints(t[T1].get(), t[T2].get(), t[T3].get(), t[T4].get());
-  Simplify(t[T7].get());
+  Interp().Simplify(t[T7].get());
   t[T6] = Derivative(t[T7].get(), OpVarX);
 }
 
@@ -229,7 +229,7 @@ void TPlotWin::BuildLineDerivative(std::int16_t i) {
   t[T7].reset();
   if (!All({t[T1].get(), t[T2].get(), t[T3].get()})) return;
   t[T7] = ExprNode::MakeLineSolvedForY(t[T1].get(), t[T2].get(), t[T3].get());
-  Simplify(t[T7].get());
+  Interp().Simplify(t[T7].get());
   t[T6] = Derivative(t[T7].get(), OpVarX);
 }
 
@@ -349,10 +349,10 @@ void TPlotWin::BuildKindTrees(std::int16_t i) {
   // Two unit directions in the plane: e1 = (-b, a, 0) / h and
   // e2 = (-a c, -b c, h^2) / (h |n|), h = sqrt(a^2 + b^2). A normal along z
   // has no such e1: the plane is then spanned by the x and y axes.
-  SaveVariables();
-  const bool flat =
-      !(Evaluate(t[T1].get()) && Evaluate(t[T2].get())) || hypotl(t[T1]->value.re, t[T2]->value.re) < EqualEps;
-  RestoreVariables();
+  Interp().SaveVariables();
+  const bool flat = !(Interp().Evaluate(t[T1].get()) && Interp().Evaluate(t[T2].get())) ||
+                    hypotl(t[T1]->value.re, t[T2]->value.re) < EqualEps;
+  Interp().RestoreVariables();
   std::array<ExprPtr, 3> e1, e2;
   if (flat) {
     e1 = {Const(1.0L), Const(0.0L), Const(0.0L)};
@@ -371,7 +371,7 @@ void TPlotWin::BuildKindTrees(std::int16_t i) {
   for (int c = 0; c < 3; ++c) {
     const auto k = static_cast<std::size_t>(c);
     t[T1 + c] = Add(Add(Copy(t[T5 + c]), Mul(Copy(along), std::move(e1[k]))), Mul(Copy(across), std::move(e2[k])));
-    Simplify(t[T1 + c].get());
+    Interp().Simplify(t[T1 + c].get());
   }
 }
 
@@ -463,7 +463,7 @@ void TPlotWin::BuildRevolutionTrees(std::int16_t i) {
       t[s] = std::move(masked);
     }
   }
-  for (int s = T1; s <= T3; ++s) Simplify(t[s].get());
+  for (int s = T1; s <= T3; ++s) Interp().Simplify(t[s].get());
 }
 
 ExprPtr TPlotWin::MakeClampTree(const ExprNode* f) {
@@ -522,18 +522,18 @@ std::string TPlotWin::FormulaForControl(std::int16_t i, int k) const {
 bool TPlotWin::EvalExample(LdPoint2& p) {
   if (!MappingApplies()) return true;
   auto& t = Example(Space().MappingIndex()).tree;
-  if (complexMode) {
-    VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
-    if (!Evaluate(t[T1].get()) || !t[T1]) return false;
+  if (Interp().complexMode) {
+    Interp().VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
+    if (!Interp().Evaluate(t[T1].get()) || !t[T1]) return false;
     p = LdPoint2{t[T1]->value.re, t[T1]->value.im};
     return true;
   }
   if (!All({t[T1].get(), t[T2].get()})) return false;
-  SetVariable(VarTable::SlotX, p.x);
-  SetVariable(VarTable::SlotY, p.y);
-  if (!Evaluate(t[T1].get())) return false;
+  Interp().SetVariable(VarTable::SlotX, p.x);
+  Interp().SetVariable(VarTable::SlotY, p.y);
+  if (!Interp().Evaluate(t[T1].get())) return false;
   const long double x = t[T1]->value.re;
-  if (!Evaluate(t[T2].get())) return false;
+  if (!Interp().Evaluate(t[T2].get())) return false;
   p = LdPoint2{x, t[T2]->value.re};
   return true;
 }
@@ -542,12 +542,12 @@ bool TPlotWin::EvalExample3(LdPoint3& p) {
   if (!MappingApplies()) return true;
   auto& t = Example(Space().MappingIndex()).tree;
   if (!All({t[T1].get(), t[T2].get(), t[T3].get()})) return false;
-  SetVariable(VarTable::SlotX, p.x);
-  SetVariable(VarTable::SlotY, p.y);
-  SetVariable(VarTable::SlotZ, p.z);
+  Interp().SetVariable(VarTable::SlotX, p.x);
+  Interp().SetVariable(VarTable::SlotY, p.y);
+  Interp().SetVariable(VarTable::SlotZ, p.z);
   long double out[3];
   for (int c = 0; c < 3; ++c) {
-    if (!Evaluate(t[T1 + c].get())) return false;
+    if (!Interp().Evaluate(t[T1 + c].get())) return false;
     out[c] = t[T1 + c]->value.re;
   }
   p = LdPoint3{out[0], out[1], out[2]};

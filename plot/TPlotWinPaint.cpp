@@ -146,7 +146,7 @@ bool TPlotWin::IsModified() {
 }
 
 std::string TPlotWin::FormatCoordinates(long double x, long double y, char open, char close) const {
-  if (complexMode) return FormatNumber(x) + (y < 0 ? " - " : " + ") + FormatNumber(std::fabs(y)) + "i";
+  if (Interp().complexMode) return FormatNumber(x) + (y < 0 ? " - " : " + ") + FormatNumber(std::fabs(y)) + "i";
   std::string text;
   if (open > 0) text += open;
   text += FormatNumber(x);

@@ -93,7 +93,7 @@ std::string TPlotWin::EvaluateTextPieces(const std::string& text, bool startInEx
     if (!expression) {
       out += piece;
     } else if (ExprPtr tree = CompileOrNull(piece)) {
-      if (Evaluate(tree.get()))
+      if (Interp().Evaluate(tree.get()))
         out += FormatLd(tree->value.re, decimals + 2, decimals);
       else
         out += '?';

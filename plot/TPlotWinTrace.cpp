@@ -39,24 +39,24 @@ void TPlotWin::SetupView() {
 }
 
 void TPlotWin::SetPointVariables(LdPoint3 p) {
-  if (complexMode) {
-    VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
+  if (Interp().complexMode) {
+    Interp().VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
     return;
   }
-  SetVariable(VarTable::SlotX, p.x);
-  SetVariable(VarTable::SlotY, p.y);
-  if (Space().Dimension() > 2) SetVariable(VarTable::SlotZ, p.z);
+  Interp().SetVariable(VarTable::SlotX, p.x);
+  Interp().SetVariable(VarTable::SlotY, p.y);
+  if (Space().Dimension() > 2) Interp().SetVariable(VarTable::SlotZ, p.z);
 }
 
 bool TPlotWin::EvalTreeAtPoint(LdPoint3 p, ExprNode* tree) {
   SetPointVariables(p);
-  if (!Evaluate(tree)) return true;  // a condition that cannot be had passes
+  if (!Interp().Evaluate(tree)) return true;  // a condition that cannot be had passes
   return tree == nullptr || tree->value.re > 0.0L;
 }
 
 bool TPlotWin::EvalTwoTreesAt(LdPoint3 p, ExprNode* a, ExprNode* b, LdPoint2& out) {
   SetPointVariables(p);
-  if (a == nullptr || b == nullptr || !Evaluate(a) || !Evaluate(b)) {
+  if (a == nullptr || b == nullptr || !Interp().Evaluate(a) || !Interp().Evaluate(b)) {
     out = {0.0L, 0.0L};
     return false;
   }
@@ -69,7 +69,7 @@ bool TPlotWin::EvalTreesAtPoint(LdPoint3 p, TraceField& field, LdPoint3& out) {
   long double v[3] = {};
   for (std::size_t k = 0; k < 3; ++k) {
     ExprNode* t = field.f[k].get();
-    if (t == nullptr || !Evaluate(t)) {
+    if (t == nullptr || !Interp().Evaluate(t)) {
       out = ZeroPoint3;
       return false;
     }
@@ -93,7 +93,7 @@ void TPlotWin::EvalDefRecFormulas(DefRec& d) {
   long double* target[4] = {&d.at.x, &d.at.y, &d.at.z, &d.tFrom};
   for (std::size_t k = 0; k < 4; ++k) {
     ExprNode* t = d.tree[k].get();
-    if (t != nullptr && Evaluate(t) && std::isfinite(t->value.re)) *target[k] = t->value.re;
+    if (t != nullptr && Interp().Evaluate(t) && std::isfinite(t->value.re)) *target[k] = t->value.re;
   }
 }
 
@@ -149,7 +149,7 @@ void TPlotWin::TraceStep(TraceField& field, LdPoint3& p, long double& h, long do
   const long double l0 = Length(f0);
   if (zeroFlag && !Trace().TimeWindow()) s.stop = l0 < Trace().ZeroVectorTolerance();
   long double dt = zeroFlag ? h / (l0 + kTiny) : h / (l0 + 1.0L);
-  const long double t = GetVariable(VarTable::SlotT);
+  const long double t = Interp().GetVariable(VarTable::SlotT);
   long double tn = t + dt;
   bool reached = false;
   if ((h > 0 && tn > t1) || (h < 0 && tn < t1)) {
@@ -159,7 +159,7 @@ void TPlotWin::TraceStep(TraceField& field, LdPoint3& p, long double& h, long do
     dt *= ratio;
     reached = true;
   }
-  SetVariable(VarTable::SlotT, tn);
+  Interp().SetVariable(VarTable::SlotT, tn);
   if (!s.stop) {
     const LdPoint3 k1 = Times(f0, dt);
     const LdPoint3 q = Plus(p, k1);
@@ -304,7 +304,7 @@ class TPlotWin::TraceOutput {
 
  private:
   void Row(LdPoint3 q) {
-    const long double t = w_.GetVariable(VarTable::SlotT);
+    const long double t = w_.Interp().GetVariable(VarTable::SlotT);
     w_.FormatTableRow(*table_, rowCode_, width_, decimals_, rowCode_ == 37 ? nullptr : &t, q);
   }
 
@@ -366,14 +366,14 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   if (Trace().Stroboscope()) SetMarkerPixelSize(dc);
   TraceOutput out(*this, dc, r, d, table, width, decimals);
   walk.field = BuildField(i, d);
-  if (d.paramSlot > 0) SetVariable(d.paramSlot, d.paramValue);
+  if (d.paramSlot > 0) Interp().SetVariable(d.paramSlot, d.paramValue);
   walk.h = CurveStepLength(r);
   EvalDefRecFormulas(d);
   Trace().SetStart(d.at);
   // The closing test keeps its own copy: a repaint while the key poll
   // runs traces again and moves the window's TraceStart.
   walk.start = walk.p = d.at;
-  SetVariable(VarTable::SlotT, d.tFrom);
+  Interp().SetVariable(VarTable::SlotT, d.tFrom);
   walk.t1 = d.tTo;
   if (walk.t1 < d.tFrom) walk.h = -walk.h;
   const long double keptClosedTolerance = Trace().ClosedCurveTolerance();
@@ -386,11 +386,11 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   Trace().SetLastSteps(walk.steps);
   out.Finish();
   if (d.flag != 0) {
-    d.tTo = GetVariable(VarTable::SlotT);
+    d.tTo = Interp().GetVariable(VarTable::SlotT);
     d.flag = 0;
   }
   closed = walk.closed;
-  endTime = GetVariable(VarTable::SlotT);
+  endTime = Interp().GetVariable(VarTable::SlotT);
   Trace().SetStart(walk.p);
   Trace().SetLastTrace({walk.p, endTime});
   Trace().SetClosedCurveTolerance(keptClosedTolerance);
@@ -400,7 +400,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
 void TPlotWin::BeginWalk(CurveWalk& walk, TraceOutput& out) {
   LdPoint3 mapped = walk.p;
   EvalExampleAt(mapped);
-  const LdPoint2 first = out.Project(mapped, GetVariable(VarTable::SlotT));
+  const LdPoint2 first = out.Project(mapped, Interp().GetVariable(VarTable::SlotT));
   if (Trace().QuickTrace()) {
     // A slow field closes sooner.
     LdPoint3 f{};
@@ -409,7 +409,7 @@ void TPlotWin::BeginWalk(CurveWalk& walk, TraceOutput& out) {
   }
   walk.zeroFlag = trace::ZeroVectorStop(walk.r);
   walk.viewFlag = trace::ViewTest(walk.r);
-  walk.strobeTime = GetVariable(VarTable::SlotT);
+  walk.strobeTime = Interp().GetVariable(VarTable::SlotT);
   walk.inView = PointInView(first);
   if (walk.inView && walk.field.condition) walk.inView = EvalTreeAtPoint(walk.p, walk.field.condition.get());
   if (walk.inView && walk.field.onCurve) walk.inView = EvalTreeAtPoint(walk.p, walk.field.onCurve.get());
@@ -435,7 +435,7 @@ bool TPlotWin::AdvanceWalk(CurveWalk& walk) {
 }
 
 void TPlotWin::WalkStep(CurveWalk& walk, TraceOutput& out) {
-  const long double prevTime = GetVariable(VarTable::SlotT);
+  const long double prevTime = Interp().GetVariable(VarTable::SlotT);
   const LdPoint3 prevPoint = walk.p;
   walk.inView = AdvanceWalk(walk);
   bool visible = walk.state.go || walk.state.ended;
@@ -448,7 +448,7 @@ void TPlotWin::WalkStep(CurveWalk& walk, TraceOutput& out) {
   LdPoint3 shown = walk.p;
   if (visible) visible = EvalExampleAt(shown);
   if (visible && (walk.inView || walk.state.ended)) {
-    const long double t = GetVariable(VarTable::SlotT);
+    const long double t = Interp().GetVariable(VarTable::SlotT);
     out.Step(walk.drawn, prevTime, prevPoint, shown, t);
     walk.drawn = true;
     if (linked_ != nullptr && IsTrajectoryKind(walk.r.kind) && Trace().ShowTracing() && !Trace().Stroboscope())

@@ -190,17 +190,17 @@ bool TPlotWin::NextSequenceTerm(const ExmpRec& r, LdPoint3 p, LdPoint3& next) {
   ExprNode* fy = r.tree[TreeY].get();
   ExprNode* fz = r.tree[TreeZ].get();
   SetPointVariables(p);
-  if (fx == nullptr || !Evaluate(fx)) return false;
+  if (fx == nullptr || !Interp().Evaluate(fx)) return false;
   const ComplexLd vx = fx->value;
   long double vy = 0, vz = 0;
-  if (!complexMode) {
-    if (fy == nullptr || !Evaluate(fy)) return false;
+  if (!Interp().complexMode) {
+    if (fy == nullptr || !Interp().Evaluate(fy)) return false;
     vy = fy->value.re;
   } else {
     vy = vx.im;
   }
   if (Space().Dimension() > 2) {
-    if (fz == nullptr || !Evaluate(fz)) return false;
+    if (fz == nullptr || !Interp().Evaluate(fz)) return false;
     vz = fz->value.re;
   }
   next = {vx.re, vy, vz};
@@ -220,11 +220,11 @@ std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& poin
   ExmpRec& r = Example(i);
   TraceField field = BuildField(i, d);
   field.onCurve.reset();
-  if (d.paramSlot > 0) SetVariable(d.paramSlot, d.paramValue);
+  if (d.paramSlot > 0) Interp().SetVariable(d.paramSlot, d.paramValue);
   long double h = trace::StoredStep(r);
   EvalDefRecFormulas(d);
   pointOut = d.at;
-  SetVariable(VarTable::SlotT, d.tFrom);
+  Interp().SetVariable(VarTable::SlotT, d.tFrom);
   if (d.tFrom >= d.tTo) h = -h;
   if (field.condition && !EvalTreeAtPoint(pointOut, field.condition.get())) return 0;
   TraceStepState s;
@@ -244,13 +244,13 @@ std::uint16_t TPlotWin::TraceOnce(std::int16_t i, DefRec& d, TraceSummary& summa
   if (!IsValidIndex(i)) return 0;
   platform::Bitmap bitmap(std::max(1, TargetWidth()), std::max(1, TargetHeight()));
   platform::Dc memory(bitmap);
-  SaveVariables();
+  Interp().SaveVariables();
   const long double end = d.tTo;
   if (!keepStart) d.tTo = startValue;
   bool closed = false;
   long double reached = 0;
   const std::uint16_t result = TraceCurve(memory, i, d, closed, reached, nullptr, 10, 5);
-  RestoreVariables();
+  Interp().RestoreVariables();
   d.tTo = end;
   summaryOut = Trace().LastTrace();
   return result;
@@ -285,7 +285,7 @@ DefRec TPlotWin::MakeStartRecord(std::int16_t i, LdPoint3 p, long double t0, std
   d.tTo = direction < 0 ? t0 - duration : t0 + duration;
   d.pen = ShortTriple{static_cast<std::uint16_t>(Pens().Marker()), static_cast<std::uint16_t>(width), 0};
   d.paramSlot = parameterIndex;
-  d.paramValue = parameterIndex >= 1 ? GetVariable(parameterIndex) : 0.0L;
+  d.paramValue = parameterIndex >= 1 ? Interp().GetVariable(parameterIndex) : 0.0L;
   d.seq = r.defList.empty() ? 0 : static_cast<std::uint16_t>(r.defList.front().seq + 1);
   return d;
 }
@@ -337,7 +337,7 @@ std::uint16_t TPlotWin::TraceFromStart(platform::Dc& dc, std::int16_t i, LdPoint
                                        std::int16_t parameterIndex, std::int16_t width, long double duration,
                                        bool keep) {
   if (!IsValidIndex(i)) return 0;
-  SaveVariables();
+  Interp().SaveVariables();
   std::uint16_t first = 0;
   std::uint16_t second = 0;
   bool closed = false;
@@ -360,7 +360,7 @@ std::uint16_t TPlotWin::TraceFromStart(platform::Dc& dc, std::int16_t i, LdPoint
   };
   if (direction >= 0) first = trace(+1);
   if (direction <= 0 && first != kStopKey && !closed) second = trace(-1);
-  RestoreVariables();
+  Interp().RestoreVariables();
   return first == kStopKey || second == kStopKey ? kStopKey : 0;
 }
 
@@ -371,7 +371,7 @@ namespace {
 // left at its last value.
 template <class Pass>
 std::uint16_t OverFamily(TPlotWin& win, ExmpRec& r, Pass pass) {
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   std::uint16_t result = 0;
   for (int k = 0; k <= family.Last() && result == 0; ++k) {
     result = pass();
@@ -419,7 +419,7 @@ bool TPlotWin::FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoin
   auto sign = [&](LdPoint3 q, bool& ok) {
     if (!stopped && platform::Clock::Hundredths() - started >= kSeedPollHundredths) stopped = StopKeyWaiting();
     SetPointVariables(q);
-    ok = !stopped && Evaluate(tree);
+    ok = !stopped && Interp().Evaluate(tree);
     return ok && tree->value.re > 0.0L;
   };
   for (int attempt = 0; attempt < kSeedAttempts && !stopped; ++attempt) {

@@ -42,10 +42,10 @@ void TParamBar::PositionChanged() {
   const long double min = win_.ParamMin()[index_].re;
   const long double step = (win_.ParamMax()[index_].re - min) / win_.Animation().SliderStepCount();
   if (!silent_ && !initialising_) {
-    win_.VariableSlot(index_).re = dialog_.ScrollPosition(TSlideDlg::kIdBar) * step + min;
+    win_.Interp().VariableSlot(index_).re = dialog_.ScrollPosition(TSlideDlg::kIdBar) * step + min;
     win_.RedrawTraces(index_);
   }
-  dialog_.SetText(TSlideDlg::kIdValue, dialog_.FormatValue(win_.VariableSlot(index_).re));
+  dialog_.SetText(TSlideDlg::kIdValue, dialog_.FormatValue(win_.Interp().VariableSlot(index_).re));
   dialog_.MakeActive();
   win_.Document().SetModified(true);
 }
@@ -99,7 +99,7 @@ int TSlideDlg::ThumbPosition() const {
   long double width = win_.ParamMax()[slot_].re - min;
   // A range of no width puts the thumb as if it were one wide.
   if (std::fabs(width) < kTinyWidth) width = 1.0L;
-  return RoundToInt((win_.VariableSlot(slot_).re - min) * win_.Animation().SliderStepCount() / width);
+  return RoundToInt((win_.Interp().VariableSlot(slot_).re - min) * win_.Animation().SliderStepCount() / width);
 }
 
 void TSlideDlg::SetRange() {
@@ -111,7 +111,7 @@ void TSlideDlg::SetRange() {
 
 void TSlideDlg::SetParameter() {
   if (slot_ == 0 || !bar_) {
-    SetText(kIdValue, FormatValue(win_.VariableSlot(0).re));
+    SetText(kIdValue, FormatValue(win_.Interp().VariableSlot(0).re));
     MakeActive();
     return;
   }
@@ -130,7 +130,7 @@ void TSlideDlg::CmOk() {
     if (v < win_.ParamMin()[slot_].re) win_.ParamMin()[slot_].re = v;
     if (v > win_.ParamMax()[slot_].re) win_.ParamMax()[slot_].re = v;
   }
-  win_.VariableSlot(slot_).re = v;
+  win_.Interp().VariableSlot(slot_).re = v;
   if (bar_) {
     bar_->ShowPosition(ThumbPosition());
   }
@@ -158,7 +158,7 @@ void TSlideDlg::SetRangeEnd(bool upper) {
   // The range may not become empty or inverted.
   if (upper ? !(min + kTinyWidth <= v) : !(v + kTinyWidth <= max)) return;
   (upper ? max : min) = v;
-  win_.VariableSlot(slot_).re = v;
+  win_.Interp().VariableSlot(slot_).re = v;
   bar_->SetPosition(upper ? win_.Animation().SliderSteps() : 0);
   MakeActive();
 }
@@ -168,7 +168,7 @@ bool TSlideDlg::IsAutoShow() const { return slot_ >= 1 && GetCheck(kIdCheck) == 
 bool TSlideDlg::ReadFrameCount() {
   std::int16_t count = 0;
   const std::uint16_t code =
-      win_.EvalShortInRange(GetText(kIdSecond).substr(0, kCountTextLimit), kFewestSlides, kMostSlides, count);
+      win_.Interp().EvalShortInRange(GetText(kIdSecond).substr(0, kCountTextLimit), kFewestSlides, kMostSlides, count);
   if (code != 0) {
     win_.MessageById(code);
     return false;

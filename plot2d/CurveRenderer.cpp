@@ -36,12 +36,12 @@ constexpr std::int64_t kSampleBatch = 512;
 void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, std::int16_t colour) {
   const long double upp = win.View().UnitsPerPixel().x;
   if (!win.Device().Printing()) curve::ArrowSize(r) = upp * (curve::ArrowSetting(r) + 10);
-  win.SetVariable(slot, curve::ArrowParameter(r));
+  win.Interp().SetVariable(slot, curve::ArrowParameter(r));
   long double v[4] = {};
   const int trees[4] = {TreeX, TreeY, TreeDx, TreeDy};
   for (int k = 0; k < 4; ++k) {
     ExprNode* t = r.tree[static_cast<std::size_t>(trees[k])].get();
-    if (t == nullptr || !win.Evaluate(t)) return;
+    if (t == nullptr || !win.Interp().Evaluate(t)) return;
     v[k] = t->value.re;
   }
   LdPoint2 p{v[0], v[1]};
@@ -155,7 +155,7 @@ std::array<int, 4> EndMarks(const ExmpRec& r, const CurveSampling& run) {
 void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Stroke& stroke, std::int32_t j,
                 std::int64_t s, long double at) {
   // The mapping and the end slopes read the sample's parameter.
-  win.SetVariable(run.slot, at);
+  win.Interp().SetVariable(run.slot, at);
   if (chain.Held(j) != run.trees || chain.Jump(j)) {
     stroke.Lift();
     return;
@@ -164,7 +164,7 @@ void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Strok
   LdPoint2 p = explicitCurve ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
   if (s == 0 || s == run.n) {
     CurveEnd& end = run.ends[s == 0 ? 0 : 1];
-    if (explicitCurve && !win.Inventory().NoDerivatives() && run.slope != nullptr && win.Evaluate(run.slope))
+    if (explicitCurve && !win.Inventory().NoDerivatives() && run.slope != nullptr && win.Interp().Evaluate(run.slope))
       end.slope = run.slope->value.re;
     end.p = p;
     end.found = true;
@@ -189,8 +189,8 @@ void SampleMember(TPlotWin& win, CurveSampling& run, Stroke& stroke, const Draw2
       ts[static_cast<std::size_t>(j)] = t;
       t = s0 + j + 1 == run.n ? run.b : t + run.h;
     }
-    const std::int32_t covered =
-        chain.Run(win, std::span(run.sampled, static_cast<std::size_t>(run.trees)), SlotPoints(run.slot, ts), positive);
+    const std::int32_t covered = chain.Run(win.Interp(), std::span(run.sampled, static_cast<std::size_t>(run.trees)),
+                                           SlotPoints(run.slot, ts), positive);
     for (std::int32_t j = 0; j < covered && run.key != kStop; ++j) {
       if (chain.Held(j) != run.trees && chain.Stopped() && j == covered - 1) run.key = kStop;
       TakeSample(win, run, chain, stroke, j, s0 + j, ts[static_cast<std::size_t>(j)]);
@@ -251,11 +251,11 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   const CurvePen pen = MakeCurvePen(win, r);
   const platform::Pen oldPen = dc.SelectPen(pen.pen);
   const platform::Brush oldBrush = dc.SelectBrush(pen.brush);
-  win.jumpDetection = !curve::ConnectJumps(r);
+  win.Interp().jumpDetection = !curve::ConnectJumps(r);
 
   EvalChain chain;
   std::vector<long double> ts;
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   for (int member = 0; member <= family.Last(); ++member) {
     Stroke stroke = SampledStroke(win, dc, pen.colour, pen.width, flags.connectPoints);
     SampleMember(win, run, stroke, flags, chain, ts);
@@ -275,7 +275,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   dc.SelectBrush(oldBrush);
   if (run.key != kStop) DrawCurveEnds(win, dc, run, marks, pen);
   dc.SelectPen(oldPen);
-  win.jumpDetection = true;
+  win.Interp().jumpDetection = true;
   return run.key;
 }
 

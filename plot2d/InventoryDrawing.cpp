@@ -62,7 +62,7 @@ const KindDrawing* DrawingOf(std::uint16_t code) {
 // While a polynomial is edited, its coefficients stand in A to I.
 void LoadCoefficients(TPlot1Win& win, const ExmpRec& r) {
   const std::size_t n = std::min<std::size_t>(ExmpRec::LagrangePoints, r.values.size());
-  for (std::size_t k = 0; k < n; ++k) win.VariableSlot(static_cast<int>(k) + 1).re = r.values[k];
+  for (std::size_t k = 0; k < n; ++k) win.Interp().VariableSlot(static_cast<int>(k) + 1).re = r.values[k];
 }
 
 }  // namespace
@@ -71,12 +71,12 @@ std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i
   if (!win.IsValidIndex(i)) return 0;
   const ExmpRec& r = win.Example(i);
   if (r.visible == 0) return 0;
-  win.SaveVariables();
+  win.Interp().SaveVariables();
   if (flags.mouseMode == MouseMode::PolynomialEdit && exmp::IsPolynomial(r)) LoadCoefficients(win, r);
   std::uint16_t code = 0;
   if (const KindDrawing* row = DrawingOf(r.kind)) code = row->draw(win, dc, i, flags);
   if (code == 0 && !flags.animating && !flags.noPolling) code = static_cast<std::uint16_t>(win.KeyPressed());
-  win.RestoreVariables();
+  win.Interp().RestoreVariables();
   return code;
 }
 

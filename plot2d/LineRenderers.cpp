@@ -24,7 +24,7 @@ void SetBounds(ExmpRec& r, LdPoint2 a, LdPoint2 b) {
 }
 
 bool EvalReal(TPlotWin& win, ExprNode* tree, long double& out) {
-  if (tree == nullptr || !win.Evaluate(tree)) return false;
+  if (tree == nullptr || !win.Interp().Evaluate(tree)) return false;
   out = tree->value.re;
   return true;
 }
@@ -53,7 +53,7 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
   SelectedPen pen(win, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
                   static_cast<std::int16_t>(r.pen.c));
   const LdRect& view = win.View().Limits();
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   for (int k = 0; k <= family.Last(); ++k) {
     long double v[4] = {};
     for (int j = 0; j < 4; ++j)
@@ -93,7 +93,7 @@ std::uint16_t DrawLine(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Dr
   const LdPoint2 upp = win.View().UnitsPerPixel();
   const long double m = std::fabs(view.xmin) + std::fabs(view.xmax) + std::fabs(view.ymax) + std::fabs(view.ymin);
   const bool mapping = win.MappingApplies();
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   std::uint16_t key = 0;
   for (int k = 0; k <= family.Last() && key == 0; ++k) {
     long double a = 0, b = 0, c = 0;

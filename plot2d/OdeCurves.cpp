@@ -50,7 +50,7 @@ std::uint16_t EndMember(TPlotWin& win, platform::Dc& dc, const ExmpRec& r, Famil
 
 long double EvalOrZero(TPlotWin& win, ExprNode* f, long double x) {
   long double out = 0;
-  if (f == nullptr || !win.EvalAt(f, VarTable::SlotX, x, out) || !std::isfinite(out)) return 0;
+  if (f == nullptr || !win.Interp().EvalAt(f, VarTable::SlotX, x, out) || !std::isfinite(out)) return 0;
   return out;
 }
 
@@ -79,11 +79,12 @@ std::uint16_t DrawIndefiniteIntegral(TPlotWin& win, platform::Dc& dc, std::int16
   const bool marks = r.lockInterval != 0 && !mapping;
   SelectedPen pen(win, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
                   static_cast<std::int16_t>(r.pen.c));
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   std::uint16_t key = 0;
   for (int member = 0; member <= family.Last() && key == 0; ++member) {
     const std::int16_t letter = exmp::IntegralStartLetter(r);
-    const long double x0 = letter > 0 && letter <= kLastLetter ? win.GetVariable(letter) : exmp::IntegralStart(r);
+    const long double x0 =
+        letter > 0 && letter <= kLastLetter ? win.Interp().GetVariable(letter) : exmp::IntegralStart(r);
     for (int pass = 0; pass < 2 && key == 0; ++pass) {
       const long double step = pass == 0 ? h : -h;
       Stroke stroke = SampledStroke(win, dc, pen.Colour(), pen.Width(), flags.connectPoints);
@@ -135,9 +136,9 @@ std::uint16_t CycloidPoint(TPlotWin& win, const ExmpRec& r, CycloidRun& run, LdP
   ExprNode* ty = r.tree[TreeY].get();
   ExprNode* dx = r.tree[TreeDx].get();
   ExprNode* dy = r.tree[TreeDy].get();
-  if (tx == nullptr || ty == nullptr || !win.Evaluate(tx) || !win.Evaluate(ty)) return kNoTangent;
+  if (tx == nullptr || ty == nullptr || !win.Interp().Evaluate(tx) || !win.Interp().Evaluate(ty)) return kNoTangent;
   base = {tx->value.re, ty->value.re};
-  if (dx == nullptr || dy == nullptr || !win.Evaluate(dx) || !win.Evaluate(dy)) return kNoTangent;
+  if (dx == nullptr || dy == nullptr || !win.Interp().Evaluate(dx) || !win.Interp().Evaluate(dy)) return kNoTangent;
   LdPoint2 v{dx->value.re, dy->value.re};
   const long double radius = curve::CycloidRadius(r);
   const long double angleFactor = curve::CycloidAngleFactor(r);
@@ -173,7 +174,7 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
                   static_cast<std::int16_t>(r.pen.c));
   const long double ppu = win.View().PixelsPerUnit().x;
   const long double start = curve::CycloidStart(r);
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   std::uint16_t key = 0;
   for (int member = 0; member <= family.Last() && key == 0; ++member) {
     for (int pass = 0; pass < 2 && key == 0; ++pass) {
@@ -183,7 +184,7 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
       Stroke stroke = SampledStroke(win, dc, pen.Colour(), pen.Width(), flags.connectPoints);
       CycloidRun run;
       long double T = start;
-      win.SetVariable(VarTable::SlotT, T);
+      win.Interp().SetVariable(VarTable::SlotT, T);
       LdPoint2 base{}, traced{};
       if (CycloidPoint(win, r, run, base, traced, false) == 0) {
         LdPoint2 shown = traced;
@@ -192,7 +193,7 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
       run.previousBase = base;
       for (std::int64_t k = 1; k <= n && key == 0; ++k) {
         T = k == n ? target : T + dT;
-        win.SetVariable(VarTable::SlotT, T);
+        win.Interp().SetVariable(VarTable::SlotT, T);
         LdPoint2 shown{};
         bool drawn = CycloidPoint(win, r, run, base, traced, pass == 1) == 0;
         if (drawn) {
@@ -221,7 +222,7 @@ std::uint16_t DrawOdeDyDx(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
                           const StartDrawer& drawStart) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   std::uint16_t key = 0;
   for (int member = 0; member <= family.Last() && key == 0; ++member) {
     if (drawStart) {
@@ -239,7 +240,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   ExmpRec& r = win.Example(i);
   std::int32_t n = static_cast<std::int16_t>(r.arrowLength);
   const std::int16_t letter = exmp::LengthLetter(r);
-  if (letter > 0 && letter <= kLastLetter) n = RoundToInt(10 * win.GetVariable(letter));
+  if (letter > 0 && letter <= kLastLetter) n = RoundToInt(10 * win.Interp().GetVariable(letter));
   const int mode = static_cast<std::int16_t>(r.fieldMode);
   if (win.Space().Projection() != kRoleCurves || win.Space().Dimension() != 2 || mode <= 0 || n <= 1) return 0;
   const LdPoint2 upp = win.View().UnitsPerPixel();
@@ -284,7 +285,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
       }
     }
     const EvalPoints points = PlanePoints(xs, ys);
-    chain.Run(win, evaluated, points);
+    chain.Run(win.Interp(), evaluated, points);
     for (std::int32_t j = 0; j < points.count; ++j) {
       if (chain.Held(j) < static_cast<int>(evaluated.size())) continue;
       LdPoint2 d = field ? LdPoint2{1, chain.Value(0, j)} : LdPoint2{chain.Value(0, j), chain.Value(1, j)};
@@ -302,10 +303,10 @@ void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std:
   LdPoint2 d{};
   if (r.kind == kind::SlopeField) {
     ExprNode* f = r.tree[TreeZ].get();
-    win.SetVariable(VarTable::SlotX, p.x);
-    win.SetVariable(VarTable::SlotY, p.y);
-    if (win.complexMode) win.VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
-    if (f == nullptr || !win.Evaluate(f)) return;
+    win.Interp().SetVariable(VarTable::SlotX, p.x);
+    win.Interp().SetVariable(VarTable::SlotY, p.y);
+    if (win.Interp().complexMode) win.Interp().VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
+    if (f == nullptr || !win.Interp().Evaluate(f)) return;
     d = {1, f->value.re};
     if (!d.Normalize()) return;
   } else if (!win.EvalTwoTreesAt({p.x, p.y, 0}, r.tree[TreeX].get(), r.tree[TreeY].get(), d)) {
@@ -330,7 +331,7 @@ void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p,
   if (r.kind == kind::Trajectory && trace::HasDomain(r)) {
     ExprNode* g = r.tree[TreeCurvature].get();
     win.SetPointVariables({p.x, p.y, 0});
-    if (!win.Evaluate(g) || g->value.re < kPositive) return;
+    if (!win.Interp().Evaluate(g) || g->value.re < kPositive) return;
   }
   const long double markLength = exmp::FieldVectorLength(r);
   d = {d.x * markLength / len, d.y * markLength / len};

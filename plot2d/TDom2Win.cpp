@@ -174,13 +174,13 @@ void TDom2Win::Destroy() {
 // ---------------------------------------------------------------- document
 
 void TDom2Win::SelectFileData() {
-  platform::FileDialogOptions& data = complexMode ? mazFileData_ : ma2FileData_;
+  platform::FileDialogOptions& data = Interp().complexMode ? mazFileData_ : ma2FileData_;
   data.fileName = Document().FileName();
   FileData() = data;
 }
 
 void TDom2Win::BuildFileName() {
-  Document().SetFileName(platform::LoadString(kStrDomain) + (complexMode ? ".maz" : ".ma2"));
+  Document().SetFileName(platform::LoadString(kStrDomain) + (Interp().complexMode ? ".maz" : ".ma2"));
   Document().SetNamed(false);
   ma2FileData_.fileName = Document().FileName();
   mazFileData_.fileName = Document().FileName();
@@ -278,9 +278,9 @@ void TDom2Win::NewFile() {
 
 void TDom2Win::SetPlane(bool z) {
   if (!CanCloseDocument()) return;
-  if (complexMode != z) {
-    complexMode = z;
-    BuildNameTables();
+  if (Interp().complexMode != z) {
+    Interp().complexMode = z;
+    Interp().BuildNameTables();
   }
   SelectFileData();
   NewFile();
@@ -350,7 +350,7 @@ std::uint16_t TDom2Win::OpenDocument() {
 
 void TDom2Win::AfterLoad() {
   TMap2Win::AfterLoad();
-  if (complexMode) SelectFileData();
+  if (Interp().complexMode) SelectFileData();
   // A document's grid counts are checked as the settings file's are: a
   // count of 0 would divide by zero when the range view is fitted.
   for (std::int16_t i = 0; i < 2 && i <= Inventory().LastUsed(); ++i) {
@@ -538,7 +538,7 @@ void TDom2Win::ClearMarkers() {
 
 void TDom2Win::CmNewMapping() {
   if (!HasRoom(true)) return;
-  const bool z = complexMode;
+  const bool z = Interp().complexMode;
   const std::int16_t i =
       z ? AppendNewEquation(kind::ComplexMap, 0, 0, "zz") : AppendNewEquation(kind::PlaneMap, 0, 0, "2x-y", "x+y");
   if (i < 0) return;
@@ -572,17 +572,17 @@ std::string TDom2Win::JacobianText(LdPoint2 p) {
   const ExmpRec& r = Example(Space().MappingIndex());
   const auto& t = r.tree;
   auto value = [this](ExprNode* tree) -> std::optional<ComplexLd> {
-    if (tree == nullptr || !Evaluate(tree)) return std::nullopt;
+    if (tree == nullptr || !Interp().Evaluate(tree)) return std::nullopt;
     return tree->value;
   };
   auto number = [this](const std::optional<long double>& v) {
     return v ? FormatNumber(*v) : std::string(mapping::kUndefined);
   };
   std::string text;
-  SaveVariables();
+  Interp().SaveVariables();
   if (r.kind == kind::PlaneMap) {
-    SetVariable(VarTable::SlotX, p.x);
-    SetVariable(VarTable::SlotY, p.y);
+    Interp().SetVariable(VarTable::SlotX, p.x);
+    Interp().SetVariable(VarTable::SlotY, p.y);
     std::optional<long double> d[4];
     for (int k = 0; k < 4; ++k) {
       if (auto v = value(t[static_cast<std::size_t>(TreeCurvature + k)].get())) d[k] = v->re;
@@ -594,7 +594,7 @@ std::string TDom2Win::JacobianText(LdPoint2 p) {
            "\r\n" + "DyF = " + number(d[1]) + "\r\n" + "DxG = " + number(d[2]) + "\r\n" + "DyG = " + number(d[3]) +
            "\r\n\r\n" + "det = " + number(det);
   } else if (r.kind == kind::ComplexMap) {
-    VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
+    Interp().VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
     const auto f = value(t[TreeDx].get());
     std::string derivative = mapping::kUndefined;
     std::string modulus = mapping::kUndefined;
@@ -606,7 +606,7 @@ std::string TDom2Win::JacobianText(LdPoint2 p) {
     text = "F(z) = " + r.text[TextX] + "\r\n\r\n" + "z = " + FormatCoordinates(p.x, p.y, 0, 0) + "\r\n\r\n" +
            "F'(z) = " + derivative + "\r\n\r\n" + "|F'(z)| = " + modulus;
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
   return text;
 }
 
@@ -639,27 +639,27 @@ std::optional<std::string> TDom2Win::TableText() {
   }
   const ExmpRec& m = Example(Space().MappingIndex());
   const LdRect box{r0.sweepFrom, r0.sweepTo, r1.sweepFrom, r1.sweepTo};
-  SaveVariables();
+  Interp().SaveVariables();
   const std::string text = mapping::MappingTableText(
       nx, ny, box, NumberFormat().FieldWidth(),
       [&](long double x, long double y) -> std::optional<std::pair<long double, long double>> {
         if (m.kind == kind::ComplexMap) {
-          VariableSlot(VarTable::SlotZ) = ComplexLd{x, y};
+          Interp().VariableSlot(VarTable::SlotZ) = ComplexLd{x, y};
           ExprNode* f = m.tree[TreeX].get();
-          if (f == nullptr || !Evaluate(f)) return std::nullopt;
+          if (f == nullptr || !Interp().Evaluate(f)) return std::nullopt;
           return std::pair{f->value.re, f->value.im};
         }
-        SetVariable(VarTable::SlotX, x);
-        SetVariable(VarTable::SlotY, y);
+        Interp().SetVariable(VarTable::SlotX, x);
+        Interp().SetVariable(VarTable::SlotY, y);
         ExprNode* u = m.tree[TreeX].get();
         ExprNode* v = m.tree[TreeY].get();
-        if (u == nullptr || v == nullptr || !Evaluate(u)) return std::nullopt;
+        if (u == nullptr || v == nullptr || !Interp().Evaluate(u)) return std::nullopt;
         const long double a = u->value.re;
-        if (!Evaluate(v)) return std::nullopt;
+        if (!Interp().Evaluate(v)) return std::nullopt;
         return std::pair{a, v->value.re};
       },
       [this](long double v) { return FormatNumber(v); });
-  RestoreVariables();
+  Interp().RestoreVariables();
   return text;
 }
 
@@ -718,8 +718,8 @@ void TDom2Win::TrackCursor(platform::Point p) {
 }
 
 void PairMappingWindows(TDom2Win& domain, TRan2Win& range, bool zPlane) {
-  domain.complexMode = zPlane;
-  domain.BuildNameTables();
+  domain.Interp().complexMode = zPlane;
+  domain.Interp().BuildNameTables();
   domain.SetRangeWindow(&range);
   range.AttachDomain(&domain);
   range.Placement() = domain.RangePlacement();

@@ -95,11 +95,11 @@ bool TMap2Win::ComputeImages() {
     const ExmpRec& r1 = Example(1);
     LdRect box{r0.sweepFrom, r0.sweepTo, r0.domainLow.x, r0.domainHigh.x};
     if (domain->MappingSetting() == 1) box = domain->View().Limits();
-    SaveVariables();
+    Interp().SaveVariables();
     fit =
         mapping::FitGridImage(box, std::abs(static_cast<int>(r0.sweepSteps)), std::abs(static_cast<int>(r1.sweepSteps)),
                               [this](LdPoint2& p) { return EvalExample(p); });
-    RestoreVariables();
+    Interp().RestoreVariables();
   });
   if (!fit) return false;  // nothing to fit to: the view stays
   View().SetBox(fit->box);
@@ -131,9 +131,9 @@ void TMap2Win::SetRangeCaption() {
 bool TMap2Win::MapPoint(LdPoint2& p) {
   bool defined = false;
   WithDomainRecords([&] {
-    SaveVariables();
+    Interp().SaveVariables();
     defined = EvalExample(p);
-    RestoreVariables();
+    Interp().RestoreVariables();
   });
   return defined;
 }
@@ -190,10 +190,10 @@ void TMap2Win::CmPointZ() {
   EnterPoint(kComplexPoint);
 }
 
-void TMap2Win::CeSeries(platform::CommandEnabler& ce) { ce.Enable(complexMode); }
+void TMap2Win::CeSeries(platform::CommandEnabler& ce) { ce.Enable(Interp().complexMode); }
 
 void TMap2Win::CmSeries() {
-  if (!complexMode || !HasRoom(true)) return;
+  if (!Interp().complexMode || !HasRoom(true)) return;
   const std::int16_t i = AppendNewEquation(kind::Series, 0, 0, "n", "cis(2pi*n/17)");
   if (i < 0) return;
   ExmpRec& r = Example(i);
@@ -221,7 +221,7 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
   if (index == nullptr || term == nullptr) return 0;
   const int slot = static_cast<int>(index->code) - static_cast<int>(OpVarAt);
   if (slot < 1 || slot >= VarSlotCount) return 0;
-  SaveVariables();
+  Interp().SaveVariables();
   const std::int16_t colour = ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
   const auto width = static_cast<std::int16_t>(r.pen.b);
   const std::int32_t penCode = PenCode(colour, width);
@@ -235,8 +235,8 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
   LdPoint2 start{0, 0};
   if (EvalExample(start) && PointInView(start) && curve::SeriesJoined(r)) stroke.Add(start);
   for (int n = FirstIndex(r); n <= LastIndex(r); ++n) {
-    VariableSlot(slot) = ComplexLd{static_cast<long double>(n), 0};
-    if (!Evaluate(term)) break;
+    Interp().VariableSlot(slot) = ComplexLd{static_cast<long double>(n), 0};
+    if (!Interp().Evaluate(term)) break;
     sum = ComplexLd{sum.re + term->value.re, sum.im + term->value.im};
     LdPoint2 p{sum.re, sum.im};
     if (!EvalExample(p)) break;
@@ -252,7 +252,7 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
   }
   stroke.Finish();
   const std::uint16_t key = static_cast<std::uint16_t>(KeyPressed());
-  RestoreVariables();
+  Interp().RestoreVariables();
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
   return key;

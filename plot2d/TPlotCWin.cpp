@@ -91,7 +91,7 @@ void TPlotCWin::ClearDocument() {
   FreePictures();
   FreeNotes();
   ClearEquationCaptions();
-  ClearUserFunctions();
+  Interp().ClearUserFunctions();
   SetCurrentIvpRecord({-1, -1, -1});
   mouseDataRecord_ = -1;
   CloseToolDialogs(true);
@@ -102,7 +102,7 @@ void TPlotCWin::ClearDocument() {
   Pens().SetLine(0);
   Space().SetMappingIndex(-1);
   ResetLock();
-  vars[VarTable::SlotE] = {std::numbers::e_v<long double>, 0.0L};
+  Interp().vars[VarTable::SlotE] = {std::numbers::e_v<long double>, 0.0L};
   RecomputeUsedSymbols();
 }
 

@@ -30,7 +30,7 @@ bool TPlotCWin::NewCurve(int command) {
   const std::int16_t i = AppendNewEquation(k->kind, interval.x, interval.y, k->texts[0], k->texts[1], k->texts[2],
                                            k->texts[3], k->texts[4]);
   if (i < 0) return false;
-  PrepareNewCurve(*k, Example(i), complexMode);
+  PrepareNewCurve(*k, Example(i), Interp().complexMode);
   if (!RunEquationDialog(i)) return false;
 
   ExmpRec& r = Example(i);
@@ -45,7 +45,7 @@ bool TPlotCWin::NewCurve(int command) {
     // The length parameter takes a tenth of the record's setting.
     const std::int16_t letter = exmp::LengthLetter(r);
     if (letter > kFirstSlotTable && letter < VarSlotCount)
-      vars[letter] = {static_cast<long double>(static_cast<std::int16_t>(r.arrowLength)) * 0.1L, 0.0L};
+      Interp().vars[letter] = {static_cast<long double>(static_cast<std::int16_t>(r.arrowLength)) * 0.1L, 0.0L};
   }
   AddEquationCaption(i);
   RefreshToolDialogs(true);

@@ -53,8 +53,8 @@ void TPlotCWin::DrawPolarArc(platform::Dc& dc, std::int16_t i) {
   const ExprPtr y = along(OpSin);
   const records::SampledPen sampled{0, pen.Width()};
   const std::int32_t samples = std::max<std::int32_t>(curve::ArcSamples(r), 1);
-  SaveVariables();
+  Interp().SaveVariables();
   records::DrawSampledCurve(*this, dc, x.get(), y.get(), std::min(0.0L, a), std::max(0.0L, a), samples,
                             exmp::PointArcsDotted(r), sampled);
-  RestoreVariables();
+  Interp().RestoreVariables();
 }

@@ -231,7 +231,7 @@ void TPlotCWin::CmEndLagrangeMode() {
   if (IsValidIndex(i)) {
     ExmpRec& r = Example(i);
     SubstituteCoefficients(i, r.tree[TreeY].get());
-    Simplify(r.tree[TreeY].get());
+    Interp().Simplify(r.tree[TreeY].get());
     BuildDerivatives(i);
     RecomputeDependents(i);
   }

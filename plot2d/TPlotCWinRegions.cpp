@@ -37,8 +37,8 @@ void TPlotCWin::DrawShades(platform::Dc& dc) {
     if (s.limited == 0 || s.style <= ShadeRec::PatternCount - 1) continue;
     const int left = s.LeftParam();
     const int right = s.RightParam();
-    if (left >= 1 && left <= ShadeRec::MaxParam) s.left = GetVariable(left);
-    if (right >= 1 && right <= ShadeRec::MaxParam) s.right = GetVariable(right);
+    if (left >= 1 && left <= ShadeRec::MaxParam) s.left = Interp().GetVariable(left);
+    if (right >= 1 && right <= ShadeRec::MaxParam) s.right = Interp().GetVariable(right);
   }
   const bool intersection = CarriedFlags()[plotdoc::FlagShadeIntersection] != 0;
   if (!intersection) {
@@ -98,12 +98,12 @@ void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef 
 
 void TPlotCWin::DotRegion(platform::Dc& dc, std::int16_t index, int ordinal) {
   if (!IsValidIndex(index) || !IsRegion(Example(index))) return;
-  SaveVariables();
+  Interp().SaveVariables();
   const std::int16_t colourIndex = ValidColorIndex(exmp::DartColour(Example(index)));
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const int phase = ordinal % ShadeRec::PatternCount;
   DotGrid(*this, dc, ShadeRec::PhaseX[phase], ShadeRec::PhaseY[phase], colour, index);
-  RestoreVariables();
+  Interp().RestoreVariables();
 }
 
 void TPlotCWin::DotRegionIntersection(platform::Dc& dc) {
@@ -112,8 +112,8 @@ void TPlotCWin::DotRegionIntersection(platform::Dc& dc) {
   bool any = false;
   for (std::int16_t i = 0; i <= Inventory().LastUsed() && !any; ++i) any = IsRegion(Example(i));
   if (!any) return;
-  SaveVariables();
+  Interp().SaveVariables();
   const platform::ColorRef colour = ResolveColor(ValidColorIndex(ColorSlot()[kRegionColourSlot]), true);
   DotGrid(*this, dc, dx, dy, colour, -1);
-  RestoreVariables();
+  Interp().RestoreVariables();
 }

@@ -33,7 +33,7 @@ void TPlotEWin::CmDependentWindow() {
   dependent->Settings().SetWritesAtClose(Settings().WritesAtClose());
   dependent->Document().SetInitialPath({});
   dependent->Create();
-  dependent->vars = vars;
+  dependent->Interp().vars = Interp().vars;
   dependent->Document().SetVersion(Document().Version());
   dependent->Show();
 }
@@ -42,7 +42,8 @@ void TPlotEWin::RedrawTraces(int letter) {
   TPlotCWin::RedrawTraces(letter);
   if (dependent_ == nullptr || letter < 0 || letter >= VarSlotCount) return;
   if (dependent_->IsMinimized()) dependent_->Restore();
-  dependent_->vars.entries[static_cast<std::size_t>(letter)] = vars.entries[static_cast<std::size_t>(letter)];
+  dependent_->Interp().vars.entries[static_cast<std::size_t>(letter)] =
+      Interp().vars.entries[static_cast<std::size_t>(letter)];
   dependent_->RedrawTraces(letter);
 }
 

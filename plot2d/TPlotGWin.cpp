@@ -145,17 +145,17 @@ bool TPlotGWin::JudgeGuess(ExprNode* guessTree) {
   const LdRect& view = View().Limits();
   const auto at = [this](ExprNode* tree) {
     return [this, tree](long double x) {
-      SetVariable(VarTable::SlotX, x);
+      Interp().SetVariable(VarTable::SlotX, x);
       guess::Sample s;
-      s.defined = Evaluate(tree);
+      s.defined = Interp().Evaluate(tree);
       s.value = tree->value.re;
       return s;
     };
   };
-  SaveVariables();
+  Interp().SaveVariables();
   const bool right =
       guess::Judge([&view] { return view.xmin + (view.xmax - view.xmin) * RandomLd(0, 1); }, at(hidden), at(guessTree));
-  RestoreVariables();
+  Interp().RestoreVariables();
   return right;
 }
 
@@ -174,14 +174,14 @@ void TPlotGWin::TakeGuess(const std::string& text) {
   ExmpRec& g = Example(1);
   for (auto& t : g.tree) t.reset();
   Inventory().SetLastUsed(0);
-  const std::uint16_t code = Compile(text);
-  if (code > 0 || !currentTree) {
+  const std::uint16_t code = Interp().Compile(text);
+  if (code > 0 || !Interp().currentTree) {
     ShowAnswer(platform::LoadString(kErrorStringBase + (code > 0 ? code : 1)));
     Layers().SetBaseValid(false);
     Invalidate();
     return;
   }
-  ExprPtr tree = std::move(currentTree);
+  ExprPtr tree = std::move(Interp().currentTree);
   if (JudgeGuess(tree.get())) {
     ShowAnswer(platform::LoadString(kStrPerfect));
   } else {

@@ -113,9 +113,9 @@ void TPlotXWin::ReadRecordPieces(std::int16_t i) {
 std::uint16_t TPlotXWin::DrawExample(platform::Dc& dc, std::int16_t i) {
   if (!IsValidIndex(i) || Example(i).kind != orbit::kKind) return TPlotEWin::DrawExample(dc, i);
   if (Example(i).visible == 0 || !orbit::IsValid(Example(i))) return 0;
-  SaveVariables();
+  Interp().SaveVariables();
   const std::uint16_t code = Exporting() ? ExportOrbits(dc, i) : DrawOrbitsStill(dc, i);
-  RestoreVariables();
+  Interp().RestoreVariables();
   return code;
 }
 

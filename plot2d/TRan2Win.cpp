@@ -25,8 +25,8 @@ TRan2Win::~TRan2Win() = default;
 
 void TRan2Win::AttachDomain(TDom2Win* domain) {
   SetDomainWindow(domain);
-  complexMode = domain != nullptr && domain->complexMode;
-  BuildNameTables();
+  Interp().complexMode = domain != nullptr && domain->Interp().complexMode;
+  Interp().BuildNameTables();
 }
 
 void TRan2Win::DetachDomain() {
@@ -37,10 +37,10 @@ void TRan2Win::DetachDomain() {
 void TRan2Win::SwapWithDomain() {
   TDom2Win& d = *DomainWindow();
   Inventory().SwapWith(d.Inventory());
-  std::swap(vars, d.vars);
-  std::swap(overflow, d.overflow);
-  std::swap(lowerBounds, d.lowerBounds);
-  std::swap(upperBounds, d.upperBounds);
+  std::swap(Interp().vars, d.Interp().vars);
+  std::swap(Interp().overflow, d.Interp().overflow);
+  std::swap(Interp().lowerBounds, d.Interp().lowerBounds);
+  std::swap(Interp().upperBounds, d.Interp().upperBounds);
 }
 
 void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
@@ -52,9 +52,9 @@ void TRan2Win::WithDomainRecords(const std::function<void()>& work) {
   if (borrowDepth_++ == 0) {
     SwapWithDomain();
     Space().SetMappingIndex(DomainWindow()->Space().MappingIndex());
-    if (complexMode != DomainWindow()->complexMode) {
-      complexMode = DomainWindow()->complexMode;
-      BuildNameTables();
+    if (Interp().complexMode != DomainWindow()->Interp().complexMode) {
+      Interp().complexMode = DomainWindow()->Interp().complexMode;
+      Interp().BuildNameTables();
     }
   }
   struct Giveback {

@@ -59,31 +59,31 @@ bool TIntCSDlg::Search() {
   if (g == nullptr || c[0] == nullptr || c[1] == nullptr || c[2] == nullptr) return false;
   // G(x(t), y(t), z(t)): a function of t alone.
   ExprPtr along = Integrator::SubstituteXYZ(g.get(), c, 3);
-  owner_.Prepare(along.get());
+  owner_.Interp().Prepare(along.get());
   const long double a = curve.domainLow.x;
   const long double b = curve.domainHigh.x;
   const long double h = (b - a) * search::kStepFactor;
-  const long double tolerance = owner_.searchTolerance;
-  owner_.searchTolerance = 1e-16L * (b - a);
+  const long double tolerance = owner_.Interp().searchTolerance;
+  owner_.Interp().searchTolerance = 1e-16L * (b - a);
   bool found = false;
   long double t = 0.0L;
   if (step_ < 0 || step_ >= search::kSteps) step_ = 0;
   for (int n = 0; n < search::kSteps && !found; ++n) {
     const search::StepEnds s = search::StepAt(a, b, h, step_);
-    found = owner_.BisectStep(along.get(), kSlotT, s.left, s.right, s.last, t) == TInterpreter::BisectFound;
+    found = owner_.Interp().BisectStep(along.get(), kSlotT, s.left, s.right, s.last, t) == TInterpreter::BisectFound;
     step_ = search::NextStep(step_);
   }
-  owner_.searchTolerance = tolerance;
+  owner_.Interp().searchTolerance = tolerance;
   if (!found) return false;
-  owner_.SaveVariables();
-  owner_.SetVariable(kSlotT, t);
+  owner_.Interp().SaveVariables();
+  owner_.Interp().SetVariable(kSlotT, t);
   LdPoint3 p;
   long double* at[3] = {&p.x, &p.y, &p.z};
   for (std::size_t k = 0; k < 3 && found; ++k) {
-    found = owner_.Evaluate(const_cast<ExprNode*>(c[k]));
+    found = owner_.Interp().Evaluate(const_cast<ExprNode*>(c[k]));
     if (found) *at[k] = c[k]->value.re;
   }
-  owner_.RestoreVariables();
+  owner_.Interp().RestoreVariables();
   // A point on the surface beyond the part of it the record shows is none.
   if (!found || !StrictlyInside(p, surface.boxLow, surface.boxHigh)) return false;
   point_ = p;

@@ -117,7 +117,7 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
     // The width this window read is raised when it cannot hold the parent's decimals.
     NumberFormat().SetDecimals(parent->NumberFormat().Decimals());
     View3().SetBox(parent->View3().BoxMin(), parent->View3().BoxMax());
-    vars = parent->vars;
+    Interp().vars = parent->Interp().vars;
   }
   if ((request.currentOnly || request.searchNow) && Mode() == MouseMode::Cursor) StoreMode(MouseMode::Coordinates);
   Space().SetProjection(plane.plane);
@@ -164,9 +164,9 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
   flags.planeValue = levelValue_;
   flags.greyMode = Device().Printing();
   flags.showCurve = [this](platform::Dc& drawn) { ShowCurvesSoFar(drawn); };
-  SaveVariables();
+  Interp().SaveVariables();
   lastKey_ = records::DrawRecordCurves(*this, dc, recordIndex_, flags);
-  RestoreVariables();
+  Interp().RestoreVariables();
   SetCaption(false);
   // The parent keeps the colours this window was given.
   if (TPlotRWin* parent = Parent()) parent->SetLevelColours({ColorSlot()[0], ColorSlot()[kCursorSlot]});
@@ -285,18 +285,18 @@ void TLevelWin::UpdateCursorReadout() {
   ExmpRec* r = ParentRecord(recordIndex_);
   auto eval = [&](int slot, long double& out) {
     ExprNode* tree = r == nullptr ? nullptr : r->tree[static_cast<std::size_t>(slot)].get();
-    if (tree == nullptr || !Evaluate(tree) || !std::isfinite(tree->value.re)) return false;
+    if (tree == nullptr || !Interp().Evaluate(tree) || !std::isfinite(tree->value.re)) return false;
     out = tree->value.re;
     return true;
   };
-  SaveVariables();
-  SetVariable(VarTable::SlotX, cursor_.x);
-  SetVariable(VarTable::SlotY, cursor_.y);
+  Interp().SaveVariables();
+  Interp().SetVariable(VarTable::SlotX, cursor_.x);
+  Interp().SetVariable(VarTable::SlotY, cursor_.y);
   long double z = 0;
   if (!eval(TreeZ, z)) z = 0;
   LdPoint2 gradient{};
   if (!eval(TreeDx, gradient.x) || !eval(TreeDy, gradient.y)) gradient = {0, 0};
-  RestoreVariables();
+  Interp().RestoreVariables();
   readout_.SetPoint({cursor_.x, cursor_.y, z}, gradient);
   readout_.SetAngle(directionAngle_);
   const long double coords[3] = {cursor_.x, cursor_.y, z};

@@ -58,7 +58,7 @@ void TPlot3Win::CmDependentWindow() {
   dependent->Document().SetInitialPath({});
   dependent->Document().SetVersion(Document().Version());
   dependent->Create();
-  dependent->vars = vars;
+  dependent->Interp().vars = Interp().vars;
   dependent->Show();
 }
 
@@ -67,6 +67,7 @@ void TPlot3Win::RedrawTraces(int letter) {
   TPlotSWin* dependent = DependentWindow();
   if (dependent == nullptr || letter < 0 || letter >= VarSlotCount) return;
   if (dependent->IsMinimized()) dependent->Restore();
-  dependent->vars.entries[static_cast<std::size_t>(letter)] = vars.entries[static_cast<std::size_t>(letter)];
+  dependent->Interp().vars.entries[static_cast<std::size_t>(letter)] =
+      Interp().vars.entries[static_cast<std::size_t>(letter)];
   dependent->RedrawTraces(letter);
 }

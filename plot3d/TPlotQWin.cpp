@@ -111,7 +111,7 @@ void TPlotQWin::ClearDocument() {
   View().Reset();
   SetupView();
   UpdateMenuChecks(true);
-  vars[VarTable::SlotE] = {1.0L, 0.0L};
+  Interp().vars[VarTable::SlotE] = {1.0L, 0.0L};
   Document().SetLoadedVersion(Document().Version());
 }
 

@@ -187,11 +187,11 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
   std::int32_t samples = alongFirst ? exmp::FirstLineSamples(r) : exmp::SecondLineSamples(r);
   const bool adaptive = r.kind == kind::CylSurface && alongFirst;
   std::uint16_t key = 0;
-  SaveVariables();
+  Interp().SaveVariables();
   {
     SelectedPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
                     static_cast<std::int16_t>(r.pen.c));
-    FamilySweep family(*this, r);
+    FamilySweep family(Interp(), r);
     for (int m = 0; m <= family.Last() && key != kStop; ++m) {
       for (std::int32_t k = 0; k <= lines && key != kStop; ++k) {
         const long double value = k == lines ? end : start + lineStep * k;
@@ -208,7 +208,7 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
       family.Next();
     }
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
   return key == kStop ? kStop : 0;
 }
 

@@ -43,7 +43,7 @@ bool EvalTriple(TPlotWin& w, ExmpRec& r, int first, LdPoint3& out) {
   long double v[3] = {};
   for (int k = 0; k < 3; ++k) {
     ExprNode* t = r.tree[static_cast<std::size_t>(first + k)].get();
-    if (t == nullptr || !w.Evaluate(t)) return false;
+    if (t == nullptr || !w.Interp().Evaluate(t)) return false;
     v[k] = t->value.re;
   }
   out = {v[0], v[1], v[2]};
@@ -122,13 +122,13 @@ std::uint16_t TPlotRWin::DrawCurveRecord(platform::Dc& dc, std::int16_t i) {
   // The screen's arrow length serves the printed page too.
   if (!Device().Printing()) exmp::ArrowSize(r) = (exmp::ArrowSetting(r) + kArrowPixelsBase) * View().UnitsPerPixel().x;
   // T may be one of the user's parameters: it gets its value back.
-  SaveVariables();
-  SetVariable(VarTable::SlotT, exmp::ArrowParameter(r));
+  Interp().SaveVariables();
+  Interp().SetVariable(VarTable::SlotT, exmp::ArrowParameter(r));
   LdPoint3 p{};
   LdPoint3 tangent{};
   if (EvalTriple(*this, r, TreeX, p) && EvalTriple(*this, r, TreeDx, tangent) && IsPointVisible(p))
     DrawArrow3(dc, p, tangent, exmp::ArrowSize(r), PenOf(r));
-  RestoreVariables();
+  Interp().RestoreVariables();
   return code;
 }
 
@@ -146,7 +146,7 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
     // the value of the parameter that gives it; printing keeps the screen's.
     std::int32_t tenths = static_cast<std::int16_t>(r.arrowLength);
     const std::int16_t letter = exmp::LengthLetter(r);
-    if (letter > 0 && letter < VarSlotCount) tenths = RoundToInt(10 * GetVariable(letter));
+    if (letter > 0 && letter < VarSlotCount) tenths = RoundToInt(10 * Interp().GetVariable(letter));
     const LdPoint3& right = View3().RightVector();
     exmp::FieldVectorLength(r) = tenths * View().UnitsPerPixel().x * platform::ScreenCaps().horzRes * kFieldWidthShare *
                                  std::sqrt(LdPoint3::Dot(right, right));
@@ -160,7 +160,7 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
   // box that is not a cube.
   const long double s = std::min({high.x - low.x, high.y - low.y, high.z - low.z}) / n - kFieldSpacingSlack;
   std::uint16_t key = 0;
-  SaveVariables();
+  Interp().SaveVariables();
   {
     const SelectedPen pen(*this, dc, exmp::FieldColour(r), static_cast<std::int16_t>(r.pen.b), 0);
     for (std::int32_t a = 0; a <= n && key != kStop; ++a) {
@@ -169,7 +169,7 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
       if (!Painting().NoKeyPolling()) key = static_cast<std::uint16_t>(KeyPressed());
     }
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
   return key == kStop ? kStop : 0;
 }
 
@@ -241,7 +241,7 @@ void TPlotRWin::DrawPolarArc(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
     const std::int32_t steps = RoundToInt(std::fabs(a) / kFullTurn * kArcStepsPerTurn) + kArcExtraSteps;
     records::DrawSampledCurve3(*this, dc, x, y, z, std::min(0.0L, a), std::max(0.0L, a), steps, dotted, sampled);
   };
-  SaveVariables();
+  Interp().SaveVariables();
   ExprPtr x, y, z;
   if (mode == kCylindrical) {
     ExprNode::MakePolarToCartesian(radius.get(), t.get(), x, y);
@@ -254,5 +254,5 @@ void TPlotRWin::DrawPolarArc(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
     ExprNode::MakeSphericalToCartesian(radius.get(), theta.get(), t.get(), x, y, z);
     arc(v[2], x.get(), y.get(), z.get());
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
 }

@@ -99,9 +99,9 @@ bool TPlotRWin::ComputeRecordGrid(std::int16_t i) {
   r.points.resize(std::max(r.points.size(), vertices));
   int rows = 0;
   RunAsGridWork([&] {
-    SaveVariables();
+    Interp().SaveVariables();
     rows = EvaluateGrid(i, m, n);
-    RestoreVariables();
+    Interp().RestoreVariables();
   });
   if (rows <= m) {
     r.points.resize(static_cast<std::size_t>(rows) * columns);
@@ -141,9 +141,9 @@ void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
   if (!exmp::ExtentsFromPoints(r)) return;
   if (r.kind == kPointKind) {
     LdPoint3 p{};
-    SaveVariables();
+    Interp().SaveVariables();
     const bool defined = EvalPointOfExample(i, p);
-    RestoreVariables();
+    Interp().RestoreVariables();
     if (!defined) return;
     if (exmp::PointMode(r) == 1) p.FromCylindricalSelf();
     if (exmp::PointMode(r) == 2) p.FromSphericalSelf();
@@ -155,18 +155,18 @@ void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
   LdPoint3 lo = kEmptyLow;
   LdPoint3 hi = kEmptyHigh;
   const long double dt = (r.domainHigh.x - r.domainLow.x) / steps;
-  SaveVariables();
+  Interp().SaveVariables();
   for (int k = 0; k <= steps; ++k) {
-    SetVariable(VarTable::SlotT, r.domainLow.x + dt * k);
+    Interp().SetVariable(VarTable::SlotT, r.domainLow.x + dt * k);
     LdPoint3 p{};
     for (int c = 0; c < 3; ++c) {
       ExprNode* tree = r.tree[static_cast<std::size_t>(c)].get();
       // A coordinate that fails takes the middle of the extents so far.
-      Axis(p, c) = tree != nullptr && Evaluate(tree) ? tree->value.re : (Axis(lo, c) + Axis(hi, c)) / 2;
+      Axis(p, c) = tree != nullptr && Interp().Evaluate(tree) ? tree->value.re : (Axis(lo, c) + Axis(hi, c)) / 2;
     }
     LdPoint3::IncludeInBox(lo, p, hi);
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
   WidenRange(lo.x, hi.x, kFlatCurve);
   WidenRange(lo.y, hi.y, kFlatCurve);
   WidenRange(lo.z, hi.z, kFlatCurve);

@@ -49,14 +49,14 @@ bool LineParameter(LdPoint2 e, LdPoint3 q, LdPoint3 d, long double& t) {
 int TPlotRWin::ExplicitHeightAt(std::int16_t i, LdPoint3 p) {
   ExprNode* f = Example(i).tree[TreeZ].get();
   SetPointVariables(p);
-  const bool ok = f != nullptr && Evaluate(f);
+  const bool ok = f != nullptr && Interp().Evaluate(f);
   return SideOf(ok, ok ? p.z - f->value.re : 0);
 }
 
 int TPlotRWin::ImplicitValueAt(std::int16_t i, LdPoint3 p) {
   ExprNode* F = Example(i).tree[TreeCurvature].get();
   SetPointVariables(p);
-  const bool ok = F != nullptr && Evaluate(F);
+  const bool ok = F != nullptr && Interp().Evaluate(F);
   return SideOf(ok, ok ? F->value.re : 0);
 }
 
@@ -74,9 +74,9 @@ int TPlotRWin::CylindricalHeightAt(std::int16_t i, LdPoint3 p, int sheet) {
   const long double least = r.domainLow.y + kTwoPi * sheet;
   if (a < least) a += kTwoPi * std::ceil((least - a) / kTwoPi);
   SetPointVariables(p);
-  SetVariable(VarTable::SlotT, a);
-  SetVariable(kSlotR, std::sqrt(p.x * p.x + p.y * p.y));
-  const bool ok = f != nullptr && std::isfinite(a) && Evaluate(f);
+  Interp().SetVariable(VarTable::SlotT, a);
+  Interp().SetVariable(kSlotR, std::sqrt(p.x * p.x + p.y * p.y));
+  const bool ok = f != nullptr && std::isfinite(a) && Interp().Evaluate(f);
   return SideOf(ok, ok ? p.z - f->value.re : 0);
 }
 
@@ -246,10 +246,10 @@ std::int16_t TPlotRWin::PickAlongSightLine(int x, int y, LdPoint3& out) {
   const LdPoint3 S = PlaneOffsetPoint(s.x, s.y);
   const LdPoint3 d = Minus(S, eye);
   const long double sight[6] = {eye.x, eye.y, eye.z, d.x, d.y, d.z};
-  for (int k = 0; k < 6; ++k) SetVariable(kSlotOrigin + k, sight[k]);
+  for (int k = 0; k < 6; ++k) Interp().SetVariable(kSlotOrigin + k, sight[k]);
   long double best = BigValue;
   std::int16_t code = kNothingPicked;
-  const long double savedTolerance = searchTolerance;
+  const long double savedTolerance = Interp().searchTolerance;
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const auto i = static_cast<std::int16_t>(k);
     ExprNode* ray = Inventory().RayTree(k).get();
@@ -264,11 +264,11 @@ std::int16_t TPlotRWin::PickAlongSightLine(int x, int y, LdPoint3& out) {
     if (!LineParameter({far.x, far.y}, eye, d, t1) || !LineParameter({near.x, near.y}, eye, d, t2)) continue;
     if (t2 < t1) std::swap(t1, t2);
     const long double step = (t2 - t1) / View3().SightChecks();
-    searchTolerance = TinyEps * (t2 - t1);
+    Interp().searchTolerance = TinyEps * (t2 - t1);
     long double t = 0;
     bool found = false;
     for (int j = 0; j < View3().SightChecks() && !found; ++j) {
-      found = Bisect(ray, VarTable::SlotT, t1, t1 + step, t) == BisectFound;
+      found = Interp().Bisect(ray, VarTable::SlotT, t1, t1 + step, t) == TInterpreter::BisectFound;
       if (!found) t1 += step;
     }
     if (found && t < best) {
@@ -277,7 +277,7 @@ std::int16_t TPlotRWin::PickAlongSightLine(int x, int y, LdPoint3& out) {
       code = 0;
     }
   }
-  searchTolerance = savedTolerance;
+  Interp().searchTolerance = savedTolerance;
   return code;
 }
 

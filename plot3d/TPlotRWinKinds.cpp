@@ -40,7 +40,8 @@ void TPlotRWin::CmNewExample(int id) {
   if (r.kind == kind::Trajectory3) {
     // The length parameter takes a tenth of the record's setting.
     const std::int16_t letter = exmp::LengthLetter(r);
-    if (letter > 0 && letter < VarSlotCount) SetVariable(letter, static_cast<std::int16_t>(r.arrowLength) * 0.1L);
+    if (letter > 0 && letter < VarSlotCount)
+      Interp().SetVariable(letter, static_cast<std::int16_t>(r.arrowLength) * 0.1L);
   }
   switch (k->finish) {
     case NewSurfaceKind::Finish::BoxFirst:
@@ -77,8 +78,8 @@ void TPlotRWin::CmMeridian() {
   TGenDlg dialog(this, kMeridianTemplate, kMeridianTextLength, &radius, &longitude);
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
   for (const std::string* t : {&radius, &longitude}) {
-    const std::uint16_t code = Compile(*t);
-    currentTree.reset();
+    const std::uint16_t code = Interp().Compile(*t);
+    Interp().currentTree.reset();
     if (code != 0) {
       MessageById(code);
       return;

@@ -139,7 +139,7 @@ void TPlotRWin::OpenStereogram() {
   }
   // The picture of this window's parameters; the stereogram's own sliders
   // move them from there.
-  w->vars = vars;
+  w->Interp().vars = Interp().vars;
   w->ParamMin() = ParamMin();
   w->ParamMax() = ParamMax();
   w->SetHidden(false);

@@ -82,13 +82,13 @@ void TPlotRWin::DrawSliceOverlay(platform::Dc& dc, const TSliceDlg& slicer) {
   if (slicer.ChosenPosition() < 0 || !IsValidIndex(i)) return;
   const LdPoint2 at = slicer.Value();
   const ExmpRec& r = Example(i);
-  SaveVariables();
+  Interp().SaveVariables();
   {
     SelectedPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), kSliceWidth, static_cast<std::int16_t>(r.pen.c));
     DrawSlices(dc, i, kAlongFirst, kSliceSamples, at.y, kSliceWidth);
     DrawSlices(dc, i, kAlongSecond, kSliceSamples, at.x, kSliceWidth);
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
 }
 
 void TPlotRWin::DrawPointMark3(platform::Dc& dc, LdPoint3 p, int shape, int halfSize, std::int16_t colour) {

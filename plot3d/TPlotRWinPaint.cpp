@@ -266,9 +266,9 @@ void TPlotRWin::PaintOverScreen(platform::Dc& dc) {
   Pens().SetMarker(static_cast<std::int16_t>(cursor.pen.a));
   Trace().SetClosedCurvePixels(TLevelWin::kClosedCurvePixels);
   Trace().SetQuickTrace(true);
-  SaveVariables();
+  Interp().SaveVariables();
   TraceGlance(out, i, q, 1);
-  RestoreVariables();
+  Interp().RestoreVariables();
   ExmpRec& after = Example(i);
   after.boxLow = low;
   after.boxHigh = high;

@@ -93,7 +93,7 @@ bool TPlotRWin::IntersectSurfaces(std::int16_t i) {
   surface3::SolvedCoordinate(r) = static_cast<std::int16_t>(c - kCodeZ);
   r.tree[static_cast<std::size_t>(c - 1)] = std::move(solved);
   for (ExprPtr& t : r.tree)
-    if (t) Prepare(t.get());
+    if (t) Interp().Prepare(t.get());
   std::string text;
   DescribeExample(i, text);
   r.SetText(TextDescription, text);

@@ -80,9 +80,9 @@ void TPlotSWin::LinkSurface(std::int16_t i) {
     // Slot 0 or below links nothing; one past the table names no parameter.
     if (slot <= 0 || slot >= VarSlotCount) return;
     const auto k = static_cast<std::size_t>(slot);
-    vars[static_cast<int>(slot)] = {value, 0.0L};
-    lowerBounds[k] = {range.x, 0.0L};
-    upperBounds[k] = {range.y, 0.0L};
+    Interp().vars[static_cast<int>(slot)] = {value, 0.0L};
+    Interp().lowerBounds[k] = {range.x, 0.0L};
+    Interp().upperBounds[k] = {range.y, 0.0L};
   };
   const LinkSlots first = SplitLinkCode(links.code1);
   const LinkSlots second = SplitLinkCode(links.code2);

@@ -39,8 +39,8 @@ std::uint16_t TRDSDlg::ReadFields() {
   StereogramSettings s = owner_.Stereogram();
   const std::pair<int, std::int16_t*> counts[] = {{kDensity, &s.density}, {kStrips, &s.strips}, {kDotSize, &s.dotSize}};
   for (const auto& [id, field] : counts) {
-    const std::uint16_t code = owner_.EvalShortInRange(GetText(id).substr(0, kFieldLimit), StereogramSettings::kLeast,
-                                                      StereogramSettings::kMost, *field);
+    const std::uint16_t code = owner_.Interp().EvalShortInRange(
+        GetText(id).substr(0, kFieldLimit), StereogramSettings::kLeast, StereogramSettings::kMost, *field);
     if (!EvalSucceeded(code)) return code;
   }
   const std::uint16_t code = owner_.EvalConstant(GetText(kDepth).substr(0, kFieldLimit), s.depth);

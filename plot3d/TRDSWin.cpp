@@ -68,14 +68,14 @@ long double TRDSWin::LinkPosition(std::int16_t i, long double x, long double y) 
   // The surface is sampled midway between the dot and its partner.
   const long double mid = x + g.HalfSeparation();
   if (r.kind == kind::CylSurface) {
-    SetVariable(kSlotR, std::sqrt(mid * mid + y * y));
-    SetVariable(VarTable::SlotT, LdPoint2::Angle(mid, y));
+    Interp().SetVariable(kSlotR, std::sqrt(mid * mid + y * y));
+    Interp().SetVariable(VarTable::SlotT, LdPoint2::Angle(mid, y));
   } else {
-    SetVariable(VarTable::SlotX, mid);
-    SetVariable(VarTable::SlotY, y);
+    Interp().SetVariable(VarTable::SlotX, mid);
+    Interp().SetVariable(VarTable::SlotY, y);
   }
   ExprNode* tree = r.tree[TreeZ].get();
-  long double z = tree != nullptr && Evaluate(tree) ? tree->value.re : g.BoxMax().z;
+  long double z = tree != nullptr && Interp().Evaluate(tree) ? tree->value.re : g.BoxMax().z;
   z = std::clamp(z, std::min(r.boxLow.z, r.boxHigh.z), std::max(r.boxLow.z, r.boxHigh.z));
   return g.PartnerX(x, z);
 }
@@ -134,11 +134,11 @@ std::uint16_t TRDSWin::DrawAll(platform::Dc& dc) {
   if (!geometry_) return 0;
   SetFocus();
   ShowAnimationPrompt(kPromptStop);
-  SaveVariables();
+  Interp().SaveVariables();
   std::uint16_t key = 0;
   for (std::int16_t i = 0; i <= Inventory().LastUsed() && key != kStopKey; ++i)
     if (IsShown(i)) key = DrawStereogram(dc, i);
-  RestoreVariables();
+  Interp().RestoreVariables();
   // The guide dots, half a separation either side of the middle.
   const StereogramGeometry& g = *geometry_;
   const platform::ColorRef black = GetColor(0);

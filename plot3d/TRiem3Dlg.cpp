@@ -55,7 +55,7 @@ std::uint16_t TRiem3Dlg::ReadFields() {
   auto readAxis = [this](int lowEdit, LdPoint2& range, std::int32_t& count) -> std::uint16_t {
     std::uint16_t code = Window.EvalConstant(GetText(lowEdit), range.x);
     if (code == 0) code = Window.EvalConstant(GetText(lowEdit + 1), range.y);
-    if (code == 0) code = Window.EvalIntInRange(GetText(lowEdit + 2), 1, kMaxCount, count);
+    if (code == 0) code = Window.Interp().EvalIntInRange(GetText(lowEdit + 2), 1, kMaxCount, count);
     if (code == 0 && range.y < range.x + 1e-16L) code = kCodeInconsistent;
     return code;
   };

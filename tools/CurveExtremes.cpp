@@ -38,7 +38,7 @@ const QuantityRow& RowOf(std::uint16_t kind, std::int16_t quantity) {
 }
 
 bool ValueOf(TPlotWin& w, ExprNode* t, long double& out) {
-  if (t == nullptr || !w.TInterpreter::Evaluate(t)) return false;
+  if (t == nullptr || !w.Interp().Evaluate(t)) return false;
   out = t->value.re;
   return true;
 }
@@ -92,7 +92,7 @@ bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
   const long double a = r.domainLow.x;
   const long double b = r.domainHigh.x;
   const long double h = (b - a) * search::kStepFactor;
-  w.searchTolerance = (b - a) * kTinyFactor;
+  w.Interp().searchTolerance = (b - a) * kTinyFactor;
   if (stepIndex_ < 0 || stepIndex_ > search::kSteps) stepIndex_ = 0;
 
   bool found = false;
@@ -111,7 +111,7 @@ bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
     }
     if (endState_ == 0 && stepIndex_ < search::kSteps) {
       const long double lo = a + h * stepIndex_;
-      found = w.Bisect(tree, variable_, lo, lo + h, p) == TInterpreter::BisectFound;
+      found = w.Interp().Bisect(tree, variable_, lo, lo + h, p) == TInterpreter::BisectFound;
       ++steps;
       ++stepIndex_;
     }
@@ -133,8 +133,8 @@ bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
 }
 
 void ExtremeSearch::Evaluate(TPlotWin& w, ExmpRec& r, long double p) {
-  const ComplexLd saved = w.VariableSlot(variable_);
-  w.SetVariable(variable_, p);
+  const ComplexLd saved = w.Interp().VariableSlot(variable_);
+  w.Interp().SetVariable(variable_, p);
   if (r.kind == kind::Explicit)
     x_ = p;
   else
@@ -148,7 +148,7 @@ void ExtremeSearch::Evaluate(TPlotWin& w, ExmpRec& r, long double p) {
     // Tree 2 of a parametric curve holds the squared distance from the origin.
     third_ = r.kind == kind::Polar ? v : (v < kTinyFactor ? 0.0L : sqrtl(v));
   }
-  w.VariableSlot(variable_) = saved;
+  w.Interp().VariableSlot(variable_) = saved;
 }
 
 std::string ExtremeSearch::Show(TPlotWin& w, std::int16_t i, bool found) const {

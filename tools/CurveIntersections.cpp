@@ -25,7 +25,7 @@ bool IsOdd(int method) { return method % 2 != 0; }
 
 // The value of tree t at the current variables; false when it has none.
 bool ValueOf(TPlotWin& w, ExprNode* t, long double& out) {
-  if (t == nullptr || !w.Evaluate(t)) return false;
+  if (t == nullptr || !w.Interp().Evaluate(t)) return false;
   out = t->value.re;
   return true;
 }
@@ -155,8 +155,8 @@ ExprPtr IntersectionSearch::BuildDifference(const Pair& p) const {
 }
 
 bool IntersectionSearch::Refine(TPlotWin& w, const Pair& p, long double at) {
-  w.SaveVariables();
-  w.SetVariable(variable_, at);
+  w.Interp().SaveVariables();
+  w.Interp().SetVariable(variable_, at);
   LdPoint2 t1{0.0L, 1.0L};
   bool found = true;
   ExmpRec* E = p.explicitCurve;
@@ -171,19 +171,19 @@ bool IntersectionSearch::Refine(TPlotWin& w, const Pair& p, long double at) {
     y_ = at;
   } else if (methodMod8_ == 4) {
     x_ = at;
-    w.SetVariable(kX, x_);
+    w.Interp().SetVariable(kX, x_);
     ValueOf(w, search::CurveTree(*E), y_);
     found = y_ > p.vertical->domainLow.y && y_ < p.vertical->domainHigh.y;
   } else {
     if (method_ == 0) E = p.a;
     x_ = at;
-    w.SetVariable(kX, x_);
+    w.Interp().SetVariable(kX, x_);
     ValueOf(w, search::CurveTree(*E), y_);
     t1.x = 1.0L;
     ValueOf(w, E->tree[TreeDy].get(), t1.y);
   }
-  w.SetVariable(kX, x_);
-  w.SetVariable(kY, y_);
+  w.Interp().SetVariable(kX, x_);
+  w.Interp().SetVariable(kY, y_);
   LdPoint2 t2{1.0L, 0.0L};
   if (methodMod8_ == 2 || methodMod8_ == 3 || methodMod8_ == 6) {
     long double fx = 0, fy = 0;
@@ -197,7 +197,7 @@ bool IntersectionSearch::Refine(TPlotWin& w, const Pair& p, long double at) {
     ValueOf(w, slopeOf->tree[TreeDy].get(), t2.y);
   }
   angle_ = fabsl(LdPoint2::AngleAt(t1, LdPoint2{0.0L, 0.0L}, t2));
-  w.RestoreVariables();
+  w.Interp().RestoreVariables();
   return found;
 }
 
@@ -228,15 +228,15 @@ int IntersectionSearch::Find(TPlotWin& w, std::int16_t a, std::int16_t b) {
 
   ExprPtr h = BuildDifference(p);
   ExprPtr slope;
-  if (h) w.Differentiate(h.get(), static_cast<std::uint16_t>(OpVarAt + variable_), slope);
-  w.searchTolerance = kToleranceFactor * w.View().HalfWidth().x;
+  if (h) w.Interp().Differentiate(h.get(), static_cast<std::uint16_t>(OpVarAt + variable_), slope);
+  w.Interp().searchTolerance = kToleranceFactor * w.View().HalfWidth().x;
 
   bool found = methodMod8_ == 4;
   long double at = position_;
   int touches = 0;
   if (!found && h) {
     const search::ScanResult scan = search::ScanSteps(
-        w, h.get(), slope.get(), variable_, lo_, hi_, stepIndex_, at, [](long double) { return true; }, kTiny);
+        w.Interp(), h.get(), slope.get(), variable_, lo_, hi_, stepIndex_, at, [](long double) { return true; }, kTiny);
     found = scan.found;
     touches = scan.touches;
   }
@@ -246,7 +246,7 @@ int IntersectionSearch::Find(TPlotWin& w, std::int16_t a, std::int16_t b) {
 }
 
 int IntersectionSearch::FindOnBranches(TPlotWin& w, std::int16_t a, std::int16_t b) {
-  w.searchTolerance = kToleranceFactor * w.View().HalfWidth().x;
+  w.Interp().searchTolerance = kToleranceFactor * w.View().HalfWidth().x;
   DefList& branches = w.Example(b).defList;
   if (branches.empty()) return search::kNotFound;
   if (branch_ < 0 || branch_ >= static_cast<int>(branches.size())) SelectBranch(w, b);
@@ -266,15 +266,15 @@ int IntersectionSearch::FindOnBranches(TPlotWin& w, std::int16_t a, std::int16_t
       x_ = work.at.x;
       y_ = work.at.y;
       parameter_ = work.tTo + branches[static_cast<std::size_t>(branch_)].tFrom + step_ * stepIndex_;
-      w.SaveVariables();
-      w.SetVariable(kX, x_);
-      w.SetVariable(kY, y_);
+      w.Interp().SaveVariables();
+      w.Interp().SetVariable(kX, x_);
+      w.Interp().SetVariable(kY, y_);
       LdPoint2 ga{}, gb{};
       ValueOf(w, A.tree[TreeDx].get(), ga.x);
       ValueOf(w, A.tree[TreeDy].get(), ga.y);
       ValueOf(w, B.tree[TreeDx].get(), gb.x);
       ValueOf(w, B.tree[TreeDy].get(), gb.y);
-      w.RestoreVariables();
+      w.Interp().RestoreVariables();
       angle_ = fabsl(LdPoint2::AngleAt(ga, LdPoint2{0.0L, 0.0L}, gb));
       if (angle_ > kPi / 2) angle_ = kPi - angle_;
     }
@@ -306,16 +306,16 @@ std::int16_t IntersectImplicitStep(TPlotWin& w, std::int16_t r, DefRec& s, std::
   constexpr int kMaxHalvings = 100;
   if (!w.IsValidIndex(r) || !w.IsValidIndex(g)) return kFailed;
   ExprNode* F = w.Example(g).tree[TreeZ].get();
-  const long double savedX = w.GetVariable(kX);
-  const long double savedY = w.GetVariable(kY);
+  const long double savedX = w.Interp().GetVariable(kX);
+  const long double savedY = w.Interp().GetVariable(kY);
   auto valueAt = [&](LdPoint3 p, long double& v) {
-    w.SetVariable(kX, p.x);
-    w.SetVariable(kY, p.y);
+    w.Interp().SetVariable(kX, p.x);
+    w.Interp().SetVariable(kY, p.y);
     return ValueOf(w, F, v);
   };
   auto finish = [&](std::int16_t result) {
-    w.SetVariable(kX, savedX);
-    w.SetVariable(kY, savedY);
+    w.Interp().SetVariable(kX, savedX);
+    w.Interp().SetVariable(kY, savedY);
     return result;
   };
 

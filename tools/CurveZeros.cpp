@@ -22,7 +22,7 @@ int ZeroSearch::Find(TPlotWin& w, std::int16_t i) {
   ExprNode* slope = r.tree[TreeDy].get();
   const long double a = r.domainLow.x;
   const long double b = r.domainHigh.x;
-  w.searchTolerance = (b - a) * kTinyFactor;
+  w.Interp().searchTolerance = (b - a) * kTinyFactor;
   const long double halfHeight = w.View().HalfWidth().y;
   constexpr int kVarX = VarTable::SlotX;
 
@@ -32,10 +32,10 @@ int ZeroSearch::Find(TPlotWin& w, std::int16_t i) {
     return search::kFound;
   }
   const search::ScanResult scan = search::ScanSteps(
-      w, curve, slope, kVarX, a, b, stepIndex_, x_,
+      w.Interp(), curve, slope, kVarX, a, b, stepIndex_, x_,
       [&](long double at) {
         long double y = 0.0L;
-        return w.EvalAt(curve, kVarX, at, y) && fabsl(y) < halfHeight;
+        return w.Interp().EvalAt(curve, kVarX, at, y) && fabsl(y) < halfHeight;
       },
       (b - a) * kTinyFactor);
   if (scan.found) return search::kFound;

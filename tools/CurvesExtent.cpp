@@ -39,7 +39,7 @@ struct Box {
 };
 
 bool ValueOf(TPlotWin& w, ExprNode* t, long double& out) {
-  if (t == nullptr || !w.Evaluate(t)) return false;
+  if (t == nullptr || !w.Interp().Evaluate(t)) return false;
   out = t->value.re;
   return true;
 }
@@ -57,11 +57,11 @@ void SampleCurve(TPlotWin& w, ExmpRec& r, Box& box) {
   // uses a private one), as it does when it is drawn.
   const std::int16_t own = exmp::ParameterSlot(r);
   if (r.kind == kind::Parametric && own > 0 && own <= kLastParameterSlot) slot = own;
-  FamilySweep family(w, r);
+  FamilySweep family(w.Interp(), r);
   for (int member = 0; member <= family.Last(); ++member, family.Next()) {
     for (long double v = lo + kStartOffset; v < hi; v += step) {
       if (v + step == v) break;  // a step below the precision of v would never end
-      w.SetVariable(slot, v);
+      w.Interp().SetVariable(slot, v);
       LdPoint2 p{v, 0.0L};
       if (graph ? ValueOf(w, r.tree[TreeY].get(), p.y)
                 : ValueOf(w, r.tree[TreeX].get(), p.x) && ValueOf(w, r.tree[TreeY].get(), p.y))
@@ -79,8 +79,8 @@ void AddSeries(TPlotWin& w, ExmpRec& r, Box& box) {
   const auto first = static_cast<std::int16_t>(r.divisions[0]);
   const auto last = static_cast<std::int16_t>(r.divisions[1]);
   for (int k = first; k <= last; ++k) {
-    w.SetVariable(slot, k);
-    if (!w.Evaluate(term)) continue;
+    w.Interp().SetVariable(slot, k);
+    if (!w.Interp().Evaluate(term)) continue;
     sum.re += term->value.re;
     sum.im += term->value.im;
     box.Include({sum.re, sum.im}, false);
@@ -90,7 +90,7 @@ void AddSeries(TPlotWin& w, ExmpRec& r, Box& box) {
 }  // namespace
 
 std::optional<CurvesBox> ComputeCurvesBox(TPlotWin& w) {
-  w.SaveVariables();
+  w.Interp().SaveVariables();
   Box box;
   for (int i = 0; i <= w.Inventory().LastUsed(); ++i) {
     ExmpRec& r = w.Example(i);
@@ -115,12 +115,12 @@ std::optional<CurvesBox> ComputeCurvesBox(TPlotWin& w) {
         break;
       }
       case Extent::Series:
-        if (w.complexMode) AddSeries(w, r, box);
+        if (w.Interp().complexMode) AddSeries(w, r, box);
         break;
       case Extent::None: break;
     }
   }
-  w.RestoreVariables();
+  w.Interp().RestoreVariables();
   if (!box.fromCurves) return std::nullopt;
   CurvesBox out;
   out.centre = {(box.r.xmin + box.r.xmax) / 2, (box.r.ymin + box.r.ymax) / 2};

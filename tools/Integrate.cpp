@@ -14,9 +14,9 @@ template <class Run>
 IntegrationOutcome WithPrompt(TPlotWin& w, Run run) {
   w.SetFocus();
   w.ShowAnimationPrompt(kPromptStop);
-  w.SaveVariables();
+  w.Interp().SaveVariables();
   const IntegrationOutcome outcome = run(EngineOf(w));
-  w.RestoreVariables();
+  w.Interp().RestoreVariables();
   w.SetCaption(false);
   return outcome;
 }
@@ -38,7 +38,7 @@ std::uint16_t OutcomeCode(const IntegrationOutcome& o) {
 }
 
 Integrator EngineOf(TPlotWin& w) {
-  return Integrator(w, [&w] { return w.KeyPressed(); });
+  return Integrator(w.Interp(), [&w] { return w.KeyPressed(); });
 }
 
 IntegrationOutcome RiemannSums(TPlotWin& w, ExprNode* tree, int slot) {

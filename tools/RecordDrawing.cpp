@@ -62,12 +62,12 @@ void SeedBox(TPlotWin& win, const ExmpRec& r, const DrawFlags& flags, LdPoint3& 
 bool AcceptSeed3(TPlotWin& win, ExmpRec& r, LdPoint3& seed) {
   win.SetPointVariables(seed);
   ExprNode* f = r.tree[TreeCurvature].get();
-  if (f == nullptr || !win.Evaluate(f) || std::fabs(f->value.re) > kSeedResidual) return false;
+  if (f == nullptr || !win.Interp().Evaluate(f) || std::fabs(f->value.re) > kSeedResidual) return false;
   if (r.kind != kind::Intersection) return true;
   // One number picks both the tree and the coordinate it gives.
   const int k = std::clamp<int>(exmp::SolvedCoordinate(r) + 2, 0, 2);
   ExprNode* g = r.tree[static_cast<std::size_t>(k)].get();
-  if (g == nullptr || !win.Evaluate(g)) return false;
+  if (g == nullptr || !win.Interp().Evaluate(g)) return false;
   long double* coord[3] = {&seed.x, &seed.y, &seed.z};
   *coord[k] = g->value.re;
   return true;
@@ -100,7 +100,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   const bool poll = !flags.noPolling || unlimited;
   const int limit = unlimited ? (flags.noPolling ? kUnpolledSeedAttempts : -1) : kSeedAttempts;
 
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   for (int k = 0; k <= family.Last() && key == 0; ++k) {
     for (int attempts = 0; (limit < 0 || attempts < limit) && key != kStop; ++attempts) {
       LdPoint3 seed{};
@@ -127,7 +127,7 @@ namespace {
 bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t, LdPoint3& p) {
   auto eval = [&](int slot) {
     ExprNode* tree = r.tree[static_cast<std::size_t>(slot)].get();
-    return tree != nullptr && win.Evaluate(tree) ? tree : nullptr;
+    return tree != nullptr && win.Interp().Evaluate(tree) ? tree : nullptr;
   };
   using kind::PointAt;
   switch (kind::KindRowOf(governing).pointAt) {
@@ -181,14 +181,14 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
                         : 1;
   const int listSlot = std::clamp<int>(tool::ListSlot(r), 0, 32);
   const bool is3D = governing == kind::SpaceCurve || governing == kind::Point3;
-  FamilySweep family(win, r);
+  FamilySweep family(win.Interp(), r);
   for (int j = 0; j <= family.Last(); ++j) {
     for (int k = 0; k < count; ++k) {
       long double t = 0;
       bool ok = true;
       if (r.kind == kind::PointList) {
         t = r.values[static_cast<std::size_t>(k)];
-        win.SetVariable(listSlot, t);
+        win.Interp().SetVariable(listSlot, t);
         ok = t >= tool::ListDomain(r).x && t <= tool::ListDomain(r).y;
       }
       LdPoint3 p{};
@@ -200,7 +200,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
       }
       if (ok && is3D) {
         ExprNode* z = r.tree[TreeZ].get();
-        ok = z != nullptr && win.Evaluate(z);
+        ok = z != nullptr && win.Interp().Evaluate(z);
         if (ok) {
           p.z = z->value.re;
           // Point mode: the coordinates are cylindrical (1) or spherical (2).
@@ -277,8 +277,8 @@ bool EvalRecord(TPlotWin& win, std::int16_t i, LdPoint3& out, long double u, lon
   if (!win.IsValidIndex(i)) return false;
   ExmpRec& r = win.Example(i);
   const GridForm f = GridFormOf(r);
-  win.SetVariable(f.slotU, u);
-  win.SetVariable(f.slotV, v);
+  win.Interp().SetVariable(f.slotU, u);
+  win.Interp().SetVariable(f.slotV, v);
   // A graph's x and y come from (u, v) before z is evaluated.
   long double* targets[3] = {&out.x, &out.y, &out.z};
   if (f.count == 1) {
@@ -290,7 +290,7 @@ bool EvalRecord(TPlotWin& win, std::int16_t i, LdPoint3& out, long double u, lon
   }
   for (std::size_t k = 0; k < f.count; ++k) {
     ExprNode* tree = f.trees[k];
-    if (tree == nullptr || !win.Evaluate(tree)) return false;
+    if (tree == nullptr || !win.Interp().Evaluate(tree)) return false;
     *targets[k] = tree->value.re;
   }
   return true;
@@ -304,7 +304,7 @@ void EvalRecordRow(TPlotWin& win, std::int16_t i, long double u, const std::vect
   ExmpRec& r = win.Example(i);
   const GridForm f = GridFormOf(r);
   const std::vector<long double> us(vs.size(), u);
-  chain.Run(win, std::span(f.trees.data(), f.count), SlotPoints(f.slotU, us, f.slotV, vs));
+  chain.Run(win.Interp(), std::span(f.trees.data(), f.count), SlotPoints(f.slotU, us, f.slotV, vs));
   for (std::size_t j = 0; j < vs.size(); ++j) {
     const auto at = static_cast<std::int32_t>(j);
     if (chain.Held(at) < static_cast<int>(f.count)) continue;
@@ -318,7 +318,7 @@ void EvalRecordRow(TPlotWin& win, std::int16_t i, long double u, const std::vect
 namespace {
 
 bool ValueOf(TPlotWin& win, ExprNode* tree, long double& out) {
-  if (tree == nullptr || !win.Evaluate(tree)) return false;
+  if (tree == nullptr || !win.Interp().Evaluate(tree)) return false;
   out = tree->value.re;
   return true;
 }
@@ -333,7 +333,7 @@ void DrawSamples(TPlotWin& win, platform::Dc& dc, long double t0, long double t1
   std::vector<LdPoint2> points;
   std::vector<std::uint8_t> solid;
   for (std::int32_t k = 0; k <= n; ++k) {
-    win.SetVariable(VarTable::SlotT, k == n ? t1 : t0 + k * h);
+    win.Interp().SetVariable(VarTable::SlotT, k == n ? t1 : t0 + k * h);
     LdPoint2 p{};
     std::uint8_t flag = 0;
     if (!sample(p, flag)) continue;

@@ -19,7 +19,7 @@ void search::FillAlphabet(platform::Dialog& dialog, int id) {
 void search::StoreInParameter(TPlot1Win& w, int slot, long double value) {
   constexpr int kLastLetter = 26;
   if (slot < 1 || slot > kLastLetter) return;
-  w.SetVariable(slot, value);
+  w.Interp().SetVariable(slot, value);
   w.RefreshSliders();
 }
 

@@ -150,7 +150,7 @@ void TCentroidDlg::CmThrowDarts() {
   std::string text = GetText(kDartsEdit);
   if (text.size() > kDartsLimit) text.resize(kDartsLimit);
   std::int32_t count = 0;
-  if (Plot.EvalIntInRange(text, 1, 2147483647, count) != 0 || count < 1) {
+  if (Plot.Interp().EvalIntInRange(text, 1, 2147483647, count) != 0 || count < 1) {
     Plot.MessageById(kPositive);
     return;
   }

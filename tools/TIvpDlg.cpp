@@ -46,7 +46,7 @@ void TIvpDlg::SetupWindow() {
     ShowControl(kEditZ, false);
     ShowControl(kLabelZ, false);
   }
-  if (Plot.complexMode) {
+  if (Plot.Interp().complexMode) {
     ShowControl(kEditY, false);
     ShowControl(kLabelY, false);
     SetText(kLabelX, "z =");
@@ -122,15 +122,16 @@ std::uint16_t TIvpDlg::ReadStartPoint(LdPoint3& p) {
   p = {};
   std::string text = GetText(kEditX);
   if (text.size() > kLongField) text.resize(kLongField);
-  std::uint16_t code = Plot.Compile(text);
-  if (code == 0 && Plot.currentTree != nullptr) {
-    if (!Plot.Evaluate(Plot.currentTree.get())) code = Plot.evalError != 0 ? Plot.evalError : 1;
-    p.x = Plot.currentTree->value.re;
-    if (Plot.complexMode) p.y = Plot.currentTree->value.im;
+  std::uint16_t code = Plot.Interp().Compile(text);
+  if (code == 0 && Plot.Interp().currentTree != nullptr) {
+    if (!Plot.Interp().Evaluate(Plot.Interp().currentTree.get()))
+      code = Plot.Interp().evalError != 0 ? Plot.Interp().evalError : 1;
+    p.x = Plot.Interp().currentTree->value.re;
+    if (Plot.Interp().complexMode) p.y = Plot.Interp().currentTree->value.im;
   }
-  Plot.currentTree.reset();
+  Plot.Interp().currentTree.reset();
   if (code != 0) return code;
-  if (!Plot.complexMode) code = ReadNumber(kEditY, p.y, kLongField);
+  if (!Plot.Interp().complexMode) code = ReadNumber(kEditY, p.y, kLongField);
   if (code == 0 && ThreeD) code = ReadNumber(kEditZ, p.z, kLongField);
   if (code != 0) return code;
   return Plot.IsProjectedPointInView(p) ? 0 : kErrOutOfRange;

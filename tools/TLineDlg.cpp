@@ -35,7 +35,7 @@ std::uint16_t TLineDlg::ReadRange(int first, LdPoint2& range, std::int32_t& coun
   auto text = [&](int k) { return GetText(kEdits[first + k]); };
   std::uint16_t code = Plot.EvalConstant(text(0), range.x);
   if (code == 0) code = Plot.EvalConstant(text(1), range.y);
-  if (code == 0) code = Plot.EvalIntInRange(text(2), 1, kMaxCount, count);
+  if (code == 0) code = Plot.Interp().EvalIntInRange(text(2), 1, kMaxCount, count);
   if (code == 0 && range.y < range.x + 1e-16L) code = kCodeInconsistent;
   return code;
 }

@@ -72,7 +72,7 @@ void TPlot11Win::ClearDocument() {
   FreeNotes();
   ClearEquationCaptions();
   FreePictures();
-  ClearUserFunctions();
+  Interp().ClearUserFunctions();
   Regions().Shades().clear();
   ClearFreehandPaths();
   BitmapFileName.clear();
@@ -273,7 +273,7 @@ void TPlot11Win::ClearModified() {
 }
 
 void TPlot11Win::SetModified() {
-  RegisterXYZNames();
+  Interp().RegisterXYZNames();
   // A derived example's trees come from its parents, not from its texts:
   // its recomputer keeps them, compiling would drop them.
   for (int i = 0; i <= Inventory().LastUsed(); ++i)

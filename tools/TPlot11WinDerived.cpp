@@ -178,8 +178,8 @@ bool TPlot11Win::RecomputeTaylor(std::int16_t i) {
   }
   r.tree[TreeX] = Leaf(OpVarX);
   r.tree[TreeY] = std::move(poly);
-  Prepare(r.tree[TreeY].get());
-  if (Evaluate(a.get())) r.realParam = a->value.re;
+  Interp().Prepare(r.tree[TreeY].get());
+  if (Interp().Evaluate(a.get())) r.realParam = a->value.re;
   BuildDerivatives(i);
   BuildNormalTrees(i);
   MakeDescription(i);
@@ -239,8 +239,8 @@ bool TPlot11Win::RecomputeTangentLine(std::int16_t i) {
     line[k] = Node(OpAdd, Node(OpMul, std::move(slope), Leaf(OpVarT)), std::move(value));
   }
   for (int c = 0; c < 3; ++c) r.tree[static_cast<std::size_t>(c)] = std::move(line[static_cast<std::size_t>(c)]);
-  for (int c = 0; c < n; ++c) Prepare(r.tree[static_cast<std::size_t>(c)].get());
-  if (Evaluate(a.get())) r.realParam = a->value.re;
+  for (int c = 0; c < n; ++c) Interp().Prepare(r.tree[static_cast<std::size_t>(c)].get());
+  if (Interp().Evaluate(a.get())) r.realParam = a->value.re;
   PrepareExample(i);
   BuildDerivatives(i);
   BuildNormalTrees(i);
@@ -281,7 +281,7 @@ bool TPlot11Win::RecomputeMarkedPoint(std::int16_t i) {
   for (int c = 0; c < 3; ++c) {
     const auto k = static_cast<std::size_t>(c);
     r.tree[k] = std::move(point[k]);
-    Prepare(r.tree[k].get());
+    Interp().Prepare(r.tree[k].get());
   }
   MakeDescription(i);
   return true;
@@ -329,9 +329,9 @@ bool TraceToTarget(TPlot11Win& w, ExmpRec& r, LdPoint3& p) {
   d.at = at;
   d.tFrom = t0;
   d.tTo = tool::TargetTime(r);
-  w.SaveVariables();
+  w.Interp().SaveVariables();
   w.TraceFromPoint(r.parentA, d, p);
-  w.RestoreVariables();
+  w.Interp().RestoreVariables();
   return true;
 }
 
@@ -404,23 +404,23 @@ bool TPlot11Win::RecomputeTrajVector(std::int16_t i) {
   ExmpRec& parent = Example(r.parentA);
   const int n = Space().Dimension() == 3 ? 3 : 2;
   LdPoint3 f{};
-  SaveVariables();
+  Interp().SaveVariables();
   SetPointVariables(p);
-  SetVariable(VarTable::SlotT, tool::TargetTime(r));
+  Interp().SetVariable(VarTable::SlotT, tool::TargetTime(r));
   bool ok = true;
   long double* out[3] = {&f.x, &f.y, &f.z};
   for (int c = 0; c < n && ok; ++c) {
     ExprNode* tree = parent.tree[static_cast<std::size_t>(c)].get();
-    ok = tree != nullptr && Evaluate(tree);
+    ok = tree != nullptr && Interp().Evaluate(tree);
     if (ok) *out[c] = tree->value.re;
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
   if (!ok) return false;
   const long double pc[3] = {p.x, p.y, p.z};
   for (int c = 0; c < 3; ++c) {
     const auto k = static_cast<std::size_t>(c);
     r.tree[k] = c < n ? Node(OpAdd, Node(OpMul, Const(*out[c]), Leaf(OpVarT)), Const(pc[c])) : Const(0);
-    Prepare(r.tree[k].get());
+    Interp().Prepare(r.tree[k].get());
   }
   BuildDerivatives(i);
   BuildNormalTrees(i);
@@ -433,8 +433,8 @@ bool TPlot11Win::RecomputeTrajVector(std::int16_t i) {
 void TPlot11Win::AddTangentPlaneRecord(std::int16_t parent, long double k, long double m, std::int16_t slot1,
                                        std::int16_t slot2) {
   if (!IsValidIndex(parent)) return;
-  if (slot1 > 0) k = GetVariable(slot1);
-  if (slot2 > 0) m = GetVariable(slot2);
+  if (slot1 > 0) k = Interp().GetVariable(slot1);
+  if (slot2 > 0) m = Interp().GetVariable(slot2);
   if (!AddItem(kind::Plane, -1.0L, 1.0L)) return;
   const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
@@ -528,7 +528,7 @@ void TakeAtTangentPoint(TPlot11Win& w, ExmpRec& r, SurfaceFrame& frame) {
       if (fixed) {
         ExprNode::ReplaceCodeByConstant(t.get(), frame.u, tool::TangentAt(r).x);
         ExprNode::ReplaceCodeByConstant(t.get(), frame.v, tool::TangentAt(r).y);
-        if (w.Evaluate(t.get())) w.Simplify(t.get());
+        if (w.Interp().Evaluate(t.get())) w.Interp().Simplify(t.get());
       } else {
         // Both at once, so that a letter equal to the other variable is not renamed twice.
         constexpr std::uint16_t kScratch = 0xFFF0;
@@ -536,7 +536,7 @@ void TakeAtTangentPoint(TPlot11Win& w, ExmpRec& r, SurfaceFrame& frame) {
         ExprNode::ReplaceVariable(t.get(), frame.v, static_cast<std::uint16_t>(tool::TangentLetterV(r)));
         ExprNode::ReplaceVariable(t.get(), kScratch, static_cast<std::uint16_t>(tool::TangentLetterU(r)));
       }
-      w.Prepare(t.get());
+      w.Interp().Prepare(t.get());
     }
   }
 }

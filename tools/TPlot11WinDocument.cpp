@@ -142,7 +142,7 @@ void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) 
   f[9] = Labels().InPi(1) ? 1 : 0;
   f[10] = Axes().NamesShown() ? 1 : 0;
   f[11] = Axes().Arrows() ? 1 : 0;
-  f[FlagRealMode] = complexMode ? 0 : 1;
+  f[FlagRealMode] = Interp().complexMode ? 0 : 1;
   f[20] = Axes().SolidArrows() ? 1 : 0;
   for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k) {
     const TSlideDlg* slider = SliderDialog(k);
@@ -327,7 +327,7 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   Labels().SetInPi(1, f[9] != 0);
   Axes().SetNamesShown(f[10] != 0);
   Axes().SetArrows(f[11] != 0);
-  complexMode = f[FlagRealMode] == 0;
+  Interp().complexMode = f[FlagRealMode] == 0;
   Axes().SetSolidArrows(f[20] != 0);
 
   Animation().SetSpeed(n[7]);
@@ -369,8 +369,8 @@ void TPlot11Win::CaptureDocument(PlotDocument& doc) {
   }
   for (int k = 0; k < 3; ++k) doc.axisNames[static_cast<std::size_t>(k)] = Axes().Name(k);
   doc.lock = LockBlock{Lock().Password(), Lock().AuthorName(), Lock().AuthorDate(), Lock().AuthorEmail(), Lock().AuthorWeb()};
-  doc.parameters = {lowerBounds, vars.entries, upperBounds};
-  doc.userFunctions = userFunctions;
+  doc.parameters = {Interp().lowerBounds, Interp().vars.entries, Interp().upperBounds};
+  doc.userFunctions = Interp().userFunctions;
   doc.notes = Notes();
   doc.evalTexts.clear();
   for (const TextRec& t : EvaluatedTexts()) {
@@ -437,11 +437,11 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   const std::int16_t lockWord = doc.HasLock() && !doc.lock.password.empty() ? doc.settings[WordLock] : 0;
   SetCarriedSettings(WordLock, lockWord);
   AdoptLock(lockWord, std::move(doc.lock));
-  lowerBounds = doc.parameters[0];
-  vars.entries = doc.parameters[1];
-  upperBounds = doc.parameters[2];
-  userFunctions = std::move(doc.userFunctions);
-  RegisterXYZNames();
+  Interp().lowerBounds = doc.parameters[0];
+  Interp().vars.entries = doc.parameters[1];
+  Interp().upperBounds = doc.parameters[2];
+  Interp().userFunctions = std::move(doc.userFunctions);
+  Interp().RegisterXYZNames();
   Notes() = std::move(doc.notes);
   EvaluatedTexts().clear();
   ClearEvalTextStore();

@@ -156,7 +156,7 @@ std::uint16_t TPlotAWin::AddDifferenceRecord(std::int16_t f, std::int16_t g, int
     r.boxHigh = Example(f).boxHigh;
   }
   if (parameter >= 1 && parameter <= kTopParameter) {
-    SetVariable(parameter, a);
+    Interp().SetVariable(parameter, a);
     exmp::IntegralStartLetter(r) = static_cast<std::int16_t>(parameter);
   } else {
     exmp::IntegralStartLetter(r) = 0;
@@ -191,7 +191,7 @@ bool TPlotAWin::RecomputeDifference(std::int16_t i) {
   ExprPtr tree = DifferenceTree(f, g);
   if (tree == nullptr) return false;
   r.tree[TreeY] = std::move(tree);
-  Prepare(r.tree[TreeY].get());
+  Interp().Prepare(r.tree[TreeY].get());
   if (restricted) exmp::LockByte(r) = 1;
   r.domainLow.x = std::max(r.domainLow.x, lo);
   r.domainHigh.x = std::min(r.domainHigh.x, hi);
@@ -222,7 +222,7 @@ IntegrationOutcome TPlotAWin::ShowRiemannSums(std::int16_t f, std::int16_t g) {
     none.error = Integrator::kNoIntegrand;
     return none;
   }
-  Prepare(tree.get());
+  Interp().Prepare(tree.get());
   return integrate::RiemannSumsWithPrompt(*this, tree.get(), kRiemannVariable);
 }
 
@@ -249,8 +249,8 @@ struct RiemannSample {
 
 RiemannSample SampleAt(TPlotAWin& w, ExprNode* F, ExprNode* G, long double x) {
   RiemannSample s;
-  s.ok = w.EvalAt(F, TPlotAWin::kRiemannVariable, x, s.f) && w.EvalAt(G, TPlotAWin::kRiemannVariable, x, s.g) &&
-         std::isfinite(s.f) && std::isfinite(s.g);
+  s.ok = w.Interp().EvalAt(F, TPlotAWin::kRiemannVariable, x, s.f) &&
+         w.Interp().EvalAt(G, TPlotAWin::kRiemannVariable, x, s.g) && std::isfinite(s.f) && std::isfinite(s.g);
   return s;
 }
 
@@ -329,7 +329,7 @@ std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::i
   std::vector<std::uint8_t> solid;
 
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(ColorSlot()[kRiemannColourSlot], 1), 0));
-  SaveVariables();
+  Interp().SaveVariables();
   std::uint16_t key = 0;
   long double x0 = a;
   RiemannSample s0 = SampleAt(*this, F, G, x0);
@@ -351,7 +351,7 @@ std::uint16_t TPlotAWin::RiemannOverlay(platform::Dc& dc, std::int16_t f, std::i
     s0 = s1;
     key = static_cast<std::uint16_t>(KeyPressed());
   }
-  RestoreVariables();
+  Interp().RestoreVariables();
   dc.SelectPen(old);
   return key;
 }

@@ -72,8 +72,8 @@ std::uint16_t TPlotAWin::RevolutionVolume(std::int16_t i, const std::array<long 
   if (!c.Complete()) return Integrator::kNoIntegrand;
   ExprPtr along = Bin(OpSub, Bin(OpMul, Num(axis[0]), Copy(c.dy.get())), Bin(OpMul, Num(axis[1]), Copy(c.dx.get())));
   ExprPtr tree = Bin(OpMul, Unary(OpSquare, AxisDistance(c, axis)), std::move(along));
-  Simplify(tree.get());
-  Prepare(tree.get());
+  Interp().Simplify(tree.get());
+  Interp().Prepare(tree.get());
   const std::uint16_t code = OutcomeCode(integrate::RiemannSumsWithPrompt(*this, tree.get(), c.slot));
   long double& r = Tools().Integration().sums[RuleSimpson];
   r = std::fabs(kPi * r / std::pow(norm2, 1.5L));
@@ -89,8 +89,8 @@ std::uint16_t TPlotAWin::RevolutionSurface(std::int16_t i, const std::array<long
   ExprPtr zero = Num(0.0L);
   ExprPtr speed = ExprNode::MakeHypot3(c.dx.get(), c.dy.get(), zero.get());
   ExprPtr tree = Bin(OpMul, std::move(speed), Unary(OpAbs, AxisDistance(c, axis)));
-  Simplify(tree.get());
-  Prepare(tree.get());
+  Interp().Simplify(tree.get());
+  Interp().Prepare(tree.get());
   const std::uint16_t code = OutcomeCode(integrate::RiemannSumsWithPrompt(*this, tree.get(), c.slot));
   long double& r = Tools().Integration().sums[RuleSimpson];
   r = std::fabs(2.0L * kPi * r / std::sqrt(norm2));
@@ -104,8 +104,8 @@ std::uint16_t TPlotAWin::ComputeSectorArea(std::int16_t i) {
   // x y' - y x'
   ExprPtr tree =
       Bin(OpSub, Bin(OpMul, Copy(c.x.get()), Copy(c.dy.get())), Bin(OpMul, Copy(c.y.get()), Copy(c.dx.get())));
-  Simplify(tree.get());
-  Prepare(tree.get());
+  Interp().Simplify(tree.get());
+  Interp().Prepare(tree.get());
   const std::uint16_t code = OutcomeCode(integrate::RiemannSumsWithPrompt(*this, tree.get(), c.slot));
   long double& r = Tools().Integration().sums[RuleSimpson];
   r = std::fabs(r) * 0.5L;
@@ -122,19 +122,19 @@ std::uint16_t TPlotAWin::TwoCurveVolume(std::int16_t f, std::int16_t g, bool ver
   const int slot = VarTable::SlotX;
   // Every sum runs on its own interval; the window's [a, b] stays as typed.
   auto sumOver = [&](ExprNode* tree, LdPoint2 interval) {
-    SaveVariables();
+    Interp().SaveVariables();
     IntegrationOutcome o = integrate::EngineOf(*this).RiemannSums(tree, slot, interval, n, s.sums);
-    RestoreVariables();
+    Interp().RestoreVariables();
     s.sumsSkipped = o.skipped;
     return OutcomeCode(o);
   };
   auto integrand = [&](bool twoSided) {
     ExprPtr t = Num(0.0L);
     if (verticalAxis)
-      BuildVolumeIntegrand(*t, F, G, k, twoSided);
+      Interp().BuildVolumeIntegrand(*t, F, G, k, twoSided);
     else
-      BuildVolumeIntegrand2(*t, F, G, k);
-    Prepare(t.get());
+      Interp().BuildVolumeIntegrand2(*t, F, G, k);
+    Interp().Prepare(t.get());
     return t;
   };
   SetFocus();
@@ -180,10 +180,10 @@ std::uint16_t TPlotAWin::ComputeSectionVolume(std::int16_t f, std::int16_t g, in
   long double integral = 0.0L;
   SetFocus();
   ShowAnimationPrompt(1);
-  SaveVariables();
+  Interp().SaveVariables();
   const IntegrationOutcome o = integrate::SimpsonIntegral(*this, tree.get(), VarTable::SlotX, s.riemannCount,
                                                           s.riemannInterval.x, s.riemannInterval.y, integral);
-  RestoreVariables();
+  Interp().RestoreVariables();
   SetCaption(false);
   const std::uint16_t code = OutcomeCode(o);
   if (code != 0) return code;
@@ -234,7 +234,7 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
     MarkTreeSymbols(tree.get(), used);
   }
   for (int letter = 1; letter <= kTopParameter; ++letter)
-    if (used[static_cast<std::size_t>(kLetterBase + letter)] != 0) w->vars[letter] = vars[letter];
+    if (used[static_cast<std::size_t>(kLetterBase + letter)] != 0) w->Interp().vars[letter] = Interp().vars[letter];
   if (!w->AddItem(kind::Revolution, 0.0L, 1.0L, curve.text[TextX], curve.text[TextY], curve.text[TextZ],
                   curve.text[TextFourth]))
     return kNoRoom;
@@ -281,9 +281,9 @@ std::uint16_t TPlotAWin::ShowSectionSolid(std::int16_t f, std::int16_t g, int sh
     const std::int32_t letter = SectionLinks()[static_cast<std::size_t>(k)];
     if (letter < 1 || letter > kTopParameter) continue;
     const auto slot = static_cast<std::size_t>(letter);
-    w->vars[letter] = {bounds[k], 0.0L};
-    w->lowerBounds[slot] = {bounds[k], 0.0L};
-    w->upperBounds[slot] = {bounds[k], 0.0L};
+    w->Interp().vars[letter] = {bounds[k], 0.0L};
+    w->Interp().lowerBounds[slot] = {bounds[k], 0.0L};
+    w->Interp().upperBounds[slot] = {bounds[k], 0.0L};
   }
   // Across the section in t, along the axis in u.
   const std::int32_t packed = RoundToInt(grid.x) + kGridHalf * RoundToInt(grid.y);

@@ -441,7 +441,8 @@ bool MapCurveTrees(TPlotAWin& w, std::int16_t i, const ExmpRec& s, const Isometr
   if (k == kind::Explicit && code == C::kCodeHalfTurn && exmp::LockByte(r) != 0) {
     long double lo = 0, hi = 0;
     ExprNode* back = inverse.first.get();
-    if (!w.EvalAt(back, VarTable::SlotX, s.domainHigh.x, lo) || !w.EvalAt(back, VarTable::SlotX, s.domainLow.x, hi))
+    if (!w.Interp().EvalAt(back, VarTable::SlotX, s.domainHigh.x, lo) ||
+        !w.Interp().EvalAt(back, VarTable::SlotX, s.domainLow.x, hi))
       return false;
     r.domainLow.x = lo;
     r.domainHigh.x = hi;

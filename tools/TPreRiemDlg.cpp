@@ -37,9 +37,9 @@ std::uint16_t TPreRiemDlg::ReadFields() {
   long double a = 0.0L, b = 0.0L;
   std::int32_t n = 0;
   int link = 0;
-  std::uint16_t code = Plot.EvalAssignment(lowerText, a, link);
+  std::uint16_t code = Plot.Interp().EvalAssignment(lowerText, a, link);
   if (code == 0) code = Plot.EvalConstant(GetText(kUpperEdit), b);
-  if (code == 0) code = Plot.EvalIntInRange(GetText(kCountEdit), 1, kMaxCount, n);
+  if (code == 0) code = Plot.Interp().EvalIntInRange(GetText(kCountEdit), 1, kMaxCount, n);
   if (code == 0 && b < a + 1e-16L) code = kCodeInconsistent;
   if (code != 0) return code;
   lowerLink_ = link;
@@ -163,7 +163,7 @@ void TRiemDlg::CmIndefinite() {
 
 void TRiemDlg::StepSubintervals(int delta) {
   std::int32_t n = 0;
-  std::uint16_t code = Plot.EvalIntInRange(GetText(kCountEdit), 1, kMaxCount, n);
+  std::uint16_t code = Plot.Interp().EvalIntInRange(GetText(kCountEdit), 1, kMaxCount, n);
   if (code == 0) {
     const std::int64_t next = static_cast<std::int64_t>(n) + delta;
     if (next < 1)

@@ -32,13 +32,13 @@ std::uint16_t TSectionDlg::ReadFields(Fields& out) {
   Fields f;
   std::string low = text(kLowEdit);
   std::string high = text(kHighEdit);
-  std::uint16_t code = Calculus.EvalAssignment(low, f.bounds.x, f.links[0]);
-  if (code == 0) code = Calculus.EvalAssignment(high, f.bounds.y, f.links[1]);
+  std::uint16_t code = Calculus.Interp().EvalAssignment(low, f.bounds.x, f.links[0]);
+  if (code == 0) code = Calculus.Interp().EvalAssignment(high, f.bounds.y, f.links[1]);
   if (code == 0 && f.bounds.y < f.bounds.x + 1e-13L) code = kCodeInconsistent;
   const std::pair<int, std::int32_t*> counts[] = {
       {kXSecEdit, &f.xSections}, {kZSecEdit, &f.zSections}, {kCountEdit, &f.count}};
   for (const auto& [id, target] : counts)
-    if (code == 0) code = Calculus.EvalIntInRange(text(id), -kMaxInt, kMaxInt, *target);
+    if (code == 0) code = Calculus.Interp().EvalIntInRange(text(id), -kMaxInt, kMaxInt, *target);
   if (code == 0 && (f.count < 1 || f.xSections < 1 || f.zSections < 1)) code = kCodeNotPositive;
   if (code == 0 &&
       (static_cast<std::int64_t>(f.xSections) + 1) * (static_cast<std::int64_t>(f.zSections) + 1) > kMaxGridPoints)

@@ -110,10 +110,10 @@ void TShadeDlg::CmShade() {
   const bool limited = GetCheck(kIntervalBox) != 0;
   if (limited) {
     std::string text = GetText(kEditLeft).substr(0, kBoundLimit);
-    code = Plot.EvalAssignment(text, left, leftLink);
+    code = Plot.Interp().EvalAssignment(text, left, leftLink);
     if (code == 0) {
       text = GetText(kEditRight).substr(0, kBoundLimit);
-      code = Plot.EvalAssignment(text, right, rightLink);
+      code = Plot.Interp().EvalAssignment(text, right, rightLink);
     }
   }
   const bool between = GetCheck(kRadioBetween) != 0;
@@ -131,8 +131,8 @@ void TShadeDlg::CmShade() {
   s.right = right;
   s.colour = static_cast<std::uint16_t>(Plot.ColorSlot()[kShadeColourSlot]);
   s.style = ShadeRec::MakeStyle(PatternCounter, leftLink, rightLink);
-  if (leftLink > 0) Plot.SetVariable(leftLink, left);
-  if (rightLink > 0) Plot.SetVariable(rightLink, right);
+  if (leftLink > 0) Plot.Interp().SetVariable(leftLink, left);
+  if (rightLink > 0) Plot.Interp().SetVariable(rightLink, right);
   Limited = limited;
   Left = left;
   Right = right;

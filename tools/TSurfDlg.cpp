@@ -68,7 +68,7 @@ std::uint16_t TSurfDlg::ReadBounds() {
   for (int k = 0; k < 4 && code == 0; ++k) {
     std::string text = GetText(ids[k]);
     int link = 0;
-    code = Calculus.EvalAssignment(text, v[static_cast<std::size_t>(k)], link);
+    code = Calculus.Interp().EvalAssignment(text, v[static_cast<std::size_t>(k)], link);
     links[static_cast<std::size_t>(k)] = link;
     // Each range must not be empty.
     if (code == 0 && (k == 1 || k == 3) && v[k] < v[k - 1] + 1e-16L) code = kCodeInconsistent;
@@ -89,7 +89,7 @@ std::uint16_t TSurfDlg::ReadAxis() {
   for (int k = 0; k < 3; ++k) {
     std::string text = GetText(kAxisEdits[k]);
     int ignored = 0;
-    const std::uint16_t code = Calculus.EvalAssignment(text, axis[static_cast<std::size_t>(k)], ignored);
+    const std::uint16_t code = Calculus.Interp().EvalAssignment(text, axis[static_cast<std::size_t>(k)], ignored);
     if (code != 0) return code;
   }
   if (axis[0] * axis[0] + axis[1] * axis[1] < 1e-16L) return kCodeInconsistent;

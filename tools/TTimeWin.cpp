@@ -104,8 +104,8 @@ void TTimeWin::TakeMainInventory() {
   // A copy for this redraw: nothing of the main window is kept between
   // redraws, so a reallocated inventory never leaves this window behind.
   Inventory().CopyRecordsOf(main_.Inventory());
-  vars = main_.vars;
-  complexMode = main_.complexMode;
+  Interp().vars = main_.Interp().vars;
+  Interp().complexMode = main_.Interp().complexMode;
 }
 
 std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
@@ -114,7 +114,7 @@ std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
   if (Inventory().LastUsed() < 0) return 0;
   SetFocus();
   ShowAnimationPrompt(kPromptStop);
-  SaveVariables();
+  Interp().SaveVariables();
   std::uint16_t key = 0;
   for (std::int16_t i = 0; i <= Inventory().LastUsed() && key == 0; ++i) {
     const ExmpRec& r = Example(i);
@@ -126,7 +126,7 @@ std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
   }
   DrawOverlays(dc);
   SetCaption(false);
-  RestoreVariables();
+  Interp().RestoreVariables();
   return key;
 }
 

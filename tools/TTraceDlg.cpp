@@ -24,7 +24,7 @@ constexpr char kCrLf[] = "\r\n";
 bool EvalTree(TPlotWin& w, const ExprNode* tree, long double& out) {
   if (tree == nullptr) return false;
   auto* t = const_cast<ExprNode*>(tree);
-  if (!w.Evaluate(t)) return false;
+  if (!w.Interp().Evaluate(t)) return false;
   out = t->value.re;
   return true;
 }
@@ -251,7 +251,7 @@ bool TTraceDlg::ComputePoint(long double value) {
   if (!Plot.IsValidIndex(ChosenRecord())) return false;
   ExmpRec& r = Plot.Example(ChosenRecord());
   const bool space = IsSpace();
-  Plot.SaveVariables();
+  Plot.Interp().SaveVariables();
   auto eval = [&](int slot, long double& out) {
     return EvalTree(Plot, r.tree[static_cast<std::size_t>(slot)].get(), out);
   };
@@ -259,11 +259,11 @@ bool TTraceDlg::ComputePoint(long double value) {
   if (IsExplicit()) {
     readout_.P.x = value;
     readout_.t = value;
-    Plot.SetVariable(VarTable::SlotX, value);
+    Plot.Interp().SetVariable(VarTable::SlotX, value);
     defined = eval(TreeY, readout_.P.y);
   } else {
     readout_.t = value;
-    Plot.SetVariable(VarTable::SlotT, value);
+    Plot.Interp().SetVariable(VarTable::SlotT, value);
     defined = eval(TreeX, readout_.P.x);
     defined = eval(TreeY, readout_.P.y) && defined;
     if (space || ChosenKind() == kind::Polar) defined = eval(TreeZ, readout_.P.z) && defined;
@@ -321,7 +321,7 @@ bool TTraceDlg::ComputePoint(long double value) {
     }
     if (std::fabs(readout_.D.x) + std::fabs(readout_.D.y) + std::fabs(readout_.D.z) > kTiny) readout_.BaseEqualsPoint = false;
   }
-  Plot.RestoreVariables();
+  Plot.Interp().RestoreVariables();
   return defined;
 }
 

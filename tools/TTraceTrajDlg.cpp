@@ -176,19 +176,19 @@ bool TTraceTrajDlg::ComputeAt(long double time) {
   const DefRec* start = ChosenStart();
   if (start == nullptr) return false;
   ExmpRec& r = Plot.Example(ChosenRecord());
-  Plot.SaveVariables();
+  Plot.Interp().SaveVariables();
   readout_.p = {};
   DefRec d = *start;
   d.tTo = time;
   Plot.TraceFromPoint(ChosenRecord(), d, readout_.p);
   Plot.SetPointVariables(readout_.p);
-  Plot.SetVariable(VarTable::SlotT, time);
+  Plot.Interp().SetVariable(VarTable::SlotT, time);
   const int n = Plot.Space().Dimension() == 3 ? 3 : 2;
   long double* out[3] = {&readout_.F.x, &readout_.F.y, &readout_.F.z};
   readout_.F = {};
   for (int c = 0; c < n; ++c) {
     ExprNode* tree = r.tree[static_cast<std::size_t>(c)].get();
-    if (tree != nullptr && Plot.Evaluate(tree)) *out[c] = tree->value.re;
+    if (tree != nullptr && Plot.Interp().Evaluate(tree)) *out[c] = tree->value.re;
   }
   Speed = std::sqrt(LdPoint3::Dot(readout_.F, readout_.F));
   readout_.V = readout_.F;
@@ -196,7 +196,7 @@ bool TTraceTrajDlg::ComputeAt(long double time) {
     const long double k = Length / Speed;
     readout_.V = {readout_.F.x * k, readout_.F.y * k, readout_.F.z * k};
   }
-  Plot.RestoreVariables();
+  Plot.Interp().RestoreVariables();
   return true;
 }
 

@@ -53,8 +53,8 @@ std::uint16_t TWebDlg::ReadFields() {
     return kNoLetter;
   }
   std::int16_t steps = 0, arrow = 0;
-  if (Plot.EvalShortInRange(GetText(kStepsEdit), 0, kMaxSteps, steps) != 0) return 17;
-  if (Plot.EvalShortInRange(GetText(kArrowEdit), 1, kMaxArrow, arrow) != 0) return 17;
+  if (Plot.Interp().EvalShortInRange(GetText(kStepsEdit), 0, kMaxSteps, steps) != 0) return 17;
+  if (Plot.Interp().EvalShortInRange(GetText(kArrowEdit), 1, kMaxArrow, arrow) != 0) return 17;
   exmp::SeedValue(r) = start;
   exmp::SeedLetter(r) = static_cast<std::int16_t>(n);
   exmp::WebSteps(r) = steps;

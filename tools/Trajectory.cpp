@@ -94,9 +94,9 @@ std::optional<TrajectoryEnd> Place(TPlotWin& w, LdPoint2 p, bool stopAtBorder, P
 std::optional<TrajectoryEnd> Step(TPlotWin& w, ExprNode* slope, DefRec& d, LdPoint2& p, bool stopAtBorder,
                                   const TrajectoryOptions& options, TrajectoryOutput& out, bool& inside) {
   const long double fromX = p.x;
-  if (OdeStep(w, slope, d.selector, p, d.step, options.singularityGuard) != 0) {
+  if (OdeStep(w.Interp(), slope, d.selector, p, d.step, options.singularityGuard) != 0) {
     // Every slope evaluated: it was the guard.
-    return w.evalError == 0 ? TrajectoryEnd::Turned : TrajectoryEnd::Undefined;
+    return w.Interp().evalError == 0 ? TrajectoryEnd::Turned : TrajectoryEnd::Undefined;
   }
   if (p.x == fromX) return TrajectoryEnd::Stuck;
   Placed next;
@@ -120,7 +120,7 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   ExprNode* slope = r.tree[TreeZ].get();
   const bool stopAtBorder = trace::ViewTest(r);
   TrajectoryOutput out(w, dc, d, table, options);
-  w.SaveVariables();
+  w.Interp().SaveVariables();
 
   LdPoint2 p{d.at.x, d.at.y};
   Placed start;
@@ -146,6 +146,6 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
   if (why != nullptr) *why = end;
   d.tTo = static_cast<long double>(steps);
   out.Finish();
-  w.RestoreVariables();
+  w.Interp().RestoreVariables();
   return key;
 }

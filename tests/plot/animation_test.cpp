@@ -54,7 +54,7 @@ class AnimWin : public kvtest::CurveWin {
     kvtest::CurveWin::DrawAll(dc);
     if (!recording || Rebuilding(dc)) return 0;
     Frame f;
-    for (int i = 0; i < kParameterCount; ++i) f.values[static_cast<std::size_t>(i)] = VariableSlot(i).re;
+    for (int i = 0; i < kParameterCount; ++i) f.values[static_cast<std::size_t>(i)] = Interp().VariableSlot(i).re;
     f.title = Title();
     frames.push_back(f);
     const int n = static_cast<int>(frames.size());
@@ -88,7 +88,7 @@ class Animation : public ::testing::Test {
   void Range(int slot, long double min, long double max, long double value) {
     win.ParamMin()[slot].re = min;
     win.ParamMax()[slot].re = max;
-    win.VariableSlot(slot).re = value;
+    win.Interp().VariableSlot(slot).re = value;
   }
   AnimWin win;
 };
@@ -110,7 +110,7 @@ TEST_F(Animation, ParameterStepsThroughItsRangeWrappingOrTurning) {
     win.keysAtFrame = {{static_cast<int>(c.expected.size()), {kStop}}};
     win.AnimateParameter(kC, c.backAndForth);
     EXPECT_EQ(win.Track(kC), c.expected) << "back and forth " << c.backAndForth;
-    EXPECT_EQ(win.VariableSlot(kC).re, c.expected.back()) << "the value reached is kept";
+    EXPECT_EQ(win.Interp().VariableSlot(kC).re, c.expected.back()) << "the value reached is kept";
   }
   EXPECT_FALSE(win.Painting().FastRedraw());
 }
@@ -178,7 +178,7 @@ TEST_F(Animation, ClosingTheWindowEndsTheRunAndClosesAfterIt) {
 
 TEST_F(Animation, RealTimeRunOfAtEndsExactlyAtItsStopValue) {
   platform::Clock::Pin(QDateTime(QDate(2026, 1, 1), QTime(12, 0)), 1000);
-  win.VariableSlot(0) = ComplexLd{0, 0};
+  win.Interp().VariableSlot(0) = ComplexLd{0, 0};
   // Every frame one second passes and the timer ticks.
   for (int n = 1; n < kBackstopFrames; ++n)
     win.atFrame[n] = [this] {
@@ -188,8 +188,8 @@ TEST_F(Animation, RealTimeRunOfAtEndsExactlyAtItsStopValue) {
   win.Animation().SetTimeMode(true);
   win.AnimateParameter(0, false, true, 5.0L);
   platform::Clock::Unpin();
-  EXPECT_EQ(win.VariableSlot(0).re, 5.0L);
-  EXPECT_GT(win.VariableSlot(0).im, 0.0L) << "the rate is remembered";
+  EXPECT_EQ(win.Interp().VariableSlot(0).re, 5.0L);
+  EXPECT_GT(win.Interp().VariableSlot(0).im, 0.0L) << "the rate is remembered";
   EXPECT_TRUE(win.Animation().TimeRateKnown());
   EXPECT_FALSE(win.Animation().TimeMode());
   EXPECT_LT(win.frames.size(), 20u);
@@ -219,7 +219,7 @@ TEST_F(Animation, SlideShowRendersEverySlideAndGivesTheValueBack) {
                                            "diapositiva #4/4"};
   for (std::size_t k = 1; k < 4; ++k) EXPECT_EQ(win.frames[k].title, titles[k - 1]);
   EXPECT_EQ(win.Title().find("diapositiva"), std::string::npos);
-  EXPECT_EQ(win.VariableSlot(kC).re, 0.3L);
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, 0.3L);
   EXPECT_EQ(win.Animation().FrameDelay(), 5) << "L, L, R from no delay";
 }
 
@@ -231,7 +231,7 @@ TEST_F(Animation, SlideShowOfOneSlideShowsTheRangeStart) {
     win.StepParameterFrames(kC, backAndForth, 0);
     ASSERT_EQ(win.frames.size(), 1u);
     EXPECT_EQ(win.Track(kC)[0], 2.0L) << "back and forth " << backAndForth;
-    EXPECT_EQ(win.VariableSlot(kC).re, 4.0L);
+    EXPECT_EQ(win.Interp().VariableSlot(kC).re, 4.0L);
   }
 }
 
@@ -240,7 +240,7 @@ TEST_F(Animation, SlideShowStoppedWhileRenderingDoesNotPlay) {
   win.keysAtFrame = {{2, {kStop}}};
   win.StepParameterFrames(kC, false, 9);
   EXPECT_EQ(win.frames.size(), 2u);
-  EXPECT_EQ(win.VariableSlot(kC).re, 0.5L);
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, 0.5L);
 }
 
 // The pixels of the two images that differ.

@@ -30,6 +30,27 @@ TEST(ClassChain, TypedNumbersAreEvaluatedAsExpressions) {
   EXPECT_NE(world.EvalConstant("2*(3", v), 0);
 }
 
+// A window class's own reading of typed numbers is the one its interpreter
+// uses, also for the whole numbers of the dialogs.
+TEST(ClassChain, TheInterpreterReadsNumbersAsItsWindowDoes) {
+  class HalvingWin : public ChainWin {
+   public:
+    std::uint16_t EvalConstant(std::string_view text, long double& out) override {
+      const std::uint16_t code = ChainWin::EvalConstant(text, out);
+      out /= 2;
+      return code;
+    }
+  };
+  HalvingWin win;
+  long double v = 0;
+  EXPECT_EQ(win.Interp().EvalConstant("2*(3+4)", v), 0);
+  EXPECT_EQ(v, 7.0L);
+  std::int32_t n = 0;
+  EXPECT_EQ(win.Interp().EvalIntInRange("20", 0, 100, n), 0);
+  EXPECT_EQ(n, 10);
+  EXPECT_NE(win.Interp().EvalIntInRange("2*(3", 0, 100, n), 0);
+}
+
 TEST(ClassChain, TheKeySStopsALongEvaluation) {
   ChainWin win;
   TQUIWing& world = win;

@@ -111,7 +111,7 @@ TEST(Compile, SegmentAndLineGiveTheirLine) {
 TEST(Compile, PolynomialFormUsesParametersAToI) {
   PlotWin win;
   ASSERT_TRUE(win.AddItem(kind::Lagrange, 0, 1));
-  for (int c = 0; c < 9; ++c) win.SetVariable(c + 1, c + 1);  // A = 1 ... I = 9
+  for (int c = 0; c < 9; ++c) win.Interp().SetVariable(c + 1, c + 1);  // A = 1 ... I = 9
   win.CompileExample(0);
   long double expect = 0;
   for (int c = 8; c >= 0; --c) expect = (c + 1) + 2 * expect;
@@ -171,7 +171,7 @@ TEST(Compile, TripleTurnsUnreadablePiecesIntoZero) {
     const long double want[3] = {c.a, c.b, c.c};
     for (int k = 0; k < 3; ++k) {
       ASSERT_NE(out[static_cast<std::size_t>(k)], nullptr) << c.text;
-      ASSERT_TRUE(win.Evaluate(out[static_cast<std::size_t>(k)].get()));
+      ASSERT_TRUE(win.Interp().Evaluate(out[static_cast<std::size_t>(k)].get()));
       EXPECT_EQ(out[static_cast<std::size_t>(k)]->value.re, want[k]) << c.text << " piece " << k;
     }
   }
@@ -185,10 +185,10 @@ TEST(Compile, SpaceCurveCurvatureIn3D) {
   const ExprNode* k = TPlotWin::Curvature3Part(win.Example(i).tree[TreeCurvature].get(), 3);
   ASSERT_NE(k, nullptr);
   long double v = 0;
-  ASSERT_TRUE(win.EvalAt(const_cast<ExprNode*>(k), T, 0.4L, v));
+  ASSERT_TRUE(win.Interp().EvalAt(const_cast<ExprNode*>(k), T, 0.4L, v));
   EXPECT_NEAR(static_cast<double>(v), 0.5, 1e-15);
   const ExprNode* xx = TPlotWin::Curvature3Part(win.Example(i).tree[TreeCurvature].get(), 0);
-  ASSERT_TRUE(win.EvalAt(const_cast<ExprNode*>(xx), T, 0.0L, v));
+  ASSERT_TRUE(win.Interp().EvalAt(const_cast<ExprNode*>(xx), T, 0.0L, v));
   EXPECT_NEAR(static_cast<double>(v), -1.0, 1e-15);  // x'' = -cos t
 }
 
@@ -196,21 +196,21 @@ TEST(Compile, SurfacesGetTheirImplicitFormAndRayTree) {
   PlotWin win;
   win.Space().SetDimension(3);
   const int i = win.Add(kind::Surface, {"", "", "x*y"});
-  win.SetVariable(VarTable::SlotX, 2);
-  win.SetVariable(VarTable::SlotY, 3);
+  win.Interp().SetVariable(VarTable::SlotX, 2);
+  win.Interp().SetVariable(VarTable::SlotY, 3);
   EXPECT_EQ(win.At(i, TreeCurvature, 1, VarTable::SlotZ), 5.0L);  // x y - z
   EXPECT_EQ(win.At(i, TreeDz, 0), -1.0L);
   // The ray from (0, 0, 1) along (1, 1, 0) meets z = x y at t = 1.
   ExprNode* ray = win.Inventory().RayTree(i).get();
   ASSERT_NE(ray, nullptr);
-  win.VariableSlot(27) = {0, 0};
-  win.VariableSlot(28) = {0, 0};
-  win.VariableSlot(29) = {1, 0};
-  win.VariableSlot(30) = {1, 0};
-  win.VariableSlot(31) = {1, 0};
-  win.VariableSlot(32) = {0, 0};
+  win.Interp().VariableSlot(27) = {0, 0};
+  win.Interp().VariableSlot(28) = {0, 0};
+  win.Interp().VariableSlot(29) = {1, 0};
+  win.Interp().VariableSlot(30) = {1, 0};
+  win.Interp().VariableSlot(31) = {1, 0};
+  win.Interp().VariableSlot(32) = {0, 0};
   long double v = 0;
-  ASSERT_TRUE(win.EvalAt(ray, T, 1, v));
+  ASSERT_TRUE(win.Interp().EvalAt(ray, T, 1, v));
   EXPECT_EQ(v, 0.0L);
 }
 
@@ -246,7 +246,7 @@ TEST(Compile, PlanePatchIsCentredOnItsPointAndPerpendicularToItsNormal) {
       const LdPoint3 p = point(t, u);
       std::array<long double, 3> nv{};
       for (int c = 0; c < 3; ++c) {
-        win.Evaluate(n[static_cast<std::size_t>(c)].get());
+        win.Interp().Evaluate(n[static_cast<std::size_t>(c)].get());
         nv[static_cast<std::size_t>(c)] = n[static_cast<std::size_t>(c)]->value.re;
       }
       const long double dot = (p.x - 1) * nv[0] + (p.y - 2) * nv[1] + (p.z - 3) * nv[2];

@@ -61,15 +61,15 @@ class CurveWin : public TPlot1Win {
     const int n = std::max(2, static_cast<int>(TargetWidth()));
     std::vector<LdPoint2> points(static_cast<std::size_t>(n) + 1);
     std::vector<std::uint8_t> solid(static_cast<std::size_t>(n) + 1);
-    SaveVariables();
+    Interp().SaveVariables();
     for (int k = 0; k <= n; ++k) {
       const long double x = box.xmin + (box.xmax - box.xmin) * k / n;
       long double y = 0;
-      const bool ok = EvalAt(f, VarTable::SlotX, x, y) && y > box.ymin - reach && y < box.ymax + reach;
+      const bool ok = Interp().EvalAt(f, VarTable::SlotX, x, y) && y > box.ymin - reach && y < box.ymax + reach;
       points[static_cast<std::size_t>(k)] = LdPoint2{x, ok ? y : 0};
       solid[static_cast<std::size_t>(k)] = ok ? 1 : 0;
     }
-    RestoreVariables();
+    Interp().RestoreVariables();
     const platform::Pen old =
         dc.SelectPen(MakePen(PenCode(static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b)), 0));
     DrawWorldPolyline(dc, points.data(), solid.data(), n, 2);

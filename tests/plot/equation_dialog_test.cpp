@@ -131,9 +131,9 @@ TEST_F(EquationDialog, AFormulaTypedBeforeARefusedOkIsCompiledOnTheNextOk) {
   script.Expect("EQUA201").SetText(212, "x^2").SetText(215, "0").Press(1).SetText(215, "5").Press(1);
   EXPECT_TRUE(win.EditItem(0, false));
   EXPECT_EQ(kvtest::LoggedTexts(), Messages({"fuera de límites"}));
-  win.SetVariable(VarTable::SlotX, 3);
+  win.Interp().SetVariable(VarTable::SlotX, 3);
   ExprNode* f = win.Example(0).tree[TreeY].get();
-  ASSERT_TRUE(f != nullptr && win.Evaluate(f));
+  ASSERT_TRUE(f != nullptr && win.Interp().Evaluate(f));
   EXPECT_EQ(f->value.re, 9.0L);
 }
 

@@ -219,9 +219,9 @@ TEST_F(InventoryOpsTest, ACopyTakesItsEditedFormula) {
 
 TEST_F(InventoryOpsTest, AFrozenCopyKeepsTheParametersValue) {
   Curve("A*X");
-  win.SetVariable(1, 2.0L);
+  win.Interp().SetVariable(1, 2.0L);
   ASSERT_TRUE(win.FreezeParameterCopy(0, 1));
-  win.SetVariable(1, 5.0L);
+  win.Interp().SetVariable(1, 5.0L);
   EXPECT_EQ(win.At(1, TreeY, 3), 6.0L);
   EXPECT_EQ(win.At(0, TreeY, 3), 15.0L);
   EXPECT_EQ(win.Example(1).parentA, 0);

@@ -147,7 +147,7 @@ TEST(PlotText, CoordinatesInTheWindowFormat) {
   const std::string a = win.FormatNumber(1.5L), b = win.FormatNumber(2.0L);
   EXPECT_EQ(win.FormatCoordinates(1.5L, 2, '(', ')'), "(" + a + ", " + b + ")");
   EXPECT_EQ(win.FormatCoordinates(1.5L, 2, 0, 0), a + " " + b);
-  win.complexMode = true;
+  win.Interp().complexMode = true;
   EXPECT_EQ(win.FormatCoordinates(1.5L, -2, '(', ')'), a + " - " + b + "i");
   EXPECT_EQ(win.FormatCoordinates(1.5L, 2, '(', ')'), a + " + " + b + "i");
 }

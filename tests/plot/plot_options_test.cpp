@@ -166,7 +166,7 @@ TEST_F(PlotOptionsTest, TheIteratedValuesStartFromTheSeed) {
   ASSERT_TRUE(win.EvalExampleAtVar(static_cast<std::int16_t>(i), v));
   EXPECT_EQ(v, (std::vector<long double>{8, 4, 2, 1}));
   r.aux[0] = 1;  // the seed is parameter A
-  win.SetVariable(1, 2);
+  win.Interp().SetVariable(1, 2);
   ASSERT_TRUE(win.EvalExampleAtVar(static_cast<std::int16_t>(i), v));
   EXPECT_EQ(v, (std::vector<long double>{2, 1, 0.5L, 0.25L}));
 }

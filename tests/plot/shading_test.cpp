@@ -215,7 +215,7 @@ TEST_F(Shading, AnIntervalLimitsTheColumnsAndAParameterMovesItsEnd) {
   EXPECT_LE(hi, 1.0L);
   EXPECT_LT(lo, -0.8L);
   win.Regions().Shades()[0].style = ShadeRec::MakeStyle(0, 0, 2);  // the right end follows B
-  win.SetVariable(2, 3);
+  win.Interp().SetVariable(2, 3);
   std::tie(lo, hi) = widest();
   EXPECT_GT(hi, 2.8L);
 }

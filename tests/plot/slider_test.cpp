@@ -56,7 +56,7 @@ TEST_F(Sliders, ThumbAndValueFollowEachOther) {
   const int redraws = win.Painting().BaseRedrawCount();
   ASSERT_TRUE(dlg.UserScroll(kBar, 75));
   const long double expected = 75 * (20.0L / 100) + -10.0L;
-  EXPECT_EQ(win.VariableSlot(kC).re, expected) << "no rounding of the value";
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, expected) << "no rounding of the value";
   EXPECT_EQ(dlg.GetText(kValue), Shown(expected));
   EXPECT_EQ(win.Painting().BaseRedrawCount(), redraws + 1) << "the picture is drawn again at once";
   EXPECT_TRUE(win.Document().Modified());
@@ -64,7 +64,7 @@ TEST_F(Sliders, ThumbAndValueFollowEachOther) {
   // A letter no formula uses moves without drawing anything.
   TSlideDlg& d = Open(kD);
   ASSERT_TRUE(d.UserScroll(kBar, 10));
-  EXPECT_EQ(win.VariableSlot(kD).re, 10 * (20.0L / 100) - 10.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(kD).re, 10 * (20.0L / 100) - 10.0L);
   EXPECT_EQ(win.Painting().BaseRedrawCount(), redraws + 1);
 }
 
@@ -82,14 +82,14 @@ TEST_F(Sliders, ThumbGoesToTheNearestStepHalvesTowardZero) {
   for (const Case& c : cases) {
     win.ParamMin()[kC].re = c.min;
     win.ParamMax()[kC].re = c.max;
-    win.VariableSlot(kC).re = c.value;
+    win.Interp().VariableSlot(kC).re = c.value;
     dlg.SetParameter();
     EXPECT_EQ(dlg.ScrollPosition(kBar), c.position)
         << static_cast<double>(c.value) << " in " << static_cast<double>(c.min) << ".." << static_cast<double>(c.max);
     dlg.ScrollSetPosition(kBar, 0);
     dlg.SetRange();
     EXPECT_EQ(dlg.ScrollPosition(kBar), c.position) << "SetRange places it alike";
-    EXPECT_EQ(win.VariableSlot(kC).re, c.value) << "placing the thumb writes no value";
+    EXPECT_EQ(win.Interp().VariableSlot(kC).re, c.value) << "placing the thumb writes no value";
   }
 }
 
@@ -100,7 +100,7 @@ TEST_F(Sliders, EnterTakesTheValueAndWidensTheRange) {
   const int redraws = win.Painting().BaseRedrawCount();
   ASSERT_TRUE(dlg.UserSetText(kValue, "3*5"));
   ASSERT_TRUE(dlg.PressEnter(kValue));
-  EXPECT_EQ(win.VariableSlot(kC).re, 15.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, 15.0L);
   EXPECT_EQ(win.ParamMax()[kC].re, 15.0L);
   EXPECT_EQ(win.ParamMin()[kC].re, -10.0L);
   EXPECT_EQ(dlg.ScrollPosition(kBar), 100);
@@ -117,20 +117,20 @@ TEST_F(Sliders, EnterTakesTheValueAndWidensTheRange) {
   ASSERT_TRUE(dlg.UserSetText(kValue, "3+"));
   ASSERT_TRUE(dlg.PressEnter(kValue));
   EXPECT_EQ(kvtest::LoggedTexts(), std::vector<std::string>{"no entiendo"});
-  EXPECT_EQ(win.VariableSlot(kC).re, -12.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, -12.0L);
 
   // '@' has no range to widen.
   TSlideDlg& at = Open(0);
   EXPECT_FALSE(at.HasControl(kBar));
   ASSERT_TRUE(at.UserSetText(kValue, "40"));
   ASSERT_TRUE(at.PressEnter(kValue));
-  EXPECT_EQ(win.VariableSlot(0).re, 40.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(0).re, 40.0L);
   EXPECT_EQ(win.ParamMax()[0].re, 10.0L);
 
   TSlideDlg& all = Open(TSlideDlg::kCombinedIndex);
   ASSERT_TRUE(all.UserSetText(kValue, "7"));
   ASSERT_TRUE(all.PressEnter(kValue));
-  EXPECT_EQ(win.VariableSlot(1).re, 7.0L) << "the combined slider opens on A";
+  EXPECT_EQ(win.Interp().VariableSlot(1).re, 7.0L) << "the combined slider opens on A";
 }
 
 TEST_F(Sliders, RangeEndsMoveOnlyWhereTheRangeStaysOpen) {
@@ -148,13 +148,13 @@ TEST_F(Sliders, RangeEndsMoveOnlyWhereTheRangeStaysOpen) {
   for (const Case& c : cases) {
     win.ParamMin()[kC].re = -10;
     win.ParamMax()[kC].re = 10;
-    win.VariableSlot(kC).re = 1;
+    win.Interp().VariableSlot(kC).re = 1;
     TSlideDlg& dlg = Open(kC);
     dlg.SetText(kValue, c.text);
     ASSERT_TRUE(dlg.Press(c.upper ? TSlideDlg::kIdDefD : TSlideDlg::kIdDefI));
     EXPECT_EQ(win.ParamMin()[kC].re, c.min) << c.text;
     EXPECT_EQ(win.ParamMax()[kC].re, c.max) << c.text;
-    EXPECT_EQ(win.VariableSlot(kC).re, c.value) << c.text;
+    EXPECT_EQ(win.Interp().VariableSlot(kC).re, c.value) << c.text;
     EXPECT_EQ(dlg.ScrollPosition(kBar), c.position) << c.text;
   }
   EXPECT_TRUE(kvtest::LoggedTexts().empty()) << "refusals are silent";
@@ -177,8 +177,8 @@ TEST_F(Sliders, CombinedSliderAndSingleLettersTakeTurns) {
 }
 
 TEST_F(Sliders, CombinedSliderShowsTheChosenLetterWithoutChangingIt) {
-  win.VariableSlot(kA).re = -10;
-  win.VariableSlot(kC).re = 5;
+  win.Interp().VariableSlot(kA).re = -10;
+  win.Interp().VariableSlot(kC).re = 5;
   TSlideDlg& all = Open(TSlideDlg::kCombinedIndex);
   EXPECT_EQ(all.Caption(), "valor actual de A");
   EXPECT_EQ(all.ComboCount(TSlideDlg::kIdLetters), 23);
@@ -188,11 +188,11 @@ TEST_F(Sliders, CombinedSliderShowsTheChosenLetterWithoutChangingIt) {
   EXPECT_EQ(all.Caption(), "valor actual de C");
   EXPECT_EQ(all.SlotIndex(), kC);
   EXPECT_EQ(all.ScrollPosition(kBar), 75);
-  EXPECT_EQ(win.VariableSlot(kA).re, -10.0L);
-  EXPECT_EQ(win.VariableSlot(kC).re, 5.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(kA).re, -10.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, 5.0L);
   ASSERT_TRUE(all.UserScroll(kBar, 25));
-  EXPECT_EQ(win.VariableSlot(kC).re, 25 * (20.0L / 100) - 10.0L) << "the bar now moves C";
-  EXPECT_EQ(win.VariableSlot(kA).re, -10.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, 25 * (20.0L / 100) - 10.0L) << "the bar now moves C";
+  EXPECT_EQ(win.Interp().VariableSlot(kA).re, -10.0L);
 }
 
 TEST_F(Sliders, CloseOnlyHidesAndTheFieldsStay) {
@@ -272,9 +272,9 @@ TEST_F(Sliders, AnimationFromTheDialogHidesItMeanwhile) {
   TSlideDlg& dlg = Open(kC);
   // The first frame's key poll finds 'S'.
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
-  const long double before = win.VariableSlot(kC).re;
+  const long double before = win.Interp().VariableSlot(kC).re;
   ASSERT_TRUE(dlg.Press(TSlideDlg::kIdAutoReverse));
-  EXPECT_EQ(win.VariableSlot(kC).re, before + 20.0L / 100) << "one step, then 'S'";
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, before + 20.0L / 100) << "one step, then 'S'";
   EXPECT_TRUE(dlg.IsVisible());
   EXPECT_EQ(dlg.ScrollPosition(kBar), 51) << "the thumb shows the value reached";
 }

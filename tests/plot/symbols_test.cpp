@@ -55,7 +55,7 @@ TEST(UsedSymbols, StartPointsGivenByFormulasCount) {
 
 TEST(EvaluatedText, PiecesAlternateBetweenTextAndValues) {
   PlotWin win;
-  win.SetVariable(LetterA, 2);
+  win.Interp().SetVariable(LetterA, 2);
   EXPECT_EQ(win.EvaluateTextPieces("a = ~A*3~ y ~(~ fin", false, 2), "a = 6.00 y ? fin");
   EXPECT_TRUE(win.UsesLetter(LetterA));
   EXPECT_EQ(win.EvaluateTextPieces("1/0", true, 1), "?");
@@ -67,8 +67,8 @@ TEST(EvaluatedText, StoredEntriesShowLabelsAndValues) {
   e.strings = {"x", "y", "0", "punto"};
   e.flags = {1, 1, 0, 1, 1};
   e.decimals = {2, 2, 3};
-  win.SetVariable(VarTable::SlotX, 1);
-  win.SetVariable(VarTable::SlotY, 2);
+  win.Interp().SetVariable(VarTable::SlotX, 1);
+  win.Interp().SetVariable(VarTable::SlotY, 2);
   std::int16_t id = -1;
   EXPECT_EQ(win.StoreDialogEntries(e, id, true), 0);
   ASSERT_EQ(win.StoreDialogEntries(e, id, false), 0);

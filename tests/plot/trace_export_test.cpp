@@ -183,14 +183,14 @@ TEST_F(TraceExport, A3DTraceKeepsToItsExampleBoxOutsideTheLevelWindow) {
 TEST_F(TraceExport, TraceOnceHandsBackWhereAndWhenTheTraceEnded) {
   const int i = win.Add(kind::Trajectory, {"1", "0"});
   DefRec& d = win.NewStartRecord(static_cast<std::int16_t>(i), {-2, 1, 0}, 0, 0, 1, 0, 1, 1);
-  win.SetVariable(VarTable::SlotT, 42);
+  win.Interp().SetVariable(VarTable::SlotT, 42);
   TraceSummary summary;
   EXPECT_EQ(win.TraceOnce(static_cast<std::int16_t>(i), d, summary, 0.5L, false), 0);
   EXPECT_NEAR(static_cast<double>(summary.point.x), -1.5, 1e-12);
   EXPECT_EQ(summary.point.y, 1);
   EXPECT_EQ(summary.time, 0.5L);
   EXPECT_EQ(d.tTo, 1);                              // the record's end restored
-  EXPECT_EQ(win.GetVariable(VarTable::SlotT), 42);  // and the variables
+  EXPECT_EQ(win.Interp().GetVariable(VarTable::SlotT), 42);  // and the variables
   EXPECT_EQ(win.TraceOnce(static_cast<std::int16_t>(i), d, summary, 0.5L, true), 0);
   EXPECT_NEAR(static_cast<double>(summary.point.x), -1, 1e-12);
   EXPECT_EQ(summary.time, 1);

@@ -427,7 +427,7 @@ TEST(Drivers, FamilyWithNegativeStepsIsDrawnStepsPlusOneTimes) {
   platform::Dc dc(image);
   EXPECT_EQ(win.TraceListOver(dc, static_cast<std::int16_t>(i)), 0);
   EXPECT_EQ(win.passes, 5);
-  EXPECT_NEAR(static_cast<double>(win.GetVariable(1)), 2.5, 1e-15);  // left after the last pass
+  EXPECT_NEAR(static_cast<double>(win.Interp().GetVariable(1)), 2.5, 1e-15);  // left after the last pass
 }
 
 TEST_F(Tracing, SeedSearchWithAPinnedSeedIsRepeatable) {

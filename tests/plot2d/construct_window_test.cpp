@@ -216,7 +216,7 @@ TEST(RegionLayers, AShadeBoundTiedToAParameterFollowsIt) {
   s.right = 2;
   s.style = ShadeRec::MakeStyle(3, 2, 0);  // left end on B
   w.Regions().Shades().push_back(s);
-  w.SetVariable(2, 1.25L);
+  w.Interp().SetVariable(2, 1.25L);
   Pixels rec;
   platform::Dc dc(rec, platform::ScreenCaps());
   w.DrawShades(dc);

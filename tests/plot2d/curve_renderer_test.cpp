@@ -93,7 +93,7 @@ TEST(Explicit, StepsBreakAtJumpsUnlessJumpsAreJoined) {
       EXPECT_GE(LongestDrop(lines), unit - 1);
     else
       EXPECT_LE(LongestDrop(lines), 1);
-    EXPECT_TRUE(win.jumpDetection);  // switched back on afterwards
+    EXPECT_TRUE(win.Interp().jumpDetection);  // switched back on afterwards
   }
 }
 

@@ -212,7 +212,7 @@ TEST(CurveWindow, IntegralOfADifferenceKeepsToTheCommonDomain) {
   EXPECT_EQ(one.parentB, -1);
   EXPECT_EQ(one.boxLow.z, 3.0L);
   EXPECT_EQ(exmp::IntegralStartLetter(win.Example(4)), 3);
-  EXPECT_EQ(win.GetVariable(3), 0.5L);
+  EXPECT_EQ(win.Interp().GetVariable(3), 0.5L);
   EXPECT_NEAR(win.At(4, TreeY, 4), 16.0L, 1e-15L);
 
   // f follows an edit.
@@ -262,14 +262,14 @@ TEST(CurveWindow, ClearingTheDocumentStartsClean) {
   win.DeriveRecord(0);
   win.SetCurrentIvpRecord(0, 1);
   win.Pens().SetLine(4);
-  win.SetVariable(VarTable::SlotE, 2);
+  win.Interp().SetVariable(VarTable::SlotE, 2);
   win.View().SetCentre({3, 3}, 1);
   win.ClearDocument();
   EXPECT_EQ(win.Inventory().LastUsed(), -1);
   EXPECT_EQ(win.Example(0).kind, 0);
   EXPECT_EQ(win.CurrentIvpRecord()[0], -1);
   EXPECT_EQ(win.Pens().Line(), 0);
-  EXPECT_EQ(win.GetVariable(VarTable::SlotE), std::numbers::e_v<long double>);
+  EXPECT_EQ(win.Interp().GetVariable(VarTable::SlotE), std::numbers::e_v<long double>);
   EXPECT_EQ(win.View().Centre().x, 0.0L);
   EXPECT_EQ(win.View().HalfWidth().x, 5.0L);
   EXPECT_TRUE(win.Captions().empty());

@@ -19,15 +19,15 @@ ComplexLd Slot(const TInterpreter& w, int slot) { return w.vars.entries[static_c
 
 TEST(DependentWindow, OpensOnceWithTheOwnersParametersAndName) {
   Plot2DWin owner;
-  owner.SetVariable(1, 2.5L);    // A
-  owner.SetVariable(26, -7.0L);  // Z
+  owner.Interp().SetVariable(1, 2.5L);    // A
+  owner.Interp().SetVariable(26, -7.0L);  // Z
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
   TPlotDWin* dependent = owner.DependentWindow();
   ASSERT_NE(dependent, nullptr);
   EXPECT_TRUE(dependent->IsVisible());
   EXPECT_EQ(dependent->Parent(), &owner);
-  EXPECT_EQ(Slot(*dependent, 1).re, 2.5L);
-  EXPECT_EQ(Slot(*dependent, 26).re, -7.0L);
+  EXPECT_EQ(Slot(dependent->Interp(), 1).re, 2.5L);
+  EXPECT_EQ(Slot(dependent->Interp(), 26).re, -7.0L);
   EXPECT_EQ(dependent->Document().Version(), owner.Document().Version());
   EXPECT_EQ(dependent->Document().FileName(), "animlink.kv2");
   EXPECT_EQ(dependent->Inventory().LastUsed(), -1);
@@ -82,12 +82,12 @@ TEST(DependentWindow, ASliderChangePassesOnOnlyItsOwnSlot) {
   ASSERT_NE(dependent, nullptr);
   ASSERT_TRUE(dependent->AddItem(kind::Explicit, -5, 5, "", "a*x"));
   dependent->CompileExample(dependent->Inventory().LastUsed());
-  dependent->SetVariable(2, 9.0L);  // B as the dependent last received it
-  owner.SetVariable(1, 3.0L);
-  owner.SetVariable(2, 4.0L);
+  dependent->Interp().SetVariable(2, 9.0L);  // B as the dependent last received it
+  owner.Interp().SetVariable(1, 3.0L);
+  owner.Interp().SetVariable(2, 4.0L);
   owner.RedrawTraces(1);
-  EXPECT_EQ(Slot(*dependent, 1).re, 3.0L);
-  EXPECT_EQ(Slot(*dependent, 2).re, 9.0L);
+  EXPECT_EQ(Slot(dependent->Interp(), 1).re, 3.0L);
+  EXPECT_EQ(Slot(dependent->Interp(), 2).re, 9.0L);
 }
 
 TEST(DependentWindow, ClosingItUnlinksAndTheNextOneStartsAnew) {
@@ -98,11 +98,11 @@ TEST(DependentWindow, ClosingItUnlinksAndTheNextOneStartsAnew) {
   ASSERT_TRUE(first->Close());
   EXPECT_EQ(owner.DependentWindow(), nullptr);
 
-  owner.SetVariable(3, 11.0L);
+  owner.Interp().SetVariable(3, 11.0L);
   ASSERT_TRUE(owner.Command(kCmDependentWindow));
   ASSERT_NE(owner.DependentWindow(), nullptr);
   EXPECT_EQ(owner.DependentWindow()->Inventory().LastUsed(), -1);
-  EXPECT_EQ(Slot(*owner.DependentWindow(), 3).re, 11.0L);
+  EXPECT_EQ(Slot(owner.DependentWindow()->Interp(), 3).re, 11.0L);
 }
 
 TEST(DependentWindow, GoesWithItsOwnerWithoutWritingIntoIt) {

@@ -110,7 +110,7 @@ TEST(ImplicitCrossings, AStepEndingOnTheOtherCurveFindsItOnce) {
   for (const char* f : {"x-a", "a-x"}) {
     SCOPED_TRACE(f);
     CircleStep w(0.25L, f);
-    w.SetVariable(1, w.end.x);  // A
+    w.Interp().SetVariable(1, w.end.x);  // A
     DefRec s = w.start;
     LdPoint3 next{};
     ASSERT_EQ(IntersectImplicitStep(w, w.circle, s, w.line, next), 0);
@@ -134,7 +134,7 @@ TEST(ImplicitCrossings, AStepEndingOnTheOtherCurveFindsItOnce) {
 TEST(ImplicitCrossings, ACrossingInsideAStepIsBisectedOntoBothCurves) {
   CircleStep w(0.5L, "x-a");
   const long double half = (w.start.at.x + w.end.x) / 2;  // the line halfway along the step
-  w.SetVariable(1, half);
+  w.Interp().SetVariable(1, half);
   DefRec s = w.start;
   LdPoint3 next{};
   ASSERT_EQ(IntersectImplicitStep(w, w.circle, s, w.line, next), 0);

@@ -196,7 +196,7 @@ TEST(RiemannDialog, TheIndefiniteIntegralStartsAtALinkedLowerLimit) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(d.LowerLink(), 1);
   EXPECT_EQ(w.Tools().Integration().riemannInterval.x, 2);
-  EXPECT_EQ(w.GetVariable(1), 2);
+  EXPECT_EQ(w.Interp().GetVariable(1), 2);
   ASSERT_EQ(w.Inventory().LastUsed(), 1);
   EXPECT_EQ(w.Example(1).kind, kind::IntegralData);
   // The new curve is listed at once, the choice stays on the first curve.

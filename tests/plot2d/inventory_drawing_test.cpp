@@ -91,7 +91,7 @@ TEST(Inventory, HiddenExamplesAreNotDrawnNorPolled) {
 
 TEST(Inventory, VariablesAreTheSameAfterwardsAndPolynomialsDrawTheirCoefficients) {
   RenderWin win;
-  win.SetVariable(1, 7);
+  win.Interp().SetVariable(1, 7);
   const int i = win.Add(kind::Explicit, {"", "a+b*x"});
   ExmpRec& r = win.Example(i);
   r.flags[ExmpRec::LagrangeFlag] = 1;
@@ -101,7 +101,7 @@ TEST(Inventory, VariablesAreTheSameAfterwardsAndPolynomialsDrawTheirCoefficients
   const auto lines = win.Draw().LinesOf(win.Ink(i));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].a.y, win.Pixel(0, 2).y);  // y = 2 + 0 x
-  EXPECT_EQ(win.GetVariable(1), 7);
+  EXPECT_EQ(win.Interp().GetVariable(1), 7);
 }
 
 TEST(Inventory, EmptyInventoryDrawsOnlyAxes) {

@@ -202,7 +202,7 @@ TEST(IvpDialog, ADelayOfZeroBlocksWatchingButNotDrawing) {
 TEST(IvpDialog, APointKeptAsTextFollowsItsParameter) {
   Plot2DWin win;
   const int i = win.Add(kind::Trajectory, {"y", "-x"});
-  win.SetVariable(1, 1);  // A
+  win.Interp().SetVariable(1, 1);  // A
   win.OpenIvp10Dialog();
   TIvpDlg& d = *win.IvpDialog(0);
   d.SetText(TIvpDlg::kEditX, "A");
@@ -214,7 +214,7 @@ TEST(IvpDialog, APointKeptAsTextFollowsItsParameter) {
   ASSERT_EQ(win.Example(i).defList.size(), 1u);
   DefRec& kept = win.Example(i).defList[0];
   EXPECT_GE(kept.kind, DefRec::FormulaKindOffset);
-  win.SetVariable(1, 2);
+  win.Interp().SetVariable(1, 2);
   win.EvalDefRecFormulas(kept);
   EXPECT_EQ(kept.at.x, 2);
 }

@@ -74,7 +74,7 @@ class MappingPair {
   // "&Nuevo ..." of the "&Map" menu with the dialog's defaults.
   void NewMapping() {
     auto script = Script();
-    script.Expect(domain->complexMode ? "EQUA401" : "EQUA402").Press(1);
+    script.Expect(domain->Interp().complexMode ? "EQUA401" : "EQUA402").Press(1);
     ASSERT_TRUE(domain->Command(kCmNewMapping));
     ASSERT_TRUE(script.Done());
   }
@@ -125,13 +125,13 @@ TEST(MappingDocument, ANewXyDocumentHoldsTheDefaultGridShownUnchanged) {
 TEST(MappingDocument, TheUsersTAndKDoNotMoveTheGrid) {
   MappingPair pair;
   TDom2Win& d = *pair.domain;
-  d.SetVariable(VarTable::SlotT, 100.0L);
-  d.SetVariable('K' - '@', 100.0L);
+  d.Interp().SetVariable(VarTable::SlotT, 100.0L);
+  d.Interp().SetVariable('K' - '@', 100.0L);
   const ExmpRec& r = d.Example(0);
-  d.VariableSlot(27) = ComplexLd{2.0L, 0};
-  d.VariableSlot(28) = ComplexLd{3.0L, 0};
-  ASSERT_TRUE(d.Evaluate(r.tree[TreeX].get()));
-  ASSERT_TRUE(d.Evaluate(r.tree[TreeY].get()));
+  d.Interp().VariableSlot(27) = ComplexLd{2.0L, 0};
+  d.Interp().VariableSlot(28) = ComplexLd{3.0L, 0};
+  ASSERT_TRUE(d.Interp().Evaluate(r.tree[TreeX].get()));
+  ASSERT_TRUE(d.Interp().Evaluate(r.tree[TreeY].get()));
   EXPECT_EQ(r.tree[TreeX]->value.re, 3.0L);  // x = k
   EXPECT_EQ(r.tree[TreeY]->value.re, 2.0L);  // y = t
 }
@@ -148,7 +148,7 @@ TEST(MappingDocument, ANewDocumentStartsOverInBothWindows) {
   script.Expect("YNCMBOX").Press(89);  // not saved
   ASSERT_TRUE(d.Command(kCmPlaneZ));
   EXPECT_TRUE(script.Done());
-  EXPECT_TRUE(d.complexMode);
+  EXPECT_TRUE(d.Interp().complexMode);
   EXPECT_EQ(d.Inventory().LastUsed(), 1);
   EXPECT_EQ(d.Space().MappingIndex(), -1);
   EXPECT_EQ(pair.range->Space().MappingIndex(), -1);
@@ -353,8 +353,8 @@ TEST(MappingSeries, TheRootsOfUnitySumToZero) {
   EXPECT_EQ(r.text[TextY], "cis(2pi*n/17)");
   ComplexLd sum{0, 0};
   for (int n = 1; n <= 17; ++n) {
-    d.VariableSlot('N' - '@') = ComplexLd{static_cast<long double>(n), 0};
-    ASSERT_TRUE(d.Evaluate(r.tree[TreeY].get()));
+    d.Interp().VariableSlot('N' - '@') = ComplexLd{static_cast<long double>(n), 0};
+    ASSERT_TRUE(d.Interp().Evaluate(r.tree[TreeY].get()));
     sum = ComplexLd{sum.re + r.tree[TreeY]->value.re, sum.im + r.tree[TreeY]->value.im};
   }
   EXPECT_NEAR(static_cast<double>(sum.re), 0.0, 1e-15);

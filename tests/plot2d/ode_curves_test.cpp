@@ -148,7 +148,7 @@ TEST(Cycloid, PointsOfTheCommonCycloid) {
     RenderWin win;
     const std::int16_t i = AddCycloid(win);
     win.Example(i).flags[6] = c.otherSide ? 1 : 0;
-    win.SetVariable(VarTable::SlotT, c.t);
+    win.Interp().SetVariable(VarTable::SlotT, c.t);
     plot2d::CycloidRun run{0, {0, 0}};  // rolled from T = 0
     LdPoint2 base{}, traced{};
     ASSERT_EQ(plot2d::CycloidPoint(win, win.Example(i), run, base, traced, false), 0) << c.t;
@@ -162,7 +162,7 @@ TEST(Cycloid, ACuspOfTheBaseIsReported) {
   RenderWin win;
   const std::int16_t i = win.Add(kind::Cycloid, {"t^2", "t^3"}, -1, 1);
   win.Example(i).extra[0] = {0, 1, 1};
-  win.SetVariable(VarTable::SlotT, 0);
+  win.Interp().SetVariable(VarTable::SlotT, 0);
   plot2d::CycloidRun run;
   LdPoint2 base{}, traced{};
   EXPECT_EQ(plot2d::CycloidPoint(win, win.Example(i), run, base, traced, false), plot2d::kNoTangent);

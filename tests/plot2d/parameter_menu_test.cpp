@@ -58,7 +58,7 @@ TEST(ParameterMenu, MovingASliderMovesTheCurveOnTheScreen) {
   TSlideDlg& c = *win.SliderDialog(3);
   const QImage before = win.ScreenImage().copy();
   ASSERT_TRUE(c.UserScroll(TSlideDlg::kIdBar, 75));
-  EXPECT_EQ(win.VariableSlot(3).re, 75 * (20.0L / 100) - 10.0L);
+  EXPECT_EQ(win.Interp().VariableSlot(3).re, 75 * (20.0L / 100) - 10.0L);
   EXPECT_NE(win.ScreenImage(), before) << "redrawn at once, without waiting for a paint";
   const QImage moved = win.ScreenImage().copy();
   // A letter no curve uses leaves the picture alone.

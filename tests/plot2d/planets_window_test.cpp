@@ -173,14 +173,14 @@ TEST(PlanetsWindow, ColourButtonChoosesTheSelectedBodysColour) {
 
 TEST(PlanetsWindow, OwnsADependentWindowLikeThePlain2DWindow) {
   PlanetsWin win;
-  win.SetVariable(1, 1.5L);
+  win.Interp().SetVariable(1, 1.5L);
   ASSERT_TRUE(win.Command(kCmDependentWindow));
   TPlotDWin* dependent = win.DependentWindow();
   ASSERT_NE(dependent, nullptr);
-  EXPECT_EQ(dependent->vars.entries[1].re, 1.5L);
-  win.SetVariable(1, -2.0L);
+  EXPECT_EQ(dependent->Interp().vars.entries[1].re, 1.5L);
+  win.Interp().SetVariable(1, -2.0L);
   win.RedrawTraces(1);
-  EXPECT_EQ(dependent->vars.entries[1].re, -2.0L);
+  EXPECT_EQ(dependent->Interp().vars.entries[1].re, -2.0L);
 }
 
 TEST(PlanetsWindow, NewDocumentHidesTheInventoryAndStartsAFreshSystem) {

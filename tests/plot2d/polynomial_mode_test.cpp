@@ -246,8 +246,8 @@ TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
   EXPECT_FALSE(w.EditingEquation());
   EXPECT_FALSE(w.IsCommandEnabled(kCmPolynomialEquation));
   // A and C no longer matter: the tree holds the numbers.
-  w.SetVariable(1, 100);
-  w.SetVariable(3, 100);
+  w.Interp().SetVariable(1, 100);
+  w.Interp().SetVariable(3, 100);
   EXPECT_NEAR(static_cast<double>(w.At(0, TreeY, 3.5L)), 0.0, 1e-12);
   EXPECT_NEAR(static_cast<double>(w.At(0, TreeY, 0)), -3.0, 1e-12);
 }

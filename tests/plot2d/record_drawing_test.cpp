@@ -101,7 +101,7 @@ TEST(Implicit, FamilyRunsEveryMember) {
   platform::Dc dc(win.image);
   win.image.fill(win.GetColor(win.ColorSlot()[0]));
   records::DrawRecordCurves(win, dc, i, win.flags);
-  EXPECT_EQ(win.GetVariable(1), 11);  // one step past the fifth member
+  EXPECT_EQ(win.Interp().GetVariable(1), 11);  // one step past the fifth member
   for (long double a : {1.0L, 3.0L, 9.0L}) EXPECT_GT(InkedAround(win, std::sqrt(a), win.Ink(i)), 20) << a;
 }
 

@@ -80,14 +80,14 @@ TEST(DerivedToolRecords, FollowTheirCurveAfterAnEdit) {
 TEST(DerivedToolRecords, TrajectoryPointFollowsItsField) {
   Plot2DWin w;
   const auto i = w.Add(kind::Trajectory, {"A", "0"});
-  w.SetVariable(1, 1);
+  w.Interp().SetVariable(1, 1);
   w.NewStartRecord(static_cast<std::int16_t>(i), {0, 0, 0}, 0, 0, 1, 0, 1, 5);
   w.AddTrajPointRecord(static_cast<std::int16_t>(i), w.Example(i).defList.front(), 2);
   const auto point = w.Inventory().LastUsed();
   LdPoint3 p{};
   ASSERT_TRUE(w.EvalPointOfExample(point, p));
   EXPECT_NEAR(static_cast<double>(p.x), 2, 1e-9);
-  w.SetVariable(1, 0.5L);
+  w.Interp().SetVariable(1, 0.5L);
   w.RecomputeDependents(static_cast<std::int16_t>(i));
   ASSERT_TRUE(w.EvalPointOfExample(point, p));
   EXPECT_NEAR(static_cast<double>(p.x), 1, 1e-9);
@@ -200,7 +200,7 @@ TEST(TraceDialogs, TheOsculatingCircleTouchesTheCurveWhereItBends) {
 TEST(TraceDialogs, ThumbsFollowTheCalibrationAndTheParameters) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "A*x^2"});
-  w.SetVariable(1, 1);
+  w.Interp().SetVariable(1, 1);
   ASSERT_TRUE(w.Command(kCmTrace));
   TTraceDlg* trace = w.TraceDialog();
   const long double lo = w.Example(0).domainLow.x;
@@ -219,7 +219,7 @@ TEST(TraceDialogs, ThumbsFollowTheCalibrationAndTheParameters) {
   // The typed value names the parameter that a slider then moves.
   ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, "A"));
   const long double moved = lo + 0.75L * (hi - lo);
-  w.SetVariable(1, moved);
+  w.Interp().SetVariable(1, moved);
   w.RedrawTraces(1);
   EXPECT_EQ(trace->ScrollPosition(TTraceDlg::kScrollBar), thumbFor(moved, 400));
 
@@ -252,7 +252,7 @@ TEST(TraceDialogs, TracedPointsMoveWithAParameter) {
   w.Add(kind::Explicit, {"", "A*x"});
   const auto field = w.Add(kind::Trajectory, {"A", "0"});
   w.NewStartRecord(static_cast<std::int16_t>(field), {0, 0, 0}, 0, 0, 1, 0, 1, 5);
-  w.SetVariable(1, 1);
+  w.Interp().SetVariable(1, 1);
   ASSERT_TRUE(w.Command(kCmTrace));
   TTraceDlg* trace = w.TraceDialog();
   ASSERT_TRUE(trace->UserSetText(TTraceDlg::kValueEdit, "2"));
@@ -269,7 +269,7 @@ TEST(TraceDialogs, TracedPointsMoveWithAParameter) {
   ASSERT_TRUE(traj->Press(platform::Dialog::kIdOk));
   ASSERT_NEAR(static_cast<double>(traj->Readout().p.x), static_cast<double>(time), 1e-9);
 
-  w.SetVariable(1, 3);
+  w.Interp().SetVariable(1, 3);
   w.RedrawTraces(1);
   EXPECT_EQ(trace->Readout().P.x, 2);
   EXPECT_NEAR(static_cast<double>(trace->Readout().P.y), 6, 1e-15);

@@ -107,10 +107,10 @@ TEST(CurveSurface, SaveStoresTheChosenCoordinateInTheLetter) {
   ASSERT_TRUE(d->UserSelect(TIntCSDlg::kLetterCombo, {2}));      // C
   ASSERT_TRUE(d->UserSelect(TIntCSDlg::kCoordinateCombo, {1}));  // Y
   ASSERT_TRUE(d->Press(TIntCSDlg::kCmSave));
-  EXPECT_NEAR(w.GetVariable(3), 1, 1e-15L);
+  EXPECT_NEAR(w.Interp().GetVariable(3), 1, 1e-15L);
   ASSERT_TRUE(d->UserSelect(TIntCSDlg::kCoordinateCombo, {3}));  // T
   ASSERT_TRUE(d->Press(TIntCSDlg::kCmSave));
-  EXPECT_NEAR(w.GetVariable(3), 0.5, 1e-15L);
+  EXPECT_NEAR(w.Interp().GetVariable(3), 0.5, 1e-15L);
 }
 
 TEST(CurveSurface, MarkPointAddsAPointRecordAndTheDialogGoesOnFollowingTheInventory) {

@@ -254,12 +254,12 @@ TEST(NewExamples3D, MeridianRefusesWhatItCannotMake) {
     // The message of the first text that does not compile, else the length's.
     std::string expected = platform::Utf8ToCp1252("fuera de límites");
     for (const std::string* t : {&c.radius, &c.longitude}) {
-      if (const std::uint16_t code = w.Compile(*t); code != 0) {
+      if (const std::uint16_t code = w.Interp().Compile(*t); code != 0) {
         expected = platform::LoadString(400 + code);
         break;
       }
     }
-    w.currentTree.reset();
+    w.Interp().currentTree.reset();
     auto script = Script();
     script.Expect("MERID").SetText(211, c.radius).SetText(212, c.longitude).Press(1);
     w.Command(cm3::kMeridian);

@@ -52,7 +52,7 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   CurveWin w;
   const int curve = w.Add(kind::Parametric, {"cos(t)", "A+sin(t)"}, 0, 6);
   w.MakeDescription(static_cast<std::int16_t>(curve));
-  w.vars[1] = {3, 0};
+  w.Interp().vars[1] = {3, 0};
   TPlotAWin::SurfaceSettings s = w.Surface();
   s.arcStart = 0.5L;
   s.arcEnd = 2;
@@ -82,10 +82,10 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   EXPECT_EQ(links.first.x, 0.5L);
   EXPECT_EQ(links.second.y, 3);
   // The parameters the curve uses go along; the linked ones take the arc.
-  EXPECT_EQ(d->vars[1].re, 3);
-  EXPECT_EQ(d->vars[3].re, 0.5L);
-  EXPECT_EQ(d->vars[12].re, 2);
-  EXPECT_EQ(d->upperBounds[3].re, 2);
+  EXPECT_EQ(d->Interp().vars[1].re, 3);
+  EXPECT_EQ(d->Interp().vars[3].re, 0.5L);
+  EXPECT_EQ(d->Interp().vars[12].re, 2);
+  EXPECT_EQ(d->Interp().upperBounds[3].re, 2);
   // It was computed: its grid holds the turned curve.
   EXPECT_NE(r.points[0].y, 0);
   EXPECT_TRUE(std::isfinite(d->View3().Target().x));
@@ -143,8 +143,8 @@ TEST_F(SurfaceHandover, TheSolidOfKnownSectionIsItsFaces) {
   ASSERT_EQ(w.ShowSectionSolid(static_cast<std::int16_t>(f), static_cast<std::int16_t>(g), section::Square, "", false,
                                {1, 40}),
             0);
-  EXPECT_EQ(d->vars[1].re, 0);
-  EXPECT_EQ(d->upperBounds[1].re, 0);
+  EXPECT_EQ(d->Interp().vars[1].re, 0);
+  EXPECT_EQ(d->Interp().upperBounds[1].re, 0);
 }
 
 }  // namespace

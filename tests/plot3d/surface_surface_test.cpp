@@ -58,10 +58,10 @@ long double Constraint(Plot3DWin& w, int i, long double x, long double y, long d
   ExprNode* t = w.Example(i).tree[TreeCurvature].get();
   EXPECT_NE(t, nullptr);
   if (t == nullptr) return NAN;
-  w.SetVariable(VarTable::SlotX, x);
-  w.SetVariable(VarTable::SlotY, y);
-  w.SetVariable(VarTable::SlotZ, z);
-  EXPECT_TRUE(w.Evaluate(t));
+  w.Interp().SetVariable(VarTable::SlotX, x);
+  w.Interp().SetVariable(VarTable::SlotY, y);
+  w.Interp().SetVariable(VarTable::SlotZ, z);
+  EXPECT_TRUE(w.Interp().Evaluate(t));
   return t->value.re;
 }
 

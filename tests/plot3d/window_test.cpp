@@ -184,20 +184,20 @@ TEST(Window3D, AParameterChangeReachesTheDependentWindow) {
   ASSERT_TRUE(w.Command(cm3::kDependentWindow));
   TPlotSWin* d = w.DependentWindow();
   ASSERT_NE(d, nullptr);
-  w.vars[1] = {2.5L, 0};
+  w.Interp().vars[1] = {2.5L, 0};
   w.RedrawTraces(1);
-  EXPECT_EQ(d->vars[1].re, 2.5L);
+  EXPECT_EQ(d->Interp().vars[1].re, 2.5L);
 }
 
 TEST(DependentWindow3D, OpensOnceHidesOnCloseAndShowsAgain) {
   Plot3DWin w;
-  w.vars[3] = {7, 0};
+  w.Interp().vars[3] = {7, 0};
   ASSERT_TRUE(w.Command(cm3::kDependentWindow));
   TPlotSWin* d = w.DependentWindow();
   ASSERT_NE(d, nullptr);
   EXPECT_TRUE(d->IsVisible());
   EXPECT_EQ(d->Document().FileName(), "animlink.kv2.kv3");
-  EXPECT_EQ(d->vars[3].re, 7);
+  EXPECT_EQ(d->Interp().vars[3].re, 7);
   // "&Cerrar" stands on the menu bar itself, after the eighth entry.
   const QList<QAction*> bar = d->Menu()->Bar().actions();
   ASSERT_GT(bar.size(), TPlotSWin::kCloseItemPosition);
@@ -248,14 +248,14 @@ TEST(DependentWindow3D, LinkCodesGiveTheirParametersTheRanges) {
     links.first = {0.5L, 2.0L};
     links.second = {-1.0L, 4.0L};
     WriteSurfaceLinks(d.Example(i), links);
-    d.vars[c.slot] = {99, 99};
+    d.Interp().vars[c.slot] = {99, 99};
     d.LinkSurface(static_cast<std::int16_t>(i));
-    EXPECT_EQ(d.vars[c.slot].re, c.value) << c.slot;
-    EXPECT_EQ(d.vars[c.slot].im, 0) << c.slot;
-    EXPECT_EQ(d.lowerBounds[static_cast<std::size_t>(c.slot)].re, c.low) << c.slot;
-    EXPECT_EQ(d.upperBounds[static_cast<std::size_t>(c.slot)].re, c.high) << c.slot;
+    EXPECT_EQ(d.Interp().vars[c.slot].re, c.value) << c.slot;
+    EXPECT_EQ(d.Interp().vars[c.slot].im, 0) << c.slot;
+    EXPECT_EQ(d.Interp().lowerBounds[static_cast<std::size_t>(c.slot)].re, c.low) << c.slot;
+    EXPECT_EQ(d.Interp().upperBounds[static_cast<std::size_t>(c.slot)].re, c.high) << c.slot;
     // No other parameter moved.
-    EXPECT_EQ(d.vars[7].re, 0);
+    EXPECT_EQ(d.Interp().vars[7].re, 0);
   }
 }
 

@@ -34,7 +34,7 @@ class WithExamples : public Win {
     EXPECT_NE(t, nullptr) << "slot " << slot;
     if (t == nullptr) return 0;
     long double out = 0;
-    EXPECT_TRUE(this->EvalAt(const_cast<ExprNode*>(t), letterSlot, v, out))
+    EXPECT_TRUE(this->Interp().EvalAt(const_cast<ExprNode*>(t), letterSlot, v, out))
         << "slot " << slot << " at " << static_cast<double>(v);
     return out;
   }
@@ -44,10 +44,10 @@ class WithExamples : public Win {
     ExprNode* t = this->Example(i).tree[static_cast<std::size_t>(slot)].get();
     EXPECT_NE(t, nullptr) << "example " << i << " slot " << slot;
     if (t == nullptr) return 0;
-    this->SetVariable(VarTable::SlotX, x);
-    this->SetVariable(VarTable::SlotY, y);
-    this->SetVariable(VarTable::SlotT, x);
-    EXPECT_TRUE(this->Evaluate(t));
+    this->Interp().SetVariable(VarTable::SlotX, x);
+    this->Interp().SetVariable(VarTable::SlotY, y);
+    this->Interp().SetVariable(VarTable::SlotT, x);
+    EXPECT_TRUE(this->Interp().Evaluate(t));
     return t->value.re;
   }
 };

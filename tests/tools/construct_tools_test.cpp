@@ -573,7 +573,7 @@ TEST(ShadeDialog, ABoundTiedToAParameterSetsItAndShowsTheLetter) {
   EXPECT_EQ(f.w.Regions().Shades()[0].LeftParam(), 2);
   EXPECT_EQ(f.w.Regions().Shades()[0].RightParam(), 0);
   EXPECT_EQ(f.w.Regions().Shades()[0].limited, 1);
-  EXPECT_EQ(f.w.GetVariable(2), 1);
+  EXPECT_EQ(f.w.Interp().GetVariable(2), 1);
   EXPECT_TRUE(f.w.UsesLetter(2));  // a slider on B redraws the shading
   EXPECT_FALSE(f.w.UsesLetter(3));
   f.d.SetText(TShadeDlg::kEditLeft, "");

@@ -87,7 +87,7 @@ class DocumentFile : public testing::Test {
     win.Inventory().Name(1) = "circulo";
     win.Inventory().Mark(2) = 1;
     win.Example(0).pen.a = 3;
-    win.userFunctions.push_back({"X^2+1", "F", 1});
+    win.Interp().userFunctions.push_back({"X^2+1", "F", 1});
     TextRec note;
     note.text = "nota";
     note.x1 = 1.5L;
@@ -121,8 +121,8 @@ class DocumentFile : public testing::Test {
     win.Regions().Shades().push_back(shade);
     win.FreehandPaths() = {FreehandPtRec::Pen(0x00ff8040u, 3, 2), FreehandPtRec::Point({0.5L, 0.25L}, false),
                          FreehandPtRec::Point({-1.5L, 2.0L}, true)};
-    win.SetVariable(1, 2.5L);  // A
-    win.upperBounds[1] = {10, 0};
+    win.Interp().SetVariable(1, 2.5L);  // A
+    win.Interp().upperBounds[1] = {10, 0};
     win.Axes().SetName(0, "tiempo");
     win.AdoptLock(kLockInventory, LockBlock{MakePasswordDigest(QStringLiteral("clave")), "Ana", "", "", ""});
   }
@@ -153,7 +153,7 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.Example(3).pointList.size(), 1u);
   EXPECT_EQ(second.Example(4).listCount, 3);
   EXPECT_EQ(second.Inventory().LastSlot(), first.ExampleCount() - 1 + 10);
-  EXPECT_EQ(second.userFunctions.size(), 1u);
+  EXPECT_EQ(second.Interp().userFunctions.size(), 1u);
   EXPECT_EQ(second.Notes(), first.Notes());
   EXPECT_EQ(second.Captions().size(), 1u);
   EXPECT_EQ(second.EvaluatedTexts().size(), 1u);
@@ -164,8 +164,8 @@ TEST_F(DocumentFile, ADocumentOfEveryPieceReopensEqualAndSavesAgainByteForByte) 
   EXPECT_EQ(second.Regions().Shades()[0].right, 1);
   EXPECT_EQ(second.Regions().Shades()[0].colour, 5);
   EXPECT_EQ(second.FreehandPaths(), first.FreehandPaths());
-  EXPECT_EQ(second.vars[1].re, 2.5L);
-  EXPECT_EQ(second.upperBounds[1].re, 10);
+  EXPECT_EQ(second.Interp().vars[1].re, 2.5L);
+  EXPECT_EQ(second.Interp().upperBounds[1].re, 10);
   EXPECT_EQ(second.Axes().Name(0), "tiempo");
   EXPECT_EQ(second.Lock().LockFlags(), kLockInventory);
   EXPECT_FALSE(second.Lock().Unlocked());
@@ -309,13 +309,13 @@ TEST_F(DocumentFile, ComplexModeStoresWholeParameterTables) {
   DocWin real;
   ASSERT_TRUE(real.Create());
   const std::size_t realSize = Save(real, "r.kv2").size();
-  real.complexMode = true;
+  real.Interp().complexMode = true;
   const std::size_t complexSize = Save(real, "c.kv2").size();
   EXPECT_EQ(complexSize - realSize, 1620u - 810u);
   DocWin back;
   ASSERT_TRUE(back.Create());
   ASSERT_EQ(Open(back, "c.kv2"), 0);
-  EXPECT_TRUE(back.complexMode);
+  EXPECT_TRUE(back.Interp().complexMode);
 }
 
 TEST_F(DocumentFile, ALockWithoutPasswordOpensUnlocked) {

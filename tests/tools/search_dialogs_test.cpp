@@ -36,7 +36,7 @@ TEST(ZeroDialog, ShowsTheZerosOneAfterTheOther) {
 
   ASSERT_TRUE(d.UserSelect(TZeroDlg::kParameterCombo, {2}));  // C
   ASSERT_TRUE(d.Press(TZeroDlg::kCmSave));
-  EXPECT_NEAR(static_cast<double>(w.GetVariable(3)), 1, 1e-12);
+  EXPECT_NEAR(static_cast<double>(w.Interp().GetVariable(3)), 1, 1e-12);
 
   ASSERT_TRUE(d.Press(TZeroDlg::kCmPlotPoint));
   ASSERT_EQ(w.Inventory().LastUsed(), i + 1);
@@ -70,7 +70,7 @@ TEST(IntersectionDialog, ShowsThePointAndTheAngleInEitherUnit) {
 
   ASSERT_TRUE(d.UserSelect(TInterCCDlg::kCoordinateCombo, {2}));  // Z: the angle, always in radians
   ASSERT_TRUE(d.Press(TInterCCDlg::kCmSave));
-  EXPECT_NEAR(static_cast<double>(w.GetVariable(1)), 1.5707963, 1e-7);
+  EXPECT_NEAR(static_cast<double>(w.Interp().GetVariable(1)), 1.5707963, 1e-7);
   d.DestroyWindow();
 }
 
@@ -104,7 +104,7 @@ TEST(ExtremesDialog, OpensOnTheSecondExtremeAndAlternates) {
   ASSERT_TRUE(d.UserSelect(TExtrDlg::kCoordinateCombo, {1}));  // Y
   ASSERT_TRUE(d.UserSelect(TExtrDlg::kParameterCombo, {0}));   // A
   ASSERT_TRUE(d.Press(TExtrDlg::kCmSave));
-  EXPECT_NEAR(static_cast<double>(w.GetVariable(1)), 2, 1e-12);
+  EXPECT_NEAR(static_cast<double>(w.Interp().GetVariable(1)), 2, 1e-12);
   d.DestroyWindow();
 }
 

@@ -162,13 +162,13 @@ TEST(PlotTables, IteratedTermsAfterAFailureShowAsUndefined) {
     exmp::SeedLetter(r) = -1;
     exmp::WebSteps(r) = 3;
     exmp::SeedValue(r) = 0;
-    w.SetVariable(VarTable::SlotX, 42);
+    w.Interp().SetVariable(VarTable::SlotX, 42);
     w.OpenTable(0);
     const std::string text = w.TableWindow()->TableText();
     EXPECT_EQ(Count(text, "indefinido"), c.undefined) << c.formula << "\n" << text;
     EXPECT_EQ(Lines(text).size(), 5u) << text;  // header and x(0) .. x(3)
     // The table leaves the window's variables as they were.
-    EXPECT_EQ(w.GetVariable(VarTable::SlotX), 42) << c.formula;
+    EXPECT_EQ(w.Interp().GetVariable(VarTable::SlotX), 42) << c.formula;
   }
 }
 

@@ -71,11 +71,11 @@ TEST(TaylorRecord, ApproximatesTheCurveAroundThePoint) {
 TEST(TaylorRecord, FollowsAParameterInItsPoint) {
   kvtest::ToolWin w;
   const auto f = w.Add(kind::Explicit, {"", "x^2"});
-  w.SetVariable(1, 1);  // A
+  w.Interp().SetVariable(1, 1);  // A
   w.AddTaylorRecord(f, 1, "A");
   const auto i = w.Inventory().LastUsed();
   EXPECT_NEAR(static_cast<double>(ValueAt(w, i, TreeY, 0)), -1, 1e-12);  // 1 + 2(x - 1)
-  w.SetVariable(1, 2);
+  w.Interp().SetVariable(1, 2);
   EXPECT_NEAR(static_cast<double>(ValueAt(w, i, TreeY, 0)), -4, 1e-12);  // 4 + 4(x - 2)
 }
 
@@ -114,7 +114,7 @@ TEST(TangentLineRecord, ParametricCurveGetsItsTangentLine) {
 TEST(MarkedPointRecord, FollowsItsCurve) {
   kvtest::ToolWin w;
   const auto f = w.Add(kind::Explicit, {"", "A*x^2"});
-  w.SetVariable(1, 1);
+  w.Interp().SetVariable(1, 1);
   w.AddMarkedPointRecord(f, "3");
   const auto i = w.Inventory().LastUsed();
   ASSERT_EQ(i, f + 1);
@@ -123,7 +123,7 @@ TEST(MarkedPointRecord, FollowsItsCurve) {
   ASSERT_TRUE(w.EvalPointOfExample(i, p));
   EXPECT_NEAR(static_cast<double>(p.x), 3, 1e-15);
   EXPECT_NEAR(static_cast<double>(p.y), 9, 1e-15);
-  w.SetVariable(1, 2);
+  w.Interp().SetVariable(1, 2);
   ASSERT_TRUE(w.EvalPointOfExample(i, p));
   EXPECT_NEAR(static_cast<double>(p.y), 18, 1e-15);
 }
@@ -355,14 +355,14 @@ TEST(TangentPlaneRecord, CylindricalSurfacePlaneTouchesTheSurface) {
   EXPECT_EQ(w.Example(i).derivation, TPlot11Win::kCodeTangentPlane);
   // The plane's point at (T, U).
   auto at = [&](long double t, long double u, int first) {
-    w.SetVariable(VarTable::SlotT, t);
-    w.SetVariable(VarTable::SlotT + 1, u);
+    w.Interp().SetVariable(VarTable::SlotT, t);
+    w.Interp().SetVariable(VarTable::SlotT + 1, u);
     LdPoint3 q{};
     long double* out[3] = {&q.x, &q.y, &q.z};
     for (int c = 0; c < 3; ++c) {
       ExprNode* tree = w.Example(i).tree[static_cast<std::size_t>(first + c)].get();
       EXPECT_NE(tree, nullptr);
-      if (tree == nullptr || !w.Evaluate(tree)) return q;
+      if (tree == nullptr || !w.Interp().Evaluate(tree)) return q;
       *out[c] = tree->value.re;
     }
     return q;
@@ -517,7 +517,7 @@ TEST(DistanceDialog, MeasuresTwoPoints) {
   ASSERT_TRUE(d.UserSelect(TDistDlg::kCombo2Id, {0}));
   ASSERT_TRUE(d.Press(TDistDlg::kCmDistance));
   EXPECT_EQ(d.GetText(TDistDlg::kResultText), w.FormatNumber(0));
-  w.SetVariable(1, 0);
+  w.Interp().SetVariable(1, 0);
   ASSERT_TRUE(d.UserSelect(TDistDlg::kCombo2Id, {2}));
   ASSERT_TRUE(d.Press(TDistDlg::kCmDistance));
   EXPECT_EQ(d.GetText(TDistDlg::kResultText), "?");
