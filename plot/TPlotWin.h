@@ -242,8 +242,6 @@ class TPlotWin : public TFuncWin {
   // ---- descriptions (TPlotWinDescribe.cpp)
   void MakeDescription(std::int16_t i);
   void DescribeOperation(std::int16_t i, std::string& out);
-  // The operation of a plane curve (kinds below 301).
-  void DescribeCurve(std::int16_t i, std::string& out);
   void DescribeExample(std::int16_t i, std::string& out);
   void AppendFamilyText(std::int16_t i, std::string& text) const;
   void AppendRangeText(std::int16_t i, std::string& text) const;

@@ -85,8 +85,6 @@ void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
   out = kind::DescribeKind(r);
 }
 
-void TPlotWin::DescribeCurve(std::int16_t i, std::string& out) { out = kind::DescribeKind(Example(i)); }
-
 void TPlotWin::DescribeExample(std::int16_t i, std::string& out) {
   ExmpRec& r = Example(i);
   const std::string p = ParentReference(r.parentA);
