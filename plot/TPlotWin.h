@@ -245,8 +245,6 @@ class TPlotWin : public TFuncWin {
   void DescribeExample(std::int16_t i, std::string& out);
   void AppendFamilyText(std::int16_t i, std::string& text) const;
   void AppendRangeText(std::int16_t i, std::string& text) const;
-  static void AppendNumberPair(std::string& text, long double a, long double b, std::string_view open,
-                               std::string_view middle, std::string_view close);
   // How another example refers to example i: its name, else its description.
   std::string ParentReference(std::int16_t i) const;
 

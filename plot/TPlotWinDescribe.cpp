@@ -2,8 +2,6 @@
 // inventory lists, prints and offers in the tool dialogs.
 #include <cstdlib>
 
-#include "math/NumberFormat.h"
-#include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/TPlotWin.h"
 #include "plot/kinds/KindBehaviour.h"
@@ -32,8 +30,8 @@ enum DescriptionString {
   kIndef = 352,
 };
 
-std::string S(int id) { return platform::LoadString(id); }
-std::string Num(long double v) { return FormatLd(v, 5, 3); }
+using kind::behaviour::Number;
+using kind::behaviour::Word;
 std::string Int(long v) { return std::to_string(v); }
 
 bool IsCombination(std::uint16_t code) {
@@ -48,31 +46,19 @@ std::string TPlotWin::ParentReference(std::int16_t i) const {
   return name.empty() ? Example(i).text[TextDescription] : name;
 }
 
-void TPlotWin::AppendNumberPair(std::string& text, long double a, long double b, std::string_view open,
-                                std::string_view middle, std::string_view close) {
-  text += open;
-  text += FormatLd(a, 8, 6);
-  text += middle;
-  text += FormatLd(b, 8, 6);
-  text += close;
-}
-
 void TPlotWin::AppendRangeText(std::int16_t i, std::string& text) const {
   if (!IsValidIndex(i)) return;
-  const ExmpRec& r = Example(i);
-  const std::string variable(1, kind::KindRowOf(r.kind).parameter);
-  // The parameter range the curve is drawn over.
-  AppendNumberPair(text, r.domainLow.x, r.domainHigh.x, "; ", " <= " + variable + " <= ", "");
+  text += kind::behaviour::RangeText(Example(i));
 }
 
 void TPlotWin::AppendFamilyText(std::int16_t i, std::string& text) const {
   if (!IsValidIndex(i)) return;
   const ExmpRec& r = Example(i);
   if (r.sweepOn == 0) return;
-  text += " " + S(kFamily) + "[";
+  text += " " + Word(kFamily) + "[";
   text += static_cast<char>(r.sweepSlot + 96);
-  text += " = " + Num(r.sweepFrom) + " to " + Num(r.sweepTo);
-  text += "; " + Int(std::labs(r.sweepSteps)) + " " + S(kSteps) + "]";
+  text += " = " + Number(r.sweepFrom) + " to " + Number(r.sweepTo);
+  text += "; " + Int(std::labs(r.sweepSteps)) + " " + Word(kSteps) + "]";
 }
 
 void TPlotWin::DescribeOperation(std::int16_t i, std::string& out) {
@@ -90,36 +76,36 @@ void TPlotWin::DescribeExample(std::int16_t i, std::string& out) {
   const std::string p = ParentReference(r.parentA);
   switch (r.derivation) {
     case 65:  // Taylor polynomial: degree in misc1, centre in realParam
-      out = "y = tay{" + p + "; deg " + Int(r.misc1) + " @ x = " + Num(r.realParam) + "}";
+      out = "y = tay{" + p + "; deg " + Int(r.misc1) + " @ x = " + Number(r.realParam) + "}";
       break;
     case 68: out = "der{" + p + "}"; break;
     case 71: {
       const std::size_t eq = p.find('=');
-      out = S(kGrad) + " " + (eq == std::string::npos ? p : p.substr(eq + 1));
+      out = Word(kGrad) + " " + (eq == std::string::npos ? p : p.substr(eq + 1));
       break;
     }
-    case 73: out = S(kIndef) + " " + p; break;
-    case 76: out = "lin{" + p + "} @ t = " + Num(r.realParam); break;
+    case 73: out = Word(kIndef) + " " + p; break;
+    case 76: out = "lin{" + p + "} @ t = " + Number(r.realParam); break;
     case 77:
     case 79:
-    case 80: out = S(kTangent) + " {" + p + "}"; break;
+    case 80: out = Word(kTangent) + " {" + p + "}"; break;
     case 78:
-    case 109: out = S(kTrace) + " {" + p + "}"; break;
-    case 82: out = S(kCycloid) + p + "}; " + S(kStart) + Num(r.realParam); break;
-    case 83: out = S(kEvolute) + " {" + p + "}"; break;
-    case 99: out = S(kPoints); break;
+    case 109: out = Word(kTrace) + " {" + p + "}"; break;
+    case 82: out = Word(kCycloid) + p + "}; " + Word(kStart) + Number(r.realParam); break;
+    case 83: out = Word(kEvolute) + " {" + p + "}"; break;
+    case 99: out = Word(kPoints); break;
     case 101:
     case 102:
     case 103:
     case 104: {
       const int axis = r.derivation == 101 ? kAxisX : r.derivation == 102 ? kAxisY : kAxis;
-      out = S(kReflect) + " {" + p + "} " + S(axis);
+      out = Word(kReflect) + " {" + p + "} " + Word(axis);
       break;
     }
     case 105:
     case 106:
-      out = S(kRotate) + " {" + p + "} " + S(kAngle) + " " + Num(r.realParam) + " " + S(kCentre);
-      AppendNumberPair(out, exmp::RotationCentre(r).x, exmp::RotationCentre(r).y, " (", ",", ")");
+      out = Word(kRotate) + " {" + p + "} " + Word(kAngle) + " " + Number(r.realParam) + " " + Word(kCentre);
+      out += kind::behaviour::NumberPair(exmp::RotationCentre(r).x, exmp::RotationCentre(r).y, " (", ",", ")");
       break;
     default: out = "{" + p + "}"; break;
   }
@@ -134,12 +120,12 @@ void TPlotWin::MakeDescription(std::int16_t i) {
   else
     DescribeExample(i, out);
   if (exmp::IsWeb(r)) {
-    out += " " + S(kWeb) + "[" + S(kSeedValue) + " ";
+    out += " " + Word(kWeb) + "[" + Word(kSeedValue) + " ";
     if (exmp::SeedLetter(r) >= 1)
       out += static_cast<char>(exmp::SeedLetter(r) + 64);
     else
-      out += Num(exmp::SeedValue(r));
-    out += "; " + Int(exmp::WebSteps(r)) + " " + S(kSteps) + "]";
+      out += Number(exmp::SeedValue(r));
+    out += "; " + Int(exmp::WebSteps(r)) + " " + Word(kSteps) + "]";
   }
   r.SetText(TextDescription, out);  // cut to the field's 255 bytes
 }

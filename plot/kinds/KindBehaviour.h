@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "math/ExmpRec.h"
 #include "math/KindTable.h"
@@ -25,5 +26,18 @@ const KindBehaviour& BehaviourOf(std::uint16_t code);
 
 // The inventory line of a user's record, in its kind's words.
 std::string DescribeKind(const ExmpRec& r);
+
+// The pieces every description is made of.
+namespace behaviour {
+// A string of the string table.
+std::string Word(int id);
+// A number as descriptions show it.
+std::string Number(long double v);
+// "open a middle b close", a and b as ranges show them.
+std::string NumberPair(long double a, long double b, std::string_view open, std::string_view middle,
+                       std::string_view close);
+// "; a <= t <= b": the interval a curve is drawn over, in its parameter.
+std::string RangeText(const ExmpRec& r);
+}  // namespace behaviour
 
 }  // namespace kind

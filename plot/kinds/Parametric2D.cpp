@@ -7,9 +7,7 @@ namespace {
 
 std::string DescribeParametric(const ExmpRec& r) {
   const auto& f = r.text;
-  const std::string variable(1, KindRowOf(r.kind).parameter);
-  return std::string(exmp::IsPolar(r) ? "(r,t)" : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")" +
-         NumberPair(r.domainLow.x, r.domainHigh.x, "; ", " <= " + variable + " <= ", "");
+  return std::string(exmp::IsPolar(r) ? "(r,t)" : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")" + RangeText(r);
 }
 
 constexpr KindBehaviour kRows[] = {

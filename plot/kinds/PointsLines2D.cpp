@@ -8,7 +8,8 @@ namespace {
 
 std::string DescribeSegment(const ExmpRec& r) {
   const auto& f = r.text;
-  // Read only: the accessor has no const form.
+  // Read only: the equation dialog's tables take the accessor's address, so
+  // it has no const overload.
   const std::int16_t heads = exmp::ArrowHeads(const_cast<ExmpRec&>(r));
   std::string out = std::string(exmp::IsPolar(r) ? "polar " : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
   out += std::string(heads == 1 || heads == 3 ? "<" : "") + "--" + (heads == 2 || heads == 3 ? ">" : "");
