@@ -166,7 +166,7 @@ void TQUIWin::SetMode(MouseMode mode) {
 void TQUIWin::ChooseColor(int slot) {
   if (slot < 0 || slot >= kColorSlotCount) return;
   OpenColorWindow(ColorSlotIdB()[slot], slot, ColorSlotIdA()[slot], nullptr);
-  Document().SetModified(Document().Modified() || (colorChangeModifies_ && coloursAreDocument_));
+  Document().SetModified(Document().Modified() || coloursAreDocument_);
 }
 
 void TQUIWin::PaintPicture(platform::Dc& dc) {
@@ -215,8 +215,8 @@ std::uint16_t TQUIWin::OpenDocument() {
   ClearHeldFlag(CurrentBitmap());
   Document().SetNamed(true);
   Placement().zoomed = 0;
-  UpdateMenuChecks(menuRedrawOnOpen_);
-  Invalidate(eraseOnOpen_);
+  UpdateMenuChecks(false);
+  Invalidate(true);
   return 0;
 }
 

@@ -66,7 +66,7 @@ class TQUIWin : public TPreWin {
   static constexpr int kPictureCorner = 10;  // the window moves here after a size change
   static constexpr int kOpenSpreadX = 80;
   static constexpr int kOpenSpreadY = 30;
-  static constexpr int kMaxBatch = 12;
+  static constexpr int kMaxBatch = static_cast<int>(PrintBatch::kMaxDocuments);
 
   TQUIWin(platform::Window* parent, const std::string& title);
   ~TQUIWin() override;
@@ -274,11 +274,6 @@ class TQUIWin : public TPreWin {
   PrintBatch batch_;
   HelpTopics helpTopics_;
   MouseMode mode_ = MouseMode::None;
-  // After a document was opened: whether the menu bar is redrawn and the
-  // background erased. Whether choosing a colour marks the document modified.
-  bool menuRedrawOnOpen_ = false;
-  bool eraseOnOpen_ = true;
-  bool colorChangeModifies_ = true;
   bool coloursAreDocument_ = true;
   bool withBackground_ = false;
   bool singleColor_ = false;
