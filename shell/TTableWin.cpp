@@ -44,6 +44,10 @@ std::optional<long long> ParseWhole(const std::string& text) {
   return value;
 }
 
+// The row of the kind the window shows (kept as an int, as the records'
+// kind words are read).
+const kind::KindRow& RowOf(int code) { return kind::KindRowOf(static_cast<std::uint16_t>(code)); }
+
 }  // namespace
 
 KV_DEFINE_COMMANDS(TTableWin) = {
@@ -75,9 +79,7 @@ TableFormat TTableWin::Format() const {
   return f;
 }
 
-bool TTableWin::HasStartPoints(int kind) {
-  return kind::KindRowOf(static_cast<std::uint16_t>(kind)).table == kind::TableForm::StartPoints;
-}
+bool TTableWin::HasStartPoints(int kind) { return RowOf(kind).table == kind::TableForm::StartPoints; }
 
 ExmpRec* TTableWin::CurrentExample() const { return host_.Example(exampleIndex_); }
 
@@ -104,7 +106,7 @@ void TTableWin::Revalidate() {
 bool TTableWin::HasNoTable() const {
   if (CurrentExample() == nullptr) return true;
   if (HasStartPoints(exampleKind_)) return startPoint_ < 0;
-  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).table;
+  const kind::TableForm form = RowOf(exampleKind_).table;
   if (form == kind::TableForm::Bodies) return false;
   if (host_.Dimension() == 2) return exampleKind_ > kind::Parametric;
   return form != kind::TableForm::Grid && form != kind::TableForm::Space;
@@ -126,7 +128,7 @@ void TTableWin::BuildText() {
     return;
   }
   const TFileMsgWin& frame = host_.HostFrame();
-  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).table;
+  const kind::TableForm form = RowOf(exampleKind_).table;
   if (form == kind::TableForm::Bodies) {
     table_text::BuildBodiesTable(table_, *ex, host_.Bodies(exampleIndex_), frame.NumberFormat().FieldWidth(), frame.NumberFormat().Decimals());
     return;
@@ -194,8 +196,7 @@ void TTableWin::UpdateTitle() {
   if (const ExmpRec* ex = CurrentExample()) {
     title += ExampleTitle(*ex);
     // The method the start's solution was computed by.
-    if (kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).startText == kind::StartText::Steps &&
-        startPoint_ >= 0) {
+    if (RowOf(exampleKind_).startText == kind::StartText::Steps && startPoint_ >= 0) {
       const int method = ex->defList[static_cast<std::size_t>(startPoint_)].selector;
       title += "; ";
       if (method == kMethodEuler)
@@ -305,7 +306,7 @@ void TTableWin::CmParams() {
 
 void TTableWin::CeParams(platform::CommandEnabler& ce) {
   // The table's interval and steps: the tables over an interval.
-  const kind::TableForm form = kind::KindRowOf(static_cast<std::uint16_t>(exampleKind_)).table;
+  const kind::TableForm form = RowOf(exampleKind_).table;
   ce.Enable(CurrentExample() != nullptr && (form == kind::TableForm::Interval || form == kind::TableForm::Space));
 }
 
