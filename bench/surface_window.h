@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/NewSurfaceKinds.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TPlot3Win.h"
@@ -30,8 +31,8 @@ class SurfaceWin : public TPlot3Win {
     const std::int16_t i = AppendNewEquation(k.kind, k.first.x, k.first.y, "", "", k.texts[TextZ]);
     PrepareNewSurface(k, Example(i), 0);
     ExmpRec& r = Example(i);
-    exmp::SetGrid(r, kSurfaceGrid, kSurfaceGrid);
-    exmp::WireFrame(r) = 0;
+    GridFields(r).Set(kSurfaceGrid, kSurfaceGrid);
+    SurfaceFields(r).WireFrame() = 0;
     exmp::LineColour(r) = 0;  // black outlines, white patches
     CompileExample(i);
     RecomputeItem(i);

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 
 namespace {
 
@@ -35,28 +36,42 @@ constexpr Toggle On{&ByteOf<Byte>::Set, &ByteOf<Byte>::PutSet, &ByteOf<Byte>::Wo
 template <auto Byte>
 constexpr Toggle Off{&ByteOf<Byte>::Clear, &ByteOf<Byte>::PutClear, &ByteOf<Byte>::Word};
 
+// A field of a kind's view, as the rows take it (the view checks the kind).
+template <auto Member>
+constexpr auto* Field = &fields::FieldOf<Member>;
+using Explicit = ExplicitFields<ExmpRec>;
+using Parametric = ParametricFields<ExmpRec>;
+using CurveArrow = CurveArrowFields<ExmpRec>;
+using Arrows = ArrowFields<ExmpRec>;
+using Segment = SegmentFields<ExmpRec>;
+using Point = PointFields<ExmpRec>;
+using Recursion = RecursionFields<ExmpRec>;
+using Series = SeriesFields<ExmpRec>;
+using SeedTrace = SeedTraceFields<ExmpRec>;
+using Surface = SurfaceFields<ExmpRec>;
+
 // 201 "hacer periódica": a periodic curve spans the view, so it drops the lock.
-constexpr Toggle kPeriodic{[](ExmpRec& r) { return exmp::PeriodicByte(r) != 0; },
+constexpr Toggle kPeriodic{[](ExmpRec& r) { return ExplicitFields(r).Periodic() != 0; },
                            [](ExmpRec& r, bool on) {
-                             exmp::PeriodicByte(r) = on ? 1 : 0;
+                             ExplicitFields(r).Periodic() = on ? 1 : 0;
                              if (on) exmp::LockByte(r) = 0;
                            },
-                           &ByteOf<&exmp::PeriodicByte>::Word};
+                           &ByteOf<Field<&Explicit::Periodic>>::Word};
 // 310 "field": vectors, or nothing.
 constexpr std::uint16_t kVectors = 2;
 constexpr Toggle kVectorField{[](ExmpRec& r) { return exmp::ChoiceWord(r) == kVectors; },
                               [](ExmpRec& r, bool on) { exmp::ChoiceWord(r) = on ? kVectors : 0; },
                               [](ExmpRec& r) -> std::int32_t { return exmp::ChoiceWord(r); }};
 // 207 "izquierda" (button 0) or "derecha" (button 1).
-constexpr IntField kCycloidSide{[](ExmpRec& r) -> std::int32_t { return exmp::LeftSideByte(r) != 0 ? 0 : 1; },
-                                [](ExmpRec& r, std::int32_t side) { exmp::LeftSideByte(r) = side == 0 ? 1 : 0; }};
+constexpr IntField kCycloidSide{[](ExmpRec& r) -> std::int32_t { return CycloidFields(r).RollsLeft() != 0 ? 0 : 1; },
+                                [](ExmpRec& r, std::int32_t side) { CycloidFields(r).RollsLeft() = side == 0 ? 1 : 0; }};
 
 // When a formula is read.
 bool Restricted(ExmpRec& r) { return exmp::RestrictionByte(r) != 0; }
-bool RealForm(ExmpRec& r) { return exmp::ComplexByte(r) == 0; }
-bool ParametricProfile(ExmpRec& r) { return exmp::ProfileKind(r) == kind::Parametric; }
-bool PolarProfile(ExmpRec& r) { return exmp::ProfileKind(r) == kind::Polar; }
-bool NonPolarProfile(ExmpRec& r) { return exmp::ProfileKind(r) != kind::Polar; }
+bool RealForm(ExmpRec& r) { return !exmp::IsComplexForm(r); }
+bool ParametricProfile(ExmpRec& r) { return RevolutionFields(r).Profile() == kind::Parametric; }
+bool PolarProfile(ExmpRec& r) { return RevolutionFields(r).Profile() == kind::Polar; }
+bool NonPolarProfile(ExmpRec& r) { return RevolutionFields(r).Profile() != kind::Polar; }
 
 // ------------------------------------------------------------ rows
 
@@ -84,17 +99,17 @@ constexpr NumberRow Rows{kRows, N::Int, Int<&exmp::Rows>, {}, 1, 100, kMsgOutOfR
 constexpr NumberRow Pen{kPenWidth, N::PenWidth, Int<&exmp::PenWidth>, {}, 1, 30, kMsgOutOfRange, kLook};
 constexpr NumberRow Value1{kValue1, N::Real, {}, &exmp::FirstValue, 0, 0, 0, kData};
 constexpr NumberRow Value3{kValue3, N::Real, {}, &exmp::ThirdValue, 0, 0, 0, kData};
-constexpr NumberRow ArrowParameter{kValue1, N::ArrowParameter, {}, &exmp::ArrowParameter, 0, 0, kMsgOutOfRange, kData};
-constexpr NumberRow ArrowSize{kValue2, N::Int, Int<&exmp::ArrowSetting>, {}, 1, 1000, kMsgOutOfRange, kLook, -10};
+constexpr NumberRow ArrowParameter{kValue1, N::ArrowParameter, {}, Field<&CurveArrow::Parameter>, 0, 0, kMsgOutOfRange, kData};
+constexpr NumberRow ArrowSize{kValue2, N::Int, Int<Field<&Arrows::Setting>>, {}, 1, 1000, kMsgOutOfRange, kLook, -10};
 
 constexpr CheckRow Shade{kCheck2, On<&exmp::SecondOption>, true, kLook};
 constexpr CheckRow SecondOption{kCheck2, On<&exmp::SecondOption>, false, kLook};
 constexpr CheckRow Watch{kCheck3, On<&exmp::WatchByte>, true, kData};
 constexpr CheckRow ViewLimit{kCheck4, On<&exmp::ViewLimitByte>, true, kData};
 constexpr CheckRow ZeroStop{kCheck6, Off<&exmp::ZeroStopByte>, false, kLook};
-constexpr CheckRow Join{kCheck6, On<&exmp::JoinByte>, true, kData};
+constexpr CheckRow Join{kCheck6, On<Field<&Recursion::Joined>>, true, kData};  // the recursions
 constexpr CheckRow Lock{kCheck1, On<&exmp::LockByte>, true, kData};
-constexpr CheckRow Arrow{kCheck1, On<&exmp::ArrowPolarByte>, true, kData};
+constexpr CheckRow Arrow{kCheck1, On<Field<&CurveArrow::Shown>>, true, kData};
 // "restricción 0 <": recompiled, since the restriction is a formula.
 constexpr CheckRow Restriction{kCheck2, On<&exmp::RestrictionByte>, true, kData | kRecompile};
 constexpr CheckRow RestrictionShade{kCheck2, On<&exmp::SecondOption>, true, kLook | kRecompile};
@@ -123,20 +138,20 @@ namespace k203 {
 constexpr FormulaRow formulas[] = {X, Y};
 constexpr NumberRow numbers[] = {MarkedDensity, Pen, ArrowParameter, ArrowSize};
 // "polar" changes what the formulas mean.
-constexpr CheckRow checks[] = {Arrow, {kCheck6, On<&exmp::WebPolarByte>, true, kData | kRecompile}, ZeroStop};
+constexpr CheckRow checks[] = {Arrow, {kCheck6, On<Field<&Parametric::Polar>>, true, kData | kRecompile}, ZeroStop};
 }  // namespace k203
 namespace k204 {
 constexpr FormulaRow formulas[] = {RestrictionFormula, {kEquation, TextZ, F::Equation}};
 constexpr CheckRow checks[] = {
-    {kCheck1, On<&exmp::LongSearchByte>, true, kData}, Restriction, RestrictionShade, Watch, ViewLimit};
+    {kCheck1, On<Field<&SeedTrace::EndlessSearch>>, true, kData}, Restriction, RestrictionShade, Watch, ViewLimit};
 }  // namespace k204
 namespace k205 {
 constexpr FormulaRow formulas[] = {X, Y, Z, Fourth};
 constexpr NumberRow numbers[] = {Pen, ArrowSize};
 // "puntos" always opens unchecked.
-constexpr CheckRow checks[] = {{kCheck5, On<&exmp::SegmentPointsByte>, false, kData}};
+constexpr CheckRow checks[] = {{kCheck5, On<Field<&Segment::Points>>, false, kData}};
 constexpr RadioRow radios[] = {LineStyle3,
-                               {kRadio4, 4, 3, 4, -1, Int<&exmp::ArrowHeads>, Int<&exmp::ArrowHeads>, kLook}};
+                               {kRadio4, 4, 3, 4, -1, Int<Field<&Segment::Heads>>, Int<Field<&Segment::Heads>>, kLook}};
 }  // namespace k205
 namespace k206 {
 constexpr FormulaRow formulas[] = {{kFormula2, TextY, F::Never}};
@@ -154,9 +169,13 @@ constexpr RadioRow radios[] = {LineStyle3};
 }  // namespace k208
 namespace k209 {
 constexpr FormulaRow formulas[] = {X, {kFormula2, TextY, F::Plain, &RealForm}, {kFormula3, TextZ, F::Never}};
-constexpr CheckRow checks[] = {{kCheck2, On<&exmp::PointStyleByte>, true, kData}, SecondOption, Watch,
-                               {kCheck5, On<&exmp::SpectrumByte>, true, kData},   Join,         ZeroStop,
-                               {kCheck7, On<&exmp::ThickenByte>, true, kData}};
+constexpr CheckRow checks[] = {{kCheck2, On<Field<&Point::ArcsDotted>>, true, kData},
+                               SecondOption,
+                               Watch,
+                               {kCheck5, On<Field<&Point::Components>>, true, kData},
+                               {kCheck6, On<Field<&Point::ComponentsDotted>>, true, kData},
+                               ZeroStop,
+                               {kCheck7, On<Field<&Point::Thick>>, true, kData}};
 constexpr RadioRow radios[] = {LineStyle2};
 }  // namespace k209
 namespace k210 {
@@ -179,7 +198,7 @@ namespace k213 {  // the polynomial form of 201
 constexpr FormulaRow formulas[] = {{kFormula2, TextY, F::Never}};
 constexpr NumberRow numbers[] = {
     MarkedDensity, {kLength, N::Int, Int<&exmp::Rows>, {}, 1, 100, kMsgOutOfRange, kData}, Pen};
-constexpr CheckRow checks[] = {Lock, {kCheck2, On<&exmp::PointsShownByte>, true, kData}, SecondOption};
+constexpr CheckRow checks[] = {Lock, {kCheck2, On<Field<&Explicit::PointsShown>>, true, kData}, SecondOption};
 }  // namespace k213
 namespace k215 {
 constexpr FormulaRow formulas[] = {{kFormula4, TextFourth, F::List}};
@@ -192,15 +211,18 @@ constexpr NumberRow numbers[] = {
     {kDivisions2, N::Int, Int<&exmp::Divisions2>, {}, -32765, 32767, kMsgOutOfRange, kData},
     {kDivisions2, N::GridOrder, {}, {}, 0, 0, kMsgInconsistent},
     Pen,
-    {kValue2, N::Int, Int<&exmp::SeriesPointSize>, {}, 1, 1000, kMsgOutOfRange, kLook, 0, 1}};
-constexpr CheckRow checks[] = {{kCheck2, On<&exmp::PointStyleByte>, true, kData}, SecondOption, Join, ZeroStop};
+    {kValue2, N::Int, Int<Field<&Series::PointSize>>, {}, 1, 1000, kMsgOutOfRange, kLook, 0, 1}};
+constexpr CheckRow checks[] = {{kCheck2, On<Field<&Series::PointsShown>>, true, kData},
+                               SecondOption,
+                               {kCheck6, On<Field<&Series::Joined>>, true, kData},
+                               ZeroStop};
 }  // namespace k218
 namespace surface {  // 301, 302, 303, 306, 315, 316
 constexpr NumberRow numbers[] = {Divisions1, Divisions2, Grid, Cuts1, Cuts2, Pen};
 constexpr CheckRow checks[] = {Shade,
-                               {kCheck4, Off<&exmp::FullDrawByte>, true, kData},
-                               {kCheck5, On<&exmp::SpectrumByte>, true, kData},
-                               {kCheck6, On<&exmp::GridByte>, true, kData},
+                               {kCheck4, Off<Field<&Surface::WireFrame>>, true, kData},
+                               {kCheck5, On<Field<&Surface::HeightShaded>>, true, kData},
+                               {kCheck6, On<Field<&Surface::PatchEdges>>, true, kData},
                                ZeroStop};
 constexpr FormulaRow zOnly[] = {Z};
 constexpr FormulaRow xyz[] = {X, Y, Z};
@@ -235,7 +257,7 @@ constexpr NumberRow numbers[] = {
 namespace k308 {
 constexpr FormulaRow formulas[] = {X, Y, Z, Fourth, FifthIn215, {kDivisions1, TextSixth}};
 constexpr NumberRow numbers[] = {Cuts1, Pen, ArrowSize};
-constexpr RadioRow radios[] = {{kRadio1, 4, 3, 4, -1, Int<&exmp::ArrowHeads>, Int<&exmp::ArrowHeads>, kLook}};
+constexpr RadioRow radios[] = {{kRadio1, 4, 3, 4, -1, Int<Field<&Segment::Heads>>, Int<Field<&Segment::Heads>>, kLook}};
 }  // namespace k308
 namespace k309 {
 constexpr FormulaRow formulas[] = {X, Y, Z};

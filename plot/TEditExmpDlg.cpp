@@ -8,6 +8,7 @@
 #include "math/RecordHelpers.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TColWin.h"
 
@@ -59,10 +60,11 @@ struct RevolutionBoundField {
   RealField letters;
   int scale;
 };
-constexpr RevolutionBoundField kRevolutionBounds[] = {{kLow1, &exmp::RevolutionLow1, &exmp::RevolutionLetters1, 1},
-                                                      {kLow2, &exmp::RevolutionLow2, &exmp::RevolutionLetters2, 1},
-                                                      {kHigh1, &exmp::RevolutionHigh1, &exmp::RevolutionLetters1, 100},
-                                                      {kHigh2, &exmp::RevolutionHigh2, &exmp::RevolutionLetters2, 100}};
+using Revolution = RevolutionFields<ExmpRec>;
+constexpr RevolutionBoundField kRevolutionBounds[] = {{kLow1, &fields::FieldOf<&Revolution::Low1>, &fields::FieldOf<&Revolution::Letters1>, 1},
+                                                      {kLow2, &fields::FieldOf<&Revolution::Low2>, &fields::FieldOf<&Revolution::Letters2>, 1},
+                                                      {kHigh1, &fields::FieldOf<&Revolution::High1>, &fields::FieldOf<&Revolution::Letters1>, 100},
+                                                      {kHigh2, &fields::FieldOf<&Revolution::High2>, &fields::FieldOf<&Revolution::Letters2>, 100}};
 
 long LetterCode(long packed, int scale) { return scale == 1 ? packed % 100 : packed / 100; }
 
@@ -116,9 +118,18 @@ void Note(ExmpRec& r, const IntField& field, std::int32_t value, std::uint32_t c
 
 bool Lockable(Domain d) { return d == Domain::LockedOrView || d == Domain::LockedOrPeriod; }
 
+// OK marks what the edit asks for: an implicit curve or surface searches its
+// seeds again, a surface of revolution takes its bounds as typed.
+void MarkEdited(ExmpRec& r) {
+  if (r.kind == kind::Revolution)
+    RevolutionFields(r).Params() = 1;
+  else
+    SeedTraceFields(r).SearchPending() = 1;
+}
+
 // The coordinate system of a point: 0 (x,y), 1 polar or cylindrical, 2 spherical.
 int PointSystem(ExmpRec& r) {
-  if (r.kind == kind::Point3) return exmp::PointMode(r);
+  if (r.kind == kind::Point3) return PointFields(r).Mode();
   return exmp::IsPolar(r) ? 1 : 0;
 }
 
@@ -166,8 +177,8 @@ void TEditExmpDlg::SetupColours() {
   colourSlots[kSlotColour1] = static_cast<std::int16_t>(copy_.colour1);
   colourSlots[kSlotColour2] = static_cast<std::int16_t>(copy_.colour2);
   colourSlots[kSlotLine] = static_cast<std::int16_t>(exmp::LineColour(copy_));
-  if ((form_->traits & trait::FieldColour) != 0) colourSlots[kSlotField] = exmp::FieldColour(copy_);
-  edgeColour_ = exmp::EdgeColour(copy_);
+  if ((form_->traits & trait::FieldColour) != 0) colourSlots[kSlotField] = DirectionFields(copy_).Colour();
+  if ((form_->traits & trait::EdgeColour) != 0) edgeColour_ = SurfaceFields(copy_).EdgeColour();
   for (int k = 0; k < 4; ++k) colours_[static_cast<std::size_t>(k)] = win_.GetColor(colourSlots[kSlotColour1 + k]);
 }
 
@@ -202,7 +213,7 @@ void TEditExmpDlg::ShowNumber(const NumberRow& row) {
     case N::Positive:
     case N::ArrowParameter: SetText(row.id, win_.FormatNumber(row.real(copy_))); break;
     case N::FieldLength: {
-      const int letter = exmp::LengthLetter(copy_);
+      const int letter = DirectionFields(copy_).LengthLetter();
       if (letter > 0)
         SetText(row.id, win_.FormatNumber(win_.Interp().GetVariable(letter)) + LetterSuffix(letter));
       else
@@ -210,7 +221,7 @@ void TEditExmpDlg::ShowNumber(const NumberRow& row) {
       break;
     }
     case N::BandDivisions: {
-      const int axis = exmp::AxisCode(copy_);
+      const int axis = RevolutionFields(copy_).AxisCode();
       if (axis <= 0) {
         SetText(row.id, std::to_string(word()));
         break;
@@ -234,11 +245,11 @@ void TEditExmpDlg::ShowBounds() {
     if (marks && b.firstMark != nullptr) text += MarkSuffix(b.firstMark(copy_), b.secondMark(copy_));
     SetText(b.id, text);
   }
-  if (form_->domain == Domain::Revolution && exmp::RevolutionParams(copy_)) ShowRevolutionBounds();
+  if (form_->domain == Domain::Revolution && RevolutionFields(copy_).Params()) ShowRevolutionBounds();
   // A periodic curve shows its period.
-  if (form_->domain == Domain::LockedOrPeriod && exmp::PeriodicByte(copy_) != 0) {
-    if (Has(kLow1)) SetText(kLow1, win_.FormatNumber(exmp::PeriodStart(copy_)));
-    if (Has(kHigh1)) SetText(kHigh1, win_.FormatNumber(exmp::PeriodStart(copy_) + exmp::PeriodLength(copy_)));
+  if (form_->domain == Domain::LockedOrPeriod && ExplicitFields(copy_).Periodic() != 0) {
+    if (Has(kLow1)) SetText(kLow1, win_.FormatNumber(ExplicitFields(copy_).PeriodStart()));
+    if (Has(kHigh1)) SetText(kHigh1, win_.FormatNumber(ExplicitFields(copy_).PeriodStart() + ExplicitFields(copy_).PeriodLength()));
   }
 }
 
@@ -276,14 +287,14 @@ void TEditExmpDlg::ShowLabels() {
     case Labels::Point: ShowPointLabels(); break;
     case Labels::Revolution: ShowRevolutionLabels(); break;
     case Labels::Recursion:
-      if (exmp::ComplexByte(copy_) != 0) {
+      if (exmp::IsComplexForm(copy_)) {
         ShowControl(kFormula2, false);
         ShowControl(kLabel2, false);
         SetText(kLabel1, platform::LoadString(kNewZ) + " =");
       }
       break;
     case Labels::List:
-      if (exmp::ListForm(copy_) != kind::Explicit) SetText(kLabel1, "t =");
+      if (ListFields(copy_).Form() != kind::Explicit) SetText(kLabel1, "t =");
       break;
     case Labels::None:
     case Labels::Parametric: break;
@@ -301,7 +312,7 @@ void TEditExmpDlg::ShowSegmentLabels() {
 
 void TEditExmpDlg::ShowPointLabels() {
   const bool space = kind_ == kind::Point3;
-  const bool complexForm = !space && exmp::ComplexByte(copy_) != 0;
+  const bool complexForm = !space && exmp::IsComplexForm(copy_);
   const int system = PointSystem(copy_);
   std::string title = platform::LoadString(kPointWord);
   if (complexForm) {
@@ -336,7 +347,7 @@ void TEditExmpDlg::ShowPointLabels() {
 }
 
 void TEditExmpDlg::ShowRevolutionLabels() {
-  const std::int16_t profile = exmp::ProfileKind(copy_);
+  const std::int16_t profile = RevolutionFields(copy_).Profile();
   if (profile != kind::Parametric) {
     ShowControl(kLabel1, false);
     ShowControl(kFormula1, false);
@@ -444,13 +455,13 @@ std::uint32_t TEditExmpDlg::ReadColours() {
   copy_.colour2 = static_cast<std::uint16_t>(colourSlots[kSlotColour2]);
   exmp::LineColour(copy_) = static_cast<std::uint16_t>(colourSlots[kSlotLine]);
   const bool field = (form_->traits & trait::FieldColour) != 0;
-  if (field) exmp::FieldColour(copy_) = colourSlots[kSlotField];
+  if (field) DirectionFields(copy_).Colour() = colourSlots[kSlotField];
   const bool edges = (form_->traits & trait::EdgeColour) != 0;
-  if (edges) exmp::EdgeColour(copy_) = edgeColour_;
+  if (edges) SurfaceFields(copy_).EdgeColour() = edgeColour_;
   const bool changed = copy_.colour1 != original.colour1 || copy_.colour2 != original.colour2 ||
                        exmp::LineColour(copy_) != exmp::LineColour(original) ||
-                       (field && exmp::FieldColour(copy_) != exmp::FieldColour(original)) ||
-                       (edges && exmp::EdgeColour(copy_) != exmp::EdgeColour(original));
+                       (field && DirectionFields(copy_).Colour() != DirectionFields(original).Colour()) ||
+                       (edges && SurfaceFields(copy_).EdgeColour() != SurfaceFields(original).EdgeColour());
   return changed ? change::Look : 0;
 }
 
@@ -543,8 +554,8 @@ bool TEditExmpDlg::WriteRadius() {
 }
 
 bool TEditExmpDlg::ReadRevolutionBounds(std::uint32_t& mask) {
-  const long before[2] = {static_cast<long>(exmp::RevolutionLetters1(copy_)),
-                          static_cast<long>(exmp::RevolutionLetters2(copy_))};
+  const long before[2] = {static_cast<long>(RevolutionFields(copy_).Letters1()),
+                          static_cast<long>(RevolutionFields(copy_).Letters2())};
   long packed[2] = {};
   for (const RevolutionBoundField& b : kRevolutionBounds) {
     std::string text = GetText(b.id);
@@ -554,12 +565,12 @@ bool TEditExmpDlg::ReadRevolutionBounds(std::uint32_t& mask) {
     if (code != 0) return Fail(code, b.id);
     if (std::fabs(v - b.value(copy_)) > kBoundGap) mask |= change::Recompile;
     b.value(copy_) = v;
-    packed[b.letters == &exmp::RevolutionLetters1 ? 0 : 1] += letter * b.scale;
+    packed[b.letters == &fields::FieldOf<&Revolution::Letters1> ? 0 : 1] += letter * b.scale;
   }
   if (packed[0] != before[0] || packed[1] != before[1]) mask |= change::Recompile;
-  exmp::RevolutionLetters1(copy_) = packed[0];
-  exmp::RevolutionLetters2(copy_) = packed[1];
-  exmp::EditedByte(copy_) = 1;
+  RevolutionFields(copy_).Letters1() = packed[0];
+  RevolutionFields(copy_).Letters2() = packed[1];
+  RevolutionFields(copy_).Params() = 1;
   return true;
 }
 
@@ -594,8 +605,8 @@ bool TEditExmpDlg::ReadBounds(std::uint32_t& mask) {
   if (lockable && !locked) {
     // The typed interval is the period; the curve spans the view.
     if (form_->domain == Domain::LockedOrPeriod) {
-      exmp::PeriodStart(copy_) = values[0];
-      exmp::PeriodLength(copy_) = values[2] - values[0];
+      ExplicitFields(copy_).PeriodStart() = values[0];
+      ExplicitFields(copy_).PeriodLength() = values[2] - values[0];
     }
     values[0] = win_.View().Limits().xmin;
     values[2] = win_.View().Limits().xmax;
@@ -683,8 +694,8 @@ bool TEditExmpDlg::ReadFieldLength(const NumberRow& row, std::uint32_t& mask) {
   const std::int32_t tenths = RoundToInt(length * 10);
   if (tenths < row.lo || letter > kLastLengthLetter) return Fail(row.message, row.id);
   Note(copy_, row.whole, tenths, row.change, mask);
-  const std::int16_t before = exmp::LengthLetter(copy_);
-  exmp::LengthLetter(copy_) = static_cast<std::int16_t>(letter);
+  const std::int16_t before = DirectionFields(copy_).LengthLetter();
+  DirectionFields(copy_).LengthLetter() = static_cast<std::int16_t>(letter);
   if (before != letter) mask |= row.change;
   // A length tied to a parameter takes its value.
   if (letter > 0) win_.Interp().SetVariable(letter, length);
@@ -706,8 +717,8 @@ bool TEditExmpDlg::ReadBandDivisions(const NumberRow& row, std::uint32_t& mask) 
   // Bands around an axis: twice the divisions less one of each side.
   divisions_[0] = axis > 0 ? 2 * (v - (axis < 10 ? 1 : 0)) : v;
   Note(copy_, row.whole, divisions_[0], axis > 0 ? change::Recompile : row.change, mask);
-  if (exmp::AxisCode(copy_) != axis) mask |= change::Recompile;
-  exmp::AxisCode(copy_) = axis;
+  if (RevolutionFields(copy_).AxisCode() != axis) mask |= change::Recompile;
+  RevolutionFields(copy_).AxisCode() = axis;
   return true;
 }
 
@@ -716,7 +727,7 @@ bool TEditExmpDlg::CheckGrid(const NumberRow& row) {
   switch (row.read) {
     case N::GridOrder: return second >= first || Fail(row.message, row.id);
     case N::BandCells:
-      if (exmp::AxisCode(copy_) > 0) return (2 * first + 3) * (second + 1) <= row.hi || Fail(row.message, row.id);
+      if (RevolutionFields(copy_).AxisCode() > 0) return (2 * first + 3) * (second + 1) <= row.hi || Fail(row.message, row.id);
       [[fallthrough]];
     default: return (first + 1) * (second + 1) <= row.hi || Fail(row.message, row.id);
   }
@@ -742,14 +753,14 @@ void TEditExmpDlg::Finish(std::uint32_t& mask) {
   if ((traits & trait::SegmentDots) != 0 && Checked(kCheck5)) mask |= change::SegmentPoints;
   if ((traits & trait::CycloidTurns) != 0) {
     const long double radius = exmp::SecondValue(copy_);
-    exmp::CycloidRatios(copy_) = LdPoint3{1.0L / radius, exmp::ThirdValue(copy_) / radius, 0.0L};
+    CycloidFields(copy_).Ratios() = LdPoint3{1.0L / radius, exmp::ThirdValue(copy_) / radius, 0.0L};
   }
   if ((traits & trait::LineStyle) != 0 && exmp::LineStyle(copy_) != exmp::ChoiceWord(copy_)) {
     exmp::LineStyle(copy_) = exmp::ChoiceWord(copy_);
     mask |= change::Look;
   }
   if (mask != 0) exmp::ModifiedByte(copy_) = 1;
-  if ((traits & trait::Edited) != 0) exmp::EditedByte(copy_) = 1;
+  if ((traits & trait::Edited) != 0) MarkEdited(copy_);
   // A changed pen of an implicit curve goes to its traced pieces too.
   ExmpRec& original = win_.Example(index_);
   const bool penChanged =

@@ -3,6 +3,7 @@
 #include "math/BatchPoints.h"
 #include "platform/Window.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlot0Win.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int kDartColourSlot = 5;  // the sixth of the window's curve colours
 constexpr int kDartMarker = 1;      // a round dot
 constexpr int kDartPrompt = 8;      // "oprima cualquier tecla"
 
-bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && exmp::RelationWord(r) != 0; }
+bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && ImplicitFields(r).Relation() != 0; }
 
 }  // namespace
 
@@ -25,7 +26,7 @@ bool TPlot0Win::DartHits(LdPoint3 p, std::int16_t k) {
     ExprNode* f = r.tree[TreeZ].get();
     SetPointVariables(p);
     if (f == nullptr || !Interp().Evaluate(f)) return false;
-    const long double side = exmp::RelationWord(r) > 0 ? 1.0L : -1.0L;
+    const long double side = ImplicitFields(r).Relation() > 0 ? 1.0L : -1.0L;
     if (!(f->value.re * side >= 0.0L)) return false;
   }
   return tested;
@@ -47,7 +48,7 @@ void TPlot0Win::DartHitsAt(const std::vector<long double>& xs, const std::vector
     ExmpRec& r = Example(i);
     if (!IsRegion(r)) continue;
     trees.push_back(r.tree[TreeZ].get());
-    sides.push_back(exmp::RelationWord(r) > 0 ? 1.0L : -1.0L);
+    sides.push_back(ImplicitFields(r).Relation() > 0 ? 1.0L : -1.0L);
   }
   if (trees.empty()) return;
   dartChain_.Run(Interp(), trees, PlanePoints(xs, ys),
@@ -64,7 +65,7 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
   if (!any) return false;
 
   const std::int16_t colourIndex =
-      k >= 0 ? ValidColorIndex(exmp::DartColour(Example(k))) : static_cast<std::int16_t>(CurveColor()[kDartColourSlot]);
+      k >= 0 ? ValidColorIndex(ImplicitFields(Example(k)).DartColour()) : static_cast<std::int16_t>(CurveColor()[kDartColourSlot]);
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));

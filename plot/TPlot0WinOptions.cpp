@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot/RecordFields.h"
 #include "plot/TFuncDlg.h"
 #include "plot/TPlot0Win.h"
 #include "shell/AskInt.h"
@@ -262,11 +263,11 @@ bool TPlot0Win::EvalExampleAtVar(std::int16_t i, std::vector<long double>& out) 
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);
   ExprNode* f = r.tree[TreeY].get();
-  const std::int16_t start = exmp::SeedLetter(r);
+  const std::int16_t start = ExplicitFields(r).SeedLetter();
   const int n = std::max<int>(0, exmp::WebSteps(r));
   out.assign(static_cast<std::size_t>(n) + 1, 0.0L);
   // 0 names no letter: like a negative slot it starts at the stored value.
-  long double v = start <= 0 || start >= VarSlotCount ? exmp::SeedValue(r) : Interp().GetVariable(start);
+  long double v = start <= 0 || start >= VarSlotCount ? ExplicitFields(r).SeedValue() : Interp().GetVariable(start);
   out[0] = v;
   for (int k = 1; k <= n; ++k) {
     Interp().SetVariable(VarTable::SlotX, v);

@@ -5,6 +5,7 @@
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/PointNumbers.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TQUIWin.h"
 
@@ -20,7 +21,7 @@ constexpr std::size_t kFormulaLimit = 255;
 }  // namespace
 
 void TPlot1Win::RebuildItem(std::int16_t i) {
-  if (!IsValidIndex(i) || Example(i).kind != kind::Segment || !exmp::SegmentPoints(Example(i))) return;
+  if (!IsValidIndex(i) || Example(i).kind != kind::Segment || !SegmentFields(Example(i)).Points()) return;
   for (int k = 0; k < 2; ++k) {
     if (!Inventory().HasRoom()) break;
     const ExmpRec& segment = Example(i);
@@ -39,7 +40,7 @@ void TPlot1Win::RebuildItem(std::int16_t i) {
     AddEquationCaption(n);
     AnimateFrame(n);
   }
-  exmp::SegmentPointsByte(Example(i)) = 0;
+  SegmentFields(Example(i)).Points() = 0;
 }
 
 bool TPlot1Win::RecompileItem(std::int16_t i) {

@@ -7,6 +7,7 @@
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/LinkedTraceListener.h"
+#include "plot/RecordFields.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot/TFamDlg.h"
 #include "plot/TPlot1Win.h"
@@ -151,8 +152,8 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   Repaint(1);
   ExmpRec& r = Example(i);
   const std::uint16_t kind = r.kind;
-  if (kind::KindRowOf(kind).fieldLengthLetter && exmp::LengthLetter(r) > 0)
-    Interp().SetVariable(exmp::LengthLetter(r), static_cast<long double>(r.arrowLength) * 0.1L);
+  if (kind::KindRowOf(kind).fieldLengthLetter && DirectionFields(r).LengthLetter() > 0)
+    Interp().SetVariable(DirectionFields(r).LengthLetter(), static_cast<long double>(r.arrowLength) * 0.1L);
   const bool derivedPlane = kind == kind::Plane && static_cast<std::int16_t>(r.derivation) > 0;
   if ((mask & change::Recompile) != 0 && kind != kind::PointList && !derivedPlane) {
     r.FreeDefList();

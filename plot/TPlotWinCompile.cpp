@@ -8,6 +8,7 @@
 #include "math/TextHelpers.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/SurfaceLinks.h"
 #include "plot/TPlotWin.h"
 
@@ -49,7 +50,7 @@ CompilePlan PlanOf(const ExmpRec& r) {
   if (r.kind == kind::Plane && r.derivation == derivation::TangentPlane) bits = 0;
   // A surface of revolution compiles its profile curve's formulas.
   if (r.kind == kind::Revolution) {
-    const auto profile = exmp::ProfileKind(r);
+    const auto profile = RevolutionFields(r).Profile();
     return {profile == kind::Parametric, profile != kind::Polar && profile != kind::IntegralData,
             profile == kind::Polar, false};
   }
@@ -92,8 +93,8 @@ void TPlotWin::CompileExample(std::int16_t i) {
   for (int s = 0; s < 4; ++s)
     if (wanted[s]) r.tree[s] = CompileOrNull(r.text[s]);
   if (exmp::IsPeriodic(r) && r.tree[T2])
-    r.tree[T2] = ExprNode::MakeNode(OpPeriodic, Const(exmp::PeriodStart(r)), std::move(r.tree[T2]),
-                                    Const(exmp::PeriodLength(r)));
+    r.tree[T2] = ExprNode::MakeNode(OpPeriodic, Const(ExplicitFields(r).PeriodStart()), std::move(r.tree[T2]),
+                                    Const(ExplicitFields(r).PeriodLength()));
   PrepareExample(i);
   if (k == kind::Segment)
     BuildSegmentDerivative(i);
@@ -120,7 +121,7 @@ void TPlotWin::PrepareExample(std::int16_t i) {
   ExmpRec& r = Example(i);
   auto& t = r.tree;
   const std::uint16_t k = r.kind;
-  const std::int16_t profile = exmp::ProfileKind(r);
+  const std::int16_t profile = k == kind::Revolution ? RevolutionFields(r).Profile() : 0;
   if (exmp::IsPolynomial(r)) {
     // A + X(B + X(C + ... + X I)): the coefficients are the parameters A to I.
     ExprPtr p = Leaf(OpVarA + 8);
@@ -411,7 +412,7 @@ void TPlotWin::BuildRevolutionTrees(std::int16_t i) {
   auto& t = r.tree;
   if (!All({t[T1].get(), t[T2].get()})) return;
   // The axis a x + b y = c of the plane, scaled to a^2 + b^2 = 1.
-  const LdPoint3& axis = exmp::RevolutionAxis(r);
+  const LdPoint3& axis = RevolutionFields(r).Axis();
   long double a = axis.x, b = axis.y, c = axis.z;
   const long double norm = hypotl(a, b);
   if (!(norm > TinyEps))
@@ -421,7 +422,7 @@ void TPlotWin::BuildRevolutionTrees(std::int16_t i) {
   ExprPtr x = std::move(t[T1]);
   ExprPtr y = std::move(t[T2]);
   ExprPtr angle;
-  if (exmp::RevolutionParams(r)) {
+  if (RevolutionFields(r).Params()) {
     // Bounds given by parameter letters, or by the stored values.
     const SurfaceLinks links = ReadSurfaceLinks(r);
     const LinkSlots p = SplitLinkCode(links.code1);
@@ -438,7 +439,7 @@ void TPlotWin::BuildRevolutionTrees(std::int16_t i) {
   } else {
     angle = Leaf(OpVarU);
   }
-  const std::int16_t bands = exmp::AxisCode(r);
+  const std::int16_t bands = RevolutionFields(r).AxisCode();
   if (bands > 0) {
     const int n = std::max<int>(1, r.divisions[0]);
     const int mode = bands % 10;

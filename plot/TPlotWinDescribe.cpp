@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 #include "plot/kinds/KindBehaviour.h"
 
@@ -121,10 +122,10 @@ void TPlotWin::MakeDescription(std::int16_t i) {
     DescribeExample(i, out);
   if (exmp::IsWeb(r)) {
     out += " " + Word(kWeb) + "[" + Word(kSeedValue) + " ";
-    if (exmp::SeedLetter(r) >= 1)
-      out += static_cast<char>(exmp::SeedLetter(r) + 64);
+    if (ExplicitFields(r).SeedLetter() >= 1)
+      out += static_cast<char>(ExplicitFields(r).SeedLetter() + 64);
     else
-      out += Number(exmp::SeedValue(r));
+      out += Number(ExplicitFields(r).SeedValue());
     out += "; " + Int(exmp::WebSteps(r)) + " " + Word(kSteps) + "]";
   }
   r.SetText(TextDescription, out);  // cut to the field's 255 bytes

@@ -12,6 +12,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/IvpDialogs.h"
 #include "plot/PrecomputedPicture.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 #include "shell/TNoteWin.h"
 
@@ -120,8 +121,8 @@ void TPlotWin::ResetImplicitTraces(int letter) {
     // A family in this very letter keeps the traces it was drawn with.
     if (r.sweepOn != 0 && r.sweepSlot == letter) continue;
     r.FreeDefList();
-    exmp::SeedSearch(r) = 1;
-    exmp::ClearSeedTraceState(r);
+    SeedTraceFields(r).SeedSearch() = 1;
+    SeedTraceFields(r).ClearTraceState();
   }
 }
 

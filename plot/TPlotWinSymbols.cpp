@@ -4,6 +4,7 @@
 #include "math/NumberFormat.h"
 #include "math/TextHelpers.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 
 namespace {
@@ -30,15 +31,15 @@ void TPlotWin::MarkTreeSymbols(const ExprNode* tree, std::array<std::uint8_t, kS
 
 void TPlotWin::MarkKindLetters(const ExmpRec& r) {
   auto& table = Inventory().UsedSymbols();
-  if (exmp::IsWeb(r) && exmp::SeedLetter(r) >= 0) MarkLetter(table, exmp::SeedLetter(r));
-  if (r.kind == kind::IntegralData && exmp::IntegralStartLetter(r) > 0)
-    MarkLetter(table, exmp::IntegralStartLetter(r));
+  if (exmp::IsWeb(r) && ExplicitFields(r).SeedLetter() >= 0) MarkLetter(table, ExplicitFields(r).SeedLetter());
+  if (r.kind == kind::IntegralData && IntegralFields(r).StartLetter() > 0)
+    MarkLetter(table, IntegralFields(r).StartLetter());
   if (r.kind == kind::Plane && r.listCount > 0) {
     MarkLetter(table, r.listCount);
     MarkLetter(table, r.misc3);
   }
-  if (kind::KindRowOf(r.kind).fieldLengthLetter && exmp::LengthLetter(r) > 0)
-    MarkLetter(table, exmp::LengthLetter(r));
+  if (kind::KindRowOf(r.kind).fieldLengthLetter && DirectionFields(r).LengthLetter() > 0)
+    MarkLetter(table, DirectionFields(r).LengthLetter());
 }
 
 void TPlotWin::MarkDefRecTrees(const ExmpRec& r) {

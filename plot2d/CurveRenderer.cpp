@@ -13,6 +13,7 @@
 #include "math/NumberFormat.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
+#include "plot/RecordFields.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
@@ -35,8 +36,8 @@ constexpr std::int64_t kSampleBatch = 512;
 // The direction arrow of a parametric curve at its arrow parameter.
 void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, std::int16_t colour) {
   const long double upp = win.View().UnitsPerPixel().x;
-  if (!win.Device().Printing()) curve::ArrowSize(r) = upp * (curve::ArrowSetting(r) + 10);
-  win.Interp().SetVariable(slot, curve::ArrowParameter(r));
+  if (!win.Device().Printing()) ArrowFields(r).Size() = upp * (ArrowFields(r).Setting() + 10);
+  win.Interp().SetVariable(slot, CurveArrowFields(r).Parameter());
   long double v[4] = {};
   const int trees[4] = {TreeX, TreeY, TreeDx, TreeDy};
   for (int k = 0; k < 4; ++k) {
@@ -53,7 +54,7 @@ void DrawDirectionArrow(TPlotWin& win, platform::Dc& dc, ExmpRec& r, int slot, s
     d = {q.x - p.x, q.y - p.y};
   }
   const GridLineStyle pen{colour, static_cast<std::int16_t>(r.pen.b), static_cast<std::int16_t>(r.pen.c)};
-  win.DrawArrow(dc, p, {p.x + d.x, p.y + d.y}, pen, curve::ArrowSize(r), true);
+  win.DrawArrow(dc, p, {p.x + d.x, p.y + d.y}, pen, ArrowFields(r).Size(), true);
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ struct CurveSampling {
 int ParameterSlotOf(const ExmpRec& r) {
   if (r.kind == kind::Polar) return VarTable::SlotT;
   if (r.kind != kind::Parametric) return VarTable::SlotX;
-  const int s = curve::ParameterSlot(r);
+  const int s = ParametricFields(r).ParameterSlot();
   return s > 0 && s <= kLastVariableSlot ? s : VarTable::SlotT;
 }
 
@@ -143,7 +144,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
 std::array<int, 4> EndMarks(const ExmpRec& r, const CurveSampling& run) {
   const std::uint16_t k = run.kind;
   if (run.mapping || !((k == kind::Explicit && run.ownDomain) || k == kind::Polar ||
-                       (k == kind::Parametric && curve::ParameterSlot(r) != curve::kGridWidthSlot)))
+                       (k == kind::Parametric && ParametricFields(r).ParameterSlot() != curve::kGridWidthSlot)))
     return {};
   return {MarkNumber(curve::StartDot(r)), MarkNumber(curve::StartArrow(r)), MarkNumber(curve::EndDot(r)),
           MarkNumber(curve::EndArrow(r))};
@@ -243,7 +244,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   if (k != kind::Explicit && k != kind::Polar && k != kind::Parametric) return 0;
   const bool cobweb = curve::Cobweb(r);
   if (cobweb && flags.drawDiagonal) flags.drawDiagonal(dc, i);
-  if (k == kind::Parametric && curve::ParameterSlot(r) == curve::kGridWidthSlot)
+  if (k == kind::Parametric && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot)
     r.pen.b = static_cast<std::uint16_t>(win.Device().Printing() ? win.Grid().PrintWidth() : win.Grid().PenWidth());
   CurveSampling run;
   if (!PlanSampling(win, r, run)) return 0;
@@ -266,7 +267,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
       dc.SelectPen(pen.pen);
     }
     stroke.Finish();
-    if (k == kind::Parametric && curve::DirectionArrow(r) && run.key != kStop)
+    if (k == kind::Parametric && CurveArrowFields(r).Shown() && run.key != kStop)
       DrawDirectionArrow(win, dc, r, run.slot, pen.colour);
     family.Next();
     if (family.Animated() && run.key != kStop && flags.showFrame) flags.showFrame(dc, curve::Delay(r));

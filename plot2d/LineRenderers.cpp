@@ -8,6 +8,7 @@
 #include "canvas/GridLineStyle.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
+#include "plot/RecordFields.h"
 #include "plot/SelectedPen.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
@@ -69,14 +70,14 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
     } else if (TPlotWin::ClipSegmentToBox(view.xmin, view.xmax, view.ymin, view.ymax, a, b, false)) {
       DrawWorldSegment(win, dc, a, b);
       SetBounds(r, a, b);
-      curve::NotVertical(r) = std::fabs(a.x - b.x) > kNotVerticalGap ? 1 : 0;
-      const int mode = curve::ArrowMode(r);
+      LineFields(r).NotVertical() = std::fabs(a.x - b.x) > kNotVerticalGap ? 1 : 0;
+      const int mode = SegmentFields(r).Heads();
       if (mode > 0) {
         if (!win.Device().Printing())
-          curve::ArrowSize(r) = (curve::ArrowSetting(r) + 10) * win.View().UnitsPerPixel().x;
+          ArrowFields(r).Size() = (ArrowFields(r).Setting() + 10) * win.View().UnitsPerPixel().x;
         const GridLineStyle line{pen.Colour(), pen.Width(), pen.Style()};
-        if ((mode == 2 || mode == 3) && win.PointInView(p2)) win.DrawArrow(dc, p1, p2, line, curve::ArrowSize(r), true);
-        if ((mode == 1 || mode == 3) && win.PointInView(p1)) win.DrawArrow(dc, p2, p1, line, curve::ArrowSize(r), true);
+        if ((mode == 2 || mode == 3) && win.PointInView(p2)) win.DrawArrow(dc, p1, p2, line, ArrowFields(r).Size(), true);
+        if ((mode == 1 || mode == 3) && win.PointInView(p1)) win.DrawArrow(dc, p2, p1, line, ArrowFields(r).Size(), true);
       }
     }
     EndMember(win, dc, r, family, flags, false);
@@ -116,14 +117,14 @@ std::uint16_t DrawLine(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Dr
                                            p1, p2, true);
       if (visible) {
         DrawWorldSegment(win, dc, p1, p2);
-        curve::SetClippedEnds(r, p1, p2);
-        curve::LineVisible(r) = 1;
-        curve::NotVertical(r) = std::fabs(b) > kNotVerticalGap ? 1 : 0;
+        LineFields(r).SetClippedEnds(p1, p2);
+        LineFields(r).Visible() = 1;
+        LineFields(r).NotVertical() = std::fabs(b) > kNotVerticalGap ? 1 : 0;
         SetBounds(r, p1, p2);
       }
     }
-    if (mapping && curve::LineVisible(r) != 0)
-      DrawMappedSegment(win, dc, curve::ClippedStart(r), curve::ClippedEnd(r), pen.Code(), pen.Style());
+    if (mapping && LineFields(r).Visible() != 0)
+      DrawMappedSegment(win, dc, LineFields(r).ClippedStart(), LineFields(r).ClippedEnd(), pen.Code(), pen.Style());
     key = EndMember(win, dc, r, family, flags, true);
   }
   return key;

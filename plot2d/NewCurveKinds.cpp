@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 
 namespace {
 
@@ -44,13 +45,13 @@ LdPoint2 NewCurveInterval(const NewCurveKind& k, long double xmin, long double x
 void PrepareNewCurve(const NewCurveKind& k, ExmpRec& r, bool complexMode) {
   switch (k.setup) {
     case S::Implicit:
-      exmp::EndlessSearch(r) = 0;
-      exmp::SlowTrace(r) = 0;
+      SeedTraceFields(r).EndlessSearch() = 0;
+      SeedTraceFields(r).SlowTrace() = 0;
       break;
-    case S::SegmentXY: exmp::ArrowPolarByte(r) = 0; break;
-    case S::SegmentRT: exmp::ArrowPolarByte(r) = 1; break;
+    case S::SegmentXY: SegmentFields(r).Polar() = 0; break;
+    case S::SegmentRT: SegmentFields(r).Polar() = 1; break;
     case S::Recursion:
-      exmp::ComplexByte(r) = complexMode ? 1 : 0;
+      RecursionFields(r).Complex() = complexMode ? 1 : 0;
       if (complexMode) r.SetText(TextX, kComplexRecursionText);
       break;
     case S::None: break;

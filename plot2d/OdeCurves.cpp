@@ -13,6 +13,7 @@
 #include "math/VarTable.h"
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
+#include "plot/RecordFields.h"
 #include "plot/SelectedPen.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
@@ -82,9 +83,9 @@ std::uint16_t DrawIndefiniteIntegral(TPlotWin& win, platform::Dc& dc, std::int16
   FamilySweep family(win.Interp(), r);
   std::uint16_t key = 0;
   for (int member = 0; member <= family.Last() && key == 0; ++member) {
-    const std::int16_t letter = exmp::IntegralStartLetter(r);
+    const std::int16_t letter = IntegralFields(r).StartLetter();
     const long double x0 =
-        letter > 0 && letter <= kLastLetter ? win.Interp().GetVariable(letter) : exmp::IntegralStart(r);
+        letter > 0 && letter <= kLastLetter ? win.Interp().GetVariable(letter) : IntegralFields(r).Start();
     for (int pass = 0; pass < 2 && key == 0; ++pass) {
       const long double step = pass == 0 ? h : -h;
       Stroke stroke = SampledStroke(win, dc, pen.Colour(), pen.Width(), flags.connectPoints);
@@ -140,10 +141,10 @@ std::uint16_t CycloidPoint(TPlotWin& win, const ExmpRec& r, CycloidRun& run, LdP
   base = {tx->value.re, ty->value.re};
   if (dx == nullptr || dy == nullptr || !win.Interp().Evaluate(dx) || !win.Interp().Evaluate(dy)) return kNoTangent;
   LdPoint2 v{dx->value.re, dy->value.re};
-  const long double radius = curve::CycloidRadius(r);
-  const long double angleFactor = curve::CycloidAngleFactor(r);
-  const long double armFactor = curve::CycloidArmFactor(r);
-  const bool otherSide = curve::RollsLeft(r);
+  const long double radius = CycloidFields(r).Radius();
+  const long double angleFactor = CycloidFields(r).Ratios().x;
+  const long double armFactor = CycloidFields(r).Ratios().y;
+  const bool otherSide = CycloidFields(r).RollsLeft();
   if (!v.SetLength(radius)) return kNoTangent;
   LdPoint2 n = otherSide ? LdPoint2{v.y, -v.x} : LdPoint2{-v.y, v.x};
   const LdPoint2 centre{base.x - n.x, base.y - n.y};
@@ -173,7 +174,7 @@ std::uint16_t DrawCycloid(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
   SelectedPen pen(win, dc, static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
                   static_cast<std::int16_t>(r.pen.c));
   const long double ppu = win.View().PixelsPerUnit().x;
-  const long double start = curve::CycloidStart(r);
+  const long double start = CycloidFields(r).Start();
   FamilySweep family(win.Interp(), r);
   std::uint16_t key = 0;
   for (int member = 0; member <= family.Last() && key == 0; ++member) {
@@ -239,16 +240,16 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
   std::int32_t n = static_cast<std::int16_t>(r.arrowLength);
-  const std::int16_t letter = exmp::LengthLetter(r);
+  const std::int16_t letter = DirectionFields(r).LengthLetter();
   if (letter > 0 && letter <= kLastLetter) n = RoundToInt(10 * win.Interp().GetVariable(letter));
   const int mode = static_cast<std::int16_t>(r.fieldMode);
   if (win.Space().Projection() != kRoleCurves || win.Space().Dimension() != 2 || mode <= 0 || n <= 1) return 0;
   const LdPoint2 upp = win.View().UnitsPerPixel();
   if (!win.Device().Printing()) {
-    exmp::FieldVectorLength(r) = n * 0.001L * platform::ScreenCaps().horzRes * upp.x;
-    if (mode == 1) exmp::FieldVectorLength(r) *= 0.5L;
+    DirectionFields(r).VectorLength() = n * 0.001L * platform::ScreenCaps().horzRes * upp.x;
+    if (mode == 1) DirectionFields(r).VectorLength() *= 0.5L;
   }
-  SelectedPen pen(win, dc, exmp::FieldColour(r), static_cast<std::int16_t>(r.pen.b),
+  SelectedPen pen(win, dc, DirectionFields(r).Colour(), static_cast<std::int16_t>(r.pen.b),
                   static_cast<std::int16_t>(r.pen.c));
   const LdRect& view = win.View().Limits();
   if (!win.MappingApplies()) {
@@ -333,7 +334,7 @@ void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p,
     win.SetPointVariables({p.x, p.y, 0});
     if (!win.Interp().Evaluate(g) || g->value.re < kPositive) return;
   }
-  const long double markLength = exmp::FieldVectorLength(r);
+  const long double markLength = DirectionFields(r).VectorLength();
   d = {d.x * markLength / len, d.y * markLength / len};
   const int mode = static_cast<std::int16_t>(r.fieldMode);
   if (mode == 1) {

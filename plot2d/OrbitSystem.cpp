@@ -14,7 +14,7 @@ constexpr long double kRadius = 2.4L;
 constexpr long double kSpeed = 0.3L;
 constexpr int kFactorEntries = kGroup * kGroup;
 
-int N(const ExmpRec& r) { return BodyCount(r); }
+int N(const ExmpRec& r) { return OrbitalFields(r).BodyCount(); }
 
 LdPoint3 Add(LdPoint3 a, LdPoint3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 LdPoint3 Sub(LdPoint3 a, LdPoint3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -26,7 +26,7 @@ bool IsValid(const ExmpRec& r) {
   const int n = N(r);
   return r.kind == kKind && n >= kMinBodies && n <= kMaxBodies && r.points.size() >= kBlockEntries &&
          r.values.size() >= kFactorEntries && r.screenPoints.size() >= static_cast<std::size_t>(kGroup) &&
-         r.defList.size() == static_cast<std::size_t>(n + 1) && OriginIndex(r) >= 0 && OriginIndex(r) <= n;
+         r.defList.size() == static_cast<std::size_t>(n + 1) && OrbitalFields(r).OriginIndex() >= 0 && OrbitalFields(r).OriginIndex() <= n;
 }
 
 void EnsureBuffers(ExmpRec& r) {
@@ -52,18 +52,18 @@ void MakeRandomSystem(ExmpRec& r, const std::function<long double(long double, l
                       const std::function<std::string(long double)>& format) {
   EnsureBuffers(r);
   const int n = 3;
-  BodyCount(r) = n;
-  Gravity(r) = 1;
-  Interval(r) = 0.002L;
-  Positions(r) = kManySteps;
-  Calculations(r) = 100;
-  Step(r) = Interval(r) / Calculations(r);
-  WindowLimit(r) = 1;
-  Watch(r) = 1;
-  Markers(r) = 1;
-  Relative(r) = 0;
-  OriginIndex(r) = 3;
-  PointSize(r) = 3;
+  OrbitalFields(r).BodyCount() = n;
+  OrbitalFields(r).Gravity() = 1;
+  OrbitalFields(r).Interval() = 0.002L;
+  OrbitalFields(r).Positions() = kManySteps;
+  OrbitalFields(r).Calculations() = 100;
+  OrbitalFields(r).Step() = OrbitalFields(r).Interval() / OrbitalFields(r).Calculations();
+  OrbitalFields(r).WindowLimit() = 1;
+  OrbitalFields(r).Watch() = 1;
+  OrbitalFields(r).Markers() = 1;
+  OrbitalFields(r).Relative() = 0;
+  OrbitalFields(r).OriginIndex() = 3;
+  OrbitalFields(r).PointSize() = 3;
   r.FreeDefList();
   for (int i = 0; i <= n; ++i) {
     DefRec d = MakeEntry(static_cast<std::int16_t>(i + kFirstColour), i < n ? BodyName(i) : "centro de gravedad");
@@ -107,7 +107,7 @@ void ComputeCentreOfMass(ExmpRec& r, int base) {
 
 void MakePositionsRelative(ExmpRec& r) {
   const int n = N(r);
-  const LdPoint3 o = Relative(r) != 0 ? Entry(r, kPos + OriginIndex(r)) : LdPoint3{0, 0, 0};
+  const LdPoint3 o = OrbitalFields(r).Relative() != 0 ? Entry(r, kPos + OrbitalFields(r).OriginIndex()) : LdPoint3{0, 0, 0};
   for (int i = 0; i < n; ++i) {
     const LdPoint3 q = Sub(Entry(r, kPos + i), o);
     Entry(r, kShown + i) = q;
@@ -127,13 +127,13 @@ std::int16_t ComputePairFactors(ExmpRec& r) {
         code = kCloseApproach;
         continue;
       }
-      Factor(r, i, j) = j > i ? Gravity(r) / (dist * dist * dist) : Factor(r, j, i);
+      Factor(r, i, j) = j > i ? OrbitalFields(r).Gravity() / (dist * dist * dist) : Factor(r, j, i);
     }
   return code;
 }
 
 void ComputeDisplacements(ExmpRec& r) {
-  for (int i = 0; i < N(r); ++i) Entry(r, kDisp + i) = Scale(Step(r), Entry(r, kVel + i));
+  for (int i = 0; i < N(r); ++i) Entry(r, kDisp + i) = Scale(OrbitalFields(r).Step(), Entry(r, kVel + i));
 }
 
 void UpdateVelocities(ExmpRec& r) {
@@ -144,7 +144,7 @@ void UpdateVelocities(ExmpRec& r) {
       if (j == i) continue;
       a = Add(a, Scale(Entry(r, kMass + j).x * Factor(r, i, j), Sub(Entry(r, kPos + j), Entry(r, kPos + i))));
     }
-    Entry(r, kVel + i) = Add(Entry(r, kVel + i), Scale(Step(r), a));
+    Entry(r, kVel + i) = Add(Entry(r, kVel + i), Scale(OrbitalFields(r).Step(), a));
   }
 }
 
@@ -207,7 +207,7 @@ bool AddBody(ExmpRec& r) {
   r.defList.push_back(std::move(centre));
   for (const int g : {kPos, kVel, kStartPos, kStartVel}) Entry(r, g + n + 1) = {0, 0, 0};
   Entry(r, kMass + n + 1) = {1, 0, 0};
-  BodyCount(r) = static_cast<std::int16_t>(n + 1);
+  OrbitalFields(r).BodyCount() = static_cast<std::int16_t>(n + 1);
   return true;
 }
 
@@ -219,16 +219,16 @@ bool DeleteBody(ExmpRec& r, int i) {
   // down one place with their list entries.
   for (int g = 0; g < kBlockEntries; g += kGroup)
     for (int e = i; e < n; ++e) Entry(r, g + e) = Entry(r, g + e + 1);
-  BodyCount(r) = static_cast<std::int16_t>(n - 1);
-  Relative(r) = 0;
-  if (OriginIndex(r) > n - 1) OriginIndex(r) = static_cast<std::int16_t>(n - 1);
+  OrbitalFields(r).BodyCount() = static_cast<std::int16_t>(n - 1);
+  OrbitalFields(r).Relative() = 0;
+  if (OrbitalFields(r).OriginIndex() > n - 1) OrbitalFields(r).OriginIndex() = static_cast<std::int16_t>(n - 1);
   return true;
 }
 
 std::uint16_t Run(ExmpRec& r, const RunHooks& hooks, std::vector<LdPoint2>* track, int j) {
   if (!IsValid(r)) return 0;
-  const std::int64_t steps = RoundToInt(Positions(r));
-  const std::int64_t substeps = RoundToInt(Calculations(r));
+  const std::int64_t steps = RoundToInt(OrbitalFields(r).Positions());
+  const std::int64_t substeps = RoundToInt(OrbitalFields(r).Calculations());
   const int n = N(r);
   for (int i = 0; i < n; ++i) {
     Entry(r, kPos + i) = Entry(r, kStartPos + i);
@@ -256,15 +256,15 @@ std::uint16_t Run(ExmpRec& r, const RunHooks& hooks, std::vector<LdPoint2>* trac
       put(done);
     else if (hooks.step)
       inside = hooks.step();
-    if (WindowLimit(r) != 0 && !inside) stop = true;
+    if (OrbitalFields(r).WindowLimit() != 0 && !inside) stop = true;
     key = hooks.key ? hooks.key() : 0;
   }
-  Positions(r) = static_cast<long double>(done);
+  OrbitalFields(r).Positions() = static_cast<long double>(done);
   return key;
 }
 
 std::int64_t ExportSteps(ExmpRec& r) {
-  const std::int64_t steps = RoundToInt(Positions(r));
+  const std::int64_t steps = RoundToInt(OrbitalFields(r).Positions());
   if (steps < 0 || steps > kMaxExportSteps) return -1;
   return steps;
 }

@@ -21,6 +21,7 @@
 
 #include "math/ExmpRec.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 
 namespace orbit {
 
@@ -47,18 +48,6 @@ inline constexpr std::uint16_t kKeyStop = 83;  // 'S'
 inline constexpr std::int64_t kMaxExportSteps = 1000000;
 
 // ---- the fields
-using exmp::BodyCount;
-using exmp::OriginIndex;
-inline std::int16_t& PointSize(ExmpRec& r) { return r.aux[3]; }
-inline std::uint8_t& WindowLimit(ExmpRec& r) { return r.flags[2]; }
-inline std::uint8_t& Watch(ExmpRec& r) { return r.flags[3]; }
-inline std::uint8_t& Relative(ExmpRec& r) { return r.flags[4]; }
-inline std::uint8_t& Markers(ExmpRec& r) { return r.flags[5]; }
-inline long double& Positions(ExmpRec& r) { return r.extra[0].x; }
-inline long double& Calculations(ExmpRec& r) { return r.extra[0].y; }
-inline long double& Gravity(ExmpRec& r) { return r.extra[0].z; }
-inline long double& Interval(ExmpRec& r) { return r.extra[1].x; }
-inline long double& Step(ExmpRec& r) { return r.extra[1].y; }
 inline LdPoint3& Entry(ExmpRec& r, int e) { return r.points[static_cast<std::size_t>(e)]; }
 inline long double& Factor(ExmpRec& r, int i, int j) { return r.values[static_cast<std::size_t>(kGroup * i + j)]; }
 inline long double& Mass(DefRec& d) { return d.paramValue; }

@@ -33,24 +33,24 @@ void TBodyDlg::SetupWindow() {
   SetCheck(kIdCurrent, 0);
   if (win_.Space().Dimension() < 3)
     for (int id : {kIdX + 2, kIdVx + 2, kIdZLabel, kIdVzLabel}) ShowControl(id, false);
-  SetText(kIdGravity, win_.FormatNumber(orbit::Gravity(r)));
-  SetText(kIdInterval, win_.FormatNumber(orbit::Interval(r)));
-  SetText(kIdPositions, std::to_string(RoundToInt(orbit::Positions(r))));
-  SetText(kIdCalculations, std::to_string(RoundToInt(orbit::Calculations(r))));
-  SetText(kIdPointSize, std::to_string(orbit::PointSize(r)));
-  SetCheck(kIdWatch, orbit::Watch(r) != 0 ? 1 : 0);
-  SetCheck(kIdMarkers, orbit::Markers(r) != 0 ? 1 : 0);
-  SetCheck(kIdWindowLimit, orbit::WindowLimit(r) != 0 ? 1 : 0);
+  SetText(kIdGravity, win_.FormatNumber(OrbitalFields(r).Gravity()));
+  SetText(kIdInterval, win_.FormatNumber(OrbitalFields(r).Interval()));
+  SetText(kIdPositions, std::to_string(RoundToInt(OrbitalFields(r).Positions())));
+  SetText(kIdCalculations, std::to_string(RoundToInt(OrbitalFields(r).Calculations())));
+  SetText(kIdPointSize, std::to_string(OrbitalFields(r).PointSize()));
+  SetCheck(kIdWatch, OrbitalFields(r).Watch() != 0 ? 1 : 0);
+  SetCheck(kIdMarkers, OrbitalFields(r).Markers() != 0 ? 1 : 0);
+  SetCheck(kIdWindowLimit, OrbitalFields(r).WindowLimit() != 0 ? 1 : 0);
   ShowBody();
 }
 
 void TBodyDlg::FillCombo() {
   ExmpRec& r = Record();
   ComboClear(kIdBodies);
-  const int n = orbit::BodyCount(r);
+  const int n = OrbitalFields(r).BodyCount();
   for (int i = 0; i <= n; ++i) {
     std::string name = r.defList[static_cast<std::size_t>(i)].text[3];
-    if (orbit::Relative(r) != 0 && i == orbit::OriginIndex(r)) name += kOriginMark;
+    if (OrbitalFields(r).Relative() != 0 && i == OrbitalFields(r).OriginIndex()) name += kOriginMark;
     ComboAdd(kIdBodies, name, i);
   }
 }
@@ -64,7 +64,7 @@ void TBodyDlg::Select(int i) {
 
 void TBodyDlg::UpdateButtons() {
   ExmpRec& r = Record();
-  const int n = orbit::BodyCount(r);
+  const int n = OrbitalFields(r).BodyCount();
   EnableControl(kIdDelete, n >= 3 && selected_ < n);
   EnableControl(kIdNewBody, n + 1 < orbit::kGroup);
 }
@@ -117,14 +117,14 @@ bool TBodyDlg::CanClose() {
   const long double calculations = ReadNumber(GetText(kIdCalculations));
   if (!(k >= kSmallest) || !(interval >= kSmallest) || RoundToInt(positions) < 1 || RoundToInt(calculations) < 1)
     return false;
-  orbit::Gravity(r) = k;
-  orbit::Interval(r) = interval;
-  orbit::Step(r) = interval / RoundToInt(calculations);
-  orbit::Positions(r) = positions;
-  orbit::Calculations(r) = calculations;
-  orbit::Watch(r) = GetCheck(kIdWatch) != 0 ? 1 : 0;
-  orbit::Markers(r) = GetCheck(kIdMarkers) != 0 ? 1 : 0;
-  orbit::WindowLimit(r) = GetCheck(kIdWindowLimit) != 0 ? 1 : 0;
+  OrbitalFields(r).Gravity() = k;
+  OrbitalFields(r).Interval() = interval;
+  OrbitalFields(r).Step() = interval / RoundToInt(calculations);
+  OrbitalFields(r).Positions() = positions;
+  OrbitalFields(r).Calculations() = calculations;
+  OrbitalFields(r).Watch() = GetCheck(kIdWatch) != 0 ? 1 : 0;
+  OrbitalFields(r).Markers() = GetCheck(kIdMarkers) != 0 ? 1 : 0;
+  OrbitalFields(r).WindowLimit() = GetCheck(kIdWindowLimit) != 0 ? 1 : 0;
   return true;
 }
 
@@ -161,7 +161,7 @@ void TBodyDlg::Command(int id) {
       ReadBody();
       if (orbit::AddBody(r)) {
         FillCombo();
-        Select(orbit::BodyCount(r) - 1);
+        Select(OrbitalFields(r).BodyCount() - 1);
         ShowBody();
       }
       break;
@@ -173,20 +173,20 @@ void TBodyDlg::Command(int id) {
       }
       break;
     case kIdOrigin:
-      orbit::Relative(r) = 1;
-      orbit::OriginIndex(r) = static_cast<std::int16_t>(selected_);
+      OrbitalFields(r).Relative() = 1;
+      OrbitalFields(r).OriginIndex() = static_cast<std::int16_t>(selected_);
       FillCombo();
       ComboSetSelIndex(kIdBodies, selected_);
       break;
     case kIdAbsolute:
-      orbit::Relative(r) = 0;
+      OrbitalFields(r).Relative() = 0;
       FillCombo();
       ComboSetSelIndex(kIdBodies, selected_);
       break;
     case kIdMany: SetText(kIdPositions, kManyText); break;
     case kIdClear:
-      orbit::Positions(r) = 0;
-      orbit::Markers(r) = 0;
+      OrbitalFields(r).Positions() = 0;
+      OrbitalFields(r).Markers() = 0;
       SetCheck(kIdMarkers, 0);
       win_.Invalidate(false);
       break;

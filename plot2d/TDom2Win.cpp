@@ -7,6 +7,7 @@
 #include "platform/MouseDrag.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/GridRecordFields.h"
@@ -194,7 +195,7 @@ void TDom2Win::MakeGridRecords() {
     ExmpRec& r = Example(i);
     r.pen.c = 0;
     gridrec::GridMarker(r) = kGridMarker;
-    curve::ParameterSlot(r) = kGridSlotT;
+    ParametricFields(r).ParameterSlot() = kGridSlotT;
     r.sweepOn = 1;
     r.sweepSlot = kGridSlotK;
     r.visible = 1;

@@ -6,6 +6,7 @@
 #include "math/Random.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/Stroke.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/MappingText.h"
@@ -199,9 +200,9 @@ void TMap2Win::CmSeries() {
   ExmpRec& r = Example(i);
   r.divisions[0] = 1;
   r.divisions[1] = 17;
-  exmp::JoinByte(r) = 1;
-  exmp::PointStyleByte(r) = 0;
-  exmp::SeriesPointSize(r) = 3;
+  SeriesFields(r).Joined() = 1;
+  SeriesFields(r).PointsShown() = 0;
+  SeriesFields(r).PointSize() = 3;
   r.pen.a = static_cast<std::uint16_t>(LineStyle(Pens().Line()));
   if (!RunEquationDialog(i)) return;
   Pens().AdvanceLine();
@@ -233,7 +234,7 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
 
   ComplexLd sum{0, 0};
   LdPoint2 start{0, 0};
-  if (EvalExample(start) && PointInView(start) && curve::SeriesJoined(r)) stroke.Add(start);
+  if (EvalExample(start) && PointInView(start) && SeriesFields(r).Joined()) stroke.Add(start);
   for (int n = FirstIndex(r); n <= LastIndex(r); ++n) {
     Interp().VariableSlot(slot) = ComplexLd{static_cast<long double>(n), 0};
     if (!Interp().Evaluate(term)) break;
@@ -244,11 +245,11 @@ std::uint16_t TMap2Win::DrawSeries(platform::Dc& dc, std::int16_t i) {
       stroke.Lift();
       continue;
     }
-    if (curve::SeriesPointsShown(r)) {
+    if (SeriesFields(r).PointsShown()) {
       stroke.Flush();
-      PlotPixel(dc, p, colour, curve::SeriesPointSize(r));
+      PlotPixel(dc, p, colour, SeriesFields(r).PointSize());
     }
-    if (curve::SeriesJoined(r)) stroke.Add(p);
+    if (SeriesFields(r).Joined()) stroke.Add(p);
   }
   stroke.Finish();
   const std::uint16_t key = static_cast<std::uint16_t>(KeyPressed());

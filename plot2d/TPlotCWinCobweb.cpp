@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Dc.h"
+#include "plot/RecordFields.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/TPlotCWin.h"
 #include "tools/TWebDlg.h"
@@ -37,21 +38,22 @@ void TPlotCWin::DrawDiagonal(platform::Dc& dc) {
 void TPlotCWin::DrawCobweb(platform::Dc& dc, std::int16_t index) {
   if (!IsValidIndex(index)) return;
   ExmpRec& r = Example(index);
+  const ExplicitFields web(r);
   const int n = exmp::WebSteps(r);
   if (n <= 0) return;
   std::vector<long double> orbit;
   if (!EvalExampleAtVar(index, orbit) || orbit.size() < static_cast<std::size_t>(n) + 1) return;
 
-  const std::int16_t colour = ValidColorIndex(static_cast<std::int16_t>(exmp::WebColour(r)));
+  const std::int16_t colour = ValidColorIndex(static_cast<std::int16_t>(web.WebColour()));
   const int width = OverlayPenWidth(1);
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(colour, static_cast<std::int16_t>(width)), 0));
   const ShortTriple pen{static_cast<std::uint16_t>(colour), static_cast<std::uint16_t>(width), 0};
-  const int a = exmp::WebArrows(r) != 0 ? exmp::WebArrowSetting(r) + kArrowBase : 0;
-  if (!Device().Printing()) curve::ArrowSize(r) = View().UnitsPerPixel().x * a;
-  const long double size = curve::ArrowSize(r);
+  const int a = web.WebArrows() != 0 ? web.WebArrowSetting() + kArrowBase : 0;
+  if (!Device().Printing()) web.WebArrowSize() = View().UnitsPerPixel().x * a;
+  const long double size = web.WebArrowSize();
 
   const long double x0 = orbit[0];
-  LdPoint2 from{x0, exmp::WebFromAxis(r) != 0 ? 0.0L : x0};
+  LdPoint2 from{x0, web.WebFromAxis() != 0 ? 0.0L : x0};
   for (int k = 1; k <= n; ++k) {
     const LdPoint2 b{orbit[static_cast<std::size_t>(k - 1)], orbit[static_cast<std::size_t>(k)]};
     DrawCobwebSegment(dc, from, b, true, pen, a, size);

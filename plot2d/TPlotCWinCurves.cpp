@@ -2,6 +2,7 @@
 // dialog.
 #include "math/KindTable.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d/TPlotCWin.h"
 
@@ -37,13 +38,13 @@ bool TPlotCWin::NewCurve(int command) {
   Pens().AdvanceLine();  // a cancelled command gives the next example the same colour
   if (r.kind == kind::Explicit) {
     r.colour1 = r.pen.a;
-    exmp::SeedLetter(r) = -1;
+    ExplicitFields(r).SeedLetter() = -1;
   }
   CompileExample(i);
   const kind::KindRow& row = kind::KindRowOf(r.kind);
   if (row.fieldLengthLetter) {
     // The length parameter takes a tenth of the record's setting.
-    const std::int16_t letter = exmp::LengthLetter(r);
+    const std::int16_t letter = DirectionFields(r).LengthLetter();
     if (letter > kFirstSlotTable && letter < VarSlotCount)
       Interp().vars[letter] = {static_cast<long double>(static_cast<std::int16_t>(r.arrowLength)) * 0.1L, 0.0L};
   }

@@ -8,6 +8,7 @@
 #include "canvas/GridLineStyle.h"
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/CurveRenderer.h"
 #include "plot2d/TPlotCWin.h"
@@ -90,7 +91,7 @@ std::uint16_t TPlotCWin::DrawOverlays(platform::Dc& dc) {
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     const ExmpRec& r = Example(i);
     if (r.visible == 0 || !exmp::IsPolynomial(r)) continue;
-    if (Mode() == MouseMode::PolynomialEdit || curve::PolynomialPointsShown(r))
+    if (Mode() == MouseMode::PolynomialEdit || ExplicitFields(r).PointsShown())
       DrawLagrangePoints(dc, static_cast<std::int16_t>(i));
   }
 
@@ -168,7 +169,7 @@ void TPlotCWin::DrawLagrangePoints(platform::Dc& dc, std::int16_t i) {
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(ink));
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colour, 1), 0));
   if (!Device().Printing() || WithBackground()) dc.SetBkColor(GetColor(ColorSlot()[0]));
-  const int count = std::min<int>(curve::PolynomialDegree(r) + 1, static_cast<int>(r.points.size()));
+  const int count = std::min<int>(ExplicitFields(r).PolynomialDegree() + 1, static_cast<int>(r.points.size()));
   for (int k = 0; k < count; ++k) {
     const LdPoint2 p{r.points[static_cast<std::size_t>(k)].x, r.points[static_cast<std::size_t>(k)].y};
     platform::Point px;

@@ -13,6 +13,7 @@
 #include "platform/MouseDrag.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TEditCoorDlg.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot2d/CurveFields.h"
@@ -139,7 +140,7 @@ void TPlotCWin::ComputePolynomialCoefficients(std::int16_t i) {
   polynomialSolved_ = false;
   if (!IsValidIndex(i) || !exmp::IsPolynomial(Example(i))) return;
   ExmpRec& r = Example(i);
-  const int d = curve::PolynomialDegree(r);
+  const int d = ExplicitFields(r).PolynomialDegree();
   if (d < 1 || d > kMaxDegree || r.points.size() < static_cast<std::size_t>(d) + 1) return;
   fitPoints_.fill({});
   for (int k = 0; k <= d; ++k) fitPoints_[static_cast<std::size_t>(k)] = {r.points[k].x, r.points[k].y};
@@ -187,9 +188,9 @@ void TPlotCWin::CmLagrangePoly() {
   ++polynomialCounter_;
   Pens().AdvanceLine();
   r.colour1 = r.pen.a;
-  exmp::SeedLetter(r) = -1;
-  curve::PolynomialDegree(r) = 2;
-  curve::PolynomialNumber(r) = static_cast<std::uint16_t>(polynomialCounter_);
+  ExplicitFields(r).SeedLetter() = -1;
+  ExplicitFields(r).PolynomialDegree() = 2;
+  ExplicitFields(r).PolynomialNumber() = static_cast<std::uint16_t>(polynomialCounter_);
   r.rows = 2;
   const long double cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
   const long double hx = (box.xmax - box.xmin) / 2, hy = (box.ymax - box.ymin) / 2;
@@ -197,7 +198,7 @@ void TPlotCWin::CmLagrangePoly() {
   r.points[0] = {cx - 0.7L * hx, cy, 0.0L};
   r.points[1] = {cx, cy - 0.6L * hy, 0.0L};
   r.points[2] = {cx + 0.7L * hx, cy, 0.0L};
-  exmp::PointsShownByte(r) = 1;
+  ExplicitFields(r).PointsShown() = 1;
   MakeDescription(i);
   r.SetText(TextY, r.text[TextDescription]);
   ComputePolynomialCoefficients(i);
@@ -271,7 +272,7 @@ void TPlotCWin::CmLagrangeCoordinates() {
 void TPlotCWin::CmViewLagrangeEquation() {
   if (!IsValidIndex(editedPolynomial_)) return;
   ExmpRec& r = Example(editedPolynomial_);
-  const int d = std::clamp<int>(curve::PolynomialDegree(r), 0, kMaxDegree);
+  const int d = std::clamp<int>(ExplicitFields(r).PolynomialDegree(), 0, kMaxDegree);
   std::string text;
   for (int c = 0; c <= d; ++c) {
     const long double v = c < static_cast<int>(r.values.size()) ? r.values[static_cast<std::size_t>(c)] : 0.0L;
@@ -281,7 +282,7 @@ void TPlotCWin::CmViewLagrangeEquation() {
   if (out == nullptr) return;
   out->SetText(text);
   out->SetEditorModified(false);
-  out->Document().SetFileName("lagrange" + std::to_string(curve::PolynomialNumber(r)) + ".txt");
+  out->Document().SetFileName("lagrange" + std::to_string(ExplicitFields(r).PolynomialNumber()) + ".txt");
   out->SetTitle(platform::LoadString(kListingTitle) + " [" + r.text[TextDescription] + "]");
   out->SetHidden(false);
   out->Show();
@@ -295,7 +296,7 @@ std::int16_t TPlotCWin::FindLagrangePoint(LdPoint2 p) const {
   if (!IsValidIndex(editedPolynomial_)) return -1;
   const ExmpRec& r = Example(editedPolynomial_);
   const LdPoint2 upp = View().UnitsPerPixel();
-  const int d = std::min<int>(curve::PolynomialDegree(r), static_cast<int>(r.points.size()) - 1);
+  const int d = std::min<int>(ExplicitFields(r).PolynomialDegree(), static_cast<int>(r.points.size()) - 1);
   for (int k = 0; k <= d; ++k)
     if (std::fabs(p.x - r.points[k].x) < kHitPixels * upp.x && std::fabs(p.y - r.points[k].y) < kHitPixels * upp.y)
       return static_cast<std::int16_t>(k);
@@ -334,7 +335,7 @@ void TPlotCWin::EditLagrangePoint(platform::Point pixel) {
   LdPoint2 p;
   PixelToWorldPoint(pixel, p);
   const std::int16_t k = FindLagrangePoint(p);
-  std::int16_t& d = curve::PolynomialDegree(r);
+  std::int16_t& d = ExplicitFields(r).PolynomialDegree();
   if (k < 0 && d >= kMaxDegree) {
     MessageById(kNoRoom);
     return;

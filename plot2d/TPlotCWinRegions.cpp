@@ -5,6 +5,7 @@
 #include "canvas/ExportWriter.h"
 #include "math/Random.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot2d/TPlotCWin.h"
 #include "tools/PlotDocument.h"
 
@@ -17,7 +18,7 @@ constexpr std::uint16_t kFillOpaque = 891;
 constexpr std::uint16_t kFillNotXor = 892;
 constexpr std::uint16_t kFillXor = 893;
 
-bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && exmp::RelationWord(r) != 0; }
+bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && ImplicitFields(r).Relation() != 0; }
 
 platform::Rop2 FillRop(std::uint16_t mode) {
   switch (mode) {
@@ -99,7 +100,7 @@ void DotGrid(TPlotCWin& w, platform::Dc& dc, int dx, int dy, platform::ColorRef 
 void TPlotCWin::DotRegion(platform::Dc& dc, std::int16_t index, int ordinal) {
   if (!IsValidIndex(index) || !IsRegion(Example(index))) return;
   Interp().SaveVariables();
-  const std::int16_t colourIndex = ValidColorIndex(exmp::DartColour(Example(index)));
+  const std::int16_t colourIndex = ValidColorIndex(ImplicitFields(Example(index)).DartColour());
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const int phase = ordinal % ShadeRec::PatternCount;
   DotGrid(*this, dc, ShadeRec::PhaseX[phase], ShadeRec::PhaseY[phase], colour, index);

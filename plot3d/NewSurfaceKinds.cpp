@@ -1,6 +1,7 @@
 #include "plot3d/NewSurfaceKinds.h"
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/Plot3Commands.h"
 
 namespace {
@@ -70,16 +71,16 @@ void PrepareNewSurface(const NewSurfaceKind& k, ExmpRec& r, std::int16_t colour)
   for (int t = TextFifth; t < ExmpTextCount; ++t)
     if (const char* text = k.texts[static_cast<std::size_t>(t)]; text != nullptr && *text != '\0') r.SetText(t, text);
   switch (k.setup) {
-    case S::Cylindrical: exmp::SetGrid(r, exmp::GridM(r), kCylindricalLines); break;
+    case S::Cylindrical: GridFields(r).Set(GridFields(r).M(), kCylindricalLines); break;
     case S::Implicit:
       r.boxLow = r.boxLowInit = kImplicitLow;
       r.boxHigh = r.boxHighInit = kImplicitHigh;
       break;
     case S::Tube:
-      exmp::SetGrid(r, kTubeRings, kTubeSides);
-      exmp::TwoSided(r) = 1;
-      exmp::FrontColour(r) = kTubeFront;
-      exmp::BackColour(r) = kTubeBack;
+      GridFields(r).Set(kTubeRings, kTubeSides);
+      SurfaceFields(r).TwoSided() = 1;
+      SurfaceFields(r).FrontColour() = kTubeFront;
+      SurfaceFields(r).BackColour() = kTubeBack;
       break;
     case S::Field:
       r.rows = kFieldDensity;

@@ -53,10 +53,4 @@ bool CanIntersect(std::uint16_t kind);
 // 0 for two implicit surfaces, which cannot be intersected.
 std::uint16_t OrderPair(std::uint16_t& kindA, std::uint16_t& kindB, std::int16_t& a, std::int16_t& b);
 
-// Fields of an intersection record (317): the normals of its plane parents
-// as last computed, and which coordinate its tree gives.
-inline LdPoint3& FirstPlaneNormal(ExmpRec& r) { return r.extra[0]; }
-inline LdPoint3& SecondPlaneNormal(ExmpRec& r) { return r.extra[1]; }
-using exmp::SolvedCoordinate;
-
 }  // namespace surface3

@@ -5,6 +5,7 @@
 
 #include "math/EvalResult.h"
 #include "platform/Resources.h"
+#include "plot/RecordFields.h"
 #include "shell/TColWin.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/LevelRange.h"
@@ -194,7 +195,7 @@ void TLevelDlg::CmAxis() {
   axis_ = GetCheck(kRadioX) == 1 ? 0 : GetCheck(kRadioY) == 1 ? 1 : 2;
   selectorFilter_ = static_cast<std::int16_t>(DefRec::SelectX + axis_);
   ExmpRec* r = Record();
-  currentLevel_ = r != nullptr ? exmp::LevelLow(*r, axis_) : 0.0L;
+  currentLevel_ = r != nullptr ? LevelFields(*r).Low(axis_) : 0.0L;
   ShowItems();
   ShowLevels();
 }
@@ -202,10 +203,10 @@ void TLevelDlg::CmAxis() {
 void TLevelDlg::ShowLevels() {
   ExmpRec* r = Record();
   if (r == nullptr) return;
-  SetText(kLowerEdit, owner_.FormatNumber(exmp::LevelLow(*r, axis_)));
+  SetText(kLowerEdit, owner_.FormatNumber(LevelFields(*r).Low(axis_)));
   SetText(kCurrentEdit, owner_.FormatNumber(currentLevel_));
-  SetText(kUpperEdit, owner_.FormatNumber(exmp::LevelHigh(*r, axis_)));
-  SetText(kCountEdit, std::to_string(static_cast<int>(exmp::LevelSteps(*r, axis_)) + 1));
+  SetText(kUpperEdit, owner_.FormatNumber(LevelFields(*r).High(axis_)));
+  SetText(kCountEdit, std::to_string(static_cast<int>(LevelFields(*r).Steps(axis_)) + 1));
 }
 
 bool TLevelDlg::ReadFields(OutOfRange mode) {
@@ -227,9 +228,9 @@ bool TLevelDlg::ReadFields(OutOfRange mode) {
       case OutOfRange::ToUpper: current = upper; break;
     }
   }
-  exmp::LevelLow(*r, axis_) = lower;
-  exmp::LevelHigh(*r, axis_) = upper;
-  exmp::LevelSteps(*r, axis_) = range->Steps();
+  LevelFields(*r).Low(axis_) = lower;
+  LevelFields(*r).High(axis_) = upper;
+  LevelFields(*r).Steps(axis_) = range->Steps();
   currentLevel_ = current;
   return true;
 }
@@ -248,7 +249,7 @@ bool TLevelDlg::OpenLevel(const LevelRequest& request, std::uint16_t* key) {
 std::optional<LevelRange> TLevelDlg::StoredRange() {
   ExmpRec* r = Record();
   if (r == nullptr) return std::nullopt;
-  return LevelRange::Make(exmp::LevelLow(*r, axis_), exmp::LevelHigh(*r, axis_), exmp::LevelSteps(*r, axis_) + 1);
+  return LevelRange::Make(LevelFields(*r).Low(axis_), LevelFields(*r).High(axis_), LevelFields(*r).Steps(axis_) + 1);
 }
 
 void TLevelDlg::CmNextLevel() {

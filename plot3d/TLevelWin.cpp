@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot/RecordFields.h"
 #include "plot/TEditCoorDlg.h"
 #include "plot3d/TPctDlg.h"
 #include "plot3d/TPlotRWin.h"
@@ -108,9 +109,9 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   TPlotRWin* parent = Parent();
   ExmpRec* r = ParentRecord(record);
   if (r != nullptr) {
-    exmp::EndlessSearch(*r) = request.endlessSearch ? 1 : 0;
-    exmp::SearchPending(*r) = request.searchNow ? 1 : 0;
-    exmp::SlowTrace(*r) = request.slowTrace ? 1 : 0;
+    SeedTraceFields(*r).EndlessSearch() = request.endlessSearch ? 1 : 0;
+    SeedTraceFields(*r).SearchPending() = request.searchNow ? 1 : 0;
+    SeedTraceFields(*r).SlowTrace() = request.slowTrace ? 1 : 0;
   }
   if (parent != nullptr) {
     Pens().SetMarker(parent->ColorSlot()[kToolColourSlot]);
@@ -156,7 +157,7 @@ std::uint16_t TLevelWin::DrawAll(platform::Dc& dc) {
   ExmpRec* r = ParentRecord(recordIndex_);
   if (r == nullptr) return 0;
   // A search may take long: the picture of another level goes at once.
-  if (exmp::SearchPending(*r) != 0) ShowCurvesSoFar(dc);
+  if (SeedTraceFields(*r).SearchPending() != 0) ShowCurvesSoFar(dc);
   SetFocus();
   ShowAnimationPrompt(kPromptStop);
   DrawFlags flags;

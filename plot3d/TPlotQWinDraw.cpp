@@ -9,6 +9,7 @@
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
+#include "plot/RecordFields.h"
 #include "plot/SelectedPen.h"
 #include "plot/Stroke.h"
 #include "plot3d/Extents.h"
@@ -118,7 +119,7 @@ std::uint16_t TPlotQWin::DrawSegment3(platform::Dc& dc, LdPoint3 p, LdPoint3 q, 
 std::uint16_t TPlotQWin::DrawSegmentSlice(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
   // The screen's arrow length serves the printed page too.
-  if (!Device().Printing()) exmp::ArrowSize(r) = (exmp::ArrowSetting(r) + kArrowPixelsBase) * View().UnitsPerPixel().x;
+  if (!Device().Printing()) ArrowFields(r).Size() = (ArrowFields(r).Setting() + kArrowPixelsBase) * View().UnitsPerPixel().x;
   constexpr int kEnds[6] = {TextX, TextY, TextZ, TextFourth, TextFifth, TextSixth};
   long double v[6] = {};
   for (int k = 0; k < 6; ++k)
@@ -128,9 +129,9 @@ std::uint16_t TPlotQWin::DrawSegmentSlice(platform::Dc& dc, std::int16_t i) {
   const std::uint16_t key = DrawSegment3(dc, p, q, false, true, exmp::FirstLineSamples(r));
   const GridLineStyle pen{static_cast<std::int16_t>(r.pen.a), static_cast<std::int16_t>(r.pen.b),
                           static_cast<std::int16_t>(r.pen.c)};
-  const std::int16_t heads = exmp::ArrowHeads(r);
-  if ((heads & 1) != 0) DrawArrow3(dc, q, Minus(q, p), exmp::ArrowSize(r), pen);
-  if (heads > 1) DrawArrow3(dc, p, Minus(p, q), exmp::ArrowSize(r), pen);
+  const std::int16_t heads = SegmentFields(r).Heads();
+  if ((heads & 1) != 0) DrawArrow3(dc, q, Minus(q, p), ArrowFields(r).Size(), pen);
+  if (heads > 1) DrawArrow3(dc, p, Minus(p, q), ArrowFields(r).Size(), pen);
   return key;
 }
 
@@ -182,7 +183,7 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
   const long double start = alongFirst ? r.domainLow.y : r.domainLow.x;
   const long double end = alongFirst ? r.domainHigh.y : r.domainHigh.x;
   const bool oneLine = r.kind == kind::SpaceCurve || r.kind == kind::Segment3;
-  const std::int32_t lines = oneLine ? 0 : std::max<std::int32_t>(alongFirst ? exmp::GridN(r) : exmp::GridM(r), 1);
+  const std::int32_t lines = oneLine ? 0 : std::max<std::int32_t>(alongFirst ? GridFields(r).N() : GridFields(r).M(), 1);
   const long double lineStep = lines > 0 ? (end - start) / lines : 0.0L;
   std::int32_t samples = alongFirst ? exmp::FirstLineSamples(r) : exmp::SecondLineSamples(r);
   const bool adaptive = r.kind == kind::CylSurface && alongFirst;

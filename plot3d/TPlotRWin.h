@@ -277,10 +277,12 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture {
   void CloseTool3Dialog(Tool3 slot);
 
   // ---- level curves and stereograms (TPlotRWinLevels.cpp)
-  // The inventory's "niveles": the level dialog on record i, made on first
-  // use, turned to record i when it was hidden; the inventory waits.
+  // The inventory's "niveles": the level dialog on record i (a surface with
+  // level curves; nothing for any other record), made on first use, turned
+  // to record i when it was hidden; the inventory waits.
   void CmLevels(std::int16_t i) override;
-  // The level-curve window on one level of a record: made on first use
+  // The level-curve window on one level of a surface with level curves
+  // (false for any other record): made on first use
   // (message 3 and false when it cannot be), shown, and drawn at once when
   // a search is asked for.
   bool OpenLevelWindow(std::int16_t record, std::int16_t variable, long double value,

@@ -10,6 +10,7 @@
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
 #include "plot/PointExtraPen.h"
+#include "plot/RecordFields.h"
 #include "plot/SelectedPen.h"
 #include "plot3d/TPlotRWin.h"
 #include "tools/RecordDrawing.h"
@@ -94,7 +95,7 @@ std::uint16_t TPlotRWin::DrawIntersectionCurve(platform::Dc& dc, std::int16_t i)
 std::uint16_t TPlotRWin::DrawGridSurface(platform::Dc& dc, std::int16_t i) {
   // Painted surfaces are the painter's; here only the mesh of the others.
   std::uint16_t code = 0;
-  if (exmp::WireFrame(Example(i))) {
+  if (SurfaceFields(Example(i)).WireFrame()) {
     code = DrawSurface(dc, i, kAlongFirst);
     if (code == 0) code = DrawSurface(dc, i, kAlongSecond);
   }
@@ -118,16 +119,16 @@ std::uint16_t TPlotRWin::DrawCurveRecord(platform::Dc& dc, std::int16_t i) {
   const std::uint16_t code = DrawSurface(dc, i, kAlongFirst);
   if (!IsValidIndex(i)) return code;
   ExmpRec& r = Example(i);
-  if (exmp::ArrowPolarByte(r) == 0) return code;
+  if (CurveArrowFields(r).Shown() == 0) return code;
   // The screen's arrow length serves the printed page too.
-  if (!Device().Printing()) exmp::ArrowSize(r) = (exmp::ArrowSetting(r) + kArrowPixelsBase) * View().UnitsPerPixel().x;
+  if (!Device().Printing()) ArrowFields(r).Size() = (ArrowFields(r).Setting() + kArrowPixelsBase) * View().UnitsPerPixel().x;
   // T may be one of the user's parameters: it gets its value back.
   Interp().SaveVariables();
-  Interp().SetVariable(VarTable::SlotT, exmp::ArrowParameter(r));
+  Interp().SetVariable(VarTable::SlotT, CurveArrowFields(r).Parameter());
   LdPoint3 p{};
   LdPoint3 tangent{};
   if (EvalTriple(*this, r, TreeX, p) && EvalTriple(*this, r, TreeDx, tangent) && IsPointVisible(p))
-    DrawArrow3(dc, p, tangent, exmp::ArrowSize(r), PenOf(r));
+    DrawArrow3(dc, p, tangent, ArrowFields(r).Size(), PenOf(r));
   Interp().RestoreVariables();
   return code;
 }
@@ -145,15 +146,15 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
     // The length in tenths of a percent of the screen's width, or ten times
     // the value of the parameter that gives it; printing keeps the screen's.
     std::int32_t tenths = static_cast<std::int16_t>(r.arrowLength);
-    const std::int16_t letter = exmp::LengthLetter(r);
+    const std::int16_t letter = DirectionFields(r).LengthLetter();
     if (letter > 0 && letter < VarSlotCount) tenths = RoundToInt(10 * Interp().GetVariable(letter));
     const LdPoint3& right = View3().RightVector();
-    exmp::FieldVectorLength(r) = tenths * View().UnitsPerPixel().x * platform::ScreenCaps().horzRes * kFieldWidthShare *
+    DirectionFields(r).VectorLength() = tenths * View().UnitsPerPixel().x * platform::ScreenCaps().horzRes * kFieldWidthShare *
                                  std::sqrt(LdPoint3::Dot(right, right));
-    exmp::FieldHeadSize(r) = kFieldHeadShare * exmp::FieldVectorLength(r);
+    DirectionFields(r).HeadSize() = kFieldHeadShare * DirectionFields(r).VectorLength();
   }
-  if (Space().Projection() != kProject3D || !exmp::FieldShown(r) || !(exmp::FieldVectorLength(r) >= EqualEps)) return 0;
-  const std::int32_t n = std::max<std::int32_t>(exmp::FieldDensity(r), 1);
+  if (Space().Projection() != kProject3D || !DirectionFields(r).Shown() || !(DirectionFields(r).VectorLength() >= EqualEps)) return 0;
+  const std::int32_t n = std::max<std::int32_t>(DirectionFields(r).Density(), 1);
   const LdPoint3 low = r.boxLow;
   const LdPoint3 high = r.boxHigh;
   // One spacing on every axis: the grid stops short of the far faces of a
@@ -162,7 +163,7 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
   std::uint16_t key = 0;
   Interp().SaveVariables();
   {
-    const SelectedPen pen(*this, dc, exmp::FieldColour(r), static_cast<std::int16_t>(r.pen.b), 0);
+    const SelectedPen pen(*this, dc, DirectionFields(r).Colour(), static_cast<std::int16_t>(r.pen.b), 0);
     for (std::int32_t a = 0; a <= n && key != kStop; ++a) {
       for (std::int32_t b = 0; b <= n; ++b)
         for (std::int32_t c = 0; c <= n; ++c) DrawFieldArrow3(dc, i, {low.x + a * s, low.y + b * s, low.z + c * s});
@@ -177,14 +178,14 @@ void TPlotRWin::DrawFieldArrow3(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
   ExmpRec& r = Example(i);
   SetPointVariables(p);
   LdPoint3 v{};
-  if (!EvalTriple(*this, r, TreeX, v) || !v.SetLength(exmp::FieldVectorLength(r))) return;
+  if (!EvalTriple(*this, r, TreeX, v) || !v.SetLength(DirectionFields(r).VectorLength())) return;
   if (IsHiddenBySurfaces(p)) return;
   LdPoint2 from{};
   LdPoint2 to{};
   TransformPoint3(p, from);
   TransformPoint3({p.x + v.x, p.y + v.y, p.z + v.z}, to);
-  const GridLineStyle pen{exmp::FieldColour(r), static_cast<std::int16_t>(r.pen.b), 0};
-  DrawClippedSegment3(dc, from, to, exmp::FieldHeadSize(r), pen, true, kLineAndHead);
+  const GridLineStyle pen{DirectionFields(r).Colour(), static_cast<std::int16_t>(r.pen.b), 0};
+  DrawClippedSegment3(dc, from, to, DirectionFields(r).HeadSize(), pen, true, kLineAndHead);
 }
 
 // ------------------------------------------------------------ point extras
@@ -193,7 +194,7 @@ namespace {
 
 // Thick wins over dotted.
 PointExtraPen::Kind ExtraPenOf(const ExmpRec& r, bool dotted) {
-  if (exmp::PointThick(r)) return PointExtraPen::Kind::Thick;
+  if (PointFields(r).Thick()) return PointExtraPen::Kind::Thick;
   return dotted ? PointExtraPen::Kind::Dotted : PointExtraPen::Kind::Selected;
 }
 
@@ -202,7 +203,7 @@ PointExtraPen::Kind ExtraPenOf(const ExmpRec& r, bool dotted) {
 void TPlotRWin::DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
   if (!IsValidIndex(i)) return;
   const ExmpRec& r = Example(i);
-  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), ExtraPenOf(r, exmp::PointComponentsDotted(r)));
+  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), ExtraPenOf(r, PointFields(r).ComponentsDotted()));
   const std::int32_t pieces = exmp::FirstLineSamples(r);
   for (const LdPoint3 foot : {LdPoint3{p.x, p.y, 0}, LdPoint3{p.x, 0, p.z}, LdPoint3{0, p.y, p.z}})
     DrawSegment3(dc, p, foot, false, false, pieces);
@@ -213,15 +214,15 @@ void TPlotRWin::DrawPolarArc(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
   ExmpRec& r = Example(i);
   constexpr std::int16_t kCylindrical = 1;
   constexpr std::int16_t kSpherical = 2;
-  const std::int16_t mode = exmp::PointMode(r);
-  if (r.kind != kind::Point3 || (mode != kCylindrical && mode != kSpherical) || !exmp::PointArcs(r)) return;
+  const std::int16_t mode = PointFields(r).Mode();
+  if (r.kind != kind::Point3 || (mode != kCylindrical && mode != kSpherical) || !PointFields(r).Arcs()) return;
   long double v[3] = {};
   for (int k = 0; k < 3; ++k) {
     const ExprNode* t = r.tree[static_cast<std::size_t>(k)].get();
     if (t == nullptr) return;
     v[k] = t->value.re;  // what the point's drawing left there
   }
-  const bool dotted = exmp::PointArcsDotted(r);
+  const bool dotted = PointFields(r).ArcsDrawnDotted();
   const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), ExtraPenOf(r, dotted));
   const std::int32_t pieces = exmp::FirstLineSamples(r);
   if (mode == kCylindrical) {

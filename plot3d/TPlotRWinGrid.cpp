@@ -8,6 +8,7 @@
 
 #include "math/EvalChain.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/Extents.h"
 #include "plot3d/TPlotRWin.h"
 #include "tools/RecordDrawing.h"
@@ -89,8 +90,8 @@ int TPlotRWin::EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n) {
 bool TPlotRWin::ComputeRecordGrid(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   ExmpRec& r = Example(i);
-  const std::int16_t m = exmp::GridM(r);
-  const std::int16_t n = exmp::GridN(r);
+  const std::int16_t m = GridFields(r).M();
+  const std::int16_t n = GridFields(r).N();
   const auto columns = static_cast<std::size_t>(n + 1);
   const auto vertices = static_cast<std::size_t>(m + 1) * columns;
   // The other buffers keep the surface's size; the vertices hold the rows
@@ -145,8 +146,8 @@ void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
     const bool defined = EvalPointOfExample(i, p);
     Interp().RestoreVariables();
     if (!defined) return;
-    if (exmp::PointMode(r) == 1) p.FromCylindricalSelf();
-    if (exmp::PointMode(r) == 2) p.FromSphericalSelf();
+    if (PointFields(r).Mode() == 1) p.FromCylindricalSelf();
+    if (PointFields(r).Mode() == 2) p.FromSphericalSelf();
     PointExtents(p, r.boxLow, r.boxHigh);
     return;
   }
@@ -222,7 +223,7 @@ void TPlotRWin::RecomputeOne(std::int16_t i) {
       ComputeRecordPoints(i);
       return true;
     }
-    return ComputeRecordGrid(i) || !ExmpRec::GridFits(exmp::GridM(r), exmp::GridN(r));
+    return ComputeRecordGrid(i) || !ExmpRec::GridFits(GridFields(r).M(), GridFields(r).N());
   };
   const bool computed = compute();
   // Only extents just taken from the record's own points get their margin.

@@ -8,6 +8,7 @@
 #include "platform/DcRegion.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot/RecordFields.h"
 #include "plot3d/TPlotRWin.h"
 #include "tools/TIvpDlg.h"
 
@@ -193,10 +194,10 @@ bool TPlotRWin::QuadCovers(const LdPoint3* corners, platform::Point pixel) {
 bool TPlotRWin::HiddenByParametric(std::int16_t i, LdPoint3 q) {
   if (!View3().Is(View3D::Flag::AvoidParametrics)) return false;
   const ExmpRec& r = Example(i);
-  const int m = exmp::GridM(r);
-  const int n = exmp::GridN(r);
+  const int m = GridFields(r).M();
+  const int n = GridFields(r).N();
   const auto w = static_cast<std::size_t>(n + 1);
-  if (!exmp::GridHeld(r)) return false;
+  if (!GridFields(r).Held()) return false;
   platform::Point pixel{};
   if (!ProjectToPixel(q, pixel)) return false;
   const LdPoint3 eye = View3().Observer();
@@ -222,10 +223,10 @@ bool TPlotRWin::HiddenByParametric(std::int16_t i, LdPoint3 q) {
 
 bool TPlotRWin::HiddenByPlane(std::int16_t i, LdPoint3 q) {
   const ExmpRec& r = Example(i);
-  const int m = exmp::GridM(r);
-  const int n = exmp::GridN(r);
+  const int m = GridFields(r).M();
+  const int n = GridFields(r).N();
   const auto w = static_cast<std::size_t>(n + 1);
-  if (!exmp::GridHeld(r)) return false;
+  if (!GridFields(r).Held()) return false;
   const LdPoint3 corners[4] = {r.points[0], r.points[static_cast<std::size_t>(n)],
                                r.points[static_cast<std::size_t>(m) * w + static_cast<std::size_t>(n)],
                                r.points[static_cast<std::size_t>(m) * w]};

@@ -3,6 +3,7 @@
 // draw every surface as painted patches or as mesh lines.
 #include "math/ExprCode.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/NewSurfaceKinds.h"
 #include "plot3d/TPlotRWin.h"
 #include "shell/TGenDlg.h"
@@ -39,7 +40,7 @@ void TPlotRWin::CmNewExample(int id) {
   CompileExample(i);
   if (r.kind == kind::Trajectory3) {
     // The length parameter takes a tenth of the record's setting.
-    const std::int16_t letter = exmp::LengthLetter(r);
+    const std::int16_t letter = DirectionFields(r).LengthLetter();
     if (letter > 0 && letter < VarSlotCount)
       Interp().SetVariable(letter, static_cast<std::int16_t>(r.arrowLength) * 0.1L);
   }
@@ -109,7 +110,7 @@ void TPlotRWin::CmMeridian() {
 void TPlotRWin::RedrawAllRecords(bool slow) {
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     ExmpRec& r = Example(k);
-    if (r.Is3DSurface(true)) exmp::WireFrame(r) = slow ? 1 : 0;
+    if (r.Is3DSurface(true)) SurfaceFields(r).WireFrame() = slow ? 1 : 0;
   }
   Layers().SetBaseValid(false);
   Invalidate(false);

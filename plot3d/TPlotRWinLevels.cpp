@@ -6,6 +6,7 @@
 
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/TIntSSDlg.h"
 #include "plot3d/TLevelDlg.h"
 #include "plot3d/TLevelWin.h"
@@ -40,7 +41,8 @@ TRDSWin* TPlotRWin::StereogramWin() const {
 // ------------------------------------------------------------ levels
 
 void TPlotRWin::CmLevels(std::int16_t i) {
-  if (IsValidIndex(i)) OpenRecordDialog(Tool3::Levels, i);
+  // Only the surfaces with level curves have a level range to step through.
+  if (IsValidIndex(i) && LevelFields<ExmpRec>::Serves(Example(i).kind)) OpenRecordDialog(Tool3::Levels, i);
 }
 
 void TPlotRWin::OpenRecordDialog(Tool3 slot, std::int16_t i) {
@@ -62,13 +64,15 @@ void TPlotRWin::OpenRecordDialog(Tool3 slot, std::int16_t i) {
 
 bool TPlotRWin::OpenLevelWindow(std::int16_t record, std::int16_t variable, long double value,
                                 const LevelRequest& request) {
+  // Only a surface with level curves has a level range and a seed search.
+  if (!IsValidIndex(record) || !LevelFields<ExmpRec>::Serves(Example(record).kind)) return false;
   return OpenCutWindow(false, record, variable, value, request);
 }
 
 bool TPlotRWin::OpenTraceWindow(std::int16_t record, const LevelRequest& request) {
-  if (!IsValidIndex(record)) return false;
+  if (!IsValidIndex(record) || !IntersectionFields<ExmpRec>::Serves(Example(record).kind)) return false;
   // The plane of the two coordinates the curve's constraint holds.
-  const int solved = std::clamp<int>(exmp::SolvedCoordinate(Example(record)), -2, 0);
+  const int solved = std::clamp<int>(IntersectionFields(Example(record)).SolvedCoordinate(), -2, 0);
   return OpenCutWindow(true, record, static_cast<std::int16_t>(DefRec::SelectZ + solved), 0.0L, request);
 }
 

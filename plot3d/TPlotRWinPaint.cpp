@@ -14,6 +14,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/SelectedPen.h"
 #include "plot3d/Extents.h"
 #include "plot3d/PatchOrder.h"
@@ -37,7 +38,7 @@ constexpr long double kEmptyNamePixels = 1.125L;
 constexpr long double kCursorZReach = 0.1L;
 constexpr int kCursorMarkerShape = 1;
 
-bool Paintable(const ExmpRec& r) { return r.visible != 0 && r.Is3DSurface(true) && !exmp::WireFrame(r); }
+bool Paintable(const ExmpRec& r) { return r.visible != 0 && r.Is3DSurface(true) && !SurfaceFields(r).WireFrame(); }
 
 platform::ColorRef Scaled(platform::ColorRef c, long double t) {
   auto part = [t](int v) { return static_cast<std::uint8_t>(RoundToInt(static_cast<long double>(v) * t) & 255); };
@@ -66,8 +67,8 @@ std::uint16_t TPlotRWin::DrawAll(platform::Dc& dc) {
 void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std::size_t& count) {
   ExmpRec& r = Example(i);
   const View3D& v = View3();
-  const std::int16_t m = exmp::GridM(r);
-  const std::int16_t n = exmp::GridN(r);
+  const std::int16_t m = GridFields(r).M();
+  const std::int16_t n = GridFields(r).N();
   const auto columns = static_cast<std::size_t>(n) + 1;
   const std::size_t vertices = static_cast<std::size_t>(m + 1) * columns;
   // Depths and sides in box units while the box is seen as a cube.
@@ -79,7 +80,7 @@ void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std:
     for (std::size_t k = 0; k < vertices; ++k) normalised[k] = v.NormalizeToBox(r.points[k]);
   }
   const std::vector<LdPoint3>& source = cubic ? normalised : r.points;
-  const bool cut = exmp::CutAtBox(r);
+  const bool cut = SurfaceFields(r).CutAtBox();
   for (std::size_t k = 0; k < vertices; ++k) {
     const LdPoint3& p = r.points[k];
     ScreenPoint& s = r.screenPoints[k];
@@ -112,7 +113,7 @@ void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std:
 void TPlotRWin::SortPatches(std::vector<PatchRef>& list, std::size_t count) {
   patches::SortPatches(list, count, [this](const PatchRef& p) {
     const ExmpRec& r = Example(p.record);
-    return r.values[static_cast<std::size_t>(p.row) * static_cast<std::size_t>(exmp::GridN(r)) +
+    return r.values[static_cast<std::size_t>(p.row) * static_cast<std::size_t>(GridFields(r).N()) +
                     static_cast<std::size_t>(p.column)];
   });
 }
@@ -121,9 +122,9 @@ TPlotRWin::PatchColours TPlotRWin::PatchColoursOf(const ExmpRec& r, std::size_t 
                                                   long double zScale) const {
   PatchColours c{};
   const std::int16_t colour = static_cast<std::int16_t>(exmp::LineColour(const_cast<ExmpRec&>(r)));
-  if (!exmp::HeightShaded(r)) {
+  if (!SurfaceFields(r).HeightShaded()) {
     c.pen = GetColor(ValidColorIndex(colour));
-    if (exmp::TwoSided(const_cast<ExmpRec&>(r)) == 0)
+    if (SurfaceFields(r).TwoSided() == 0)
       c.fill = GetColor(kPlainFill);
     else
       c.fill = ResolveColor(r.bytes[patch] != 0 ? r.colour1 : r.colour2, true);
@@ -137,7 +138,7 @@ TPlotRWin::PatchColours TPlotRWin::PatchColoursOf(const ExmpRec& r, std::size_t 
     // A colour from a document may be any number: only the table's own.
     c.fill = Scaled(Colors().Entry(ValidColorIndex(colour)), t);
   }
-  c.pen = exmp::PatchEdges(r) ? GetColor(exmp::EdgeColour(r)) : c.fill;
+  c.pen = SurfaceFields(r).PatchEdges() ? GetColor(SurfaceFields(r).EdgeColour()) : c.fill;
   return c;
 }
 
@@ -145,8 +146,8 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   std::size_t count = 0;
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
-    if (Paintable(r) && exmp::GridHeld(r))
-      count += static_cast<std::size_t>(exmp::GridM(r)) * static_cast<std::size_t>(exmp::GridN(r));
+    if (Paintable(r) && GridFields(r).Held())
+      count += static_cast<std::size_t>(GridFields(r).M()) * static_cast<std::size_t>(GridFields(r).N());
   }
   if (count < 1) return 0;
   std::vector<PatchRef> list;
@@ -158,7 +159,7 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   count = 0;
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
-    if (Paintable(r) && exmp::GridHeld(r))
+    if (Paintable(r) && GridFields(r).Held())
       CollectPatches(static_cast<std::int16_t>(k), list, count);
   }
   SortPatches(list, count);
@@ -169,7 +170,7 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   for (std::size_t k = count; k >= 1; --k) {
     const PatchRef& p = list[k];
     const ExmpRec& r = Example(p.record);
-    const std::size_t columns = static_cast<std::size_t>(exmp::GridN(r)) + 1;
+    const std::size_t columns = static_cast<std::size_t>(GridFields(r).N()) + 1;
     const std::size_t at = static_cast<std::size_t>(p.row) * columns + static_cast<std::size_t>(p.column);
     const std::array<std::size_t, 4> corners{at, at + 1, at + columns + 1, at + columns};
     std::array<platform::Point, 4> pixels{};
@@ -181,7 +182,7 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
     }
     if (!defined) continue;
     const std::size_t patch =
-        static_cast<std::size_t>(p.row) * static_cast<std::size_t>(exmp::GridN(r)) + static_cast<std::size_t>(p.column);
+        static_cast<std::size_t>(p.row) * static_cast<std::size_t>(GridFields(r).N()) + static_cast<std::size_t>(p.column);
     const PatchColours colours = PatchColoursOf(r, at, patch, zScale);
     dc.SelectBrush(platform::Brush::Solid(colours.fill));
     dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, exmp::PenWidth(const_cast<ExmpRec&>(r)), colours.pen));

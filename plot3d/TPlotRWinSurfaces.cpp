@@ -8,6 +8,7 @@
 
 #include "math/ExprCode.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/SurfaceTrees.h"
 #include "plot3d/TPlotRWin.h"
 #include "plot3d/TSurfSelDlg.h"
@@ -45,8 +46,8 @@ bool TPlotRWin::IntersectSurfaces(std::int16_t i) {
   const ExmpRec& B = Example(b);
   for (int k = TreeCurvature; k < ExmpTreeCount; ++k) r.tree[static_cast<std::size_t>(k)].reset();
 
-  const std::array<ExprPtr, 3> na = ParentNormal(*this, a, surface3::FirstPlaneNormal(r));
-  const std::array<ExprPtr, 3> nb = ParentNormal(*this, b, surface3::SecondPlaneNormal(r));
+  const std::array<ExprPtr, 3> na = ParentNormal(*this, a, IntersectionFields(r).FirstPlaneNormal());
+  const std::array<ExprPtr, 3> nb = ParentNormal(*this, b, IntersectionFields(r).SecondPlaneNormal());
   std::array<ExprPtr, 3> direction;
   ExprNode::MakeCrossProduct(direction, {na[0].get(), na[1].get(), na[2].get()}, {nb[0].get(), nb[1].get(), nb[2].get()});
   for (std::size_t k = 0; k < 3; ++k) r.tree[TreeDx + k] = std::move(direction[k]);
@@ -90,7 +91,7 @@ bool TPlotRWin::IntersectSurfaces(std::int16_t i) {
     }
   }
   r.tree[TreeCurvature] = std::move(constraint);
-  surface3::SolvedCoordinate(r) = static_cast<std::int16_t>(c - kCodeZ);
+  IntersectionFields(r).SolvedCoordinate() = static_cast<std::int16_t>(c - kCodeZ);
   r.tree[static_cast<std::size_t>(c - 1)] = std::move(solved);
   for (ExprPtr& t : r.tree)
     if (t) Interp().Prepare(t.get());

@@ -7,6 +7,7 @@
 #include "math/KindTable.h"
 #include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 
 namespace {
@@ -55,8 +56,8 @@ void SampleCurve(TPlotWin& w, ExmpRec& r, Box& box) {
   int slot = graph ? VarTable::SlotX : VarTable::SlotT;
   // A parametric curve may run over a variable of its own (the mapping grid
   // uses a private one), as it does when it is drawn.
-  const std::int16_t own = exmp::ParameterSlot(r);
-  if (r.kind == kind::Parametric && own > 0 && own <= kLastParameterSlot) slot = own;
+  const std::int16_t own = r.kind == kind::Parametric ? ParametricFields(r).ParameterSlot() : 0;
+  if (own > 0 && own <= kLastParameterSlot) slot = own;
   FamilySweep family(w.Interp(), r);
   for (int member = 0; member <= family.Last(); ++member, family.Next()) {
     for (long double v = lo + kStartOffset; v < hi; v += step) {

@@ -6,6 +6,7 @@
 #include "math/RecordIo.h"
 #include "plot/ExmpKind.h"
 #include "plot/ItemMap.h"
+#include "plot/RecordFields.h"
 #include "plot/StartLists.h"
 
 namespace plotdoc {
@@ -25,17 +26,19 @@ constexpr std::size_t kColourOffset = 461;
 
 // The grid count compiling doubles: the file keeps the base count.
 std::uint16_t StoredGridCount(const ExmpRec& r) {
-  const std::int16_t field = exmp::AxisCode(r);
   const std::uint16_t m = r.divisions[0];
-  if (r.kind != kind::Revolution || field <= 0) return m;
+  if (r.kind != kind::Revolution) return m;
+  const std::int16_t field = RevolutionFields(r).AxisCode();
+  if (field <= 0) return m;
   return static_cast<std::uint16_t>(m / 2 + (field < 11 ? 1 : 0));
 }
 
 // And back: the grid the equation dialog keeps for a stored count.
 std::uint16_t GridFromStored(const ExmpRec& r) {
-  const std::int16_t field = exmp::AxisCode(r);
   const std::uint16_t s = r.divisions[0];
-  if (r.kind != kind::Revolution || field <= 0) return s;
+  if (r.kind != kind::Revolution) return s;
+  const std::int16_t field = RevolutionFields(r).AxisCode();
+  if (field <= 0) return s;
   if (field < 11) return static_cast<std::uint16_t>(s < 1 ? 0 : 2 * (s - 1));
   return static_cast<std::uint16_t>(2 * s);
 }
@@ -78,8 +81,8 @@ bool ParentsFit(const ExmpRec& r, int index) {
 
 // An orbital system's body count, origin and body list fit its tables.
 bool OrbitalSystemFits(const ExmpRec& r) {
-  const int n = exmp::BodyCount(r);
-  const int origin = exmp::OriginIndex(r);
+  const int n = OrbitalFields(r).BodyCount();
+  const int origin = OrbitalFields(r).OriginIndex();
   return n >= kFewestBodies && n <= kMostBodies && origin >= 0 && origin <= n &&
          r.defList.size() == static_cast<std::size_t>(n + 1);
 }
@@ -95,7 +98,7 @@ std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameByte
                                                 static_cast<std::int16_t>(r.divisions[1])))
     return Fail(in);
   if (version < 11 && IsImplicitKind(r.kind)) exmp::RestrictionByte(r) = 0;
-  if (r.IsLagrange() && (exmp::PolynomialDegree(r) < 1 || exmp::PolynomialDegree(r) > kMaxDegree)) return Fail(in);
+  if (r.IsLagrange() && (ExplicitFields(r).PolynomialDegree() < 1 || ExplicitFields(r).PolynomialDegree() > kMaxDegree)) return Fail(in);
   if (!ReadDefRecPiece(in, r.defList) || !ReadPointListPiece(in, r.pointList)) return Fail(in);
   if (r.kind == kind::Orbital && !OrbitalSystemFits(r)) return Fail(in);
   for (std::string& t : r.text) t = in.String(ExmpRec::MaxText);

@@ -15,6 +15,7 @@
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 #include "tools/ToolFields.h"
 
@@ -29,12 +30,12 @@ constexpr std::uint16_t kStop = TPlotWin::kStopKey;
 // The example's needs-seeding mark: the equation dialog sets byte 56, the
 // document reader and the recompute commands byte 58 of an implicit curve.
 bool NeedsSeeding(ExmpRec& r) {
-  return exmp::SearchPending(r) != 0 || (r.kind == kind::Implicit && exmp::SeedSearch(r) != 0);
+  return SeedTraceFields(r).SearchPending() != 0 || (r.kind == kind::Implicit && SeedTraceFields(r).SeedSearch() != 0);
 }
 
 void ClearSeedingMark(ExmpRec& r) {
-  exmp::SearchPending(r) = 0;
-  if (r.kind == kind::Implicit) exmp::SeedSearch(r) = 0;
+  SeedTraceFields(r).SearchPending() = 0;
+  if (r.kind == kind::Implicit) SeedTraceFields(r).SeedSearch() = 0;
 }
 
 // The seeding box: the view in 2D, the example's own box in 3D narrowed to
@@ -65,7 +66,7 @@ bool AcceptSeed3(TPlotWin& win, ExmpRec& r, LdPoint3& seed) {
   if (f == nullptr || !win.Interp().Evaluate(f) || std::fabs(f->value.re) > kSeedResidual) return false;
   if (r.kind != kind::Intersection) return true;
   // One number picks both the tree and the coordinate it gives.
-  const int k = std::clamp<int>(exmp::SolvedCoordinate(r) + 2, 0, 2);
+  const int k = std::clamp<int>(IntersectionFields(r).SolvedCoordinate() + 2, 0, 2);
   ExprNode* g = r.tree[static_cast<std::size_t>(k)].get();
   if (g == nullptr || !win.Interp().Evaluate(g)) return false;
   long double* coord[3] = {&seed.x, &seed.y, &seed.z};
@@ -82,10 +83,10 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   if (flags.noSeeding || key >= 1) return key;
   if (!NeedsSeeding(r)) return 0;
 
-  const bool unlimited = exmp::EndlessSearch(r) != 0;
+  const bool unlimited = SeedTraceFields(r).EndlessSearch() != 0;
   const std::int16_t keptColour = win.Pens().Marker();
   if (r.kind == kind::Implicit || r.kind == kind::Intersection) win.Pens().SetMarker(static_cast<std::int16_t>(r.pen.a));
-  win.Trace().SetShowTracing(!flags.greyMode && exmp::SlowTrace(r) != 0);
+  win.Trace().SetShowTracing(!flags.greyMode && SeedTraceFields(r).SlowTrace() != 0);
 
   LdPoint3 low{}, size{};
   SeedBox(win, r, flags, low, size);
@@ -204,8 +205,8 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         if (ok) {
           p.z = z->value.re;
           // Point mode: the coordinates are cylindrical (1) or spherical (2).
-          if (r.kind == kind::Point3 && exmp::PointMode(r) == 1) ok = p.FromCylindricalSelf();
-          if (r.kind == kind::Point3 && exmp::PointMode(r) == 2) ok = p.FromSphericalSelf();
+          if (r.kind == kind::Point3 && PointFields(r).Mode() == 1) ok = p.FromCylindricalSelf();
+          if (r.kind == kind::Point3 && PointFields(r).Mode() == 2) ok = p.FromSphericalSelf();
           tool::DrawnPoint(r) = p;
         }
         if (ok) ok = win.IsInBox3(p) && win.IsPointVisible(p) && win.EvalExample3(p);
@@ -219,7 +220,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         r.domainLow = shown;
         platform::Point px{};
         win.WorldToPixelPoint(shown, px);
-        if (exmp::PointComponents(r) && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
+        if (PointFields(r).Components() && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
         if (flags.pointHook) flags.pointHook(dc, i, p);
         TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, 1, radius);
         win.Twins().PointMarker(shown, level, radius, fill);

@@ -11,6 +11,7 @@
 #include "math/ExmpRec.h"
 #include "math/VarTable.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 
 namespace platform {
 class Dialog;
@@ -46,7 +47,7 @@ inline std::int16_t NextStep(std::int16_t index) {
 inline bool IsSegmentOrLine(const ExmpRec& r) { return r.kind == kind::Segment || r.kind == kind::Line; }
 // The segment and line renderers clear the not-vertical byte ([60]) of a
 // vertical one; its bounds then hold its x position and its y-range.
-inline bool IsVertical(const ExmpRec& r) { return IsSegmentOrLine(r) && !exmp::NotVertical(r); }
+inline bool IsVertical(const ExmpRec& r) { return IsSegmentOrLine(r) && !LineFields(r).NotVertical(); }
 // The tree y = f(x) of an explicit curve, a segment or a line.
 inline ExprNode* CurveTree(const ExmpRec& r) { return (IsSegmentOrLine(r) ? r.tree[TreeDz] : r.tree[TreeY]).get(); }
 

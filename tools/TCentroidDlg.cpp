@@ -5,6 +5,7 @@
 #include "math/NumberFormat.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "shell/TMsgDlg.h"
 #include "tools/PlotDocument.h"
 #include "tools/TPlot11Win.h"
@@ -73,7 +74,7 @@ void TCentroidDlg::RefillLists() {
     ExmpRec& r = Plot.Example(i);
     if (r.kind != kind::Implicit) continue;
     ListAdd(kCurveList, r.text[TextDescription], i);
-    if (exmp::RelationWord(r) != 0) ListAdd(kInequalityList, InequalityText(r.text[TextDescription], exmp::RelationWord(r)), i);
+    if (ImplicitFields(r).Relation() != 0) ListAdd(kInequalityList, InequalityText(r.text[TextDescription], ImplicitFields(r).Relation()), i);
   }
   if (Mode() % 2 == 0) CmMode();
 }
@@ -107,8 +108,8 @@ void TCentroidDlg::SetSign(std::int16_t sign) {
   const std::int16_t i = ChooseEntry(kCurveList);
   if (i < 0) return;
   ExmpRec& r = Plot.Example(i);
-  exmp::RelationWord(r) = sign;
-  exmp::DartColour(r) = Plot.ColorSlot()[kRegionColourSlot];
+  ImplicitFields(r).Relation() = sign;
+  ImplicitFields(r).DartColour() = Plot.ColorSlot()[kRegionColourSlot];
   Plot.Document().SetModified(true);
   RefillLists();
   Plot.Repaint(1);
@@ -117,7 +118,7 @@ void TCentroidDlg::SetSign(std::int16_t sign) {
 void TCentroidDlg::CmErase() {
   const std::int16_t i = ChooseEntry(kInequalityList);
   if (i < 0) return;
-  exmp::RelationWord(Plot.Example(i)) = 0;
+  ImplicitFields(Plot.Example(i)).Relation() = 0;
   Plot.Document().SetModified(true);
   RefillLists();
   Plot.Repaint(1);
@@ -127,7 +128,7 @@ void TCentroidDlg::CmEraseAll() {
   TMsgDlg ask(&Plot, "YNMBOX", platform::LoadString(kCareful), platform::LoadString(kEraseAllQuestion));
   if (ask.Execute() != kYes) return;
   for (int i = 0; i <= Plot.Inventory().LastUsed(); ++i)
-    if (Plot.Example(i).kind == kind::Implicit) exmp::RelationWord(Plot.Example(i)) = 0;
+    if (Plot.Example(i).kind == kind::Implicit) ImplicitFields(Plot.Example(i)).Relation() = 0;
   Plot.Document().SetModified(true);
   RefillLists();
   Plot.Repaint(1);

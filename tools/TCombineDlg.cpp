@@ -5,6 +5,7 @@
 
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "tools/TPlot11Win.h"
 
 namespace {
@@ -209,10 +210,10 @@ bool TCombineDlg::RecomputeCombination(TPlotWin& w, std::int16_t i) {
     if (!r.tree[static_cast<std::size_t>(s)])
       r.tree[static_cast<std::size_t>(s)] = std::move(kept[static_cast<std::size_t>(s)]);
   if (r.kind == kind::Explicit) {
-    exmp::PolynomialByte(r) = 0;
+    ExplicitFields(r).Polynomial() = 0;
     if (!r.tree[TreeX]) r.tree[TreeX] = ExprNode::MakeLeaf(OpVarX);
   }
-  if (r.kind == kind::Parametric) exmp::WebPolarByte(r) = 0;
+  if (r.kind == kind::Parametric) ParametricFields(r).Polar() = 0;
   w.PrepareExample(i);
   w.BuildDerivatives(i);
   if (r.kind == kind::Explicit || r.kind == kind::Polar || r.kind == kind::Parametric) w.BuildNormalTrees(i);

@@ -5,6 +5,7 @@
 #include "platform/Codepage.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "tools/TComboDlg.h"
 #include "tools/TPlot11Win.h"
 
@@ -96,10 +97,11 @@ void TManyPtDlg::CmDraw() {
   ExmpRec& r = Scratch;
   std::uint16_t code = 0;
   r.pen.c = GetCheck(kCircle) == 1 ? 1 : 0;
-  exmp::SpectrumByte(r) = GetCheck(kComponents) == 1 ? 1 : 0;
-  exmp::PointStyleByte(r) = GetCheck(kComponentsDotted) == 1 ? 1 : 0;
-  exmp::WatchByte(r) = GetCheck(kArc) == 1 ? 1 : 0;
-  exmp::JoinByte(r) = GetCheck(kArcDotted) == 1 ? 1 : 0;
+  const PointFields point(r);
+  point.Components() = GetCheck(kComponents) == 1 ? 1 : 0;
+  point.ArcsDotted() = GetCheck(kComponentsDotted) == 1 ? 1 : 0;
+  point.Arcs() = GetCheck(kArc) == 1 ? 1 : 0;
+  point.ComponentsDotted() = GetCheck(kArcDotted) == 1 ? 1 : 0;
   const int size = ReadInt(GetText(kSizeEdit));
   if (size < 1) code = kMsgOutOfRange;
   r.pen.b = static_cast<std::uint16_t>(std::max(size, 1));
@@ -115,9 +117,9 @@ void TManyPtDlg::CmDraw() {
   const int system = System();
   r.fieldMode = static_cast<std::uint16_t>(system);
   if (Plot.Space().Dimension() == 3)
-    exmp::PointMode(r) = static_cast<std::int16_t>(system);
+    point.Mode() = static_cast<std::int16_t>(system);
   else
-    exmp::ArrowPolarByte(r) = system > 0 ? 1 : 0;
+    point.Polar() = system > 0 ? 1 : 0;
   if (code == 0) code = paste ? Plot.PasteClipboardPoints(r) : Plot.BuildPointListFormula(r);
   if (code > 0) Plot.MessageById(code);
 }

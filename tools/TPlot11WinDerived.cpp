@@ -11,6 +11,7 @@
 #include "math/VarTable.h"
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "tools/TDistDlg.h"
 #include "tools/TManyPtDlg.h"
 #include "tools/TPlot11Win.h"
@@ -608,7 +609,7 @@ bool TPlot11Win::DrawPointList(std::int16_t i) {
   tool::ListDomain(r) = {p.domainLow.x, p.domainHigh.x, 0.0L};
   tool::ListParentKind(r) = static_cast<std::int16_t>(p.kind);
   tool::ListSlot(r) = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
-  exmp::WebPolarByte(r) = exmp::WebPolarByte(p);  // how the parent reads its trees
+  ListFields(r).ParentForm() = p.flags[11];  // the parent's byte 60: its polar (203) or web (201) byte
   for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
   MakeDescription(i);
   return true;

@@ -9,6 +9,7 @@
 #include "math/NumberFormat.h"
 #include "math/RecordHelpers.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "plot/TSlideDlg.h"
 #include "shell/TNoteWin.h"
@@ -420,7 +421,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     const kind::KindRow& row = kind::KindRowOf(r.kind);
     if (row.ivpSlot >= 0) SetCurrentIvpRecord(static_cast<std::size_t>(row.ivpSlot), k);
     if (kind::IsMappingKind(r.kind)) Space().SetMappingIndex(k);
-    if (row.implicitEquation) exmp::SeedSearch(r) = 1;
+    if (row.implicitEquation) SeedTraceFields(r).SeedSearch() = 1;
     if (r.kind == kind::PointList) {
       const std::int16_t n = ScanNumberList(r.text[TextFourth], r.values);
       r.listCount = static_cast<std::uint16_t>(std::max<std::int16_t>(n, 0));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "tools/TPlot11Win.h"
 
@@ -22,11 +23,12 @@ bool TPlot11Win::EnterPoint(int mode) {
   if (i < 0) return false;
   ExmpRec& r = Example(i);
   r.pen.b = static_cast<std::uint16_t>(Options().StroboPointSize());
-  if (mode >= kModePolarFirst && mode <= kModePolarLast) exmp::ArrowPolarByte(r) = 1;
-  if (mode < kModePolarFirst || Is3D()) exmp::WebPolarByte(r) = 1;
-  exmp::PolynomialByte(r) = 0;
-  if (mode == kModeComplex) exmp::ComplexByte(r) = 1;  // one complex number for x and y
-  exmp::PointMode(r) = static_cast<std::int16_t>(mode);
+  const PointFields point(r);
+  if (mode >= kModePolarFirst && mode <= kModePolarLast) point.Polar() = 1;
+  if (mode < kModePolarFirst || Is3D()) point.ComponentsDotted() = 1;
+  point.Components() = 0;
+  if (mode == kModeComplex) point.Complex() = 1;  // one complex number for x and y
+  point.Mode() = static_cast<std::int16_t>(mode);
   if (!RunEquationDialog(i)) return false;
 
   Pens().AdvanceLine();  // a cancelled point gives the next example the same colour

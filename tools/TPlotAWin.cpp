@@ -11,6 +11,7 @@
 #include "platform/Resources.h"
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "shell/TPlotFrame.h"
 #include "tools/Integrate.h"
 
@@ -150,16 +151,16 @@ std::uint16_t TPlotAWin::AddDifferenceRecord(std::int16_t f, std::int16_t g, int
   r.parentA = f;
   r.parentB = g < 0 ? -1 : g;
   const long double a = Tools().Integration().riemannInterval.x;
-  exmp::IntegralStart(r) = a;
+  IntegralFields(r).Start() = a;
   if (g < 0) {
     r.boxLow = Example(f).boxLow;
     r.boxHigh = Example(f).boxHigh;
   }
   if (parameter >= 1 && parameter <= kTopParameter) {
     Interp().SetVariable(parameter, a);
-    exmp::IntegralStartLetter(r) = static_cast<std::int16_t>(parameter);
+    IntegralFields(r).StartLetter() = static_cast<std::int16_t>(parameter);
   } else {
-    exmp::IntegralStartLetter(r) = 0;
+    IntegralFields(r).StartLetter() = 0;
   }
   if (!RecomputeDifference(i)) {
     DropLastExample();

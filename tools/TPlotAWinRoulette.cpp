@@ -2,6 +2,7 @@
 // along the source curve) and evolutes (the locus of the source's centres
 // of curvature, a parametric curve built symbolically).
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "tools/TPlotAWin.h"
 #include "tools/ToolFields.h"
 
@@ -28,11 +29,11 @@ std::uint16_t TPlotAWin::AddRouletteRecord(std::int16_t source, bool left, long 
   r.parentB = -1;
   tool::SourceKind(r) = static_cast<std::int16_t>(Example(source).kind);
   // The roulette's settings, where the cycloid entry dialog keeps them.
-  exmp::LeftSideByte(r) = left ? 1 : 0;
+  CycloidFields(r).RollsLeft() = left ? 1 : 0;
   exmp::FirstValue(r) = start;
   exmp::SecondValue(r) = radius;
   exmp::ThirdValue(r) = arm;
-  exmp::CycloidRatios(r) = LdPoint3{1.0L / radius, arm / radius, 0.0L};
+  CycloidFields(r).Ratios() = LdPoint3{1.0L / radius, arm / radius, 0.0L};
   r.realParam = start;  // the description shows the start from here
   if (!RecomputeRoulette(i)) {
     DropLastExample();

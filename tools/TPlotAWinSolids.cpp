@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/SurfaceLinks.h"
 #include "shell/TPlotFrame.h"
 #include "tools/Integrate.h"
@@ -240,8 +241,8 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
     return kNoRoom;
   const std::int16_t j = w->Inventory().LastUsed();
   ExmpRec& r = w->Example(j);
-  exmp::ProfileKind(r) = static_cast<std::int16_t>(curve.kind);
-  exmp::RevolutionParams(r) = 1;
+  RevolutionFields(r).Profile() = static_cast<std::int16_t>(curve.kind);
+  RevolutionFields(r).Params() = 1;
   const SurfaceSettings& s = Surface();
   SurfaceLinks links;
   links.code1 = PackLinkCode(s.links[0], s.links[1]);
@@ -249,9 +250,9 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   links.first = {s.arcStart, s.arcEnd};
   links.second = {s.angleLow, s.angleHigh};
   WriteSurfaceLinks(r, links);
-  if (curve.kind == kind::Parametric || curve.kind == kind::Segment) exmp::ArrowPolarByte(r) = exmp::IsPolar(curve) ? 1 : 0;
+  if (curve.kind == kind::Parametric || curve.kind == kind::Segment) RevolutionFields(r).ProfilePolar() = exmp::IsPolar(curve) ? 1 : 0;
   r.SetText(TextSixth, curve.text[TextDescription]);
-  exmp::RevolutionAxis(r) = {s.axis[0], s.axis[1], s.axis[2]};
+  RevolutionFields(r).Axis() = {s.axis[0], s.axis[1], s.axis[2]};
   r.domainLow = {0.0L, 0.0L};
   r.domainHigh = {1.0L, 1.0L};
   exmp::RestrictionByte(r) = 1;

@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "math/KindTable.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "tools/TPlotAWin.h"
 
 namespace {
@@ -159,14 +160,17 @@ void MakeCartesian(ExmpRec& r) {
     ExprPtr angle = std::move(t[2 * e + 1]);
     if (radius && angle) ExprNode::MakePolarToCartesian(radius.get(), angle.get(), t[2 * e], t[2 * e + 1]);
   }
-  exmp::ArrowPolarByte(r) = 0;
+  if (r.kind == kind::Segment)
+    SegmentFields(r).Polar() = 0;
+  else
+    PointFields(r).Polar() = 0;
 }
 
 // An implicit curve is traced anew at the next drawing.
 void AskRetrace(ExmpRec& r) {
   if (r.kind != kind::Implicit) return;
   r.FreeDefList();
-  exmp::SearchPending(r) = 1;
+  SeedTraceFields(r).SearchPending() = 1;
 }
 
 // The source of derived record i; null when the record names itself or a
@@ -342,7 +346,7 @@ void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
     }
   }
   if (r.kind == kind::Polar) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
-  if (r.kind == kind::Parametric) exmp::WebPolarByte(r) = 0;
+  if (r.kind == kind::Parametric) ParametricFields(r).Polar() = 0;
   MakeCartesian(r);
 }
 
@@ -474,7 +478,7 @@ bool MoveExplicit(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr&
 
 bool MoveParametric(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
   ExmpRec& r = w.Example(i);
-  exmp::WebPolarByte(r) = 0;
+  ParametricFields(r).Polar() = 0;
   Plus(r.tree[TreeX], a);
   Plus(r.tree[TreeY], b);
   w.PrepareExample(i);

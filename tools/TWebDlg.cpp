@@ -5,6 +5,7 @@
 
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 #include "shell/TColWin.h"
 
@@ -22,25 +23,25 @@ void TWebDlg::SetupWindow() {
   TDlg::SetupWindow();
   ExmpRec& r = Plot.Example(Record);
   SetCaption(platform::LoadString(kTitleString) + " [" + r.text[TextY] + "]");
-  SetText(kStartEdit, Plot.FormatNumber(exmp::SeedValue(r)));
-  const bool constant = exmp::SeedLetter(r) < 1;
+  SetText(kStartEdit, Plot.FormatNumber(ExplicitFields(r).SeedValue()));
+  const bool constant = ExplicitFields(r).SeedLetter() < 1;
   SetCheck(kConstantRadio, constant ? 1 : 0);
   SetCheck(kParameterRadio, constant ? 0 : 1);
   SetText(kStepsEdit, std::to_string(exmp::WebSteps(r)));
-  SetText(kArrowEdit, std::to_string(exmp::WebArrowSetting(r) + kArrowBase));
-  ColourChoice = static_cast<std::int16_t>(exmp::WebColour(r));
+  SetText(kArrowEdit, std::to_string(ExplicitFields(r).WebArrowSetting() + kArrowBase));
+  ColourChoice = static_cast<std::int16_t>(ExplicitFields(r).WebColour());
   if (Plot.ColorWindowOpen() && Plot.ColorWin() != nullptr) Plot.ColorWin()->Open(kColourString, &ColourChoice, 0);
-  SetCheck(kArrowsBox, exmp::WebArrows(r) != 0 ? 1 : 0);
-  SetCheck(kFromAxisBox, exmp::WebFromAxis(r) != 0 ? 1 : 0);
+  SetCheck(kArrowsBox, ExplicitFields(r).WebArrows() != 0 ? 1 : 0);
+  SetCheck(kFromAxisBox, ExplicitFields(r).WebFromAxis() != 0 ? 1 : 0);
   ComboClear(kLetterCombo);
   for (int k = 0; k < kLetters; ++k) ComboAdd(kLetterCombo, std::string(1, static_cast<char>('A' + k)));
-  const int letter = std::abs(exmp::SeedLetter(r));
+  const int letter = std::abs(ExplicitFields(r).SeedLetter());
   ComboSetSelIndex(kLetterCombo, letter >= 1 && letter <= kLetters ? letter - 1 : -1);
 }
 
 std::uint16_t TWebDlg::ReadFields() {
   ExmpRec& r = Plot.Example(Record);
-  long double start = exmp::SeedValue(r);
+  long double start = ExplicitFields(r).SeedValue();
   int n = ComboSelIndex(kLetterCombo) + 1;
   if (GetCheck(kParameterRadio) == 0) {
     std::string text = GetText(kStartEdit);
@@ -55,14 +56,14 @@ std::uint16_t TWebDlg::ReadFields() {
   std::int16_t steps = 0, arrow = 0;
   if (Plot.Interp().EvalShortInRange(GetText(kStepsEdit), 0, kMaxSteps, steps) != 0) return 17;
   if (Plot.Interp().EvalShortInRange(GetText(kArrowEdit), 1, kMaxArrow, arrow) != 0) return 17;
-  exmp::SeedValue(r) = start;
-  exmp::SeedLetter(r) = static_cast<std::int16_t>(n);
+  ExplicitFields(r).SeedValue() = start;
+  ExplicitFields(r).SeedLetter() = static_cast<std::int16_t>(n);
   exmp::WebSteps(r) = steps;
-  exmp::WebArrowSetting(r) = static_cast<std::int16_t>(arrow - kArrowBase);
-  exmp::WebArrows(r) = GetCheck(kArrowsBox) != 0 ? 1 : 0;
-  exmp::WebFromAxis(r) = GetCheck(kFromAxisBox) != 0 ? 1 : 0;
-  if (ColourChanged) exmp::WebColour(r) = static_cast<std::uint16_t>(ColourChoice);
-  exmp::WebPolarByte(r) = 1;
+  ExplicitFields(r).WebArrowSetting() = static_cast<std::int16_t>(arrow - kArrowBase);
+  ExplicitFields(r).WebArrows() = GetCheck(kArrowsBox) != 0 ? 1 : 0;
+  ExplicitFields(r).WebFromAxis() = GetCheck(kFromAxisBox) != 0 ? 1 : 0;
+  if (ColourChanged) ExplicitFields(r).WebColour() = static_cast<std::uint16_t>(ColourChoice);
+  ExplicitFields(r).Web() = 1;
   return 0;
 }
 
@@ -77,7 +78,7 @@ void TWebDlg::Command(int id) {
       EndDialog(kResultDone);
       break;
     case kCmUndefine:
-      exmp::WebPolarByte(Plot.Example(Record)) = 0;
+      ExplicitFields(Plot.Example(Record)).Web() = 0;
       EndDialog(kResultDone);
       break;
     case kCmColour:

@@ -1,6 +1,7 @@
 // Points and segments of the plane, given in Cartesian or polar coordinates
 // (a point also as one complex number), a segment with its arrow heads.
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/kinds/BehaviourRows.h"
 
 namespace kind::behaviour {
@@ -10,7 +11,7 @@ std::string DescribeSegment(const ExmpRec& r) {
   const auto& f = r.text;
   // Read only: the equation dialog's tables take the accessor's address, so
   // it has no const overload.
-  const std::int16_t heads = exmp::ArrowHeads(const_cast<ExmpRec&>(r));
+  const std::int16_t heads = SegmentFields(r).Heads();
   std::string out = std::string(exmp::IsPolar(r) ? "polar " : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
   out += std::string(heads == 1 || heads == 3 ? "<" : "") + "--" + (heads == 2 || heads == 3 ? ">" : "");
   out += "(" + f[TextZ] + "," + f[TextFourth] + ")";

@@ -1,6 +1,7 @@
 // Surfaces in space whose line has words of its own: tubes, surfaces of
 // revolution (with their profile curve and axis) and planes.
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/kinds/BehaviourRows.h"
 
 namespace kind::behaviour {
@@ -18,12 +19,12 @@ std::string DescribeTube(const ExmpRec& r) {
 
 // The curve a surface of revolution turns, in its own kind's words.
 std::string ProfileText(const ExmpRec& r) {
-  const std::string_view pattern = KindRowOf(static_cast<std::uint16_t>(exmp::ProfileKind(r))).profile;
+  const std::string_view pattern = KindRowOf(static_cast<std::uint16_t>(RevolutionFields(r).Profile())).profile;
   return FillKindText(pattern.empty() ? "({x},{y})" : pattern, r);
 }
 
 std::string DescribeRevolution(const ExmpRec& r) {
-  const LdPoint3& axis = exmp::RevolutionAxis(r);
+  const LdPoint3& axis = RevolutionFields(r).Axis();
   return Word(kTurnWord) + " " + ProfileText(r) + " " + Word(kAxisWord) + " ax+by=c (" + Number(axis.x) + "," +
          Number(axis.y) + "," + Number(axis.z) + ")" + NumberPair(r.domainLow.x, r.domainHigh.x, " [", ",", "] ");
 }

@@ -19,8 +19,10 @@
 #include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
 #include "platform/MessageBox.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/TPlotCWin.h"
+#include "plot3d/SurfaceTrees.h"
 #include "plot3d/TPlotRWin.h"
 #include "shell/TPlotFrame.h"
 #include "shell/TQUIWin.h"
@@ -128,14 +130,24 @@ inline void OpenEveryKind(TPlotFrame& frame, std::initializer_list<int> openers)
 }
 
 // The windows a 3D window opens on its records' behalf: the level-curve
-// window, the trace window and the stereogram window, opened on whatever the
-// window holds.
+// window on its first surface with level curves, the trace window on its
+// first intersection curve, and the stereogram window.
 inline void OpenChildWindows3D(TPlotFrame& frame) {
   for (platform::Window* c : std::vector<platform::Window*>(frame.Children())) {
     auto* w3 = dynamic_cast<TPlotRWin*>(c);
     if (w3 == nullptr || w3->IsDestroyed()) continue;
-    w3->OpenLevelWindow(0, DefRec::SelectZ, 0, {});
-    w3->OpenTraceWindow(0, {});
+    auto first = [&](auto serves) {
+      for (std::int16_t i = 0; i <= w3->Inventory().LastUsed(); ++i)
+        if (serves(w3->Example(i).kind)) return i;
+      return std::int16_t{0};
+    };
+    w3->OpenLevelWindow(first(&LevelFields<ExmpRec>::Serves), DefRec::SelectZ, 0, {});
+    // An intersection curve to trace, when the window holds none yet.
+    auto is = [](std::uint16_t k) { return [k](std::uint16_t kind) { return kind == k; }; };
+    if (!IntersectionFields<ExmpRec>::Serves(w3->Example(first(is(kind::Intersection))).kind))
+      w3->AddIntersectionRecord(first(is(kind::ImplicitSurface)), first(is(kind::Surface)),
+                                surface3::kCodeImplicitExplicit);
+    w3->OpenTraceWindow(first(is(kind::Intersection)), {});
     w3->OpenStereogram();
     w3->PumpEvents();
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot_test_window.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(Compile, CircleCurvatureIsOneOverRadius) {
 TEST(Compile, PolarParametricBecomesCartesian) {
   PlotWin win;
   ASSERT_TRUE(win.AddItem(kind::Parametric, 0, 1, "2", "t"));
-  exmp::WebPolarByte(win.Example(0)) = 1;
+  ParametricFields(win.Example(0)).Polar() = 1;
   win.CompileExample(0);
   EXPECT_NEAR(static_cast<double>(win.At(0, TreeX, 1, T)), 2 * std::cos(1.0), 1e-15);
   EXPECT_NEAR(static_cast<double>(win.At(0, TreeY, 1, T)), 2 * std::sin(1.0), 1e-15);
@@ -122,9 +123,9 @@ TEST(Compile, PeriodicExplicitRepeatsItsPeriod) {
   PlotWin win;
   ASSERT_TRUE(win.AddItem(kind::Explicit, 0, 1, "", "x^2"));
   ExmpRec& r = win.Example(0);
-  exmp::PeriodicByte(r) = 1;
-  exmp::PeriodStart(r) = 0;
-  exmp::PeriodLength(r) = 2;
+  ExplicitFields(r).Periodic() = 1;
+  ExplicitFields(r).PeriodStart() = 0;
+  ExplicitFields(r).PeriodLength() = 2;
   win.CompileExample(0);
   EXPECT_NEAR(static_cast<double>(win.At(0, TreeY, 5.5)), 2.25, 1e-15);
   EXPECT_NEAR(static_cast<double>(win.At(0, TreeY, -0.5)), 2.25, 1e-15);
@@ -274,7 +275,7 @@ TEST(Compile, RevolutionTurnsTheProfileAboutTheAxis) {
   win.Space().SetDimension(3);
   ASSERT_TRUE(win.AddItem(kind::Revolution, 0, 1, "", "2+x"));
   ExmpRec& r = win.Example(0);
-  exmp::ProfileKind(r) = kind::Explicit;
+  RevolutionFields(r).Profile() = kind::Explicit;
   r.extra[0] = LdPoint3{0, 1, 0};  // the x axis: y = 0
   win.CompileExample(0);
   for (long double u : {0.0L, 1.0L, 3.0L}) {

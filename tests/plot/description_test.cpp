@@ -3,6 +3,7 @@
 
 #include "platform/Codepage.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot_test_window.h"
 
 namespace {
@@ -27,15 +28,15 @@ TEST(Description, OnePerKind) {
       {kind::Parametric, {"cos(t)", "sin(t)"}, {}, "(x,y) = (cos(t),sin(t)); -1.000000 <= t <= 2.000000"},
       {kind::Parametric,
        {"1", "t"},
-       [](ExmpRec& r) { exmp::WebPolarByte(r) = 1; },
+       [](ExmpRec& r) { ParametricFields(r).Polar() = 1; },
        "(r,t) = (1,t); -1.000000 <= t <= 2.000000"},
       {kind::Implicit, {"", "", "", "", "x^2+y^2=1"}, {}, "x^2+y^2=1"},
-      {kind::Segment, {"0", "1", "2", "3"}, [](ExmpRec& r) { exmp::ArrowHeads(r) = 2; }, "seg (0,1)-->(2,3)"},
+      {kind::Segment, {"0", "1", "2", "3"}, [](ExmpRec& r) { SegmentFields(r).Heads() = 2; }, "seg (0,1)-->(2,3)"},
       {kind::Segment,
        {"1", "0", "2", "1"},
        [](ExmpRec& r) {
-         exmp::ArrowHeads(r) = 3;
-         exmp::ArrowPolarByte(r) = 1;
+         SegmentFields(r).Heads() = 3;
+         SegmentFields(r).Polar() = 1;
        },
        "polar seg (1,0)<-->(2,1)"},
       {kind::Line, {"1", "2", "3"}, {}, "(1)x + (2)y = 3"},
@@ -85,7 +86,7 @@ TEST(Description, TheOtherKindsAndUnknownCodes) {
   // Descriptions are in code page 1252, as every record text.
   auto cp = [](const char* utf8) { return platform::Utf8ToCp1252(utf8); };
   const Case cases[] = {
-      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { exmp::PolynomialByte(r) = 1; r.rows = 4; }, cp("polinómica 4 #")},
+      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { ExplicitFields(r).Polynomial() = 1; r.rows = 4; }, cp("polinómica 4 #")},
       {kind::IntegralData, {}, {}, "datos de integral indefinida"},
       {kind::PointList, {"", "", "", "1,2,3"}, {}, "dibujar lista 1,2,3"},
       {kind::Series,
@@ -103,15 +104,15 @@ TEST(Description, TheOtherKindsAndUnknownCodes) {
       {kind::Revolution,
        {"", "", "1+t"},
        [](ExmpRec& r) {
-         exmp::ProfileKind(r) = kind::Polar;
-         exmp::RevolutionAxis(r) = {1, 0, 0};
+         RevolutionFields(r).Profile() = kind::Polar;
+         RevolutionFields(r).Axis() = {1, 0, 0};
        },
        "girar r = 1+t eje ax+by=c (1.000,0.000,0.000) [-1.000000,2.000000] "},
       {kind::Revolution,
        {"a", "b", "c", "d"},
        [](ExmpRec& r) {
-         exmp::ProfileKind(r) = kind::Segment;
-         exmp::RevolutionAxis(r) = {0, 1, 2};
+         RevolutionFields(r).Profile() = kind::Segment;
+         RevolutionFields(r).Axis() = {0, 1, 2};
        },
        "girar seg (a,b)--(c,d) eje ax+by=c (0.000,1.000,2.000) [-1.000000,2.000000] "},
       {kind::Intersection, {}, {}, cp("intersección")},
@@ -136,12 +137,12 @@ TEST(Description, WebSuffixNamesTheSeedAndTheSteps) {
   PlotWin win;
   ASSERT_TRUE(win.AddItem(kind::Explicit, 0, 1, "", "x/2"));
   ExmpRec& r = win.Example(0);
-  exmp::WebPolarByte(r) = 1;
-  exmp::SeedLetter(r) = 1;
+  ExplicitFields(r).Web() = 1;
+  ExplicitFields(r).SeedLetter() = 1;
   exmp::WebSteps(r) = 10;
   EXPECT_EQ(Describe(win, 0), "y = x/2 red[valor semilla A; 10 pasos]");
-  exmp::SeedLetter(r) = 0;
-  exmp::SeedValue(r) = 0.25L;
+  ExplicitFields(r).SeedLetter() = 0;
+  ExplicitFields(r).SeedValue() = 0.25L;
   EXPECT_EQ(Describe(win, 0), "y = x/2 red[valor semilla 0.250; 10 pasos]");
 }
 

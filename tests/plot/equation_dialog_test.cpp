@@ -5,6 +5,7 @@
 #include "../platform/dialog_test_support.h"
 #include "curve_test_window.h"
 #include "platform/Codepage.h"
+#include "plot/RecordFields.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot_test_window.h"
 
@@ -140,7 +141,7 @@ TEST_F(EquationDialog, AFormulaTypedBeforeARefusedOkIsCompiledOnTheNextOk) {
 TEST_F(EquationDialog, RevolutionBandsAroundAnAxisKeepTheirCode) {
   CurveWin win;
   ASSERT_TRUE(win.AddItem(kind::Revolution, 0, 1, "t", "t", "t"));
-  exmp::AxisCode(win.Example(0)) = 2;
+  RevolutionFields(win.Example(0)).AxisCode() = 2;
   exmp::Divisions1(win.Example(0)) = 10;
   {
     // The field shows the divisions of one side and the axis code; OK takes them back.
@@ -155,7 +156,7 @@ TEST_F(EquationDialog, RevolutionBandsAroundAnAxisKeepTheirCode) {
   EXPECT_EQ(RunDialog(win, 0, {{216, "5@13"}}, &mask), 1);
   EXPECT_TRUE(kvtest::LoggedTexts().empty());
   EXPECT_EQ(exmp::Divisions1(win.Example(0)), 10);  // 2 x 5 around a code of two digits
-  EXPECT_EQ(exmp::AxisCode(win.Example(0)), 13);
+  EXPECT_EQ(RevolutionFields(win.Example(0)).AxisCode(), 13);
   EXPECT_TRUE(mask & change::Recompile);
 }
 

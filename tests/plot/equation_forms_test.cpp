@@ -13,6 +13,7 @@
 #include "plot/EquationControls.h"
 #include "plot/EquationFields.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TEditExmpDlg.h"
 
 namespace {
@@ -84,20 +85,20 @@ TEST_F(EquationSetup, FieldsShowTheRecordAndOkKeepsIt) {
       {kind::Parametric, [](ExmpRec& r) { exmp::UpperDot(r) = -2; }, equa::kHigh1, "1.00000@2"},
       {kind::Explicit,
        [](ExmpRec& r) {
-         exmp::PeriodicByte(r) = 1;
-         exmp::PeriodStart(r) = 0.5;
-         exmp::PeriodLength(r) = 2;
+         ExplicitFields(r).Periodic() = 1;
+         ExplicitFields(r).PeriodStart() = 0.5;
+         ExplicitFields(r).PeriodLength() = 2;
        },
        equa::kHigh1, "2.50000"},
-      {kind::Parametric, [](ExmpRec& r) { exmp::ArrowSetting(r) = 5; }, equa::kValue2, "15"},
-      {kind::Series, [](ExmpRec& r) { exmp::SeriesPointSize(r) = 0; }, equa::kValue2, "1"},
+      {kind::Parametric, [](ExmpRec& r) { ArrowFields(r).Setting() = 5; }, equa::kValue2, "15"},
+      {kind::Series, [](ExmpRec& r) { SeriesFields(r).PointSize() = 0; }, equa::kValue2, "1"},
       {kind::Trajectory, [](ExmpRec& r) { exmp::FieldLength(r) = 25; }, equa::kLength, "2.500"},
       {kind::Surface, [](ExmpRec& r) { exmp::Divisions1(r) = 12; }, equa::kDivisions1, "12"},
       {kind::Revolution,
        [](ExmpRec& r) {
-         exmp::EditedByte(r) = 1;
-         exmp::RevolutionHigh1(r) = 0.5;
-         exmp::RevolutionLetters1(r) = 201;  // 223 "@B", 221 "@A"
+         RevolutionFields(r).Params() = 1;
+         RevolutionFields(r).High1() = 0.5;
+         RevolutionFields(r).Letters1() = 201;  // 223 "@B", 221 "@A"
        },
        equa::kHigh1, "0.50000@B"},
   };
@@ -114,10 +115,11 @@ TEST_F(EquationSetup, FieldsShowTheRecordAndOkKeepsIt) {
     ExmpRec& after = win.Example(0);
     EXPECT_EQ(exmp::LowerDot(after), exmp::LowerDot(before)) << c.kind;
     EXPECT_EQ(exmp::UpperDot(after), exmp::UpperDot(before)) << c.kind;
-    EXPECT_EQ(exmp::ArrowSetting(after), exmp::ArrowSetting(before)) << c.kind;
+    // The kind-dependent slots, by storage: OK leaves them whatever they mean.
+    EXPECT_EQ(after.aux[3], before.aux[3]) << c.kind;
     EXPECT_EQ(exmp::FieldLength(after), exmp::FieldLength(before)) << c.kind;
     EXPECT_EQ(exmp::Divisions1(after), exmp::Divisions1(before)) << c.kind;
-    EXPECT_EQ(exmp::RevolutionLetters1(after), exmp::RevolutionLetters1(before)) << c.kind;
+    EXPECT_EQ(after.extra[1].x, before.extra[1].x) << c.kind;
   }
 }
 
@@ -130,11 +132,11 @@ TEST_F(EquationSetup, CheckBoxesSetTheirBytes) {
     int whenChecked;
   };
   const Case cases[] = {
-      {kind::Surface, equa::kCheck4, [](ExmpRec& r) { return exmp::FullDrawByte(r); }, 0},  // "dibujo rápido"
-      {kind::Surface, equa::kCheck6, [](ExmpRec& r) { return exmp::GridByte(r); }, 1},
+      {kind::Surface, equa::kCheck4, [](ExmpRec& r) { return SurfaceFields(r).WireFrame(); }, 0},  // "dibujo rápido"
+      {kind::Surface, equa::kCheck6, [](ExmpRec& r) { return SurfaceFields(r).PatchEdges(); }, 1},
       {kind::Trajectory, equa::kCheck6, [](ExmpRec& r) { return exmp::ZeroStopByte(r); }, 0},
       {kind::Trajectory3, equa::kCheck1, [](ExmpRec& r) { return exmp::ChoiceWord(r); }, 2},  // vectors
-      {kind::Point, equa::kCheck7, [](ExmpRec& r) { return exmp::ThickenByte(r); }, 1},
+      {kind::Point, equa::kCheck7, [](ExmpRec& r) { return PointFields(r).Thick(); }, 1},
   };
   for (const Case& c : cases) {
     for (int state : {1, 0}) {

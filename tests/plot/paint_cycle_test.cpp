@@ -7,6 +7,7 @@
 #include "../platform/dialog_test_support.h"
 #include "curve_test_window.h"
 #include "platform/Bitmap.h"
+#include "plot/RecordFields.h"
 #include "plot_test_window.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(PaintCycle, ImplicitTracesAreKeptOnlyByAFamilyInTheLetter) {
   win.ResetImplicitTraces(1);
   EXPECT_EQ(win.Example(0).defList.size(), 1u);
   EXPECT_TRUE(win.Example(1).defList.empty());
-  EXPECT_EQ(exmp::SeedSearch(win.Example(1)), 1);
+  EXPECT_EQ(SeedTraceFields(win.Example(1)).SeedSearch(), 1);
 }
 
 TEST_F(PaintCycle, PlotPixelOutsideTheViewDrawsNothing) {

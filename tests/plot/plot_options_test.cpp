@@ -6,6 +6,7 @@
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot/RecordFields.h"
 #include "plot_test_window.h"
 
 using kvtest::LoggedTexts;
@@ -160,7 +161,7 @@ TEST_F(PlotOptionsTest, TheIteratedValuesStartFromTheSeed) {
   const int i = win.Add(kind::Explicit, {"", "X/2"});
   ExmpRec& r = win.Example(i);
   r.aux[0] = -1;  // a constant seed
-  exmp::SeedValue(r) = 8;
+  ExplicitFields(r).SeedValue() = 8;
   r.aux[5] = 3;
   std::vector<long double> v;
   ASSERT_TRUE(win.EvalExampleAtVar(static_cast<std::int16_t>(i), v));

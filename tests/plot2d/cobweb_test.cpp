@@ -13,6 +13,7 @@
 #include "platform/DialogScript.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/TPlotCWin.h"
@@ -34,11 +35,11 @@ struct Cobweb : ::testing::Test {
     w.SetViewLimits(0.5L, 0.5L, 1.0L, 1.0L, true);
     f = w.Add(kind::Explicit, {"", "cos(x)"}, -1, 2);
     ExmpRec& r = w.Example(f);
-    exmp::WebPolarByte(r) = 1;
-    exmp::SeedLetter(r) = -1;
-    exmp::SeedValue(r) = 1;
+    ExplicitFields(r).Web() = 1;
+    ExplicitFields(r).SeedLetter() = -1;
+    ExplicitFields(r).SeedValue() = 1;
     exmp::WebSteps(r) = 10;
-    exmp::WebColour(r) = 9;
+    ExplicitFields(r).WebColour() = 9;
     w.ColorSlot()[12] = 3;
   }
 
@@ -73,7 +74,7 @@ TEST_F(Cobweb, TheOrbitOfCosineSpiralsIntoItsFixedPoint) {
 }
 
 TEST_F(Cobweb, TheFirstStepRisesFromTheAxisWhenAsked) {
-  exmp::WebFromAxis(w.Example(f)) = 1;
+  ExplicitFields(w.Example(f)).WebFromAxis() = 1;
   const auto lines = WebLines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].a.y, Pixel(1, 0).y);
@@ -81,8 +82,8 @@ TEST_F(Cobweb, TheFirstStepRisesFromTheAxisWhenAsked) {
 
 TEST_F(Cobweb, ChevronsMarkOnlyTheLongSteps) {
   ExmpRec& r = w.Example(f);
-  exmp::WebArrows(r) = 1;
-  exmp::WebArrowSetting(r) = -7;  // 3 pixels: steps of 12 pixels or more
+  ExplicitFields(r).WebArrows() = 1;
+  ExplicitFields(r).WebArrowSetting() = -7;  // 3 pixels: steps of 12 pixels or more
   int withChevron = 0;
   const auto lines = WebLines();
   std::vector<long double> orbit;
@@ -101,7 +102,7 @@ TEST_F(Cobweb, AnOrbitThatFailsDrawsNoStepAtAll) {
   ExmpRec& r = w.Example(f);
   r.SetText(TextY, "sqrt(x-0.9)");
   w.CompileExample(static_cast<std::int16_t>(f));
-  exmp::SeedValue(r) = 1;  // 1, then sqrt(0.1) < 0.9: undefined
+  ExplicitFields(r).SeedValue() = 1;  // 1, then sqrt(0.1) < 0.9: undefined
   EXPECT_TRUE(WebLines().empty());
   EXPECT_FALSE(Draw().LinesOf(w.ResolveColor(3, true)).empty());  // the diagonal stays
 }
@@ -145,15 +146,15 @@ TEST_F(WebDialog, AConstantStartIsStoredNegativeEvenWithoutALetter) {
       .SetText(TWebDlg::kArrowEdit, "1")
       .Press(TWebDlg::kCmDefine);
   w.CmCobweb(f);
-  EXPECT_EQ(exmp::WebPolarByte(R()), 1);
-  EXPECT_LT(exmp::SeedLetter(R()), 0);
-  EXPECT_NEAR(static_cast<double>(exmp::SeedValue(R())), 0.7853982, 1e-7);
+  EXPECT_EQ(ExplicitFields(R()).Web(), 1);
+  EXPECT_LT(ExplicitFields(R()).SeedLetter(), 0);
+  EXPECT_NEAR(static_cast<double>(ExplicitFields(R()).SeedValue()), 0.7853982, 1e-7);
   EXPECT_EQ(exmp::WebSteps(R()), 0);
-  EXPECT_EQ(exmp::WebArrowSetting(R()), -9);
+  EXPECT_EQ(ExplicitFields(R()).WebArrowSetting(), -9);
   EXPECT_TRUE(w.Document().Modified());
   std::vector<long double> orbit;
   ASSERT_TRUE(w.EvalExampleAtVar(f, orbit));
-  EXPECT_EQ(orbit[0], exmp::SeedValue(R()));
+  EXPECT_EQ(orbit[0], ExplicitFields(R()).SeedValue());
 }
 
 TEST_F(WebDialog, TheInventoryNamesTheCurveAndItsDiagramAtOnce) {
@@ -185,7 +186,7 @@ TEST_F(WebDialog, TheLetterGivesTheSlotAndItsSign) {
     std::int16_t slot;
   };
   for (const Case c : {Case{TWebDlg::kParameterRadio, 3}, Case{TWebDlg::kConstantRadio, -3}}) {
-    exmp::SeedValue(R()) = 7;
+    ExplicitFields(R()).SeedValue() = 7;
     auto script = Script();
     script.Expect("WEB")
         .SetCheck(c.radio, 1)
@@ -193,8 +194,8 @@ TEST_F(WebDialog, TheLetterGivesTheSlotAndItsSign) {
         .SetText(TWebDlg::kStartEdit, "2")
         .Press(TWebDlg::kCmDefine);
     w.CmCobweb(f);
-    EXPECT_EQ(exmp::SeedLetter(R()), c.slot);
-    EXPECT_EQ(exmp::SeedValue(R()), c.slot > 0 ? 7 : 2);  // the edit only counts for a constant
+    EXPECT_EQ(ExplicitFields(R()).SeedLetter(), c.slot);
+    EXPECT_EQ(ExplicitFields(R()).SeedValue(), c.slot > 0 ? 7 : 2);  // the edit only counts for a constant
   }
 }
 
@@ -208,7 +209,7 @@ TEST_F(WebDialog, BadFieldsKeepTheDialogAndTheRecord) {
       .Press(TWebDlg::kCmDefine)
       .CloseBox();
   w.CmCobweb(f);
-  EXPECT_EQ(exmp::WebPolarByte(R()), 0);
+  EXPECT_EQ(ExplicitFields(R()).Web(), 0);
   EXPECT_NE(exmp::WebSteps(R()), 5);
   const auto log = platform::MessageLog::Take();
   ASSERT_EQ(log.size(), 2u);
@@ -217,8 +218,8 @@ TEST_F(WebDialog, BadFieldsKeepTheDialogAndTheRecord) {
 }
 
 TEST_F(WebDialog, ARecordWithoutALetterOpensOnConstantAndUndefineClears) {
-  exmp::SeedLetter(R()) = 0;
-  exmp::WebPolarByte(R()) = 1;
+  ExplicitFields(R()).SeedLetter() = 0;
+  ExplicitFields(R()).Web() = 1;
   auto script = Script();
   script.Expect("WEB")
       .Do([](platform::Dialog& d) {
@@ -227,7 +228,7 @@ TEST_F(WebDialog, ARecordWithoutALetterOpensOnConstantAndUndefineClears) {
       })
       .Press(TWebDlg::kCmUndefine);
   w.CmCobweb(f);
-  EXPECT_EQ(exmp::WebPolarByte(R()), 0);
+  EXPECT_EQ(ExplicitFields(R()).Web(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plot/RecordFields.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/CurveRenderer.h"
 #include "render_window.h"
@@ -249,7 +250,7 @@ TEST(Parametric, DirectionArrowAtItsParameter) {
   EXPECT_NEAR(head[1].x, win.Pixel(3, 0).x, 1);
   EXPECT_NEAR(head[1].y, win.Pixel(3, 0).y, 1);
   EXPECT_GT(head[0].y, head[1].y);  // the base lies below the tip
-  EXPECT_NEAR(static_cast<double>(curve::ArrowSize(r)), 10 * win.View().UnitsPerPixel().x, 1e-9);
+  EXPECT_NEAR(static_cast<double>(ArrowFields(r).Size()), 10 * win.View().UnitsPerPixel().x, 1e-9);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/DialogScript.h"
 #include "platform/MenuBar.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d_test_window.h"
 
@@ -211,7 +212,7 @@ TEST(CurveWindow, IntegralOfADifferenceKeepsToTheCommonDomain) {
   const ExmpRec& one = win.Example(4);
   EXPECT_EQ(one.parentB, -1);
   EXPECT_EQ(one.boxLow.z, 3.0L);
-  EXPECT_EQ(exmp::IntegralStartLetter(win.Example(4)), 3);
+  EXPECT_EQ(IntegralFields(win.Example(4)).StartLetter(), 3);
   EXPECT_EQ(win.Interp().GetVariable(3), 0.5L);
   EXPECT_NEAR(win.At(4, TreeY, 4), 16.0L, 1e-15L);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "plot/RecordFields.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/LineRenderers.h"
 #include "render_window.h"
@@ -36,7 +37,7 @@ TEST(Segment, NotVerticalFlagFollowsTheEnds) {
     RenderWin win;
     const int i = win.Add(kind::Segment, {"0", "0", c.x2, "3"});
     win.Draw();
-    EXPECT_EQ(curve::NotVertical(win.Example(i)) != 0, c.notVertical) << c.x2;
+    EXPECT_EQ(LineFields(win.Example(i)).NotVertical() != 0, c.notVertical) << c.x2;
   }
 }
 
@@ -51,7 +52,7 @@ TEST(Segment, OutsideTheViewDrawsNothingAndKeepsItsBounds) {
 TEST(Segment, PolarEndsAreConverted) {
   RenderWin win;
   const int i = win.Add(kind::Segment, {"0", "0", "2", "pi/2"});
-  exmp::ArrowPolarByte(win.Example(i)) = 1;
+  SegmentFields(win.Example(i)).Polar() = 1;
   const auto lines = win.Draw().LinesOf(win.Ink(i));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].b.x, win.Pixel(0, 2).x);
@@ -106,12 +107,12 @@ TEST(Line, HorizontalAndVerticalLinesCrossTheShrunkView) {
   ASSERT_EQ(hl.size(), 1u);
   EXPECT_EQ(hl[0].a.y, win.Pixel(0, 2).y);
   EXPECT_EQ(std::abs(hl[0].a.x - hl[0].b.x), RenderWin::kSize - 3);
-  EXPECT_EQ(curve::NotVertical(win.Example(h)), 1);
-  EXPECT_EQ(curve::LineVisible(win.Example(h)), 1);
+  EXPECT_EQ(LineFields(win.Example(h)).NotVertical(), 1);
+  EXPECT_EQ(LineFields(win.Example(h)).Visible(), 1);
   const auto vl = rec.LinesOf(win.Ink(v));
   ASSERT_EQ(vl.size(), 1u);
   EXPECT_EQ(vl[0].a.x, win.Pixel(2, 0).x);
-  EXPECT_EQ(curve::NotVertical(win.Example(v)), 0);
+  EXPECT_EQ(LineFields(win.Example(v)).NotVertical(), 0);
   EXPECT_EQ(win.Example(v).domainLow.x, 2);
 }
 
@@ -119,7 +120,7 @@ TEST(Line, NoLineWhenBothCoefficientsVanish) {
   RenderWin win;
   const int i = win.Add(kind::Line, {"0", "0", "1"});
   EXPECT_TRUE(win.Draw().LinesOf(win.Ink(i)).empty());
-  EXPECT_EQ(curve::LineVisible(win.Example(i)), 0);
+  EXPECT_EQ(LineFields(win.Example(i)).Visible(), 0);
 }
 
 TEST(Line, AKeyEndsTheFamilyAfterTheCurrentMember) {

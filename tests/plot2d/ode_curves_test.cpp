@@ -10,6 +10,7 @@
 #include <set>
 
 #include "math/VarTable.h"
+#include "plot/RecordFields.h"
 #include "plot2d/OdeCurves.h"
 #include "plot2d_test_window.h"
 #include "render_window.h"
@@ -25,7 +26,7 @@ std::int16_t AddIntegral(RenderWin& win, const std::string& f, long double low, 
   const std::int16_t i = win.Add(kind::IntegralData, {}, low, high);
   ExmpRec& r = win.Example(i);
   r.tree[TreeY] = win.CompileOrNull(f);
-  exmp::IntegralStart(r) = x0;
+  IntegralFields(r).Start() = x0;
   r.density = 1;
   win.flags.drawIntegral = [&win](platform::Dc& dc, std::int16_t j) {
     return plot2d::DrawIndefiniteIntegral(win, dc, j, win.flags);
@@ -224,7 +225,7 @@ TEST(SlopeField, HorizontalMarksTwiceTheStoredLength) {
   const std::int16_t i = AddField(win, "0", 4);
   const auto lines = win.Draw().LinesOf(win.Ink(i));
   ASSERT_FALSE(lines.empty());
-  const long double stored = exmp::FieldVectorLength(win.Example(i));
+  const long double stored = DirectionFields(win.Example(i)).VectorLength();
   EXPECT_NEAR(stored, 15 * 0.001L * platform::ScreenCaps().horzRes * 0.05L / 2, 1e-12);
   const platform::Point centre = win.Pixel(0, 0);
   bool found = false;
@@ -318,7 +319,7 @@ TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
   QImage image(400, 300, platform::Bitmap::kFormat);
   platform::Dc dc(image);
   w.DrawExample(dc, static_cast<std::int16_t>(field));  // the field stores its mark length as it is drawn
-  const long double length = exmp::FieldVectorLength(w.Example(field));
+  const long double length = DirectionFields(w.Example(field)).VectorLength();
   ASSERT_GT(length, 0);
   w.Document().SetFileName(path);
   ASSERT_TRUE(w.WriteDocument());
@@ -330,7 +331,7 @@ TEST(OdeCurveRecords, MarkLengthAndEndMarksComeBackWithTheDocument) {
   EXPECT_EQ(back.Example(integral).lockInterval, 1);
   EXPECT_EQ(back.Example(integral).extra[5].x, 3);
   EXPECT_EQ(back.Example(integral).extra[5].y, 3);
-  EXPECT_EQ(exmp::FieldVectorLength(back.Example(field)), length);
+  EXPECT_EQ(DirectionFields(back.Example(field)).VectorLength(), length);
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ ExmpRec System(std::initializer_list<LdPoint3> starts) {
   r.Init(kKind, 4, 20);
   EnsureBuffers(r);
   const int n = static_cast<int>(starts.size());
-  BodyCount(r) = static_cast<std::int16_t>(n);
-  OriginIndex(r) = static_cast<std::int16_t>(n);
-  Gravity(r) = 1;
-  Interval(r) = 0.01L;
-  Calculations(r) = 1;
-  Step(r) = 0.01L;
-  Positions(r) = 10;
-  WindowLimit(r) = 0;
+  OrbitalFields(r).BodyCount() = static_cast<std::int16_t>(n);
+  OrbitalFields(r).OriginIndex() = static_cast<std::int16_t>(n);
+  OrbitalFields(r).Gravity() = 1;
+  OrbitalFields(r).Interval() = 0.01L;
+  OrbitalFields(r).Calculations() = 1;
+  OrbitalFields(r).Step() = 0.01L;
+  OrbitalFields(r).Positions() = 10;
+  OrbitalFields(r).WindowLimit() = 0;
   int i = 0;
   for (const LdPoint3& p : starts) {
     DefRec d = MakeEntry(static_cast<std::int16_t>(i + 4), BodyName(i));
@@ -69,8 +69,8 @@ TEST(OrbitSteps, CoincidentBodiesFeelNoForceBetweenThem) {
 
 TEST(OrbitRun, StoppedRunStoresItsStepsAndReplaysExactly) {
   ExmpRec r = System({{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}});
-  Positions(r) = kManySteps;
-  Calculations(r) = 5;
+  OrbitalFields(r).Positions() = kManySteps;
+  OrbitalFields(r).Calculations() = 5;
   std::vector<LdPoint3> first, second;
   int polls = 0;
   RunHooks hooks;
@@ -80,7 +80,7 @@ TEST(OrbitRun, StoppedRunStoresItsStepsAndReplaysExactly) {
   };
   hooks.key = [&]() -> std::uint16_t { return ++polls == 37 ? kKeyStop : 0; };
   EXPECT_EQ(orbit::Run(r, hooks), kKeyStop);
-  EXPECT_EQ(Positions(r), 37);
+  EXPECT_EQ(OrbitalFields(r).Positions(), 37);
   hooks.step = [&] {
     second.push_back(Entry(r, kShown + 2));
     return true;
@@ -96,13 +96,13 @@ TEST(OrbitRun, StoppedRunStoresItsStepsAndReplaysExactly) {
 
 TEST(OrbitRun, WindowLimitEndsTheRunAndATrackFollowsOneBody) {
   ExmpRec r = System({{-1, 0, 0}, {1, 0, 0}});
-  WindowLimit(r) = 1;
+  OrbitalFields(r).WindowLimit() = 1;
   int steps = 0;
   RunHooks hooks;
   hooks.step = [&] { return ++steps < 4; };
   orbit::Run(r, hooks);
-  EXPECT_EQ(Positions(r), 4);
-  Positions(r) = 6;
+  EXPECT_EQ(OrbitalFields(r).Positions(), 4);
+  OrbitalFields(r).Positions() = 6;
   std::vector<LdPoint2> track(16);
   orbit::Run(r, {}, &track, 1);
   EXPECT_EQ(track[0].x, 1);
@@ -112,8 +112,8 @@ TEST(OrbitRun, WindowLimitEndsTheRunAndATrackFollowsOneBody) {
 
 TEST(OrbitRun, RelativeModeKeepsTheOriginBodyAtZero) {
   ExmpRec r = System({{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}});
-  Relative(r) = 1;
-  OriginIndex(r) = 1;
+  OrbitalFields(r).Relative() = 1;
+  OrbitalFields(r).OriginIndex() = 1;
   RunHooks hooks;
   hooks.step = [&] {
     EXPECT_EQ(Entry(r, kShown + 1).x, 0);
@@ -129,7 +129,7 @@ TEST(OrbitSystem, RandomSystemHasThreeBodiesOnTheCircle) {
   r.Init(kKind, 4, 20);
   MakeRandomSystem(r, RandomLd, Plain);
   ASSERT_TRUE(IsValid(r));
-  EXPECT_EQ(BodyCount(r), 3);
+  EXPECT_EQ(OrbitalFields(r).BodyCount(), 3);
   ASSERT_EQ(r.defList.size(), 4u);
   for (int i = 0; i < 3; ++i) {
     const LdPoint3 p = Entry(r, kStartPos + i);
@@ -170,7 +170,7 @@ TEST(OrbitSystem, ImpossibleBodyCountsAreRefused) {
   } cases[] = {{1, 2}, {12, 13}, {-3, 0}, {3, 3}, {3, 7}, {200, 201}};
   for (const auto& c : cases) {
     ExmpRec r = System({{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    BodyCount(r) = static_cast<std::int16_t>(c.count);
+    OrbitalFields(r).BodyCount() = static_cast<std::int16_t>(c.count);
     r.defList.resize(static_cast<std::size_t>(c.listSize), MakeEntry(4, "x"));
     EXPECT_FALSE(ScaleSystem(r)) << c.count << " " << c.listSize;
     EXPECT_EQ(orbit::Run(r, {}), 0);
@@ -183,7 +183,7 @@ TEST(OrbitSystem, DeletingABodyKeepsTheOthersWhole) {
   Entry(r, kMass + 2).x = 5;
   Entry(r, kStartVel + 2) = {0.5L, 0, 0};
   ASSERT_TRUE(DeleteBody(r, 1));
-  EXPECT_EQ(BodyCount(r), 2);
+  EXPECT_EQ(OrbitalFields(r).BodyCount(), 2);
   EXPECT_EQ(r.defList[1].text[3], "cuerpo 2");
   EXPECT_EQ(Entry(r, kStartPos + 0).x, -1);
   EXPECT_EQ(Entry(r, kStartPos + 1).y, 2);
@@ -200,7 +200,7 @@ TEST(OrbitSystem, AddingBodiesStopsAtEleven) {
   ExmpRec r = System({{-1, 0, 0}, {1, 0, 0}});
   while (AddBody(r)) {
   }
-  EXPECT_EQ(BodyCount(r), kMaxBodies);
+  EXPECT_EQ(OrbitalFields(r).BodyCount(), kMaxBodies);
   EXPECT_EQ(r.defList.back().text[3], "centro de gravedad");
   EXPECT_EQ(r.defList[10].text[3], "cuerpo 10");
   EXPECT_TRUE(IsValid(r));
@@ -208,9 +208,9 @@ TEST(OrbitSystem, AddingBodiesStopsAtEleven) {
 
 TEST(OrbitExport, TooLongAnExportIsRefused) {
   ExmpRec r = System({{-1, 0, 0}, {1, 0, 0}});
-  Positions(r) = kManySteps;
+  OrbitalFields(r).Positions() = kManySteps;
   EXPECT_EQ(ExportSteps(r), -1);
-  Positions(r) = 500;
+  OrbitalFields(r).Positions() = 500;
   EXPECT_EQ(ExportSteps(r), 500);
 }
 

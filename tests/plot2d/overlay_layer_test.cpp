@@ -15,6 +15,7 @@
 #include "../canvas/export_test_support.h"
 #include "platform/Bitmap.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d/TPlotCWin.h"
@@ -146,7 +147,7 @@ TEST_F(OverlayLayer, LayersComeInTheirOrder) {
 TEST_F(OverlayLayer, PolynomialPointsShowInTheEditModeOrWhenAsked) {
   ASSERT_TRUE(w.Command(kCmLagrangePoly));
   ExmpRec& r = w.Example(0);
-  curve::PolynomialDegree(r) = 3;
+  ExplicitFields(r).PolynomialDegree() = 3;
   r.points[3] = {4, 1, 0};
   auto dots = [&] { return DrawOverlays(w).discs.size(); };
   EXPECT_EQ(dots(), 4u);

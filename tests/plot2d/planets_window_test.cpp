@@ -48,10 +48,10 @@ TEST(PlanetsWindow, StartsWithThreeBodiesAndDrawsTheirOrbits) {
   ASSERT_EQ(win.Inventory().LastUsed(), 0);
   ExmpRec& r = win.System();
   ASSERT_EQ(r.kind, orbit::kKind);
-  EXPECT_EQ(orbit::BodyCount(r), 3);
-  orbit::Positions(r) = 40;
+  EXPECT_EQ(OrbitalFields(r).BodyCount(), 3);
+  OrbitalFields(r).Positions() = 40;
   const kvtest::Recording rec = win.Draw();
-  EXPECT_EQ(orbit::Positions(r), 40);
+  EXPECT_EQ(OrbitalFields(r).Positions(), 40);
   // each body leaves a trail of segments in its own colour
   for (int b = 0; b < 3; ++b) {
     const platform::ColorRef ink = win.GetColor(win.ValidColorIndex(static_cast<std::int16_t>(4 + b)));
@@ -64,15 +64,15 @@ TEST(PlanetsWindow, StopWithSKeepsTheStepsAndRepaintsTheSame) {
   SeedRandom(3);
   PlanetsWin win;
   ExmpRec& r = win.System();
-  orbit::WindowLimit(r) = 0;
-  orbit::Positions(r) = orbit::kManySteps;
+  OrbitalFields(r).WindowLimit() = 0;
+  OrbitalFields(r).Positions() = orbit::kManySteps;
   win.PressS();
   const kvtest::Recording first = win.Draw();
-  const long double steps = orbit::Positions(r);
+  const long double steps = OrbitalFields(r).Positions();
   EXPECT_GE(steps, 1);
   EXPECT_LT(steps, 100);
   const kvtest::Recording again = win.Draw();
-  EXPECT_EQ(orbit::Positions(r), steps);
+  EXPECT_EQ(OrbitalFields(r).Positions(), steps);
   ASSERT_EQ(again.lines.size(), first.lines.size());
   for (std::size_t k = 0; k < first.lines.size(); ++k) {
     EXPECT_EQ(again.lines[k].a.x, first.lines[k].a.x);
@@ -91,7 +91,7 @@ TEST(PlanetsWindow, DialogAddsAndDeletesBodiesAndCancelRestores) {
     EXPECT_TRUE(win.EditOrbitalSystem(0));
     EXPECT_TRUE(script.Done());
   }
-  EXPECT_EQ(orbit::BodyCount(r), 3);
+  EXPECT_EQ(OrbitalFields(r).BodyCount(), 3);
   EXPECT_EQ(r.defList[1].text[3], "cuerpo 2");
   EXPECT_EQ(orbit::Entry(r, orbit::kStartPos + 1).x, body2.x);
   EXPECT_EQ(r.defList.back().text[3], "centro de gravedad");
@@ -102,7 +102,7 @@ TEST(PlanetsWindow, DialogAddsAndDeletesBodiesAndCancelRestores) {
     EXPECT_FALSE(win.EditOrbitalSystem(0));
     EXPECT_TRUE(script.Done());
   }
-  EXPECT_EQ(orbit::BodyCount(r), 3);
+  EXPECT_EQ(OrbitalFields(r).BodyCount(), 3);
   EXPECT_EQ(r.defList[0].text[3], before);
 }
 
@@ -120,8 +120,8 @@ TEST(PlanetsWindow, DialogRefusesAnEmptyIntervalAndKeepsZFlat) {
       .Press(1);
   EXPECT_TRUE(win.EditOrbitalSystem(0));
   EXPECT_TRUE(script.Done());
-  EXPECT_EQ(orbit::Interval(win.System()), 0.01L);
-  EXPECT_NEAR(orbit::Step(win.System()), 0.001L, 1e-18L);
+  EXPECT_EQ(OrbitalFields(win.System()).Interval(), 0.01L);
+  EXPECT_NEAR(OrbitalFields(win.System()).Step(), 0.001L, 1e-18L);
 }
 
 TEST(PlanetsWindow, DeleteIsOfferedOnlyForBodiesOfALargerSystem) {
@@ -160,7 +160,7 @@ TEST(PlanetsWindow, ColourButtonChoosesTheSelectedBodysColour) {
   EXPECT_EQ(r.defList[0].pen.a, 4);
   // the colour window no longer writes into the dialog that is gone
   EXPECT_EQ(win.ColorWin()->SelectedIndex(), TColWin::kNoSelection);
-  orbit::Positions(r) = 20;
+  OrbitalFields(r).Positions() = 20;
   EXPECT_GE(win.Draw().LinesOf(win.GetColor(9)).size(), 10u);
   {
     auto script = Script();
@@ -186,7 +186,7 @@ TEST(PlanetsWindow, OwnsADependentWindowLikeThePlain2DWindow) {
 TEST(PlanetsWindow, NewDocumentHidesTheInventoryAndStartsAFreshSystem) {
   SeedRandom(9);
   PlanetsWin win;
-  orbit::Positions(win.System()) = 5;
+  OrbitalFields(win.System()).Positions() = 5;
   // the system is edited from the inventory, which the menu opens
   ASSERT_NE(win.Menu(), nullptr);
   ASSERT_NE(win.Menu()->Action(kCmShowInventory), nullptr);
@@ -198,8 +198,8 @@ TEST(PlanetsWindow, NewDocumentHidesTheInventoryAndStartsAFreshSystem) {
   ASSERT_EQ(win.Inventory().LastUsed(), 0);
   ExmpRec& r = win.System();
   EXPECT_EQ(r.kind, orbit::kKind);
-  EXPECT_EQ(orbit::BodyCount(r), 3);
-  EXPECT_EQ(orbit::Positions(r), orbit::kManySteps);
+  EXPECT_EQ(OrbitalFields(r).BodyCount(), 3);
+  EXPECT_EQ(OrbitalFields(r).Positions(), orbit::kManySteps);
   EXPECT_FALSE(win.IsModified());
 }
 

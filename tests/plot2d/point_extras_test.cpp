@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot2d_test_window.h"
 #include "render_window.h"
 
@@ -50,7 +51,7 @@ TEST(PolarArc, RadiusAndArcOfTheAngle) {
     win.Axes().SetShown(false);
     const int i = win.Add(kind::Point, {"2", c.t});
     ExmpRec& r = win.Example(i);
-    exmp::ArrowPolarByte(r) = 1;
+    PointFields(r).Polar() = 1;
     win.CompileExample(static_cast<std::int16_t>(i));
     const auto plain = DrawAllOf(win).lines.size();
     r.flags[8] = 1;
@@ -66,7 +67,7 @@ TEST(PolarArc, RadiusAndArcOfTheAngle) {
       EXPECT_TRUE(near) << c.t << " " << static_cast<double>(a);
     }
     // a point given as (x, y) shows no arc
-    exmp::ArrowPolarByte(r) = 0;
+    PointFields(r).Polar() = 0;
     win.CompileExample(static_cast<std::int16_t>(i));
     EXPECT_EQ(DrawAllOf(win).lines.size(), plain) << c.t;
   }

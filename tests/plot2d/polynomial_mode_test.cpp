@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d/TPlotCWin.h"
@@ -36,7 +37,7 @@ struct PolynomialMode : ::testing::Test {
     platform::MessageLog::Clear();
   }
   ExmpRec& R() { return w.Example(0); }
-  int Degree() { return curve::PolynomialDegree(R()); }
+  int Degree() { return ExplicitFields(R()).PolynomialDegree(); }
   platform::Point Pixel(long double x, long double y) {
     platform::Point p;
     w.WorldToPixelPoint({x, y}, p);
@@ -125,7 +126,7 @@ TEST_F(PolynomialMode, ThePolynomialPassesThroughPointsFarFromZero) {
   // The same through the edited record: the formula the mode leaves behind.
   R().points.assign(TPlotCWin::kPolynomialPoints, LdPoint3{});
   for (int k = 0; k < 9; ++k) R().points[k] = {10.0L + k, std::sin(10.0L + k), 0};
-  curve::PolynomialDegree(R()) = 8;
+  ExplicitFields(R()).PolynomialDegree() = 8;
   w.ComputePolynomialCoefficients(0);
   ASSERT_TRUE(w.PolynomialSolved());
   ASSERT_TRUE(w.Command(kCmEndPolynomial));
@@ -291,7 +292,7 @@ TEST_F(PolynomialMode, ADocumentKeepsThePointsAndRefusesADegreeAboveEight) {
   for (std::size_t k = 0; k < values.size(); ++k) EXPECT_EQ(back.Example(0).values[k], values[k]);
   EXPECT_NEAR(static_cast<double>(back.At(0, TreeY, 0.5L)), -2.0, 1e-12);
 
-  curve::PolynomialDegree(R()) = 9;
+  ExplicitFields(R()).PolynomialDegree() = 9;
   ASSERT_TRUE(w.WriteDocument());
   Plot2DWin refused(false);
   refused.Document().SetFileName(path);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "math/Random.h"
+#include "plot/RecordFields.h"
 #include "render_window.h"
 #include "tools/RecordDrawing.h"
 
@@ -55,7 +56,7 @@ TEST(Implicit, WithoutTheSeedingMarkNothingIsSearched) {
   const int i = win.Add(kind::Implicit, {"", "", "x^2+y^2-4"});
   ExmpRec& r = win.Example(i);
   r.flags[7] = 0;
-  exmp::SeedSearch(r) = 0;
+  SeedTraceFields(r).SeedSearch() = 0;
   win.Draw();
   EXPECT_TRUE(win.Example(i).defList.empty());
 }
@@ -115,7 +116,7 @@ TEST(Points, LandOnTheirPixels) {
   for (const auto& c : cases) {
     RenderWin win;
     const int i = win.Add(kind::Point, {c.x, c.y});
-    exmp::ArrowPolarByte(win.Example(i)) = c.polar ? 1 : 0;
+    PointFields(win.Example(i)).Polar() = c.polar ? 1 : 0;
     const Recording rec = win.Draw();
     ASSERT_EQ(rec.discs.size(), 1u) << c.x;
     const platform::Point centre = kvtest::DiscCentre(rec.discs[0]);

@@ -11,6 +11,7 @@
 #include "math/NumberFormat.h"
 #include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d_test_window.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(Primitives3D, ASegmentsArrowWordPutsHeadsAtItsEnds) {
     ExmpRec& r = w.Example(i);
     r.SetText(TextFifth, "1");
     r.SetText(TextSixth, "1");
-    exmp::ArrowHeads(r) = c.word;
+    SegmentFields(r).Heads() = c.word;
     w.CompileExample(static_cast<std::int16_t>(i));
     w.RecomputeItem(static_cast<std::int16_t>(i));
     const Recording rec = Record([&](platform::Dc& dc) { w.DrawExample(dc, static_cast<std::int16_t>(i)); });
@@ -141,7 +142,7 @@ TEST(Primitives3D, ACylindricalSurfaceWhoseAngleEndsAtZeroKeepsItsSamples) {
     const Recording rec =
         Record([&](platform::Dc& dc) { w.DrawSurface(dc, static_cast<std::int16_t>(i), TPlotQWin::kAlongFirst); });
     const ExmpRec& r = w.Example(i);
-    EXPECT_EQ(rec.lines.size(), static_cast<std::size_t>((exmp::GridN(r) + 1) * exmp::FirstLineSamples(r)))
+    EXPECT_EQ(rec.lines.size(), static_cast<std::size_t>((GridFields(r).N() + 1) * exmp::FirstLineSamples(r)))
         << static_cast<double>(t.x);
   }
 }
@@ -159,7 +160,7 @@ class OverlayCountWin : public Plot3DWin {
 TEST(Primitives3D, WatchedDrawingShowsEachLineAsItIsDrawn) {
   OverlayCountWin w;
   const int i = w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
-  exmp::SetGrid(w.Example(i), 4, 6);
+  GridFields(w.Example(i)).Set(4, 6);
   w.RecomputeItem(static_cast<std::int16_t>(i));
   Record([&](platform::Dc& dc) { w.DrawSurface(dc, static_cast<std::int16_t>(i), TPlotQWin::kAlongFirst); });
   EXPECT_EQ(w.overlays, 0);
@@ -293,7 +294,7 @@ TEST(Kinds3D, ASurfaceShowsItsMeshOnlyAsAWireFrame) {
   Plot3DWin w;
   const int i = w.Add3(kind::Surface, {"", "", "x+y"}, {-1, 1}, {-1, 1});
   EXPECT_TRUE(Record([&](platform::Dc& dc) { w.DrawExample(dc, static_cast<std::int16_t>(i)); }).lines.empty());
-  exmp::WireFrame(w.Example(i)) = 1;
+  SurfaceFields(w.Example(i)).WireFrame() = 1;
   const Recording mesh = Record([&](platform::Dc& dc) { w.DrawExample(dc, static_cast<std::int16_t>(i)); });
   // 37 lines each way of 150 samples each.
   EXPECT_EQ(mesh.lines.size(), 2u * 37 * 150);
@@ -304,14 +305,14 @@ TEST(Kinds3D, ACurvesArrowNeedsItsTangent) {
   w.Axes().SetSolidArrows(true);
   const int i = w.Add3(kind::SpaceCurve, {"cos(t)", "sin(t)", "sqrt(t)"}, {0, 3});
   ExmpRec& r = w.Example(i);
-  exmp::ArrowPolarByte(r) = 1;
-  exmp::ArrowParameter(r) = 1;
+  CurveArrowFields(r).Shown() = 1;
+  CurveArrowFields(r).Parameter() = 1;
   const Recording arrow = Record([&](platform::Dc& dc) { w.DrawExample(dc, static_cast<std::int16_t>(i)); });
   ASSERT_EQ(arrow.polygons.size(), 1u);
   EXPECT_TRUE(PolygonHas(arrow.polygons[0], Pixel(w, {std::cos(1.0L), std::sin(1.0L), 1})));
-  EXPECT_NEAR(static_cast<double>(exmp::ArrowSize(r)), 10 * static_cast<double>(w.View().UnitsPerPixel().x), 1e-12);
+  EXPECT_NEAR(static_cast<double>(ArrowFields(r).Size()), 10 * static_cast<double>(w.View().UnitsPerPixel().x), 1e-12);
   // At t = 0 the derivative of sqrt(t) does not exist: no arrow.
-  exmp::ArrowParameter(r) = 0;
+  CurveArrowFields(r).Parameter() = 0;
   EXPECT_TRUE(Record([&](platform::Dc& dc) { w.DrawExample(dc, static_cast<std::int16_t>(i)); }).polygons.empty());
 }
 
@@ -322,7 +323,7 @@ std::size_t ArcLines(const std::string& theta, std::int16_t mode) {
   w.Add3(kind::Point3, {"-3", "-3", "-3"}, {0, 1});
   w.Add3(kind::Point3, {"3", "3", "3"}, {0, 1});
   const int i = w.Add(kind::Point3, {"2", theta, "0.5"}, 0, 1);
-  exmp::PointMode(w.Example(i)) = mode;
+  PointFields(w.Example(i)).Mode() = mode;
   w.RecomputeItem(static_cast<std::int16_t>(i));
   const std::size_t without = Record([&](platform::Dc& dc) { w.DrawAll(dc); }).lines.size();
   w.Example(i).flags[8] = 1;  // "mostrar arco"

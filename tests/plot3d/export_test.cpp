@@ -9,6 +9,7 @@
 #include "../canvas/export_test_support.h"
 #include "canvas/CanvasCommands.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d_test_window.h"
 
 namespace {
@@ -29,8 +30,8 @@ struct Exports3D : ::testing::Test {
     w.Axes().SetShown(true);
     surface = w.Add3(kind::Surface, {"", "", "x*y/4"}, {-2, 2}, {-2, 2});
     ExmpRec& s = w.Example(surface);
-    exmp::WireFrame(s) = 1;
-    exmp::SetGrid(s, 8, 8);
+    SurfaceFields(s).WireFrame() = 1;
+    GridFields(s).Set(8, 8);
     s.pen.a = kMeshColour;
     curve = w.Add3(kind::SpaceCurve, {"2cos(t)", "2sin(t)", "t/4"}, {0, 6});
     w.Example(curve).pen.a = kCurveColour;

@@ -11,6 +11,7 @@
 #include "platform/Dc.h"
 #include "platform/DialogScript.h"
 #include "platform/KeyPoll.h"
+#include "plot/RecordFields.h"
 #include "plot/TEditCoorDlg.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/LevelRange.h"
@@ -304,8 +305,8 @@ TEST_F(LevelCurves, AutoStoresACurveOnEachLevelAndDiscardingTakesThemBack) {
   EXPECT_TRUE(onLevel[2]);
   EXPECT_EQ(static_cast<std::size_t>(d->LineItems().size()), Stored().size());
   // The range is the record's now.
-  EXPECT_EQ(exmp::LevelHigh(w.Example(surface), 2), 2.0L);
-  EXPECT_EQ(exmp::LevelSteps(w.Example(surface), 2), 2);
+  EXPECT_EQ(LevelFields(w.Example(surface)).High(2), 2.0L);
+  EXPECT_EQ(LevelFields(w.Example(surface)).Steps(2), 2);
   // Searched again, a level on screen gives no second curve.
   const std::size_t found = Stored().size();
   d->SetText(TLevelDlg::kCurrentEdit, "1");

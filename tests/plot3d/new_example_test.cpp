@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "plot/EquationControls.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/NewSurfaceKinds.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d_test_window.h"
@@ -104,8 +105,8 @@ TEST(NewExamples3D, EachCommandGivesItsKindsDefaults) {
     EXPECT_EQ(r.domainHigh.x, c.first.y) << c.command;
     EXPECT_EQ(r.domainLow.y, c.second.x) << c.command;
     EXPECT_EQ(r.domainHigh.y, c.second.y) << c.command;
-    EXPECT_EQ(exmp::GridM(r), c.gridM) << c.command;
-    EXPECT_EQ(exmp::GridN(r), c.gridN) << c.command;
+    EXPECT_EQ(GridFields(r).M(), c.gridM) << c.command;
+    EXPECT_EQ(GridFields(r).N(), c.gridN) << c.command;
     EXPECT_EQ(w.Pens().Line(), 4) << c.command;
     EXPECT_EQ(w.Captions().size(), 1u) << c.command;
     EXPECT_TRUE(w.Document().Modified()) << c.command;
@@ -131,13 +132,13 @@ TEST(NewExamples3D, KindsWithASetupGetTheirBoxesColoursAndField) {
   EXPECT_EQ(f.boxLow.z, -10);
   EXPECT_EQ(f.boxHigh.x, 30);
   EXPECT_EQ(f.boxHigh.z, 50);
-  EXPECT_EQ(exmp::FieldDensity(f), 9);
+  EXPECT_EQ(DirectionFields(f).Density(), 9);
   EXPECT_EQ(f.arrowLength, 20);
   const auto tube = made(cm3::kNewTube, {"EQUA306"});
   ExmpRec& t = tube->Example(0);
-  EXPECT_EQ(exmp::TwoSided(t), 1);
-  EXPECT_EQ(exmp::FrontColour(t), 6);
-  EXPECT_EQ(exmp::BackColour(t), 11);
+  EXPECT_EQ(SurfaceFields(t).TwoSided(), 1);
+  EXPECT_EQ(SurfaceFields(t).FrontColour(), 6);
+  EXPECT_EQ(SurfaceFields(t).BackColour(), 11);
   const auto plane = made(cm3::kNewPlane, {"EQUA315"});
   EXPECT_EQ(plane->Example(0).colour1, static_cast<std::uint16_t>(plane->LineStyle(2)));
   // The explicit surface keeps the box it was first computed with.
@@ -216,7 +217,7 @@ TEST(NewExamples3D, ThePointCommandsTakeTheirCoordinates) {
     EXPECT_TRUE(script.Done()) << c.command;
     EXPECT_EQ(title, c.title) << c.command;
     ASSERT_EQ(w.Inventory().LastUsed(), 0);
-    EXPECT_EQ(exmp::PointMode(w.Example(0)), c.mode);
+    EXPECT_EQ(PointFields(w.Example(0)).Mode(), c.mode);
     // The first point of a window is inside its box.
     EXPECT_TRUE(w.View3().IsInBox(w.Example(0).extra[0])) << c.command;
   }
@@ -276,11 +277,11 @@ TEST(NewExamples3D, DrawAllSlowOrFastTurnsOnlySurfaces) {
   w.Add3(kind::SpaceCurve, {"t", "t", "t"}, {0, 1});
   w.Add3(kind::ImplicitSurface, {}, {0, 1});
   w.Command(cm3::kDrawAllSlow);
-  EXPECT_EQ(exmp::WireFrame(w.Example(0)), 1);
+  EXPECT_EQ(SurfaceFields(w.Example(0)).WireFrame(), 1);
   EXPECT_EQ(w.Example(1).flags[9], 0);  // the curve's arrow option stays
   EXPECT_EQ(w.Example(2).flags[9], 0);
   w.Command(cm3::kDrawAllFast);
-  EXPECT_EQ(exmp::WireFrame(w.Example(0)), 0);
+  EXPECT_EQ(SurfaceFields(w.Example(0)).WireFrame(), 0);
 }
 
 TEST(NewExamples3D, AnExplicitSurfaceShowsAsAMeshWithItsAxes) {

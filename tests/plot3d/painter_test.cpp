@@ -10,6 +10,7 @@
 #include "../support/recording.h"
 #include "math/NumberFormat.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/PatchOrder.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d_test_window.h"
@@ -26,8 +27,8 @@ Recording Record(const std::function<void(platform::Dc&)>& draw) { return kvtest
 int AddFlat(Plot3DWin& w, const std::string& height, std::int16_t n = 1) {
   const int i = w.Add3(kind::Surface, {"", "", height}, {-1, 1}, {-1, 1});
   ExmpRec& r = w.Example(i);
-  exmp::SetGrid(r, n, n);
-  exmp::WireFrame(r) = 0;
+  GridFields(r).Set(n, n);
+  SurfaceFields(r).WireFrame() = 0;
   exmp::BoxOption(r) = 1;
   w.RecomputeItem(static_cast<std::int16_t>(i));
   return i;
@@ -45,7 +46,7 @@ TEST(Painter3D, FartherPatchesArePaintedFirst) {
   Plot3DWin w;
   const int high = AddFlat(w, "1");
   const int low = AddFlat(w, "0");
-  for (int i : {high, low}) exmp::TwoSided(w.Example(i)) = 1;
+  for (int i : {high, low}) SurfaceFields(w.Example(i)).TwoSided() = 1;
   w.Example(high).colour1 = w.Example(high).colour2 = 4;
   w.Example(low).colour1 = w.Example(low).colour2 = 9;
   Look(w, {-1, -1, 0}, {1, 1, 1});
@@ -69,9 +70,9 @@ TEST(Painter3D, PatchesShowTheColourOfTheSideTheObserverSees) {
   Plot3DWin w;
   const int i = AddFlat(w, "0");
   ExmpRec& r = w.Example(i);
-  exmp::TwoSided(r) = 1;
-  exmp::FrontColour(r) = 6;
-  exmp::BackColour(r) = 11;
+  SurfaceFields(r).TwoSided() = 1;
+  SurfaceFields(r).FrontColour() = 6;
+  SurfaceFields(r).BackColour() = 11;
   exmp::LineColour(r) = 3;
   for (const auto& [observer, fill] : {std::pair{LdPoint3{60, 80, 60}, 11}, std::pair{LdPoint3{60, 80, -60}, 6}}) {
     Look(w, {-1, -1, -1}, {1, 1, 1}, observer);
@@ -85,7 +86,7 @@ TEST(Painter3D, PatchesShowTheColourOfTheSideTheObserverSees) {
   Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
   EXPECT_EQ(w.Example(i).bytes[0], 0);
   // One-sided: white, outlined in the record's colour.
-  exmp::TwoSided(w.Example(i)) = 0;
+  SurfaceFields(w.Example(i)).TwoSided() = 0;
   const Recording plain = Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
   ASSERT_EQ(plain.polygons.size(), 1u);
   EXPECT_EQ(plain.polygons[0].brush, w.GetColor(1));
@@ -119,7 +120,7 @@ TEST(Painter3D, HeightShadingRunsFromFourTenthsAtTheBottomToFullColourAtTheTop) 
     // Without edges the outline takes the fill; with them the edge colour.
     EXPECT_EQ(rec.polygons[0].pen, fill) << c.height;
     r.flags[11] = 1;  // "cuadrícula"
-    exmp::EdgeColour(r) = 2;
+    SurfaceFields(r).EdgeColour() = 2;
     const Recording edged = Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
     EXPECT_EQ(edged.polygons[0].pen, w.GetColor(2)) << c.height;
   }
@@ -175,8 +176,8 @@ TEST(Painter3D, ASurfaceIsCutAtItsBoxUnlessTheBoxDialogSaysOtherwise) {
   Plot3DWin w;
   const int i = w.Add3(kind::Surface, {"", "", "3xy"}, {-1, 1}, {-1, 1});
   ExmpRec& r = w.Example(i);
-  exmp::SetGrid(r, 4, 4);
-  exmp::WireFrame(r) = 0;
+  GridFields(r).Set(4, 4);
+  SurfaceFields(r).WireFrame() = 0;
   w.RecomputeItem(static_cast<std::int16_t>(i));
   // A new record is cut at its box.
   ASSERT_NE(exmp::BoxOption(r), 0);
@@ -224,7 +225,7 @@ TEST(Painter3D, TheEdgeColourIsChosenInTheSurfacesEquationDialog) {
     ASSERT_TRUE(w.Command(c.command)) << c.dialog;
     ASSERT_TRUE(script.Done()) << c.dialog;
     const ExmpRec& r = w.Example(0);
-    EXPECT_EQ(exmp::EdgeColour(r), kEdges) << c.dialog;
+    EXPECT_EQ(SurfaceFields(r).EdgeColour(), kEdges) << c.dialog;
     EXPECT_NE(r.colour2, kEdges) << c.dialog;
     // The dialog gone, the colour window no longer writes into it.
     EXPECT_EQ(w.ColorWin()->SelectedIndex(), TColWin::kNoSelection) << c.dialog;
@@ -247,13 +248,13 @@ TEST(Painter3D, TheEdgeColourIsChosenInTheSurfacesEquationDialog) {
   kvtest::StrictScript again;
   again.Expect("EQUA301").Press(210).Do([&](platform::Dialog&) { w.ColorWin()->SelectIndex(3); }).Press(2);
   w.EditItem(0, false);
-  EXPECT_EQ(exmp::EdgeColour(w.Example(0)), kEdges);
+  EXPECT_EQ(SurfaceFields(w.Example(0)).EdgeColour(), kEdges);
 }
 
 TEST(Painter3D, WireFramesImplicitAndHiddenSurfacesAreNotPainted) {
   Plot3DWin w;
   const int mesh = AddFlat(w, "0");
-  exmp::WireFrame(w.Example(mesh)) = 1;
+  SurfaceFields(w.Example(mesh)).WireFrame() = 1;
   const int hidden = AddFlat(w, "1");
   w.Example(hidden).visible = 0;
   w.Add(kind::ImplicitSurface, {"", "", "", "x^2+y^2+z^2-1"});

@@ -15,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/StereogramGeometry.h"
 #include "plot3d/TRDSDlg.h"
 #include "plot3d/TRDSWin.h"
@@ -224,7 +225,7 @@ TEST_F(Stereogram, TheChoiceIsNoLevelSearchsBusiness) {
   // The level commands rewrite the record's search bytes.
   w.OpenLevelWindow(chosen, DefRec::SelectZ, 1, {false, false, false, false});
   EXPECT_TRUE(w.StereogramRecords().Contains(chosen));
-  EXPECT_EQ(exmp::EndlessSearch(w.Example(surface)), 0);
+  EXPECT_EQ(SeedTraceFields(w.Example(surface)).EndlessSearch(), 0);
   // Records moved: the choice follows its record.
   w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
   w.DeleteItems({chosen});

@@ -13,6 +13,7 @@
 #include "platform/Dc.h"
 #include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/SurfaceTrees.h"
 #include "plot3d/TLevelDlg.h"
 #include "plot3d/TLevelWin.h"
@@ -37,7 +38,7 @@ TEST(StoppedGrid, EndsBeforeItsFirstRowAndIsNotDrawnUntilComputedAgain) {
   Plot3DWin w;
   const auto i = static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1}));
   ExmpRec& r = w.Example(i);
-  ASSERT_TRUE(exmp::GridHeld(r));
+  ASSERT_TRUE(GridFields(r).Held());
   const std::size_t whole = PatchesPainted(w);
   ASSERT_GT(whole, 0u);
   const LdPoint3 low = r.boxLow;
@@ -52,7 +53,7 @@ TEST(StoppedGrid, EndsBeforeItsFirstRowAndIsNotDrawnUntilComputedAgain) {
   });
   // No row was computed; the extents are those of the last whole grid.
   EXPECT_EQ(r.points.size(), 0u);
-  EXPECT_FALSE(exmp::GridHeld(r));
+  EXPECT_FALSE(GridFields(r).Held());
   EXPECT_EQ(r.boxLow.z, low.z);
   EXPECT_EQ(r.boxHigh.x, high.x);
   // Nothing of it is painted, hidden behind or taken as a plane.
@@ -65,7 +66,7 @@ TEST(StoppedGrid, EndsBeforeItsFirstRowAndIsNotDrawnUntilComputedAgain) {
 
   // Without a key the whole grid comes back, and its box with it.
   w.RecomputeItem(i);
-  EXPECT_TRUE(exmp::GridHeld(r));
+  EXPECT_TRUE(GridFields(r).Held());
   EXPECT_EQ(r.points[0].z, 1.0L);  // (-1, -1)
   EXPECT_EQ(PatchesPainted(w), whole);
 }
@@ -93,7 +94,7 @@ TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
     });
     ASSERT_EQ(w.Inventory().LastUsed(), 1);
     for (int k = 0; k < 2; ++k) {
-      EXPECT_FALSE(exmp::GridHeld(w.Example(k))) << k;
+      EXPECT_FALSE(GridFields(w.Example(k)).Held()) << k;
       EXPECT_EQ(w.Example(k).boxLow.z, boxes[k][0].z) << k;
       EXPECT_EQ(w.Example(k).boxHigh.y, boxes[k][1].y) << k;
     }
@@ -107,7 +108,7 @@ TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
   back.Document().SetFileName(again);
   ASSERT_EQ(back.ReadDocument(), 0);
   ASSERT_EQ(back.Inventory().LastUsed(), 1);
-  for (int k = 0; k < 2; ++k) EXPECT_TRUE(exmp::GridHeld(back.Example(k))) << k;
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(GridFields(back.Example(k)).Held()) << k;
   EXPECT_EQ(back.Example(1).points[0].z, 0.0L);
   EXPECT_GT(PatchesPainted(back), 0u);
 }

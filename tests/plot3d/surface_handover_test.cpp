@@ -7,6 +7,7 @@
 
 #include "platform/Application.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/SurfaceLinks.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TPlotSWin.h"
@@ -69,8 +70,8 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   ASSERT_EQ(d->Inventory().LastUsed(), 0);
   ExmpRec& r = d->Example(0);
   EXPECT_EQ(r.kind, kind::Revolution);
-  EXPECT_EQ(exmp::ProfileKind(r), kind::Parametric);
-  EXPECT_TRUE(exmp::RevolutionParams(r));
+  EXPECT_EQ(RevolutionFields(r).Profile(), kind::Parametric);
+  EXPECT_TRUE(RevolutionFields(r).Params());
   EXPECT_EQ(r.text[TextY], "A+sin(t)");
   EXPECT_EQ(r.text[TextSixth], w.Example(curve).text[TextDescription]);
   EXPECT_EQ(r.domainHigh.x, 1);
@@ -131,8 +132,8 @@ TEST_F(SurfaceHandover, TheSolidOfKnownSectionIsItsFaces) {
   for (int i = 0; i <= d->Inventory().LastUsed(); ++i) {
     const ExmpRec& r = d->Example(i);
     EXPECT_EQ(r.kind, kind::ParamSurface);
-    EXPECT_EQ(exmp::GridM(r), 1);
-    EXPECT_EQ(exmp::GridN(r), 40);
+    EXPECT_EQ(GridFields(r).M(), 1);
+    EXPECT_EQ(GridFields(r).N(), 40);
     EXPECT_EQ(r.domainLow.y, 0);
     EXPECT_EQ(r.domainHigh.y, 2);
   }

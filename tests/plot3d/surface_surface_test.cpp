@@ -12,6 +12,7 @@
 #include "platform/Dc.h"
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/SurfaceTrees.h"
 #include "plot3d/TIntSSDlg.h"
@@ -79,7 +80,7 @@ TEST(SurfaceIntersection, SphereAndPlaneZOneMeetOnACircle) {
   EXPECT_NEAR(Constraint(w, i, r3, 0, 7), 0, 1e-15L);
   EXPECT_NEAR(Constraint(w, i, 0, -r3, -7), 0, 1e-15L);
   EXPECT_NEAR(Constraint(w, i, 0, 0, 1), -3, 1e-15L);
-  EXPECT_EQ(surface3::SolvedCoordinate(w.Example(i)), 0);
+  EXPECT_EQ(IntersectionFields(w.Example(i)).SolvedCoordinate(), 0);
   EXPECT_NEAR(w.AtPoint(i, TreeZ, 5, 5), 1, 1e-15L);
   // The box where both are shown.
   EXPECT_EQ(w.Example(i).boxLow.x, -2.1L);
@@ -95,7 +96,7 @@ TEST(SurfaceIntersection, SphereAndPlaneZOneMeetOnACircle) {
 // surfaces, its computed coordinate taken from the record's own tree.
 std::vector<LdPoint3> SearchedSeeds(Plot3DWin& w, int i) {
   SeedRandom(3);
-  exmp::SearchPending(w.Example(i)) = 1;
+  SeedTraceFields(w.Example(i)).SearchPending() = 1;
   kvtest::RecordDrawing([&](platform::Dc& dc) {
     DrawFlags flags;
     flags.noPolling = true;
@@ -124,7 +125,7 @@ TEST(SurfaceIntersection, SeedsTakeTheComputedCoordinateFromItsTree) {
     std::uint16_t ka = kind::ImplicitSurface, kb = w.Example(other).kind;
     const std::int16_t i = w.AddIntersectionRecord(a, b, surface3::OrderPair(ka, kb, a, b));
     ASSERT_GE(i, 0) << c.name;
-    EXPECT_EQ(surface3::SolvedCoordinate(w.Example(i)), c.axis - 2) << c.name;
+    EXPECT_EQ(IntersectionFields(w.Example(i)).SolvedCoordinate(), c.axis - 2) << c.name;
     const std::vector<LdPoint3> seeds = SearchedSeeds(w, i);
     ASSERT_FALSE(seeds.empty()) << c.name;
     for (const LdPoint3& p : seeds) {

@@ -13,6 +13,7 @@
 #include "platform/MenuBar.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "plot/SurfaceLinks.h"
 #include "plot3d/Plot3Commands.h"
@@ -270,8 +271,8 @@ TEST(DependentWindow3D, AddedSurfacesAreFamiliesOfTheirGrid) {
   ASSERT_EQ(i, 0);
   const ExmpRec& r = d.Example(i);
   EXPECT_EQ(r.kind, 303);
-  EXPECT_EQ(exmp::GridM(r), 1);
-  EXPECT_EQ(exmp::GridN(r), 40);
+  EXPECT_EQ(GridFields(r).M(), 1);
+  EXPECT_EQ(GridFields(r).N(), 40);
   EXPECT_EQ(r.domainLow.y, -2);
   EXPECT_EQ(r.domainHigh.y, 3);
   EXPECT_EQ(r.sweepOn, 1);

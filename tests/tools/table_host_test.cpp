@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "shell/TDataWin.h"
 #include "shell/TTableWin.h"
 #include "tool_test_window.h"
@@ -158,10 +159,10 @@ TEST(PlotTables, IteratedTermsAfterAFailureShowAsUndefined) {
     ToolWin w;
     const int i = w.Add(201, {"", c.formula}, 0, 1);
     ExmpRec& r = w.Example(i);
-    exmp::WebPolarByte(r) = 1;
-    exmp::SeedLetter(r) = -1;
+    ExplicitFields(r).Web() = 1;
+    ExplicitFields(r).SeedLetter() = -1;
     exmp::WebSteps(r) = 3;
-    exmp::SeedValue(r) = 0;
+    ExplicitFields(r).SeedValue() = 0;
     w.Interp().SetVariable(VarTable::SlotX, 42);
     w.OpenTable(0);
     const std::string text = w.TableWindow()->TableText();
