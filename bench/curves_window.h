@@ -8,6 +8,7 @@
 
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlot1Win.h"
 #include "plot2d/InventoryDrawing.h"
 
@@ -46,7 +47,7 @@ class CurvesWin : public TPlot1Win {
       Add(kind::Polar, "", "3cos(2t)", "", 0, 6.2831853L);
       Add(kind::Parametric, "2cos(3t)", "2sin(2t)", "", 0, 6.2831853L);
       Add(kind::Implicit, "", "", "x^2+y^2-13");
-      Example(Inventory().LastUsed()).flags[7] = 1;
+      SeedTraceFields(Example(Inventory().LastUsed())).SearchPending() = 1;
     }
   }
 

@@ -273,6 +273,8 @@ class PointFields {
   auto& ArcsDotted() const { return r_.flags[7]; }         // [56]
   bool ArcsDrawnDotted() const { return r_.flags[2] != 0 || r_.flags[7] != 0; }  // [51], [56]
   auto& ArcSamples() const { return r_.cuts[0]; }          // [117]
+  // Where it was last drawn, in world coordinates.
+  auto& DrawnPoint() const { return r_.extra[0]; }  // [281]
 
  private:
   Rec& r_;
@@ -320,14 +322,18 @@ class RecursionFields {
 template <class Rec>
 RecursionFields(Rec&) -> RecursionFields<Rec>;
 
-// A point list (215): the kind its values are read as (201: y = f(x)).
+// A point list (215): the kind of the curve its values are taken on (201:
+// y = f(x)), the slot of that curve's variable and the curve's domain (low,
+// high).
 template <fields::Record Rec>
 class ListFields {
  public:
   static constexpr bool Serves(std::uint16_t k) { return k == kind::PointList; }
   explicit ListFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "ListFields")) {}
 
-  auto& Form() const { return r_.aux[0]; }  // [24]
+  auto& ParentKind() const { return r_.aux[0]; }  // [24]
+  auto& Slot() const { return r_.misc3; }         // [38]
+  auto& Domain() const { return r_.extra[1]; }    // [311]
   // How the parent's trees are read (its byte 60), copied when the list is
   // made.
   auto& ParentForm() const { return r_.flags[11]; }  // [60]
@@ -527,6 +533,26 @@ class RevolutionFields {
 };
 template <class Rec>
 RevolutionFields(Rec&) -> RevolutionFields<Rec>;
+
+// A tangent plane (315 made by the tangent tool): the parameter point (u, v)
+// of the surface it touches, and the slots + kLetterBase of the parameters
+// that give u and v instead (up to kLetterBase: the numbers hold).
+template <fields::Record Rec>
+class TangentPlaneFields {
+ public:
+  static constexpr std::int16_t kLetterBase = 64;
+  static constexpr bool Serves(std::uint16_t k) { return k == kind::Plane; }
+  explicit TangentPlaneFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "TangentPlaneFields")) {}
+
+  auto& At() const { return r_.extra[0]; }       // [281]
+  auto& LetterU() const { return r_.aux[2]; }    // [28]
+  auto& LetterV() const { return r_.aux[3]; }    // [30]
+
+ private:
+  Rec& r_;
+};
+template <class Rec>
+TangentPlaneFields(Rec&) -> TangentPlaneFields<Rec>;
 
 // An intersection curve (317): the coordinate it computes from its own tree
 // rather than through its constraint: -2 x, -1 y, 0 z; plus 2 it numbers

@@ -294,7 +294,7 @@ void TEditExmpDlg::ShowLabels() {
       }
       break;
     case Labels::List:
-      if (ListFields(copy_).Form() != kind::Explicit) SetText(kLabel1, "t =");
+      if (ListFields(copy_).ParentKind() != kind::Explicit) SetText(kLabel1, "t =");
       break;
     case Labels::None:
     case Labels::Parametric: break;

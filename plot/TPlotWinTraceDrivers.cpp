@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "platform/Window.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/FamilySweep.h"
 #include "plot/StartLists.h"
 #include "plot/Stroke.h"
@@ -60,7 +61,7 @@ class TPlotWin::SequenceOutput {
     colour_ = w.ValidColorIndex(static_cast<std::int16_t>(d.pen.a));
     marker_ = static_cast<int>(d.pen.a);
     is3D_ = w.Space().Dimension() > 2;
-    join_ = trace::JoinPoints(r);
+    join_ = RecursionFields(r).Joined() != 0;
     timePlot_ = w.Space().Projection() == static_cast<std::int16_t>(w.Space().Dimension() + 9);
     const platform::Pen pen = w.MakePen(PenCode(colour_, 1), static_cast<std::int16_t>(d.pen.c));
     const platform::Brush brush = platform::Brush::Solid(w.ResolveColor(colour_, true));

@@ -19,8 +19,6 @@ inline bool ViewTest(const ExmpRec& r) { return r.flags[3] != 0; }
 // Not "dependiente del tiempo" ([53]): stop on a vanishing field and when
 // the curve closes.
 inline bool ZeroVectorStop(const ExmpRec& r) { return r.flags[4] != 0; }
-// "conectar puntos" of a sequence ([60]).
-inline bool JoinPoints(const ExmpRec& r) { return r.flags[11] != 0; }
 // Whether p lies in the drawn part of a 3D example: strictly inside its box.
 inline bool InDrawnPart(const ExmpRec& r, LdPoint3 p) { return r.InsideBox(p.x, p.y, p.z); }
 // The restriction of an implicit curve or a trajectory (its fourth tree);

@@ -154,7 +154,7 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
         if (!LdPoint2::FromPolarSelf(q)) return false;
         p = {q.x, q.y, 0};
       }
-      tool::DrawnPoint(r) = p;
+      PointFields(r).DrawnPoint() = p;
       return true;
     }
     case PointAt::None: break;
@@ -167,7 +167,7 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
 std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, const DrawFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
-  const std::uint16_t governing = r.kind == kind::PointList ? static_cast<std::uint16_t>(tool::ListParentKind(r)) : r.kind;
+  const std::uint16_t governing = r.kind == kind::PointList ? static_cast<std::uint16_t>(ListFields(r).ParentKind()) : r.kind;
   const int level = static_cast<std::int16_t>(r.pen.b);
   const std::int32_t radius = win.MarkerPixelSize(dc, level);
   const std::int16_t c = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
@@ -180,7 +180,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
   const int count = r.kind == kind::PointList
                         ? static_cast<int>(std::min<std::size_t>({r.listCount, ExmpRec::ListValues, r.values.size()}))
                         : 1;
-  const int listSlot = std::clamp<int>(tool::ListSlot(r), 0, 32);
+  const int listSlot = std::clamp<int>(r.kind == kind::PointList ? ListFields(r).Slot() : 0, 0, 32);
   const bool is3D = governing == kind::SpaceCurve || governing == kind::Point3;
   FamilySweep family(win.Interp(), r);
   for (int j = 0; j <= family.Last(); ++j) {
@@ -190,7 +190,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
       if (r.kind == kind::PointList) {
         t = r.values[static_cast<std::size_t>(k)];
         win.Interp().SetVariable(listSlot, t);
-        ok = t >= tool::ListDomain(r).x && t <= tool::ListDomain(r).y;
+        ok = t >= ListFields(r).Domain().x && t <= ListFields(r).Domain().y;
       }
       LdPoint3 p{};
       if (ok) ok = EvalPoint(win, r, governing, t, p);
@@ -207,7 +207,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
           // Point mode: the coordinates are cylindrical (1) or spherical (2).
           if (r.kind == kind::Point3 && PointFields(r).Mode() == 1) ok = p.FromCylindricalSelf();
           if (r.kind == kind::Point3 && PointFields(r).Mode() == 2) ok = p.FromSphericalSelf();
-          tool::DrawnPoint(r) = p;
+          PointFields(r).DrawnPoint() = p;
         }
         if (ok) ok = win.IsInBox3(p) && win.IsPointVisible(p) && win.EvalExample3(p);
       }

@@ -439,14 +439,14 @@ void TPlot11Win::AddTangentPlaneRecord(std::int16_t parent, long double k, long 
   if (!AddItem(kind::Plane, -1.0L, 1.0L)) return;
   const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
-  tool::TangentAt(r) = {k, m, 0.0L};
+  TangentPlaneFields(r).At() = {k, m, 0.0L};
   r.parentA = parent;
   r.parentB = -1;
   r.derivation = kCodeTangentPlane;
   r.domainLow = {-1.0L, -1.0L};
   r.domainHigh = {1.0L, 1.0L};
-  tool::TangentLetterU(r) = static_cast<std::int16_t>(slot1 + tool::kTangentLetterBase);
-  tool::TangentLetterV(r) = static_cast<std::int16_t>(slot2 + tool::kTangentLetterBase);
+  TangentPlaneFields(r).LetterU() = static_cast<std::int16_t>(slot1 + TangentPlaneFields<ExmpRec>::kLetterBase);
+  TangentPlaneFields(r).LetterV() = static_cast<std::int16_t>(slot2 + TangentPlaneFields<ExmpRec>::kLetterBase);
   r.SetText(TextFifth, "2.0");
   if (FinishToolRecord(*this, i, &TPlot11Win::RecomputeTangentPlane)) Pens().AdvanceLine();
 }
@@ -523,19 +523,19 @@ bool ParametricFrame(TPlot11Win& w, const ExmpRec& s, SurfaceFrame& out) {
 // The frame's trees taken at the tangent plane's point: at its numbers, or
 // at the parameters it follows.
 void TakeAtTangentPoint(TPlot11Win& w, ExmpRec& r, SurfaceFrame& frame) {
-  const bool fixed = tool::TangentLetterU(r) <= tool::kTangentLetterBase;
+  const bool fixed = TangentPlaneFields(r).LetterU() <= TangentPlaneFields<ExmpRec>::kLetterBase;
   for (auto* trees : {&frame.normal, &frame.point}) {
     for (ExprPtr& t : *trees) {
       if (fixed) {
-        ExprNode::ReplaceCodeByConstant(t.get(), frame.u, tool::TangentAt(r).x);
-        ExprNode::ReplaceCodeByConstant(t.get(), frame.v, tool::TangentAt(r).y);
+        ExprNode::ReplaceCodeByConstant(t.get(), frame.u, TangentPlaneFields(r).At().x);
+        ExprNode::ReplaceCodeByConstant(t.get(), frame.v, TangentPlaneFields(r).At().y);
         if (w.Interp().Evaluate(t.get())) w.Interp().Simplify(t.get());
       } else {
         // Both at once, so that a letter equal to the other variable is not renamed twice.
         constexpr std::uint16_t kScratch = 0xFFF0;
         ExprNode::ReplaceVariable(t.get(), frame.u, kScratch);
-        ExprNode::ReplaceVariable(t.get(), frame.v, static_cast<std::uint16_t>(tool::TangentLetterV(r)));
-        ExprNode::ReplaceVariable(t.get(), kScratch, static_cast<std::uint16_t>(tool::TangentLetterU(r)));
+        ExprNode::ReplaceVariable(t.get(), frame.v, static_cast<std::uint16_t>(TangentPlaneFields(r).LetterV()));
+        ExprNode::ReplaceVariable(t.get(), kScratch, static_cast<std::uint16_t>(TangentPlaneFields(r).LetterU()));
       }
       w.Interp().Prepare(t.get());
     }
@@ -606,10 +606,11 @@ bool TPlot11Win::DrawPointList(std::int16_t i) {
   r.values.assign(ExmpRec::ListValues, 0.0L);
   std::copy(numbers.begin(), numbers.end(), r.values.begin());
   r.listCount = static_cast<std::uint16_t>(numbers.size());
-  tool::ListDomain(r) = {p.domainLow.x, p.domainHigh.x, 0.0L};
-  tool::ListParentKind(r) = static_cast<std::int16_t>(p.kind);
-  tool::ListSlot(r) = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
-  ListFields(r).ParentForm() = p.flags[11];  // the parent's byte 60: its polar (203) or web (201) byte
+  const ListFields list(r);
+  list.Domain() = {p.domainLow.x, p.domainHigh.x, 0.0L};
+  list.ParentKind() = static_cast<std::int16_t>(p.kind);
+  list.Slot() = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
+  list.ParentForm() = p.flags[11];  // the parent's byte 60: its polar (203) or web (201) byte
   for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
   MakeDescription(i);
   return true;
