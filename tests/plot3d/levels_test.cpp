@@ -390,4 +390,26 @@ TEST_F(LevelCurves, FieldsThatMakeNoRangeAreRefused) {
   EXPECT_NEAR(static_cast<double>(d->CurrentLevel()), 0.1, 1e-15);
 }
 
+// Level curves and traces belong to some records only: the surfaces with
+// level curves (an explicit and an implicit surface) and the intersection
+// curves. Asked for another record, the window opens nothing and leaves the
+// record's bytes as they were.
+TEST_F(LevelCurves, OnlySurfacesWithLevelsAndIntersectionCurvesOpenTheirWindows) {
+  const int curve = w.Add3(kind::SpaceCurve, {"cos(t)", "sin(t)", "t"}, {0, 3});
+  const int cylinder = w.Add3(kind::CylSurface, {"", "", "r"}, {0, 1}, {0, 6});
+  for (const int other : {curve, cylinder}) {
+    const ExmpRec before = w.Example(other);
+    w.CmLevels(static_cast<std::int16_t>(other));
+    EXPECT_EQ(w.Tool3Dialog(Tool3::Levels), nullptr) << other;
+    EXPECT_FALSE(w.OpenLevelWindow(static_cast<std::int16_t>(other), DefRec::SelectZ, 0, {})) << other;
+    EXPECT_FALSE(w.OpenTraceWindow(static_cast<std::int16_t>(other), {})) << other;
+    EXPECT_EQ(w.LevelWin(), nullptr);
+    EXPECT_EQ(w.TraceWin(), nullptr);
+    EXPECT_EQ(w.Example(other).flags, before.flags) << other;
+    EXPECT_EQ(w.Example(other).aux, before.aux) << other;
+  }
+  EXPECT_NE(Dialog(), nullptr);
+  EXPECT_NE(Open(DefRec::SelectZ), nullptr);
+}
+
 }  // namespace
