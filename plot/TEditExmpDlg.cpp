@@ -248,8 +248,9 @@ void TEditExmpDlg::ShowBounds() {
   if (form_->domain == Domain::Revolution && RevolutionFields(copy_).Params()) ShowRevolutionBounds();
   // A periodic curve shows its period.
   if (form_->domain == Domain::LockedOrPeriod && ExplicitFields(copy_).Periodic() != 0) {
-    if (Has(kLow1)) SetText(kLow1, win_.FormatNumber(ExplicitFields(copy_).PeriodStart()));
-    if (Has(kHigh1)) SetText(kHigh1, win_.FormatNumber(ExplicitFields(copy_).PeriodStart() + ExplicitFields(copy_).PeriodLength()));
+    const ExplicitFields graph(copy_);
+    if (Has(kLow1)) SetText(kLow1, win_.FormatNumber(graph.PeriodStart()));
+    if (Has(kHigh1)) SetText(kHigh1, win_.FormatNumber(graph.PeriodStart() + graph.PeriodLength()));
   }
 }
 
@@ -568,9 +569,10 @@ bool TEditExmpDlg::ReadRevolutionBounds(std::uint32_t& mask) {
     packed[b.letters == &fields::FieldOf<&Revolution::Letters1> ? 0 : 1] += letter * b.scale;
   }
   if (packed[0] != before[0] || packed[1] != before[1]) mask |= change::Recompile;
-  RevolutionFields(copy_).Letters1() = packed[0];
-  RevolutionFields(copy_).Letters2() = packed[1];
-  RevolutionFields(copy_).Params() = 1;
+  const RevolutionFields revolution(copy_);
+  revolution.Letters1() = packed[0];
+  revolution.Letters2() = packed[1];
+  revolution.Params() = 1;
   return true;
 }
 

@@ -122,10 +122,11 @@ void TPlotWin::MakeDescription(std::int16_t i) {
     DescribeExample(i, out);
   if (exmp::IsWeb(r)) {
     out += " " + Word(kWeb) + "[" + Word(kSeedValue) + " ";
-    if (ExplicitFields(r).SeedLetter() >= 1)
-      out += static_cast<char>(ExplicitFields(r).SeedLetter() + 64);
+    const ExplicitFields graph(r);
+    if (graph.SeedLetter() >= 1)
+      out += static_cast<char>(graph.SeedLetter() + 64);
     else
-      out += Number(ExplicitFields(r).SeedValue());
+      out += Number(graph.SeedValue());
     out += "; " + Int(exmp::WebSteps(r)) + " " + Word(kSteps) + "]";
   }
   r.SetText(TextDescription, out);  // cut to the field's 255 bytes

@@ -117,14 +117,16 @@ std::uint16_t DrawLine(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Dr
                                            p1, p2, true);
       if (visible) {
         DrawWorldSegment(win, dc, p1, p2);
-        LineFields(r).SetClippedEnds(p1, p2);
-        LineFields(r).Visible() = 1;
-        LineFields(r).NotVertical() = std::fabs(b) > kNotVerticalGap ? 1 : 0;
+        const LineFields line(r);
+        line.SetClippedEnds(p1, p2);
+        line.Visible() = 1;
+        line.NotVertical() = std::fabs(b) > kNotVerticalGap ? 1 : 0;
         SetBounds(r, p1, p2);
       }
     }
-    if (mapping && LineFields(r).Visible() != 0)
-      DrawMappedSegment(win, dc, LineFields(r).ClippedStart(), LineFields(r).ClippedEnd(), pen.Code(), pen.Style());
+    const LineFields line(r);
+    if (mapping && line.Visible() != 0)
+      DrawMappedSegment(win, dc, line.ClippedStart(), line.ClippedEnd(), pen.Code(), pen.Style());
     key = EndMember(win, dc, r, family, flags, true);
   }
   return key;

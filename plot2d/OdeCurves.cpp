@@ -141,10 +141,11 @@ std::uint16_t CycloidPoint(TPlotWin& win, const ExmpRec& r, CycloidRun& run, LdP
   base = {tx->value.re, ty->value.re};
   if (dx == nullptr || dy == nullptr || !win.Interp().Evaluate(dx) || !win.Interp().Evaluate(dy)) return kNoTangent;
   LdPoint2 v{dx->value.re, dy->value.re};
-  const long double radius = CycloidFields(r).Radius();
-  const long double angleFactor = CycloidFields(r).Ratios().x;
-  const long double armFactor = CycloidFields(r).Ratios().y;
-  const bool otherSide = CycloidFields(r).RollsLeft();
+  const CycloidFields cycloid(r);
+  const long double radius = cycloid.Radius();
+  const long double angleFactor = cycloid.Ratios().x;
+  const long double armFactor = cycloid.Ratios().y;
+  const bool otherSide = cycloid.RollsLeft();
   if (!v.SetLength(radius)) return kNoTangent;
   LdPoint2 n = otherSide ? LdPoint2{v.y, -v.x} : LdPoint2{-v.y, v.x};
   const LdPoint2 centre{base.x - n.x, base.y - n.y};

@@ -23,10 +23,12 @@ LdPoint3 Scale(long double s, LdPoint3 a) { return {s * a.x, s * a.y, s * a.z}; 
 }  // namespace
 
 bool IsValid(const ExmpRec& r) {
-  const int n = N(r);
-  return r.kind == kKind && n >= kMinBodies && n <= kMaxBodies && r.points.size() >= kBlockEntries &&
-         r.values.size() >= kFactorEntries && r.screenPoints.size() >= static_cast<std::size_t>(kGroup) &&
-         r.defList.size() == static_cast<std::size_t>(n + 1) && OrbitalFields(r).OriginIndex() >= 0 && OrbitalFields(r).OriginIndex() <= n;
+  if (r.kind != kKind) return false;
+  const OrbitalFields system(r);
+  const int n = system.BodyCount();
+  return n >= kMinBodies && n <= kMaxBodies && r.points.size() >= kBlockEntries && r.values.size() >= kFactorEntries &&
+         r.screenPoints.size() >= static_cast<std::size_t>(kGroup) &&
+         r.defList.size() == static_cast<std::size_t>(n + 1) && system.OriginIndex() >= 0 && system.OriginIndex() <= n;
 }
 
 void EnsureBuffers(ExmpRec& r) {
@@ -52,18 +54,19 @@ void MakeRandomSystem(ExmpRec& r, const std::function<long double(long double, l
                       const std::function<std::string(long double)>& format) {
   EnsureBuffers(r);
   const int n = 3;
-  OrbitalFields(r).BodyCount() = n;
-  OrbitalFields(r).Gravity() = 1;
-  OrbitalFields(r).Interval() = 0.002L;
-  OrbitalFields(r).Positions() = kManySteps;
-  OrbitalFields(r).Calculations() = 100;
-  OrbitalFields(r).Step() = OrbitalFields(r).Interval() / OrbitalFields(r).Calculations();
-  OrbitalFields(r).WindowLimit() = 1;
-  OrbitalFields(r).Watch() = 1;
-  OrbitalFields(r).Markers() = 1;
-  OrbitalFields(r).Relative() = 0;
-  OrbitalFields(r).OriginIndex() = 3;
-  OrbitalFields(r).PointSize() = 3;
+  const OrbitalFields system(r);
+  system.BodyCount() = n;
+  system.Gravity() = 1;
+  system.Interval() = 0.002L;
+  system.Positions() = kManySteps;
+  system.Calculations() = 100;
+  system.Step() = system.Interval() / system.Calculations();
+  system.WindowLimit() = 1;
+  system.Watch() = 1;
+  system.Markers() = 1;
+  system.Relative() = 0;
+  system.OriginIndex() = 3;
+  system.PointSize() = 3;
   r.FreeDefList();
   for (int i = 0; i <= n; ++i) {
     DefRec d = MakeEntry(static_cast<std::int16_t>(i + kFirstColour), i < n ? BodyName(i) : "centro de gravedad");
@@ -106,8 +109,9 @@ void ComputeCentreOfMass(ExmpRec& r, int base) {
 }
 
 void MakePositionsRelative(ExmpRec& r) {
-  const int n = N(r);
-  const LdPoint3 o = OrbitalFields(r).Relative() != 0 ? Entry(r, kPos + OrbitalFields(r).OriginIndex()) : LdPoint3{0, 0, 0};
+  const OrbitalFields system(r);
+  const int n = system.BodyCount();
+  const LdPoint3 o = system.Relative() != 0 ? Entry(r, kPos + system.OriginIndex()) : LdPoint3{0, 0, 0};
   for (int i = 0; i < n; ++i) {
     const LdPoint3 q = Sub(Entry(r, kPos + i), o);
     Entry(r, kShown + i) = q;
@@ -117,6 +121,7 @@ void MakePositionsRelative(ExmpRec& r) {
 
 std::int16_t ComputePairFactors(ExmpRec& r) {
   const int n = N(r);
+  const long double gravity = OrbitalFields(r).Gravity();
   std::int16_t code = 0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
@@ -127,24 +132,26 @@ std::int16_t ComputePairFactors(ExmpRec& r) {
         code = kCloseApproach;
         continue;
       }
-      Factor(r, i, j) = j > i ? OrbitalFields(r).Gravity() / (dist * dist * dist) : Factor(r, j, i);
+      Factor(r, i, j) = j > i ? gravity / (dist * dist * dist) : Factor(r, j, i);
     }
   return code;
 }
 
 void ComputeDisplacements(ExmpRec& r) {
-  for (int i = 0; i < N(r); ++i) Entry(r, kDisp + i) = Scale(OrbitalFields(r).Step(), Entry(r, kVel + i));
+  const long double step = OrbitalFields(r).Step();
+  for (int i = 0, n = N(r); i < n; ++i) Entry(r, kDisp + i) = Scale(step, Entry(r, kVel + i));
 }
 
 void UpdateVelocities(ExmpRec& r) {
   const int n = N(r);
+  const long double step = OrbitalFields(r).Step();
   for (int i = 0; i < n; ++i) {
     LdPoint3 a{0, 0, 0};
     for (int j = 0; j < n; ++j) {
       if (j == i) continue;
       a = Add(a, Scale(Entry(r, kMass + j).x * Factor(r, i, j), Sub(Entry(r, kPos + j), Entry(r, kPos + i))));
     }
-    Entry(r, kVel + i) = Add(Entry(r, kVel + i), Scale(OrbitalFields(r).Step(), a));
+    Entry(r, kVel + i) = Add(Entry(r, kVel + i), Scale(step, a));
   }
 }
 
@@ -219,16 +226,18 @@ bool DeleteBody(ExmpRec& r, int i) {
   // down one place with their list entries.
   for (int g = 0; g < kBlockEntries; g += kGroup)
     for (int e = i; e < n; ++e) Entry(r, g + e) = Entry(r, g + e + 1);
-  OrbitalFields(r).BodyCount() = static_cast<std::int16_t>(n - 1);
-  OrbitalFields(r).Relative() = 0;
-  if (OrbitalFields(r).OriginIndex() > n - 1) OrbitalFields(r).OriginIndex() = static_cast<std::int16_t>(n - 1);
+  const OrbitalFields system(r);
+  system.BodyCount() = static_cast<std::int16_t>(n - 1);
+  system.Relative() = 0;
+  if (system.OriginIndex() > n - 1) system.OriginIndex() = static_cast<std::int16_t>(n - 1);
   return true;
 }
 
 std::uint16_t Run(ExmpRec& r, const RunHooks& hooks, std::vector<LdPoint2>* track, int j) {
   if (!IsValid(r)) return 0;
-  const std::int64_t steps = RoundToInt(OrbitalFields(r).Positions());
-  const std::int64_t substeps = RoundToInt(OrbitalFields(r).Calculations());
+  const OrbitalFields system(r);
+  const std::int64_t steps = RoundToInt(system.Positions());
+  const std::int64_t substeps = RoundToInt(system.Calculations());
   const int n = N(r);
   for (int i = 0; i < n; ++i) {
     Entry(r, kPos + i) = Entry(r, kStartPos + i);
@@ -256,10 +265,10 @@ std::uint16_t Run(ExmpRec& r, const RunHooks& hooks, std::vector<LdPoint2>* trac
       put(done);
     else if (hooks.step)
       inside = hooks.step();
-    if (OrbitalFields(r).WindowLimit() != 0 && !inside) stop = true;
+    if (system.WindowLimit() != 0 && !inside) stop = true;
     key = hooks.key ? hooks.key() : 0;
   }
-  OrbitalFields(r).Positions() = static_cast<long double>(done);
+  system.Positions() = static_cast<long double>(done);
   return key;
 }
 

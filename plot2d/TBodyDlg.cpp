@@ -33,14 +33,15 @@ void TBodyDlg::SetupWindow() {
   SetCheck(kIdCurrent, 0);
   if (win_.Space().Dimension() < 3)
     for (int id : {kIdX + 2, kIdVx + 2, kIdZLabel, kIdVzLabel}) ShowControl(id, false);
-  SetText(kIdGravity, win_.FormatNumber(OrbitalFields(r).Gravity()));
-  SetText(kIdInterval, win_.FormatNumber(OrbitalFields(r).Interval()));
-  SetText(kIdPositions, std::to_string(RoundToInt(OrbitalFields(r).Positions())));
-  SetText(kIdCalculations, std::to_string(RoundToInt(OrbitalFields(r).Calculations())));
-  SetText(kIdPointSize, std::to_string(OrbitalFields(r).PointSize()));
-  SetCheck(kIdWatch, OrbitalFields(r).Watch() != 0 ? 1 : 0);
-  SetCheck(kIdMarkers, OrbitalFields(r).Markers() != 0 ? 1 : 0);
-  SetCheck(kIdWindowLimit, OrbitalFields(r).WindowLimit() != 0 ? 1 : 0);
+  const OrbitalFields system(r);
+  SetText(kIdGravity, win_.FormatNumber(system.Gravity()));
+  SetText(kIdInterval, win_.FormatNumber(system.Interval()));
+  SetText(kIdPositions, std::to_string(RoundToInt(system.Positions())));
+  SetText(kIdCalculations, std::to_string(RoundToInt(system.Calculations())));
+  SetText(kIdPointSize, std::to_string(system.PointSize()));
+  SetCheck(kIdWatch, system.Watch() != 0 ? 1 : 0);
+  SetCheck(kIdMarkers, system.Markers() != 0 ? 1 : 0);
+  SetCheck(kIdWindowLimit, system.WindowLimit() != 0 ? 1 : 0);
   ShowBody();
 }
 
@@ -117,14 +118,15 @@ bool TBodyDlg::CanClose() {
   const long double calculations = ReadNumber(GetText(kIdCalculations));
   if (!(k >= kSmallest) || !(interval >= kSmallest) || RoundToInt(positions) < 1 || RoundToInt(calculations) < 1)
     return false;
-  OrbitalFields(r).Gravity() = k;
-  OrbitalFields(r).Interval() = interval;
-  OrbitalFields(r).Step() = interval / RoundToInt(calculations);
-  OrbitalFields(r).Positions() = positions;
-  OrbitalFields(r).Calculations() = calculations;
-  OrbitalFields(r).Watch() = GetCheck(kIdWatch) != 0 ? 1 : 0;
-  OrbitalFields(r).Markers() = GetCheck(kIdMarkers) != 0 ? 1 : 0;
-  OrbitalFields(r).WindowLimit() = GetCheck(kIdWindowLimit) != 0 ? 1 : 0;
+  const OrbitalFields system(r);
+  system.Gravity() = k;
+  system.Interval() = interval;
+  system.Step() = interval / RoundToInt(calculations);
+  system.Positions() = positions;
+  system.Calculations() = calculations;
+  system.Watch() = GetCheck(kIdWatch) != 0 ? 1 : 0;
+  system.Markers() = GetCheck(kIdMarkers) != 0 ? 1 : 0;
+  system.WindowLimit() = GetCheck(kIdWindowLimit) != 0 ? 1 : 0;
   return true;
 }
 

@@ -200,9 +200,10 @@ void TMap2Win::CmSeries() {
   ExmpRec& r = Example(i);
   r.divisions[0] = 1;
   r.divisions[1] = 17;
-  SeriesFields(r).Joined() = 1;
-  SeriesFields(r).PointsShown() = 0;
-  SeriesFields(r).PointSize() = 3;
+  const SeriesFields series(r);
+  series.Joined() = 1;
+  series.PointsShown() = 0;
+  series.PointSize() = 3;
   r.pen.a = static_cast<std::uint16_t>(LineStyle(Pens().Line()));
   if (!RunEquationDialog(i)) return;
   Pens().AdvanceLine();

@@ -188,9 +188,10 @@ void TPlotCWin::CmLagrangePoly() {
   ++polynomialCounter_;
   Pens().AdvanceLine();
   r.colour1 = r.pen.a;
-  ExplicitFields(r).SeedLetter() = -1;
-  ExplicitFields(r).PolynomialDegree() = 2;
-  ExplicitFields(r).PolynomialNumber() = static_cast<std::uint16_t>(polynomialCounter_);
+  const ExplicitFields graph(r);
+  graph.SeedLetter() = -1;
+  graph.PolynomialDegree() = 2;
+  graph.PolynomialNumber() = static_cast<std::uint16_t>(polynomialCounter_);
   r.rows = 2;
   const long double cx = (box.xmin + box.xmax) / 2, cy = (box.ymin + box.ymax) / 2;
   const long double hx = (box.xmax - box.xmin) / 2, hy = (box.ymax - box.ymin) / 2;

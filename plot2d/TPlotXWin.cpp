@@ -128,10 +128,11 @@ std::uint16_t TPlotXWin::DrawOrbitsStill(platform::Dc& dc, std::int16_t i) {
 
 std::uint16_t TPlotXWin::IntegrateOrbits(platform::Dc& dc, std::int16_t i, std::vector<LdPoint2>* track, int j) {
   ExmpRec& r = Example(i);
-  watchingRun_ = track == nullptr && OrbitalFields(r).Watch() != 0;
+  const OrbitalFields system(r);
+  watchingRun_ = track == nullptr && system.Watch() != 0;
   orbit::RunHooks hooks;
-  hooks.start = [this, &r] {
-    for (int b = 0; b < OrbitalFields(r).BodyCount(); ++b) {
+  hooks.start = [this, &r, system] {
+    for (int b = 0; b < system.BodyCount(); ++b) {
       const LdPoint3& q = orbit::Entry(r, orbit::kFirstPixel + b);
       ScreenPoint& s = r.screenPoints[static_cast<std::size_t>(b)];
       platform::Point px{-1, 0};
@@ -148,10 +149,11 @@ std::uint16_t TPlotXWin::IntegrateOrbits(platform::Dc& dc, std::int16_t i, std::
 
 bool TPlotXWin::DrawOrbitLines(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
+  const int bodies = OrbitalFields(r).BodyCount();
   bool inside = true;
   std::unique_ptr<platform::ClientDc> screen;
   if (watchingRun_ && !Device().Printing()) screen = std::make_unique<platform::ClientDc>(*this);
-  for (int b = 0; b < OrbitalFields(r).BodyCount(); ++b) {
+  for (int b = 0; b < bodies; ++b) {
     const LdPoint3& q = orbit::Entry(r, orbit::kShown + b);
     LdPoint2 shown{};
     ProjectPoint(q, shown, 0);
@@ -184,12 +186,14 @@ bool TPlotXWin::DrawOrbitLines(platform::Dc& dc, std::int16_t i) {
 
 void TPlotXWin::DrawBodies(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
-  if (OrbitalFields(r).Markers() == 0 || !orbit::IsValid(r)) return;
-  const std::int32_t size = MarkerPixelSize(dc, OrbitalFields(r).PointSize());
+  if (!orbit::IsValid(r)) return;
+  const OrbitalFields system(r);
+  if (system.Markers() == 0) return;
+  const std::int32_t size = MarkerPixelSize(dc, system.PointSize());
   const LdPoint3 o =
-      OrbitalFields(r).Relative() != 0 ? orbit::Entry(r, orbit::kStartPos + OrbitalFields(r).OriginIndex()) : LdPoint3{0, 0, 0};
+      system.Relative() != 0 ? orbit::Entry(r, orbit::kStartPos + system.OriginIndex()) : LdPoint3{0, 0, 0};
   const platform::ColorRef background = GetColor(ColorSlot()[0]);
-  for (int b = 0; b < OrbitalFields(r).BodyCount(); ++b) {
+  for (int b = 0; b < system.BodyCount(); ++b) {
     const std::int16_t c = ValidColorIndex(static_cast<std::int16_t>(r.defList[static_cast<std::size_t>(b)].pen.a));
     const platform::ColorRef ink = GetColor(c);
     const LdPoint3 s = orbit::Entry(r, orbit::kStartPos + b);
@@ -221,11 +225,12 @@ std::uint16_t TPlotXWin::ExportOrbits(platform::Dc& dc, std::int16_t i) {
     return kNotExported;
   }
   std::vector<LdPoint2> track(static_cast<std::size_t>(steps) + 10, LdPoint2{0, 0});
+  const OrbitalFields system(r);
   std::uint16_t code = 0;
-  for (int b = 0; b < OrbitalFields(r).BodyCount() && code == 0; ++b) {
+  for (int b = 0; b < system.BodyCount() && code == 0; ++b) {
     std::fill(track.begin(), track.end(), LdPoint2{0, 0});
     code = IntegrateOrbits(dc, i, &track, b);
-    const auto done = static_cast<int>(std::min<std::int64_t>(RoundToInt(OrbitalFields(r).Positions()), steps));
+    const auto done = static_cast<int>(std::min<std::int64_t>(RoundToInt(system.Positions()), steps));
     const std::vector<std::uint8_t> solid(static_cast<std::size_t>(done) + 1, 1);
     const ShortTriple& pen = r.defList[static_cast<std::size_t>(b)].pen;
     const ExportPen ep{GetColor(ValidColorIndex(static_cast<std::int16_t>(pen.a))), static_cast<std::int16_t>(pen.b),

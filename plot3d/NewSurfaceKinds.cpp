@@ -76,12 +76,14 @@ void PrepareNewSurface(const NewSurfaceKind& k, ExmpRec& r, std::int16_t colour)
       r.boxLow = r.boxLowInit = kImplicitLow;
       r.boxHigh = r.boxHighInit = kImplicitHigh;
       break;
-    case S::Tube:
+    case S::Tube: {
       GridFields(r).Set(kTubeRings, kTubeSides);
-      SurfaceFields(r).TwoSided() = 1;
-      SurfaceFields(r).FrontColour() = kTubeFront;
-      SurfaceFields(r).BackColour() = kTubeBack;
+      const SurfaceFields surface(r);
+      surface.TwoSided() = 1;
+      surface.FrontColour() = kTubeFront;
+      surface.BackColour() = kTubeBack;
       break;
+    }
     case S::Field:
       r.rows = kFieldDensity;
       r.arrowLength = kFieldLengthTenths;

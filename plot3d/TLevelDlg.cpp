@@ -203,10 +203,11 @@ void TLevelDlg::CmAxis() {
 void TLevelDlg::ShowLevels() {
   ExmpRec* r = Record();
   if (r == nullptr) return;
-  SetText(kLowerEdit, owner_.FormatNumber(LevelFields(*r).Low(axis_)));
+  const LevelFields levels(*r);
+  SetText(kLowerEdit, owner_.FormatNumber(levels.Low(axis_)));
   SetText(kCurrentEdit, owner_.FormatNumber(currentLevel_));
-  SetText(kUpperEdit, owner_.FormatNumber(LevelFields(*r).High(axis_)));
-  SetText(kCountEdit, std::to_string(static_cast<int>(LevelFields(*r).Steps(axis_)) + 1));
+  SetText(kUpperEdit, owner_.FormatNumber(levels.High(axis_)));
+  SetText(kCountEdit, std::to_string(static_cast<int>(levels.Steps(axis_)) + 1));
 }
 
 bool TLevelDlg::ReadFields(OutOfRange mode) {
@@ -228,9 +229,10 @@ bool TLevelDlg::ReadFields(OutOfRange mode) {
       case OutOfRange::ToUpper: current = upper; break;
     }
   }
-  LevelFields(*r).Low(axis_) = lower;
-  LevelFields(*r).High(axis_) = upper;
-  LevelFields(*r).Steps(axis_) = range->Steps();
+  const LevelFields stored(*r);
+  stored.Low(axis_) = lower;
+  stored.High(axis_) = upper;
+  stored.Steps(axis_) = range->Steps();
   currentLevel_ = current;
   return true;
 }
@@ -249,7 +251,8 @@ bool TLevelDlg::OpenLevel(const LevelRequest& request, std::uint16_t* key) {
 std::optional<LevelRange> TLevelDlg::StoredRange() {
   ExmpRec* r = Record();
   if (r == nullptr) return std::nullopt;
-  return LevelRange::Make(LevelFields(*r).Low(axis_), LevelFields(*r).High(axis_), LevelFields(*r).Steps(axis_) + 1);
+  const LevelFields levels(*r);
+  return LevelRange::Make(levels.Low(axis_), levels.High(axis_), levels.Steps(axis_) + 1);
 }
 
 void TLevelDlg::CmNextLevel() {

@@ -109,9 +109,10 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
   TPlotRWin* parent = Parent();
   ExmpRec* r = ParentRecord(record);
   if (r != nullptr) {
-    SeedTraceFields(*r).EndlessSearch() = request.endlessSearch ? 1 : 0;
-    SeedTraceFields(*r).SearchPending() = request.searchNow ? 1 : 0;
-    SeedTraceFields(*r).SlowTrace() = request.slowTrace ? 1 : 0;
+    const SeedTraceFields search(*r);
+    search.EndlessSearch() = request.endlessSearch ? 1 : 0;
+    search.SearchPending() = request.searchNow ? 1 : 0;
+    search.SlowTrace() = request.slowTrace ? 1 : 0;
   }
   if (parent != nullptr) {
     Pens().SetMarker(parent->ColorSlot()[kToolColourSlot]);

@@ -142,19 +142,20 @@ std::uint16_t TPlotRWin::DrawPointRecord(platform::Dc& dc, std::int16_t i) {
 std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
   if (!IsValidIndex(i) || Example(i).kind != kind::Trajectory3) return 0;
   ExmpRec& r = Example(i);
+  const DirectionFields field(r);
   if (!Device().Printing()) {
     // The length in tenths of a percent of the screen's width, or ten times
     // the value of the parameter that gives it; printing keeps the screen's.
     std::int32_t tenths = static_cast<std::int16_t>(r.arrowLength);
-    const std::int16_t letter = DirectionFields(r).LengthLetter();
+    const std::int16_t letter = field.LengthLetter();
     if (letter > 0 && letter < VarSlotCount) tenths = RoundToInt(10 * Interp().GetVariable(letter));
     const LdPoint3& right = View3().RightVector();
-    DirectionFields(r).VectorLength() = tenths * View().UnitsPerPixel().x * platform::ScreenCaps().horzRes * kFieldWidthShare *
-                                 std::sqrt(LdPoint3::Dot(right, right));
-    DirectionFields(r).HeadSize() = kFieldHeadShare * DirectionFields(r).VectorLength();
+    field.VectorLength() = tenths * View().UnitsPerPixel().x * platform::ScreenCaps().horzRes * kFieldWidthShare *
+                           std::sqrt(LdPoint3::Dot(right, right));
+    field.HeadSize() = kFieldHeadShare * field.VectorLength();
   }
-  if (Space().Projection() != kProject3D || !DirectionFields(r).Shown() || !(DirectionFields(r).VectorLength() >= EqualEps)) return 0;
-  const std::int32_t n = std::max<std::int32_t>(DirectionFields(r).Density(), 1);
+  if (Space().Projection() != kProject3D || !field.Shown() || !(field.VectorLength() >= EqualEps)) return 0;
+  const std::int32_t n = std::max<std::int32_t>(field.Density(), 1);
   const LdPoint3 low = r.boxLow;
   const LdPoint3 high = r.boxHigh;
   // One spacing on every axis: the grid stops short of the far faces of a

@@ -194,10 +194,11 @@ bool TPlotRWin::QuadCovers(const LdPoint3* corners, platform::Point pixel) {
 bool TPlotRWin::HiddenByParametric(std::int16_t i, LdPoint3 q) {
   if (!View3().Is(View3D::Flag::AvoidParametrics)) return false;
   const ExmpRec& r = Example(i);
-  const int m = GridFields(r).M();
-  const int n = GridFields(r).N();
+  const GridFields grid(r);
+  const int m = grid.M();
+  const int n = grid.N();
   const auto w = static_cast<std::size_t>(n + 1);
-  if (!GridFields(r).Held()) return false;
+  if (!grid.Held()) return false;
   platform::Point pixel{};
   if (!ProjectToPixel(q, pixel)) return false;
   const LdPoint3 eye = View3().Observer();
@@ -223,10 +224,11 @@ bool TPlotRWin::HiddenByParametric(std::int16_t i, LdPoint3 q) {
 
 bool TPlotRWin::HiddenByPlane(std::int16_t i, LdPoint3 q) {
   const ExmpRec& r = Example(i);
-  const int m = GridFields(r).M();
-  const int n = GridFields(r).N();
+  const GridFields grid(r);
+  const int m = grid.M();
+  const int n = grid.N();
   const auto w = static_cast<std::size_t>(n + 1);
-  if (!GridFields(r).Held()) return false;
+  if (!grid.Held()) return false;
   const LdPoint3 corners[4] = {r.points[0], r.points[static_cast<std::size_t>(n)],
                                r.points[static_cast<std::size_t>(m) * w + static_cast<std::size_t>(n)],
                                r.points[static_cast<std::size_t>(m) * w]};

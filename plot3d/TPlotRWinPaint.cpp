@@ -146,8 +146,9 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   std::size_t count = 0;
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
-    if (Paintable(r) && GridFields(r).Held())
-      count += static_cast<std::size_t>(GridFields(r).M()) * static_cast<std::size_t>(GridFields(r).N());
+    if (!Paintable(r)) continue;
+    const GridFields grid(r);
+    if (grid.Held()) count += static_cast<std::size_t>(grid.M()) * static_cast<std::size_t>(grid.N());
   }
   if (count < 1) return 0;
   std::vector<PatchRef> list;

@@ -22,26 +22,28 @@ TWebDlg::TWebDlg(TPlotWin& window, std::int16_t record, std::int16_t& colourChoi
 void TWebDlg::SetupWindow() {
   TDlg::SetupWindow();
   ExmpRec& r = Plot.Example(Record);
+  const ExplicitFields web(r);
   SetCaption(platform::LoadString(kTitleString) + " [" + r.text[TextY] + "]");
-  SetText(kStartEdit, Plot.FormatNumber(ExplicitFields(r).SeedValue()));
-  const bool constant = ExplicitFields(r).SeedLetter() < 1;
+  SetText(kStartEdit, Plot.FormatNumber(web.SeedValue()));
+  const bool constant = web.SeedLetter() < 1;
   SetCheck(kConstantRadio, constant ? 1 : 0);
   SetCheck(kParameterRadio, constant ? 0 : 1);
   SetText(kStepsEdit, std::to_string(exmp::WebSteps(r)));
-  SetText(kArrowEdit, std::to_string(ExplicitFields(r).WebArrowSetting() + kArrowBase));
-  ColourChoice = static_cast<std::int16_t>(ExplicitFields(r).WebColour());
+  SetText(kArrowEdit, std::to_string(web.WebArrowSetting() + kArrowBase));
+  ColourChoice = static_cast<std::int16_t>(web.WebColour());
   if (Plot.ColorWindowOpen() && Plot.ColorWin() != nullptr) Plot.ColorWin()->Open(kColourString, &ColourChoice, 0);
-  SetCheck(kArrowsBox, ExplicitFields(r).WebArrows() != 0 ? 1 : 0);
-  SetCheck(kFromAxisBox, ExplicitFields(r).WebFromAxis() != 0 ? 1 : 0);
+  SetCheck(kArrowsBox, web.WebArrows() != 0 ? 1 : 0);
+  SetCheck(kFromAxisBox, web.WebFromAxis() != 0 ? 1 : 0);
   ComboClear(kLetterCombo);
   for (int k = 0; k < kLetters; ++k) ComboAdd(kLetterCombo, std::string(1, static_cast<char>('A' + k)));
-  const int letter = std::abs(ExplicitFields(r).SeedLetter());
+  const int letter = std::abs(web.SeedLetter());
   ComboSetSelIndex(kLetterCombo, letter >= 1 && letter <= kLetters ? letter - 1 : -1);
 }
 
 std::uint16_t TWebDlg::ReadFields() {
   ExmpRec& r = Plot.Example(Record);
-  long double start = ExplicitFields(r).SeedValue();
+  const ExplicitFields web(r);
+  long double start = web.SeedValue();
   int n = ComboSelIndex(kLetterCombo) + 1;
   if (GetCheck(kParameterRadio) == 0) {
     std::string text = GetText(kStartEdit);
@@ -56,14 +58,14 @@ std::uint16_t TWebDlg::ReadFields() {
   std::int16_t steps = 0, arrow = 0;
   if (Plot.Interp().EvalShortInRange(GetText(kStepsEdit), 0, kMaxSteps, steps) != 0) return 17;
   if (Plot.Interp().EvalShortInRange(GetText(kArrowEdit), 1, kMaxArrow, arrow) != 0) return 17;
-  ExplicitFields(r).SeedValue() = start;
-  ExplicitFields(r).SeedLetter() = static_cast<std::int16_t>(n);
+  web.SeedValue() = start;
+  web.SeedLetter() = static_cast<std::int16_t>(n);
   exmp::WebSteps(r) = steps;
-  ExplicitFields(r).WebArrowSetting() = static_cast<std::int16_t>(arrow - kArrowBase);
-  ExplicitFields(r).WebArrows() = GetCheck(kArrowsBox) != 0 ? 1 : 0;
-  ExplicitFields(r).WebFromAxis() = GetCheck(kFromAxisBox) != 0 ? 1 : 0;
-  if (ColourChanged) ExplicitFields(r).WebColour() = static_cast<std::uint16_t>(ColourChoice);
-  ExplicitFields(r).Web() = 1;
+  web.WebArrowSetting() = static_cast<std::int16_t>(arrow - kArrowBase);
+  web.WebArrows() = GetCheck(kArrowsBox) != 0 ? 1 : 0;
+  web.WebFromAxis() = GetCheck(kFromAxisBox) != 0 ? 1 : 0;
+  if (ColourChanged) web.WebColour() = static_cast<std::uint16_t>(ColourChoice);
+  web.Web() = 1;
   return 0;
 }
 
