@@ -63,8 +63,9 @@ constexpr Toggle kVectorField{[](ExmpRec& r) { return exmp::ChoiceWord(r) == kVe
                               [](ExmpRec& r, bool on) { exmp::ChoiceWord(r) = on ? kVectors : 0; },
                               [](ExmpRec& r) -> std::int32_t { return exmp::ChoiceWord(r); }};
 // 207 "izquierda" (button 0) or "derecha" (button 1).
-constexpr IntField kCycloidSide{[](ExmpRec& r) -> std::int32_t { return CycloidFields(r).RollsLeft() != 0 ? 0 : 1; },
-                                [](ExmpRec& r, std::int32_t side) { CycloidFields(r).RollsLeft() = side == 0 ? 1 : 0; }};
+constexpr IntField kCycloidSide{
+    [](ExmpRec& r) -> std::int32_t { return CycloidFields(r).RollsLeft() != 0 ? 0 : 1; },
+    [](ExmpRec& r, std::int32_t side) { CycloidFields(r).RollsLeft() = side == 0 ? 1 : 0; }};
 
 // When a formula is read.
 bool Restricted(ExmpRec& r) { return exmp::RestrictionByte(r) != 0; }
@@ -99,12 +100,13 @@ constexpr NumberRow Rows{kRows, N::Int, Int<&exmp::Rows>, {}, 1, 100, kMsgOutOfR
 constexpr NumberRow Pen{kPenWidth, N::PenWidth, Int<&exmp::PenWidth>, {}, 1, 30, kMsgOutOfRange, kLook};
 constexpr NumberRow Value1{kValue1, N::Real, {}, &exmp::FirstValue, 0, 0, 0, kData};
 constexpr NumberRow Value3{kValue3, N::Real, {}, &exmp::ThirdValue, 0, 0, 0, kData};
-constexpr NumberRow ArrowParameter{kValue1, N::ArrowParameter, {}, Field<&CurveArrow::Parameter>, 0, 0, kMsgOutOfRange, kData};
+constexpr NumberRow ArrowParameter{kValue1, N::ArrowParameter, {},   Field<&CurveArrow::Parameter>, 0,
+                                   0,       kMsgOutOfRange,    kData};
 constexpr NumberRow ArrowSize{kValue2, N::Int, Int<Field<&Arrows::Setting>>, {}, 1, 1000, kMsgOutOfRange, kLook, -10};
 
 constexpr CheckRow Shade{kCheck2, On<&exmp::SecondOption>, true, kLook};
 constexpr CheckRow SecondOption{kCheck2, On<&exmp::SecondOption>, false, kLook};
-constexpr CheckRow Watch{kCheck3, On<&exmp::WatchByte>, true, kData};
+constexpr CheckRow Watch{kCheck3, On<Field<&SeedTrace::SlowTrace>>, true, kData};  // "mirar"
 constexpr CheckRow ViewLimit{kCheck4, On<&exmp::ViewLimitByte>, true, kData};
 constexpr CheckRow ZeroStop{kCheck6, Off<&exmp::ZeroStopByte>, false, kLook};
 constexpr CheckRow Join{kCheck6, On<Field<&Recursion::Joined>>, true, kData};  // the recursions
@@ -171,7 +173,7 @@ namespace k209 {
 constexpr FormulaRow formulas[] = {X, {kFormula2, TextY, F::Plain, &RealForm}, {kFormula3, TextZ, F::Never}};
 constexpr CheckRow checks[] = {{kCheck2, On<Field<&Point::ArcsDotted>>, true, kData},
                                SecondOption,
-                               Watch,
+                               {kCheck3, On<Field<&Point::Arcs>>, true, kData},
                                {kCheck5, On<Field<&Point::Components>>, true, kData},
                                {kCheck6, On<Field<&Point::ComponentsDotted>>, true, kData},
                                ZeroStop,

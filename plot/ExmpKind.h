@@ -96,5 +96,4 @@ inline long double& UpperArrow(ExmpRec& r) { return r.extra[1].y; }  // [321]
 inline std::uint8_t& SecondOption(ExmpRec& r) { return r.flags[2]; }   // [51] the second box of every kind
 inline std::uint8_t& ViewLimitByte(ExmpRec& r) { return r.flags[3]; }  // [52] "límite de ventana"
 inline std::uint8_t& ZeroStopByte(ExmpRec& r) { return r.flags[4]; }   // [53] not "dependiente del tiempo"
-inline std::uint8_t& WatchByte(ExmpRec& r) { return r.flags[8]; }      // [57] "mirar", "mostrar arco"
 }  // namespace exmp

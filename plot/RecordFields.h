@@ -65,28 +65,28 @@ class ExplicitFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Explicit || k == kind::Lagrange; }
   explicit ExplicitFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "ExplicitFields")) {}
 
-  // The cobweb (its steps: exmp::WebSteps): on, its seed (a parameter letter
-  // when above 0, else the value), chevron size in pixels - 10, colour, arrows, and a
-  // first step from the x axis.
-  auto& Web() const { return r_.flags[11]; }             // [60]
-  auto& SeedLetter() const { return r_.aux[0]; }         // [24]
-  auto& SeedValue() const { return r_.extra[5].x; }      // [431]
-  auto& WebArrowSetting() const { return r_.aux[3]; }    // [30]
-  auto& WebColour() const { return r_.colour1; }         // [20]
+  // The cobweb (its steps: exmp::WebSteps): on, its seed (a parameter
+  // letter when above 0, else the value), chevron size in pixels - 10,
+  // colour, arrows, and a first step from the x axis.
+  auto& Web() const { return r_.flags[11]; }           // [60]
+  auto& SeedLetter() const { return r_.aux[0]; }       // [24]
+  auto& SeedValue() const { return r_.extra[5].x; }    // [431]
+  auto& WebArrowSetting() const { return r_.aux[3]; }  // [30]
+  auto& WebColour() const { return r_.colour1; }       // [20]
   // The chevrons' length in world units, kept from the screen for printing.
-  auto& WebArrowSize() const { return r_.extra[3].y; }   // [381]
-  auto& WebArrows() const { return r_.flags[6]; }        // [55]
-  auto& WebFromAxis() const { return r_.flags[7]; }      // [56]
+  auto& WebArrowSize() const { return r_.extra[3].y; }  // [381]
+  auto& WebArrows() const { return r_.flags[6]; }       // [55]
+  auto& WebFromAxis() const { return r_.flags[7]; }     // [56]
   // The polynomial through points: on, its degree, its serial number in the
   // window, and its points shown outside the edit mode.
-  auto& Polynomial() const { return r_.flags[10]; }      // [59]
-  auto& PolynomialDegree() const { return r_.aux[4]; }   // [32]
+  auto& Polynomial() const { return r_.flags[10]; }        // [59]
+  auto& PolynomialDegree() const { return r_.aux[4]; }     // [32]
   auto& PolynomialNumber() const { return r_.listCount; }  // [36]
-  auto& PointsShown() const { return r_.flags[6]; }      // [55]
+  auto& PointsShown() const { return r_.flags[6]; }        // [55]
   // The graph repeated with period PeriodLength from PeriodStart.
-  auto& Periodic() const { return r_.flags[8]; }         // [57]
-  auto& PeriodStart() const { return r_.extra[2].x; }    // [341]
-  auto& PeriodLength() const { return r_.extra[2].y; }   // [351]
+  auto& Periodic() const { return r_.flags[8]; }        // [57]
+  auto& PeriodStart() const { return r_.extra[2].x; }   // [341]
+  auto& PeriodLength() const { return r_.extra[2].y; }  // [351]
 
  private:
   Rec& r_;
@@ -136,7 +136,7 @@ class IntegralFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::IntegralData; }
   explicit IntegralFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "IntegralFields")) {}
 
-  auto& Start() const { return r_.realParam; }    // [61]
+  auto& Start() const { return r_.realParam; }     // [61]
   auto& StartLetter() const { return r_.aux[0]; }  // [24]
 
  private:
@@ -154,10 +154,10 @@ class CycloidFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Cycloid; }
   explicit CycloidFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "CycloidFields")) {}
 
-  auto& Start() const { return r_.extra[0].x; }   // [281]
-  auto& Radius() const { return r_.extra[0].y; }  // [291]
-  auto& Arm() const { return r_.extra[0].z; }     // [301]
-  auto& Ratios() const { return r_.extra[1]; }    // [311]: .x angle, .y arm
+  auto& Start() const { return r_.extra[0].x; }    // [281]
+  auto& Radius() const { return r_.extra[0].y; }   // [291]
+  auto& Arm() const { return r_.extra[0].z; }      // [301]
+  auto& Ratios() const { return r_.extra[1]; }     // [311]: .x angle, .y arm
   auto& RollsLeft() const { return r_.flags[6]; }  // [55]
 
  private:
@@ -175,8 +175,8 @@ class SegmentFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Segment || k == kind::Segment3; }
   explicit SegmentFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "SegmentFields")) {}
 
-  auto& Heads() const { return r_.aux[4]; }   // [32]
-  auto& Polar() const { return r_.flags[9]; }  // [58] 205
+  auto& Heads() const { return r_.aux[4]; }      // [32]
+  auto& Polar() const { return r_.flags[9]; }    // [58] 205
   auto& Points() const { return r_.flags[10]; }  // [59] 205 "puntos"
 
  private:
@@ -194,13 +194,11 @@ class LineFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Segment || k == kind::Line; }
   explicit LineFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "LineFields")) {}
 
-  auto& NotVertical() const { return r_.flags[11]; }  // [60]
-  auto& Visible() const { return r_.flags[7]; }       // [56] 208
+  auto& NotVertical() const { return r_.flags[11]; }                        // [60]
+  auto& Visible() const { return r_.flags[7]; }                             // [56] 208
   LdPoint2 ClippedStart() const { return {r_.extra[2].x, r_.extra[2].y}; }  // [341]
   LdPoint2 ClippedEnd() const { return {r_.extra[4].x, r_.extra[4].y}; }    // [401]
-  void SetClippedEnds(LdPoint2 a, LdPoint2 b) const
-    requires(!std::is_const_v<Rec>)
-  {
+  void SetClippedEnds(LdPoint2 a, LdPoint2 b) const requires(!std::is_const_v<Rec>) {
     r_.extra[2].x = a.x, r_.extra[2].y = a.y, r_.extra[4].x = b.x, r_.extra[4].y = b.y;
   }
 
@@ -218,7 +216,7 @@ class CurveArrowFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Parametric || k == kind::SpaceCurve; }
   explicit CurveArrowFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "CurveArrowFields")) {}
 
-  auto& Shown() const { return r_.flags[9]; }       // [58]
+  auto& Shown() const { return r_.flags[9]; }        // [58]
   auto& Parameter() const { return r_.extra[3].x; }  // [371]
 
  private:
@@ -261,18 +259,18 @@ class PointFields {
   }
   explicit PointFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "PointFields")) {}
 
-  auto& Polar() const { return r_.flags[9]; }    // [58] 209
-  auto& Complex() const { return r_.flags[6]; }  // [55] 209
-  auto& Mode() const { return r_.aux[4]; }       // [32] 309
+  auto& Polar() const { return r_.flags[9]; }        // [58] 209
+  auto& Complex() const { return r_.flags[6]; }      // [55] 209
+  auto& Mode() const { return r_.aux[4]; }           // [32] 309
   auto& Components() const { return r_.flags[10]; }  // [59] "componentes"
   auto& Arcs() const { return r_.flags[8]; }         // [57] "mostrar arco"
   auto& Thick() const { return r_.flags[0]; }        // [49] "espesar"
   // The two "punteado" boxes: the components' and (with the second option)
   // the arcs'.
-  auto& ComponentsDotted() const { return r_.flags[11]; }  // [60]
-  auto& ArcsDotted() const { return r_.flags[7]; }         // [56]
+  auto& ComponentsDotted() const { return r_.flags[11]; }                        // [60]
+  auto& ArcsDotted() const { return r_.flags[7]; }                               // [56]
   bool ArcsDrawnDotted() const { return r_.flags[2] != 0 || r_.flags[7] != 0; }  // [51], [56]
-  auto& ArcSamples() const { return r_.cuts[0]; }          // [117]
+  auto& ArcSamples() const { return r_.cuts[0]; }                                // [117]
   // Where it was last drawn, in world coordinates.
   auto& DrawnPoint() const { return r_.extra[0]; }  // [281]
 
@@ -292,10 +290,10 @@ class DirectionFields {
   static bool Serves(std::uint16_t k) { return kind::KindRowOf(k).fieldLengthLetter; }
   explicit DirectionFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "DirectionFields")) {}
 
-  auto& LengthLetter() const { return r_.aux[4]; }    // [32]
-  auto& Colour() const { return r_.aux[0]; }          // [24]
-  auto& Density() const { return r_.rows; }           // [14]
-  bool Shown() const { return r_.fieldMode == 2; }    // [16]
+  auto& LengthLetter() const { return r_.aux[4]; }      // [32]
+  auto& Colour() const { return r_.aux[0]; }            // [24]
+  auto& Density() const { return r_.rows; }             // [14]
+  bool Shown() const { return r_.fieldMode == 2; }      // [16]
   auto& VectorLength() const { return r_.extra[3].z; }  // [391]
   auto& HeadSize() const { return r_.extra[4].z; }      // [421]
 
@@ -381,9 +379,7 @@ class SeedTraceFields {
   auto& SearchPending() const { return r_.flags[7]; }  // [56]
   auto& SlowTrace() const { return r_.flags[8]; }      // [57] "mirar"
   auto& SeedSearch() const { return r_.flags[9]; }     // [58]
-  void ClearTraceState() const
-    requires(!std::is_const_v<Rec>)
-  {
+  void ClearTraceState() const requires(!std::is_const_v<Rec>) {
     r_.flags[10] = 0, r_.flags[11] = 0;  // [59], [60]
   }
 
@@ -435,9 +431,7 @@ class GridFields {
 
   std::int16_t M() const { return static_cast<std::int16_t>(r_.divisions[0]); }  // [111]
   std::int16_t N() const { return static_cast<std::int16_t>(r_.divisions[1]); }  // [113]
-  void Set(std::int16_t m, std::int16_t n) const
-    requires(!std::is_const_v<Rec>)
-  {
+  void Set(std::int16_t m, std::int16_t n) const requires(!std::is_const_v<Rec>) {
     r_.divisions[0] = static_cast<std::uint16_t>(m);
     r_.divisions[1] = static_cast<std::uint16_t>(n);
   }
@@ -467,11 +461,11 @@ class SurfaceFields {
   static bool Serves(std::uint16_t k) { return kind::KindRowOf(k).surface != kind::SurfaceForm::None; }
   explicit SurfaceFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "SurfaceFields")) {}
 
-  auto& WireFrame() const { return r_.flags[9]; }    // [58]
-  auto& TwoSided() const { return r_.flags[2]; }     // [51]
-  auto& FrontColour() const { return r_.colour1; }   // [20]
-  auto& BackColour() const { return r_.colour2; }    // [22]
-  auto& CutAtBox() const { return r_.flags[3]; }     // [52]
+  auto& WireFrame() const { return r_.flags[9]; }      // [58]
+  auto& TwoSided() const { return r_.flags[2]; }       // [51]
+  auto& FrontColour() const { return r_.colour1; }     // [20]
+  auto& BackColour() const { return r_.colour2; }      // [22]
+  auto& CutAtBox() const { return r_.flags[3]; }       // [52]
   auto& HeightShaded() const { return r_.flags[10]; }  // [59]
   auto& PatchEdges() const { return r_.flags[11]; }    // [60]
   auto& EdgeColour() const { return r_.aux[5]; }       // [34]
@@ -493,9 +487,7 @@ class LevelFields {
   explicit LevelFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "LevelFields")) {}
 
   auto& Low(int axis) const { return axis == 0 ? r_.boxLowInit.x : axis == 1 ? r_.boxLowInit.y : r_.boxLowInit.z; }
-  auto& High(int axis) const {
-    return axis == 0 ? r_.boxHighInit.x : axis == 1 ? r_.boxHighInit.y : r_.boxHighInit.z;
-  }
+  auto& High(int axis) const { return axis == 0 ? r_.boxHighInit.x : axis == 1 ? r_.boxHighInit.y : r_.boxHighInit.z; }
   auto& Steps(int axis) const { return r_.divisions[static_cast<std::size_t>(axis)]; }  // [111]
 
  private:
@@ -514,19 +506,19 @@ class RevolutionFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Revolution; }
   explicit RevolutionFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "RevolutionFields")) {}
 
-  auto& Profile() const { return r_.aux[0]; }      // [24]
-  auto& AxisCode() const { return r_.aux[1]; }     // [26]
-  auto& Axis() const { return r_.extra[0]; }       // [281]
-  auto& Params() const { return r_.flags[7]; }     // [56]
+  auto& Profile() const { return r_.aux[0]; }   // [24]
+  auto& AxisCode() const { return r_.aux[1]; }  // [26]
+  auto& Axis() const { return r_.extra[0]; }    // [281]
+  auto& Params() const { return r_.flags[7]; }  // [56]
   // A (r, theta) profile (203, 205). The byte is the surfaces' "dibujo
   // rápido" byte too (SurfaceFields::WireFrame).
   auto& ProfilePolar() const { return r_.flags[9]; }  // [58]
-  auto& Low1() const { return r_.extra[2].x; }     // [341]
-  auto& High1() const { return r_.extra[2].y; }    // [351]
-  auto& Low2() const { return r_.extra[3].x; }     // [371]
-  auto& High2() const { return r_.extra[3].y; }    // [381]
-  auto& Letters1() const { return r_.extra[1].x; }  // [311]
-  auto& Letters2() const { return r_.extra[1].y; }  // [321]
+  auto& Low1() const { return r_.extra[2].x; }        // [341]
+  auto& High1() const { return r_.extra[2].y; }       // [351]
+  auto& Low2() const { return r_.extra[3].x; }        // [371]
+  auto& High2() const { return r_.extra[3].y; }       // [381]
+  auto& Letters1() const { return r_.extra[1].x; }    // [311]
+  auto& Letters2() const { return r_.extra[1].y; }    // [321]
 
  private:
   Rec& r_;
@@ -544,9 +536,9 @@ class TangentPlaneFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Plane; }
   explicit TangentPlaneFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "TangentPlaneFields")) {}
 
-  auto& At() const { return r_.extra[0]; }       // [281]
-  auto& LetterU() const { return r_.aux[2]; }    // [28]
-  auto& LetterV() const { return r_.aux[3]; }    // [30]
+  auto& At() const { return r_.extra[0]; }     // [281]
+  auto& LetterU() const { return r_.aux[2]; }  // [28]
+  auto& LetterV() const { return r_.aux[3]; }  // [30]
 
  private:
   Rec& r_;
@@ -564,7 +556,7 @@ class IntersectionFields {
   static constexpr bool Serves(std::uint16_t k) { return k == kind::Intersection; }
   explicit IntersectionFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "IntersectionFields")) {}
 
-  auto& SolvedCoordinate() const { return r_.aux[5]; }  // [34]
+  auto& SolvedCoordinate() const { return r_.aux[5]; }     // [34]
   auto& FirstPlaneNormal() const { return r_.extra[0]; }   // [281]
   auto& SecondPlaneNormal() const { return r_.extra[1]; }  // [311]
 
@@ -573,4 +565,3 @@ class IntersectionFields {
 };
 template <class Rec>
 IntersectionFields(Rec&) -> IntersectionFields<Rec>;
-

@@ -61,10 +61,11 @@ struct RevolutionBoundField {
   int scale;
 };
 using Revolution = RevolutionFields<ExmpRec>;
-constexpr RevolutionBoundField kRevolutionBounds[] = {{kLow1, &fields::FieldOf<&Revolution::Low1>, &fields::FieldOf<&Revolution::Letters1>, 1},
-                                                      {kLow2, &fields::FieldOf<&Revolution::Low2>, &fields::FieldOf<&Revolution::Letters2>, 1},
-                                                      {kHigh1, &fields::FieldOf<&Revolution::High1>, &fields::FieldOf<&Revolution::Letters1>, 100},
-                                                      {kHigh2, &fields::FieldOf<&Revolution::High2>, &fields::FieldOf<&Revolution::Letters2>, 100}};
+constexpr RevolutionBoundField kRevolutionBounds[] = {
+    {kLow1, &fields::FieldOf<&Revolution::Low1>, &fields::FieldOf<&Revolution::Letters1>, 1},
+    {kLow2, &fields::FieldOf<&Revolution::Low2>, &fields::FieldOf<&Revolution::Letters2>, 1},
+    {kHigh1, &fields::FieldOf<&Revolution::High1>, &fields::FieldOf<&Revolution::Letters1>, 100},
+    {kHigh2, &fields::FieldOf<&Revolution::High2>, &fields::FieldOf<&Revolution::Letters2>, 100}};
 
 long LetterCode(long packed, int scale) { return scale == 1 ? packed % 100 : packed / 100; }
 
@@ -729,7 +730,8 @@ bool TEditExmpDlg::CheckGrid(const NumberRow& row) {
   switch (row.read) {
     case N::GridOrder: return second >= first || Fail(row.message, row.id);
     case N::BandCells:
-      if (RevolutionFields(copy_).AxisCode() > 0) return (2 * first + 3) * (second + 1) <= row.hi || Fail(row.message, row.id);
+      if (RevolutionFields(copy_).AxisCode() > 0)
+        return (2 * first + 3) * (second + 1) <= row.hi || Fail(row.message, row.id);
       [[fallthrough]];
     default: return (first + 1) * (second + 1) <= row.hi || Fail(row.message, row.id);
   }

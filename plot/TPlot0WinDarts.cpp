@@ -64,8 +64,8 @@ bool TPlot0Win::ThrowDarts(platform::Dc& dc, LdPoint3& centroid, std::int16_t k,
   for (std::int16_t i = 0; i <= Inventory().LastUsed() && !any; ++i) any = (k < 0 || i == k) && IsRegion(Example(i));
   if (!any) return false;
 
-  const std::int16_t colourIndex =
-      k >= 0 ? ValidColorIndex(ImplicitFields(Example(k)).DartColour()) : static_cast<std::int16_t>(CurveColor()[kDartColourSlot]);
+  const std::int16_t colourIndex = k >= 0 ? ValidColorIndex(ImplicitFields(Example(k)).DartColour())
+                                          : static_cast<std::int16_t>(CurveColor()[kDartColourSlot]);
   const platform::ColorRef colour = ResolveColor(colourIndex, true);
   const platform::Pen oldPen = dc.SelectPen(MakePen(PenCode(colourIndex, 1), 0));
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));

@@ -76,8 +76,10 @@ std::uint16_t DrawSegment(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
         if (!win.Device().Printing())
           ArrowFields(r).Size() = (ArrowFields(r).Setting() + 10) * win.View().UnitsPerPixel().x;
         const GridLineStyle line{pen.Colour(), pen.Width(), pen.Style()};
-        if ((mode == 2 || mode == 3) && win.PointInView(p2)) win.DrawArrow(dc, p1, p2, line, ArrowFields(r).Size(), true);
-        if ((mode == 1 || mode == 3) && win.PointInView(p1)) win.DrawArrow(dc, p2, p1, line, ArrowFields(r).Size(), true);
+        if ((mode == 2 || mode == 3) && win.PointInView(p2))
+          win.DrawArrow(dc, p1, p2, line, ArrowFields(r).Size(), true);
+        if ((mode == 1 || mode == 3) && win.PointInView(p1))
+          win.DrawArrow(dc, p2, p1, line, ArrowFields(r).Size(), true);
       }
     }
     EndMember(win, dc, r, family, flags, false);

@@ -28,7 +28,8 @@ PointExtraPen::Kind ExtraPenOf(const ExmpRec& r, bool dotted) {
 void TPlotCWin::DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
   if (!IsValidIndex(i) || IsMappingRange()) return;
   const ExmpRec& r = Example(i);
-  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), ExtraPenOf(r, PointFields(r).ComponentsDotted()));
+  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a),
+                          ExtraPenOf(r, PointFields(r).ComponentsDotted()));
   plot2d::DrawWorldSegment(*this, dc, {p.x, p.y}, {p.x, 0});
   plot2d::DrawWorldSegment(*this, dc, {p.x, p.y}, {0, p.y});
 }
@@ -44,7 +45,8 @@ void TPlotCWin::DrawPolarArc(platform::Dc& dc, std::int16_t i) {
   const long double t = tt->value.re;
   const long double full = 2 * std::numbers::pi_v<long double>;
   const long double a = t > full || t < -full ? full : t;
-  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), ExtraPenOf(r, PointFields(r).ArcsDrawnDotted()));
+  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a),
+                          ExtraPenOf(r, PointFields(r).ArcsDrawnDotted()));
   plot2d::DrawWorldSegment(*this, dc, {0, 0}, {radius * std::cos(t), radius * std::sin(t)});
   const auto along = [radius](std::uint16_t fn) {
     return ExprNode::MakeNode(OpMul, ExprNode::MakeConstant(radius),

@@ -5,12 +5,12 @@
 
 #include "math/EvalResult.h"
 #include "platform/Resources.h"
-#include "plot/RecordFields.h"
-#include "shell/TColWin.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/LevelRange.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TPlotRWin.h"
+#include "shell/TColWin.h"
 
 namespace {
 

@@ -119,7 +119,8 @@ std::uint16_t TPlotQWin::DrawSegment3(platform::Dc& dc, LdPoint3 p, LdPoint3 q, 
 std::uint16_t TPlotQWin::DrawSegmentSlice(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
   // The screen's arrow length serves the printed page too.
-  if (!Device().Printing()) ArrowFields(r).Size() = (ArrowFields(r).Setting() + kArrowPixelsBase) * View().UnitsPerPixel().x;
+  if (!Device().Printing())
+    ArrowFields(r).Size() = (ArrowFields(r).Setting() + kArrowPixelsBase) * View().UnitsPerPixel().x;
   constexpr int kEnds[6] = {TextX, TextY, TextZ, TextFourth, TextFifth, TextSixth};
   long double v[6] = {};
   for (int k = 0; k < 6; ++k)
@@ -183,7 +184,8 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
   const long double start = alongFirst ? r.domainLow.y : r.domainLow.x;
   const long double end = alongFirst ? r.domainHigh.y : r.domainHigh.x;
   const bool oneLine = r.kind == kind::SpaceCurve || r.kind == kind::Segment3;
-  const std::int32_t lines = oneLine ? 0 : std::max<std::int32_t>(alongFirst ? GridFields(r).N() : GridFields(r).M(), 1);
+  const std::int32_t lines =
+      oneLine ? 0 : std::max<std::int32_t>(alongFirst ? GridFields(r).N() : GridFields(r).M(), 1);
   const long double lineStep = lines > 0 ? (end - start) / lines : 0.0L;
   std::int32_t samples = alongFirst ? exmp::FirstLineSamples(r) : exmp::SecondLineSamples(r);
   const bool adaptive = r.kind == kind::CylSurface && alongFirst;

@@ -121,7 +121,8 @@ std::uint16_t TPlotRWin::DrawCurveRecord(platform::Dc& dc, std::int16_t i) {
   ExmpRec& r = Example(i);
   if (CurveArrowFields(r).Shown() == 0) return code;
   // The screen's arrow length serves the printed page too.
-  if (!Device().Printing()) ArrowFields(r).Size() = (ArrowFields(r).Setting() + kArrowPixelsBase) * View().UnitsPerPixel().x;
+  if (!Device().Printing())
+    ArrowFields(r).Size() = (ArrowFields(r).Setting() + kArrowPixelsBase) * View().UnitsPerPixel().x;
   // T may be one of the user's parameters: it gets its value back.
   Interp().SaveVariables();
   Interp().SetVariable(VarTable::SlotT, CurveArrowFields(r).Parameter());
@@ -204,7 +205,8 @@ PointExtraPen::Kind ExtraPenOf(const ExmpRec& r, bool dotted) {
 void TPlotRWin::DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
   if (!IsValidIndex(i)) return;
   const ExmpRec& r = Example(i);
-  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a), ExtraPenOf(r, PointFields(r).ComponentsDotted()));
+  const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a),
+                          ExtraPenOf(r, PointFields(r).ComponentsDotted()));
   const std::int32_t pieces = exmp::FirstLineSamples(r);
   for (const LdPoint3 foot : {LdPoint3{p.x, p.y, 0}, LdPoint3{p.x, 0, p.z}, LdPoint3{0, p.y, p.z}})
     DrawSegment3(dc, p, foot, false, false, pieces);

@@ -160,8 +160,7 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
   count = 0;
   for (int k = 0; k <= Inventory().LastUsed(); ++k) {
     const ExmpRec& r = Example(k);
-    if (Paintable(r) && GridFields(r).Held())
-      CollectPatches(static_cast<std::int16_t>(k), list, count);
+    if (Paintable(r) && GridFields(r).Held()) CollectPatches(static_cast<std::int16_t>(k), list, count);
   }
   SortPatches(list, count);
   const long double zScale = patches::HeightScale(View3().BoxMin().z, View3().BoxMax().z);
@@ -182,8 +181,8 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
       pixels[c] = {s.x, s.y};
     }
     if (!defined) continue;
-    const std::size_t patch =
-        static_cast<std::size_t>(p.row) * static_cast<std::size_t>(GridFields(r).N()) + static_cast<std::size_t>(p.column);
+    const std::size_t patch = static_cast<std::size_t>(p.row) * static_cast<std::size_t>(GridFields(r).N()) +
+                              static_cast<std::size_t>(p.column);
     const PatchColours colours = PatchColoursOf(r, at, patch, zScale);
     dc.SelectBrush(platform::Brush::Solid(colours.fill));
     dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, exmp::PenWidth(const_cast<ExmpRec&>(r)), colours.pen));

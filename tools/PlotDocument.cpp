@@ -98,7 +98,8 @@ std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameByte
                                                 static_cast<std::int16_t>(r.divisions[1])))
     return Fail(in);
   if (version < 11 && IsImplicitKind(r.kind)) exmp::RestrictionByte(r) = 0;
-  if (r.IsLagrange() && (ExplicitFields(r).PolynomialDegree() < 1 || ExplicitFields(r).PolynomialDegree() > kMaxDegree)) return Fail(in);
+  if (r.IsLagrange() && (ExplicitFields(r).PolynomialDegree() < 1 || ExplicitFields(r).PolynomialDegree() > kMaxDegree))
+    return Fail(in);
   if (!ReadDefRecPiece(in, r.defList) || !ReadPointListPiece(in, r.pointList)) return Fail(in);
   if (r.kind == kind::Orbital && !OrbitalSystemFits(r)) return Fail(in);
   for (std::string& t : r.text) t = in.String(ExmpRec::MaxText);

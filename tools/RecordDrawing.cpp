@@ -9,9 +9,9 @@
 
 #include "canvas/ExportWriter.h"
 #include "math/BatchPoints.h"
-#include "math/KindTable.h"
 #include "math/EvalChain.h"
 #include "math/ExprCode.h"
+#include "math/KindTable.h"
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
@@ -167,7 +167,8 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
 std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, const DrawFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
-  const std::uint16_t governing = r.kind == kind::PointList ? static_cast<std::uint16_t>(ListFields(r).ParentKind()) : r.kind;
+  const std::uint16_t governing =
+      r.kind == kind::PointList ? static_cast<std::uint16_t>(ListFields(r).ParentKind()) : r.kind;
   const int level = static_cast<std::int16_t>(r.pen.b);
   const std::int32_t radius = win.MarkerPixelSize(dc, level);
   const std::int16_t c = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));

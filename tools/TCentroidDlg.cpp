@@ -74,7 +74,8 @@ void TCentroidDlg::RefillLists() {
     ExmpRec& r = Plot.Example(i);
     if (r.kind != kind::Implicit) continue;
     ListAdd(kCurveList, r.text[TextDescription], i);
-    if (ImplicitFields(r).Relation() != 0) ListAdd(kInequalityList, InequalityText(r.text[TextDescription], ImplicitFields(r).Relation()), i);
+    if (ImplicitFields(r).Relation() != 0)
+      ListAdd(kInequalityList, InequalityText(r.text[TextDescription], ImplicitFields(r).Relation()), i);
   }
   if (Mode() % 2 == 0) CmMode();
 }

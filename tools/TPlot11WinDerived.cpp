@@ -16,8 +16,8 @@
 #include "tools/TManyPtDlg.h"
 #include "tools/TPlot11Win.h"
 #include "tools/TPtListDlg.h"
-#include "tools/ToolFields.h"
 #include "tools/TTraceTrajDlg.h"
+#include "tools/ToolFields.h"
 
 namespace {
 

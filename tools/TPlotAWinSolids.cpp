@@ -250,7 +250,8 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   links.first = {s.arcStart, s.arcEnd};
   links.second = {s.angleLow, s.angleHigh};
   WriteSurfaceLinks(r, links);
-  if (curve.kind == kind::Parametric || curve.kind == kind::Segment) RevolutionFields(r).ProfilePolar() = exmp::IsPolar(curve) ? 1 : 0;
+  if (curve.kind == kind::Parametric || curve.kind == kind::Segment)
+    RevolutionFields(r).ProfilePolar() = exmp::IsPolar(curve) ? 1 : 0;
   r.SetText(TextSixth, curve.text[TextDescription]);
   RevolutionFields(r).Axis() = {s.axis[0], s.axis[1], s.axis[2]};
   r.domainLow = {0.0L, 0.0L};

@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "platform/Resources.h"
 #include "math/KindTable.h"
+#include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
 #include "tools/TPlotAWin.h"

@@ -86,7 +86,13 @@ TEST(Description, TheOtherKindsAndUnknownCodes) {
   // Descriptions are in code page 1252, as every record text.
   auto cp = [](const char* utf8) { return platform::Utf8ToCp1252(utf8); };
   const Case cases[] = {
-      {kind::Explicit, {"", "x"}, [](ExmpRec& r) { ExplicitFields(r).Polynomial() = 1; r.rows = 4; }, cp("polinómica 4 #")},
+      {kind::Explicit,
+       {"", "x"},
+       [](ExmpRec& r) {
+         ExplicitFields(r).Polynomial() = 1;
+         r.rows = 4;
+       },
+       cp("polinómica 4 #")},
       {kind::IntegralData, {}, {}, "datos de integral indefinida"},
       {kind::PointList, {"", "", "", "1,2,3"}, {}, "dibujar lista 1,2,3"},
       {kind::Series,

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "../plot/plot_export_support.h"
 #include "math/Constants.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
@@ -20,7 +21,6 @@
 #include "plot3d/TRDSDlg.h"
 #include "plot3d/TRDSWin.h"
 #include "plot3d_test_window.h"
-#include "../plot/plot_export_support.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "../support/recording.h"
 #include "platform/Bitmap.h"
 #include "platform/Clock.h"
 #include "platform/Dc.h"
@@ -18,7 +19,6 @@
 #include "plot3d/TLevelDlg.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d_test_window.h"
-#include "../support/recording.h"
 
 namespace {
 

@@ -7,10 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "../support/recording.h"
+#include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/Codepage.h"
 #include "platform/Dc.h"
 #include "platform/DialogScript.h"
+#include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
 #include "plot3d/Plot3Commands.h"
@@ -18,11 +21,8 @@
 #include "plot3d/TIntSSDlg.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TSurfSelDlg.h"
-#include "platform/KeyPoll.h"
 #include "plot3d_test_window.h"
-#include "math/Random.h"
 #include "tools/RecordDrawing.h"
-#include "../support/recording.h"
 
 namespace {
 
