@@ -185,6 +185,7 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // The tangent plane of surface `parent` at (k, m), or at the values of
   // parameter slots slot1 and slot2 when they are above 0.
   void AddTangentPlaneRecord(std::int16_t parent, long double k, long double m, std::int16_t slot1, std::int16_t slot2);
+  // Record i again from its surface (false for a record that is no plane).
   bool RecomputeTangentPlane(std::int16_t i);
   void AddMarkedPointRecord(std::int16_t parent, const std::string& a);
   bool RecomputeMarkedPoint(std::int16_t i);
@@ -199,11 +200,8 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // into record r.
   void CopyTraceFields(const DefRec& start, ExmpRec& r, std::int16_t parent, long double t) const;
   // The point list of record i: its numbers from its list text, the
-  // parent's domain and trees.
+  // parent's domain and trees (false for a record that is no point list).
   bool DrawPointList(std::int16_t i);
-  // Recomputes record i by its derivation code; false when the code is not
-  // one of these tools' or the record cannot be rebuilt.
-  bool RecomputeToolRecord(std::int16_t i);
   // Set while a trace dialog adds a marked point.
   bool PointAddedFlag() const { return pointAdded_; }
   void SetPointAddedFlag(bool on) { pointAdded_ = on; }

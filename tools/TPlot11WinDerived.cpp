@@ -545,7 +545,7 @@ void TakeAtTangentPoint(TPlot11Win& w, ExmpRec& r, SurfaceFrame& frame) {
 }  // namespace
 
 bool TPlot11Win::RecomputeTangentPlane(std::int16_t i) {
-  if (!IsValidIndex(i)) return false;
+  if (!IsValidIndex(i) || !TangentPlaneFields<ExmpRec>::Serves(Example(i).kind)) return false;
   ExmpRec& r = Example(i);
   const std::int16_t parent = r.parentA;
   if (parent < 0 || parent >= i) return false;
@@ -596,7 +596,7 @@ std::vector<long double> ScanNumberList(const std::string& text, std::size_t lim
 }  // namespace
 
 bool TPlot11Win::DrawPointList(std::int16_t i) {
-  if (!IsValidIndex(i)) return false;
+  if (!IsValidIndex(i) || !ListFields<ExmpRec>::Serves(Example(i).kind)) return false;
   ExmpRec& r = Example(i);
   const std::int16_t parent = r.parentA;
   if (parent < 0 || parent >= i) return false;
@@ -614,23 +614,6 @@ bool TPlot11Win::DrawPointList(std::int16_t i) {
   for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
   MakeDescription(i);
   return true;
-}
-
-// ------------------------------------------------------------ dispatch
-
-bool TPlot11Win::RecomputeToolRecord(std::int16_t i) {
-  if (!IsValidIndex(i)) return false;
-  switch (Example(i).derivation) {
-    case kCodeTaylor: return RecomputeTaylor(i);
-    case kCodeTangentLine: return RecomputeTangentLine(i);
-    case kCodeTangentPlane: return RecomputeTangentPlane(i);
-    case kCodeTrajPoint: return RecomputeTrajPoint(i);
-    case kCodeTrajVector:
-    case kCodeTrajLine: return RecomputeTrajVector(i);
-    case kCodePointList: return DrawPointList(i);
-    case kCodeMarkedPoint: return RecomputeMarkedPoint(i);
-    default: return false;
-  }
 }
 
 // ------------------------------------------------------------ the dialogs

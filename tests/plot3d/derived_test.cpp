@@ -92,4 +92,25 @@ TEST(DerivedRecords3D, ATangentPlaneGetsItsGridOnlyWhileADocumentIsRead) {
   EXPECT_NE(plane.points[0].x, kSentinel);
 }
 
+// A damaged document may give a record a derivation code of another kind:
+// a tangent plane's or a point list's code on a surface. The recomputation
+// leaves such a record as it is, and the window goes on.
+TEST(DerivedRecords3D, ACodeOfAnotherKindLeavesTheRecordAsItIs) {
+  for (std::uint16_t code : {TPlot11Win::kCodeTangentPlane, TPlot11Win::kCodePointList}) {
+    SCOPED_TRACE(code);
+    Plot3DWin w(false);
+    const int a = w.Add3(kind::Surface, {"", "", "x"}, {-1, 1}, {-1, 1});
+    const int b = w.Add3(kind::Surface, {"", "", "y"}, {-1, 1}, {-1, 1});
+    w.Example(b).derivation = code;
+    w.Example(b).parentA = static_cast<std::int16_t>(a);
+    w.Example(b).tree[TreeZ] = ExprNode::MakeConstant(kSentinel);
+    const auto aux = w.Example(b).aux;
+    const auto first = w.Example(b).extra[0];
+    EXPECT_NO_THROW(w.RecomputeDependents(-1));
+    EXPECT_EQ(w.AtPoint(b, TreeZ, 1, 1), kSentinel);
+    EXPECT_EQ(w.Example(b).aux, aux);
+    EXPECT_EQ(w.Example(b).extra[0].x, first.x);
+  }
+}
+
 }  // namespace
