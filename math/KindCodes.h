@@ -1,7 +1,8 @@
 // Kind codes of example records (2xx plane curves, 3xx space objects, 4xx
 // mappings) and the few kind-dependent fields the layers below the plot core
 // read (the table window lists a cobweb's terms). Every layer that reads a
-// record's kind names it through these; plot/ExmpKind.h names the rest.
+// record's kind names it through these; the plot core names the other
+// fields (plot/RecordFields.h by kind, plot/ExmpKind.h those all share).
 #pragma once
 
 #include <cstdint>

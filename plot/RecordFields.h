@@ -27,7 +27,9 @@ namespace fields {
 // A record read through the view of a kind it is not: a fault of the caller.
 class WrongKind : public std::logic_error {
  public:
-  WrongKind(const char* view, std::uint16_t kind);
+  WrongKind(const char* view, std::uint16_t kind)
+      : std::logic_error("Error interno: un registro de tipo " + std::to_string(kind) + " no tiene los campos de " +
+                         view) {}
 };
 
 template <class Rec>

@@ -81,8 +81,9 @@ bool ParentsFit(const ExmpRec& r, int index) {
 
 // An orbital system's body count, origin and body list fit its tables.
 bool OrbitalSystemFits(const ExmpRec& r) {
-  const int n = OrbitalFields(r).BodyCount();
-  const int origin = OrbitalFields(r).OriginIndex();
+  const OrbitalFields system(r);
+  const int n = system.BodyCount();
+  const int origin = system.OriginIndex();
   return n >= kFewestBodies && n <= kMostBodies && origin >= 0 && origin <= n &&
          r.defList.size() == static_cast<std::size_t>(n + 1);
 }

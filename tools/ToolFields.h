@@ -1,6 +1,7 @@
 // What the records the tools derive keep, by meaning (byte offset of the
 // stored record in brackets). The record names these fields by their
-// storage (math/ExmpRec.h); plot/ExmpKind.h names the ones every layer reads.
+// storage (math/ExmpRec.h); plot/ExmpKind.h and plot/RecordFields.h name the
+// ones every layer reads.
 #pragma once
 
 #include <cstdint>
