@@ -99,9 +99,9 @@ void TManyPtDlg::CmDraw() {
   r.pen.c = GetCheck(kCircle) == 1 ? 1 : 0;
   const PointFields point(r);
   point.Components() = GetCheck(kComponents) == 1 ? 1 : 0;
-  point.ArcsDotted() = GetCheck(kComponentsDotted) == 1 ? 1 : 0;
+  point.ComponentsDotted() = GetCheck(kComponentsDotted) == 1 ? 1 : 0;
   point.Arcs() = GetCheck(kArc) == 1 ? 1 : 0;
-  point.ComponentsDotted() = GetCheck(kArcDotted) == 1 ? 1 : 0;
+  point.ArcsDotted() = GetCheck(kArcDotted) == 1 ? 1 : 0;
   const int size = ReadInt(GetText(kSizeEdit));
   if (size < 1) code = kMsgOutOfRange;
   r.pen.b = static_cast<std::uint16_t>(std::max(size, 1));

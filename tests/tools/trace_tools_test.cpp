@@ -9,6 +9,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Codepage.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "tool_test_window.h"
 #include "tools/TDistDlg.h"
 #include "tools/TManyPtDlg.h"
@@ -461,6 +462,36 @@ TEST(ManyPointsDialog, PastedNumbersBecomePointsInPairs) {
   EXPECT_EQ(Logged(), std::vector<std::string>{"fuera de límites"});
   EXPECT_EQ(w.Inventory().LastUsed(), 1);
   d.DestroyWindow();
+}
+
+// Each "punteado" box dots what it stands beside: the one after
+// "componentes" the components, the one after "arco" the arcs, as the
+// equation dialog of a point shows them.
+TEST(ManyPointsDialog, EachDottedBoxDotsTheExtraBesideIt) {
+  const struct {
+    int box;
+    bool componentsDotted;
+    bool arcsDotted;
+  } cases[] = {{TManyPtDlg::kComponentsDotted, true, false}, {TManyPtDlg::kArcDotted, false, true}};
+  for (const auto& c : cases) {
+    kvtest::ToolWin w;
+    TManyPtDlg d(w, nullptr);
+    ASSERT_TRUE(d.Create());
+    platform::Clipboard::SetText("1 2");
+    // The arcs belong to points given as (r, t).
+    ASSERT_TRUE(d.UserSetCheck(TManyPtDlg::kCylindrical, 1));
+    ASSERT_TRUE(d.UserSetCheck(TManyPtDlg::kComponents, 1));
+    ASSERT_TRUE(d.UserSetCheck(TManyPtDlg::kArc, 1));
+    ASSERT_TRUE(d.UserSetCheck(c.box, 1));
+    ASSERT_TRUE(d.Press(TManyPtDlg::kCmDraw));
+    ASSERT_EQ(w.Inventory().LastUsed(), 0);
+    const PointFields point(w.Example(0));
+    EXPECT_EQ(point.Components(), 1);
+    EXPECT_EQ(point.Arcs(), 1);
+    EXPECT_EQ(point.ComponentsDotted(), c.componentsDotted ? 1 : 0) << c.box;
+    EXPECT_EQ(point.ArcsDrawnDotted(), c.arcsDotted) << c.box;
+    d.DestroyWindow();
+  }
 }
 
 TEST(ManyPointsDialog, FormulasOverAnIndexRange) {
