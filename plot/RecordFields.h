@@ -6,10 +6,10 @@
 // any other kind where it is made (WrongKind), so a slot is never read under
 // another kind's name by accident.
 //
-// A view holds a reference and costs nothing to make; its fields are
-// references into the record, const when the record is. Fields whose
-// meaning does not depend on the kind (domain, pen, divisions, lock ...) stay
-// in plot/ExmpKind.h.
+// A view holds a reference and costs one test of the kind to make; its
+// fields are references into the record, const when the record is. Fields
+// whose meaning does not depend on the kind (domain, pen, divisions, lock
+// ...) stay in plot/ExmpKind.h.
 #pragma once
 
 #include <concepts>
@@ -42,7 +42,8 @@ Rec& Checked(Rec& r, bool serves, const char* view) {
 }
 
 // A view's field as a function of the record, for the tables that list
-// fields (the equation dialog's check boxes): fields::FieldOf<&PointFields<ExmpRec>::Thick>.
+// fields (the equation dialog's check boxes):
+// fields::FieldOf<&PointFields<ExmpRec>::Thick>.
 template <class Member>
 struct MemberOwner;
 template <class R, class C>
