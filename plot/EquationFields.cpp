@@ -100,8 +100,8 @@ constexpr NumberRow Rows{kRows, N::Int, Int<&exmp::Rows>, {}, 1, 100, kMsgOutOfR
 constexpr NumberRow Pen{kPenWidth, N::PenWidth, Int<&exmp::PenWidth>, {}, 1, 30, kMsgOutOfRange, kLook};
 constexpr NumberRow Value1{kValue1, N::Real, {}, &exmp::FirstValue, 0, 0, 0, kData};
 constexpr NumberRow Value3{kValue3, N::Real, {}, &exmp::ThirdValue, 0, 0, 0, kData};
-constexpr NumberRow ArrowParameter{kValue1, N::ArrowParameter, {},   Field<&CurveArrow::Parameter>, 0,
-                                   0,       kMsgOutOfRange,    kData};
+constexpr NumberRow ArrowParameter{
+    kValue1, N::ArrowParameter, {}, Field<&CurveArrow::Parameter>, 0, 0, kMsgOutOfRange, kData};
 constexpr NumberRow ArrowSize{kValue2, N::Int, Int<Field<&Arrows::Setting>>, {}, 1, 1000, kMsgOutOfRange, kLook, -10};
 
 constexpr CheckRow Shade{kCheck2, On<&exmp::SecondOption>, true, kLook};
