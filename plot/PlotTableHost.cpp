@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "plot/RecordFields.h"
 #include "plot/TPlot1Win.h"
 
 TFileMsgWin& PlotTableHost::HostFrame() { return window_; }
@@ -35,4 +36,9 @@ void PlotTableHost::WriteTrajectory(TableBuffer& out, int index, const DefRec& s
   if (text.size() > head) out.Append(std::string_view(text).substr(head));
 }
 
-BodiesData PlotTableHost::Bodies(int index) { return window_.TableBodies(static_cast<std::int16_t>(index)); }
+BodiesData PlotTableHost::Bodies(int index) {
+  const ExmpRec* r = Example(index);
+  if (r == nullptr || !OrbitalFields<const ExmpRec>::Serves(r->kind)) return {};
+  const OrbitalFields system(*r);
+  return {system.BodyCount(), system.Gravity(), system.Interval(), system.Positions(), system.Calculations()};
+}

@@ -96,12 +96,10 @@ class TPlot1Win : public TPlot0Win {
   // Full redraw after an example was shown or hidden.
   virtual void ShowFlagsChanged();
   virtual void EditOrbitalSystem() {}
-  virtual void ComputePolynomialCoefficients() {}
   // Puts every open slider's thumb where its parameter now lies.
   virtual void RefreshSliders();
   // Shows every caption when the first is hidden, else hides them all.
   virtual void ToggleCaptions();
-  virtual void ItemHook() {}
   virtual void LinkSurface(std::int16_t /*i*/) {}
 
   // ---- inventory operations (TPlot1WinItems.cpp). Every swap and removal
@@ -138,8 +136,6 @@ class TPlot1Win : public TPlot0Win {
   void RefreshTable();
   // What the table and data windows see of this window.
   PlotTableHost& TableHost() { return tableHost_; }
-  // The state of a system of bodies (kind 219) for its table.
-  virtual BodiesData TableBodies(std::int16_t /*i*/) { return {}; }
   // Example i's first two (three in 3D) trees at the current variables.
   bool EvalPointOfExample(std::int16_t i, LdPoint3& p);
   // The letter slot (1..23) a copy freezes: the combined slider's while it

@@ -237,7 +237,6 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces {
 
   // ---- polynomials through points (TPlotCWinPolynomial.cpp)
   void EnterLagrangeMode(std::int16_t i) override;
-  void ComputePolynomialCoefficients() override { ComputePolynomialCoefficients(editedPolynomial_); }
   virtual void ComputePolynomialCoefficients(std::int16_t i);
   // A polynomial's points from its inline pairs after reading, and back
   // into them before writing.

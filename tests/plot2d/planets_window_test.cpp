@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "math/Random.h"
+#include "platform/Codepage.h"
 #include "platform/DialogScript.h"
 #include "platform/KeyPoll.h"
 #include "platform/MenuBar.h"
@@ -13,6 +14,7 @@
 #include "plot2d/TPlotXWin.h"
 #include "render_window.h"
 #include "shell/TColWin.h"
+#include "shell/TTableWin.h"
 #include "tools/PlotDocument.h"
 
 namespace {
@@ -206,6 +208,28 @@ TEST(PlanetsWindow, NewDocumentHidesTheInventoryAndStartsAFreshSystem) {
 }  // namespace
 
 namespace {
+
+// The table of a system lists every body and then the system's constants
+// as its dialog shows them.
+TEST(PlanetsWindow, TheTableListsTheBodiesAndTheSystemsConstants) {
+  SeedRandom(1);
+  PlanetsWin win;
+  ExmpRec& r = win.System();
+  const OrbitalFields system(r);
+  system.Gravity() = 2.5L;
+  system.Interval() = 0.004L;
+  system.Positions() = 60;
+  system.Calculations() = 50;
+  win.OpenTable(0);
+  ASSERT_NE(win.TableWindow(), nullptr);
+  const std::string text = platform::Cp1252ToUtf8(win.TableWindow()->TableText());
+  for (const char* body : {"cuerpo 0", "cuerpo 1", "cuerpo 2", "centro de gravedad"})
+    EXPECT_NE(text.find(body), std::string::npos) << body << "\n" << text;
+  EXPECT_EQ(text.find("cuerpo 3"), std::string::npos);
+  for (const char* line : {"constante gravitacional 2.5", "intervalo 0.004", "puntos 60", "cálculos 50"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  win.TableWindow()->DestroyWindow();
+}
 
 TEST(PlanetsDocument, ImpossibleSystemsAreNotRead) {
   PlanetsWin win;
