@@ -12,10 +12,7 @@
 namespace curve {
 inline constexpr std::int16_t kGridWidthSlot = 27;  // kind 203: drawn with the grid's width
 
-inline bool ConnectJumps(const ExmpRec& r) { return r.flags[0] != 0; }                         // [49]
-inline bool PositiveOnly(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2] != 0; }      // [50]
-inline bool Cobweb(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[11] != 0; }  // [60]
-inline std::int16_t Delay(const ExmpRec& r) { return exmp::FamilyDelay(r); }                   // [28]
+inline bool ConnectJumps(const ExmpRec& r) { return r.flags[0] != 0; }  // [49]
 // A document keeps a polynomial's nine points as (x, y) pairs in the 180
 // bytes of the six extra points; coordinate k of the 18.
 inline long double& StoredPolynomialCoordinate(ExmpRec& r, int k) {

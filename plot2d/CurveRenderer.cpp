@@ -130,7 +130,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   }
   run.h = (run.b - run.a) / run.n;
   run.slot = ParameterSlotOf(r);
-  const bool positiveOnly = run.kind == kind::Polar && curve::PositiveOnly(r);
+  const bool positiveOnly = run.kind == kind::Polar && exmp::HasRestriction(r);
   run.trees = run.kind == kind::Explicit ? 1 : positiveOnly ? 3 : 2;
   run.sampled[0] = r.tree[TreeY].get();
   run.sampled[1] = r.tree[TreeX].get();
@@ -242,7 +242,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   ExmpRec& r = win.Example(i);
   const std::uint16_t k = r.kind;
   if (k != kind::Explicit && k != kind::Polar && k != kind::Parametric) return 0;
-  const bool cobweb = curve::Cobweb(r);
+  const bool cobweb = exmp::IsWeb(r);
   if (cobweb && flags.drawDiagonal) flags.drawDiagonal(dc, i);
   if (k == kind::Parametric && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot)
     r.pen.b = static_cast<std::uint16_t>(win.Device().Printing() ? win.Grid().PrintWidth() : win.Grid().PenWidth());
@@ -270,7 +270,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
     if (k == kind::Parametric && CurveArrowFields(r).Shown() && run.key != kStop)
       DrawDirectionArrow(win, dc, r, run.slot, pen.colour);
     family.Next();
-    if (family.Animated() && run.key != kStop && flags.showFrame) flags.showFrame(dc, curve::Delay(r));
+    if (family.Animated() && run.key != kStop && flags.showFrame) flags.showFrame(dc, exmp::FamilyDelay(r));
   }
 
   dc.SelectBrush(oldBrush);

@@ -35,7 +35,7 @@ bool EvalReal(TPlotWin& win, ExprNode* tree, long double& out) {
 std::uint16_t EndMember(TPlotWin& win, platform::Dc& dc, const ExmpRec& r, FamilySweep& family,
                         const Draw2dFlags& flags, bool poll) {
   family.Next();
-  if (family.Animated() && flags.showFrame) flags.showFrame(dc, curve::Delay(r));
+  if (family.Animated() && flags.showFrame) flags.showFrame(dc, exmp::FamilyDelay(r));
   if (!poll || flags.noInterrupt) return 0;
   return static_cast<std::uint16_t>(win.KeyPressed());
 }

@@ -44,7 +44,7 @@ bool MayPoll(const Draw2dFlags& flags) { return !flags.animating && !flags.noPol
 std::uint16_t EndMember(TPlotWin& win, platform::Dc& dc, const ExmpRec& r, FamilySweep& family,
                         const Draw2dFlags& flags, bool poll) {
   family.Next();
-  if (family.Animated() && flags.showFrame) flags.showFrame(dc, curve::Delay(r));
+  if (family.Animated() && flags.showFrame) flags.showFrame(dc, exmp::FamilyDelay(r));
   if (!poll || !MayPoll(flags)) return 0;
   return static_cast<std::uint16_t>(win.KeyPressed());
 }
