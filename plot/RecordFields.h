@@ -148,9 +148,9 @@ class IntegralFields {
 template <class Rec>
 IntegralFields(Rec&) -> IntegralFields<Rec>;
 
-// The cycloid (207): the start of T, the rolling circle's radius and the
-// arm, the turn ratios the drawing reads (1 / radius, arm / radius), and the
-// side it rolls on ("izquierda").
+// The cycloid (207): the start of T, the rolling circle's radius, the turn
+// ratios the drawing reads (1 / radius, arm / radius; the arm is the
+// dialog's third value), and the side it rolls on ("izquierda").
 template <fields::Record Rec>
 class CycloidFields {
  public:
@@ -159,7 +159,6 @@ class CycloidFields {
 
   auto& Start() const { return r_.extra[0].x; }    // [281]
   auto& Radius() const { return r_.extra[0].y; }   // [291]
-  auto& Arm() const { return r_.extra[0].z; }      // [301]
   auto& Ratios() const { return r_.extra[1]; }     // [311]: .x angle, .y arm
   auto& RollsLeft() const { return r_.flags[6]; }  // [55]
 
