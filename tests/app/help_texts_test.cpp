@@ -4,6 +4,8 @@
 // and constant the formulas know.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -275,6 +277,122 @@ TEST(HelpTexts, TheLibraryNamesEveryFunctionOperatorAndConstant) {
       return list;
     }();
   }
+}
+
+// A menu item's text as a help text names it: without its mnemonic, key
+// hints and closing dots ("&1. Explícita ...\tF1" reads "1. Explícita").
+QString ShownName(const QString& itemText) {
+  QString name = itemText.section('\t', 0, 0).remove('&').trimmed();
+  if (name.endsWith("...")) name.chop(3);
+  return name.trimmed();
+}
+
+// A popup or item of a menu bar as the user reads it, with the items of a popup.
+struct MenuNode {
+  QString name;
+  std::vector<MenuNode> items;
+  int command = 0;
+};
+
+std::vector<MenuNode> ItemsOf(const QMenu& menu) {
+  std::vector<MenuNode> items;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator()) continue;
+    MenuNode node{ShownName(a->text()), {}, a->data().toInt()};
+    if (a->menu() != nullptr) node.items = ItemsOf(*a->menu());
+    items.push_back(std::move(node));
+  }
+  return items;
+}
+
+std::vector<MenuNode> MenusOf(platform::Window& w) {
+  std::vector<MenuNode> menus;
+  auto* frame = dynamic_cast<platform::FrameWindow*>(&w);
+  if (frame == nullptr || frame->Menu() == nullptr) return menus;
+  for (int i = 0; i < frame->Menu()->PopupCount(); ++i) {
+    const QMenu* popup = frame->Menu()->Popup(i);
+    if (popup != nullptr) menus.push_back({ShownName(popup->title()), ItemsOf(*popup), 0});
+  }
+  return menus;
+}
+
+bool EndsWord(QStringView text, qsizetype at) { return at >= text.size() || !text[at].isLetterOrNumber(); }
+
+// Whether `text` starts with a path through `menus`: a name, and after a
+// popup's name optionally ", " and a path through its items.
+bool StartsWithPath(const std::vector<MenuNode>& menus, QStringView text) {
+  for (const MenuNode& n : menus) {
+    if (!text.startsWith(n.name) || !EndsWord(text, n.name.size())) continue;
+    const QStringView after = text.mid(n.name.size());
+    if (n.items.empty() || !after.startsWith(u", ")) return true;
+    if (StartsWithPath(n.items, after.mid(2))) return true;
+  }
+  return false;
+}
+
+bool NamesAnItem(const std::vector<MenuNode>& menus, const QString& name) {
+  return std::any_of(menus.begin(), menus.end(),
+                     [&](const MenuNode& n) { return n.name == name || NamesAnItem(n.items, name); });
+}
+
+// The help texts send users to menu items by the names the menus show:
+// every "menú Una, dy/dt trayectoria" is a path through some window's menus,
+// and each item a menu's own help lists ("  Sucesión ...  los puntos...")
+// is an item of that window's menus.
+TEST(HelpTexts, MenuItemsAreNamedAsTheMenusShowThem) {
+  kvtest::ScratchSettings settings;
+  kvtest::Launcher launcher;
+  kvtest::OpenEveryKind(*launcher.frame, {874});
+  kvtest::OpenChildWindows3D(*launcher.frame);
+  std::vector<platform::Window*> windows;
+  kvtest::CollectWindows(*launcher.frame, windows);
+
+  std::vector<std::vector<MenuNode>> everyBar;
+  for (platform::Window* w : windows) everyBar.push_back(MenusOf(*w));
+  const QRegularExpression menuWord("\\b[Mm]enú ");
+  const QRegularExpression listedItem("^ {0,4}(\\S[^:]*?) \\.\\.\\.(?:$|  | \\()");
+  std::set<std::string> wrong;
+  for (platform::Window* w : windows) {
+    auto* quiwin = dynamic_cast<TQUIWin*>(w);
+    if (quiwin == nullptr) continue;
+    std::set<std::string> names{quiwin->Help().Main()};
+    for (const std::string& n : quiwin->Help().All())
+      if (!n.empty()) names.insert(n);
+    for (const std::string& name : names) {
+      const QString* text = platform::Resources::Global().FindText(name);
+      if (text == nullptr) continue;
+      const QString flat = QString(*text).replace(QRegularExpression("\\s+"), " ");
+      for (auto m = menuWord.globalMatch(flat); m.hasNext();) {
+        const QStringView rest = QStringView(flat).mid(m.next().capturedEnd());
+        const bool found = std::any_of(everyBar.begin(), everyBar.end(),
+                                       [&](const std::vector<MenuNode>& bar) { return StartsWithPath(bar, rest); });
+        if (!found) wrong.insert(name + ": menú " + rest.left(40).toString().toStdString());
+      }
+    }
+    // The topic each popup's help item opens lists that window's items.
+    const std::vector<MenuNode> menus = MenusOf(*w);
+    for (const MenuNode& popup : menus) {
+      for (const MenuNode& item : popup.items) {
+        if (item.command != kCmHelp && (item.command < kCmHelpFirst || item.command > kCmHelpLast)) continue;
+        const std::string& topic = HelpNameFor(*quiwin, item.command);
+        const QString* text = platform::Resources::Global().FindText(topic);
+        if (text == nullptr) continue;
+        for (const QString& line : text->split('\n')) {
+          const QRegularExpressionMatch m = listedItem.match(line.trimmed().isEmpty() ? QString() : line);
+          if (!m.hasMatch()) continue;
+          for (const QString& listed : m.captured(1).split(", "))
+            if (!NamesAnItem(menus, listed.trimmed()))
+              wrong.insert(topic + ": \"" + listed.trimmed().toStdString() + " ...\" (" + popup.name.toStdString() +
+                           ")");
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << [&] {
+    std::string list;
+    for (const std::string& m : wrong) list += "\n  " + m;
+    return "menu texts no menu shows:" + list;
+  }();
 }
 
 }  // namespace
