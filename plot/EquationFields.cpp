@@ -57,7 +57,7 @@ constexpr Toggle kPeriodic{[](ExmpRec& r) { return ExplicitFields(r).Periodic() 
                              if (on) exmp::LockByte(r) = 0;
                            },
                            &ByteOf<Field<&Explicit::Periodic>>::Word};
-// 310 "field": vectors, or nothing.
+// 310 "dibujar campo de vectores": vectors, or nothing.
 constexpr std::uint16_t kVectors = 2;
 constexpr Toggle kVectorField{[](ExmpRec& r) { return exmp::ChoiceWord(r) == kVectors; },
                               [](ExmpRec& r, bool on) { exmp::ChoiceWord(r) = on ? kVectors : 0; },
