@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,18 +15,15 @@
 // held (TQUIWing::RunExport).
 class ExportSettings {
  public:
-  bool PicTeX() const { return running_ == Running::PicTeX; }
-  bool Eps() const { return running_ == Running::Eps; }
-  bool Svg() const { return running_ == Running::Svg; }
-  bool Any() const { return running_ != Running::None; }
+  bool PicTeX() const { return running_ == ExportWriter::Format::PicTeX; }
+  bool Eps() const { return running_ == ExportWriter::Format::Eps; }
+  bool Svg() const { return running_ == ExportWriter::Format::Svg; }
+  bool Any() const { return running_.has_value(); }
   void SetRunning(ExportWriter::Format format, bool on) {
-    const Running r = format == ExportWriter::Format::PicTeX ? Running::PicTeX
-                      : format == ExportWriter::Format::Eps  ? Running::Eps
-                                                             : Running::Svg;
     if (on)
-      running_ = r;
-    else if (running_ == r)
-      running_ = Running::None;
+      running_ = format;
+    else if (running_ == format)
+      running_.reset();
   }
   // The SVG picture's title and the EPS creator; the plot windows name
   // themselves here before an export.
@@ -40,8 +38,7 @@ class ExportSettings {
   void SetTexWidthCm(long double cm) { texWidthCm_ = cm; }
 
  private:
-  enum class Running { None, PicTeX, Eps, Svg };
-  Running running_ = Running::None;
+  std::optional<ExportWriter::Format> running_;
   std::string title_;
   std::string creator_;
   std::int32_t texStyle_ = 0;
