@@ -316,6 +316,14 @@ std::vector<MenuNode> MenusOf(platform::Window& w) {
   return menus;
 }
 
+std::vector<MenuNode> NodesOf(const std::vector<platform::MenuItem>& items) {
+  std::vector<MenuNode> nodes;
+  for (const platform::MenuItem& item : items)
+    if (item.kind != platform::MenuItem::Kind::Separator)
+      nodes.push_back({ShownName(item.text), NodesOf(item.items), item.id});
+  return nodes;
+}
+
 bool EndsWord(QStringView text, qsizetype at) { return at >= text.size() || !text[at].isLetterOrNumber(); }
 
 // Whether `text` starts with a path through `menus`: a name, and after a
@@ -336,9 +344,9 @@ bool NamesAnItem(const std::vector<MenuNode>& menus, const QString& name) {
 }
 
 // The help texts send users to menu items by the names the menus show:
-// every "menú Una, dy/dt trayectoria" is a path through some window's menus,
-// and each item a menu's own help lists ("  Sucesión ...  los puntos...")
-// is an item of that window's menus.
+// every "menú Una, dy/dt trayectoria" is a path through one of the program's
+// menus, and each item a menu's own help lists ("  Sucesión ...  los
+// puntos...") is an item of that window's menus.
 TEST(HelpTexts, MenuItemsAreNamedAsTheMenusShowThem) {
   kvtest::ScratchSettings settings;
   kvtest::Launcher launcher;
@@ -348,7 +356,8 @@ TEST(HelpTexts, MenuItemsAreNamedAsTheMenusShowThem) {
   kvtest::CollectWindows(*launcher.frame, windows);
 
   std::vector<std::vector<MenuNode>> everyBar;
-  for (platform::Window* w : windows) everyBar.push_back(MenusOf(*w));
+  for (const std::string& name : platform::Resources::Global().MenuNames())
+    everyBar.push_back(NodesOf(platform::Resources::Global().Menu(name).items));
   const QRegularExpression menuWord("\\b[Mm]enú ");
   const QRegularExpression listedItem("^ {0,4}(\\S[^:]*?) \\.\\.\\.(?:$|  | \\()");
   std::set<std::string> wrong;
