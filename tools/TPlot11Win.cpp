@@ -107,6 +107,12 @@ bool TPlot11Win::CheckNotEditing() {
 void TPlot11Win::MarkEquationEdit(bool done) {
   TPlot1Win::MarkEquationEdit(done);
   SetEditingEquation(!done);
+  if (done) lockHolder_ = nullptr;
+}
+
+void TPlot11Win::TakeEquationLock(const TDlg* holder) {
+  MarkEquationEdit(false);
+  lockHolder_ = holder;
 }
 
 void TPlot11Win::ShowInventory() {
@@ -137,6 +143,7 @@ TDlg* TPlot11Win::ShowOwnedDialog(std::unique_ptr<TDlg>& dialog, const std::func
 
 void TPlot11Win::CloseOwnedDialog(std::unique_ptr<TDlg>& dialog) {
   if (dialog == nullptr) return;
+  if (dialog.get() == lockHolder_) MarkEquationEdit(true);
   if (dialog->IsCreated()) dialog->DestroyWindow();
   dialog.reset();
 }
