@@ -115,12 +115,6 @@ void TPlot11Win::TakeEquationLock(const TDlg* holder) {
   lockHolder_ = holder;
 }
 
-void TPlot11Win::ShowInventory() {
-  if (!CheckLock(kLockInventory)) return;
-  SetCaption(false);
-  ShowInventoryDialog();
-}
-
 std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
   // The arc length is the same dialog in every plot window.
   if (slot == ToolDialogSlot::ArcLength)
@@ -305,8 +299,6 @@ bool TPlot11Win::ResizeInventory(std::int16_t lastIndex, bool keep) {
 }
 
 // ------------------------------------------------------------ commands
-
-void TPlot11Win::CmShowInventory() { ShowInventory(); }
 
 void TPlot11Win::CmPointList() { OpenToolSlot(ToolDialogSlot::PointList, {kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve, -1}); }
 

@@ -126,7 +126,6 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void BringUpToDate();
 
   // ---- the dialogs and linked windows
-  void ShowInventory();
   // False (and "se está editando") while an equation dialog is open.
   bool CheckNotEditing();
   void MarkEquationEdit(bool done) override;
@@ -270,7 +269,6 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void SetupWindow() override;
   void Destroy() override;
 
-  void CmShowInventory();
   void CmPointList();
   void CmManyPoints();
   void CmArcLength();
