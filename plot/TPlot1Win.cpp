@@ -168,6 +168,12 @@ void TPlot1Win::ShowInventory() {
   ShowInventoryDialog();
 }
 
+void TPlot1Win::SetCaption(bool busy, std::string_view extra) {
+  TPlot0Win::SetCaption(busy, extra);
+  // The inventory dialog names the document too: a new name reaches it.
+  if (inventoryDialog_ && inventoryDialog_->IsCreated()) inventoryDialog_->SetTitle();
+}
+
 void TPlot1Win::ShowInventoryDialog() {
   if (!inventoryDialog_) inventoryDialog_ = std::make_unique<TFnListDlg>(*this);
   if (!inventoryDialog_->IsCreated()) {

@@ -184,6 +184,7 @@ class TPlot1Win : public TPlot0Win {
   void NoteParametricSurfaces();
 
   void UpdateMenuChecks(bool redraw) override;
+  void SetCaption(bool busy, std::string_view extra = {}) override;
   void RemapItemReferences(const ItemMap& map) override;
 
   // "&Valores predeterminados": new windows start from the defaults rather
