@@ -386,8 +386,7 @@ void TEditExmpDlg::ColourButton(int code, int keyword) {
   // The colour window names what it colours.
   colourChanged_ = true;
   const std::string title = platform::LoadString(keyword);
-  win_.OpenColorWindow(win_.ColorSlotIdB()[static_cast<std::size_t>(code)], code,
-                       win_.ColorSlotIdA()[static_cast<std::size_t>(code)], &title);
+  win_.OpenColorWindow(code, &title);
 }
 
 void TEditExmpDlg::Command(int id) {

@@ -22,7 +22,7 @@ KV_DEFINE_COMMANDS(TPlot1Win) = {
     {kCmSliderUnits, &TPlot1Win::CmSliderUnits},
     {kCmShowPoints, &TPlot1Win::CmShowPoints},
     {kCmShowEquations, &TPlot1Win::CmShowEquations},
-    {kCmShowInventory, &TPlot1Win::ShowInventoryDialog, &TPlot1Win::CeShowInventory},
+    {kCmShowInventory, &TPlot1Win::ShowInventory, &TPlot1Win::CeShowInventory},
     {kCmClearDrawing, &TPlot1Win::CmClearDrawing, &TPlot1Win::CeClearDrawing},
     {kCmTables, &TPlot1Win::CmTables, &TPlot1Win::CeTables},
 };
@@ -160,6 +160,18 @@ std::int16_t TPlot1Win::SelectedParameter() {
   const std::unique_ptr<TSlideDlg>& combined = sliderDialogs_[TSlideDlg::kCombinedIndex];
   if (!evaluateParameters_ || !combined || !combined->IsCreated() || !combined->IsVisible()) return 0;
   return combined->SlotIndex();
+}
+
+void TPlot1Win::ShowInventory() {
+  if (!CheckLock(kLockInventory)) return;
+  SetCaption(false);
+  ShowInventoryDialog();
+}
+
+void TPlot1Win::SetCaption(bool busy, std::string_view extra) {
+  TPlot0Win::SetCaption(busy, extra);
+  // The inventory dialog names the document too: a new name reaches it.
+  if (inventoryDialog_ && inventoryDialog_->IsCreated()) inventoryDialog_->SetTitle();
 }
 
 void TPlot1Win::ShowInventoryDialog() {

@@ -172,6 +172,8 @@ class TPlot1Win : public TPlot0Win {
   bool ExampleUsesLetter(std::int16_t i, std::int16_t letter) const;
 
   // ---- the inventory dialog (TFnListDlg), made on first use and kept
+  // "Inventario ...": asks the password of a locked inventory first.
+  void ShowInventory();
   void ShowInventoryDialog();
   TFnListDlg* InventoryDialog() const { return inventoryDialog_.get(); }
   // Refills the dialog after an inventory change (nothing when it is not
@@ -182,6 +184,7 @@ class TPlot1Win : public TPlot0Win {
   void NoteParametricSurfaces();
 
   void UpdateMenuChecks(bool redraw) override;
+  void SetCaption(bool busy, std::string_view extra = {}) override;
   void RemapItemReferences(const ItemMap& map) override;
 
   // "&Valores predeterminados": new windows start from the defaults rather

@@ -59,7 +59,7 @@ void TPlotRWin::OpenRecordDialog(Tool3 slot, std::int16_t i) {
     if (OpenTool3Dialog(slot) == nullptr) return;
   }
   // The inventory waits until the dialog keeps or discards its changes.
-  MarkEquationEdit(false);
+  TakeEquationLock(Tool3Dialog(slot));
 }
 
 bool TPlotRWin::OpenLevelWindow(std::int16_t record, std::int16_t variable, long double value,

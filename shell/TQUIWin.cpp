@@ -165,7 +165,7 @@ void TQUIWin::SetMode(MouseMode mode) {
 
 void TQUIWin::ChooseColor(int slot) {
   if (slot < 0 || slot >= kColorSlotCount) return;
-  OpenColorWindow(ColorSlotIdB()[slot], slot, ColorSlotIdA()[slot], nullptr);
+  OpenColorWindow(slot);
   Document().SetModified(Document().Modified() || coloursAreDocument_);
 }
 
@@ -323,9 +323,12 @@ std::int16_t TQUIWin::ValidColorIndex(std::int16_t index) const {
   return ColorTable::IsValidIndex(index) ? index : 0;
 }
 
-void TQUIWin::OpenColorWindow(std::int32_t idB, int slot, std::int32_t idA, const std::string* title) {
+void TQUIWin::OpenColorWindow(int slot, const std::string* title) {
   if (slot < 0 || slot >= kColorSlotCount || ColorWin() == nullptr || !Usable(colorWin_)) return;
-  colorWin_->Open(idA, &ColorSlot()[slot], idB, title != nullptr ? *title : std::string());
+  const std::size_t k = static_cast<std::size_t>(slot);
+  // A title of the opener's own takes the place of the slot's.
+  const int titleId = title != nullptr ? -1 : ColorSlotIdB()[k];
+  colorWin_->Open(titleId, &ColorSlot()[k], ColorSlotIdA()[k], title != nullptr ? *title : std::string());
 }
 
 bool TQUIWin::ColorWindowOpen() const { return Usable(colorWin_) && !colorWin_->Hidden(); }

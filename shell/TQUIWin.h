@@ -125,8 +125,10 @@ class TQUIWin : public TPreWin {
   platform::ColorRef ResolveColor(int index, bool contrast) const;
   platform::ColorRef ContrastColor(int index) const;
   std::int16_t ValidColorIndex(std::int16_t index) const;
-  // Opens the colour window on `slot` (0..14); `title` null gives an empty title.
-  void OpenColorWindow(std::int32_t idB, int slot, std::int32_t idA, const std::string* title);
+  // Opens the colour window on colour slot `slot` (0..14), titled by the
+  // slot's title string, or by `title` when one is given, and reporting the
+  // slot's repaint code to EvRepaint with every change.
+  void OpenColorWindow(int slot, const std::string* title = nullptr);
   bool ColorWindowOpen() const;
   void HideColorWindow();
   // The notebook's piece of the document, on `File`: one string.

@@ -49,8 +49,7 @@ void TCentroidDlg::SetupWindow() {
   ListSetHorizontalExtent(kCurveList, kListExtent);
   ListSetHorizontalExtent(kInequalityList, kListExtent);
   if (Plot.ColorWindowOpen())
-    Plot.OpenColorWindow(Plot.ColorSlotIdB()[kRegionColourSlot], kRegionColourSlot, Plot.ColorSlotIdA()[kRegionColourSlot],
-                         nullptr);
+    Plot.OpenColorWindow(kRegionColourSlot);
   ShowSettings();
   ShowControl(kCmThrow, GetCheck(kCentroidRadio) != 0);
   SetCheck(kShowDartsBox, 0);
@@ -164,8 +163,7 @@ void TCentroidDlg::CmThrowDarts() {
 
 void TCentroidDlg::CmColour() {
   ColourWindowOpened = true;
-  Plot.OpenColorWindow(Plot.ColorSlotIdB()[kRegionColourSlot], kRegionColourSlot, Plot.ColorSlotIdA()[kRegionColourSlot],
-                       nullptr);
+  Plot.OpenColorWindow(kRegionColourSlot);
 }
 
 void TCentroidDlg::HideDialog() {

@@ -39,7 +39,7 @@ void TIvpDlg::SetupControls() { ListSetHorizontalExtent(kPointList, kListExtent)
 void TIvpDlg::SetupWindow() {
   TComboDlg::SetupWindow();
   if (ChosenPosition() < 0) RefillPointList();  // nothing listed: the fields still show
-  if (Plot.ColorWindowOpen()) Plot.OpenColorWindow(0, kIvpColourSlot, 0, nullptr);
+  if (Plot.ColorWindowOpen()) Plot.OpenColorWindow(kIvpColourSlot);
   SetTitle();
   if (HasControl(kKeepText)) SetCheck(kKeepText, 0);
   if (!ThreeD) {

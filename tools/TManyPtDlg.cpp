@@ -82,8 +82,7 @@ void TManyPtDlg::Command(int id) {
   if (id == kCmDraw) CmDraw();
   if (id == kCmColor) {
     const std::string title = platform::LoadString(kStrPoints);
-    constexpr int slot = TComboDlg::kToolColourSlot;
-    Plot.OpenColorWindow(Plot.ColorSlotIdB()[slot], slot, Plot.ColorSlotIdA()[slot], &title);
+    Plot.OpenColorWindow(TComboDlg::kToolColourSlot, &title);
     ColourWindowOpened = true;
   }
 }

@@ -107,12 +107,12 @@ bool TPlot11Win::CheckNotEditing() {
 void TPlot11Win::MarkEquationEdit(bool done) {
   TPlot1Win::MarkEquationEdit(done);
   SetEditingEquation(!done);
+  if (done) lockHolder_ = nullptr;
 }
 
-void TPlot11Win::ShowInventory() {
-  if (!CheckLock(kLockInventory)) return;
-  SetCaption(false);
-  ShowInventoryDialog();
+void TPlot11Win::TakeEquationLock(const TDlg* holder) {
+  MarkEquationEdit(false);
+  lockHolder_ = holder;
 }
 
 std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
@@ -137,6 +137,7 @@ TDlg* TPlot11Win::ShowOwnedDialog(std::unique_ptr<TDlg>& dialog, const std::func
 
 void TPlot11Win::CloseOwnedDialog(std::unique_ptr<TDlg>& dialog) {
   if (dialog == nullptr) return;
+  if (dialog.get() == lockHolder_) MarkEquationEdit(true);
   if (dialog->IsCreated()) dialog->DestroyWindow();
   dialog.reset();
 }
@@ -298,8 +299,6 @@ bool TPlot11Win::ResizeInventory(std::int16_t lastIndex, bool keep) {
 }
 
 // ------------------------------------------------------------ commands
-
-void TPlot11Win::CmShowInventory() { ShowInventory(); }
 
 void TPlot11Win::CmPointList() { OpenToolSlot(ToolDialogSlot::PointList, {kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve, -1}); }
 

@@ -126,10 +126,13 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void BringUpToDate();
 
   // ---- the dialogs and linked windows
-  void ShowInventory();
   // False (and "se está editando") while an equation dialog is open.
   bool CheckNotEditing();
   void MarkEquationEdit(bool done) override;
+  // A modeless dialog takes the equation lock until it gives it back; a
+  // dialog closed before that (a document load, its kinds gone) gives it
+  // back as it closes.
+  void TakeEquationLock(const TDlg* holder);
   // A point example (kind 209, 309 in 3D) through the dialog "EQUA309":
   // mode 0 (x, y), 1 and 2 polar, 4 one complex number. True on OK.
   bool EnterPoint(int mode);
@@ -151,7 +154,7 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // A dialog the window owns: made on first use (null when it cannot be),
   // then shown and raised; and closed and freed.
   static TDlg* ShowOwnedDialog(std::unique_ptr<TDlg>& dialog, const std::function<std::unique_ptr<TDlg>()>& make);
-  static void CloseOwnedDialog(std::unique_ptr<TDlg>& dialog);
+  void CloseOwnedDialog(std::unique_ptr<TDlg>& dialog);
   TPlot1Win* TimeWindow(int mode) const;
   // The first colour-slot word of each time window, packed in the settings
   // files' linked-window code: x(t) times 1, y(t) times 100, then 10000 and
@@ -266,7 +269,6 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void SetupWindow() override;
   void Destroy() override;
 
-  void CmShowInventory();
   void CmPointList();
   void CmManyPoints();
   void CmArcLength();
@@ -335,6 +337,7 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // Set by the reader: show the inventory once the document is up.
   bool ShowInventoryAfterLoading = false;
   bool editingEquation_ = false;
+  const TDlg* lockHolder_ = nullptr;  // the modeless dialog holding the equation lock
   std::array<std::int16_t, plotdoc::kSettingsWords> carriedSettings_;
   std::array<std::uint8_t, plotdoc::kFlagBytes> carriedFlags_;
   std::array<long double, plotdoc::kNumberSlots> carriedNumbers_;

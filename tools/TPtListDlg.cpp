@@ -75,7 +75,7 @@ bool TPtListDlg::AddPointListRecord(TPlot11Win& w, std::int16_t parent, const st
 
 void TPtListDlg::CmColor() {
   const std::string title = platform::LoadString(kStrPoints);
-  Plot.OpenColorWindow(Plot.ColorSlotIdB()[kToolColourSlot], kToolColourSlot, Plot.ColorSlotIdA()[kToolColourSlot], &title);
+  Plot.OpenColorWindow(kToolColourSlot, &title);
   // The base's byte: "cerrar" then hides the colour table too.
   ColourWindowOpened = true;
 }

@@ -11,10 +11,13 @@
 #include "platform/Dc.h"
 #include "platform/DialogScript.h"
 #include "platform/KeyPoll.h"
+#include "plot/EquationControls.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
 #include "plot/TEditCoorDlg.h"
 #include "plot3d/LevelRange.h"
+#include "plot3d/Plot3Commands.h"
+#include "plot3d/SurfaceTrees.h"
 #include "plot3d/TLevelDlg.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TPctDlg.h"
@@ -410,6 +413,55 @@ TEST_F(LevelCurves, OnlySurfacesWithLevelsAndIntersectionCurvesOpenTheirWindows)
   }
   EXPECT_NE(Dialog(), nullptr);
   EXPECT_NE(Open(DefRec::SelectZ), nullptr);
+}
+
+// The level and intersection-curve dialogs hold the window's equation lock
+// until they keep or discard their changes. A document opened while one is
+// up closes it: the lock goes with it, and the window takes examples again.
+TEST(EquationLock, ADocumentOpenedOverARecordDialogLeavesTheWindowFree) {
+  kvtest::ScratchConfig config;
+  const std::string path = config.Path("otro.kv3");
+  {
+    Plot3DWin saved;
+    saved.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1});
+    saved.Document().SetFileName(path);
+    ASSERT_TRUE(saved.WriteDocument());
+  }
+  struct Case {
+    const char* name;
+    Tool3 slot;
+    void (*open)(Plot3DWin&, std::int16_t surface, std::int16_t sphere);
+  } cases[] = {
+      {"niveles", Tool3::Levels, [](Plot3DWin& w, std::int16_t surface, std::int16_t) { w.CmLevels(surface); }},
+      {"curvas de intersección", Tool3::IntersectionCurves,
+       [](Plot3DWin& w, std::int16_t surface, std::int16_t sphere) {
+         std::uint16_t ka = kind::ImplicitSurface, kb = kind::Surface;
+         const std::uint16_t code = surface3::OrderPair(ka, kb, sphere, surface);
+         w.CmIntersectionCurves(w.AddIntersectionRecord(sphere, surface, code));
+       }},
+  };
+  for (const Case& c : cases) {
+    Plot3DWin w;
+    const auto surface = static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "xx+yy"}, {-2, 2}, {-2, 2}));
+    const auto sphere = static_cast<std::int16_t>(w.AddSphere());
+    c.open(w, surface, sphere);
+    w.Document().SetModified(false);
+    ASSERT_NE(w.Tool3Dialog(c.slot), nullptr) << c.name;
+    ASSERT_TRUE(w.EditingEquation()) << c.name;
+
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.ExpectOpenFile(path);
+    w.Command(kCmOpen);
+    EXPECT_EQ(w.Tool3Dialog(c.slot), nullptr) << c.name;
+    EXPECT_EQ(w.Inventory().LastUsed(), 0) << c.name;
+    EXPECT_FALSE(w.EditingEquation()) << c.name;
+
+    script.Expect(EquationTemplate(kind::Surface)).Press(1);
+    w.Command(cm3::kNewExplicit);
+    EXPECT_TRUE(script.Done()) << c.name;
+    EXPECT_EQ(w.Inventory().LastUsed(), 1) << c.name;
+    EXPECT_TRUE(kvtest::Logged().empty()) << c.name;
+  }
 }
 
 }  // namespace

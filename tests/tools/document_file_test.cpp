@@ -14,6 +14,7 @@
 
 #include "../support/file_size_limit.h"
 #include "math/RecordHelpers.h"
+#include "platform/DialogScript.h"
 #include "platform/EmfRecorder.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot/TFnListDlg.h"
@@ -240,6 +241,30 @@ TEST_F(DocumentFile, WhetherTheInventoryShowsIsTheOpenedDocumentsOwn) {
   ASSERT_TRUE(other.Create());
   ASSERT_EQ(Open(other, "visible.kv2"), 0);
   EXPECT_TRUE(DocWin::IsShown(other.InventoryDialog()));
+}
+
+// The inventory dialog names the document it lists, whatever name it takes.
+TEST_F(DocumentFile, TheInventoryDialogFollowsTheDocumentsName) {
+  DocWin win;
+  ASSERT_TRUE(win.Create());
+  win.Add(201, {"", "x"});
+  Save(win, "uno.kv2");
+  win.Document().SetNamed(true);
+  win.ShowInventory();
+  ASSERT_NE(win.InventoryDialog(), nullptr);
+  EXPECT_EQ(win.InventoryDialog()->Caption(), "inventario [uno.kv2]");
+
+  platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+  script.ExpectSaveFile(Path("dos.kv2"));
+  win.Command(kCmSaveAs);
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(win.InventoryDialog()->Caption(), "inventario [dos.kv2]");
+
+  win.Command(kCmNew);
+  win.Add(201, {"", "x"});
+  win.ShowInventory();
+  EXPECT_EQ(win.InventoryDialog()->Caption(), "inventario [" + win.FileNamePart() + "]");
+  EXPECT_NE(win.FileNamePart(), "dos.kv2");
 }
 
 TEST_F(DocumentFile, AnEmptyDocumentStoresLastIndexMinusOneAndReadsWithTenFreeRecords) {
