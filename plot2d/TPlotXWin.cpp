@@ -244,7 +244,7 @@ std::uint16_t TPlotXWin::ExportOrbits(platform::Dc& dc, std::int16_t i) {
 // ------------------------------------------------------------ editing
 
 void TPlotXWin::EditOrbitalSystem() {
-  const std::int16_t i = FirstItemOfKind({orbit::kKind});
+  const std::int16_t i = FirstItemWhere([](const kind::KindRow& r) { return r.code == orbit::kKind; });
   if (i >= 0) EditOrbitalSystem(i);
 }
 

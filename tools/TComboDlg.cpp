@@ -15,6 +15,12 @@ TComboDlg::TComboDlg(TPlotWin& window, std::string templateName, DlgPosition* re
 
 TComboDlg::~TComboDlg() = default;
 
+TComboDlg::KindList TComboDlg::ListOf(const std::vector<std::uint16_t>& kinds) {
+  KindList list(kinds.begin(), kinds.end());
+  list.push_back(-1);
+  return list;
+}
+
 void TComboDlg::MarkKinds(const KindList& kinds, KindMask& mask) {
   mask.fill(0);
   for (std::int16_t k : kinds) {
