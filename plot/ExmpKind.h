@@ -10,6 +10,7 @@
 
 #include "math/ExmpRec.h"
 #include "math/KindCodes.h"
+#include "math/KindTable.h"
 
 // Derivation codes the plot core itself tests.
 namespace derivation {
@@ -33,6 +34,9 @@ inline bool IsPolar(const ExmpRec& r) {
   if (r.kind == kind::Parametric) return r.flags[11] != 0;
   return r.flags[9] != 0;
 }
+// How a curve's trees are read, whatever its kind: a parametric curve's polar
+// form, a graph's web (cobweb) byte. A point list keeps its parent's.
+inline std::uint8_t CurveFormByte(const ExmpRec& r) { return r.flags[11]; }  // [60]
 // The fourth formula (a restriction) of kinds 204, 210 and 310.
 inline bool HasRestriction(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2] != 0; }
 // A point of kind 209 given as one complex number; a recursion in z.

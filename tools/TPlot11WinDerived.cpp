@@ -609,8 +609,8 @@ bool TPlot11Win::DrawPointList(std::int16_t i) {
   const ListFields list(r);
   list.Domain() = {p.domainLow.x, p.domainHigh.x, 0.0L};
   list.ParentKind() = static_cast<std::int16_t>(p.kind);
-  list.Slot() = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
-  list.ParentForm() = p.flags[11];  // the parent's byte 60: its polar (203) or web (201) byte
+  list.Slot() = kind::IsGraph(p.kind) ? VarTable::SlotX : VarTable::SlotT;
+  list.ParentForm() = exmp::CurveFormByte(p);
   for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
   MakeDescription(i);
   return true;
