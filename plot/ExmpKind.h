@@ -27,8 +27,8 @@ inline std::uint8_t& DensityMarker(ExmpRec& r) { return r.flags[0]; }    // [49]
 inline std::uint8_t& RestrictionByte(ExmpRec& r) { return r.flags[1]; }  // [50]
 
 // The forms a record's formulas are given in, false for the kinds without.
-inline bool IsPolynomial(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[10] != 0; }
-inline bool IsPeriodic(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[8] != 0; }
+inline bool IsPolynomial(const ExmpRec& r) { return kind::IsGraph(r.kind) && r.flags[10] != 0; }
+inline bool IsPeriodic(const ExmpRec& r) { return kind::IsGraph(r.kind) && r.flags[8] != 0; }
 // Kind 203 given as (r, theta); kinds 205 and 209 given in polar coordinates.
 inline bool IsPolar(const ExmpRec& r) {
   if (r.kind == kind::Parametric) return r.flags[11] != 0;

@@ -265,7 +265,7 @@ void TFnListDlg::CmCopy() {
 
 void TFnListDlg::CmTable() {
   const std::int16_t i = SelectedExamples().front();
-  if (win_.Example(i).kind == kind::ImplicitSurface)
+  if (kind::KindRowOf(win_.Example(i).kind).surface == kind::SurfaceForm::Implicit)
     win_.AddDerivativeField(i);
   else
     win_.OpenTable(i);
@@ -347,7 +347,7 @@ void TFnListDlg::CmDerive() {
   const std::int16_t i = chosen.front();
   if (is3D_)
     win_.CmLevels(i);
-  else if (win_.Example(i).kind == kind::Implicit)
+  else if (kind::IsSeededCurve(win_.Example(i).kind))
     win_.AddDerivativeField(i);
   else
     win_.DeriveRecord(i);

@@ -166,7 +166,7 @@ void TPlotCWin::RemapItemReferences(const ItemMap& map) {
 void TPlotCWin::RecomputeImplicitCurves() {
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
-    if (r.kind == kind::Implicit) curve::RequestRetrace(r);
+    if (kind::IsSeededCurve(r.kind)) curve::RequestRetrace(r);
   }
 }
 

@@ -101,12 +101,12 @@ void TPlotXWin::StoreBodies(std::int16_t i) {
 
 void TPlotXWin::StoreRecordPieces(std::int16_t i) {
   TPlotEWin::StoreRecordPieces(i);
-  if (IsValidIndex(i) && Example(i).kind == kind::Orbital) StoreBodies(i);
+  if (IsValidIndex(i) && OrbitalFields<ExmpRec>::Serves(Example(i).kind)) StoreBodies(i);
 }
 
 void TPlotXWin::ReadRecordPieces(std::int16_t i) {
   TPlotEWin::ReadRecordPieces(i);
-  if (IsValidIndex(i) && Example(i).kind == kind::Orbital) ScaleSystem(i);
+  if (IsValidIndex(i) && OrbitalFields<ExmpRec>::Serves(Example(i).kind)) ScaleSystem(i);
 }
 
 // ------------------------------------------------------------ drawing
