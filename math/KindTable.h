@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ExmpRec;
 
@@ -118,6 +119,35 @@ enum class Extent : std::uint8_t {
 // Bits of KindRow::formulas: text s is compiled into tree s.
 inline constexpr std::uint8_t kFormula1 = 1, kFormula2 = 2, kFormula3 = 4, kFormula4 = 8;
 
+// The questions the tools ask of a kind, bits of KindRow::tools: a tool
+// dialog lists the records whose kind answers its question, and a tool's
+// command is enabled while the window has one.
+namespace tool {
+inline constexpr std::uint32_t Zeros = 1u << 0;  // its zeros can be searched
+// A curve of one parameter: its extremes, tracing, roulettes, evolutes,
+// sector areas, solids of revolution, point lists and arc length.
+inline constexpr std::uint32_t Curve = 1u << 1;
+// A graph y = f(x) as the integral tools take it: Riemann sums, integrals,
+// shading, solids of known section, the volume between two curves.
+inline constexpr std::uint32_t Graph = 1u << 2;
+inline constexpr std::uint32_t Revolved = 1u << 3;        // the profile of a surface of revolution
+inline constexpr std::uint32_t LinePath = 1u << 4;        // the path of a line integral
+inline constexpr std::uint32_t LineField = 1u << 5;       // the field of a line integral or a flux
+inline constexpr std::uint32_t FluxSurface = 1u << 6;     // the surface of a flux
+inline constexpr std::uint32_t SurfaceArea = 1u << 7;     // its area can be summed
+inline constexpr std::uint32_t DoubleIntegral = 1u << 8;  // its double integral can be summed
+inline constexpr std::uint32_t Sliced = 1u << 9;          // cut by the slicer
+inline constexpr std::uint32_t Cut = 1u << 10;            // met by a curve or another surface
+inline constexpr std::uint32_t Combined = 1u << 11;       // offered to the combination dialog
+// Sums, products ... of two records combine its formula trees slot by slot
+// (the slots of its `formulas`).
+inline constexpr std::uint32_t TreeArithmetic = 1u << 12;
+inline constexpr std::uint32_t Regions = 1u << 13;   // its inequality makes a region
+inline constexpr std::uint32_t Distance = 1u << 14;  // a point a distance is measured from
+// Two of its records divide and raise (fields: project) one another.
+inline constexpr std::uint32_t Divided = 1u << 15;
+}  // namespace tool
+
 struct KindRow {
   std::uint16_t code = 0;
   Family family = Family::None;
@@ -161,12 +191,46 @@ struct KindRow {
   // The curve a surface of revolution turns, when a record of this kind is
   // its profile (empty: "({x},{y})").
   std::string_view profile;
+  // The questions of the tools it answers (tool:: bits).
+  std::uint32_t tools = 0;
 };
+
+inline bool Answers(const KindRow& row, std::uint32_t tools) { return (row.tools & tools) != 0; }
 
 const KindRow& KindRowOf(std::uint16_t code);
 
 // Every row, in code order (for tests and listings).
 std::span<const KindRow* const> AllKindRows();
+
+// The codes of the kinds whose rows pass `test`, in code order: the kinds a
+// tool offers, built from the rows instead of listed by hand.
+template <typename Test>
+std::vector<std::uint16_t> KindsWhere(Test test) {
+  std::vector<std::uint16_t> codes;
+  for (const KindRow* row : AllKindRows())
+    if (test(*row)) codes.push_back(row->code);
+  return codes;
+}
+
+// The kinds answering one of `tools`, in one domain (None: in any).
+inline std::vector<std::uint16_t> KindsAnswering(std::uint32_t tools, Domain domain = Domain::None) {
+  return KindsWhere(
+      [&](const KindRow& r) { return Answers(r, tools) && (domain == Domain::None || r.domain == domain); });
+}
+
+// A graph y = f(x): the point at x is (x, y(x)).
+inline bool IsGraph(std::uint16_t code) { return KindRowOf(code).pointAt == PointAt::Graph; }
+// A plane curve of one parameter (a graph, a polar or a parametric curve).
+inline bool IsPlaneCurve(std::uint16_t code) {
+  const KindRow& row = KindRowOf(code);
+  return Answers(row, tool::Curve) && row.domain == Domain::Plane;
+}
+
+// A plane curve traced from seeds found on it (an implicit curve F(x, y) = 0).
+inline bool IsSeededCurve(std::uint16_t code) {
+  const KindRow& row = KindRowOf(code);
+  return row.tracedFromSeeds && row.domain == Domain::Plane;
+}
 
 // The pattern of a row's describe or profile with the record's texts put in.
 std::string FillKindText(std::string_view pattern, const ExmpRec& r);

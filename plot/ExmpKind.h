@@ -10,6 +10,7 @@
 
 #include "math/ExmpRec.h"
 #include "math/KindCodes.h"
+#include "math/KindTable.h"
 
 // Derivation codes the plot core itself tests.
 namespace derivation {
@@ -26,13 +27,16 @@ inline std::uint8_t& DensityMarker(ExmpRec& r) { return r.flags[0]; }    // [49]
 inline std::uint8_t& RestrictionByte(ExmpRec& r) { return r.flags[1]; }  // [50]
 
 // The forms a record's formulas are given in, false for the kinds without.
-inline bool IsPolynomial(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[10] != 0; }
-inline bool IsPeriodic(const ExmpRec& r) { return r.kind == kind::Explicit && r.flags[8] != 0; }
+inline bool IsPolynomial(const ExmpRec& r) { return kind::IsGraph(r.kind) && r.flags[10] != 0; }
+inline bool IsPeriodic(const ExmpRec& r) { return kind::IsGraph(r.kind) && r.flags[8] != 0; }
 // Kind 203 given as (r, theta); kinds 205 and 209 given in polar coordinates.
 inline bool IsPolar(const ExmpRec& r) {
   if (r.kind == kind::Parametric) return r.flags[11] != 0;
   return r.flags[9] != 0;
 }
+// How a curve's trees are read, whatever its kind: a parametric curve's polar
+// form, a graph's web (cobweb) byte. A point list keeps its parent's.
+inline std::uint8_t CurveFormByte(const ExmpRec& r) { return r.flags[11]; }  // [60]
 // The fourth formula (a restriction) of kinds 204, 210 and 310.
 inline bool HasRestriction(const ExmpRec& r) { return r.flags[1] != 0 || r.flags[2] != 0; }
 // A point of kind 209 given as one complex number; a recursion in z.

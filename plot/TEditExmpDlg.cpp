@@ -122,7 +122,7 @@ bool Lockable(Domain d) { return d == Domain::LockedOrView || d == Domain::Locke
 // OK marks what the edit asks for: an implicit curve or surface searches its
 // seeds again, a surface of revolution takes its bounds as typed.
 void MarkEdited(ExmpRec& r) {
-  if (r.kind == kind::Revolution)
+  if (RevolutionFields<ExmpRec>::Serves(r.kind))
     RevolutionFields(r).Params() = 1;
   else
     SeedTraceFields(r).SearchPending() = 1;
@@ -296,7 +296,7 @@ void TEditExmpDlg::ShowLabels() {
       }
       break;
     case Labels::List:
-      if (ListFields(copy_).ParentKind() != kind::Explicit) SetText(kLabel1, "t =");
+      if (!kind::IsGraph(static_cast<std::uint16_t>(ListFields(copy_).ParentKind()))) SetText(kLabel1, "t =");
       break;
     case Labels::None:
     case Labels::Parametric: break;

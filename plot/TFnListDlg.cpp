@@ -29,7 +29,7 @@ constexpr int kListExtent = 1000;
 constexpr int kNameBuffer = 22;  // 20 characters and the terminator
 
 bool IsPlotKind(std::uint16_t k) { return k >= 201 && k <= 399; }
-bool IsCaptionKind(std::uint16_t k) { return IsPlotKind(k) && k != kind::Orbital && k != 319; }
+bool IsCaptionKind(std::uint16_t k) { return IsPlotKind(k) && k != kind::Orbital; }
 
 }  // namespace
 
@@ -155,7 +155,7 @@ bool TFnListDlg::CanPress(int id) const {
       if (n > 1) return true;
       const ExmpRec& r = win_.Example(i);
       if (win_.IsExplicitWithFlag(i) || (k == kind::Explicit && exmp::IsWeb(r))) return false;
-      if (k == kind::Orbital || k == 319) return false;
+      if (k == kind::Orbital) return false;
       return k < 300 || k == kind::SpaceCurve || k == kind::Segment3 || k == kind::Point3;
     }
     case kGraph: return AnySelected(IsPlotKind);
@@ -171,7 +171,7 @@ bool TFnListDlg::CanPress(int id) const {
       return true;
     }
     case kBox: {
-      if (!one || k == kind::Orbital || k == 319) return false;
+      if (!one || k == kind::Orbital) return false;
       if (mapApplied_) return k >= kind::ComplexMap && k <= kind::Map3;
       if (is3D_) return k >= 301 && k <= 399;
       return k == kind::Explicit && !win_.IsExplicitWithFlag(i) && win_.Example(i).sweepOn == 0;
@@ -265,7 +265,7 @@ void TFnListDlg::CmCopy() {
 
 void TFnListDlg::CmTable() {
   const std::int16_t i = SelectedExamples().front();
-  if (win_.Example(i).kind == kind::ImplicitSurface)
+  if (kind::KindRowOf(win_.Example(i).kind).surface == kind::SurfaceForm::Implicit)
     win_.AddDerivativeField(i);
   else
     win_.OpenTable(i);
@@ -347,7 +347,7 @@ void TFnListDlg::CmDerive() {
   const std::int16_t i = chosen.front();
   if (is3D_)
     win_.CmLevels(i);
-  else if (win_.Example(i).kind == kind::Implicit)
+  else if (kind::IsSeededCurve(win_.Example(i).kind))
     win_.AddDerivativeField(i);
   else
     win_.DeriveRecord(i);

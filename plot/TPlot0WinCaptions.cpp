@@ -127,8 +127,18 @@ void TPlot0Win::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) {
   RescaleList(Captions(), newHalf, oldHalf);
 }
 
+namespace {
+
+// A point given by its coordinates (not a list of them).
+bool IsPointKind(std::uint16_t k) {
+  const kind::KindRow& row = kind::KindRowOf(k);
+  return row.shape == kind::Shape::Point && row.pointAt == kind::PointAt::Coordinates;
+}
+
+}  // namespace
+
 LdPoint2 TPlot0Win::AnchorPoint(std::int16_t item) {
-  if (IsValidIndex(item) && (Example(item).kind == kind::Point || Example(item).kind == kind::Point3)) {
+  if (IsValidIndex(item) && IsPointKind(Example(item).kind)) {
     // The point as its formulas give it now.
     ExmpRec& e = Example(item);
     ExprNode* x = e.tree[0].get();
@@ -143,8 +153,6 @@ LdPoint2 TPlot0Win::AnchorPoint(std::int16_t item) {
 namespace {
 
 constexpr std::size_t kDescriptionText = 4;
-
-bool IsPointKind(std::uint16_t k) { return k == kind::Point || k == kind::Point3; }
 
 }  // namespace
 

@@ -12,7 +12,9 @@ constexpr int kDartColourSlot = 5;  // the sixth of the window's curve colours
 constexpr int kDartMarker = 1;      // a round dot
 constexpr int kDartPrompt = 8;      // "oprima cualquier tecla"
 
-bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && ImplicitFields(r).Relation() != 0; }
+bool IsRegion(const ExmpRec& r) {
+  return ImplicitFields<const ExmpRec>::Serves(r.kind) && ImplicitFields(r).Relation() != 0;
+}
 
 }  // namespace
 

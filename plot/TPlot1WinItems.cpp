@@ -154,7 +154,8 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   const std::uint16_t kind = r.kind;
   if (kind::KindRowOf(kind).fieldLengthLetter && DirectionFields(r).LengthLetter() > 0)
     Interp().SetVariable(DirectionFields(r).LengthLetter(), static_cast<long double>(r.arrowLength) * 0.1L);
-  const bool derivedPlane = kind == kind::Plane && static_cast<std::int16_t>(r.derivation) > 0;
+  const bool derivedPlane =
+      kind::KindRowOf(kind).surface == kind::SurfaceForm::Plane && static_cast<std::int16_t>(r.derivation) > 0;
   if ((mask & change::Recompile) != 0 && kind != kind::PointList && !derivedPlane) {
     r.FreeDefList();
     if (LinkedTraceListener* linked = LinkedTraces()) linked->RepaintLinked();
@@ -184,7 +185,7 @@ bool TPlot1Win::CmFamily(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   if (TFamDlg(*this, i).Execute() != platform::Dialog::kIdOk) return false;
   ExmpRec& r = Example(i);
-  if (r.kind == kind::Implicit) r.FreeDefList();
+  if (kind::IsSeededCurve(r.kind)) r.FreeDefList();
   MakeDescription(i);
   UpdateEquationCaption(i);
   RefreshToolDialogs(false);

@@ -47,9 +47,9 @@ CompilePlan PlanOf(const ExmpRec& r) {
   // number has no second.
   if (exmp::IsPolynomial(r) || (r.kind == kind::Point && exmp::IsComplexForm(r))) bits &= ~kind::kFormula2;
   // A tangent plane's trees are made from its surface's.
-  if (r.kind == kind::Plane && r.derivation == derivation::TangentPlane) bits = 0;
+  if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Plane && r.derivation == derivation::TangentPlane) bits = 0;
   // A surface of revolution compiles its profile curve's formulas.
-  if (r.kind == kind::Revolution) {
+  if (RevolutionFields<ExmpRec>::Serves(r.kind)) {
     const auto profile = RevolutionFields(r).Profile();
     return {profile == kind::Parametric, profile != kind::Polar && profile != kind::IntegralData,
             profile == kind::Polar, false};
@@ -304,7 +304,7 @@ void TPlotWin::BuildCurvatureTrees(std::int16_t i) {
   ExprPtr q = Div(ExprNode::MakeSumOfSquares(p[T5].get(), p[T6].get()), std::move(denominator));
   r.tree[T1] = Sub(Copy(p[T1]), Mul(Copy(p[T6]), Copy(q)));
   r.tree[T2] = Add(Copy(p[T2]), Mul(Copy(p[T5]), std::move(q)));
-  if (parent.kind == kind::Explicit) {
+  if (kind::IsGraph(parent.kind)) {
     ExprNode::RenameXToT(r.tree[T1].get());
     ExprNode::RenameXToT(r.tree[T2].get());
   }

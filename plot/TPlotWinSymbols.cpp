@@ -32,9 +32,9 @@ void TPlotWin::MarkTreeSymbols(const ExprNode* tree, std::array<std::uint8_t, kS
 void TPlotWin::MarkKindLetters(const ExmpRec& r) {
   auto& table = Inventory().UsedSymbols();
   if (exmp::IsWeb(r) && ExplicitFields(r).SeedLetter() >= 0) MarkLetter(table, ExplicitFields(r).SeedLetter());
-  if (r.kind == kind::IntegralData && IntegralFields(r).StartLetter() > 0)
+  if (IntegralFields<const ExmpRec>::Serves(r.kind) && IntegralFields(r).StartLetter() > 0)
     MarkLetter(table, IntegralFields(r).StartLetter());
-  if (r.kind == kind::Plane && r.listCount > 0) {
+  if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Plane && r.listCount > 0) {
     MarkLetter(table, r.listCount);
     MarkLetter(table, r.misc3);
   }
@@ -53,7 +53,9 @@ void TPlotWin::MarkUsedSymbols(std::int16_t i) {
   const ExmpRec& r = Example(i);
   for (const ExprPtr& t : r.tree) MarkTreeSymbols(t.get(), Inventory().UsedSymbols());
   MarkKindLetters(r);
-  if (r.kind >= kind::Trajectory && r.kind <= kind::Recursion) MarkDefRecTrees(r);
+  // The plane kinds drawn from start records the initial-value dialogs give.
+  if (const kind::KindRow& row = kind::KindRowOf(r.kind); row.ivpSlot >= 0 && row.domain == kind::Domain::Plane)
+    MarkDefRecTrees(r);
 }
 
 void TPlotWin::RecountUsedSymbols(const std::vector<std::int16_t>& noteIds, const std::vector<int>& followedLetters) {

@@ -27,7 +27,8 @@ constexpr std::size_t kTableLimit = 1'000'000;
 long double Length(LdPoint3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 bool IsImplicitKind(std::uint16_t k) { return kind::KindRowOf(k).implicitEquation; }
-bool IsTrajectoryKind(std::uint16_t k) { return k == kind::Trajectory || k == kind::Trajectory3; }
+// A system x' = F, solved from its start records.
+bool IsTrajectoryKind(std::uint16_t k) { return kind::KindRowOf(k).ivpSlot == 0; }
 
 }  // namespace
 

@@ -114,7 +114,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   const LdRect& view = win.View().Limits();
   run.kind = r.kind;
   run.mapping = win.MappingApplies();
-  run.ownDomain = run.kind == kind::Explicit && r.lockInterval != 0;
+  run.ownDomain = kind::IsGraph(run.kind) && r.lockInterval != 0;
   run.a = r.domainLow.x;
   run.b = r.domainHigh.x;
   if (run.ownDomain && !run.mapping) {
@@ -131,7 +131,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   run.h = (run.b - run.a) / run.n;
   run.slot = ParameterSlotOf(r);
   const bool positiveOnly = run.kind == kind::Polar && exmp::HasRestriction(r);
-  run.trees = run.kind == kind::Explicit ? 1 : positiveOnly ? 3 : 2;
+  run.trees = kind::IsGraph(run.kind) ? 1 : positiveOnly ? 3 : 2;
   run.sampled[0] = r.tree[TreeY].get();
   run.sampled[1] = r.tree[TreeX].get();
   run.sampled[2] = r.tree[TreeZ].get();
@@ -161,7 +161,7 @@ void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Strok
     stroke.Lift();
     return;
   }
-  const bool explicitCurve = run.kind == kind::Explicit;
+  const bool explicitCurve = kind::IsGraph(run.kind);
   LdPoint2 p = explicitCurve ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
   if (s == 0 || s == run.n) {
     CurveEnd& end = run.ends[s == 0 ? 0 : 1];

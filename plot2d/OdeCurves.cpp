@@ -267,7 +267,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
   std::uint16_t key = 0;
   // A column of the lattice, each point with its three mirror images, is
   // evaluated at once, then drawn in the same order.
-  const bool field = r.kind == kind::SlopeField;
+  const bool field = kind::KindRowOf(r.kind).startTrace == kind::StartTrace::Field;
   ExprNode* const trees[] = {field ? r.tree[TreeZ].get() : r.tree[TreeX].get(), r.tree[TreeY].get()};
   const std::span<ExprNode* const> evaluated(trees, field ? 1 : 2);
   std::vector<long double> xs, ys;
@@ -303,7 +303,7 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
 void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std::int32_t penCode, std::int16_t style,
                    const Draw2dFlags& flags) {
   LdPoint2 d{};
-  if (r.kind == kind::SlopeField) {
+  if (kind::KindRowOf(r.kind).startTrace == kind::StartTrace::Field) {
     ExprNode* f = r.tree[TreeZ].get();
     win.Interp().SetVariable(VarTable::SlotX, p.x);
     win.Interp().SetVariable(VarTable::SlotY, p.y);

@@ -581,7 +581,7 @@ std::string TDom2Win::JacobianText(LdPoint2 p) {
   };
   std::string text;
   Interp().SaveVariables();
-  if (r.kind == kind::PlaneMap) {
+  if (kind::KindRowOf(r.kind).derivatives == kind::Derivatives::PlaneMap) {
     Interp().SetVariable(VarTable::SlotX, p.x);
     Interp().SetVariable(VarTable::SlotY, p.y);
     std::optional<long double> d[4];
@@ -594,7 +594,7 @@ std::string TDom2Win::JacobianText(LdPoint2 p) {
            "x = " + FormatNumber(p.x) + "\r\n" + "y = " + FormatNumber(p.y) + "\r\n\r\n" + "DxF = " + number(d[0]) +
            "\r\n" + "DyF = " + number(d[1]) + "\r\n" + "DxG = " + number(d[2]) + "\r\n" + "DyG = " + number(d[3]) +
            "\r\n\r\n" + "det = " + number(det);
-  } else if (r.kind == kind::ComplexMap) {
+  } else if (kind::KindRowOf(r.kind).derivatives == kind::Derivatives::ComplexMap) {
     Interp().VariableSlot(VarTable::SlotZ) = ComplexLd{p.x, p.y};
     const auto f = value(t[TreeDx].get());
     std::string derivative = mapping::kUndefined;
@@ -644,7 +644,7 @@ std::optional<std::string> TDom2Win::TableText() {
   const std::string text = mapping::MappingTableText(
       nx, ny, box, NumberFormat().FieldWidth(),
       [&](long double x, long double y) -> std::optional<std::pair<long double, long double>> {
-        if (m.kind == kind::ComplexMap) {
+        if (kind::KindRowOf(m.kind).derivatives == kind::Derivatives::ComplexMap) {
           Interp().VariableSlot(VarTable::SlotZ) = ComplexLd{x, y};
           ExprNode* f = m.tree[TreeX].get();
           if (f == nullptr || !Interp().Evaluate(f)) return std::nullopt;

@@ -122,7 +122,7 @@ bool TPlotCWin::DrawCobwebSegment(platform::Dc& dc, LdPoint2 p1, LdPoint2 p2, bo
 }
 
 void TPlotCWin::CmCobweb(std::int16_t i) {
-  if (!IsValidIndex(i) || Example(i).kind != kind::Explicit) return;
+  if (!IsValidIndex(i) || !kind::IsGraph(Example(i).kind)) return;
   TWebDlg dialog(*this, i, webColourChoice_);
   if (dialog.Execute() != 1) return;
   RecomputeUsedSymbols();

@@ -14,63 +14,57 @@ namespace {
 using tooldlg::CloseDialog;
 using tooldlg::OpenToolDialog;
 
-const TComboDlg::KindList kTransformList{kind::Explicit,
-                                         kind::Polar,
-                                         kind::Parametric,
-                                         kind::Implicit,
-                                         kind::Segment,
-                                         kind::Line,
-                                         kind::Point,
-                                         kind::Trajectory,
-                                         kind::SlopeField,
-                                         kind::Recursion,
-                                         -1};
-const TComboDlg::KindList kTranslateList{
-    kind::Explicit, kind::Parametric, kind::Implicit, kind::Segment, kind::Line, kind::Point, -1};
-const TComboDlg::KindList kCurveList{kind::Explicit, kind::Polar, kind::Parametric, -1};
-const TComboDlg::KindList kExplicitList{kind::Explicit, -1};
+namespace tool = kind::tool;
+constexpr kind::Domain kPlane = kind::Domain::Plane;
+
+// The kinds the transformation table carries by turns, and by translations.
+bool Reflected(const kind::KindRow& r) { return TPlotAWin::CanReflect(r.code); }
+bool Translated(const kind::KindRow& r) { return TPlotAWin::CanTranslate(r.code); }
 
 }  // namespace
 
 void TPlotCWin::CmReflect() {
-  OpenToolDialog(reflectDialog_,
-                 [this] { return std::make_unique<TReflDlg>(*this, "REFLECT", &reflectPosition_, kTransformList); });
+  OpenToolDialog(reflectDialog_, [this] {
+    return std::make_unique<TReflDlg>(*this, "REFLECT", &reflectPosition_,
+                                      TComboDlg::ListOf(kind::KindsWhere(Reflected)));
+  });
 }
 
 void TPlotCWin::CmRotate() {
-  OpenToolDialog(rotateDialog_,
-                 [this] { return std::make_unique<TRotaDlg>(*this, "ROTATE", &rotatePosition_, kTransformList); });
+  OpenToolDialog(rotateDialog_, [this] {
+    return std::make_unique<TRotaDlg>(*this, "ROTATE", &rotatePosition_,
+                                      TComboDlg::ListOf(kind::KindsWhere(Reflected)));
+  });
 }
 
 void TPlotCWin::CmTranslate() {
   OpenToolDialog(translateDialog_, [this] {
-    return std::make_unique<TTranDlg>(*this, "TRANSLATE", &translatePosition_, kTranslateList);
+    return std::make_unique<TTranDlg>(*this, "TRANSLATE", &translatePosition_,
+                                      TComboDlg::ListOf(kind::KindsWhere(Translated)));
   });
 }
 
 void TPlotCWin::CmCycloids() {
-  OpenToolDialog(rouletteDialog_,
-                 [this] { return std::make_unique<TRoulDlg>(*this, "ROUL", &roulettePosition_, kCurveList); });
+  OpenToolDialog(rouletteDialog_, [this] {
+    return std::make_unique<TRoulDlg>(*this, "ROUL", &roulettePosition_, TComboDlg::Answering(tool::Curve, kPlane));
+  });
 }
 
 void TPlotCWin::CmEvolute() {
-  OpenToolDialog(evoluteDialog_,
-                 [this] { return std::make_unique<TEvolDlg>(*this, "EVOL", &evolutePosition_, kCurveList); });
+  OpenToolDialog(evoluteDialog_, [this] {
+    return std::make_unique<TEvolDlg>(*this, "EVOL", &evolutePosition_, TComboDlg::Answering(tool::Curve, kPlane));
+  });
 }
 
 void TPlotCWin::CmShade() {
-  OpenToolDialog(shadeDialog_,
-                 [this] { return std::make_unique<TShadeDlg>(*this, "SHADE", &shadePosition_, kExplicitList); });
+  OpenToolDialog(shadeDialog_, [this] {
+    return std::make_unique<TShadeDlg>(*this, "SHADE", &shadePosition_, TComboDlg::Answering(tool::Graph, kPlane));
+  });
 }
 
-void TPlotCWin::CeTransform(platform::CommandEnabler& ce) {
-  ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::Implicit, kind::Segment}) ||
-            HasItemOfKind({kind::Line, kind::Point, kind::Trajectory, kind::SlopeField, kind::Recursion}));
-}
+void TPlotCWin::CeTransform(platform::CommandEnabler& ce) { ce.Enable(FirstItemWhere(Reflected) >= 0); }
 
-void TPlotCWin::CeTranslate(platform::CommandEnabler& ce) {
-  ce.Enable(HasItemOfKind({kind::Explicit, kind::Parametric, kind::Implicit, kind::Segment, kind::Line, kind::Point}));
-}
+void TPlotCWin::CeTranslate(platform::CommandEnabler& ce) { ce.Enable(FirstItemWhere(Translated) >= 0); }
 
 void TPlotCWin::RefreshConstructDialogs() {
   if (reflectDialog_) reflectDialog_->RefillCombo();
@@ -89,8 +83,8 @@ void TPlotCWin::RefreshConstructDialogs() {
 }
 
 void TPlotCWin::CloseConstructDialogs(bool force) {
-  if (force || !HasItemOfKind({kind::Explicit})) CloseDialog(shadeDialog_);
-  if (force || !HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric})) {
+  if (force || !HasItemAnswering(tool::Graph, kPlane)) CloseDialog(shadeDialog_);
+  if (force || !HasItemAnswering(tool::Curve, kPlane)) {
     CloseDialog(rouletteDialog_);
     CloseDialog(evoluteDialog_);
   }

@@ -36,7 +36,7 @@ bool TPlotCWin::NewCurve(int command) {
 
   ExmpRec& r = Example(i);
   Pens().AdvanceLine();  // a cancelled command gives the next example the same colour
-  if (r.kind == kind::Explicit) {
+  if (kind::IsGraph(r.kind)) {
     r.colour1 = r.pen.a;
     ExplicitFields(r).SeedLetter() = -1;
   }

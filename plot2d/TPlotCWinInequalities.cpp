@@ -3,6 +3,7 @@
 #include "plot/ExmpKind.h"
 #include "plot2d/TPlotCWin.h"
 #include "tools/TCentroidDlg.h"
+#include "tools/TComboDlg.h"
 
 TCentroidDlg* TPlotCWin::CentroidDialog() const {
   TDlg* d = ToolDialog(ToolDialogSlot::Inequalities);
@@ -15,7 +16,7 @@ void TPlotCWin::CmInequalities() {
     open->ShowDialog();
     return;
   }
-  OpenToolSlot(ToolDialogSlot::Inequalities, {kind::Implicit, -1});
+  OpenToolSlot(ToolDialogSlot::Inequalities, TComboDlg::Answering(kind::tool::Regions));
 }
 
-void TPlotCWin::CeImplicitCurve(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({kind::Implicit})); }
+void TPlotCWin::CeImplicitCurve(platform::CommandEnabler& ce) { ce.Enable(HasItemAnswering(kind::tool::Regions)); }

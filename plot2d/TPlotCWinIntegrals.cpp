@@ -3,8 +3,6 @@
 // surface of revolution, the known-section solid, the volume between two
 // curves, the line integral and the left-button data choice. The window
 // keeps one dialog of each; documents store the Riemann dialog's state.
-#include <initializer_list>
-
 #include "plot/ExmpKind.h"
 #include "plot2d/TPlotCWin.h"
 #include "plot2d/ToolDialogs.h"
@@ -18,11 +16,8 @@ namespace {
 using tooldlg::CloseDialog;
 using tooldlg::OpenToolDialog;
 
-const TComboDlg::KindList kExplicitList{kind::Explicit, -1};
-const TComboDlg::KindList kCurveList{kind::Explicit, kind::Polar, kind::Parametric, -1};
-const TComboDlg::KindList kSurfaceList{kind::Explicit, kind::Polar, kind::Parametric, kind::Segment, -1};
-const TComboDlg::KindList kFieldList{kind::Trajectory, -1};
-const TComboDlg::KindList kPathList{kind::Parametric, -1};
+namespace tool = kind::tool;
+constexpr kind::Domain kPlane = kind::Domain::Plane;
 
 template <class D>
 void Refill(const std::unique_ptr<D>& dialog) {
@@ -42,7 +37,8 @@ void TPlotCWin::OpenRiemannDialog(int mode) {
   OpenToolDialog(
       riemannDialog_,
       [&] {
-        auto d = std::make_unique<TRiemDlg>(*this, "RIEM", &riemannPosition_, kExplicitList);
+        auto d =
+            std::make_unique<TRiemDlg>(*this, "RIEM", &riemannPosition_, TComboDlg::Answering(tool::Graph, kPlane));
         d->SetMode(mode);
         return d;
       },
@@ -55,7 +51,10 @@ void TPlotCWin::CmDifferenceIntegral() { OpenRiemannDialog(2); }
 
 void TPlotCWin::CmSectorArea() {
   OpenToolDialog(
-      sectorDialog_, [this] { return std::make_unique<TSectorDlg>(*this, "AREA", &sectorPosition_, kCurveList); },
+      sectorDialog_,
+      [this] {
+        return std::make_unique<TSectorDlg>(*this, "AREA", &sectorPosition_, TComboDlg::Answering(tool::Curve, kPlane));
+      },
       [](TSectorDlg&) {});
 }
 
@@ -63,7 +62,8 @@ void TPlotCWin::CmRevolutionVolume() {
   OpenToolDialog(
       revolveDialog_,
       [this] {
-        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &revolvePosition_, kCurveList);
+        auto d =
+            std::make_unique<TRevDlg>(*this, "REVOLVE", &revolvePosition_, TComboDlg::Answering(tool::Curve, kPlane));
         d->SetMode(TRevDlg::VolumeMode);
         return d;
       },
@@ -74,7 +74,8 @@ void TPlotCWin::CmRevolutionArea() {
   OpenToolDialog(
       revolveDialog_,
       [this] {
-        auto d = std::make_unique<TRevDlg>(*this, "REVOLVE", &revolvePosition_, kCurveList);
+        auto d =
+            std::make_unique<TRevDlg>(*this, "REVOLVE", &revolvePosition_, TComboDlg::Answering(tool::Curve, kPlane));
         d->SetMode(TRevDlg::SurfaceMode);
         return d;
       },
@@ -83,27 +84,41 @@ void TPlotCWin::CmRevolutionArea() {
 
 void TPlotCWin::CmSurfaceOfRevolution() {
   OpenToolDialog(
-      surfaceDialog_, [this] { return std::make_unique<TSurfDlg>(*this, "SURFREV", &surfacePosition_, kSurfaceList); },
+      surfaceDialog_,
+      [this] {
+        return std::make_unique<TSurfDlg>(*this, "SURFREV", &surfacePosition_,
+                                          TComboDlg::Answering(tool::Revolved, kPlane));
+      },
       [](TSurfDlg&) {});
 }
 
 void TPlotCWin::CmSectionSolid() {
   OpenToolDialog(
       sectionDialog_,
-      [this] { return std::make_unique<TSectionDlg>(*this, "SECTION", &sectionPosition_, kExplicitList); },
+      [this] {
+        return std::make_unique<TSectionDlg>(*this, "SECTION", &sectionPosition_,
+                                             TComboDlg::Answering(tool::Graph, kPlane));
+      },
       [](TSectionDlg&) {});
 }
 
 void TPlotCWin::CmTwoCurveVolume() {
   OpenToolDialog(
       twoVolumeDialog_,
-      [this] { return std::make_unique<T2VolDlg>(*this, "VOLTWO", &twoVolumePosition_, kExplicitList); },
+      [this] {
+        return std::make_unique<T2VolDlg>(*this, "VOLTWO", &twoVolumePosition_,
+                                          TComboDlg::Answering(tool::Graph, kPlane));
+      },
       [](T2VolDlg&) {});
 }
 
 void TPlotCWin::OpenLineIntegral() {
   OpenToolDialog(
-      lineDialog_, [this] { return std::make_unique<TLineDlg>(*this, "RIEM4", &linePosition_, kFieldList, kPathList); },
+      lineDialog_,
+      [this] {
+        return std::make_unique<TLineDlg>(*this, "RIEM4", &linePosition_, TComboDlg::Answering(tool::LineField, kPlane),
+                                          TComboDlg::Answering(tool::LinePath, kPlane));
+      },
       [](TLineDlg&) {});
 }
 
@@ -113,9 +128,7 @@ void TPlotCWin::CmMouseData() {
   UpdateMenuChecks(false);
 }
 
-void TPlotCWin::CeSurfaceCurve(platform::CommandEnabler& ce) {
-  ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::Segment}));
-}
+void TPlotCWin::CeSurfaceCurve(platform::CommandEnabler& ce) { ce.Enable(HasItemAnswering(tool::Revolved, kPlane)); }
 
 // ------------------------------------------------------------ following the inventory
 
@@ -132,8 +145,8 @@ void TPlotCWin::RefreshIntegralDialogs() {
 }
 
 void TPlotCWin::CloseIntegralDialogs(bool force) {
-  const bool explicitCurves = HasItemOfKind({kind::Explicit});
-  const bool curves = HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric});
+  const bool explicitCurves = HasItemAnswering(tool::Graph, kPlane);
+  const bool curves = HasItemAnswering(tool::Curve, kPlane);
   if (force || !explicitCurves) {
     CloseDialog(riemannDialog_);
     CloseDialog(sectionDialog_);
@@ -144,7 +157,8 @@ void TPlotCWin::CloseIntegralDialogs(bool force) {
     CloseDialog(revolveDialog_);
     CloseDialog(sectorDialog_);
   }
-  if (force || !HasItemOfKind({kind::Trajectory}) || !HasItemOfKind({kind::Parametric})) CloseDialog(lineDialog_);
+  if (force || !HasItemAnswering(tool::LineField, kPlane) || !HasItemAnswering(tool::LinePath, kPlane))
+    CloseDialog(lineDialog_);
 }
 
 void TPlotCWin::RemapIntegralChoices(const std::vector<std::int16_t>& map) {
@@ -174,7 +188,7 @@ std::array<std::int16_t, 3> TPlotCWin::GetRiemannDialogState() const {
 void TPlotCWin::RestoreRiemannDialog(std::int16_t record1, std::int16_t record2, std::int16_t state) {
   if (state <= 0) return;
   const int mode = state % 4 == 2 ? 2 : 1;
-  if (!HasItemOfKind({kind::Explicit})) return;
+  if (!HasItemAnswering(tool::Graph, kPlane)) return;
   OpenRiemannDialog(mode);
   if (!riemannDialog_) return;
   riemannDialog_->SelectRecords(record1, record2);

@@ -15,17 +15,13 @@ constexpr int kStrCursor = 192;  // "cursor"
 constexpr std::uint16_t kCursorPointKind = 40;
 constexpr std::uint16_t kNoIvpDialog = 9;
 
-const TComboDlg::KindList kSystemKinds{kind::Trajectory, -1};
-const TComboDlg::KindList kSlopeKinds{kind::SlopeField, -1};
-const TComboDlg::KindList kSequenceKinds{kind::Recursion, -1};
-
 }  // namespace
 
 std::unique_ptr<TDlg> TPlotCWin::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
   switch (slot) {
-    case ToolDialogSlot::Ivp10: return std::make_unique<TIvp10Dlg>(*this, kSystemKinds);
-    case ToolDialogSlot::Ivp11: return std::make_unique<TIvp11Dlg>(*this, kSlopeKinds);
-    case ToolDialogSlot::Ivp12: return std::make_unique<TIvp12Dlg>(*this, kSequenceKinds);
+    case ToolDialogSlot::Ivp10: return std::make_unique<TIvp10Dlg>(*this, IvpKinds(0));
+    case ToolDialogSlot::Ivp11: return std::make_unique<TIvp11Dlg>(*this, IvpKinds(1));
+    case ToolDialogSlot::Ivp12: return std::make_unique<TIvp12Dlg>(*this, IvpKinds(2));
     case ToolDialogSlot::Inequalities: return std::make_unique<TCentroidDlg>(*this);
     default: return TPlotBWin::MakeToolDialog(slot, kinds);
   }

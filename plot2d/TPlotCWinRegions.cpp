@@ -18,7 +18,9 @@ constexpr std::uint16_t kFillOpaque = 891;
 constexpr std::uint16_t kFillNotXor = 892;
 constexpr std::uint16_t kFillXor = 893;
 
-bool IsRegion(const ExmpRec& r) { return r.kind == kind::Implicit && ImplicitFields(r).Relation() != 0; }
+bool IsRegion(const ExmpRec& r) {
+  return ImplicitFields<const ExmpRec>::Serves(r.kind) && ImplicitFields(r).Relation() != 0;
+}
 
 platform::Rop2 FillRop(std::uint16_t mode) {
   switch (mode) {

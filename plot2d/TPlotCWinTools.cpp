@@ -1,8 +1,6 @@
 // The analysis commands of the 2D curve window: the search dialogs it keeps
 // one of each, their refresh and closing as the inventory changes, fill
 // window and the view operations that keep implicit curves current.
-#include <initializer_list>
-
 #include "plot/ExmpKind.h"
 #include "plot2d/CurveFields.h"
 #include "plot2d/TPlotCWin.h"
@@ -17,27 +15,12 @@
 
 namespace {
 
-using Kinds = std::initializer_list<std::uint16_t>;
+namespace tool = kind::tool;
+constexpr kind::Domain kPlane = kind::Domain::Plane;
 
-const Kinds kExplicitKinds{kind::Explicit};
-const Kinds kCurveKinds{kind::Explicit, kind::Polar, kind::Parametric};
-const Kinds kIntersectionKinds{kind::Explicit, kind::Polar,   kind::Parametric,
-                               kind::Implicit, kind::Segment, kind::Line};
-
-const TComboDlg::KindList kZeroList{kind::Explicit, kind::Segment, kind::Line, -1};
-const TComboDlg::KindList kCurveList{kind::Explicit, kind::Polar, kind::Parametric, -1};
-const TComboDlg::KindList kIntersectionList{
-    kind::Explicit, kind::Polar, kind::Parametric, kind::Implicit, kind::Segment, kind::Line, -1};
-
-// Index of the first record of one of the kinds, -1 when there is none.
-std::int16_t FindItemOfKind(const TPlotWin& w, Kinds kinds) {
-  for (int i = 0; i <= w.Inventory().LastUsed(); ++i)
-    for (std::uint16_t k : kinds)
-      if (w.Example(i).kind == k) return static_cast<std::int16_t>(i);
-  return -1;
-}
-
-bool HasKind(const TPlotWin& w, Kinds kinds) { return FindItemOfKind(w, kinds) >= 0; }
+// The plane kinds whose intersections are searched.
+bool Intersects(const kind::KindRow& r) { return r.domain == kPlane && r.crossing != kind::CrossingForm::None; }
+TComboDlg::KindList IntersectionKinds() { return TComboDlg::ListOf(kind::KindsWhere(Intersects)); }
 
 using tooldlg::CloseDialog;
 using tooldlg::OpenToolDialog;
@@ -48,13 +31,20 @@ using tooldlg::OpenToolDialog;
 
 void TPlotCWin::CmZeros() {
   OpenToolDialog(
-      zeroDialog_, [this] { return std::make_unique<TZeroDlg>(*this, "ZEROS", &zeroPosition_, kZeroList); },
+      zeroDialog_,
+      [this] {
+        return std::make_unique<TZeroDlg>(*this, "ZEROS", &zeroPosition_, TComboDlg::Answering(tool::Zeros, kPlane));
+      },
       [](TZeroDlg& d) { d.FindZeros(); });
 }
 
 void TPlotCWin::CmExtremes() {
   OpenToolDialog(
-      extremesDialog_, [this] { return std::make_unique<TExtrDlg>(*this, "EXTREMES", &extremesPosition_, kCurveList); },
+      extremesDialog_,
+      [this] {
+        return std::make_unique<TExtrDlg>(*this, "EXTREMES", &extremesPosition_,
+                                          TComboDlg::Answering(tool::Curve, kPlane));
+      },
       [](TExtrDlg& d) { d.FindExtremes(); });
 }
 
@@ -62,7 +52,7 @@ void TPlotCWin::CmIntersection() {
   OpenToolDialog(
       intersectionDialog_,
       [this] {
-        return std::make_unique<TInterCCDlg>(*this, "INTER", &intersectionPosition_, kIntersectionList,
+        return std::make_unique<TInterCCDlg>(*this, "INTER", &intersectionPosition_, IntersectionKinds(),
                                              intersectionDegrees_);
       },
       [](TInterCCDlg& d) { d.FindIntersections(); });
@@ -70,7 +60,10 @@ void TPlotCWin::CmIntersection() {
 
 void TPlotCWin::CmTrace() {
   OpenToolDialog(
-      traceDialog_, [this] { return std::make_unique<TTraceDlg>(*this, "TRACE", &tracePosition_, kCurveList); },
+      traceDialog_,
+      [this] {
+        return std::make_unique<TTraceDlg>(*this, "TRACE", &tracePosition_, TComboDlg::Answering(tool::Curve, kPlane));
+      },
       [](TTraceDlg&) {});
 }
 
@@ -88,11 +81,11 @@ void TPlotCWin::CmToggleImplicitRedraw() {
 
 void TPlotCWin::CeNewCurve(platform::CommandEnabler& ce) { ce.Enable(Inventory().HasRoom()); }
 
-void TPlotCWin::CeExplicitCurve(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kExplicitKinds)); }
+void TPlotCWin::CeExplicitCurve(platform::CommandEnabler& ce) { ce.Enable(HasItemAnswering(tool::Graph, kPlane)); }
 
-void TPlotCWin::CeCurve(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kCurveKinds)); }
+void TPlotCWin::CeCurve(platform::CommandEnabler& ce) { ce.Enable(HasItemAnswering(tool::Curve, kPlane)); }
 
-void TPlotCWin::CeIntersection(platform::CommandEnabler& ce) { ce.Enable(HasKind(*this, kIntersectionKinds)); }
+void TPlotCWin::CeIntersection(platform::CommandEnabler& ce) { ce.Enable(FirstItemWhere(Intersects) >= 0); }
 
 void TPlotCWin::CeInventoryNotEmpty(platform::CommandEnabler& ce) { ce.Enable(Inventory().LastUsed() >= 0); }
 
@@ -118,8 +111,7 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
   RefreshIntegralDialogs();
   RefreshConstructDialogs();
   if (traceDialog_) traceDialog_->RefillCombo();
-  SetCurrentIvpRecord({FindItemOfKind(*this, {kind::Trajectory}), FindItemOfKind(*this, {kind::SlopeField}),
-                       FindItemOfKind(*this, {kind::Recursion})});
+  SetCurrentIvpRecord({FirstIvpItem(0), FirstIvpItem(1), FirstIvpItem(2)});
   // The initial-value dialogs follow their records.
   for (int k = 0; k < 3; ++k)
     if (TIvpDlg* d = IvpDialog(k)) {
@@ -132,10 +124,10 @@ void TPlotCWin::RefreshToolDialogs(bool selectNew) {
 void TPlotCWin::CloseToolDialogs(bool force) {
   TPlotBWin::CloseToolDialogs(force);
   if (intersectionDialog_) intersectionDialog_->ClearPending();
-  if (force || !HasKind(*this, kExplicitKinds)) CloseDialog(zeroDialog_);
-  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(extremesDialog_);
-  if (force || !HasKind(*this, kCurveKinds)) CloseDialog(traceDialog_);
-  if (force || !HasKind(*this, kIntersectionKinds)) CloseDialog(intersectionDialog_);
+  if (force || !HasItemAnswering(tool::Graph, kPlane)) CloseDialog(zeroDialog_);
+  if (force || !HasItemAnswering(tool::Curve, kPlane)) CloseDialog(extremesDialog_);
+  if (force || !HasItemAnswering(tool::Curve, kPlane)) CloseDialog(traceDialog_);
+  if (force || FirstItemWhere(Intersects) < 0) CloseDialog(intersectionDialog_);
   CloseIntegralDialogs(force);
   CloseConstructDialogs(force);
 }
@@ -174,7 +166,7 @@ void TPlotCWin::RemapItemReferences(const ItemMap& map) {
 void TPlotCWin::RecomputeImplicitCurves() {
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
-    if (r.kind == kind::Implicit) curve::RequestRetrace(r);
+    if (kind::IsSeededCurve(r.kind)) curve::RequestRetrace(r);
   }
 }
 

@@ -116,7 +116,7 @@ bool TPlotGWin::NewGraph() {
   SetAsymptotes({}, {});
   const guess::Result made = generator.Make(family);
   ExmpRec& r = Example(0);
-  if (r.kind != kind::Explicit) InitRecord(0, kHiddenSlot);
+  if (!kind::IsGraph(r.kind)) InitRecord(0, kHiddenSlot);
   r.SetText(TextY, made.text);
   exmp::FamilyDelay(r) = 3;
   if (made.viewSet) {
@@ -185,7 +185,7 @@ void TPlotGWin::TakeGuess(const std::string& text) {
   if (JudgeGuess(tree.get())) {
     ShowAnswer(platform::LoadString(kStrPerfect));
   } else {
-    if (g.kind != kind::Explicit) InitRecord(1, kGuessSlot);
+    if (!kind::IsGraph(g.kind)) InitRecord(1, kGuessSlot);
     g.SetText(TextY, text);
     g.visible = 1;
     // Drawn over the view's whole width, as the hidden curve is.

@@ -101,12 +101,12 @@ void TPlotXWin::StoreBodies(std::int16_t i) {
 
 void TPlotXWin::StoreRecordPieces(std::int16_t i) {
   TPlotEWin::StoreRecordPieces(i);
-  if (IsValidIndex(i) && Example(i).kind == kind::Orbital) StoreBodies(i);
+  if (IsValidIndex(i) && OrbitalFields<ExmpRec>::Serves(Example(i).kind)) StoreBodies(i);
 }
 
 void TPlotXWin::ReadRecordPieces(std::int16_t i) {
   TPlotEWin::ReadRecordPieces(i);
-  if (IsValidIndex(i) && Example(i).kind == kind::Orbital) ScaleSystem(i);
+  if (IsValidIndex(i) && OrbitalFields<ExmpRec>::Serves(Example(i).kind)) ScaleSystem(i);
 }
 
 // ------------------------------------------------------------ drawing
@@ -244,7 +244,7 @@ std::uint16_t TPlotXWin::ExportOrbits(platform::Dc& dc, std::int16_t i) {
 // ------------------------------------------------------------ editing
 
 void TPlotXWin::EditOrbitalSystem() {
-  const std::int16_t i = FirstItemOfKind({orbit::kKind});
+  const std::int16_t i = FirstItemWhere([](const kind::KindRow& r) { return r.code == orbit::kKind; });
   if (i >= 0) EditOrbitalSystem(i);
 }
 

@@ -88,7 +88,7 @@ ExprPtr SurfaceEquation(const ExmpRec& r) {
 
 namespace surface3 {
 
-bool CanIntersect(std::uint16_t k) { return k == kind::Surface || k == kind::ImplicitSurface || k == kind::Plane; }
+bool CanIntersect(std::uint16_t k) { return kind::Answers(kind::KindRowOf(k), kind::tool::Cut); }
 
 std::uint16_t OrderPair(std::uint16_t& kindA, std::uint16_t& kindB, std::int16_t& a, std::int16_t& b) {
   if (kindA == kind::ImplicitSurface && kindB == kind::ImplicitSurface) return 0;

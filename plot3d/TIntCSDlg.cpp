@@ -16,9 +16,6 @@ constexpr std::int16_t kSlotZ = VarTable::SlotZ;
 constexpr std::int16_t kSlotT = VarTable::SlotT;
 constexpr char kNotFound[] = "?";
 
-const TComboDlg::KindList kSurfaces{kind::Surface, kind::ImplicitSurface, kind::Plane, -1};
-const TComboDlg::KindList kCurves{kind::SpaceCurve, -1};
-
 bool StrictlyInside(LdPoint3 p, LdPoint3 low, LdPoint3 high) {
   return low.x < p.x && p.x < high.x && low.y < p.y && p.y < high.y && low.z < p.z && p.z < high.z;
 }
@@ -26,7 +23,9 @@ bool StrictlyInside(LdPoint3 p, LdPoint3 low, LdPoint3 high) {
 }  // namespace
 
 TIntCSDlg::TIntCSDlg(TPlotRWin& window)
-    : T2ComboDlg(window, kTemplate, nullptr, kSurfaces, kCurves), owner_(window) {
+    : T2ComboDlg(window, kTemplate, nullptr, Answering(kind::tool::Cut, kind::Domain::Space),
+                 Answering(kind::tool::Curve, kind::Domain::Space)),
+      owner_(window) {
   AcceptDerived = true;
 }
 

@@ -147,7 +147,8 @@ void TLevelWin::InitFromSurface(std::int16_t record, std::int16_t variable, long
 
 bool TLevelWin::CursorApplies() {
   const ExmpRec* r = ParentRecord(recordIndex_);
-  return r != nullptr && r->kind == kind::Surface && Space().LevelVariable() == DefRec::SelectZ;
+  return r != nullptr && kind::KindRowOf(r->kind).surface == kind::SurfaceForm::Explicit &&
+         Space().LevelVariable() == DefRec::SelectZ;
 }
 
 // ------------------------------------------------------------ drawing

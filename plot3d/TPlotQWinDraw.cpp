@@ -183,12 +183,12 @@ std::uint16_t TPlotQWin::DrawSurface(platform::Dc& dc, std::int16_t i, int direc
   // The lines along the first parameter stand at the values of the second.
   const long double start = alongFirst ? r.domainLow.y : r.domainLow.x;
   const long double end = alongFirst ? r.domainHigh.y : r.domainHigh.x;
-  const bool oneLine = r.kind == kind::SpaceCurve || r.kind == kind::Segment3;
+  const bool oneLine = kind::KindRowOf(r.kind).table == kind::TableForm::Space;  // a curve or a segment
   const std::int32_t lines =
       oneLine ? 0 : std::max<std::int32_t>(alongFirst ? GridFields(r).N() : GridFields(r).M(), 1);
   const long double lineStep = lines > 0 ? (end - start) / lines : 0.0L;
   std::int32_t samples = alongFirst ? exmp::FirstLineSamples(r) : exmp::SecondLineSamples(r);
-  const bool adaptive = r.kind == kind::CylSurface && alongFirst;
+  const bool adaptive = kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Cylindrical && alongFirst;
   std::uint16_t key = 0;
   Interp().SaveVariables();
   {

@@ -170,7 +170,7 @@ void TPlotRWin::RefreshToolDialogs(bool keepSelection) {
     if (TDlg* dialog = ToolDialog(slot)) RefillToolDialog(*dialog);
   for (const std::unique_ptr<TDlg>& dialog : tools3_)
     if (dialog) RefillToolDialog(*dialog);
-  SetCurrentIvpRecord({FirstItemOfKind({kind::Trajectory3}), -1, FirstItemOfKind({kind::Recursion3})});
+  SetCurrentIvpRecord({FirstIvpItem(0), -1, FirstIvpItem(2)});
 }
 
 TDlg* TPlotRWin::OpenTool3Dialog(Tool3 slot) {

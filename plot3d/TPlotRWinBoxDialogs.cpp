@@ -91,7 +91,7 @@ void TPlotRWin::AutoBox(std::int16_t i) {
   // An automatic box starts from nothing and follows the record.
   r.boxLow = low;
   r.boxHigh = high;
-  if (r.kind == kind::Surface || r.kind == kind::ImplicitSurface) {
+  if (kind::KindRowOf(r.kind).levelCurves) {
     r.boxLowInit = low;
     r.boxHighInit = high;
   }

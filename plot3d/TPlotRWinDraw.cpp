@@ -100,7 +100,8 @@ std::uint16_t TPlotRWin::DrawGridSurface(platform::Dc& dc, std::int16_t i) {
     if (code == 0) code = DrawSurface(dc, i, kAlongSecond);
   }
   // A surface z = f(x, y) shows its level curves either way.
-  if (Example(i).kind == kind::Surface) records::DrawRecordCurves(*this, dc, i, RenderFlags());
+  if (kind::KindRowOf(Example(i).kind).surface == kind::SurfaceForm::Explicit)
+    records::DrawRecordCurves(*this, dc, i, RenderFlags());
   return code;
 }
 

@@ -96,7 +96,7 @@ bool TPlotRWin::MarchSightLine(std::int16_t i, LdPoint3 q, bool wholeLine, LdPoi
   const LdPoint3 eye = View3().Observer();
   LdPoint2 lo = r.domainLow;
   LdPoint2 hi = r.domainHigh;
-  if (r.kind == kind::ImplicitSurface) {
+  if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Implicit) {
     lo = {r.boxLow.x, r.boxLow.y};
     hi = {r.boxHigh.x, r.boxHigh.y};
   }

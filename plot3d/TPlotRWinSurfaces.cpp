@@ -23,7 +23,7 @@ constexpr std::int16_t kCodeZ = surface3::kSolvedZ;
 std::array<ExprPtr, 3> ParentNormal(TPlotRWin& w, std::int16_t parent, LdPoint3& stored) {
   const ExmpRec& p = w.Example(parent);
   std::array<ExprPtr, 3> out;
-  if (p.kind == kind::Plane) {
+  if (kind::KindRowOf(p.kind).surface == kind::SurfaceForm::Plane) {
     if (w.Loading()) w.ComputeRecordGrid(parent);
     surface3::PlaneNormal(p, stored);
     out = {ExprNode::MakeConstant(stored.x), ExprNode::MakeConstant(stored.y), ExprNode::MakeConstant(stored.z)};

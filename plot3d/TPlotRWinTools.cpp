@@ -13,16 +13,14 @@
 #include "tools/TTraceDlg.h"
 
 namespace {
-const TComboDlg::KindList kCurves{kind::SpaceCurve, -1};
-const TComboDlg::KindList kFields{kind::Trajectory3, -1};
-const TComboDlg::KindList kParametricSurfaces{kind::ParamSurface, -1};
-const TComboDlg::KindList kSequences{kind::Recursion3, -1};
+namespace tool = kind::tool;
+constexpr kind::Domain kSpace = kind::Domain::Space;
 }  // namespace
 
 std::unique_ptr<TDlg> TPlotRWin::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
   switch (slot) {
-    case ToolDialogSlot::Ivp10: return std::make_unique<TIvp10Dlg>(*this, kFields);
-    case ToolDialogSlot::Ivp12: return std::make_unique<TIvp12Dlg>(*this, kSequences);
+    case ToolDialogSlot::Ivp10: return std::make_unique<TIvp10Dlg>(*this, IvpKinds(0));
+    case ToolDialogSlot::Ivp12: return std::make_unique<TIvp12Dlg>(*this, IvpKinds(2));
     default: return TPlotQWin::MakeToolDialog(slot, kinds);
   }
 }
@@ -52,9 +50,14 @@ std::unique_ptr<TDlg> TPlotRWin::MakeTool3Dialog(Tool3 slot) {
     case Tool3::SurfaceArea: return std::make_unique<TRiem3Dlg>(*this, TRiem3Dlg::kSurfaceArea);
     case Tool3::CurveSurface: return std::make_unique<TIntCSDlg>(*this);
     case Tool3::Slicer: return std::make_unique<TSliceDlg>(*this);
-    case Tool3::TraceCurves: return std::make_unique<TTraceDlg>(*this, "TRACE3", nullptr, kCurves);
-    case Tool3::LineIntegral: return std::make_unique<TLineDlg>(*this, "RIEM4", nullptr, kFields, kCurves);
-    case Tool3::Flux: return std::make_unique<TFluxDlg>(*this, "RIEM4", nullptr, kFields, kParametricSurfaces);
+    case Tool3::TraceCurves:
+      return std::make_unique<TTraceDlg>(*this, "TRACE3", nullptr, TComboDlg::Answering(tool::Curve, kSpace));
+    case Tool3::LineIntegral:
+      return std::make_unique<TLineDlg>(*this, "RIEM4", nullptr, TComboDlg::Answering(tool::LineField, kSpace),
+                                        TComboDlg::Answering(tool::LinePath, kSpace));
+    case Tool3::Flux:
+      return std::make_unique<TFluxDlg>(*this, "RIEM4", nullptr, TComboDlg::Answering(tool::LineField, kSpace),
+                                        TComboDlg::Answering(tool::FluxSurface, kSpace));
     default: return nullptr;
   }
 }

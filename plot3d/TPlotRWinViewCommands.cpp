@@ -125,7 +125,8 @@ void TPlotRWin::CmHideSegments() {
 void TPlotRWin::CmAvoidParametrics() {
   View3().Toggle(View3D::Flag::AvoidParametrics);
   UpdateMenuChecks(false);
-  if (HasItemOfKind({kind::ParamSurface, kind::Tube, kind::Revolution, kind::SphSurface})) Repaint(kRepaintAll);
+  if (FirstItemWhere([](const kind::KindRow& r) { return r.surface == kind::SurfaceForm::Parametric; }) >= 0)
+    Repaint(kRepaintAll);
 }
 
 void TPlotRWin::CmDotted() {

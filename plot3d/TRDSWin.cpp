@@ -20,7 +20,8 @@ constexpr int kSlotR = 'R' - OpVarAt;
 constexpr long double kViewShare = 0.55L;
 constexpr int kPercent = 100;
 
-bool IsStereogramKind(std::uint16_t k) { return k == kind::Surface || k == kind::CylSurface; }
+// A surface over a grid of the plane, z = f(x, y) or z = f(r, t).
+bool IsStereogramKind(std::uint16_t k) { return kind::KindRowOf(k).table == kind::TableForm::Grid; }
 
 }  // namespace
 
@@ -67,7 +68,7 @@ long double TRDSWin::LinkPosition(std::int16_t i, long double x, long double y) 
   const ExmpRec& r = Example(i);
   // The surface is sampled midway between the dot and its partner.
   const long double mid = x + g.HalfSeparation();
-  if (r.kind == kind::CylSurface) {
+  if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Cylindrical) {
     Interp().SetVariable(kSlotR, std::sqrt(mid * mid + y * y));
     Interp().SetVariable(VarTable::SlotT, LdPoint2::Angle(mid, y));
   } else {

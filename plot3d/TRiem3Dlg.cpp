@@ -21,7 +21,7 @@ constexpr std::array<int, 4> kLimitLabels{13, 4, 6, 9};
 constexpr std::array<int, 4> kParameterLabels{372, 373, 374, 375};  // "t inf" .. "u sup"
 
 TComboDlg::KindList KindsOf(TRiem3Dlg::Mode mode) {
-  return {static_cast<std::int16_t>(mode == TRiem3Dlg::kSurfaceArea ? kind::ParamSurface : kind::Surface), -1};
+  return TComboDlg::Answering(mode == TRiem3Dlg::kSurfaceArea ? kind::tool::SurfaceArea : kind::tool::DoubleIntegral);
 }
 
 }  // namespace

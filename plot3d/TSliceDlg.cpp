@@ -21,11 +21,10 @@ constexpr std::uint16_t kMsgNoSense = 1;
 constexpr std::uint16_t kMsgDuplicate = 122;  // "etiqueta duplicada"
 constexpr std::size_t kEditLimit = 30;
 
-const TComboDlg::KindList kSliceKinds{301, 302, 303, 306, 307, 315, 316, -1};
-
 }  // namespace
 
-TSliceDlg::TSliceDlg(TPlotRWin& window) : TComboDlg(window, kTemplate, nullptr, kSliceKinds), owner_(window) {
+TSliceDlg::TSliceDlg(TPlotRWin& window)
+    : TComboDlg(window, kTemplate, nullptr, Answering(kind::tool::Sliced)), owner_(window) {
   AcceptDerived = true;
 }
 

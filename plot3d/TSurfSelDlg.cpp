@@ -4,11 +4,8 @@
 #include "plot/TPlotWin.h"
 #include "plot3d/SurfaceTrees.h"
 
-namespace {
-const TComboDlg::KindList kSurfaces{kind::Surface, kind::ImplicitSurface, kind::Plane, -1};
-}  // namespace
-
-TSurfSelDlg::TSurfSelDlg(TPlotWin& window) : T2ComboDlg(window, kTemplate, nullptr, kSurfaces, kSurfaces) {
+TSurfSelDlg::TSurfSelDlg(TPlotWin& window)
+    : T2ComboDlg(window, kTemplate, nullptr, Answering(kind::tool::Cut), Answering(kind::tool::Cut)) {
   AcceptDerived = true;
 }
 

@@ -31,7 +31,7 @@ constexpr QuantityRow kCurveRows[] = {
 };
 
 const QuantityRow& RowOf(std::uint16_t kind, std::int16_t quantity) {
-  if (kind == kind::Explicit) return quantity == ExtremeSearch::kSlope ? kExplicitRows[1] : kExplicitRows[0];
+  if (kind::IsGraph(kind)) return quantity == ExtremeSearch::kSlope ? kExplicitRows[1] : kExplicitRows[0];
   for (const QuantityRow& row : kCurveRows)
     if (row.quantity == quantity) return row;
   return kCurveRows[1];
@@ -46,17 +46,17 @@ bool ValueOf(TPlotWin& w, ExprNode* t, long double& out) {
 }  // namespace
 
 std::vector<std::string> ExtremeSearch::QuantityNames(std::uint16_t kind) {
-  if (kind == kind::Explicit) return {"Y", "Y'"};
+  if (kind::IsGraph(kind)) return {"Y", "Y'"};
   return {"X", "Y", "R"};
 }
 
 std::vector<std::string> ExtremeSearch::CoordinateNames(std::uint16_t kind) {
-  if (kind == kind::Explicit) return {"X", "Y", "Y'"};
+  if (kind::IsGraph(kind)) return {"X", "Y", "Y'"};
   return {"X", "Y", "R", "T"};
 }
 
 std::int16_t ExtremeSearch::QuantityAt(std::uint16_t kind, int position) {
-  if (kind == kind::Explicit) return position == 1 ? kSlope : kY;
+  if (kind::IsGraph(kind)) return position == 1 ? kSlope : kY;
   if (position < 0 || position > 2) return kY;
   return kCurveRows[position].quantity;
 }
@@ -65,7 +65,7 @@ std::int16_t ExtremeSearch::CoordinateAt(std::uint16_t kind, int position) {
   switch (kX + position) {
     case kX: return kX;
     case kY: return kY;
-    case 26: return kind == kind::Explicit ? kSlope : kRadius;
+    case 26: return kind::IsGraph(kind) ? kSlope : kRadius;
     case 27: return kT;
     default: return kX;
   }
@@ -74,14 +74,14 @@ std::int16_t ExtremeSearch::CoordinateAt(std::uint16_t kind, int position) {
 void ExtremeSearch::Restart(std::uint16_t kind) {
   endState_ = 0;
   stepIndex_ = 0;
-  variable_ = kind == kind::Explicit ? kX : kT;
-  quantity_ = kind == kind::Explicit ? kY : kX;
+  variable_ = kind::IsGraph(kind) ? kX : kT;
+  quantity_ = kind::IsGraph(kind) ? kY : kX;
 }
 
 bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
   if (!w.IsValidIndex(i)) return false;
   ExmpRec& r = w.Example(i);
-  const bool ends = r.kind == kind::Explicit && r.lockInterval != 0;
+  const bool ends = kind::IsGraph(r.kind) && r.lockInterval != 0;
   // Without the ends there is no end state: one left over from a locked
   // interval would keep the loop below from ever stepping.
   if (!ends) endState_ = 0;
@@ -135,13 +135,13 @@ bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
 void ExtremeSearch::Evaluate(TPlotWin& w, ExmpRec& r, long double p) {
   const ComplexLd saved = w.Interp().VariableSlot(variable_);
   w.Interp().SetVariable(variable_, p);
-  if (r.kind == kind::Explicit)
+  if (kind::IsGraph(r.kind))
     x_ = p;
   else
     t_ = p;
   ValueOf(w, r.tree[TreeY].get(), y_);
   if (quantity_ == kSlope) ValueOf(w, r.tree[TreeDy].get(), third_);
-  if (r.kind == kind::Polar || r.kind == kind::Parametric) {
+  if (kind::IsPlaneCurve(r.kind) && !kind::IsGraph(r.kind)) {
     ValueOf(w, r.tree[TreeX].get(), x_);
     long double v = 0.0L;
     ValueOf(w, r.tree[TreeZ].get(), v);

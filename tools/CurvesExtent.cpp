@@ -52,11 +52,11 @@ void SampleCurve(TPlotWin& w, ExmpRec& r, Box& box) {
   const int n = std::max(1, std::abs(static_cast<int>(static_cast<std::int16_t>(r.density))));
   const long double step = (hi - lo) / (n * (w.View().AreaWidth() + 1) * kSamplesPerPixel);
   if (!(step > 0) || !std::isfinite(step)) return;
-  const bool graph = r.kind == kind::Explicit;
+  const bool graph = kind::IsGraph(r.kind);
   int slot = graph ? VarTable::SlotX : VarTable::SlotT;
   // A parametric curve may run over a variable of its own (the mapping grid
   // uses a private one), as it does when it is drawn.
-  const std::int16_t own = r.kind == kind::Parametric ? ParametricFields(r).ParameterSlot() : 0;
+  const std::int16_t own = ParametricFields<const ExmpRec>::Serves(r.kind) ? ParametricFields(r).ParameterSlot() : 0;
   if (own > 0 && own <= kLastParameterSlot) slot = own;
   FamilySweep family(w.Interp(), r);
   for (int member = 0; member <= family.Last(); ++member, family.Next()) {

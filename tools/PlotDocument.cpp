@@ -102,7 +102,7 @@ std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameByte
   if (r.IsLagrange() && (ExplicitFields(r).PolynomialDegree() < 1 || ExplicitFields(r).PolynomialDegree() > kMaxDegree))
     return Fail(in);
   if (!ReadDefRecPiece(in, r.defList) || !ReadPointListPiece(in, r.pointList)) return Fail(in);
-  if (r.kind == kind::Orbital && !OrbitalSystemFits(r)) return Fail(in);
+  if (OrbitalFields<ExmpRec>::Serves(r.kind) && !OrbitalSystemFits(r)) return Fail(in);
   for (std::string& t : r.text) t = in.String(ExmpRec::MaxText);
   if (nameBytes > 0) e.name = in.FixedString(static_cast<std::size_t>(nameBytes));
   return in.Ok() ? 0 : RecordReadError;

@@ -30,12 +30,13 @@ constexpr std::uint16_t kStop = TPlotWin::kStopKey;
 // The example's needs-seeding mark: the equation dialog sets byte 56, the
 // document reader and the recompute commands byte 58 of an implicit curve.
 bool NeedsSeeding(ExmpRec& r) {
-  return SeedTraceFields(r).SearchPending() != 0 || (r.kind == kind::Implicit && SeedTraceFields(r).SeedSearch() != 0);
+  return SeedTraceFields(r).SearchPending() != 0 ||
+         (kind::IsSeededCurve(r.kind) && SeedTraceFields(r).SeedSearch() != 0);
 }
 
 void ClearSeedingMark(ExmpRec& r) {
   SeedTraceFields(r).SearchPending() = 0;
-  if (r.kind == kind::Implicit) SeedTraceFields(r).SeedSearch() = 0;
+  if (kind::IsSeededCurve(r.kind)) SeedTraceFields(r).SeedSearch() = 0;
 }
 
 // The seeding box: the view in 2D, the example's own box in 3D narrowed to
@@ -85,7 +86,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
 
   const bool unlimited = SeedTraceFields(r).EndlessSearch() != 0;
   const std::int16_t keptColour = win.Pens().Marker();
-  if (r.kind == kind::Implicit || r.kind == kind::Intersection) win.Pens().SetMarker(static_cast<std::int16_t>(r.pen.a));
+  if (kind::KindRowOf(r.kind).tracedFromSeeds) win.Pens().SetMarker(static_cast<std::int16_t>(r.pen.a));
   win.Trace().SetShowTracing(!flags.greyMode && SeedTraceFields(r).SlowTrace() != 0);
 
   LdPoint3 low{}, size{};
@@ -94,7 +95,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   const std::size_t traced = is2D ? TreeZ : TreeCurvature;
   // A seed on a curve already drawn in the colour the new one would get is
   // not traced again: 2D implicit curves, and the level curves of a plane.
-  const bool pixelTest = is2D ? r.kind == kind::Implicit : flags.planeMode != 0;
+  const bool pixelTest = is2D ? kind::IsSeededCurve(r.kind) : flags.planeMode != 0;
   const platform::ColorRef colour = win.ContrastColor(win.ValidColorIndex(win.Pens().Marker()));
   // Unlimited seeding ends on 'S'; the key is polled even where the window
   // polls none, and without a poll the attempts are bounded after all.
@@ -168,7 +169,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
   const std::uint16_t governing =
-      r.kind == kind::PointList ? static_cast<std::uint16_t>(ListFields(r).ParentKind()) : r.kind;
+      ListFields<const ExmpRec>::Serves(r.kind) ? static_cast<std::uint16_t>(ListFields(r).ParentKind()) : r.kind;
   const int level = static_cast<std::int16_t>(r.pen.b);
   const std::int32_t radius = win.MarkerPixelSize(dc, level);
   const std::int16_t c = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
@@ -178,17 +179,17 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(fill));
   const platform::Pen oldPen = dc.SelectPen(win.MakePen(TPlotWin::PenCode(c, 1), 0));
 
-  const int count = r.kind == kind::PointList
+  const int count = ListFields<const ExmpRec>::Serves(r.kind)
                         ? static_cast<int>(std::min<std::size_t>({r.listCount, ExmpRec::ListValues, r.values.size()}))
                         : 1;
-  const int listSlot = std::clamp<int>(r.kind == kind::PointList ? ListFields(r).Slot() : 0, 0, 32);
+  const int listSlot = std::clamp<int>(ListFields<const ExmpRec>::Serves(r.kind) ? ListFields(r).Slot() : 0, 0, 32);
   const bool is3D = governing == kind::SpaceCurve || governing == kind::Point3;
   FamilySweep family(win.Interp(), r);
   for (int j = 0; j <= family.Last(); ++j) {
     for (int k = 0; k < count; ++k) {
       long double t = 0;
       bool ok = true;
-      if (r.kind == kind::PointList) {
+      if (ListFields<const ExmpRec>::Serves(r.kind)) {
         t = r.values[static_cast<std::size_t>(k)];
         win.Interp().SetVariable(listSlot, t);
         ok = t >= ListFields(r).Domain().x && t <= ListFields(r).Domain().y;
@@ -251,9 +252,9 @@ struct GridForm {
 GridForm GridFormOf(ExmpRec& r) {
   GridForm f;
   ExprNode* z = r.tree[TreeZ].get();
-  if (r.kind == kind::Surface) {
+  if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Explicit) {
     f.trees = {z};
-  } else if (r.kind == kind::CylSurface) {
+  } else if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Cylindrical) {
     f.slotU = kSlotR;
     f.slotV = VarTable::SlotT;
     f.trees = {z};
@@ -268,8 +269,9 @@ GridForm GridFormOf(ExmpRec& r) {
 
 // The point of (u, v) from the values of its trees.
 LdPoint3 GridPoint(const ExmpRec& r, long double u, long double v, const long double* values) {
-  if (r.kind == kind::Surface) return {u, v, values[0]};
-  if (r.kind == kind::CylSurface) return {u * std::cos(v), u * std::sin(v), values[0]};
+  if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Explicit) return {u, v, values[0]};
+  if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Cylindrical)
+    return {u * std::cos(v), u * std::sin(v), values[0]};
   return {values[0], values[1], values[2]};
 }
 

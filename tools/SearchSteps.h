@@ -44,7 +44,7 @@ inline std::int16_t NextStep(std::int16_t index) {
   return static_cast<std::int16_t>(index + 1 >= kSteps ? 0 : index + 1);
 }
 
-inline bool IsSegmentOrLine(const ExmpRec& r) { return r.kind == kind::Segment || r.kind == kind::Line; }
+inline bool IsSegmentOrLine(const ExmpRec& r) { return LineFields<const ExmpRec>::Serves(r.kind); }
 // The segment and line renderers clear the not-vertical byte ([60]) of a
 // vertical one; its bounds then hold its x position and its y-range.
 inline bool IsVertical(const ExmpRec& r) { return IsSegmentOrLine(r) && !LineFields(r).NotVertical(); }

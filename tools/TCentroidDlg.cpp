@@ -128,7 +128,7 @@ void TCentroidDlg::CmEraseAll() {
   TMsgDlg ask(&Plot, "YNMBOX", platform::LoadString(kCareful), platform::LoadString(kEraseAllQuestion));
   if (ask.Execute() != kYes) return;
   for (int i = 0; i <= Plot.Inventory().LastUsed(); ++i)
-    if (Plot.Example(i).kind == kind::Implicit) ImplicitFields(Plot.Example(i)).Relation() = 0;
+    if (ImplicitFields<ExmpRec>::Serves(Plot.Example(i).kind)) ImplicitFields(Plot.Example(i)).Relation() = 0;
   Plot.Document().SetModified(true);
   RefillLists();
   Plot.Repaint(1);

@@ -1,6 +1,7 @@
 #include "tools/TCombineDlg.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
 #include "platform/Resources.h"
@@ -21,24 +22,19 @@ constexpr std::uint16_t kSpareY = OpOverflowVar + 1;
 ExprPtr Copy(const ExprPtr& t) { return ExprNode::Clone(t.get()); }
 ExprPtr Node(std::uint16_t code, ExprPtr a, ExprPtr b) { return ExprNode::MakeNode(code, std::move(a), std::move(b)); }
 
-// Which of the tree slots 0 to 3 a combination of kind k works on.
+// Which of the tree slots 0 to 3 a combination of kind k works on: the
+// trees its formulas compile into, for a kind combined tree by tree.
 bool UsesSlot(std::uint16_t k, int slot) {
-  auto in = [k](std::initializer_list<std::uint16_t> kinds) {
-    for (std::uint16_t x : kinds)
-      if (x == k) return true;
-    return false;
-  };
-  switch (slot) {
-    case 0: return in({kind::Parametric, kind::Trajectory, kind::Recursion, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3, kind::ComplexMap, kind::PlaneMap});
-    case 1: return in({kind::Explicit, kind::Parametric, kind::Trajectory, kind::Recursion, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3, kind::PlaneMap});
-    case 2: return in({kind::Polar, kind::Implicit, kind::SlopeField, kind::Surface, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3});
-    case 3: return k == kind::ImplicitSurface;
-    default: return false;
-  }
+  const kind::KindRow& row = kind::KindRowOf(k);
+  return kind::Answers(row, kind::tool::TreeArithmetic) && slot >= 0 && slot < 4 && (row.formulas & (1u << slot)) != 0;
 }
 
-bool IsField(std::uint16_t k) { return k == kind::Trajectory || k == kind::Trajectory3; }
-bool IsMap(std::uint16_t k) { return k == kind::ComplexMap || k == kind::PlaneMap; }
+// Fields are projected on each other instead of divided.
+bool IsField(std::uint16_t k) { return kind::Answers(kind::KindRowOf(k), kind::tool::LineField); }
+bool IsMap(std::uint16_t k) {
+  const kind::KindRow& row = kind::KindRowOf(k);
+  return row.domain == kind::Domain::Mapping && kind::Answers(row, kind::tool::Combined);
+}
 
 // x := a and y := b at once, through the spare slots.
 ExprPtr SubstituteXY(const ExprPtr& tree, const ExprPtr& a, const ExprPtr& b) {
@@ -50,27 +46,52 @@ ExprPtr SubstituteXY(const ExprPtr& tree, const ExprPtr& a, const ExprPtr& b) {
   return t;
 }
 
+// f(g(x)) of two graphs.
+bool ComposeGraphs(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
+  if (!f.tree[TreeY] || !g.tree[TreeY]) return false;
+  r.tree[TreeY] = ExprNode::CloneAndSubstitute(f.tree[TreeY].get(), OpVarX, g.tree[TreeY].get());
+  return true;
+}
+
+// F(G(z)) of two complex maps.
+bool ComposeComplexMaps(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
+  if (!f.tree[TreeX] || !g.tree[TreeX]) return false;
+  r.tree[TreeX] = ExprNode::CloneAndSubstitute(f.tree[TreeX].get(), OpVarZ, g.tree[TreeX].get());
+  return true;
+}
+
+// (U(u, v), V(u, v)) of g's (u, v): the map's x and y are read at g.
+bool ComposeInPlane(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
+  if (!f.tree[TreeX] || !f.tree[TreeY] || !g.tree[TreeX] || !g.tree[TreeY]) return false;
+  r.tree[TreeX] = SubstituteXY(f.tree[TreeX], g.tree[TreeX], g.tree[TreeY]);
+  r.tree[TreeY] = SubstituteXY(f.tree[TreeY], g.tree[TreeX], g.tree[TreeY]);
+  return true;
+}
+
+// A map f of a curve g: the curve it carries g to.
+bool ComposeMapOfCurve(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
+  return IsMap(f.kind) && ComposeInPlane(r, f, g);
+}
+
+// How f of g is composed, by the kind of the record made (f's, or the
+// curve's for a map of a curve); a kind without a row is not composed.
+struct KindComposition {
+  std::uint16_t code;
+  bool (*compose)(ExmpRec& r, const ExmpRec& f, const ExmpRec& g);
+};
+
+constexpr KindComposition kCompositions[] = {
+    {kind::Explicit, ComposeGraphs},
+    {kind::ComplexMap, ComposeComplexMaps},
+    {kind::PlaneMap, ComposeInPlane},
+    {kind::Parametric, ComposeMapOfCurve},
+};
+
 bool Composition(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
-  auto& t = r.tree;
-  switch (r.kind) {
-    case kind::Explicit:
-      if (!f.tree[TreeY] || !g.tree[TreeY]) return false;
-      t[TreeY] = ExprNode::CloneAndSubstitute(f.tree[TreeY].get(), OpVarX, g.tree[TreeY].get());
-      return true;
-    case kind::ComplexMap:
-      if (!f.tree[TreeX] || !g.tree[TreeX]) return false;
-      t[TreeX] = ExprNode::CloneAndSubstitute(f.tree[TreeX].get(), OpVarZ, g.tree[TreeX].get());
-      return true;
-    case kind::PlaneMap:
-    case kind::Parametric:
-      // (U(u, v), V(u, v)) of g's (u, v): the map's x and y are read at g.
-      if (!f.tree[TreeX] || !f.tree[TreeY] || !g.tree[TreeX] || !g.tree[TreeY]) return false;
-      if (r.kind == kind::Parametric && !IsMap(f.kind)) return false;
-      t[TreeX] = SubstituteXY(f.tree[TreeX], g.tree[TreeX], g.tree[TreeY]);
-      t[TreeY] = SubstituteXY(f.tree[TreeY], g.tree[TreeX], g.tree[TreeY]);
-      return true;
-    default: return false;
-  }
+  static const std::span<const KindComposition> families[] = {kCompositions};
+  static const kind::KindIndex<KindComposition> index(families);
+  const KindComposition* row = index.Find(r.kind);
+  return row != nullptr && row->compose(r, f, g);
 }
 
 // s = (f . g) / (g . g); code 150 gives s g, 151 f - s g.
@@ -153,7 +174,7 @@ std::int16_t TCombineDlg::AddCombination(TPlot11Win& w, std::uint16_t code, std:
   ExmpRec& r = w.Example(i);
   r.InitCopy(w.Example(base), true);
   r.FreeDefList();
-  if (r.kind == kind::Explicit) {
+  if (kind::IsGraph(r.kind)) {
     r.ClearMarks();
     const ExmpRec& rg = w.Example(g);
     exmp::LockByte(r) = rg.lockInterval;
@@ -209,14 +230,14 @@ bool TCombineDlg::RecomputeCombination(TPlotWin& w, std::int16_t i) {
   for (int s = 0; s < 4; ++s)
     if (!r.tree[static_cast<std::size_t>(s)])
       r.tree[static_cast<std::size_t>(s)] = std::move(kept[static_cast<std::size_t>(s)]);
-  if (r.kind == kind::Explicit) {
+  if (kind::IsGraph(r.kind)) {
     ExplicitFields(r).Polynomial() = 0;
     if (!r.tree[TreeX]) r.tree[TreeX] = ExprNode::MakeLeaf(OpVarX);
   }
-  if (r.kind == kind::Parametric) ParametricFields(r).Polar() = 0;
+  if (ParametricFields<ExmpRec>::Serves(r.kind)) ParametricFields(r).Polar() = 0;
   w.PrepareExample(i);
   w.BuildDerivatives(i);
-  if (r.kind == kind::Explicit || r.kind == kind::Polar || r.kind == kind::Parametric) w.BuildNormalTrees(i);
+  if (kind::IsPlaneCurve(r.kind)) w.BuildNormalTrees(i);
   w.MakeDescription(i);
   return true;
 }
@@ -230,9 +251,7 @@ void TCombineDlg::SetupWindow() {
 }
 
 bool TCombineDlg::BothFields() const {
-  return ChosenPosition() >= 0 && ChosenPosition2 >= 0 &&
-         ((ChosenKind() == kind::Trajectory && ChosenKind2 == kind::Trajectory) ||
-          (ChosenKind() == kind::Trajectory3 && ChosenKind2 == kind::Trajectory3));
+  return ChosenPosition() >= 0 && ChosenPosition2 >= 0 && ChosenKind() == ChosenKind2 && IsField(ChosenKind());
 }
 
 void TCombineDlg::UpdateButtons() {
@@ -249,7 +268,7 @@ void TCombineDlg::UpdateButtons() {
   const std::uint16_t kg = ChosenKind2;
   const bool same = chosen && kf == kg;
   for (int id : {kCmSum, kCmDifference, kCmProduct}) EnableControl(id, same);
-  const bool divides = same && kf != kind::Parametric && kf != kind::Recursion && (kind::IsPlaneKind(kf) || kf == kind::Trajectory3);
+  const bool divides = same && kind::Answers(kind::KindRowOf(kf), kind::tool::Divided);
   EnableControl(kCmQuotient, divides);
   EnableControl(kCmPower, divides);
   static constexpr std::pair<std::uint16_t, std::uint16_t> kComposable[] = {
@@ -263,7 +282,8 @@ void TCombineDlg::Command(int id) {
   if (ChosenPosition() < 0 || ChosenPosition2 < 0) return;
   if (!IsControlEnabled(id)) return;
   const bool field = IsField(ChosenKind());
-  const bool space = ChosenKind() == kind::Trajectory3 || ChosenKind() == kind::Recursion3;
+  // Two fields or sequences of space multiply as vectors.
+  const bool space = kind::KindRowOf(ChosenKind()).domain == kind::Domain::Space;
   std::uint16_t code = 0;
   switch (id) {
     case kCmSum: code = kCodeSum; break;

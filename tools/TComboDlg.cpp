@@ -15,6 +15,12 @@ TComboDlg::TComboDlg(TPlotWin& window, std::string templateName, DlgPosition* re
 
 TComboDlg::~TComboDlg() = default;
 
+TComboDlg::KindList TComboDlg::ListOf(const std::vector<std::uint16_t>& kinds) {
+  KindList list(kinds.begin(), kinds.end());
+  list.push_back(-1);
+  return list;
+}
+
 void TComboDlg::MarkKinds(const KindList& kinds, KindMask& mask) {
   mask.fill(0);
   for (std::int16_t k : kinds) {
@@ -56,8 +62,8 @@ std::int16_t TComboDlg::ComboIndexOf(std::int16_t i) const { return PositionOf(i
 
 bool TComboDlg::IsLineLike(std::int16_t i) const {
   if (!Window.IsValidIndex(i)) return false;
-  const std::uint16_t k = Window.Example(i).kind;
-  return k == kind::Explicit || k == kind::Segment || k == kind::Line;
+  // Searched as a graph y(x), as segments and lines are.
+  return kind::KindRowOf(Window.Example(i).kind).crossing == kind::CrossingForm::Graph;
 }
 
 std::int16_t TComboDlg::Remapped(const std::vector<std::int16_t>& map, std::int16_t record) {

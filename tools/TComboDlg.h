@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "math/KindTable.h"
 #include "shell/TDlg.h"
 
 class TPlotWin;
@@ -28,6 +29,13 @@ class TComboDlg : public TDlg {
   static constexpr int kToolColourSlot = 8;
   using KindList = std::vector<std::int16_t>;
   using KindMask = std::array<std::uint8_t, kKindMaskSize>;
+
+  // The list of the given kinds, as the dialogs take it; a dialog lists the
+  // kinds whose rows answer its tool's question (kind::KindsAnswering).
+  static KindList ListOf(const std::vector<std::uint16_t>& kinds);
+  static KindList Answering(std::uint32_t tools, kind::Domain domain = kind::Domain::None) {
+    return ListOf(kind::KindsAnswering(tools, domain));
+  }
 
   // The kind list ends at its first negative entry (or its end); kinds of
   // 410 and above in it are ignored.

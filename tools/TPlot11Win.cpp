@@ -148,32 +148,59 @@ TDlg* TPlot11Win::OpenToolSlot(ToolDialogSlot slot, const KindList& kinds) {
 
 void TPlot11Win::CloseToolDialog(ToolDialogSlot slot) { CloseOwnedDialog(toolDialogs_[SlotIndex(slot)]); }
 
-std::int16_t TPlot11Win::FirstItemOfKind(std::initializer_list<std::uint16_t> kinds) const {
-  for (int i = 0; i <= Inventory().LastUsed(); ++i)
-    for (std::uint16_t k : kinds)
-      if (Example(i).kind == k) return static_cast<std::int16_t>(i);
-  return -1;
+namespace {
+
+// The kinds a 3D window combines, or a plane or mapping window.
+bool CombinedIn(const kind::KindRow& r, bool space) {
+  return kind::Answers(r, kind::tool::Combined) && (r.domain == kind::Domain::Space) == space;
 }
 
+// Of those, the ones traced from a start record (fields and sequences).
+bool CombinedFromStarts(const kind::KindRow& r, bool space) {
+  return CombinedIn(r, space) && r.startTrace != kind::StartTrace::None;
+}
+
+bool IvpKindIn(const kind::KindRow& r, int slot, kind::Domain domain) {
+  return r.ivpSlot == slot && (domain == kind::Domain::None || r.domain == domain);
+}
+
+}  // namespace
+
 KindList TPlot11Win::CombinationKinds() const {
-  if (Is3D()) return {kind::Surface, kind::CylSurface, kind::ParamSurface, kind::SpaceCurve, kind::Trajectory3, kind::Recursion3, kind::Plane, kind::SphSurface, -1};
-  return {kind::Explicit, kind::Polar, kind::Parametric, kind::Trajectory, kind::SlopeField, kind::Recursion, kind::ComplexMap, kind::PlaneMap, -1};
+  const bool space = Is3D();
+  return TComboDlg::ListOf(kind::KindsWhere([space](const kind::KindRow& r) { return CombinedIn(r, space); }));
+}
+
+KindList TPlot11Win::IvpKinds(int slot) const {
+  const kind::Domain domain = Is3D() ? kind::Domain::Space : kind::Domain::Plane;
+  return TComboDlg::ListOf(kind::KindsWhere([&](const kind::KindRow& r) { return IvpKindIn(r, slot, domain); }));
+}
+
+std::int16_t TPlot11Win::FirstIvpItem(int slot) const {
+  const kind::Domain domain = Is3D() ? kind::Domain::Space : kind::Domain::Plane;
+  return FirstItemWhere([&](const kind::KindRow& r) { return IvpKindIn(r, slot, domain); });
 }
 
 void TPlot11Win::CloseToolDialogs(bool force) {
   auto closeUnless = [&](ToolDialogSlot slot, bool keep) {
     if (force || !keep) CloseToolDialog(slot);
   };
-  closeUnless(ToolDialogSlot::Ivp10, HasItemOfKind({kind::Trajectory, kind::Trajectory3}));
-  closeUnless(ToolDialogSlot::Ivp12, HasItemOfKind({kind::Recursion, kind::Recursion3}));
-  closeUnless(ToolDialogSlot::Ivp11, HasItemOfKind({kind::SlopeField}));
-  closeUnless(ToolDialogSlot::Inequalities, HasItemOfKind({kind::Implicit}));
-  closeUnless(ToolDialogSlot::ArcLength, HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve}));
+  auto hasIvpItem = [this](int slot) {
+    return FirstItemWhere([slot](const kind::KindRow& r) { return IvpKindIn(r, slot, kind::Domain::None); }) >= 0;
+  };
+  closeUnless(ToolDialogSlot::Ivp10, hasIvpItem(0));
+  closeUnless(ToolDialogSlot::Ivp12, hasIvpItem(2));
+  closeUnless(ToolDialogSlot::Ivp11, hasIvpItem(1));
+  closeUnless(ToolDialogSlot::Inequalities, HasItemAnswering(kind::tool::Regions));
+  closeUnless(ToolDialogSlot::ArcLength, HasItemAnswering(kind::tool::Curve));
   bool keepCombination = false;
   if (Is3D())
-    keepCombination = HasItemOfKind({kind::Surface, kind::CylSurface, kind::ParamSurface, kind::SpaceCurve, kind::Plane, kind::SphSurface}) && HasItemOfKind({kind::Trajectory3, kind::Recursion3});
+    keepCombination = FirstItemWhere([](const kind::KindRow& r) {
+                        return CombinedIn(r, true) && !CombinedFromStarts(r, true);
+                      }) >= 0 &&
+                      FirstItemWhere([](const kind::KindRow& r) { return CombinedFromStarts(r, true); }) >= 0;
   else if (Space().Dimension() == 2)
-    keepCombination = HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric});
+    keepCombination = HasItemAnswering(kind::tool::Curve, kind::Domain::Plane);
   closeUnless(ToolDialogSlot::Combination, keepCombination);
   if (force) {
     CloseToolDialog(ToolDialogSlot::PointList);
@@ -300,36 +327,43 @@ bool TPlot11Win::ResizeInventory(std::int16_t lastIndex, bool keep) {
 
 // ------------------------------------------------------------ commands
 
-void TPlot11Win::CmPointList() { OpenToolSlot(ToolDialogSlot::PointList, {kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve, -1}); }
+void TPlot11Win::CmPointList() { OpenToolSlot(ToolDialogSlot::PointList, TComboDlg::Answering(kind::tool::Curve)); }
 
 void TPlot11Win::CmManyPoints() { OpenToolSlot(ToolDialogSlot::ManyPoints, {-1}); }
 
-void TPlot11Win::CmArcLength() { OpenToolSlot(ToolDialogSlot::ArcLength, {kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve, -1}); }
+void TPlot11Win::CmArcLength() { OpenToolSlot(ToolDialogSlot::ArcLength, TComboDlg::Answering(kind::tool::Curve)); }
 
 void TPlot11Win::CmCombination() { OpenToolSlot(ToolDialogSlot::Combination, CombinationKinds()); }
 
 void TPlot11Win::CmDistance() {
-  const std::int16_t pointKind = Is3D() ? kind::Point3 : kind::Point;
-  OpenToolSlot(ToolDialogSlot::Distance, {pointKind, -1});
+  OpenToolSlot(ToolDialogSlot::Distance,
+               TComboDlg::Answering(kind::tool::Distance, Is3D() ? kind::Domain::Space : kind::Domain::Plane));
 }
 
 void TPlot11Win::CmTimeWindow(int id) { OpenTimeWindow(id - kCmTimeWindowFirst); }
 
 void TPlot11Win::CeHasExamples(platform::CommandEnabler& ce) { ce.Enable(Inventory().LastUsed() >= 0); }
 
-void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::SpaceCurve})); }
+void TPlot11Win::CeCurveTools(platform::CommandEnabler& ce) { ce.Enable(HasItemAnswering(kind::tool::Curve)); }
 
 void TPlot11Win::CeCombination(platform::CommandEnabler& ce) {
   if (Is3D())
-    ce.Enable(HasItemOfKind({kind::Surface, kind::CylSurface, kind::ParamSurface, kind::SpaceCurve, kind::Plane, kind::SphSurface}) || HasItemOfKind({kind::Trajectory3, kind::Recursion3}));
+    ce.Enable(FirstItemWhere([](const kind::KindRow& r) { return CombinedIn(r, true); }) >= 0);
   else
-    ce.Enable(HasItemOfKind({kind::Explicit, kind::Polar, kind::Parametric, kind::Trajectory, kind::SlopeField, kind::Recursion}));
+    ce.Enable(HasItemAnswering(kind::tool::Combined, kind::Domain::Plane));
 }
 
 void TPlot11Win::CeLineIntegral(platform::CommandEnabler& ce) {
-  const std::uint16_t field = Is3D() ? kind::Trajectory3 : kind::Trajectory;
-  const std::uint16_t path = Is3D() ? kind::SpaceCurve : kind::Parametric;
-  ce.Enable(HasItemOfKind({field}) && HasItemOfKind({path}));
+  const kind::Domain domain = Is3D() ? kind::Domain::Space : kind::Domain::Plane;
+  ce.Enable(HasItemAnswering(kind::tool::LineField, domain) && HasItemAnswering(kind::tool::LinePath, domain));
 }
 
-void TPlot11Win::CeDistance(platform::CommandEnabler& ce) { ce.Enable(CountExamplesOfKind(Is3D() ? kind::Point3 : kind::Point) >= 2); }
+void TPlot11Win::CeDistance(platform::CommandEnabler& ce) {
+  const kind::Domain domain = Is3D() ? kind::Domain::Space : kind::Domain::Plane;
+  int points = 0;
+  for (int i = 0; i <= Inventory().LastUsed(); ++i)
+    if (const kind::KindRow& r = kind::KindRowOf(Example(i).kind);
+        kind::Answers(r, kind::tool::Distance) && r.domain == domain)
+      ++points;
+  ce.Enable(points >= 2);
+}

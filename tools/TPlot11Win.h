@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "math/KindTable.h"
 #include "plot/LinkedTraceListener.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TDlg.h"
@@ -160,9 +161,19 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // files' linked-window code: x(t) times 1, y(t) times 100, then 10000 and
   // 1000000; a missing window counts 0.
   std::int32_t PackedLinkedColours() const;
-  // The first example of one of the kinds, -1 when none.
-  std::int16_t FirstItemOfKind(std::initializer_list<std::uint16_t> kinds) const;
-  bool HasItemOfKind(std::initializer_list<std::uint16_t> kinds) const { return FirstItemOfKind(kinds) >= 0; }
+  // The first example whose kind's row passes `test`, -1 when none.
+  template <typename Test>
+  std::int16_t FirstItemWhere(Test test) const {
+    for (int i = 0; i <= Inventory().LastUsed(); ++i)
+      if (test(kind::KindRowOf(Example(i).kind))) return static_cast<std::int16_t>(i);
+    return -1;
+  }
+  // Whether an example's kind answers one of `tools`, in a domain (None: any).
+  bool HasItemAnswering(std::uint32_t tools, kind::Domain domain = kind::Domain::None) const {
+    return FirstItemWhere([&](const kind::KindRow& r) {
+             return kind::Answers(r, tools) && (domain == kind::Domain::None || r.domain == domain);
+           }) >= 0;
+  }
   // Whether a dialog exists and is not hidden.
   static bool IsShown(const TDlg* dialog) { return dialog != nullptr && dialog->IsVisible(); }
 
@@ -314,6 +325,10 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
 
   // The kinds of the combination dialog in this window.
   KindList CombinationKinds() const;
+  // The kinds of the window's initial-value dialog `slot` (KindRow::ivpSlot),
+  // and the first example of one of them, -1 when none.
+  KindList IvpKinds(int slot) const;
+  std::int16_t FirstIvpItem(int slot) const;
   bool Is3D() const { return Space().Dimension() == 3; }
 
  private:

@@ -126,7 +126,7 @@ static bool FinishToolRecord(TPlot11Win& w, std::int16_t i, bool (TPlot11Win::*r
   w.MarkUsedSymbols(i);
   w.Document().SetModified(true);
   if (w.Space().Dimension() == 3)
-    w.ShowAnimationFrame(i, w.Example(i).kind == kind::Plane);
+    w.ShowAnimationFrame(i, kind::KindRowOf(w.Example(i).kind).surface == kind::SurfaceForm::Plane);
   else
     w.AnimateFrame(i);
   w.RefreshToolDialogs(true);
@@ -143,7 +143,7 @@ void TPlot11Win::AddTaylorRecord(std::int16_t parent, int degree, const std::str
     MessageById(kMsgCannotApproximate);
     return;
   }
-  if (p.kind != kind::Explicit) {
+  if (!kind::IsGraph(p.kind)) {
     AddTangentLineRecord(parent, a);
     return;
   }
@@ -210,7 +210,7 @@ bool TPlot11Win::RecomputeTangentLine(std::int16_t i) {
   ExmpRec& r = Example(i);
   const ExmpRec& p = *parent;
   // An explicit curve y = f(x) is the curve (T, f(T)).
-  const bool explicitParent = p.kind == kind::Explicit;
+  const bool explicitParent = kind::IsGraph(p.kind);
   const int n = Space().Dimension() == 3 ? 3 : 2;
   std::array<ExprPtr, 3> line;
   for (int c = 0; c < n; ++c) {
@@ -551,9 +551,10 @@ bool TPlot11Win::RecomputeTangentPlane(std::int16_t i) {
   if (parent < 0 || parent >= i) return false;
   const ExmpRec& s = Example(parent);
   SurfaceFrame frame;
-  const bool built = s.kind == kind::Surface      ? GraphFrame(*this, s, frame)
-                     : s.kind == kind::CylSurface ? CylindricalFrame(*this, s, frame)
-                                                  : ParametricFrame(*this, s, frame);
+  const kind::SurfaceForm form = kind::KindRowOf(s.kind).surface;
+  const bool built = form == kind::SurfaceForm::Explicit      ? GraphFrame(*this, s, frame)
+                     : form == kind::SurfaceForm::Cylindrical ? CylindricalFrame(*this, s, frame)
+                                                              : ParametricFrame(*this, s, frame);
   if (!built) return false;
   TakeAtTangentPoint(*this, r, frame);
   for (std::size_t c = 0; c < 3; ++c) {
@@ -609,8 +610,8 @@ bool TPlot11Win::DrawPointList(std::int16_t i) {
   const ListFields list(r);
   list.Domain() = {p.domainLow.x, p.domainHigh.x, 0.0L};
   list.ParentKind() = static_cast<std::int16_t>(p.kind);
-  list.Slot() = p.kind == kind::Explicit ? VarTable::SlotX : VarTable::SlotT;
-  list.ParentForm() = p.flags[11];  // the parent's byte 60: its polar (203) or web (201) byte
+  list.Slot() = kind::IsGraph(p.kind) ? VarTable::SlotX : VarTable::SlotT;
+  list.ParentForm() = exmp::CurveFormByte(p);
   for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
   MakeDescription(i);
   return true;

@@ -422,7 +422,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     if (row.ivpSlot >= 0) SetCurrentIvpRecord(static_cast<std::size_t>(row.ivpSlot), k);
     if (kind::IsMappingKind(r.kind)) Space().SetMappingIndex(k);
     if (row.implicitEquation) SeedTraceFields(r).SeedSearch() = 1;
-    if (r.kind == kind::PointList) {
+    if (ListFields<ExmpRec>::Serves(r.kind)) {
       const std::int16_t n = ScanNumberList(r.text[TextFourth], r.values);
       r.listCount = static_cast<std::uint16_t>(std::max<std::int16_t>(n, 0));
     }

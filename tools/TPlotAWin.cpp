@@ -81,7 +81,8 @@ void TPlotAWin::FinishAppended(std::int16_t i) {
 }
 
 void TPlotAWin::DeriveRecord(std::int16_t source) {
-  if (!IsValidIndex(source) || Example(source).kind == kind::Implicit) return;
+  // An equation F = 0 has no derivative curve.
+  if (!IsValidIndex(source) || kind::KindRowOf(Example(source).kind).implicitEquation) return;
   if (!HasRoom(true)) return;
   const std::int16_t i = AppendCopy(source);
   if (i < 0) return;
@@ -105,25 +106,17 @@ bool TPlotAWin::RecomputeDerivative(std::int16_t i) {
   const ExmpRec& parent = Example(r.parentA);
   r.tree[TreeX].reset();
   r.tree[TreeY].reset();
-  bool ok = false;
-  switch (r.kind) {
-    case kind::Explicit:
-      r.tree[TreeX] = ExprNode::MakeLeaf(OpVarX);
-      r.tree[TreeY] = Derivative(parent.tree[TreeY].get(), OpVarX);
-      ok = r.tree[TreeY] != nullptr;
-      break;
-    case kind::Polar:
-      r.tree[TreeZ] = Derivative(parent.tree[TreeZ].get(), OpVarT);
-      ok = r.tree[TreeZ] != nullptr;
-      break;
-    case kind::Parametric:
-      r.tree[TreeX] = Derivative(parent.tree[TreeX].get(), OpVarT);
-      if (r.tree[TreeX] != nullptr) r.tree[TreeY] = Derivative(parent.tree[TreeY].get(), OpVarT);
-      ok = r.tree[TreeX] != nullptr && r.tree[TreeY] != nullptr;
-      break;
-    default: return false;
+  // A plane curve's formulas are derived in its parameter, tree by tree; a
+  // graph keeps x as its first tree.
+  if (!kind::IsPlaneCurve(r.kind)) return false;
+  const kind::KindRow& row = kind::KindRowOf(r.kind);
+  const std::uint16_t variable = row.parameter == 'x' ? OpVarX : OpVarT;
+  if (kind::IsGraph(r.kind)) r.tree[TreeX] = ExprNode::MakeLeaf(OpVarX);
+  for (std::size_t s = 0; s < 4; ++s) {
+    if ((row.formulas & (1u << s)) == 0) continue;
+    r.tree[s] = Derivative(parent.tree[s].get(), variable);
+    if (r.tree[s] == nullptr) return false;
   }
-  if (!ok) return false;
   MakeDescription(i);
   PrepareExample(i);
   BuildDerivatives(i);

@@ -47,7 +47,7 @@ bool TPlotAWin::RecomputeRoulette(std::int16_t i) {
   if (!ValidSource(*this, i)) return false;
   ExmpRec& r = Example(i);
   const ExmpRec& src = Example(r.parentA);
-  const bool explicitSource = src.kind == kind::Explicit;
+  const bool explicitSource = kind::IsGraph(src.kind);
   if (!src.tree[TreeY] || !src.tree[TreeDx] || !src.tree[TreeDy]) return false;
   if (!explicitSource && !src.tree[TreeX]) return false;
   r.tree[TreeY] = ExprNode::Clone(src.tree[TreeY].get());

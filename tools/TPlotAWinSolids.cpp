@@ -42,7 +42,7 @@ struct CurveTrees {
 CurveTrees TreesOf(const ExmpRec& r) {
   CurveTrees c;
   auto copy = [&](int k) { return r.tree[static_cast<std::size_t>(k)] ? Copy(r.tree[k].get()) : nullptr; };
-  if (r.kind == kind::Explicit) {
+  if (kind::IsGraph(r.kind)) {
     c.x = ExprNode::MakeLeaf(OpVarX);
     c.dx = Num(1.0L);
     c.slot = VarTable::SlotX;

@@ -155,12 +155,13 @@ class Isometry {
 void MakeCartesian(ExmpRec& r) {
   if ((r.kind != kind::Point && r.kind != kind::Segment) || !exmp::IsPolar(r)) return;
   auto& t = r.tree;
-  for (int e = 0; e < (r.kind == kind::Segment ? 2 : 1); ++e) {
+  const bool segment = SegmentFields<ExmpRec>::Serves(r.kind);
+  for (int e = 0; e < (segment ? 2 : 1); ++e) {
     ExprPtr radius = std::move(t[2 * e]);
     ExprPtr angle = std::move(t[2 * e + 1]);
     if (radius && angle) ExprNode::MakePolarToCartesian(radius.get(), angle.get(), t[2 * e], t[2 * e + 1]);
   }
-  if (r.kind == kind::Segment)
+  if (segment)
     SegmentFields(r).Polar() = 0;
   else
     PointFields(r).Polar() = 0;
@@ -226,7 +227,7 @@ std::uint16_t TPlotAWin::AddTransformRecords(bool rotation, std::int16_t source,
   const std::int16_t i = AppendCopy(source);
   if (i < 0) return kNoRoom;
   ExmpRec& r = Example(i);
-  if (r.kind == kind::Explicit) r.ClearMarks();
+  if (kind::IsGraph(r.kind)) r.ClearMarks();
   r.derivation = code;
   r.parentA = source;
   r.parentB = -1;
@@ -334,7 +335,7 @@ void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
   r.kind = src.kind;
   for (int s = 0; s < 4; ++s) r.tree[static_cast<std::size_t>(s)] = Copy(src.tree[static_cast<std::size_t>(s)]);
   auto& t = r.tree;
-  if (r.kind == kind::Explicit) {
+  if (kind::IsGraph(r.kind)) {
     r.ClearMarks();
     if (t[TreeX] == nullptr) t[TreeX] = Leaf(OpVarX);
     if (code == TPlotAWin::kCodeReflectDiagonal || code == TPlotAWin::kCodeReflectLine ||
@@ -346,7 +347,7 @@ void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
     }
   }
   if (r.kind == kind::Polar) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
-  if (r.kind == kind::Parametric) ParametricFields(r).Polar() = 0;
+  if (ParametricFields<ExmpRec>::Serves(r.kind)) ParametricFields(r).Polar() = 0;
   MakeCartesian(r);
 }
 

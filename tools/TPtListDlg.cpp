@@ -25,7 +25,7 @@ void TPtListDlg::SetupWindow() {
 }
 
 void TPtListDlg::SelectionChanged() {
-  if (IsCreated()) SetText(kValueLabel, ChosenKind() == kind::Explicit ? "x =" : "t =");
+  if (IsCreated()) SetText(kValueLabel, kind::IsGraph(ChosenKind()) ? "x =" : "t =");
 }
 
 void TPtListDlg::Command(int id) {

@@ -119,9 +119,9 @@ std::uint16_t TTimeWin::DrawAll(platform::Dc& dc) {
   for (std::int16_t i = 0; i <= Inventory().LastUsed() && key == 0; ++i) {
     const ExmpRec& r = Example(i);
     if (r.visible == 0) continue;
-    if (r.kind == kind::Trajectory || r.kind == kind::Trajectory3)
+    if (kind::KindRowOf(r.kind).ivpSlot == 0)  // a system x' = F
       key = TraceCurvesOfList(dc, i);
-    else if (r.kind == kind::Recursion || r.kind == kind::Recursion3)
+    else if (kind::KindRowOf(r.kind).startTrace == kind::StartTrace::Sequence)
       key = TraceSequenceOver(dc, i);
   }
   DrawOverlays(dc);

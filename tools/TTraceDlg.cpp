@@ -43,7 +43,7 @@ TTraceDlg::~TTraceDlg() = default;
 
 bool TTraceDlg::IsSpace() const { return Plot.Space().Dimension() == 3; }
 
-bool TTraceDlg::IsExplicit() const { return ChosenKind() == kind::Explicit; }
+bool TTraceDlg::IsExplicit() const { return kind::IsGraph(ChosenKind()); }
 
 bool TTraceDlg::SecantsChecked() const { return IsCreated() && GetCheck(kSecants) == 1; }
 

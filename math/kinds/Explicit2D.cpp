@@ -8,6 +8,8 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Explicit, Family::Explicit2D, Domain::Plane, Shape::Curve);
+      r.tools = tool::Zeros | tool::Curve | tool::Graph | tool::Revolved | tool::Combined | tool::TreeArithmetic |
+                tool::Divided;
       r.formulas = kFormula2;  // none for a polynomial through points
       r.derivatives = Derivatives::Graph;
       r.curvature = true;

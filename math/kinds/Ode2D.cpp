@@ -8,6 +8,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Trajectory, Family::Ode2D, Domain::Plane, Shape::Curve);
+      r.tools = tool::LineField | tool::Combined | tool::TreeArithmetic | tool::Divided;
       r.formulas = kFormula1 | kFormula2;
       r.restriction = true;
       r.fieldLengthLetter = true;
@@ -20,6 +21,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::SlopeField, Family::Ode2D, Domain::Plane, Shape::Field);
+      r.tools = tool::Combined | tool::TreeArithmetic | tool::Divided;
       r.formulas = kFormula3;
       r.fieldLengthLetter = true;
       r.ivpSlot = 1;

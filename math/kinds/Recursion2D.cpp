@@ -7,6 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Recursion, Family::Recursion2D, Domain::Plane, Shape::Sequence);
+      r.tools = tool::Combined | tool::TreeArithmetic;
       r.formulas = kFormula1 | kFormula2;
       r.ivpSlot = 2;
       r.startTrace = StartTrace::Sequence;

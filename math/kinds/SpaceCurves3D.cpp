@@ -8,6 +8,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::SpaceCurve, Family::SpaceCurves3D, Domain::Space, Shape::Curve);
+      r.tools = tool::Curve | tool::LinePath | tool::Combined | tool::TreeArithmetic;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.derivatives = Derivatives::Curve;
       r.curvature = true;
@@ -26,12 +27,14 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Point3, Family::SpaceCurves3D, Domain::Space, Shape::Point);
+      r.tools = tool::Distance;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.pointAt = PointAt::Coordinates;
       return r;
     }(),
     [] {
       KindRow r = Row(kind::Recursion3, Family::SpaceCurves3D, Domain::Space, Shape::Sequence);
+      r.tools = tool::Combined | tool::TreeArithmetic;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.ivpSlot = 2;
       r.startTrace = StartTrace::Sequence;

@@ -17,6 +17,7 @@ constexpr std::uint8_t kXyz = kFormula1 | kFormula2 | kFormula3;
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Surface(kind::Surface, SurfaceForm::Explicit, kFormula3);
+      r.tools = tool::DoubleIntegral | tool::Sliced | tool::Cut | tool::Combined | tool::TreeArithmetic;
       r.derivatives = Derivatives::Surface;
       r.table = TableForm::Grid;
       r.levelCurves = true;
@@ -26,17 +27,20 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Surface(kind::CylSurface, SurfaceForm::Cylindrical, kFormula3);
+      r.tools = tool::Sliced | tool::Combined;
       r.table = TableForm::Grid;
       r.describe = "z = {z}";
       return r;
     }(),
     [] {
       KindRow r = Surface(kind::ParamSurface, SurfaceForm::Parametric, kXyz);
+      r.tools = tool::FluxSurface | tool::SurfaceArea | tool::Sliced | tool::Combined;
       r.describe = "x = {x}; y = {y}; z = {z}";
       return r;
     }(),
     [] {
       KindRow r = Surface(kind::ImplicitSurface, SurfaceForm::Implicit, kFormula4);
+      r.tools = tool::Cut | tool::TreeArithmetic;
       r.derivatives = Derivatives::ImplicitSurface;
       r.implicitEquation = true;
       r.levelCurves = true;
@@ -44,11 +48,24 @@ constexpr KindRow kRows[] = {
       r.describe = "{d}";
       return r;
     }(),
-    Surface(kind::Tube, SurfaceForm::Parametric, kXyz | kFormula4),
-    Surface(kind::Revolution, SurfaceForm::Parametric, 0),  // by its profile
-    Surface(kind::Plane, SurfaceForm::Plane, kXyz),  // none for a tangent plane
+    [] {
+      KindRow r = Surface(kind::Tube, SurfaceForm::Parametric, kXyz | kFormula4);
+      r.tools = tool::Sliced;
+      return r;
+    }(),
+    [] {
+      KindRow r = Surface(kind::Revolution, SurfaceForm::Parametric, 0);  // by its profile
+      r.tools = tool::Sliced;
+      return r;
+    }(),
+    [] {
+      KindRow r = Surface(kind::Plane, SurfaceForm::Plane, kXyz);  // none for a tangent plane
+      r.tools = tool::Sliced | tool::Cut | tool::Combined;
+      return r;
+    }(),
     [] {
       KindRow r = Surface(kind::SphSurface, SurfaceForm::Parametric, kXyz);
+      r.tools = tool::Sliced | tool::Combined;
       r.describe = "r = {4}";
       return r;
     }(),

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "math/ExmpRec.h"
 #include "math/KindCodes.h"
 #include "math/KindTable.h"
@@ -86,6 +88,52 @@ TEST(KindTable, FillsTheRecordsTextsIntoAPattern) {
   // Anything else stays as written, also a brace at the end.
   EXPECT_EQ(kind::FillKindText("{q} {x {", r), "{q} {x {");
   EXPECT_EQ(kind::FillKindText("", r), "");
+}
+
+// The kinds each tool offers, as its dialog listed them by hand before the
+// rows answered: a new kind joins a tool by its row alone.
+TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
+  namespace tool = kind::tool;
+  using Codes = std::vector<std::uint16_t>;
+  const struct {
+    std::uint32_t tool;
+    Codes codes;
+  } kCases[] = {
+      {tool::Zeros, {201, 205, 208}},
+      {tool::Curve, {201, 202, 203, 304}},
+      {tool::Graph, {201}},
+      {tool::Revolved, {201, 202, 203, 205}},
+      {tool::LinePath, {203, 304}},
+      {tool::LineField, {210, 310}},
+      {tool::FluxSurface, {303}},
+      {tool::SurfaceArea, {303}},
+      {tool::DoubleIntegral, {301}},
+      {tool::Sliced, {301, 302, 303, 306, 307, 315, 316}},
+      {tool::Cut, {301, 305, 315}},
+      {tool::Combined, {201, 202, 203, 210, 211, 212, 301, 302, 303, 304, 310, 312, 315, 316, 401, 402}},
+      {tool::Regions, {204}},
+      {tool::Distance, {209, 309}},
+      {tool::Divided, {201, 202, 210, 211, 310}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.tool);
+    EXPECT_EQ(kind::KindsAnswering(c.tool), c.codes);
+  }
+  EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Plane), (Codes{201, 202, 203}));
+  EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Space), (Codes{304}));
+  EXPECT_EQ(kind::KindsWhere([](const kind::KindRow& r) { return r.crossing != kind::CrossingForm::None; }),
+            (Codes{201, 202, 203, 204, 205, 208}));
+  // The trees a combination works on, slot by slot.
+  const Codes slots[4] = {{203, 210, 212, 304, 310, 312, 401, 402},
+                          {201, 203, 210, 212, 304, 310, 312, 402},
+                          {202, 204, 211, 301, 304, 310, 312},
+                          {305}};
+  for (int s = 0; s < 4; ++s)
+    EXPECT_EQ(kind::KindsWhere([s](const kind::KindRow& r) {
+                return kind::Answers(r, tool::TreeArithmetic) && (r.formulas & (1 << s)) != 0;
+              }),
+              slots[s])
+        << "slot " << s;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the view operations on implicit curves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/DialogScript.h"
@@ -14,6 +15,14 @@
 #include "plot2d_test_window.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
+#include "tools/TIntervalDlgs.h"
+#include "tools/TPreRiemDlg.h"
+#include "tools/TRoulDlg.h"
+#include "tools/TSectionDlg.h"
+#include "tools/TShadeDlg.h"
+#include "tools/TSurfDlg.h"
+#include "tools/TTraceDlg.h"
+#include "tools/TTransformDlg.h"
 #include "tools/TZeroDlg.h"
 
 namespace {
@@ -48,6 +57,48 @@ TEST(AnalysisCommands, ToolsAreGrayWithoutTheKindsTheyNeed) {
   w.Inventory().SetLastUsed(w.Inventory().LastSlot());  // a full inventory: no new curves
   EXPECT_FALSE(w.IsCommandEnabled(kCmExplicit));
   w.Inventory().SetLastUsed(2);
+}
+
+// Each tool dialog offers the kinds its hand-written list offered before
+// the kinds' rows answered the tool's question.
+TEST(AnalysisCommands, EachToolDialogOffersTheKindsOfItsTool) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x"});
+  w.Add(kind::Polar, {"", "", "1"}, 0, 6);
+  using Kinds = std::vector<int>;
+  const Kinds graphs{201}, curves{201, 202, 203};
+  const struct {
+    int command;
+    std::function<const TComboDlg*()> dialog;
+    Kinds kinds;
+  } kCases[] = {
+      {kCmZeros, [&] { return w.ZeroDialog(); }, {201, 205, 208}},
+      {kCmExtremes, [&] { return w.ExtremesDialog(); }, curves},
+      {kCmIntersection, [&] { return w.IntersectionDialog(); }, {201, 202, 203, 204, 205, 208}},
+      {kCmTrace, [&] { return w.TraceDialog(); }, curves},
+      {kCmReflect, [&] { return w.ReflectDialog(); }, {201, 202, 203, 204, 205, 208, 209, 210, 211, 212}},
+      {kCmRotate, [&] { return w.RotateDialog(); }, {201, 202, 203, 204, 205, 208, 209, 210, 211, 212}},
+      {kCmTranslate, [&] { return w.TranslateDialog(); }, {201, 203, 204, 205, 208, 209}},
+      {kCmCycloids, [&] { return w.RouletteDialog(); }, curves},
+      {kCmEvolute, [&] { return w.EvoluteDialog(); }, curves},
+      {kCmShade, [&] { return w.ShadeDialog(); }, graphs},
+      {kCmIntegral, [&] { return w.RiemannDialog(); }, graphs},
+      {kCmSectorArea, [&] { return w.SectorDialog(); }, curves},
+      {kCmRevolutionVolume, [&] { return w.RevolveDialog(); }, curves},
+      {kCmSurfaceOfRevolution, [&] { return w.SurfaceDialog(); }, {201, 202, 203, 205}},
+      {kCmSectionSolid, [&] { return w.SectionDialog(); }, graphs},
+      {kCmTwoCurveVolume, [&] { return w.TwoVolumeDialog(); }, graphs},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(w.Command(c.command));
+    const TComboDlg* d = c.dialog();
+    ASSERT_NE(d, nullptr);
+    Kinds offered;
+    for (int k = 0; k < TComboDlg::kKindMaskSize; ++k)
+      if (d->AcceptsKind(static_cast<std::uint16_t>(k))) offered.push_back(k);
+    EXPECT_EQ(offered, c.kinds);
+  }
 }
 
 TEST(AnalysisCommands, InitialValueCommandsNeedARecordOfTheirKind) {
