@@ -5,6 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/PlaneExampleEdits.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TInpDlg.h"
 
@@ -216,12 +217,13 @@ void TFnListDlg::CmEdit() {
   const std::int16_t i = SelectedExamples().front();
   busy_ = true;
   const std::uint16_t k = win_.Example(i).kind;
-  if (k == kind::Intersection)
+  if (k == kind::Intersection) {
     win_.EditIntersection(i);
-  else if (k == kind::Orbital)
-    win_.EditOrbitalSystem();
-  else
+  } else if (k == kind::Orbital) {
+    if (PlaneExampleEdits* edits = win_.PlaneEdits()) edits->EditOrbitalSystem();
+  } else {
     win_.EditItem(i, false);
+  }
   busy_ = false;
   FillList(std::min<std::int16_t>(i, win_.Inventory().LastUsed()));
 }
@@ -345,12 +347,13 @@ void TFnListDlg::CmDerive() {
     return;
   }
   const std::int16_t i = chosen.front();
-  if (is3D_)
+  if (is3D_) {
     win_.CmLevels(i);
-  else if (win_.Example(i).kind == kind::Implicit)
+  } else if (win_.Example(i).kind == kind::Implicit) {
     win_.AddDerivativeField(i);
-  else
-    win_.DeriveRecord(i);
+  } else if (PlaneExampleEdits* edits = win_.PlaneEdits()) {
+    edits->DeriveRecord(i);
+  }
   FillList(win_.Inventory().LastUsed());
 }
 
@@ -362,7 +365,7 @@ void TFnListDlg::CmBox() {
     win_.AutoBox(i);
   } else {
     busy_ = true;
-    win_.CmCobweb(i);
+    if (PlaneExampleEdits* edits = win_.PlaneEdits()) edits->CmCobweb(i);
     busy_ = false;
   }
   FillList(i);

@@ -13,6 +13,7 @@
 #include "plot/PlotTableHost.h"
 #include "plot/TPlot0Win.h"
 
+class PlaneExampleEdits;
 class TSlideDlg;
 class TTableWin;
 
@@ -69,8 +70,6 @@ class TPlot1Win : public TPlot0Win {
   // The descriptions of the listed examples, one a line.
   std::string InventoryText();
 
-  // Appends the derivative of example i (2D windows).
-  virtual void DeriveRecord(std::int16_t /*i*/) {}
   // Draws example i by its kind; non-zero when the user interrupted.
   virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
   // The box dialog of 3D example i.
@@ -79,8 +78,6 @@ class TPlot1Win : public TPlot0Win {
   virtual void CmLevels(std::int16_t /*i*/) {}
   // The traced branches of intersection curve i (the inventory's "editar").
   virtual void EditIntersection(std::int16_t /*i*/) {}
-  // The polynomial-point mode for the 213 form of example i.
-  virtual void EnterLagrangeMode(std::int16_t /*i*/) {}
   virtual void CloseToolDialogs() {}
   // Before (0) and after (1) an example's dialog ran.
   virtual void InventoryChanged(int /*phase*/) {}
@@ -95,12 +92,16 @@ class TPlot1Win : public TPlot0Win {
   virtual void RemoveItemSymbols();
   // Full redraw after an example was shown or hidden.
   virtual void ShowFlagsChanged();
-  virtual void EditOrbitalSystem() {}
   // Puts every open slider's thumb where its parameter now lies.
   virtual void RefreshSliders();
   // Shows every caption when the first is hidden, else hides them all.
   virtual void ToggleCaptions();
   virtual void LinkSurface(std::int16_t /*i*/) {}
+
+  // The edits of examples only the 2D curve window has, handed in by it;
+  // null for none. They must outlive their use here.
+  void SetPlaneExampleEdits(PlaneExampleEdits* edits) { planeEdits_ = edits; }
+  PlaneExampleEdits* PlaneEdits() const { return planeEdits_; }
 
   // ---- inventory operations (TPlot1WinItems.cpp). Every swap and removal
   // goes through ApplyItemMap, so parents, captions, anchors, shadings and
@@ -122,7 +123,6 @@ class TPlot1Win : public TPlot0Win {
   virtual bool EditItem(std::int16_t i, bool isNew);
   // The family dialog on example i; true on OK.
   virtual bool CmFamily(std::int16_t i);
-  virtual void CmCobweb(std::int16_t /*i*/) {}
   // ---- the window's one table of values (TPlot1WinTable.cpp), made on
   // first use and kept: example i from its first start point, or from
   // start point `startPoint` of its list.
@@ -226,6 +226,7 @@ class TPlot1Win : public TPlot0Win {
   void RemapTable(const ItemMap& map);
 
   std::unique_ptr<TFnListDlg> inventoryDialog_;
+  PlaneExampleEdits* planeEdits_ = nullptr;
   PlotTableHost tableHost_{*this};
   platform::WindowRef<TTableWin> tableWin_;
 };

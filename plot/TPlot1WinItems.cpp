@@ -7,6 +7,7 @@
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/LinkedTraceListener.h"
+#include "plot/PlaneExampleEdits.h"
 #include "plot/RecordFields.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot/TFamDlg.h"
@@ -139,7 +140,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   if (IsExplicitWithFlag(i)) {
     CompileExample(i);
     InventoryChanged(0);
-    EnterLagrangeMode(i);
+    if (PlaneExampleEdits* edits = PlaneEdits()) edits->EnterLagrangeMode(i);
     SetFocus();
     return true;
   }
