@@ -6,6 +6,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlaneExampleEdits.h"
+#include "plot/SpaceExampleEdits.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TInpDlg.h"
 
@@ -218,7 +219,7 @@ void TFnListDlg::CmEdit() {
   busy_ = true;
   const std::uint16_t k = win_.Example(i).kind;
   if (k == kind::Intersection) {
-    win_.EditIntersection(i);
+    if (SpaceExampleEdits* edits = win_.SpaceEdits()) edits->EditIntersection(i);
   } else if (k == kind::Orbital) {
     if (PlaneExampleEdits* edits = win_.PlaneEdits()) edits->EditOrbitalSystem();
   } else {
@@ -348,7 +349,7 @@ void TFnListDlg::CmDerive() {
   }
   const std::int16_t i = chosen.front();
   if (is3D_) {
-    win_.CmLevels(i);
+    if (SpaceExampleEdits* edits = win_.SpaceEdits()) edits->CmLevels(i);
   } else if (win_.Example(i).kind == kind::Implicit) {
     win_.AddDerivativeField(i);
   } else if (PlaneExampleEdits* edits = win_.PlaneEdits()) {
@@ -362,7 +363,7 @@ void TFnListDlg::CmBox() {
   if (mapApplied_) {
     win_.SetCurrentItem(i);
   } else if (is3D_) {
-    win_.AutoBox(i);
+    if (SpaceExampleEdits* edits = win_.SpaceEdits()) edits->AutoBox(i);
   } else {
     busy_ = true;
     if (PlaneExampleEdits* edits = win_.PlaneEdits()) edits->CmCobweb(i);

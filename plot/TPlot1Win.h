@@ -14,6 +14,7 @@
 #include "plot/TPlot0Win.h"
 
 class PlaneExampleEdits;
+class SpaceExampleEdits;
 class TSlideDlg;
 class TTableWin;
 
@@ -72,12 +73,6 @@ class TPlot1Win : public TPlot0Win {
 
   // Draws example i by its kind; non-zero when the user interrupted.
   virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
-  // The box dialog of 3D example i.
-  virtual void AutoBox(std::int16_t /*i*/) {}
-  // The level curves of 3D example i (the inventory's "niveles").
-  virtual void CmLevels(std::int16_t /*i*/) {}
-  // The traced branches of intersection curve i (the inventory's "editar").
-  virtual void EditIntersection(std::int16_t /*i*/) {}
   virtual void CloseToolDialogs() {}
   // Before (0) and after (1) an example's dialog ran.
   virtual void InventoryChanged(int /*phase*/) {}
@@ -102,6 +97,9 @@ class TPlot1Win : public TPlot0Win {
   // null for none. They must outlive their use here.
   void SetPlaneExampleEdits(PlaneExampleEdits* edits) { planeEdits_ = edits; }
   PlaneExampleEdits* PlaneEdits() const { return planeEdits_; }
+  // The same for the 3D window's examples.
+  void SetSpaceExampleEdits(SpaceExampleEdits* edits) { spaceEdits_ = edits; }
+  SpaceExampleEdits* SpaceEdits() const { return spaceEdits_; }
 
   // ---- inventory operations (TPlot1WinItems.cpp). Every swap and removal
   // goes through ApplyItemMap, so parents, captions, anchors, shadings and
@@ -227,6 +225,7 @@ class TPlot1Win : public TPlot0Win {
 
   std::unique_ptr<TFnListDlg> inventoryDialog_;
   PlaneExampleEdits* planeEdits_ = nullptr;
+  SpaceExampleEdits* spaceEdits_ = nullptr;
   PlotTableHost tableHost_{*this};
   platform::WindowRef<TTableWin> tableWin_;
 };
