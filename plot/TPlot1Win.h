@@ -76,8 +76,6 @@ class TPlot1Win : public TPlot0Win {
   virtual void CloseToolDialogs() {}
   // Before (0) and after (1) an example's dialog ran.
   virtual void InventoryChanged(int /*phase*/) {}
-  // Draws example i of a 3D window; redrawAll redraws everything.
-  virtual void ShowAnimationFrame(std::int16_t /*i*/, bool /*redrawAll*/) {}
   virtual void SetCurrentItem(std::int16_t /*i*/) {}
   // Draws example n (below 0: everything) at once into the back buffer and
   // onto the screen, without a full repaint.

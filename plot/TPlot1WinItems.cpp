@@ -8,6 +8,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/LinkedTraceListener.h"
 #include "plot/PlaneExampleEdits.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot/TFamDlg.h"
@@ -164,8 +165,10 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   RecomputeDependents(i);
   UpdateEquationCaption(i);
   Document().SetModified(true);
-  if ((kind > 300 && kind < 400) || isNew)
-    ShowAnimationFrame(i, isNew || (Space().Dimension() == 3 && mask != 0 && mask != change::Look));
+  if ((kind > 300 && kind < 400) || isNew) {
+    if (PrecomputedPicture* picture = Precomputed())
+      picture->ShowAnimationFrame(i, isNew || (Space().Dimension() == 3 && mask != 0 && mask != change::Look));
+  }
   if ((kind > 200 && kind < 300) || isNew) {
     if (isNew || mask == change::Look) {
       AnimateFrame(i);

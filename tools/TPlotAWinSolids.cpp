@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "plot/SurfaceLinks.h"
 #include "shell/TPlotFrame.h"
@@ -263,7 +264,7 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   w->CompileExample(j);
   w->AddEquationCaption(j);
   w->RefreshToolDialogs(true);
-  w->ShowAnimationFrame(j, true);
+  if (PrecomputedPicture* picture = w->Precomputed()) picture->ShowAnimationFrame(j, true);
   return 0;
 }
 
