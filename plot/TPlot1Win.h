@@ -89,7 +89,6 @@ class TPlot1Win : public TPlot0Win {
   virtual void RefreshSliders();
   // Shows every caption when the first is hidden, else hides them all.
   virtual void ToggleCaptions();
-  virtual void LinkSurface(std::int16_t /*i*/) {}
 
   // The edits of examples only the 2D curve window has, handed in by it;
   // null for none. They must outlive their use here.

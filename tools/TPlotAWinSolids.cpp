@@ -259,7 +259,7 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   r.domainHigh = {1.0L, 1.0L};
   exmp::RestrictionByte(r) = 1;
   r.pen.c = curve.pen.c;
-  w->LinkSurface(j);
+  if (SurfaceSink* sink = w->Surfaces()) sink->LinkSurface(j);
   w->MakeDescription(j);
   w->CompileExample(j);
   w->AddEquationCaption(j);
