@@ -96,6 +96,7 @@ bool TPlot1Win::RunEquationDialog(std::int16_t i) {
 
 void TPlot1Win::MarkEquationEdit(bool done) {
   if (inventoryDialog_) inventoryDialog_->SetEquationEditing(!done);
+  editingEquation_ = !done;
 }
 
 bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1,

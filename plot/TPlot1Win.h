@@ -66,8 +66,11 @@ class TPlot1Win : public TPlot0Win {
   // the example is dropped again. The inventory dialog waits meanwhile.
   bool RunEquationDialog(std::int16_t i);
   // Blocks (done false) or frees (done true) the inventory dialog around
-  // the equation dialog of a new example.
-  virtual void MarkEquationEdit(bool done);
+  // the equation dialog of a new example, and notes that one is open.
+  void MarkEquationEdit(bool done);
+  // An equation dialog of this window is open.
+  bool EditingEquation() const { return editingEquation_; }
+  void SetEditingEquation(bool on) { editingEquation_ = on; }
   // The descriptions of the listed examples, one a line.
   std::string InventoryText();
 
@@ -216,6 +219,7 @@ class TPlot1Win : public TPlot0Win {
  private:
   bool defaultValues_ = true;
   bool evaluateParameters_ = false;
+  bool editingEquation_ = false;
   std::array<std::unique_ptr<TSlideDlg>, kSliderCount> sliderDialogs_;
   // The table follows its example when examples move or go.
   void RemapTable(const ItemMap& map);

@@ -104,11 +104,6 @@ bool TPlot11Win::CheckNotEditing() {
   return false;
 }
 
-void TPlot11Win::MarkEquationEdit(bool done) {
-  TPlot1Win::MarkEquationEdit(done);
-  SetEditingEquation(!done);
-}
-
 void TPlot11Win::ShowInventory() {
   if (!CheckLock(kLockInventory)) return;
   SetCaption(false);
