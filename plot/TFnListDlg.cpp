@@ -5,6 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/MappedImages.h"
 #include "plot/PlaneExampleEdits.h"
 #include "plot/SpaceExampleEdits.h"
 #include "plot/TPlot1Win.h"
@@ -361,7 +362,7 @@ void TFnListDlg::CmDerive() {
 void TFnListDlg::CmBox() {
   const std::int16_t i = SelectedExamples().front();
   if (mapApplied_) {
-    win_.SetCurrentItem(i);
+    if (MappedImages* images = win_.Mapped()) images->SelectMapping(i);
   } else if (is3D_) {
     if (SpaceExampleEdits* edits = win_.SpaceEdits()) edits->AutoBox(i);
   } else {

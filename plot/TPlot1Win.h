@@ -13,6 +13,7 @@
 #include "plot/PlotTableHost.h"
 #include "plot/TPlot0Win.h"
 
+class MappedImages;
 class PlaneExampleEdits;
 class SpaceExampleEdits;
 class TSlideDlg;
@@ -79,13 +80,12 @@ class TPlot1Win : public TPlot0Win {
   virtual void CloseToolDialogs() {}
   // Before (0) and after (1) an example's dialog ran.
   virtual void InventoryChanged(int /*phase*/) {}
-  virtual void SetCurrentItem(std::int16_t /*i*/) {}
   // Draws example n (below 0: everything) at once into the back buffer and
-  // onto the screen, without a full repaint.
-  virtual std::uint16_t AnimateFrame(std::int16_t n);
+  // onto the screen, without a full repaint; the mapped images follow.
+  std::uint16_t AnimateFrame(std::int16_t n);
   // The refresh after examples were removed: tool dialogs, menu checks,
-  // the picture and the used-symbol table.
-  virtual void RemoveItemSymbols();
+  // the picture and the used-symbol table; the mapped images follow.
+  void RemoveItemSymbols();
   // Full redraw after an example was shown or hidden.
   virtual void ShowFlagsChanged();
   // Puts every open slider's thumb where its parameter now lies.
@@ -100,6 +100,10 @@ class TPlot1Win : public TPlot0Win {
   // The same for the 3D window's examples.
   void SetSpaceExampleEdits(SpaceExampleEdits* edits) { spaceEdits_ = edits; }
   SpaceExampleEdits* SpaceEdits() const { return spaceEdits_; }
+  // The window showing this one's examples under its mapping hands this
+  // in; null for none. It must outlive its use here.
+  void SetMappedImages(MappedImages* images) { mappedImages_ = images; }
+  MappedImages* Mapped() const { return mappedImages_; }
 
   // ---- inventory operations (TPlot1WinItems.cpp). Every swap and removal
   // goes through ApplyItemMap, so parents, captions, anchors, shadings and
@@ -227,6 +231,7 @@ class TPlot1Win : public TPlot0Win {
   std::unique_ptr<TFnListDlg> inventoryDialog_;
   PlaneExampleEdits* planeEdits_ = nullptr;
   SpaceExampleEdits* spaceEdits_ = nullptr;
+  MappedImages* mappedImages_ = nullptr;
   PlotTableHost tableHost_{*this};
   platform::WindowRef<TTableWin> tableWin_;
 };

@@ -7,6 +7,7 @@
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/LinkedTraceListener.h"
+#include "plot/MappedImages.h"
 #include "plot/PlaneExampleEdits.h"
 #include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
@@ -43,7 +44,7 @@ void TPlot1Win::RemapItemReferences(const ItemMap& map) {
   const bool mappingGone = Space().MappingIndex() >= 0 && itemmap::Through(map, Space().MappingIndex()) < 0;
   TPlot0Win::RemapItemReferences(map);
   RemapTable(map);
-  if (mappingGone) SetCurrentItem(-1);
+  if (mappingGone && mappedImages_ != nullptr) mappedImages_->SelectMapping(-1);
 }
 
 void TPlot1Win::DeleteItems(const std::vector<std::int16_t>& indices) {
@@ -77,6 +78,7 @@ void TPlot1Win::RemoveItemSymbols() {
   Layers().SetBaseValid(false);
   Invalidate(false);
   RecomputeUsedSymbols();
+  if (mappedImages_ != nullptr) mappedImages_->ExamplesRemoved();
 }
 
 void TPlot1Win::ShowFlagsChanged() {
@@ -178,7 +180,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
     }
   }
   if (kind == kind::Segment) RebuildItem(i);
-  if (kind > 400) SetCurrentItem(i);
+  if (kind > 400 && mappedImages_ != nullptr) mappedImages_->SelectMapping(i);
   RecomputeUsedSymbols();
   RefreshToolDialogs(false);
   return true;
@@ -214,19 +216,19 @@ bool TPlot1Win::EvalPointOfExample(std::int16_t i, LdPoint3& p) {
 }
 
 std::uint16_t TPlot1Win::AnimateFrame(std::int16_t n) {
+  std::uint16_t r = 0;
   platform::Bitmap* base = BackingBitmap(1);
   if (base == nullptr || !IsValidIndex(n) || !Layers().BaseValid()) {
     // Nothing to draw onto yet: the next paint draws the whole picture.
     Layers().SetBaseValid(false);
-    Invalidate(false);
-    return 0;
+  } else {
+    {
+      platform::Dc dc(*base);
+      r = DrawExample(dc, n);
+    }
+    Layers().SetCompositeValid(false);
   }
-  std::uint16_t r = 0;
-  {
-    platform::Dc dc(*base);
-    r = DrawExample(dc, n);
-  }
-  Layers().SetCompositeValid(false);
   Invalidate(false);
+  if (mappedImages_ != nullptr) mappedImages_->FrameDrawn(n);
   return r;
 }
