@@ -78,8 +78,6 @@ class TPlot1Win : public TPlot0Win {
   // Draws example i by its kind; non-zero when the user interrupted.
   virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
   virtual void CloseToolDialogs() {}
-  // Before (0) and after (1) an example's dialog ran.
-  virtual void InventoryChanged(int /*phase*/) {}
   // Draws example n (below 0: everything) at once into the back buffer and
   // onto the screen, without a full repaint; the mapped images follow.
   std::uint16_t AnimateFrame(std::int16_t n);
@@ -91,7 +89,7 @@ class TPlot1Win : public TPlot0Win {
   // Puts every open slider's thumb where its parameter now lies.
   virtual void RefreshSliders();
   // Shows every caption when the first is hidden, else hides them all.
-  virtual void ToggleCaptions();
+  void ToggleCaptions();
 
   // The edits of examples only the 2D curve window has, handed in by it;
   // null for none. They must outlive their use here.

@@ -142,15 +142,12 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   if (!IsValidIndex(i)) return false;
   if (IsExplicitWithFlag(i)) {
     CompileExample(i);
-    InventoryChanged(0);
     if (PlaneExampleEdits* edits = PlaneEdits()) edits->EnterLagrangeMode(i);
     SetFocus();
     return true;
   }
-  InventoryChanged(0);
   std::uint32_t mask = 0;
   const int result = TEditExmpDlg(*this, i, &mask).Execute();
-  InventoryChanged(1);
   if (result != platform::Dialog::kIdOk) return false;
   if (mask == 0 && !isNew) return false;
   Repaint(1);
