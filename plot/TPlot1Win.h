@@ -1,6 +1,8 @@
 // The inventory level of plot windows, the base of every concrete 2D and 3D
 // window: appending examples, the inventory listing and the default-values
-// toggle. The operations below are filled in by the concrete windows.
+// toggle. What only some windows do for the inventory comes in through the
+// small interfaces they hand in (PlaneExampleEdits, SpaceExampleEdits,
+// MappedImages).
 #pragma once
 
 #include <array>
