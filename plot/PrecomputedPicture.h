@@ -5,6 +5,8 @@
 // straight from the formulas and nothing goes over the screen copy.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 class Dc;
 }
@@ -18,4 +20,7 @@ class PrecomputedPicture {
   // Drawn on dc after each copy of the buffered picture to it; never into
   // the buffers themselves.
   virtual void PaintOverScreen(platform::Dc& dc) = 0;
+  // Example i computed again (with recompute) and the picture shown at
+  // once, without a full repaint.
+  virtual void ShowAnimationFrame(std::int16_t i, bool recompute) = 0;
 };

@@ -5,6 +5,9 @@
 #include "platform/Clipboard.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/MappedImages.h"
+#include "plot/PlaneExampleEdits.h"
+#include "plot/SpaceExampleEdits.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TInpDlg.h"
 
@@ -216,12 +219,13 @@ void TFnListDlg::CmEdit() {
   const std::int16_t i = SelectedExamples().front();
   busy_ = true;
   const std::uint16_t k = win_.Example(i).kind;
-  if (k == kind::Intersection)
-    win_.EditIntersection(i);
-  else if (k == kind::Orbital)
-    win_.EditOrbitalSystem();
-  else
+  if (k == kind::Intersection) {
+    if (SpaceExampleEdits* edits = win_.SpaceEdits()) edits->EditIntersection(i);
+  } else if (k == kind::Orbital) {
+    if (PlaneExampleEdits* edits = win_.PlaneEdits()) edits->EditOrbitalSystem();
+  } else {
     win_.EditItem(i, false);
+  }
   busy_ = false;
   FillList(std::min<std::int16_t>(i, win_.Inventory().LastUsed()));
 }
@@ -345,24 +349,25 @@ void TFnListDlg::CmDerive() {
     return;
   }
   const std::int16_t i = chosen.front();
-  if (is3D_)
-    win_.CmLevels(i);
-  else if (kind::IsSeededCurve(win_.Example(i).kind))
+  if (is3D_) {
+    if (SpaceExampleEdits* edits = win_.SpaceEdits()) edits->CmLevels(i);
+  } else if (kind::IsSeededCurve(win_.Example(i).kind)) {
     win_.AddDerivativeField(i);
-  else
-    win_.DeriveRecord(i);
+  } else if (PlaneExampleEdits* edits = win_.PlaneEdits()) {
+    edits->DeriveRecord(i);
+  }
   FillList(win_.Inventory().LastUsed());
 }
 
 void TFnListDlg::CmBox() {
   const std::int16_t i = SelectedExamples().front();
   if (mapApplied_) {
-    win_.SetCurrentItem(i);
+    if (MappedImages* images = win_.Mapped()) images->SelectMapping(i);
   } else if (is3D_) {
-    win_.AutoBox(i);
+    if (SpaceExampleEdits* edits = win_.SpaceEdits()) edits->AutoBox(i);
   } else {
     busy_ = true;
-    win_.CmCobweb(i);
+    if (PlaneExampleEdits* edits = win_.PlaneEdits()) edits->CmCobweb(i);
     busy_ = false;
   }
   FillList(i);

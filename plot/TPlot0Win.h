@@ -48,7 +48,7 @@ class TPlot0Win : public TPlotWin {
   // ---- mouse modes (TPlot0WinMouse.cpp)
   virtual void EvLButtonDown(platform::Point p);
   virtual void EvRButtonDown(platform::Point p);
-  virtual void EvLButtonDoubleClick(platform::Point p);
+  void EvLButtonDoubleClick(platform::Point p);
 
   // ---- state of the options layer
   const PlotOptions& Options() const { return options_; }
@@ -64,9 +64,9 @@ class TPlot0Win : public TPlotWin {
   // ---- equation captions (TPlot0WinCaptions.cpp)
   static constexpr int kCaptionMargin = 3;  // pixels from the plot area's corner
   // Copies example i's formula into the first caption numbered i or above.
-  virtual void UpdateEquationCaption(std::int16_t i);
+  void UpdateEquationCaption(std::int16_t i);
   // Gives the new example i its caption (hidden until captions are shown).
-  virtual void AddEquationCaption(std::int16_t i);
+  void AddEquationCaption(std::int16_t i);
   // Every caption back in its stacked place relative to the view centre.
   void HomeEquationCaptions();
   void ClearEquationCaptions() { captions_.clear(); }

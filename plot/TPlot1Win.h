@@ -1,6 +1,8 @@
 // The inventory level of plot windows, the base of every concrete 2D and 3D
 // window: appending examples, the inventory listing and the default-values
-// toggle. The operations below are filled in by the concrete windows.
+// toggle. What only some windows do for the inventory comes in through the
+// small interfaces they hand in (PlaneExampleEdits, SpaceExampleEdits,
+// MappedImages).
 #pragma once
 
 #include <array>
@@ -13,6 +15,9 @@
 #include "plot/PlotTableHost.h"
 #include "plot/TPlot0Win.h"
 
+class MappedImages;
+class PlaneExampleEdits;
+class SpaceExampleEdits;
 class TSlideDlg;
 class TTableWin;
 
@@ -64,43 +69,46 @@ class TPlot1Win : public TPlot0Win {
   // the example is dropped again. The inventory dialog waits meanwhile.
   bool RunEquationDialog(std::int16_t i);
   // Blocks (done false) or frees (done true) the inventory dialog around
-  // the equation dialog of a new example.
-  virtual void MarkEquationEdit(bool done);
+  // the equation dialog of a new example, and notes that one is open.
+  void MarkEquationEdit(bool done);
+  // A modeless dialog takes the equation lock until it gives it back
+  // (MarkEquationEdit(true)); a dialog closed before that (a document load,
+  // its kinds gone) gives it back as it closes.
+  void TakeEquationLock(const void* holder);
+  void ReleaseEquationLockOf(const void* holder);
+  // An equation dialog of this window is open.
+  bool EditingEquation() const { return editingEquation_; }
+  void SetEditingEquation(bool on) { editingEquation_ = on; }
   // The descriptions of the listed examples, one a line.
   std::string InventoryText();
 
-  // Appends the derivative of example i (2D windows).
-  virtual void DeriveRecord(std::int16_t /*i*/) {}
   // Draws example i by its kind; non-zero when the user interrupted.
   virtual std::uint16_t DrawExample(platform::Dc& /*dc*/, std::int16_t /*i*/) { return 0; }
-  // The box dialog of 3D example i.
-  virtual void AutoBox(std::int16_t /*i*/) {}
-  // The level curves of 3D example i (the inventory's "niveles").
-  virtual void CmLevels(std::int16_t /*i*/) {}
-  // The traced branches of intersection curve i (the inventory's "editar").
-  virtual void EditIntersection(std::int16_t /*i*/) {}
-  // The polynomial-point mode for the 213 form of example i.
-  virtual void EnterLagrangeMode(std::int16_t /*i*/) {}
   virtual void CloseToolDialogs() {}
-  // Before (0) and after (1) an example's dialog ran.
-  virtual void InventoryChanged(int /*phase*/) {}
-  // Draws example i of a 3D window; redrawAll redraws everything.
-  virtual void ShowAnimationFrame(std::int16_t /*i*/, bool /*redrawAll*/) {}
-  virtual void SetCurrentItem(std::int16_t /*i*/) {}
   // Draws example n (below 0: everything) at once into the back buffer and
-  // onto the screen, without a full repaint.
-  virtual std::uint16_t AnimateFrame(std::int16_t n);
+  // onto the screen, without a full repaint; the mapped images follow.
+  std::uint16_t AnimateFrame(std::int16_t n);
   // The refresh after examples were removed: tool dialogs, menu checks,
-  // the picture and the used-symbol table.
-  virtual void RemoveItemSymbols();
+  // the picture and the used-symbol table; the mapped images follow.
+  void RemoveItemSymbols();
   // Full redraw after an example was shown or hidden.
   virtual void ShowFlagsChanged();
-  virtual void EditOrbitalSystem() {}
   // Puts every open slider's thumb where its parameter now lies.
   virtual void RefreshSliders();
   // Shows every caption when the first is hidden, else hides them all.
-  virtual void ToggleCaptions();
-  virtual void LinkSurface(std::int16_t /*i*/) {}
+  void ToggleCaptions();
+
+  // The edits of examples only the 2D curve window has, handed in by it;
+  // null for none. They must outlive their use here.
+  void SetPlaneExampleEdits(PlaneExampleEdits* edits) { planeEdits_ = edits; }
+  PlaneExampleEdits* PlaneEdits() const { return planeEdits_; }
+  // The same for the 3D window's examples.
+  void SetSpaceExampleEdits(SpaceExampleEdits* edits) { spaceEdits_ = edits; }
+  SpaceExampleEdits* SpaceEdits() const { return spaceEdits_; }
+  // The window showing this one's examples under its mapping hands this
+  // in; null for none. It must outlive its use here.
+  void SetMappedImages(MappedImages* images) { mappedImages_ = images; }
+  MappedImages* Mapped() const { return mappedImages_; }
 
   // ---- inventory operations (TPlot1WinItems.cpp). Every swap and removal
   // goes through ApplyItemMap, so parents, captions, anchors, shadings and
@@ -122,7 +130,6 @@ class TPlot1Win : public TPlot0Win {
   virtual bool EditItem(std::int16_t i, bool isNew);
   // The family dialog on example i; true on OK.
   virtual bool CmFamily(std::int16_t i);
-  virtual void CmCobweb(std::int16_t /*i*/) {}
   // ---- the window's one table of values (TPlot1WinTable.cpp), made on
   // first use and kept: example i from its first start point, or from
   // start point `startPoint` of its list.
@@ -224,11 +231,16 @@ class TPlot1Win : public TPlot0Win {
  private:
   bool defaultValues_ = true;
   bool evaluateParameters_ = false;
+  bool editingEquation_ = false;
+  const void* lockHolder_ = nullptr;  // the modeless dialog holding the equation lock
   std::array<std::unique_ptr<TSlideDlg>, kSliderCount> sliderDialogs_;
   // The table follows its example when examples move or go.
   void RemapTable(const ItemMap& map);
 
   std::unique_ptr<TFnListDlg> inventoryDialog_;
+  PlaneExampleEdits* planeEdits_ = nullptr;
+  SpaceExampleEdits* spaceEdits_ = nullptr;
+  MappedImages* mappedImages_ = nullptr;
   PlotTableHost tableHost_{*this};
   platform::WindowRef<TTableWin> tableWin_;
 };

@@ -5,6 +5,7 @@
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/PointNumbers.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "plot/TPlot1Win.h"
 #include "shell/TQUIWin.h"
@@ -116,7 +117,7 @@ void TPlot1Win::AddPointItem(const ExmpRec& model) {
   Example(n).visible = 1;
   Document().SetModified(true);
   if (Space().Dimension() == 3) {
-    ShowAnimationFrame(n, true);
+    if (PrecomputedPicture* picture = Precomputed()) picture->ShowAnimationFrame(n, true);
   } else {
     AnimateFrame(n);
   }

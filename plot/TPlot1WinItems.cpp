@@ -7,6 +7,9 @@
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
 #include "plot/LinkedTraceListener.h"
+#include "plot/MappedImages.h"
+#include "plot/PlaneExampleEdits.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot/TFamDlg.h"
@@ -41,7 +44,7 @@ void TPlot1Win::RemapItemReferences(const ItemMap& map) {
   const bool mappingGone = Space().MappingIndex() >= 0 && itemmap::Through(map, Space().MappingIndex()) < 0;
   TPlot0Win::RemapItemReferences(map);
   RemapTable(map);
-  if (mappingGone) SetCurrentItem(-1);
+  if (mappingGone && mappedImages_ != nullptr) mappedImages_->SelectMapping(-1);
 }
 
 void TPlot1Win::DeleteItems(const std::vector<std::int16_t>& indices) {
@@ -75,6 +78,7 @@ void TPlot1Win::RemoveItemSymbols() {
   Layers().SetBaseValid(false);
   Invalidate(false);
   RecomputeUsedSymbols();
+  if (mappedImages_ != nullptr) mappedImages_->ExamplesRemoved();
 }
 
 void TPlot1Win::ShowFlagsChanged() {
@@ -138,15 +142,12 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   if (!IsValidIndex(i)) return false;
   if (IsExplicitWithFlag(i)) {
     CompileExample(i);
-    InventoryChanged(0);
-    EnterLagrangeMode(i);
+    if (PlaneExampleEdits* edits = PlaneEdits()) edits->EnterLagrangeMode(i);
     SetFocus();
     return true;
   }
-  InventoryChanged(0);
   std::uint32_t mask = 0;
   const int result = TEditExmpDlg(*this, i, &mask).Execute();
-  InventoryChanged(1);
   if (result != platform::Dialog::kIdOk) return false;
   if (mask == 0 && !isNew) return false;
   Repaint(1);
@@ -164,8 +165,10 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   RecomputeDependents(i);
   UpdateEquationCaption(i);
   Document().SetModified(true);
-  if ((kind > 300 && kind < 400) || isNew)
-    ShowAnimationFrame(i, isNew || (Space().Dimension() == 3 && mask != 0 && mask != change::Look));
+  if ((kind > 300 && kind < 400) || isNew) {
+    if (PrecomputedPicture* picture = Precomputed())
+      picture->ShowAnimationFrame(i, isNew || (Space().Dimension() == 3 && mask != 0 && mask != change::Look));
+  }
   if ((kind > 200 && kind < 300) || isNew) {
     if (isNew || mask == change::Look) {
       AnimateFrame(i);
@@ -175,7 +178,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
     }
   }
   if (kind == kind::Segment) RebuildItem(i);
-  if (kind > 400) SetCurrentItem(i);
+  if (kind > 400 && mappedImages_ != nullptr) mappedImages_->SelectMapping(i);
   RecomputeUsedSymbols();
   RefreshToolDialogs(false);
   return true;
@@ -211,19 +214,19 @@ bool TPlot1Win::EvalPointOfExample(std::int16_t i, LdPoint3& p) {
 }
 
 std::uint16_t TPlot1Win::AnimateFrame(std::int16_t n) {
+  std::uint16_t r = 0;
   platform::Bitmap* base = BackingBitmap(1);
   if (base == nullptr || !IsValidIndex(n) || !Layers().BaseValid()) {
     // Nothing to draw onto yet: the next paint draws the whole picture.
     Layers().SetBaseValid(false);
-    Invalidate(false);
-    return 0;
+  } else {
+    {
+      platform::Dc dc(*base);
+      r = DrawExample(dc, n);
+    }
+    Layers().SetCompositeValid(false);
   }
-  std::uint16_t r = 0;
-  {
-    platform::Dc dc(*base);
-    r = DrawExample(dc, n);
-  }
-  Layers().SetCompositeValid(false);
   Invalidate(false);
+  if (mappedImages_ != nullptr) mappedImages_->FrameDrawn(n);
   return r;
 }

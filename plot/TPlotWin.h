@@ -76,6 +76,7 @@ class TPlotWin : public TFuncWin {
   // The window that computes its geometry ahead of the picture hands it in;
   // null for none. It must outlive its use here.
   void SetPrecomputedPicture(PrecomputedPicture* picture) { precomputed_ = picture; }
+  PrecomputedPicture* Precomputed() const { return precomputed_; }
   // The initial-value dialogs that follow the window's trajectories, handed
   // in by the window that has them; null for none. They must outlive their
   // use here.

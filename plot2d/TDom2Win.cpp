@@ -96,9 +96,13 @@ TDom2Win::TDom2Win(platform::Window* parent, const std::string& documentPath) : 
   SetDefaultGrid();
   Trace().SetRedrawTrajectoryFrame(true);  // the range window follows a clicked trajectory
   SetMarkerSync(this);
+  SetMappedImages(this);
 }
 
-TDom2Win::~TDom2Win() { SetMarkerSync(nullptr); }
+TDom2Win::~TDom2Win() {
+  SetMappedImages(nullptr);
+  SetMarkerSync(nullptr);
+}
 
 // ---------------------------------------------------------------- set-up
 
@@ -489,7 +493,7 @@ void TDom2Win::RepaintRange() {
   if (TRan2Win* range = RangeWindow(); range != nullptr && !range->IsDestroyed()) range->RepaintImage(1);
 }
 
-void TDom2Win::SetCurrentItem(std::int16_t i) {
+void TDom2Win::SelectMapping(std::int16_t i) {
   Space().SetMappingIndex(i);
   if (TRan2Win* range = RangeWindow()) {
     range->Space().SetMappingIndex(i);
@@ -503,16 +507,9 @@ void TDom2Win::RepaintLinked() {
   RepaintRange();
 }
 
-std::uint16_t TDom2Win::AnimateFrame(std::int16_t n) {
-  const std::uint16_t code = TMap2Win::AnimateFrame(n);
-  RepaintRange();
-  return code;
-}
+void TDom2Win::FrameDrawn(std::int16_t /*n*/) { RepaintRange(); }
 
-void TDom2Win::RemoveItemSymbols() {
-  TMap2Win::RemoveItemSymbols();
-  RepaintRange();
-}
+void TDom2Win::ExamplesRemoved() { RepaintRange(); }
 
 void TDom2Win::AddMarker(const FreehandPtRec& r) {
   if (TRan2Win* range = RangeWindow()) range->AppendImageMarker(r);

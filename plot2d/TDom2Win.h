@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "plot/MappedImages.h"
 #include "plot/MarkerSync.h"
 #include "plot2d/DomainSettings.h"
 #include "plot2d/TMap2Win.h"
@@ -20,7 +21,7 @@ inline constexpr int kCmMappingTable = 873;
 inline constexpr int kCmPlaneXY = 410;
 inline constexpr int kCmPlaneZ = 411;
 
-class TDom2Win : public TMap2Win, public MarkerSync {
+class TDom2Win : public TMap2Win, public MarkerSync, public MappedImages {
   KV_DECLARE_COMMANDS(TDom2Win, TMap2Win);
 
  public:
@@ -51,11 +52,12 @@ class TDom2Win : public TMap2Win, public MarkerSync {
   void AfterLoad() override;
   bool IsDerived(std::int16_t i) override;
 
-  // ---- the changes the range window follows
-  void SetCurrentItem(std::int16_t i) override;
+  // ---- the changes the range window follows: the domain is its mapped
+  // images.
+  void SelectMapping(std::int16_t i) override;
+  void FrameDrawn(std::int16_t n) override;
+  void ExamplesRemoved() override;
   void RepaintLinked() override;
-  std::uint16_t AnimateFrame(std::int16_t n) override;
-  void RemoveItemSymbols() override;
   // The range window mirrors the domain's freehand paths: the domain is
   // their marker sync.
   void AddMarker(const FreehandPtRec& r) override;

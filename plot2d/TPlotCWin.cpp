@@ -65,9 +65,11 @@ TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) 
   overlay_.trajectoryTrace = [this](TrajectoryMarks& marks) { return ReadTrajectoryMarks(marks); };
   SetIvpDialogs(this);
   SetDocumentPieces(this);
+  SetPlaneExampleEdits(this);
 }
 
 TPlotCWin::~TPlotCWin() {
+  SetPlaneExampleEdits(nullptr);
   SetDocumentPieces(nullptr);
   SetIvpDialogs(nullptr);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/IvpDialogs.h"
+#include "plot/PlaneExampleEdits.h"
 #include "plot2d/Draw2dFlags.h"
 #include "plot2d/OverlayMarks.h"
 #include "plot2d/TPlotBWin.h"
@@ -79,7 +80,7 @@ struct RecomputerEntry {
 // The recomputer of a code; null for a code without one.
 Recomputer FindRecomputer(std::uint16_t code);
 
-class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces {
+class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces, public PlaneExampleEdits {
   KV_DECLARE_COMMANDS(TPlotCWin, TPlotAWin);
 
  public:
@@ -234,6 +235,10 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces {
                          long double size);
   // The cobweb dialog for record i (the inventory's "caja").
   void CmCobweb(std::int16_t i) override;
+  // The inventory's "derivar" on a curve.
+  void DeriveRecord(std::int16_t i) override { TPlotAWin::DeriveRecord(i); }
+  // A plain 2D window has no orbital system; the planets window edits its own.
+  void EditOrbitalSystem() override {}
 
   // ---- polynomials through points (TPlotCWinPolynomial.cpp)
   void EnterLagrangeMode(std::int16_t i) override;

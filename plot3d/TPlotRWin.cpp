@@ -100,9 +100,11 @@ TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) 
   ColorSlotIdA()[kFrenetChoice] = kFrenetOption;
   SetOccluder(this);
   SetPrecomputedPicture(this);
+  SetSpaceExampleEdits(this);
 }
 
 TPlotRWin::~TPlotRWin() {
+  SetSpaceExampleEdits(nullptr);
   SetPrecomputedPicture(nullptr);
   SetOccluder(nullptr);
 }

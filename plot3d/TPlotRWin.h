@@ -17,6 +17,7 @@
 #include "platform/Bitmap.h"
 #include "plot/Occluder.h"
 #include "plot/PrecomputedPicture.h"
+#include "plot/SpaceExampleEdits.h"
 #include "plot3d/PatchOrder.h"
 #include "plot3d/RecordSelection.h"
 #include "plot3d/TPlotQWin.h"
@@ -44,7 +45,7 @@ enum class Tool3 : int {
   Count
 };
 
-class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture {
+class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, public SpaceExampleEdits {
   KV_DECLARE_COMMANDS(TPlotRWin, TPlotQWin);
 
  public:

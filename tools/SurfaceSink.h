@@ -16,4 +16,7 @@ class SurfaceSink {
   // when nothing was added.
   virtual std::int16_t AddParametricSurface(const std::string& x, const std::string& y, const std::string& z,
                                             LdPoint2 t, LdPoint2 u, std::int32_t grid) = 0;
+  // The parameters that surface i's link codes name take its ranges (a
+  // solid of revolution handed over with its links).
+  virtual void LinkSurface(std::int16_t i) = 0;
 };

@@ -104,17 +104,6 @@ bool TPlot11Win::CheckNotEditing() {
   return false;
 }
 
-void TPlot11Win::MarkEquationEdit(bool done) {
-  TPlot1Win::MarkEquationEdit(done);
-  SetEditingEquation(!done);
-  if (done) lockHolder_ = nullptr;
-}
-
-void TPlot11Win::TakeEquationLock(const TDlg* holder) {
-  MarkEquationEdit(false);
-  lockHolder_ = holder;
-}
-
 std::unique_ptr<TDlg> TPlot11Win::MakeToolDialog(ToolDialogSlot slot, const KindList& kinds) {
   // The arc length is the same dialog in every plot window.
   if (slot == ToolDialogSlot::ArcLength)
@@ -137,7 +126,7 @@ TDlg* TPlot11Win::ShowOwnedDialog(std::unique_ptr<TDlg>& dialog, const std::func
 
 void TPlot11Win::CloseOwnedDialog(std::unique_ptr<TDlg>& dialog) {
   if (dialog == nullptr) return;
-  if (dialog.get() == lockHolder_) MarkEquationEdit(true);
+  ReleaseEquationLockOf(dialog.get());
   if (dialog->IsCreated()) dialog->DestroyWindow();
   dialog.reset();
 }

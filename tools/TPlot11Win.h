@@ -129,11 +129,6 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // ---- the dialogs and linked windows
   // False (and "se está editando") while an equation dialog is open.
   bool CheckNotEditing();
-  void MarkEquationEdit(bool done) override;
-  // A modeless dialog takes the equation lock until it gives it back; a
-  // dialog closed before that (a document load, its kinds gone) gives it
-  // back as it closes.
-  void TakeEquationLock(const TDlg* holder);
   // A point example (kind 209, 309 in 3D) through the dialog "EQUA309":
   // mode 0 (x, y), 1 and 2 polar, 4 one complex number. True on OK.
   bool EnterPoint(int mode);
@@ -261,9 +256,6 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   static constexpr std::int32_t kDefaultIvpSteps = 20;
   std::int32_t IvpSteps() const { return ivpSteps_; }
   void SetIvpSteps(std::int32_t v) { ivpSteps_ = v; }
-  // An equation dialog of this window is open.
-  bool EditingEquation() const { return editingEquation_; }
-  void SetEditingEquation(bool on) { editingEquation_ = on; }
   // The three blocks as last read or made (the fields of this window are
   // written over them when saving).
   const std::array<std::int16_t, plotdoc::kSettingsWords>& CarriedSettings() const { return carriedSettings_; }
@@ -351,8 +343,6 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   std::int32_t ivpSteps_ = kDefaultIvpSteps;
   // Set by the reader: show the inventory once the document is up.
   bool ShowInventoryAfterLoading = false;
-  bool editingEquation_ = false;
-  const TDlg* lockHolder_ = nullptr;  // the modeless dialog holding the equation lock
   std::array<std::int16_t, plotdoc::kSettingsWords> carriedSettings_;
   std::array<std::uint8_t, plotdoc::kFlagBytes> carriedFlags_;
   std::array<long double, plotdoc::kNumberSlots> carriedNumbers_;

@@ -11,6 +11,7 @@
 #include "math/VarTable.h"
 #include "plot/DependentWalk.h"
 #include "plot/ExmpKind.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "tools/TDistDlg.h"
 #include "tools/TManyPtDlg.h"
@@ -125,10 +126,12 @@ static bool FinishToolRecord(TPlot11Win& w, std::int16_t i, bool (TPlot11Win::*r
   w.AddEquationCaption(i);
   w.MarkUsedSymbols(i);
   w.Document().SetModified(true);
-  if (w.Space().Dimension() == 3)
-    w.ShowAnimationFrame(i, kind::KindRowOf(w.Example(i).kind).surface == kind::SurfaceForm::Plane);
-  else
+  if (w.Space().Dimension() == 3) {
+    if (PrecomputedPicture* picture = w.Precomputed())
+      picture->ShowAnimationFrame(i, kind::KindRowOf(w.Example(i).kind).surface == kind::SurfaceForm::Plane);
+  } else {
     w.AnimateFrame(i);
+  }
   w.RefreshToolDialogs(true);
   w.Activate();
   return true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "plot/ExmpKind.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "tools/TPlot11Win.h"
@@ -37,10 +38,11 @@ bool TPlot11Win::EnterPoint(int mode) {
   AddEquationCaption(i);
   Document().SetModified(true);
   // A 3D point is computed first, so that the box and the view hold it.
-  if (Is3D())
-    ShowAnimationFrame(i, true);
-  else
+  if (Is3D()) {
+    if (PrecomputedPicture* picture = Precomputed()) picture->ShowAnimationFrame(i, true);
+  } else {
     AnimateFrame(i);
+  }
   RefreshToolDialogs(true);
   RefreshInventoryDialog(i);
   Activate();

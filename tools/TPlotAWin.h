@@ -60,7 +60,7 @@ class TPlotAWin : public TPlot111Win, public SlopeTrajectories {
   // ---- derived records
   // Appends the derivative of record i (not of an implicit curve); a full
   // inventory gives "no hay espacio", a failed derivative leaves nothing.
-  void DeriveRecord(std::int16_t i) override;
+  void DeriveRecord(std::int16_t i);
   bool RecomputeDerivative(std::int16_t i);
   // The indefinite integral (kind 206) of f - g, or of f when g is -1,
   // starting at the Riemann interval's a; parameter 1..23 (A..W) takes a as

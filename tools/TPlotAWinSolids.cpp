@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "plot/SurfaceLinks.h"
 #include "shell/TPlotFrame.h"
@@ -258,12 +259,12 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   r.domainHigh = {1.0L, 1.0L};
   exmp::RestrictionByte(r) = 1;
   r.pen.c = curve.pen.c;
-  w->LinkSurface(j);
+  if (SurfaceSink* sink = w->Surfaces()) sink->LinkSurface(j);
   w->MakeDescription(j);
   w->CompileExample(j);
   w->AddEquationCaption(j);
   w->RefreshToolDialogs(true);
-  w->ShowAnimationFrame(j, true);
+  if (PrecomputedPicture* picture = w->Precomputed()) picture->ShowAnimationFrame(j, true);
   return 0;
 }
 

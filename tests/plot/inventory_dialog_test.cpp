@@ -6,6 +6,7 @@
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
+#include "plot/PlaneExampleEdits.h"
 #include "plot/TFnListDlg.h"
 #include "plot_test_window.h"
 
@@ -14,8 +15,10 @@ namespace {
 using Dlg = TFnListDlg;
 
 // Records the operations the buttons ask of the window.
-class InvWin : public kvtest::PlotWin {
+class InvWin : public kvtest::PlotWin, public PlaneExampleEdits {
  public:
+  InvWin() { SetPlaneExampleEdits(this); }
+  ~InvWin() override { SetPlaneExampleEdits(nullptr); }
   std::vector<std::string> calls;
   bool swapOk = true;
   std::int16_t selectedLetter = 0;
@@ -33,6 +36,7 @@ class InvWin : public kvtest::PlotWin {
   void DeriveRecord(std::int16_t i) override { Log("derive", i); }
   void ShowFlagsChanged() override { Log("shown", -1); }
   void EditOrbitalSystem() override { Log("orbital", -1); }
+  void EnterLagrangeMode(std::int16_t /*i*/) override {}
   std::int16_t SelectedParameter() override { return selectedLetter; }
   void Log(const char* what, int i) { calls.push_back(std::string(what) + " " + std::to_string(i)); }
 };

@@ -13,6 +13,7 @@
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
+#include "plot/MappedImages.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d_test_window.h"
@@ -432,14 +433,16 @@ TEST(LinkedWindows, AHiddenTimeWindowIsNotNamed) {
   EXPECT_EQ(win.LinkMask(), 1);
 }
 
-// A window that notes which records are drawn again as a frame.
-class FrameWin : public Plot2DWin {
+// A window that notes which records are drawn again as a frame: its
+// mapped images hear of each one.
+class FrameWin : public Plot2DWin, public MappedImages {
  public:
+  FrameWin() { SetMappedImages(this); }
+  ~FrameWin() override { SetMappedImages(nullptr); }
   std::vector<std::int16_t> frames;
-  std::uint16_t AnimateFrame(std::int16_t n) override {
-    frames.push_back(n);
-    return Plot2DWin::AnimateFrame(n);
-  }
+  void SelectMapping(std::int16_t /*i*/) override {}
+  void FrameDrawn(std::int16_t n) override { frames.push_back(n); }
+  void ExamplesRemoved() override {}
 };
 
 TEST(TrajectoryClick, AWindowThatAsksForItRedrawsTheRecordAsAFrame) {
