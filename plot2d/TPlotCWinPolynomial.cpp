@@ -231,7 +231,14 @@ void TPlotCWin::EnterLagrangeMode(std::int16_t i) {
 void TPlotCWin::CmEndLagrangeMode() {
   const std::int16_t i = editedPolynomial_;
   StoreMode(MouseMode::Coordinates);
-  if (IsValidIndex(i)) RecomputeDependents(i);
+  if (IsValidIndex(i)) {
+    // The inventory line counts the points the mode leaves.
+    MakeDescription(i);
+    Example(i).SetText(TextY, Example(i).text[TextDescription]);
+    UpdateEquationCaption(i);
+    RefreshInventoryDialog(i);
+    RecomputeDependents(i);
+  }
   LeaveLagrangeMenu();
   Repaint(1);
   RefreshToolDialogs(true);
