@@ -52,6 +52,9 @@ class TDom2Win : public TMap2Win, public MarkerSync {
   bool IsDerived(std::int16_t i) override;
 
   // ---- the changes the range window follows
+  // Whatever made the domain's picture again (a curve added, edited, hidden
+  // or deleted, by any road) makes the range's picture again too.
+  std::uint16_t DrawAll(platform::Dc& dc) override;
   void SetCurrentItem(std::int16_t i) override;
   void RepaintLinked() override;
   std::uint16_t AnimateFrame(std::int16_t n) override;
