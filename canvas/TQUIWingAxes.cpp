@@ -192,10 +192,12 @@ bool ClearOf(const std::vector<platform::Rect>& boxes, const platform::Rect& box
   return std::none_of(boxes.begin(), boxes.end(), [&](const platform::Rect& x) { return Overlap(box, x); });
 }
 
-// Texts are not drawn off the left or the top; a label past the right edge
-// would show only in part.
+// Texts are not drawn off the left or the top.
+bool Drawable(const platform::Rect& box) { return box.left >= 0 && box.top >= 0; }
+
+// A label past the right edge would show only in part.
 bool FitsIn(const TQUIWing& w, const platform::Rect& box) {
-  return box.left >= 0 && box.top >= 0 && box.right <= w.TargetLeft() + w.TargetWidth();
+  return Drawable(box) && box.right <= w.TargetLeft() + w.TargetWidth();
 }
 
 }  // namespace
@@ -207,14 +209,14 @@ void TQUIWing::DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   LdPoint2 corner = point;
   platform::Rect box;
   MeasureText(dc, shown, corner, 0, frame ? 1 : -1, box);
-  const bool fits = FitsIn(*this, box);
-  if (fits) xLabelBoxes_.push_back(box);
-  // The files take the labels at the edges too: they show them whole.
+  // A label the edge would cut is left out, in the files as on the screen.
+  if (!FitsIn(*this, box)) return;
+  xLabelBoxes_.push_back(box);
   if (ExportWriter* x = Exporter()) {
     x->TickLabel(dc, text, point, 0, frame, fontSlot);
     return;
   }
-  if (fits) DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
+  DrawTextAtWorld(dc, shown, box, Labels().BoxSlot(), -1, fontSlot);
 }
 
 void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot) {
@@ -226,7 +228,8 @@ void TQUIWing::DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, boo
   LdPoint2 corner = point;
   platform::Rect box;
   MeasureText(dc, shown, corner, frame ? 1 : -1, 0, box);
-  if (!ClearOf(xLabelBoxes_, box)) return;
+  // A label the screen leaves out is left out of the files too.
+  if (!ClearOf(xLabelBoxes_, box) || !Drawable(box)) return;
   if (ExportWriter* x = Exporter()) {
     x->TickLabel(dc, text, point, 1, frame, fontSlot);
     return;

@@ -50,7 +50,8 @@ using Series = SeriesFields<ExmpRec>;
 using SeedTrace = SeedTraceFields<ExmpRec>;
 using Surface = SurfaceFields<ExmpRec>;
 
-// 201 "hacer periódica": a periodic curve spans the view, so it drops the lock.
+// 201 "hacer periódica": a periodic curve spans the view, so it drops the
+// lock; the period is compiled into the curve.
 constexpr Toggle kPeriodic{[](ExmpRec& r) { return ExplicitFields(r).Periodic() != 0; },
                            [](ExmpRec& r, bool on) {
                              ExplicitFields(r).Periodic() = on ? 1 : 0;
@@ -129,7 +130,7 @@ constexpr NumberRow penOnly[] = {Pen};
 namespace k201 {
 constexpr FormulaRow formulas[] = {Y};
 constexpr NumberRow numbers[] = {MarkedDensity, Pen};
-constexpr CheckRow checks[] = {Lock, {kCheck2, kPeriodic, true, kData}, SecondOption};
+constexpr CheckRow checks[] = {Lock, {kCheck2, kPeriodic, true, kData | kRecompile}, SecondOption};
 }  // namespace k201
 namespace k202 {
 constexpr FormulaRow formulas[] = {Z};

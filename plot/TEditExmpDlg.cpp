@@ -607,8 +607,13 @@ bool TEditExmpDlg::ReadBounds(std::uint32_t& mask) {
   if (lockable && !locked) {
     // The typed interval is the period; the curve spans the view.
     if (form_->domain == Domain::LockedOrPeriod) {
-      ExplicitFields(copy_).PeriodStart() = values[0];
-      ExplicitFields(copy_).PeriodLength() = values[2] - values[0];
+      const ExplicitFields graph(copy_);
+      // A periodic curve's period is compiled into it.
+      const bool moved = std::fabs(values[0] - graph.PeriodStart()) > kBoundGap ||
+                         std::fabs(values[2] - values[0] - graph.PeriodLength()) > kBoundGap;
+      if (moved && exmp::IsPeriodic(copy_)) mask |= change::Recompile | change::Data;
+      graph.PeriodStart() = values[0];
+      graph.PeriodLength() = values[2] - values[0];
     }
     values[0] = win_.View().Limits().xmin;
     values[2] = win_.View().Limits().xmax;

@@ -123,9 +123,12 @@ void TPlotWin::PrepareExample(std::int16_t i) {
   const std::uint16_t k = r.kind;
   const std::int16_t profile = k == kind::Revolution ? RevolutionFields(r).Profile() : 0;
   if (exmp::IsPolynomial(r)) {
-    // A + X(B + X(C + ... + X I)): the coefficients are the parameters A to I.
+    // A + X(B + X(C + ... + X I)) with the coefficients from the points in
+    // place of A to I: the curve is its table, whatever the parameters hold.
     ExprPtr p = Leaf(OpVarA + 8);
     for (int c = 7; c >= 0; --c) p = Add(Leaf(static_cast<std::uint16_t>(OpVarA + c)), Mul(Leaf(OpVarX), std::move(p)));
+    SubstituteCoefficients(i, p.get());
+    Interp().Simplify(p.get());
     t[T2] = std::move(p);
   }
   if (k == kind::Surface && t[T3]) t[T4] = Sub(Copy(t[T3]), Leaf(OpVarZ));

@@ -493,6 +493,14 @@ void TDom2Win::RepaintRange() {
   if (TRan2Win* range = RangeWindow(); range != nullptr && !range->IsDestroyed()) range->RepaintImage(1);
 }
 
+std::uint16_t TDom2Win::DrawAll(platform::Dc& dc) {
+  const std::uint16_t code = TMap2Win::DrawAll(dc);
+  // Asked, not drawn: the range paints when this picture is done.
+  if (TRan2Win* range = RangeWindow(); range != nullptr && range->IsCreated() && !range->IsDestroyed())
+    range->EvRepaint(1);
+  return code;
+}
+
 void TDom2Win::SelectMapping(std::int16_t i) {
   Space().SetMappingIndex(i);
   if (TRan2Win* range = RangeWindow()) {

@@ -53,7 +53,9 @@ class TDom2Win : public TMap2Win, public MarkerSync, public MappedImages {
   bool IsDerived(std::int16_t i) override;
 
   // ---- the changes the range window follows: the domain is its mapped
-  // images.
+  // images. Whatever makes the domain's picture again (a curve added,
+  // edited, hidden or deleted, by any road) makes the range's picture again.
+  std::uint16_t DrawAll(platform::Dc& dc) override;
   void SelectMapping(std::int16_t i) override;
   void FrameDrawn(std::int16_t n) override;
   void ExamplesRemoved() override;

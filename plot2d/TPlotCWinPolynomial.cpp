@@ -2,7 +2,7 @@
 // around the view centre and enters the edit mode (mouse mode 126, menu
 // "LAGMENU"), where the points are dragged with the left button and set,
 // typed or removed with the right one; every change solves for the
-// coefficients again. Ending the mode makes them the curve's formula.
+// coefficients again, and the curve is always built from them.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -145,6 +145,8 @@ void TPlotCWin::ComputePolynomialCoefficients(std::int16_t i) {
   fitPoints_.fill({});
   for (int k = 0; k <= d; ++k) fitPoints_[static_cast<std::size_t>(k)] = {r.points[k].x, r.points[k].y};
   polynomialSolved_ = SolvePolynomial(fitPoints_, d, r.values);
+  // The curve is made from its table: it follows every new solution.
+  if (polynomialSolved_) CompileExample(i);
 }
 
 // ------------------------------------------------------------ documents
@@ -174,7 +176,6 @@ void TPlotCWin::LoadPolynomialPoints(std::int16_t i) {
   for (int k = 0; k < static_cast<int>(kPolynomialPoints); ++k)
     r.points[k] = {curve::StoredPolynomialCoordinate(r, 2 * k), curve::StoredPolynomialCoordinate(r, 2 * k + 1), 0.0L};
   ComputePolynomialCoefficients(i);
-  SubstituteCoefficients(i, r.tree[TreeY].get());
 }
 
 // ------------------------------------------------------------ the mode
@@ -231,10 +232,11 @@ void TPlotCWin::CmEndLagrangeMode() {
   const std::int16_t i = editedPolynomial_;
   StoreMode(MouseMode::Coordinates);
   if (IsValidIndex(i)) {
-    ExmpRec& r = Example(i);
-    SubstituteCoefficients(i, r.tree[TreeY].get());
-    Interp().Simplify(r.tree[TreeY].get());
-    BuildDerivatives(i);
+    // The inventory line counts the points the mode leaves.
+    MakeDescription(i);
+    Example(i).SetText(TextY, Example(i).text[TextDescription]);
+    UpdateEquationCaption(i);
+    RefreshInventoryDialog(i);
     RecomputeDependents(i);
   }
   LeaveLagrangeMenu();

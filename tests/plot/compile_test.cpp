@@ -109,10 +109,16 @@ TEST(Compile, SegmentAndLineGiveTheirLine) {
   EXPECT_NEAR(static_cast<double>(win.At(line, TreeDy, 2)), -0.5, 1e-15);
 }
 
-TEST(Compile, PolynomialFormUsesParametersAToI) {
+// The polynomial form is its coefficient table, whatever the parameters
+// A to I hold.
+TEST(Compile, PolynomialFormIsItsCoefficientTable) {
   PlotWin win;
   ASSERT_TRUE(win.AddItem(kind::Lagrange, 0, 1));
-  for (int c = 0; c < 9; ++c) win.Interp().SetVariable(c + 1, c + 1);  // A = 1 ... I = 9
+  win.Example(0).values.assign(9, 0.0L);
+  for (int c = 0; c < 9; ++c) {
+    win.Example(0).values[static_cast<std::size_t>(c)] = c + 1;  // 1 + 2 x + ... + 9 x^8
+    win.Interp().SetVariable(c + 1, 100 + c);
+  }
   win.CompileExample(0);
   long double expect = 0;
   for (int c = 8; c >= 0; --c) expect = (c + 1) + 2 * expect;

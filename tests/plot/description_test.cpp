@@ -90,7 +90,8 @@ TEST(Description, TheOtherKindsAndUnknownCodes) {
        {"", "x"},
        [](ExmpRec& r) {
          ExplicitFields(r).Polynomial() = 1;
-         r.rows = 4;
+         ExplicitFields(r).PolynomialDegree() = 3;  // four points
+         r.rows = 2;                                // the points' marker size
        },
        cp("polinómica 4 #")},
       {kind::IntegralData, {}, {}, "datos de integral indefinida"},

@@ -5,6 +5,7 @@
 #include "../platform/dialog_test_support.h"
 #include "curve_test_window.h"
 #include "platform/Codepage.h"
+#include "plot/EquationFields.h"
 #include "plot/RecordFields.h"
 #include "plot/TEditExmpDlg.h"
 #include "plot_test_window.h"
@@ -136,6 +137,41 @@ TEST_F(EquationDialog, AFormulaTypedBeforeARefusedOkIsCompiledOnTheNextOk) {
   ExprNode* f = win.Example(0).tree[TreeY].get();
   ASSERT_TRUE(f != nullptr && win.Interp().Evaluate(f));
   EXPECT_EQ(f->value.re, 9.0L);
+}
+
+// "hacer periódica" and the period it repeats are compiled into the curve:
+// OK on either draws the curve they give.
+TEST_F(EquationDialog, MakingAGraphPeriodicOrChangingItsPeriodRedrawsIt) {
+  CurveWin win;
+  ASSERT_TRUE(win.AddItem(kind::Explicit, -5, 5, "", "x"));
+  win.CompileExample(0);
+  const auto y = [&](long double x) {
+    win.Interp().SetVariable(VarTable::SlotX, x);
+    ExprNode* f = win.Example(0).tree[TreeY].get();
+    EXPECT_TRUE(f != nullptr && win.Interp().Evaluate(f));
+    return f != nullptr ? static_cast<double>(f->value.re) : 0.0;
+  };
+  const auto edit = [&](std::vector<Field> fields) {
+    kvtest::StrictScript script;
+    auto& step = script.Expect("EQUA201");
+    for (const Field& f : fields) {
+      if (f.id == equa::kCheck1 || f.id == equa::kCheck2)
+        step.SetCheck(f.id, f.text == "1" ? 1 : 0);
+      else
+        step.SetText(f.id, f.text);
+    }
+    step.Press(1);
+    EXPECT_TRUE(win.EditItem(0, false));
+  };
+  const std::string low = win.FormatNumber(win.View().Limits().xmin);
+  const std::string high = win.FormatNumber(win.View().Limits().xmax);
+  edit({{equa::kCheck1, "0"}, {equa::kCheck2, "1"}, {equa::kLow1, "0"}, {equa::kHigh1, "1"}});
+  EXPECT_NEAR(y(3.5L), 0.5, 1e-12) << "ticked";
+  edit({{equa::kLow1, "0"}, {equa::kHigh1, "2"}});
+  EXPECT_NEAR(y(3.5L), 1.5, 1e-12) << "a new period";
+  edit({{equa::kCheck2, "0"}, {equa::kLow1, low}, {equa::kHigh1, high}});
+  EXPECT_NEAR(y(3.5L), 3.5, 1e-12) << "cleared";
+  EXPECT_TRUE(kvtest::LoggedTexts().empty());
 }
 
 TEST_F(EquationDialog, RevolutionBandsAroundAnAxisKeepTheirCode) {

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "../plot/plot_export_support.h"
 
 #include "platform/Bitmap.h"
 #include "platform/DialogScript.h"
@@ -126,6 +132,70 @@ TEST_F(Cobweb, StepsOutsideThePlotAreaAreSkippedOrClamped) {
   dc.SetRecorder(nullptr);
   ASSERT_EQ(rec.lines.size(), 1u);
   EXPECT_EQ(rec.lines[0].b.y, 0);
+}
+
+// ------------------------------------------------------------ exports
+
+// The texts and the lines of each colour a picture holds.
+struct Picture {
+  std::multiset<std::string> texts;
+  std::map<platform::ColorRef, int> lines;
+};
+
+// What the screen's paint path draws: the curves, then the overlays.
+Picture OnScreen(Plot2DWin& w) {
+  struct Seen : Recording {
+    std::multiset<std::string>* texts;
+    void TextOut(platform::Point, std::string_view text) override { texts->emplace(text); }
+  } rec;
+  Picture out;
+  rec.texts = &out.texts;
+  QImage image(w.TargetWidth(), w.TargetHeight(), platform::Bitmap::kFormat);
+  platform::Dc dc(image);
+  dc.SetRecorder(&rec);
+  w.DrawAll(dc);
+  w.DrawOverlays(dc);
+  dc.SetRecorder(nullptr);
+  for (const Recording::Line& l : rec.lines) ++out.lines[l.colour];
+  return out;
+}
+
+// What an SVG file holds of the same.
+Picture InSvg(const std::string& svg) {
+  Picture out;
+  std::istringstream lines(svg);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("<text", 0) == 0) {
+      const std::size_t from = line.find("> ") + 2;
+      std::string text = line.substr(from, line.rfind(" </text>") - from);
+      // The file writes the minus sign the screen writes as a hyphen.
+      for (std::size_t at; (at = text.find("\u2212")) != std::string::npos;) text.replace(at, 3, "-");
+      out.texts.insert(text);
+    } else if (line.rfind("<line", 0) == 0) {
+      const std::size_t at = line.find("stroke=\"#") + 9;
+      const auto rgb = std::stoul(line.substr(at, 6), nullptr, 16);
+      ++out.lines[platform::Rgb(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+                                static_cast<int>(rgb & 0xFF))];
+    }
+  }
+  return out;
+}
+
+TEST_F(Cobweb, AnExportHoldsWhatTheScreenShows) {
+  // The usual view, whose ticks at +-5 fall on the edges, labelled.
+  w.SetViewLimits(0, 0, 5, 5, true);
+  w.Labels().SetScaleBits(3);
+  w.Repaint(1);
+  w.UpdateWindow();
+  const Picture screen = OnScreen(w);
+  QTemporaryDir dir;
+  const Picture svg = InSvg(kvtest::RunExport(w, dir, "web.svg", kvtest::kCmExportSvg));
+  EXPECT_EQ(svg.texts, screen.texts);
+  // The diagonal and the steps of the orbit, line for line.
+  for (const platform::ColorRef c : {w.ResolveColor(w.ColorSlot()[12], true), w.ResolveColor(9, true)}) {
+    ASSERT_GT(screen.lines.count(c), 0u) << std::hex << c;
+    EXPECT_EQ(svg.lines.count(c) ? svg.lines.at(c) : 0, screen.lines.at(c)) << std::hex << c;
+  }
 }
 
 // ------------------------------------------------------------ the dialog

@@ -24,6 +24,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/TFnListDlg.h"
 #include "plot2d/MappingText.h"
+#include "plot2d/NewCurveKinds.h"
 #include "plot2d/TDom2Win.h"
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
@@ -395,18 +396,67 @@ TEST(MappingCursor, TheCursorImageFollowsTheMapping) {
   EXPECT_FALSE(pair.range->CursorShown());
 }
 
-// Pixels of the cursor colour within `r` of `at` in what the window shows.
-int CursorPixelsNear(TMap2Win& w, LdPoint2 at, int r) {
+// Pixels of `colour` within `r` of `at` in what the window shows, once
+// its pending paint has run.
+int PixelsNear(TMap2Win& w, LdPoint2 at, platform::ColorRef colour, int r) {
   w.UpdateWindow();
   const QImage& screen = w.ScreenImage();
-  const QColor cursor = platform::ToQColor(w.ResolveColor(w.ColorSlot()[1], false));
+  const QColor wanted = platform::ToQColor(colour);
   platform::Point centre;
   w.WorldToPixelPoint(at, centre);
   int found = 0;
   for (int y = centre.y - r; y <= centre.y + r; ++y)
     for (int x = centre.x - r; x <= centre.x + r; ++x)
-      if (screen.valid(x, y) && screen.pixelColor(x, y) == cursor) ++found;
+      if (screen.valid(x, y) && screen.pixelColor(x, y) == wanted) ++found;
   return found;
+}
+
+// Pixels of the cursor colour within `r` of `at` in what the window shows.
+int CursorPixelsNear(TMap2Win& w, LdPoint2 at, int r) {
+  return PixelsNear(w, at, w.ResolveColor(w.ColorSlot()[1], false), r);
+}
+
+// A curve added or changed in the domain shows its image in the range at
+// once, whatever road changed it.
+TEST(MappingImages, TheRangeFollowsEveryChangeOfTheDomainsCurves) {
+  MappingPair pair;
+  pair.NewMapping();
+  TDom2Win& d = *pair.domain;
+  TRan2Win& range = *pair.range;
+  // y = c: its image under the shear (2x - y, x + y) passes (-c, c) at x = 0.
+  const auto image = [](long double c) { return LdPoint2{-c, c}; };
+  platform::ColorRef ink = 0;
+  // What the range shows near the image of y = c once the domain has painted.
+  auto inkNear = [&](long double c) {
+    d.UpdateWindow();
+    return PixelsNear(range, image(c), ink, 2);
+  };
+  range.UpdateWindow();
+
+  // "&Ecua > y = f(x)" in the domain.
+  {
+    auto script = Script();
+    script.Expect("EQUA201").SetText(212, "1").Press(1);
+    ASSERT_TRUE(d.Command(kCmExplicit));
+  }
+  const auto curve = static_cast<std::int16_t>(d.Inventory().LastUsed());
+  ASSERT_EQ(d.Example(curve).kind, kind::Explicit);
+  ink = range.ResolveColor(d.Example(curve).pen.a, true);
+  EXPECT_GT(inkNear(1), 0) << "a new curve";
+
+  // Its equation edited.
+  {
+    auto script = Script();
+    script.Expect("EQUA201").SetText(212, "2.5").Press(1);
+    ASSERT_TRUE(d.EditItem(curve, false));
+  }
+  EXPECT_GT(inkNear(2.5L), 0) << "an edited curve";
+  EXPECT_EQ(inkNear(1), 0) << "the old image stays";
+
+  // Deleted, as the inventory dialog does it.
+  d.DeleteItems({curve});
+  d.RemoveItemSymbols();
+  EXPECT_EQ(inkNear(2.5L), 0) << "a deleted curve";
 }
 
 TEST(MappingCursor, TheRangeWindowShowsTheCursorImageWhereItBelongs) {

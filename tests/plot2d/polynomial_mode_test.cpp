@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Codepage.h"
 #include "platform/DialogScript.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -251,6 +252,14 @@ TEST_F(PolynomialMode, EndingTheModeMakesTheCoefficientsTheFormula) {
   w.Interp().SetVariable(3, 100);
   EXPECT_NEAR(static_cast<double>(w.At(0, TreeY, 3.5L)), 0.0, 1e-12);
   EXPECT_NEAR(static_cast<double>(w.At(0, TreeY, 0)), -3.0, 1e-12);
+}
+
+// "polinómica n #": n is the number of points, whatever size their marks.
+TEST_F(PolynomialMode, TheInventoryLineCountsThePoints) {
+  EXPECT_EQ(R().text[TextDescription], platform::Utf8ToCp1252("polinómica 3 #"));
+  w.EditLagrangePoint(Pixel(1, 2));  // a fourth point
+  ASSERT_TRUE(w.Command(kCmEndPolynomial));
+  EXPECT_EQ(R().text[TextDescription], platform::Utf8ToCp1252("polinómica 4 #"));
 }
 
 TEST_F(PolynomialMode, ANewDocumentLeavesTheMode) {
