@@ -818,7 +818,8 @@ void Window::StandBeside(const QWidget& dialog) {
   };
   const int x = within(own.left(), own.width(), area.left(), area.width());
   const int y = within(own.top(), own.height(), area.top(), area.height());
-  const QPoint places[] = {{d.right() + 1, y}, {d.left() - own.width(), y}, {x, d.bottom() + 1}, {x, d.top() - own.height()}};
+  const QPoint places[] = {
+      {d.right() + 1, y}, {d.left() - own.width(), y}, {x, d.bottom() + 1}, {x, d.top() - own.height()}};
   for (const QPoint& p : places) {
     if (area.contains(QRect(p, own.size()))) {
       host_->move(p);

@@ -41,7 +41,9 @@ TEST(OwnedWindows, ACloseBoxPressedWhileADialogRunsHidesTheWindow) {
     win.SetHasNotebook(true);
     win.Create();
     win.Show();
-    if (c.button == 0) ASSERT_TRUE(win.Command(kCmNotebook)) << c.name;
+    if (c.button == 0) {
+      ASSERT_TRUE(win.Command(kCmNotebook)) << c.name;
+    }
     bool shownInDialog = false;
     platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << c.name << ": " << m; });
     platform::DialogScript::Step& step = script.Expect("EQUA201");

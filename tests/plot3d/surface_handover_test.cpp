@@ -15,8 +15,8 @@
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TPlotSWin.h"
 #include "plot3d_test_window.h"
-#include "slow_picture.h"
 #include "shell/TPlotFrame.h"
+#include "slow_picture.h"
 #include "tools/SectionSolid.h"
 #include "tools/TPlotAWin.h"
 
