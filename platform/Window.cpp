@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -409,17 +410,33 @@ bool Window::Close() {
 
 void Window::FlushPendingCloses() {
   std::vector<WindowRef<Window>> pending;
+  std::vector<WindowRef<Window>> requested;
+  std::vector<WindowRef<Window>> waiting;
   for (Window* w : LiveWindows()) {
-    if (w->closePending_ && !w->destroyed_) pending.emplace_back(w);
+    if (w->destroyed_) continue;
+    if (w->closePending_) pending.emplace_back(w);
+    if (w->closeRequestPending_) requested.emplace_back(w);
+    // A window another's handler held off takes its size and paint now.
+    if (w->paintPending_ || w->sizePending_) waiting.emplace_back(w);
   }
-  for (Window* w : LiveWindows()) {
-    if (w->paintPending_ && !w->destroyed_) w->SchedulePaint();
+  for (const WindowRef<Window>& ref : waiting) {
+    if (Window* w = ref.Get(); w != nullptr && !w->IsBusy() && !HeldByHandlers(*w)) w->TakeWhatWaited();
   }
   // One close may delete other windows.
   for (const WindowRef<Window>& ref : pending) {
     Window* w = ref.Get();
     if (w != nullptr && !w->destroyed_ && w->closePending_) w->Close();
   }
+  for (const WindowRef<Window>& ref : requested) {
+    Window* w = ref.Get();
+    if (w == nullptr || w->destroyed_ || !w->closeRequestPending_ || AnyBusy()) continue;
+    w->closeRequestPending_ = false;
+    Guarded([w] { w->CloseRequested(); });
+  }
+}
+
+bool Window::CloseBoxMayActNow() const {
+  return !AnyBusy() || (EventPump::ActiveWindow() == nullptr && !HeldByHandlers(*this));
 }
 
 void Window::DestroyWindow() {
@@ -444,14 +461,23 @@ void Window::ScheduleDelete() {
 
 void Window::AfterHandlers() {
   input_.Clear();
+  TakeWhatWaited();
+}
+
+void Window::TakeWhatWaited() {
   if (destroyed_) return;
-  if (sizePending_) {
+  if (sizePending_ && !Drawing()) {
     sizePending_ = false;
     const platform::Size s = ClientSize();
     HandlerScope scope(*this);
     Guarded([&] { SizeChanged(s.cx, s.cy); });
   }
   if (paintPending_) SchedulePaint();
+}
+
+void Window::DrawEnded() {
+  // Within a handler of the window, its end takes what waited.
+  if (--drawDepth_ == 0 && !IsBusy() && !HeldByHandlers(*this)) TakeWhatWaited();
 }
 
 // ---- commands
@@ -605,7 +631,7 @@ void Window::ClientResized(int width, int height) {
   // The screen image takes the new size when it is next used (ScreenImage):
   // a size that passes before anything is drawn, as while a frame lays out
   // its menu bar, makes no image.
-  if (IsBusy() || HeldByHandlers(*this) || !created_) {
+  if (IsBusy() || Drawing() || HeldByHandlers(*this) || !created_) {
     sizePending_ = created_;
   } else {
     HandlerScope scope(*this);
@@ -632,7 +658,8 @@ void Window::SchedulePaint() {
       client_,
       [this] {
         paintScheduled_ = false;
-        if (!paintPending_ || destroyed_ || IsBusy() || HeldByHandlers(*this)) return;  // redone after the handlers
+        // Redone after the handlers, or the draw in progress.
+        if (!paintPending_ || destroyed_ || IsBusy() || Drawing() || HeldByHandlers(*this)) return;
         if (!Client()->isVisible()) return;                                 // painted when shown
         RunPaint();
       },
@@ -640,7 +667,8 @@ void Window::SchedulePaint() {
 }
 
 void Window::UpdateWindow() {
-  if (paintPending_ && !destroyed_) RunPaint();
+  // A draw in progress paints it when it ends.
+  if (paintPending_ && !destroyed_ && !Drawing()) RunPaint();
 }
 
 void Window::RunPaint() {
@@ -759,6 +787,8 @@ void Window::SetPlacement(const WindowPlacement& p) {
 void Window::Show() {
   if (!created_ && !Create()) return;
   if (destroyed_) return;
+  // Shown again, it forgets a close asked for while handlers ran.
+  closeRequestPending_ = false;
   host_->show();
   // A window shown while a modal dialog runs was asked for by that dialog
   // (the colour table, the help): as the dialog's transient child it takes
@@ -771,7 +801,33 @@ void Window::Show() {
                    : owner != nullptr                           ? owner->window()->windowHandle()
                                                                 : nullptr;
   if (own != nullptr && above != nullptr && above != own) own->setTransientParent(above);
+  if (modal != nullptr && modal->window() != host_) StandBeside(*modal->window());
   Invalidate(true);
+}
+
+void Window::StandBeside(const QWidget& dialog) {
+  const QRect d = dialog.frameGeometry();
+  const QRect own = host_->frameGeometry();
+  const QScreen* screen = dialog.screen();
+  if (!own.intersects(d) || screen == nullptr) return;
+  // Beside the dialog, else below or above it, where the screen has room for
+  // the whole window; else on the roomier side.
+  const QRect area = screen->availableGeometry();
+  const auto within = [&](int low, int size, int areaLow, int areaSize) {
+    return std::clamp(low, areaLow, std::max(areaLow, areaLow + areaSize - size));
+  };
+  const int x = within(own.left(), own.width(), area.left(), area.width());
+  const int y = within(own.top(), own.height(), area.top(), area.height());
+  const QPoint places[] = {
+      {d.right() + 1, y}, {d.left() - own.width(), y}, {x, d.bottom() + 1}, {x, d.top() - own.height()}};
+  for (const QPoint& p : places) {
+    if (area.contains(QRect(p, own.size()))) {
+      host_->move(p);
+      return;
+    }
+  }
+  const bool right = area.right() - d.right() >= d.left() - area.left();
+  host_->move(right ? area.right() + 1 - own.width() : area.left(), y);
 }
 
 void Window::Hide() { host_->hide(); }
@@ -996,9 +1052,17 @@ void Window::AdoptClient(Window& client) {
   SetClientWidget(client.client_);
 }
 
+// ---- DrawScope
+
+DrawScope::DrawScope(Window& window) : window_(&window) { ++window.drawDepth_; }
+
+DrawScope::~DrawScope() {
+  if (Window* w = window_.Get()) w->DrawEnded();
+}
+
 // ---- ClientDc
 
-ClientDc::ClientDc(Window& window) : window_(window), dc_(window.ScreenImage()) {
+ClientDc::ClientDc(Window& window) : window_(window), draw_(window), dc_(window.ScreenImage()) {
   ++window_.openClientDcs_;
   window_.screenDrawnSinceErase_ = true;
 }

@@ -17,7 +17,9 @@
 // Painting: the client area is a QImage (ScreenImage). Invalidate() schedules
 // Paint(Dc&) into it (erased first when asked), then the image is shown; so
 // drawing outside Paint through a ClientDc (rubber bands, XOR) works on what
-// is on the screen. Titles are Windows-1252 bytes.
+// is on the screen. While a draw is in progress on the window (a DrawScope,
+// as every ClientDc holds), its own paints and size changes wait for the
+// draw's end, whoever started it. Titles are Windows-1252 bytes.
 #pragma once
 
 #include <QImage>
@@ -98,6 +100,14 @@ class Window {
   // The user asked to close the frame (its close box, the window manager):
   // Close() unless the window does otherwise, as one that hides instead.
   virtual void CloseRequested() { Close(); }
+  // Whether the close box may act now: no handler runs, or the one that runs
+  // waits in the modal dialog this window serves (the help or colour table
+  // it opened) with no loop pumping events.
+  bool CloseBoxMayActNow() const;
+  // Asks CloseRequested() again once the handlers have returned: for a close
+  // box that cannot act while they run.
+  void RequestCloseAfterHandlers() { closeRequestPending_ = true; }
+  bool CloseRequestPending() const { return closeRequestPending_; }
 
   // ---- commands
   // Runs the handler of `id` from the command tables, most-derived first.
@@ -116,6 +126,8 @@ class Window {
   bool IsBusy() const { return handlerDepth_ > 0; }
   // A handler of any window is running.
   static bool AnyBusy();
+  // A draw is in progress on the window (see DrawScope).
+  bool Drawing() const { return drawDepth_ > 0; }
 
   // ---- painting and the client area
   void Invalidate(bool erase = true);
@@ -244,6 +256,7 @@ class Window {
  private:
   friend class FrameWindow;
   friend class ClientDc;
+  friend class DrawScope;
   class HandlerScope;
   class ClientArea;
   class Host;
@@ -256,10 +269,16 @@ class Window {
   // bar): a client size asked for is kept, a frame size keeps the frame's.
   void RelayOutHidden();
   QMargins FrameMargins() const;
+  // Moves the frame beside a modal dialog it would cover (it shows while the
+  // dialog runs: the help, a colour table), on the side with room.
+  void StandBeside(const QWidget& dialog);
   void FitPendingFrame();
   void RunPaint();
   void SchedulePaint();
   void AfterHandlers();
+  // What waited for the handlers or a draw: the new size, then the paint.
+  void TakeWhatWaited();
+  void DrawEnded();
   // Lets Qt run when no key is held and the last pump is kPollIntervalMs old.
   void PumpIfDue();
   bool IsStopKey(const KeyEvent* key) const;
@@ -309,10 +328,12 @@ class Window {
   std::optional<QSize> hiddenClientSize_;  // the client size last asked for while hidden
 
   int handlerDepth_ = 0;
+  int drawDepth_ = 0;  // DrawScopes open on the window
   bool created_ = false;
   bool destroyed_ = false;
   bool deleteOnClose_ = true;
   bool closePending_ = false;
+  bool closeRequestPending_ = false;
   bool paintPending_ = false;
   bool paintScheduled_ = false;
   bool eraseRequested_ = false;
@@ -338,8 +359,25 @@ class WindowRef {
   std::weak_ptr<const void> life_;
 };
 
+// A draw in progress on a window: a picture made outside Paint (in the
+// window's back buffers, shown as it goes) whose key polls let Qt run,
+// whichever window's handler started it, or none (a modeless dialog's
+// button). Meanwhile the window's own paints and size changes wait: they
+// would make the picture's buffers and view again under the draw. When the
+// last scope ends they are done: the new size, then the paint.
+class DrawScope {
+ public:
+  explicit DrawScope(Window& window);
+  ~DrawScope();
+  DrawScope(const DrawScope&) = delete;
+  DrawScope& operator=(const DrawScope&) = delete;
+
+ private:
+  WindowRef<Window> window_;
+};
+
 // A Dc on a window's screen image for drawing outside Paint; the drawing is
-// shown when it goes out of scope.
+// shown when it goes out of scope. It is a draw in progress on the window.
 class ClientDc {
  public:
   explicit ClientDc(Window& window);
@@ -352,6 +390,7 @@ class ClientDc {
 
  private:
   Window& window_;
+  DrawScope draw_;
   Dc dc_;
 };
 

@@ -221,6 +221,9 @@ std::uint16_t TPlot1Win::AnimateFrame(std::int16_t n) {
     Layers().SetBaseValid(false);
   } else {
     {
+      // Drawn into the back buffer, maybe from a dialog's button: no paint
+      // may make it again meanwhile.
+      const platform::DrawScope drawing(*this);
       platform::Dc dc(*base);
       r = DrawExample(dc, n);
     }

@@ -319,6 +319,8 @@ std::uint16_t TraceIntoBackBuffer(TPlotWin& win, Trace trace) {
   win.ShowAnimationPrompt(kPromptExit);
   if (win.BackingBitmap(kBase) == nullptr || win.BackingBitmap(kComposite) == nullptr) win.CreateBackingBitmaps(kBase);
   win.TakeFreshBackground(kBase);  // the trace goes onto it
+  // No paint may make the buffers again while the trace polls the keys.
+  const platform::DrawScope drawing(win);
   platform::Dc base(*win.BackingBitmap(kBase));
   platform::Dc composite(*win.BackingBitmap(kComposite));
   const std::uint16_t result = trace(base);

@@ -243,9 +243,14 @@ void TFileMsgWin::CloseRequested() {
     platform::FrameWindow::CloseRequested();
     return;
   }
-  // Hiding may empty a document a running loop still draws: like a menu
-  // command, the close box waits for no handler.
-  if (!AnyBusy()) HideWindow();
+  // Hiding may empty a document a running loop still draws: while a handler
+  // runs, the close box hides at once only a window that serves the modal
+  // dialog it waits in (help opened from the dialog), and otherwise as soon
+  // as the handlers have returned.
+  if (CloseBoxMayActNow())
+    HideWindow();
+  else
+    RequestCloseAfterHandlers();
 }
 
 void TFileMsgWin::CmOpen() { OpenWithDialog(); }

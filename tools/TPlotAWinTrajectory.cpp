@@ -49,6 +49,7 @@ std::uint16_t TPlotAWin::DrawNewTrajectory(std::int16_t i, LdPoint2 p, long doub
     // Drawn onto the kept picture, so the rest need not be drawn again.
     SetFocus();
     ShowAnimationPrompt(kPromptStop);
+    const platform::DrawScope drawing(*this);
     platform::Dc dc(*base);
     key = DrawFromStart(dc, i, d, &why);
     SetCaption(false);

@@ -183,6 +183,70 @@ TEST_F(RealLoop, TheWindowADialogShowsServesItInsideTheHandlerThatOpenedIt) {
   EXPECT_EQ(other.clicks, 0);
 }
 
+// A window whose close box hides it, as the help, notebook and colour
+// windows do: at once when it may, else once the handlers have returned.
+class HidingWin : public CountingWin {
+ public:
+  using CountingWin::CountingWin;
+  int closeRequests = 0;
+
+ protected:
+  void CloseRequested() override {
+    ++closeRequests;
+    if (CloseBoxMayActNow())
+      Hide();
+    else
+      RequestCloseAfterHandlers();
+  }
+};
+
+void PressCloseBox(platform::Window& w) {
+  QCloseEvent close;
+  QApplication::sendEvent(w.Widget(), &close);
+}
+
+// The help a dialog opens stands beside it, not over its buttons, and its
+// close box hides it while the dialog runs; a window the dialog does not
+// use hides once the handler that runs the dialog has returned.
+TEST_F(RealLoop, TheCloseBoxOfAWindowTheDialogShowsActsWhileItRuns) {
+  CountingWin owner;
+  owner.SetDeleteOnClose(false);
+  owner.Show();
+  HidingWin help(&owner);
+  help.SetDeleteOnClose(false);
+  help.SetStyle(platform::Window::Style::Tool);
+  help.Create();
+  HidingWin notebook(&owner);
+  notebook.SetDeleteOnClose(false);
+  notebook.Show();
+  QApplication::processEvents();
+  CountingDlg dlg("ONEINPUT");
+  bool helpShownBeside = false;
+  bool helpHiddenAtOnce = false;
+  bool notebookStillShown = false;
+  owner.onClick = [&] {
+    RunWithUser(dlg, [&](QDialog* w) {
+      // Where the help would cover the dialog.
+      help.MoveWindow(w->frameGeometry().x() + 10, w->frameGeometry().y() + 10, 200, 150);
+      help.Show();
+      helpShownBeside = !help.Widget()->frameGeometry().intersects(w->frameGeometry());
+      PressCloseBox(help);
+      helpHiddenAtOnce = !help.IsVisible();
+      PressCloseBox(notebook);
+      notebookStillShown = notebook.IsVisible();
+      ButtonLabelled(w, "cancelar")->click();
+    });
+  };
+  Click(owner);
+  EXPECT_TRUE(helpShownBeside);
+  EXPECT_TRUE(helpHiddenAtOnce);
+  EXPECT_TRUE(notebookStillShown);
+  EXPECT_EQ(help.closeRequests, 1);
+  QApplication::processEvents();
+  EXPECT_FALSE(notebook.IsVisible());
+  EXPECT_EQ(notebook.closeRequests, 2);
+}
+
 TEST_F(RealLoop, OtherButtonsReachCommand) {
   CountingDlg dlg("YNMBOX");
   EXPECT_EQ(RunWithUser(dlg, [](QDialog* w) { ButtonLabelled(w, "&si")->click(); }), Dialog::kIdYes);

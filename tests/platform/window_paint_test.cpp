@@ -6,6 +6,10 @@
 #include <QEvent>
 #include <QImage>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/Dc.h"
 #include "platform/FrameWindow.h"
 
@@ -186,6 +190,87 @@ TEST(WindowPaint, AResizeWaitsForTheClientDcThatIsOpen) {
   EXPECT_EQ(win.ScreenImage().width(), kWidth + 60);
   EXPECT_EQ(win.ScreenImage().height(), kHeight + 40);
   EXPECT_EQ(PixelOf(win.ScreenImage(), 45, 45), kBlue);
+}
+
+// A window that draws its picture into a back buffer of its own, made again
+// at the client's size by the paint that finds the size changed, as the plot
+// windows' paints do.
+class BufferedWin : public PaintWin {
+ public:
+  std::unique_ptr<QImage> buffer;
+  std::vector<std::unique_ptr<QImage>> replaced;  // kept: a draw may hold one
+  int sizeChanges = 0;
+  void Paint(platform::Dc& dc) override {
+    PaintWin::Paint(dc);
+    if (buffer != nullptr && buffer->size() == QSize(ClientWidth(), ClientHeight())) return;
+    if (buffer != nullptr) replaced.push_back(std::move(buffer));
+    buffer = std::make_unique<QImage>(ClientWidth(), ClientHeight(), QImage::Format_RGB32);
+  }
+  void SizeChanged(int, int) override { ++sizeChanges; }
+  // A long draw outside Paint: into the back buffer, shown as it goes, with
+  // the key polls letting Qt run between its steps.
+  void Draw(const std::function<void()>& betweenSteps) {
+    platform::ClientDc client(*this);
+    platform::Dc into(*buffer);
+    for (int step = 0; step < 3; ++step) {
+      into.FillRect(platform::Rect{step, 0, step + 1, 1}, platform::Brush::Solid(kBlue));
+      betweenSteps();
+      PumpEvents();
+    }
+  }
+};
+
+// Started from a modeless dialog's button, the draw runs in no handler:
+// a paint or a resize that its polls let through waits for its end, so the
+// buffer it draws into stays; then the window takes its size and paints.
+TEST(WindowPaint, APaintOrResizeWaitsForTheDrawInProgress) {
+  BufferedWin win;
+  win.Create();
+  win.Show();
+  win.Invalidate();
+  win.UpdateWindow();
+  QApplication::processEvents();
+  ASSERT_NE(win.buffer, nullptr);
+  const QImage* drawnInto = win.buffer.get();
+  const int paints = win.paints;
+  const int sizeChanges = win.sizeChanges;
+  win.Draw([&] {
+    win.Invalidate();
+    win.UpdateWindow();
+    win.SetClientSize(kWidth + 30, kHeight + 20);
+    EXPECT_EQ(win.buffer.get(), drawnInto);
+    EXPECT_EQ(win.paints, paints);
+    EXPECT_EQ(win.sizeChanges, sizeChanges);
+  });
+  EXPECT_EQ(win.paints, paints);
+  EXPECT_EQ(win.sizeChanges, sizeChanges + 1);
+  QApplication::processEvents();
+  EXPECT_EQ(win.paints, paints + 1);
+  EXPECT_EQ(win.sizeSeenInPaint, (platform::Size{kWidth + 30, kHeight + 20}));
+  EXPECT_EQ(win.buffer->width(), kWidth + 30);
+}
+
+// A draw scope with no client DC (a trace into the back buffers) holds the
+// window's paints as a client DC does.
+TEST(WindowPaint, ADrawScopeHoldsPaintsAsAClientDcDoes) {
+  BufferedWin win;
+  win.Create();
+  win.Show();
+  win.Invalidate();
+  win.UpdateWindow();
+  QApplication::processEvents();
+  const int paints = win.paints;
+  {
+    platform::DrawScope drawing(win);
+    EXPECT_TRUE(win.Drawing());
+    win.Invalidate();
+    QApplication::processEvents();
+    win.UpdateWindow();
+    EXPECT_EQ(win.paints, paints);
+  }
+  EXPECT_FALSE(win.Drawing());
+  QApplication::processEvents();
+  EXPECT_EQ(win.paints, paints + 1);
 }
 
 class SizeWin : public platform::Window {

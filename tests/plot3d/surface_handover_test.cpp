@@ -3,6 +3,9 @@
 // link fields written by the 2D side and read by the 3D side.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+
 #include <memory>
 
 #include "platform/Application.h"
@@ -13,6 +16,7 @@
 #include "plot3d/TPlotSWin.h"
 #include "plot3d_test_window.h"
 #include "shell/TPlotFrame.h"
+#include "slow_picture.h"
 #include "tools/SectionSolid.h"
 #include "tools/TPlotAWin.h"
 
@@ -98,6 +102,45 @@ TEST_F(SurfaceHandover, TheSurfaceOfRevolutionGoesToTheDependentWindow) {
   EXPECT_EQ(w.Surfaces(), d);
   EXPECT_TRUE(d->IsVisible());
   EXPECT_EQ(d->Inventory().LastUsed(), 0);
+}
+
+// The dependent window is shown and drawn at once, its first paint still
+// due; the draw's key polls let that paint through, which made the back
+// buffers and the view again under the draw. The draw ends first; then the
+// window paints the same picture.
+TEST_F(SurfaceHandover, ARevolvedPolarCurveIsDrawnWholeInANewWindow) {
+  using SlowWin = kvtest::SlowPicture<TPlotSWin>;
+  platform::Application::RegisterMaker(kKindDependent3D, [](platform::Window* parent, const std::string& title) {
+    auto* w = new SlowWin(parent, title);
+    w->Settings().SetReadsAtSetup(false);
+    w->Settings().SetWritesAtClose(false);
+    return static_cast<platform::Window*>(w);
+  });
+  CurveWin w;
+  const int curve = w.Add(kind::Polar, {"", "", "1+cos(t)"}, 0, 6);
+  w.MakeDescription(static_cast<std::int16_t>(curve));
+  ASSERT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 0);
+  auto* d = dynamic_cast<SlowWin*>(w.Surfaces());
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(d->IsVisible());
+  EXPECT_GT(d->draws, 0);
+  EXPECT_EQ(d->nested, 0);
+  EXPECT_TRUE(d->bufferKept);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(d->NeedsPaint());
+  const platform::Bitmap* composite = d->BackingBitmap(0);
+  ASSERT_NE(composite, nullptr);
+  EXPECT_EQ(composite->Width(), d->ClientWidth());
+  EXPECT_EQ(composite->Height(), d->ClientHeight());
+  const QImage drawn = d->ScreenImage().copy();
+  int painted = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) painted += drawn.pixel(x, y) != drawn.pixel(0, 0) ? 1 : 0;
+  EXPECT_GT(painted, 100);
+  // Painted anew, the picture is the one the draw showed.
+  d->EvRepaint(1);
+  d->UpdateWindow();
+  EXPECT_EQ(d->ScreenImage(), drawn);
 }
 
 TEST_F(SurfaceHandover, ACurveThatDoesNotCompileAddsNothing) {
