@@ -105,6 +105,12 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture {
   // The extents of a point (309), curve (304) or segment (308) record
   // whose extents follow its points; other records are left alone.
   void ComputeRecordPoints(std::int16_t i);
+  // Record i's geometry: its grid, or its points' extents. A grid whose
+  // extents follow its points gets them a tenth wider at both ends
+  // whichever road computes it (made, recomputed, read, a box let go), so
+  // a surface keeps one box made and read. False only for a grid that was
+  // stopped: its extents stay as they were.
+  bool ComputeRecordGeometry(std::int16_t i);
   // Cuts the one axis of record i's extents that is more than the aspect
   // limit times the sum of the others (z, then y, then x); false when cut.
   bool LimitExtents(std::int16_t i);

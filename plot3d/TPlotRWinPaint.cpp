@@ -80,7 +80,7 @@ void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std:
     for (std::size_t k = 0; k < vertices; ++k) normalised[k] = v.NormalizeToBox(r.points[k]);
   }
   const std::vector<LdPoint3>& source = cubic ? normalised : r.points;
-  const bool cut = SurfaceFields(r).CutAtBox();
+  const bool cut = SurfaceFields(r).WholeGrid() == 0;
   for (std::size_t k = 0; k < vertices; ++k) {
     const LdPoint3& p = r.points[k];
     ScreenPoint& s = r.screenPoints[k];
