@@ -7,7 +7,9 @@
 // another kind's name by accident.
 //
 // A view holds a reference and costs one test of the kind to make; its
-// fields are references into the record, const when the record is. Fields
+// fields are references into the record, const when the record is. A loop
+// over points, patches or a sort's comparisons makes its views, or reads
+// their fields, once before it starts. Fields
 // whose meaning does not depend on the kind (domain, pen, divisions, lock
 // ...) stay in plot/ExmpKind.h.
 #pragma once
