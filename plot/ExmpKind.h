@@ -64,8 +64,8 @@ inline bool ExtentsFromPoints(const ExmpRec& r) { return r.flags[5] != 0; }
 inline std::int16_t FirstLineSamples(const ExmpRec& r) { return static_cast<std::int16_t>(r.cuts[0]); }   // [117]
 inline std::int16_t SecondLineSamples(const ExmpRec& r) { return static_cast<std::int16_t>(r.cuts[1]); }  // [119]
 // Check box 271 of the record box dialogs: "clip trayectorias" of the
-// traced kinds, "extremos del cap" of the surfaces. Set (as new records
-// start) the record is cut at its box.
+// traced kinds (set: clipped at the box), "extremos del cap" of the
+// surfaces (set, as new records start: the whole grid is drawn).
 inline std::uint8_t& BoxOption(ExmpRec& r) { return r.flags[3]; }  // [52]
 // The x of a projected surface vertex the painter leaves out.
 inline constexpr std::int32_t kUndefinedPixel = -1;

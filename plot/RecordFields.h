@@ -7,7 +7,9 @@
 // another kind's name by accident.
 //
 // A view holds a reference and costs one test of the kind to make; its
-// fields are references into the record, const when the record is. Fields
+// fields are references into the record, const when the record is. A loop
+// over points, patches or a sort's comparisons makes its views, or reads
+// their fields, once before it starts. Fields
 // whose meaning does not depend on the kind (domain, pen, divisions, lock
 // ...) stay in plot/ExmpKind.h.
 #pragma once
@@ -453,10 +455,11 @@ GridFields(Rec&) -> GridFields<Rec>;
 
 // The surfaces (301, 302, 303, 305, 306, 307, 315, 316): drawn as mesh lines
 // instead of painted patches ("dibujo rápido"); painted in a front and a back
-// colour ("sombrear"); its patches at a vertex outside the box left out (with
-// the option cleared, the vertices held on the box's faces show as caps);
-// shaded by height ("espectro"); its patches outlined ("cuadrícula") in a
-// colour of their own.
+// colour ("sombrear"); drawn whole, the vertices held on its box's faces
+// showing as caps ("extremos del cap", set as new records start), or, with
+// that option cleared, its patches at a vertex not strictly inside the box
+// left out; shaded by height ("espectro"); its patches outlined
+// ("cuadrícula") in a colour of their own.
 template <fields::Record Rec>
 class SurfaceFields {
  public:
@@ -467,7 +470,7 @@ class SurfaceFields {
   auto& TwoSided() const { return r_.flags[2]; }       // [51]
   auto& FrontColour() const { return r_.colour1; }     // [20]
   auto& BackColour() const { return r_.colour2; }      // [22]
-  auto& CutAtBox() const { return r_.flags[3]; }       // [52]
+  auto& WholeGrid() const { return r_.flags[3]; }      // [52]
   auto& HeightShaded() const { return r_.flags[10]; }  // [59]
   auto& PatchEdges() const { return r_.flags[11]; }    // [60]
   auto& EdgeColour() const { return r_.aux[5]; }       // [34]

@@ -225,13 +225,7 @@ void TPlotRWin::ShowAnimationFrame(std::int16_t i, bool recompute) {
 
 void TPlotRWin::RecomputeGeometry() {
   RunAsGridWork([this] {
-    for (int k = 0; k <= Inventory().LastUsed(); ++k) {
-      const auto i = static_cast<std::int16_t>(k);
-      if (Example(i).Is3DSurface(true))
-        ComputeRecordGrid(i);
-      else
-        ComputeRecordPoints(i);
-    }
+    for (int k = 0; k <= Inventory().LastUsed(); ++k) ComputeRecordGeometry(static_cast<std::int16_t>(k));
   });
 }
 

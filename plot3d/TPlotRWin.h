@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas/GridLineStyle.h"
 #include "platform/Bitmap.h"
 #include "plot/Occluder.h"
 #include "plot/PrecomputedPicture.h"
@@ -106,6 +107,12 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, 
   // The extents of a point (309), curve (304) or segment (308) record
   // whose extents follow its points; other records are left alone.
   void ComputeRecordPoints(std::int16_t i);
+  // Record i's geometry: its grid, or its points' extents. A grid whose
+  // extents follow its points gets them a tenth wider at both ends
+  // whichever road computes it (made, recomputed, read, a box let go), so
+  // a surface keeps one box made and read. False only for a grid that was
+  // stopped: its extents stay as they were.
+  bool ComputeRecordGeometry(std::int16_t i);
   // Cuts the one axis of record i's extents that is more than the aspect
   // limit times the sum of the others (z, then y, then x); false when cut.
   bool LimitExtents(std::int16_t i);
@@ -136,15 +143,30 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, 
   // Record i's vertices projected, its patches' depths and sides, and one
   // entry per patch appended after entry `count` of the list.
   void CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std::size_t& count);
+  // What painting reads of one surface record, read once a paint: the
+  // patches of every record come mixed in the order, and a patch is too
+  // small a piece of work to ask the record's kind again.
+  struct PatchStyle {
+    const ExmpRec* record = nullptr;
+    std::size_t columns = 0;  // patches in a row of its grid
+    std::int16_t colour = 0;
+    std::int32_t penWidth = 0;
+    bool heightShaded = false;
+    bool twoSided = false;
+    bool edges = false;
+    std::int16_t edgeColour = 0;
+  };
+  // The style of every painted record with patches in the list, by index.
+  std::vector<PatchStyle> PatchStyles() const;
   // Entries 1..count by their patches' depths, ascending.
-  void SortPatches(std::vector<PatchRef>& list, std::size_t count);
+  void SortPatches(std::vector<PatchRef>& list, std::size_t count, const std::vector<PatchStyle>& styles);
   // The fill and the outline of a patch: its record's colour, its side's or
   // its height's; `zScale` is 1 / the box's height (0 for a flat box).
   struct PatchColours {
     platform::ColorRef fill = 0;
     platform::ColorRef pen = 0;
   };
-  PatchColours PatchColoursOf(const ExmpRec& r, std::size_t vertex, std::size_t patch, long double zScale) const;
+  PatchColours PatchColoursOf(const PatchStyle& style, std::size_t vertex, std::size_t patch, long double zScale) const;
   // The level window's cursor and the level curve through it over a copy
   // of the picture, while the level window shows in its cursor mode.
   void PaintOverScreen(platform::Dc& dc) override;
@@ -164,8 +186,14 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, 
   // points of its box, spaced alike on every axis; 'S' between two planes
   // stops it and is returned.
   std::uint16_t DrawDirectionField(platform::Dc& dc, std::int16_t i);
+  // What every arrow of a field is drawn with, read once a field.
+  struct FieldArrowStyle {
+    long double length = 0;
+    long double headSize = 0;
+    GridLineStyle pen{};
+  };
   // One arrow of that field at p, unless p is hidden.
-  virtual void DrawFieldArrow3(platform::Dc& dc, std::int16_t i, LdPoint3 p);
+  virtual void DrawFieldArrow3(platform::Dc& dc, std::int16_t i, const FieldArrowStyle& style, LdPoint3 p);
   // The lines from point record i's point p to its three coordinate planes.
   void DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p);
   // The radius and the angle arcs of point record i, at p, given in

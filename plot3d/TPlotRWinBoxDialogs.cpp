@@ -95,10 +95,7 @@ void TPlotRWin::AutoBox(std::int16_t i) {
     r.boxLowInit = low;
     r.boxHighInit = high;
   }
-  if (r.Is3DSurface(true))
-    ComputeRecordGrid(i);
-  else
-    ComputeRecordPoints(i);
+  ComputeRecordGeometry(i);
   ComputeExtents();
   SetupView();
   Layers().SetBaseValid(false);

@@ -17,7 +17,7 @@ struct Recompute3Entry {
 // A combination that is a grid surface gets its grid at once, shown or not.
 void Combination(TPlotRWin& w, std::int16_t i) {
   TCombineDlg::RecomputeCombination(w, i);
-  if (w.Example(i).Is3DSurface(true)) w.ComputeRecordGrid(i);
+  if (w.Example(i).Is3DSurface(true)) w.ComputeRecordGeometry(i);
 }
 
 // A tangent plane's grid is computed here only for a document being read;

@@ -163,13 +163,16 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
   // One spacing on every axis: the grid stops short of the far faces of a
   // box that is not a cube.
   const long double s = std::min({high.x - low.x, high.y - low.y, high.z - low.z}) / n - kFieldSpacingSlack;
+  const FieldArrowStyle style{field.VectorLength(), field.HeadSize(),
+                              GridLineStyle{field.Colour(), static_cast<std::int16_t>(r.pen.b), 0}};
   std::uint16_t key = 0;
   Interp().SaveVariables();
   {
-    const SelectedPen pen(*this, dc, DirectionFields(r).Colour(), static_cast<std::int16_t>(r.pen.b), 0);
+    const SelectedPen pen(*this, dc, style.pen.colorIndex, style.pen.width, 0);
     for (std::int32_t a = 0; a <= n && key != kStop; ++a) {
       for (std::int32_t b = 0; b <= n; ++b)
-        for (std::int32_t c = 0; c <= n; ++c) DrawFieldArrow3(dc, i, {low.x + a * s, low.y + b * s, low.z + c * s});
+        for (std::int32_t c = 0; c <= n; ++c)
+          DrawFieldArrow3(dc, i, style, {low.x + a * s, low.y + b * s, low.z + c * s});
       if (!Painting().NoKeyPolling()) key = static_cast<std::uint16_t>(KeyPressed());
     }
   }
@@ -177,18 +180,17 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
   return key == kStop ? kStop : 0;
 }
 
-void TPlotRWin::DrawFieldArrow3(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
+void TPlotRWin::DrawFieldArrow3(platform::Dc& dc, std::int16_t i, const FieldArrowStyle& style, LdPoint3 p) {
   ExmpRec& r = Example(i);
   SetPointVariables(p);
   LdPoint3 v{};
-  if (!EvalTriple(*this, r, TreeX, v) || !v.SetLength(DirectionFields(r).VectorLength())) return;
+  if (!EvalTriple(*this, r, TreeX, v) || !v.SetLength(style.length)) return;
   if (IsHiddenBySurfaces(p)) return;
   LdPoint2 from{};
   LdPoint2 to{};
   TransformPoint3(p, from);
   TransformPoint3({p.x + v.x, p.y + v.y, p.z + v.z}, to);
-  const GridLineStyle pen{DirectionFields(r).Colour(), static_cast<std::int16_t>(r.pen.b), 0};
-  DrawClippedSegment3(dc, from, to, DirectionFields(r).HeadSize(), pen, true, kLineAndHead);
+  DrawClippedSegment3(dc, from, to, style.headSize, style.pen, true, kLineAndHead);
 }
 
 // ------------------------------------------------------------ point extras

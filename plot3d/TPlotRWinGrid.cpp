@@ -176,6 +176,18 @@ void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
   r.boxHigh = hi;
 }
 
+bool TPlotRWin::ComputeRecordGeometry(std::int16_t i) {
+  if (!IsValidIndex(i)) return false;
+  ExmpRec& r = Example(i);
+  if (!r.Is3DSurface(true)) {
+    ComputeRecordPoints(i);
+    return true;
+  }
+  if (!ComputeRecordGrid(i)) return !ExmpRec::GridFits(GridFields(r).M(), GridFields(r).N());
+  if (exmp::ExtentsFromPoints(r)) TenthStep(r.boxLow, r.boxHigh);
+  return true;
+}
+
 // ------------------------------------------------------------ extents
 
 bool TPlotRWin::LimitExtents(std::int16_t i) {
@@ -217,26 +229,20 @@ void TPlotRWin::RecomputeItem(std::int16_t i) {
 
 void TPlotRWin::RecomputeOne(std::int16_t i) {
   ExmpRec& r = Example(i);
-  // False only for a grid that was stopped: its extents stay as they were.
-  auto compute = [&] {
-    if (!r.Is3DSurface(true)) {
-      ComputeRecordPoints(i);
-      return true;
-    }
-    return ComputeRecordGrid(i) || !ExmpRec::GridFits(GridFields(r).M(), GridFields(r).N());
-  };
-  const bool computed = compute();
+  const bool computed = ComputeRecordGeometry(i);
   // Only extents just taken from the record's own points get their margin.
   // Implicit surfaces, fields and sequences have no points to follow: their
   // boxes are where they are searched or drawn and stay from one recompute
   // to the next, so a tenth added each time would grow them with every
   // frame of an animation.
   if (computed && exmp::ExtentsFromPoints(r) && HasPointExtents(r)) {
-    TenthStep(r.boxLow, r.boxHigh);
+    // A grid's margin came with its grid; a point's, curve's or segment's
+    // is added here.
+    if (!r.Is3DSurface(true)) TenthStep(r.boxLow, r.boxHigh);
     if (!LimitExtents(i)) {
       // Cut for good: the grid again with its points held inside the cut.
       exmp::ExtentsFromPoints(r) = 0;
-      compute();
+      ComputeRecordGeometry(i);
     }
   }
   if (Axes().Shown()) LdPoint3::IncludeInBox(r.boxLow, ZeroPoint3, r.boxHigh);

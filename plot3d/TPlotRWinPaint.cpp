@@ -80,7 +80,7 @@ void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std:
     for (std::size_t k = 0; k < vertices; ++k) normalised[k] = v.NormalizeToBox(r.points[k]);
   }
   const std::vector<LdPoint3>& source = cubic ? normalised : r.points;
-  const bool cut = SurfaceFields(r).CutAtBox();
+  const bool cut = SurfaceFields(r).WholeGrid() == 0;
   for (std::size_t k = 0; k < vertices; ++k) {
     const LdPoint3& p = r.points[k];
     ScreenPoint& s = r.screenPoints[k];
@@ -110,21 +110,41 @@ void TPlotRWin::CollectPatches(std::int16_t i, std::vector<PatchRef>& list, std:
   }
 }
 
-void TPlotRWin::SortPatches(std::vector<PatchRef>& list, std::size_t count) {
-  patches::SortPatches(list, count, [this](const PatchRef& p) {
-    const ExmpRec& r = Example(p.record);
-    return r.values[static_cast<std::size_t>(p.row) * static_cast<std::size_t>(GridFields(r).N()) +
-                    static_cast<std::size_t>(p.column)];
+std::vector<TPlotRWin::PatchStyle> TPlotRWin::PatchStyles() const {
+  std::vector<PatchStyle> styles(static_cast<std::size_t>(std::max(Inventory().LastUsed() + 1, 0)));
+  for (std::size_t k = 0; k < styles.size(); ++k) {
+    const ExmpRec& r = Example(static_cast<int>(k));
+    if (!Paintable(r)) continue;
+    const GridFields grid(r);
+    if (!grid.Held()) continue;
+    const SurfaceFields surface(r);
+    styles[k] = {&r,
+                 static_cast<std::size_t>(grid.N()),
+                 static_cast<std::int16_t>(r.pen.a),
+                 static_cast<std::int32_t>(r.pen.b),
+                 surface.HeightShaded() != 0,
+                 surface.TwoSided() != 0,
+                 surface.PatchEdges() != 0,
+                 surface.EdgeColour()};
+  }
+  return styles;
+}
+
+void TPlotRWin::SortPatches(std::vector<PatchRef>& list, std::size_t count, const std::vector<PatchStyle>& styles) {
+  patches::SortPatches(list, count, [&styles](const PatchRef& p) {
+    const PatchStyle& s = styles[static_cast<std::size_t>(p.record)];
+    return s.record->values[static_cast<std::size_t>(p.row) * s.columns + static_cast<std::size_t>(p.column)];
   });
 }
 
-TPlotRWin::PatchColours TPlotRWin::PatchColoursOf(const ExmpRec& r, std::size_t vertex, std::size_t patch,
+TPlotRWin::PatchColours TPlotRWin::PatchColoursOf(const PatchStyle& style, std::size_t vertex, std::size_t patch,
                                                   long double zScale) const {
   PatchColours c{};
-  const std::int16_t colour = static_cast<std::int16_t>(exmp::LineColour(const_cast<ExmpRec&>(r)));
-  if (!SurfaceFields(r).HeightShaded()) {
+  const ExmpRec& r = *style.record;
+  const std::int16_t colour = style.colour;
+  if (!style.heightShaded) {
     c.pen = GetColor(ValidColorIndex(colour));
-    if (SurfaceFields(r).TwoSided() == 0)
+    if (!style.twoSided)
       c.fill = GetColor(kPlainFill);
     else
       c.fill = ResolveColor(r.bytes[patch] != 0 ? r.colour1 : r.colour2, true);
@@ -138,18 +158,15 @@ TPlotRWin::PatchColours TPlotRWin::PatchColoursOf(const ExmpRec& r, std::size_t 
     // A colour from a document may be any number: only the table's own.
     c.fill = Scaled(Colors().Entry(ValidColorIndex(colour)), t);
   }
-  c.pen = SurfaceFields(r).PatchEdges() ? GetColor(SurfaceFields(r).EdgeColour()) : c.fill;
+  c.pen = style.edges ? GetColor(style.edgeColour) : c.fill;
   return c;
 }
 
 std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
+  const std::vector<PatchStyle> styles = PatchStyles();
   std::size_t count = 0;
-  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
-    const ExmpRec& r = Example(k);
-    if (!Paintable(r)) continue;
-    const GridFields grid(r);
-    if (grid.Held()) count += static_cast<std::size_t>(grid.M()) * static_cast<std::size_t>(grid.N());
-  }
+  for (const PatchStyle& s : styles)
+    if (s.record != nullptr) count += static_cast<std::size_t>(GridFields(*s.record).M()) * s.columns;
   if (count < 1) return 0;
   std::vector<PatchRef> list;
   try {
@@ -158,19 +175,18 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
     return 4;
   }
   count = 0;
-  for (int k = 0; k <= Inventory().LastUsed(); ++k) {
-    const ExmpRec& r = Example(k);
-    if (Paintable(r) && GridFields(r).Held()) CollectPatches(static_cast<std::int16_t>(k), list, count);
-  }
-  SortPatches(list, count);
+  for (std::size_t k = 0; k < styles.size(); ++k)
+    if (styles[k].record != nullptr) CollectPatches(static_cast<std::int16_t>(k), list, count);
+  SortPatches(list, count, styles);
   const long double zScale = patches::HeightScale(View3().BoxMin().z, View3().BoxMax().z);
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::NullPen());
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::NullBrush());
   ExportWriter& twins = Twins();
   for (std::size_t k = count; k >= 1; --k) {
     const PatchRef& p = list[k];
-    const ExmpRec& r = Example(p.record);
-    const std::size_t columns = static_cast<std::size_t>(GridFields(r).N()) + 1;
+    const PatchStyle& style = styles[static_cast<std::size_t>(p.record)];
+    const ExmpRec& r = *style.record;
+    const std::size_t columns = style.columns + 1;
     const std::size_t at = static_cast<std::size_t>(p.row) * columns + static_cast<std::size_t>(p.column);
     const std::array<std::size_t, 4> corners{at, at + 1, at + columns + 1, at + columns};
     std::array<platform::Point, 4> pixels{};
@@ -181,11 +197,10 @@ std::uint16_t TPlotRWin::DrawShadedPatches(platform::Dc& dc) {
       pixels[c] = {s.x, s.y};
     }
     if (!defined) continue;
-    const std::size_t patch = static_cast<std::size_t>(p.row) * static_cast<std::size_t>(GridFields(r).N()) +
-                              static_cast<std::size_t>(p.column);
-    const PatchColours colours = PatchColoursOf(r, at, patch, zScale);
+    const std::size_t patch = static_cast<std::size_t>(p.row) * style.columns + static_cast<std::size_t>(p.column);
+    const PatchColours colours = PatchColoursOf(style, at, patch, zScale);
     dc.SelectBrush(platform::Brush::Solid(colours.fill));
-    dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, exmp::PenWidth(const_cast<ExmpRec&>(r)), colours.pen));
+    dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, style.penWidth, colours.pen));
     dc.Polygon(pixels);
     twins.Patch(pixels, colours.fill, colours.pen);
   }

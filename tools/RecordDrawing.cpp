@@ -126,7 +126,8 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
 namespace {
 
 // The point of a point example or of one list value, before the mapping.
-bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t, LdPoint3& p) {
+bool EvalPoint(TPlotWin& win, ExmpRec& r, const PointFields<ExmpRec>& point, std::uint16_t governing, long double t,
+               LdPoint3& p) {
   auto eval = [&](int slot) {
     ExprNode* tree = r.tree[static_cast<std::size_t>(slot)].get();
     return tree != nullptr && win.Interp().Evaluate(tree) ? tree : nullptr;
@@ -155,7 +156,7 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
         if (!LdPoint2::FromPolarSelf(q)) return false;
         p = {q.x, q.y, 0};
       }
-      PointFields(r).DrawnPoint() = p;
+      point.DrawnPoint() = p;
       return true;
     }
     case PointAt::None: break;
@@ -168,8 +169,11 @@ bool EvalPoint(TPlotWin& win, ExmpRec& r, std::uint16_t governing, long double t
 std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, const DrawFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
-  const std::uint16_t governing =
-      ListFields<const ExmpRec>::Serves(r.kind) ? static_cast<std::uint16_t>(ListFields(r).ParentKind()) : r.kind;
+  const PointFields point(r);
+  const bool list = ListFields<const ExmpRec>::Serves(r.kind);
+  const std::uint16_t governing = list ? static_cast<std::uint16_t>(ListFields(r).ParentKind()) : r.kind;
+  const LdPoint3 listDomain = list ? ListFields(r).Domain() : LdPoint3{};
+  const std::int16_t mode = r.kind == kind::Point3 ? point.Mode() : 0;
   const int level = static_cast<std::int16_t>(r.pen.b);
   const std::int32_t radius = win.MarkerPixelSize(dc, level);
   const std::int16_t c = win.ValidColorIndex(static_cast<std::int16_t>(r.pen.a));
@@ -179,23 +183,22 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(fill));
   const platform::Pen oldPen = dc.SelectPen(win.MakePen(TPlotWin::PenCode(c, 1), 0));
 
-  const int count = ListFields<const ExmpRec>::Serves(r.kind)
-                        ? static_cast<int>(std::min<std::size_t>({r.listCount, ExmpRec::ListValues, r.values.size()}))
-                        : 1;
-  const int listSlot = std::clamp<int>(ListFields<const ExmpRec>::Serves(r.kind) ? ListFields(r).Slot() : 0, 0, 32);
+  const int count =
+      list ? static_cast<int>(std::min<std::size_t>({r.listCount, ExmpRec::ListValues, r.values.size()})) : 1;
+  const int listSlot = std::clamp<int>(list ? ListFields(r).Slot() : 0, 0, 32);
   const bool is3D = governing == kind::SpaceCurve || governing == kind::Point3;
   FamilySweep family(win.Interp(), r);
   for (int j = 0; j <= family.Last(); ++j) {
     for (int k = 0; k < count; ++k) {
       long double t = 0;
       bool ok = true;
-      if (ListFields<const ExmpRec>::Serves(r.kind)) {
+      if (list) {
         t = r.values[static_cast<std::size_t>(k)];
         win.Interp().SetVariable(listSlot, t);
-        ok = t >= ListFields(r).Domain().x && t <= ListFields(r).Domain().y;
+        ok = t >= listDomain.x && t <= listDomain.y;
       }
       LdPoint3 p{};
-      if (ok) ok = EvalPoint(win, r, governing, t, p);
+      if (ok) ok = EvalPoint(win, r, point, governing, t, p);
       if (ok && !is3D) {
         LdPoint2 q{p.x, p.y};
         ok = win.EvalExample(q);
@@ -207,9 +210,9 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         if (ok) {
           p.z = z->value.re;
           // Point mode: the coordinates are cylindrical (1) or spherical (2).
-          if (r.kind == kind::Point3 && PointFields(r).Mode() == 1) ok = p.FromCylindricalSelf();
-          if (r.kind == kind::Point3 && PointFields(r).Mode() == 2) ok = p.FromSphericalSelf();
-          PointFields(r).DrawnPoint() = p;
+          if (mode == 1) ok = p.FromCylindricalSelf();
+          if (mode == 2) ok = p.FromSphericalSelf();
+          point.DrawnPoint() = p;
         }
         if (ok) ok = win.IsInBox3(p) && win.IsPointVisible(p) && win.EvalExample3(p);
       }
@@ -222,7 +225,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         r.domainLow = shown;
         platform::Point px{};
         win.WorldToPixelPoint(shown, px);
-        if (PointFields(r).Components() && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
+        if (point.Components() && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
         if (flags.pointHook) flags.pointHook(dc, i, p);
         TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, 1, radius);
         win.Twins().PointMarker(shown, level, radius, fill);

@@ -10,7 +10,10 @@
 #include <limits>
 #include <vector>
 
+#include "../support/recording.h"
+#include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d_test_window.h"
 #include "shell/FileHeader.h"
@@ -89,6 +92,53 @@ TEST_F(Document3D, TheViewAndTheRecordsComeBack) {
   EXPECT_EQ(p.x, -1);
   EXPECT_EQ(p.y, -1);
   EXPECT_EQ(p.z, 1);
+}
+
+// The vertices of record 0 the painter projects, the rest left out.
+std::size_t PaintedVertices(Plot3DWin& w) {
+  kvtest::RecordDrawing([&](platform::Dc& dc) { EXPECT_EQ(w.DrawShadedPatches(dc), 0); });
+  const ExmpRec& r = w.Example(0);
+  const auto all = static_cast<std::size_t>(GridFields(r).M() + 1) * static_cast<std::size_t>(GridFields(r).N() + 1);
+  std::size_t painted = 0;
+  for (std::size_t k = 0; k < all; ++k) painted += r.screenPoints[k].x != exmp::kUndefinedPixel ? 1 : 0;
+  return painted;
+}
+
+// A new explicit surface with every default, saved and read: the box it
+// was made with comes back, and it is painted whole, also when its box
+// option is cleared and it is cut at its box.
+TEST_F(Document3D, ANewSurfaceKeepsItsBoxAndIsPaintedWholeWhenRead) {
+  const std::string path = config_.Path("superficie.kv3");
+  std::pair<LdPoint3, LdPoint3> made{};
+  {
+    Plot3DWin w;
+    platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+    script.Expect("EQUA301").Press(1);
+    ASSERT_TRUE(w.Command(cm3::kNewExplicit));
+    ASSERT_EQ(w.Inventory().LastUsed(), 0);
+    const ExmpRec& r = w.Example(0);
+    ASSERT_EQ(SurfaceFields(r).WireFrame(), 0);
+    made = {r.boxLow, r.boxHigh};
+    // The grid's own extents and a tenth of them more at both ends.
+    EXPECT_NEAR(static_cast<double>(made.second.x), 3.7699, 1e-4);
+    EXPECT_NEAR(static_cast<double>(made.second.z), 1.1217, 1e-4);
+    EXPECT_EQ(PaintedVertices(w), 37u * 37u);
+    w.Document().SetFileName(path);
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  Plot3DWin back;
+  back.Document().SetFileName(path);
+  ASSERT_EQ(back.ReadDocument(), 0);
+  ExmpRec& r = back.Example(0);
+  EXPECT_EQ(r.boxLow.x, made.first.x);
+  EXPECT_EQ(r.boxLow.z, made.first.z);
+  EXPECT_EQ(r.boxHigh.y, made.second.y);
+  EXPECT_EQ(r.boxHigh.z, made.second.z);
+  EXPECT_NE(exmp::BoxOption(r), 0);
+  EXPECT_EQ(PaintedVertices(back), 37u * 37u);
+  // Cut at its box, the surface still lies strictly inside it.
+  exmp::BoxOption(r) = 0;
+  EXPECT_EQ(PaintedVertices(back), 37u * 37u);
 }
 
 TEST_F(Document3D, AGridTheBuffersCannotHoldRefusesTheDocument) {

@@ -361,9 +361,9 @@ TEST(Kinds3D, APointsComponentsGoToTheThreeCoordinatePlanes) {
 // The points at which a direction field draws its arrows.
 class FieldWin : public Plot3DWin {
  public:
-  void DrawFieldArrow3(platform::Dc& dc, std::int16_t i, LdPoint3 p) override {
+  void DrawFieldArrow3(platform::Dc& dc, std::int16_t i, const FieldArrowStyle& style, LdPoint3 p) override {
     tried.push_back(p);
-    Plot3DWin::DrawFieldArrow3(dc, i, p);
+    Plot3DWin::DrawFieldArrow3(dc, i, style, p);
   }
   std::int16_t AddField(std::uint16_t density) {
     const int i = Add3(kind::Trajectory3, {"1", "0", "0"}, {0, 1});

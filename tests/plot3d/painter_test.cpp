@@ -158,6 +158,7 @@ TEST(Painter3D, AVertexOutsideItsRecordsBoxLeavesOutEveryPatchAtIt) {
   // A view wide enough to show every vertex.
   Look(w, {-4, -4, -4}, {4, 4, 4});
   // Its own box holds it: all four patches.
+  exmp::BoxOption(r) = 0;  // cut at its box
   EXPECT_EQ(Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); }).polygons.size(), 4u);
   // A box that holds every vertex but one.
   r.boxLow = {-2, -2, -2};
@@ -172,16 +173,17 @@ TEST(Painter3D, AVertexOutsideItsRecordsBoxLeavesOutEveryPatchAtIt) {
 // z = 3xy over [-1, 1]^2 in 4 x 4 patches, given the box |x|, |y| < 2,
 // |z| < 1 in its box dialog: the twelve patches at a corner of the square
 // rise or fall out of it.
-TEST(Painter3D, ASurfaceIsCutAtItsBoxUnlessTheBoxDialogSaysOtherwise) {
+TEST(Painter3D, ASurfaceIsCutAtItsBoxOnlyWhenTheBoxDialogClearsItsOption) {
   Plot3DWin w;
   const int i = w.Add3(kind::Surface, {"", "", "3xy"}, {-1, 1}, {-1, 1});
   ExmpRec& r = w.Example(i);
   GridFields(r).Set(4, 4);
   SurfaceFields(r).WireFrame() = 0;
   w.RecomputeItem(static_cast<std::int16_t>(i));
-  // A new record is cut at its box.
+  // A new record is drawn whole ("extremos del cap").
   ASSERT_NE(exmp::BoxOption(r), 0);
-  const auto boxDialog = [&](int cut) {
+  EXPECT_EQ(Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); }).polygons.size(), 16u);
+  const auto boxDialog = [&](int whole) {
     kvtest::StrictScript script;
     script.Expect("AUTOBOXa")
         .SetText(211, "-2")
@@ -191,17 +193,18 @@ TEST(Painter3D, ASurfaceIsCutAtItsBoxUnlessTheBoxDialogSaysOtherwise) {
         .SetText(215, "-1")
         .SetText(216, "1")
         .SetCheck(272, 1)
-        .SetCheck(271, cut)
+        .SetCheck(271, whole)
         .Press(1);
     w.AutoBox(static_cast<std::int16_t>(i));
     return Record([&](platform::Dc& dc) { w.DrawShadedPatches(dc); });
   };
-  EXPECT_EQ(boxDialog(1).polygons.size(), 4u);
-  // Cleared, the surface is drawn whole, its out-of-box parts held on the
+  // Set, the surface is drawn whole, its out-of-box parts held on the
   // box's faces.
-  EXPECT_EQ(boxDialog(0).polygons.size(), 16u);
-  EXPECT_EQ(exmp::BoxOption(r), 0);
+  EXPECT_EQ(boxDialog(1).polygons.size(), 16u);
   EXPECT_NEAR(static_cast<double>(r.points[0].z), 1.0, 1e-12);
+  // Cleared, it is cut at its box.
+  EXPECT_EQ(boxDialog(0).polygons.size(), 4u);
+  EXPECT_EQ(exmp::BoxOption(r), 0);
 }
 
 // Button 210 of a surface's equation dialog chooses the colour that

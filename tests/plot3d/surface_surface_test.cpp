@@ -3,6 +3,9 @@
 // record, and the refusals of the choice and of a full inventory.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -265,6 +268,38 @@ TEST(IntersectionCurves, TheChosenPairOpensItsDialogAndBuscarTracesTheCircle) {
   EXPECT_EQ(w.Inventory().LastUsed(), 2);
   EXPECT_TRUE(d->IsVisible());
   EXPECT_EQ(d->RecordIndex(), 2);
+}
+
+// A plane's description too long for one line reads whole in the dialog:
+// it wraps inside a box of its own, which scrolls, instead of running
+// under the next line.
+TEST(IntersectionCurves, ALongDescriptionReadsWholeInItsOwnBox) {
+  Plot3DWin w;
+  w.AddSphere();
+  const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
+  std::string& description = w.Example(plane).text[TextDescription];
+  description = "z = 1 + 0.000001*x - 0.000002*y + 0.000003*x*y - 0.000004*x*x + 0.000005*y*y, "
+                "-3 <= x <= 3, -3 <= y <= 3, un plano casi horizontal a la altura de la esfera";
+  platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+  script.Expect(TSurfSelDlg::kTemplate).Press(1);
+  ASSERT_TRUE(w.Command(cm3::kSurfaceSurface));
+  auto* d = dynamic_cast<TIntSSDlg*>(w.Tool3Dialog(Tool3::IntersectionCurves));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GetText(TIntSSDlg::kSecondSurface), description);
+  const QString shown = platform::FromCp1252(description);
+  int boxes = 0;
+  for (QWidget* c : d->Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* label = qobject_cast<QLabel*>(c); label != nullptr && label->text() == shown) {
+      ++boxes;
+      EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "the description runs past its box";
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(c); box != nullptr && box->toPlainText() == shown) {
+      ++boxes;
+      EXPECT_TRUE(box->isReadOnly());
+      EXPECT_NE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+      EXPECT_NE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+    }
+  }
+  EXPECT_EQ(boxes, 1);
 }
 
 }  // namespace
