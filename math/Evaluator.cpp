@@ -131,9 +131,13 @@ std::uint16_t TInterpreter::EvalConstant(std::string_view text, long double& out
   const bool savedMode = complexMode;
   complexMode = false;
   out = 0.0L;
+  // One budget for the answer: the value gets what simplifying the text
+  // left of SimplifyWorkLimit (all of it where nothing was simplified), so
+  // that a costly text is not paid for twice.
+  simplifyWorkLeft_ = SimplifyWorkLimit;
   std::uint16_t code = Compile(text);
   if (code == 0) {
-    if (Evaluate(currentTree.get()))
+    if (EvaluateWithin(currentTree.get(), simplifyWorkLeft_, false))
       out = currentTree != nullptr ? currentTree->value.re : 0.0L;
     else
       code = evalError != 0 ? evalError : EvalNotUnderstood;
