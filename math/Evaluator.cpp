@@ -13,6 +13,7 @@
 #include "math/NumberFormat.h"
 #include "math/Operators.h"
 #include "math/Random.h"
+#include "math/RealJitDrop.h"
 #include "math/SpecialFunctions.h"
 #include "math/TInterpreter.h"
 
@@ -188,7 +189,10 @@ void TInterpreter::Prepare(ExprNode* tree) {
 // ---- the real form ----------------------------------------------------------------
 
 bool TInterpreter::HasRealForm(ExprNode* tree) const {
-  const EvalProgram* program = tree->program.get();
+  EvalProgram* program = tree->program.get();
+  // Before its shape is seen to hold again, which lets the one-point lane
+  // run: a process that dropped its compiled code drops the program's.
+  if (program != nullptr && RealJitDrop::Dropped()) program->jit = RealJitCache();
   return fastEvaluation && !complexMode && program != nullptr && program->real.owner == this &&
          program->Matches(tree) && RealInputsClear(program->real);
 }
