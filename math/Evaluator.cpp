@@ -13,6 +13,7 @@
 #include "math/NumberFormat.h"
 #include "math/Operators.h"
 #include "math/Random.h"
+#include "math/RealJitDrop.h"
 #include "math/SpecialFunctions.h"
 #include "math/TInterpreter.h"
 
@@ -131,9 +132,13 @@ std::uint16_t TInterpreter::EvalConstant(std::string_view text, long double& out
   const bool savedMode = complexMode;
   complexMode = false;
   out = 0.0L;
+  // One budget for the answer: the value gets what simplifying the text
+  // left of SimplifyWorkLimit (all of it where nothing was simplified), so
+  // that a costly text is not paid for twice.
+  simplifyWorkLeft_ = SimplifyWorkLimit;
   std::uint16_t code = Compile(text);
   if (code == 0) {
-    if (Evaluate(currentTree.get()))
+    if (EvaluateWithin(currentTree.get(), simplifyWorkLeft_, false))
       out = currentTree != nullptr ? currentTree->value.re : 0.0L;
     else
       code = evalError != 0 ? evalError : EvalNotUnderstood;
@@ -184,7 +189,10 @@ void TInterpreter::Prepare(ExprNode* tree) {
 // ---- the real form ----------------------------------------------------------------
 
 bool TInterpreter::HasRealForm(ExprNode* tree) const {
-  const EvalProgram* program = tree->program.get();
+  EvalProgram* program = tree->program.get();
+  // Before its shape is seen to hold again, which lets the one-point lane
+  // run: a process that dropped its compiled code drops the program's.
+  if (program != nullptr && RealJitDrop::Dropped()) program->jit = RealJitCache();
   return fastEvaluation && !complexMode && program != nullptr && program->real.owner == this &&
          program->Matches(tree) && RealInputsClear(program->real);
 }

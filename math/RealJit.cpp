@@ -1,5 +1,8 @@
 #include "math/RealJit.h"
 
+#include "math/ExprNode.h"
+#include "math/RealJitDrop.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -28,10 +31,15 @@ bool RealJitEnabled() {
     const char* off = std::getenv("KURVATO_NO_JIT");
     return off == nullptr || std::strcmp(off, "1") != 0;
   }();
-  return enabled;
+  return enabled && !RealJitDrop::Dropped();
 #else
   return false;
 #endif
+}
+
+void RealJitDrop::Drop() noexcept {
+  dropped_.store(true, std::memory_order_relaxed);
+  ExprEdits::Note();
 }
 
 RealJitCode::RealJitCode(Made made)

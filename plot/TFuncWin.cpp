@@ -18,4 +18,7 @@ std::uint16_t TFuncWin::EvalConstant(std::string_view text, long double& out) {
 
 // The key is only looked at: the loop around the evaluation polls it next
 // and stops too, where a taken key would stop this one value and no more.
+// The loops that run many cheap evaluations between their own polls (a
+// grid, a seed search) ask here as well, so that a window's stop reaches
+// them as the evaluator's does.
 bool TFuncWin::StopRequested() { return StopKeyWaiting(); }

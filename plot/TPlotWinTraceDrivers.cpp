@@ -418,7 +418,7 @@ bool TPlotWin::FindSeedPoint(ExprNode* tree, LdPoint3 low, LdPoint3 size, LdPoin
   const std::int64_t started = platform::Clock::Hundredths();
   bool stopped = false;
   auto sign = [&](LdPoint3 q, bool& ok) {
-    if (!stopped && platform::Clock::Hundredths() - started >= kSeedPollHundredths) stopped = StopKeyWaiting();
+    if (!stopped && platform::Clock::Hundredths() - started >= kSeedPollHundredths) stopped = StopRequested();
     SetPointVariables(q);
     ok = !stopped && Interp().Evaluate(tree);
     return ok && tree->value.re > 0.0L;

@@ -70,11 +70,12 @@ int TPlotRWin::EvaluateGrid(std::int16_t i, std::int16_t m, std::int16_t n) {
   EvalChain chain;
   for (int a = 0; a <= m; ++a) {
     const long double u = r.domainLow.x + du * a;
-    // A piece of a row at once; the key is asked before each, so that a
-    // row of costly points still stops within a moment. The stop stays
-    // waiting for the work around the grid (a picture, a frame, a reading).
+    // A piece of a row at once; the stop is asked before each, so that a
+    // row of costly points still stops within a moment, through the hook
+    // the evaluations ask too. The stop stays waiting for the work around
+    // the grid (a picture, a frame, a reading).
     for (int b0 = 0; b0 <= n; b0 += kGridPollColumns) {
-      if (StopKeyWaiting()) return a;
+      if (StopRequested()) return a;
       vs.resize(static_cast<std::size_t>(std::min(kGridPollColumns, n + 1 - b0)));
       for (std::size_t j = 0; j < vs.size(); ++j) vs[j] = r.domainLow.y + dv * (b0 + static_cast<int>(j));
       records::EvalRecordRow(*this, i, u, vs, row, ok, chain);

@@ -1,5 +1,7 @@
 #include "math/jit/CodeMemory.h"
 
+#include "math/RealJitDrop.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -40,7 +42,7 @@ struct Block {
   std::size_t used = 0;
   std::map<std::size_t, std::size_t> free;  // offset -> length, neighbours merged
   // Written by this process. A forked child that could not copy a block
-  // runs the codes in it but writes nothing there.
+  // runs no code in it (RealJitDrop) and writes nothing there.
   bool ours = true;
   // While a fork is under way: a copy of the block for the child, or -1.
   int copy = -1;
@@ -214,8 +216,9 @@ class Blocks {
   // places or frees code, before the parent goes on. The child maps its
   // copy where the block was, before anything else runs there, so that the
   // codes it holds run on and neither process's writes reach the other; the
-  // parent drops the copies. (The child allocates nothing: only system
-  // calls.)
+  // parent drops the copies. A child left without a copy of a block drops
+  // its compiled code (RealJitDrop). (The child allocates nothing: only
+  // system calls.)
   void Forking() {
     mutex_.lock();
 #if defined(__linux__)
@@ -241,8 +244,14 @@ class Blocks {
         close(b.fd);
         b.fd = b.copy;
       } else {
+        // No copy (no file left to make one in, say): the block is still the
+        // parent's, which goes on writing it. The process drops its codes
+        // and runs the other forms; the block stays mapped for the codes
+        // still held to be freed, but nothing can run there.
         if (b.copy >= 0) close(b.copy);
         b.ours = false;
+        mprotect(b.exec, b.bytes, PROT_NONE);
+        RealJitDrop::Drop();
       }
       b.copy = -1;
     }

@@ -12,7 +12,8 @@
 // compiles twenty codes, a slider dragged over a constant one a step).
 //
 // A forked child gets a copy of each block in a memory file of its own, so
-// that neither process writes into the other's code. Where the system
+// that neither process writes into the other's code; where a copy cannot be
+// made, the child drops its compiled code and runs the other forms. Where the system
 // refuses a memory file or its executable mapping, each code gets pages of
 // its own, written and then made executable; where it refuses executable
 // memory altogether, nothing is placed and the formula runs in its other

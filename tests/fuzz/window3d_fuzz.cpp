@@ -9,10 +9,11 @@
 //     window is set up, painted, and written back when it closes; read and
 //     written once more, the two files must be equal but for the placement.
 // Every input must be refused or taken without a crash, a sanitizer report
-// or a hang. An evaluation that runs past the key poll's first check is
-// stopped, as a user's 'S' would stop it, so that what one input costs stays
-// bounded; the stop leaves the grid it hit unfinished, which the reading,
-// the painting and the saving must take.
+// or a hang. The windows' stop is always requested, as if a user held 'S':
+// an evaluation that runs past the key poll's first check stops, and so does
+// every grid at its first look (however cheap its points), so that what one
+// input costs stays bounded; the stop leaves the grids unfinished, which the
+// reading, the painting and the saving must take.
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -71,8 +72,8 @@ Bytes WithoutPlacement(Bytes b) {
   return b;
 }
 
-// A 3D window as the launcher makes one, whose evaluations stop at the key
-// poll's first check.
+// A 3D window as the launcher makes one, whose stop is always requested:
+// its evaluations stop at the key poll's first check, its grids at theirs.
 class Window3 : public TPlot3Win {
  public:
   explicit Window3(bool settings) : TPlot3Win(nullptr, "sinnombre1.kv3") {

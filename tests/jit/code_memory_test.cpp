@@ -1,9 +1,10 @@
 // Executable memory for compiled formulas: codes placed side by side run as
 // written, freed room is used again, no address is writable and executable
 // at once, no writable view of code stays mapped, and a forked child's codes
-// and its parent's stay apart.
+// and its parent's stay apart (a child that cannot copy them runs none).
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "math/EvalProgram.h"
+#include "math/TInterpreter.h"
 #include "math/jit/CodeMemory.h"
 
 namespace {
@@ -154,6 +157,67 @@ void ForkedCodesStayApart() {
 TEST(CodeMemory, AForkedChildsCodesAndItsParentsStayApart) {
   SKIP_WITHOUT_EXECUTABLE_MEMORY();
   EXPECT_EXIT(ForkedCodesStayApart(), ::testing::ExitedWithCode(0), "");
+}
+
+// Runs in a process of its own: formulas compiled, one point at a time and
+// as a batch, then no file left to open, so that a child forked gets no copy
+// of the code memory; the parent then frees its codes (breakpoints over
+// them) and places others where they were, and the child evaluates again.
+void ChildWithoutACopyRunsItsFormulasWithoutCode() {
+  TInterpreter in;
+  if (in.Compile("3*X^2-SIN(X)/X+SUM(X/N,N,1,5)") != 0) std::_Exit(20);
+  ExprPtr tree = std::move(in.currentTree);
+  std::vector<long double> xs;
+  for (int k = 1; k <= 40; ++k) xs.push_back(k * 0.375L);
+  EvalPoints points;
+  points.count = static_cast<std::int32_t>(xs.size());
+  points.slot[0] = VarTable::SlotX;
+  points.value[0] = xs.data();
+  auto evaluate = [&](std::vector<long double>& one, std::vector<long double>& batch) {
+    one.assign(xs.size(), 0.0L);
+    batch.assign(xs.size(), 0.0L);
+    for (std::size_t k = 0; k < xs.size(); ++k)
+      if (!in.EvalAt(tree.get(), VarTable::SlotX, xs[k], one[k])) return false;
+    return in.EvaluateBatch(tree.get(), points, {batch.data(), nullptr, nullptr}) == points.count;
+  };
+  std::vector<long double> one, batch;
+  // Often enough for both codes to be made and the one-point lane taken.
+  for (int pass = 0; pass < 3; ++pass)
+    if (!evaluate(one, batch)) std::_Exit(21);
+  int ready[2];
+  if (pipe(ready) != 0) std::_Exit(22);
+  const int lowest = dup(0);
+  rlimit files{};
+  if (lowest < 0 || close(lowest) != 0 || getrlimit(RLIMIT_NOFILE, &files) != 0) std::_Exit(23);
+  files.rlim_cur = static_cast<rlim_t>(lowest);
+  if (setrlimit(RLIMIT_NOFILE, &files) != 0) std::_Exit(24);
+  const pid_t child = fork();
+  if (child == 0) {
+    char go = 0;
+    if (read(ready[0], &go, 1) != 1) std::_Exit(25);
+    std::vector<long double> oneAgain, batchAgain;
+    if (!evaluate(oneAgain, batchAgain)) std::_Exit(26);
+    for (std::size_t k = 0; k < xs.size(); ++k)
+      if (std::memcmp(&oneAgain[k], &one[k], 10) != 0 || std::memcmp(&batchAgain[k], &batch[k], 10) != 0)
+        std::_Exit(27);
+    // No code is run or made from now on.
+    const RealProgram& p = tree->program->real;
+    std::_Exit(RealJitEnabled() || tree->program->jit.For(p, -1, -1, true) != nullptr ? 28 : 0);
+  }
+  tree.reset();
+  for (const char* f : {"X+1", "2*X-SIN(X)", "X^3/7+COS(X)", "SUM(X*N,N,1,4)"}) {
+    if (in.Compile(f) != 0) std::_Exit(29);
+    for (int k = 0; k < 40; ++k) in.EvalAt(in.currentTree.get(), VarTable::SlotX, 0.5L * k, one[0]);
+  }
+  if (write(ready[1], "x", 1) != 1) std::_Exit(30);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) std::_Exit(31);
+  std::_Exit(!WIFEXITED(status) ? 32 : WEXITSTATUS(status));
+}
+
+TEST(CodeMemory, AChildWithoutACopyOfTheCodeRunsItsFormulasWithoutIt) {
+  SKIP_WITHOUT_EXECUTABLE_MEMORY();
+  EXPECT_EXIT(ChildWithoutACopyRunsItsFormulasWithoutCode(), ::testing::ExitedWithCode(0), "");
 }
 #endif
 

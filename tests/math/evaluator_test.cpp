@@ -365,6 +365,19 @@ TEST(EvaluatorPoll, TheSimplifierSpendsOneBudgetOnAllItsTries) {
   // Every poll comes after at least PollInterval units more work.
   EXPECT_GT(in.polls, 0);
   EXPECT_LE(in.polls, TInterpreter::SimplifyWorkLimit / TInterpreter::PollInterval);
+
+  // A constant's text is simplified and then evaluated out of that one
+  // budget: a value that costs the whole of it (an ITER past the limit) or
+  // most of it (evaluated once by each) is out of range, not paid twice.
+  std::string sum = "X";
+  for (int k = 0; k < 40; ++k) sum += "+X";
+  for (const std::string& text : {"ITER(99999999," + sum + ")", std::string("SUM(ZETA(1+N/1E4),N,1,11000)")}) {
+    in.polls = 0;
+    long double v = 0;
+    EXPECT_EQ(in.EvalConstant(text, v), TInterpreter::EvalOutOfRange) << text;
+    EXPECT_GT(in.polls, 0) << text;
+    EXPECT_LE(in.polls, TInterpreter::SimplifyWorkLimit / TInterpreter::PollInterval) << text;
+  }
 }
 
 TEST_F(EvaluatorTest, DeepTreesFailInsteadOfOverflowingTheStack) {

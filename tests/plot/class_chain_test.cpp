@@ -54,7 +54,9 @@ TEST(ClassChain, TheInterpreterReadsNumbersAsItsWindowDoes) {
 TEST(ClassChain, TheKeySStopsALongEvaluation) {
   ChainWin win;
   TQUIWing& world = win;
-  const char* const longSum = "SUM(SUM(M,M,1,1000),N,1,3000)";
+  // Past the evaluator's first poll, and with its simplifying within the
+  // one budget of a constant.
+  const char* const longSum = "SUM(SUM(M,M,1,1000),N,1,1000)";
   long double v = 0;
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
   EXPECT_EQ(world.EvalConstant(longSum, v), TInterpreter::EvalStopped);
@@ -65,7 +67,7 @@ TEST(ClassChain, TheKeySStopsALongEvaluation) {
   // it ends with its value.
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
   EXPECT_EQ(world.EvalConstant(longSum, v), 0);
-  EXPECT_EQ(v, 500500.0L * 3000);
+  EXPECT_EQ(v, 500500.0L * 1000);
   EXPECT_EQ(win.KeyPressed(), 'P');
 }
 

@@ -71,6 +71,33 @@ TEST(StoppedGrid, EndsBeforeItsFirstRowAndIsNotDrawnUntilComputedAgain) {
   EXPECT_EQ(PatchesPainted(w), whole);
 }
 
+// A window whose stop is requested, as a window class may answer it (the
+// fuzz targets' do); counts the asks.
+class StopRequestedWin : public Plot3DWin {
+ public:
+  bool stop = false;
+  int asks = 0;
+  bool StopRequested() override {
+    ++asks;
+    return stop;
+  }
+};
+
+TEST(StoppedGrid, AWindowWhoseStopIsRequestedEndsAGridOfPointsTooCheapToPoll) {
+  StopRequestedWin w;
+  // Each point costs far less than the evaluator's first poll.
+  const auto i =
+      static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "SUM(N*X*Y,N,1,2000)/1E6"}, {-1, 1}, {-1, 1}));
+  ExmpRec& r = w.Example(i);
+  ASSERT_TRUE(GridFields(r).Held());
+  w.stop = true;
+  w.asks = 0;
+  w.RecomputeItem(i);
+  EXPECT_EQ(w.asks, 1);
+  EXPECT_EQ(r.points.size(), 0u);
+  EXPECT_FALSE(GridFields(r).Held());
+}
+
 TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
   kvtest::ScratchConfig config;
   const std::string path = config.Path("lenta.kv3");
@@ -116,12 +143,13 @@ TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
 // ------------------------------------------------------------ seeds
 
 // A window whose every costly value takes a tenth of a second on the pinned
-// clock: the evaluator asks it after the first million units of work.
+// clock: the evaluator asks its stop after the first million units of work
+// (the stop itself is the window's: a waiting 'S').
 class SlowValues : public Plot3DWin {
  public:
   bool StopRequested() override {
     platform::Clock::Advance(10);
-    return false;
+    return Plot3DWin::StopRequested();
   }
 };
 
