@@ -123,16 +123,16 @@ struct Profile {
 const Profile kProfiles[] = {
     {"y = f(x)", kind::Explicit, {"", "1+x^2"}, false, [](long double s) { return LdPoint2{s, 1 + s * s}; }},
     {"(x,y)", kind::Parametric, {"2t", "1+t"}, false, [](long double s) { return LdPoint2{2 * s, 1 + s}; }},
-    {"(r,t)", kind::Parametric, {"1+t", "t"}, true,
-     [](long double s) { return LdPoint2{(1 + s) * cosl(s), (1 + s) * sinl(s)}; }},
-    {"r = f(t)", kind::Polar, {"", "", "1+t"}, false,
-     [](long double s) { return LdPoint2{(1 + s) * cosl(s), (1 + s) * sinl(s)}; }},
     // (0,1)--(2,1): a cylinder of radius 1 from x = 0 to 2.
     {"seg", kind::Segment, {"0", "1", "2", "1"}, false, [](long double s) { return LdPoint2{2 * s, 1}; }},
     // The ends (1,1) and (3,1) in polar form: the straight segment between
     // them, not a spiral from one radius and angle to the other.
     {"polar seg", kind::Segment, {"sqrt(2)", "pi/4", "sqrt(10)", "atn(1/3)"}, true,
      [](long double s) { return LdPoint2{1 + 2 * s, 1}; }},
+    {"r = f(t)", kind::Polar, {"", "", "1+t"}, false,
+     [](long double s) { return LdPoint2{(1 + s) * cosl(s), (1 + s) * sinl(s)}; }},
+    {"(r,t)", kind::Parametric, {"1+t", "t"}, true,
+     [](long double s) { return LdPoint2{(1 + s) * cosl(s), (1 + s) * sinl(s)}; }},
 };
 
 // The record the surface window holds for profile c, made by "ver superficie".
