@@ -1,6 +1,7 @@
 // The 2D window's surface of revolution and solid of known section go to a
 // dependent 3D window made through the window makers, with the surface's
-// link fields written by the 2D side and read by the 3D side.
+// link fields written by the 2D side and read by the 3D side, and each
+// profile keeping its shape through drawing options, recompiles and files.
 #include <gtest/gtest.h>
 
 #include <cmath>
