@@ -515,9 +515,10 @@ class RevolutionFields {
   auto& AxisCode() const { return r_.aux[1]; }  // [26]
   auto& Axis() const { return r_.extra[0]; }    // [281]
   auto& Params() const { return r_.flags[7]; }  // [56]
-  // A (r, theta) profile (203, 205). The byte is the surfaces' "dibujo
-  // rápido" byte too (SurfaceFields::WireFrame).
-  auto& ProfilePolar() const { return r_.flags[9]; }  // [58]
+  // A profile given in polar form: a (r, theta) curve (203), a segment
+  // between ends given as (r, theta) (205). Byte 58 is every surface's
+  // "dibujo rápido" (SurfaceFields::WireFrame).
+  auto& ProfilePolar() const { return r_.flags[8]; }  // [57]
   auto& Low1() const { return r_.extra[2].x; }        // [341]
   auto& High1() const { return r_.extra[2].y; }       // [351]
   auto& Low2() const { return r_.extra[3].x; }        // [371]

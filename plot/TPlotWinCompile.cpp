@@ -61,6 +61,26 @@ CompilePlan PlanOf(const ExmpRec& r) {
 // "(1-t)(a)+t(b)": the segment from a to b in t.
 std::string Interpolation(const std::string& a, const std::string& b) { return "(1-t)(" + a + ")+t(" + b + ")"; }
 
+// The profile (T1, T2) in T of a surface of revolution turning a segment.
+// The segment's formulas are its ends x1, y1, x2, y2, or r1, t1, r2, t2 in
+// polar form: the profile is the straight segment between them.
+void BuildSegmentProfile(TPlotWin& win, ExmpRec& r) {
+  auto& t = r.tree;
+  t[T1].reset();
+  t[T2].reset();
+  std::array<ExprPtr, 4> ends;
+  for (std::size_t c = 0; c < ends.size(); ++c) ends[c] = win.CompileOrNull(r.text[TextX + c]);
+  if (!All({ends[0].get(), ends[1].get(), ends[2].get(), ends[3].get()})) return;
+  if (RevolutionFields(r).ProfilePolar())
+    for (std::size_t c : {0u, 2u}) {
+      ExprPtr radius = std::move(ends[c]);
+      ExprPtr angle = std::move(ends[c + 1]);
+      ExprNode::MakePolarToCartesian(radius.get(), angle.get(), ends[c], ends[c + 1]);
+    }
+  t[T1] = ExprNode::MakeSum(OpVarT, ends[0].get(), ends[2].get());
+  t[T2] = ExprNode::MakeSum(OpVarT, ends[1].get(), ends[3].get());
+}
+
 }  // namespace
 
 ExprPtr TPlotWin::CompileOrNull(const std::string& text, std::uint16_t* error) {
@@ -139,7 +159,9 @@ void TPlotWin::PrepareExample(std::int16_t i) {
     }
     if (k == kind::Revolution) t[T3].reset();
   }
-  if (exmp::IsPolar(r) && (k == kind::Parametric || (k == kind::Revolution && profile == kind::Parametric)) &&
+  // A surface of revolution keeps its profile's form in a field of its own.
+  const bool polar = k == kind::Revolution ? RevolutionFields(r).ProfilePolar() != 0 : exmp::IsPolar(r);
+  if (polar && (k == kind::Parametric || (k == kind::Revolution && profile == kind::Parametric)) &&
       All({t[T1].get(), t[T2].get()})) {
     ExprPtr radius = std::move(t[T1]);
     ExprPtr angle = std::move(t[T2]);
@@ -157,10 +179,7 @@ void TPlotWin::PrepareExample(std::int16_t i) {
     ExprNode::RenameXToT(t[T2].get());
     t[T1] = Leaf(OpVarT);
   }
-  if (k == kind::Revolution && profile == kind::Segment) {
-    t[T1] = CompileOrNull(Interpolation(r.text[TextX], r.text[TextY]));
-    t[T2] = CompileOrNull(Interpolation(r.text[TextZ], r.text[TextFourth]));
-  }
+  if (k == kind::Revolution && profile == kind::Segment) BuildSegmentProfile(*this, r);
   if (k == kind::Segment3) {
     t[T1] = CompileOrNull(Interpolation(r.text[TextX], r.text[TextFourth]));
     t[T2] = CompileOrNull(Interpolation(r.text[TextY], r.text[TextFifth]));

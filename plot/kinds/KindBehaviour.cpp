@@ -32,6 +32,11 @@ std::string DescribeKind(const ExmpRec& r) {
   return FillKindText(pattern, r);
 }
 
+bool DescribesPolarForm(std::uint16_t code, std::string_view line) {
+  const std::string_view opening = BehaviourOf(code).polarOpening;
+  return !opening.empty() && line.starts_with(opening);
+}
+
 namespace behaviour {
 
 std::string Word(int id) { return platform::LoadString(id); }

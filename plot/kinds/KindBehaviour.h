@@ -19,6 +19,9 @@ struct KindBehaviour {
   // The inventory line of a record whose line depends on its options. Null:
   // the row's describe pattern, or "#code" without one.
   std::string (*describe)(const ExmpRec& r) = nullptr;
+  // The words describe opens the line with when the record is given in
+  // polar form; empty for the kinds that have no such form.
+  std::string_view polarOpening = {};
 };
 
 // The behaviour row of a code; an unknown code gets the row of nulls.
@@ -26,6 +29,10 @@ const KindBehaviour& BehaviourOf(std::uint16_t code);
 
 // The inventory line of a user's record, in its kind's words.
 std::string DescribeKind(const ExmpRec& r);
+
+// Whether `line`, the inventory line of a user's record of kind `code`,
+// says the record is given in polar form.
+bool DescribesPolarForm(std::uint16_t code, std::string_view line);
 
 // The pieces every description is made of.
 namespace behaviour {

@@ -5,13 +5,16 @@
 namespace kind::behaviour {
 namespace {
 
+constexpr std::string_view kPolarOpening = "(r,t)";
+
 std::string DescribeParametric(const ExmpRec& r) {
   const auto& f = r.text;
-  return std::string(exmp::IsPolar(r) ? "(r,t)" : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")" + RangeText(r);
+  return std::string(exmp::IsPolar(r) ? kPolarOpening : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")" +
+         RangeText(r);
 }
 
 constexpr KindBehaviour kRows[] = {
-    {.code = kind::Parametric, .describe = DescribeParametric},
+    {.code = kind::Parametric, .describe = DescribeParametric, .polarOpening = kPolarOpening},
 };
 
 }  // namespace

@@ -7,12 +7,15 @@
 namespace kind::behaviour {
 namespace {
 
+constexpr std::string_view kPolarSegmentOpening = "polar ";
+
 std::string DescribeSegment(const ExmpRec& r) {
   const auto& f = r.text;
   // Read only: the equation dialog's tables take the accessor's address, so
   // it has no const overload.
   const std::int16_t heads = SegmentFields(r).Heads();
-  std::string out = std::string(exmp::IsPolar(r) ? "polar " : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
+  std::string out =
+      std::string(exmp::IsPolar(r) ? kPolarSegmentOpening : "") + "seg (" + f[TextX] + "," + f[TextY] + ")";
   out += std::string(heads == 1 || heads == 3 ? "<" : "") + "--" + (heads == 2 || heads == 3 ? ">" : "");
   out += "(" + f[TextZ] + "," + f[TextFourth] + ")";
   return out;
@@ -26,7 +29,7 @@ std::string DescribePoint(const ExmpRec& r) {
 }
 
 constexpr KindBehaviour kRows[] = {
-    {.code = kind::Segment, .describe = DescribeSegment},
+    {.code = kind::Segment, .describe = DescribeSegment, .polarOpening = kPolarSegmentOpening},
     {.code = kind::Point, .describe = DescribePoint},
 };
 

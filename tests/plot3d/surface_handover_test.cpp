@@ -1,13 +1,18 @@
 // The 2D window's surface of revolution and solid of known section go to a
 // dependent 3D window made through the window makers, with the surface's
-// link fields written by the 2D side and read by the 3D side.
+// link fields written by the 2D side and read by the 3D side, and each
+// profile keeping its shape through drawing options, recompiles and files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
 
+#include <cmath>
+#include <iterator>
 #include <memory>
+#include <string>
 
+#include "../platform/dialog_test_support.h"
 #include "platform/Application.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
@@ -141,6 +146,140 @@ TEST_F(SurfaceHandover, ARevolvedPolarCurveIsDrawnWholeInANewWindow) {
   d->EvRepaint(1);
   d->UpdateWindow();
   EXPECT_EQ(d->ScreenImage(), drawn);
+}
+
+// ------------------------------------------------------------ the profile's shape
+
+// The angle a profile turns through, kept whole by the dialog's number format.
+constexpr long double kTurn = 2;
+
+// A curve of the plane turned about the x axis: the point at (t, u) is its
+// profile's point p(t), t over [0, 1], turned by the angle u kTurn:
+// (p.x, p.y cos, p.y sin).
+struct Profile {
+  const char* name;
+  std::uint16_t kind;
+  std::initializer_list<std::string> texts;
+  bool polar;
+  LdPoint2 (*at)(long double s);
+};
+
+const Profile kProfiles[] = {
+    {"y = f(x)", kind::Explicit, {"", "1+x^2"}, false, [](long double s) { return LdPoint2{s, 1 + s * s}; }},
+    {"(x,y)", kind::Parametric, {"2t", "1+t"}, false, [](long double s) { return LdPoint2{2 * s, 1 + s}; }},
+    // (0,1)--(2,1): a cylinder of radius 1 from x = 0 to 2.
+    {"seg", kind::Segment, {"0", "1", "2", "1"}, false, [](long double s) { return LdPoint2{2 * s, 1}; }},
+    // The ends (1,1) and (3,1) in polar form: the straight segment between
+    // them, not a spiral from one radius and angle to the other.
+    {"polar seg", kind::Segment, {"sqrt(2)", "pi/4", "sqrt(10)", "atn(1/3)"}, true,
+     [](long double s) { return LdPoint2{1 + 2 * s, 1}; }},
+    {"r = f(t)", kind::Polar, {"", "", "1+t"}, false,
+     [](long double s) { return LdPoint2{(1 + s) * cosl(s), (1 + s) * sinl(s)}; }},
+    {"(r,t)", kind::Parametric, {"1+t", "t"}, true,
+     [](long double s) { return LdPoint2{(1 + s) * cosl(s), (1 + s) * sinl(s)}; }},
+};
+
+// The record the surface window holds for profile c, made by "ver superficie".
+int Revolve(CurveWin& w, const Profile& c) {
+  const int curve = w.Add(c.kind, c.texts, 0, 1);
+  ExmpRec& r = w.Example(curve);
+  if (c.polar && c.kind == kind::Parametric) ParametricFields(r).Polar() = 1;
+  if (c.polar && c.kind == kind::Segment) SegmentFields(r).Polar() = 1;
+  w.CompileExample(static_cast<std::int16_t>(curve));
+  w.MakeDescription(static_cast<std::int16_t>(curve));
+  TPlotAWin::SurfaceSettings s = w.Surface();
+  s.arcStart = 0;
+  s.arcEnd = 1;
+  s.angleLow = 0;
+  s.angleHigh = kTurn;
+  s.links = {};
+  s.axis = {0, 1, 0};
+  w.SetSurface(s);
+  EXPECT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 0) << c.name;
+  return w.Surfaces() != nullptr ? w.Surfaces()->Inventory().LastUsed() : -1;
+}
+
+// Record i of window d has the shape of profile c.
+template <class Win>
+void ExpectShape(Win& d, int i, const Profile& c, const std::string& when) {
+  for (long double t : {0.0L, 0.5L, 1.0L})
+    for (long double u : {0.0L, 0.5L, 1.0L}) {
+      const LdPoint2 p = c.at(t);
+      const LdPoint3 q = kvtest::PointAt(d, i, t, u);
+      const std::string where = std::string(c.name) + " " + when + " at " + std::to_string(static_cast<double>(t)) +
+                                "," + std::to_string(static_cast<double>(u));
+      EXPECT_NEAR(static_cast<double>(q.x), static_cast<double>(p.x), 1e-15) << where;
+      EXPECT_NEAR(static_cast<double>(q.y), static_cast<double>(p.y * cosl(u * kTurn)), 1e-15) << where;
+      EXPECT_NEAR(static_cast<double>(q.z), static_cast<double>(p.y * sinl(u * kTurn)), 1e-15) << where;
+    }
+}
+
+TEST_F(SurfaceHandover, EachProfileTurnsWithItsOwnShape) {
+  for (const Profile& c : kProfiles) {
+    CurveWin w;
+    const int i = Revolve(w, c);
+    ASSERT_GE(i, 0) << c.name;
+    TPlotSWin& d = *w.Surfaces();
+    ExpectShape(d, i, c, "made");
+    // Drawn as every new surface is, whatever its profile's form.
+    EXPECT_EQ(SurfaceFields(d.Example(i)).WireFrame(), 0) << c.name;
+  }
+}
+
+// Byte 58 is every surface's "dibujo rápido": setting it, clearing it and
+// compiling again leave the profile alone.
+TEST_F(SurfaceHandover, DrawingSlowOrFastKeepsTheProfile) {
+  for (const Profile& c : kProfiles) {
+    CurveWin w;
+    const int i = Revolve(w, c);
+    ASSERT_GE(i, 0) << c.name;
+    TPlotSWin& d = *w.Surfaces();
+    ASSERT_TRUE(d.Command(cm3::kDrawAllSlow));
+    EXPECT_EQ(SurfaceFields(d.Example(i)).WireFrame(), 1) << c.name;
+    d.SetModified();
+    ExpectShape(d, i, c, "slow");
+    ASSERT_TRUE(d.Command(cm3::kDrawAllFast));
+    d.SetModified();
+    ExpectShape(d, i, c, "fast");
+    // "dibujo rápido" cleared in the surface's own dialog.
+    kvtest::StrictScript script;
+    script.Expect("EQUA307").SetCheck(274, 0).Press(1);
+    d.EditItem(static_cast<std::int16_t>(i), false);
+    EXPECT_TRUE(script.Done()) << c.name;
+    EXPECT_EQ(SurfaceFields(d.Example(i)).WireFrame(), 1) << c.name;
+    d.SetModified();
+    ExpectShape(d, i, c, "edited");
+  }
+}
+
+TEST_F(SurfaceHandover, ADocumentOfTheOldLayoutOpensWithItsShape) {
+  // Files written so far kept a profile's polar form in byte 58, and slow
+  // drawing set it too: each profile saved drawn slow, as they wrote it.
+  CurveWin w;
+  for (const Profile& c : kProfiles) ASSERT_GE(Revolve(w, c), 0) << c.name;
+  TPlotSWin& d = *w.Surfaces();
+  for (int i = 0; i <= d.Inventory().LastUsed(); ++i) {
+    ExmpRec& r = d.Example(i);
+    RevolutionFields(r).ProfilePolar() = 0;
+    SurfaceFields(r).WireFrame() = 1;
+  }
+  d.Document().SetFileName(config_.Path("giros.kv3"));
+  ASSERT_TRUE(d.WriteDocument());
+  kvtest::Plot3DWin back;
+  back.Document().SetFileName(d.Document().FileName());
+  ASSERT_EQ(back.ReadDocument(), 0);
+  ASSERT_EQ(back.Inventory().LastUsed(), static_cast<int>(std::size(kProfiles)) - 1);
+  for (std::size_t k = 0; k < std::size(kProfiles); ++k) {
+    const auto i = static_cast<int>(k);
+    ExpectShape(back, i, kProfiles[k], "read");
+    EXPECT_EQ(SurfaceFields(back.Example(i)).WireFrame(), 1) << kProfiles[k].name;
+  }
+  // Saved again in the new layout, the shapes stay.
+  ASSERT_TRUE(back.WriteDocument());
+  kvtest::Plot3DWin again;
+  again.Document().SetFileName(back.Document().FileName());
+  ASSERT_EQ(again.ReadDocument(), 0);
+  for (std::size_t k = 0; k < std::size(kProfiles); ++k) ExpectShape(again, static_cast<int>(k), kProfiles[k], "again");
 }
 
 TEST_F(SurfaceHandover, ACurveThatDoesNotCompileAddsNothing) {

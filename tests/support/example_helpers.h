@@ -9,9 +9,24 @@
 #include <string>
 
 #include "math/ExprNode.h"
+#include "math/Geometry.h"
 #include "math/VarTable.h"
 
 namespace kvtest {
+
+// The point of trees 0..2 of example i of window w at (T, U) = (t, u).
+template <class Win>
+LdPoint3 PointAt(Win& w, int i, long double t, long double u) {
+  w.Interp().SetVariable(VarTable::SlotT, t);
+  w.Interp().SetVariable(OpVarU - OpVarAt, u);
+  long double p[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    ExprNode* tree = w.Example(i).tree[static_cast<std::size_t>(c)].get();
+    EXPECT_TRUE(tree != nullptr && w.Interp().Evaluate(tree)) << "tree " << c;
+    if (tree != nullptr) p[c] = tree->value.re;
+  }
+  return LdPoint3{p[0], p[1], p[2]};
+}
 
 template <class Win>
 class WithExamples : public Win {
@@ -38,6 +53,9 @@ class WithExamples : public Win {
         << "slot " << slot << " at " << static_cast<double>(v);
     return out;
   }
+
+  // The point of trees 0..2 of example i at (T, U) = (t, u).
+  LdPoint3 PointAt(int i, long double t, long double u) { return kvtest::PointAt(*this, i, t, u); }
 
   // Tree `slot` of example i at the point (x, y), with T = x as well.
   long double AtPoint(int i, int slot, long double x, long double y = 0) {
