@@ -180,6 +180,9 @@ struct KindRow {
   bool implicitEquation = false;
   // The length of its field's vectors may be a parameter letter.
   bool fieldLengthLetter = false;
+  // A plane mapping's domain window lists its records: what the mapping
+  // carries to the range, and the mappings of the plane themselves.
+  bool inMappingDomain = false;
   // Which current record of the window a new or loaded record of the kind
   // becomes: 0 the system, 1 the slope field, 2 the recursion; -1 none.
   std::int8_t ivpSlot = -1;

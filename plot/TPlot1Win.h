@@ -92,7 +92,7 @@ class TPlot1Win : public TPlot0Win {
   // the picture and the used-symbol table; the mapped images follow.
   void RemoveItemSymbols();
   // Full redraw after an example was shown or hidden.
-  virtual void ShowFlagsChanged();
+  void ShowFlagsChanged();
   // Puts every open slider's thumb where its parameter now lies.
   virtual void RefreshSliders();
   // Shows every caption when the first is hidden, else hides them all.
@@ -115,25 +115,25 @@ class TPlot1Win : public TPlot0Win {
   // the mapping example follow their records.
   // Swaps examples a and b; false, nothing changed, when an example would
   // then come before one it is derived from.
-  virtual bool MoveItem(std::int16_t a, std::int16_t b);
+  bool MoveItem(std::int16_t a, std::int16_t b);
   // A copy of example i through its dialog (the caller tested HasRoom);
   // false, the copy gone again, when the dialog changed nothing.
-  virtual bool DuplicateItem(std::int16_t i);
+  bool DuplicateItem(std::int16_t i);
   // A copy of example i with the selected parameter frozen at its value.
-  virtual bool FreezeParameterCopy(std::int16_t i);
+  bool FreezeParameterCopy(std::int16_t i);
   bool FreezeParameterCopy(std::int16_t i, std::int16_t letter);
   // The trees of a frozen copy again from its parent.
   void ReplaceInDerived(std::int16_t i);
   // Deletes the listed examples and every example derived from them.
-  virtual void DeleteItems(const std::vector<std::int16_t>& indices);
+  void DeleteItems(const std::vector<std::int16_t>& indices);
   // Runs the equation dialog on example i; true when something changed.
-  virtual bool EditItem(std::int16_t i, bool isNew);
+  bool EditItem(std::int16_t i, bool isNew);
   // The family dialog on example i; true on OK.
-  virtual bool CmFamily(std::int16_t i);
+  bool CmFamily(std::int16_t i);
   // ---- the window's one table of values (TPlot1WinTable.cpp), made on
   // first use and kept: example i from its first start point, or from
   // start point `startPoint` of its list.
-  virtual void OpenTable(std::int16_t i);
+  void OpenTable(std::int16_t i);
   void OpenIvpTable(std::int16_t i, int startPoint);
   // The same for a start point of example i's list given by address (none
   // of the list: the table has no start point).
@@ -147,7 +147,7 @@ class TPlot1Win : public TPlot0Win {
   bool EvalPointOfExample(std::int16_t i, LdPoint3& p);
   // The letter slot (1..23) a copy freezes: the combined slider's while it
   // shows and EvaluateParameters is on; 0 none.
-  virtual std::int16_t SelectedParameter();
+  std::int16_t SelectedParameter();
   // ---- examples this level derives itself (TPlot1WinDerived.cpp)
   // The two end points of segment i when its end-point byte is set.
   void RebuildItem(std::int16_t i);
@@ -155,7 +155,7 @@ class TPlot1Win : public TPlot0Win {
   // empty) when they do not compile.
   bool RecompileItem(std::int16_t i);
   // The gradient field of example i as a new initial-value problem.
-  virtual void AddDerivativeField(std::int16_t i);
+  void AddDerivativeField(std::int16_t i);
   // Derivation code of a copy whose trees DeriveCopy derives again from its
   // parent (the gradient field of an example).
   static constexpr std::uint16_t kCodeDerivedCopy = 71;

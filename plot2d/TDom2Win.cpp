@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "math/KindTable.h"
 #include "platform/MouseDrag.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
@@ -298,8 +299,7 @@ bool TDom2Win::IsDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
   if (gridrec::GridMarker(r) < 0 && i < 2) return false;
-  return (r.kind >= kind::Explicit && r.kind <= kind::Recursion) || r.kind == kind::Series ||
-         r.kind == kind::ComplexMap || r.kind == kind::PlaneMap;
+  return kind::KindRowOf(r.kind).inMappingDomain;
 }
 
 bool TDom2Win::SaveDocument() {

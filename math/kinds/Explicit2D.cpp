@@ -8,6 +8,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Explicit, Family::Explicit2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.tools = tool::Zeros | tool::Curve | tool::Graph | tool::Revolved | tool::Combined | tool::TreeArithmetic |
                 tool::Divided;
       r.formulas = kFormula2;  // none for a polynomial through points
@@ -26,6 +27,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::IntegralData, Family::Explicit2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.describe = "datos de integral indefinida";
       return r;
     }(),

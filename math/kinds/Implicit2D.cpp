@@ -7,6 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Implicit, Family::Implicit2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.tools = tool::TreeArithmetic | tool::Regions;
       r.formulas = kFormula3;
       r.restriction = true;

@@ -7,6 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::ComplexMap, Family::Mappings, Domain::Mapping, Shape::Map);
+      r.inMappingDomain = true;
       r.tools = tool::Combined | tool::TreeArithmetic;
       r.formulas = kFormula1;
       r.derivatives = Derivatives::ComplexMap;
@@ -15,6 +16,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::PlaneMap, Family::Mappings, Domain::Mapping, Shape::Map);
+      r.inMappingDomain = true;
       r.tools = tool::Combined | tool::TreeArithmetic;
       r.formulas = kFormula1 | kFormula2;
       r.derivatives = Derivatives::PlaneMap;

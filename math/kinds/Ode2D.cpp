@@ -8,6 +8,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Trajectory, Family::Ode2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.tools = tool::LineField | tool::Combined | tool::TreeArithmetic | tool::Divided;
       r.formulas = kFormula1 | kFormula2;
       r.restriction = true;
@@ -21,6 +22,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::SlopeField, Family::Ode2D, Domain::Plane, Shape::Field);
+      r.inMappingDomain = true;
       r.tools = tool::Combined | tool::TreeArithmetic | tool::Divided;
       r.formulas = kFormula3;
       r.fieldLengthLetter = true;

@@ -7,6 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Parametric, Family::Parametric2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.tools = tool::Curve | tool::Revolved | tool::LinePath | tool::Combined | tool::TreeArithmetic;
       r.formulas = kFormula1 | kFormula2;
       r.derivatives = Derivatives::Curve;
@@ -20,6 +21,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Cycloid, Family::Parametric2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.formulas = kFormula1 | kFormula2;
       r.derivatives = Derivatives::Curve;
       r.describe = "cicloide";

@@ -7,6 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Segment, Family::PointsLines2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.tools = tool::Zeros | tool::Revolved;
       r.formulas = kFormula1 | kFormula2 | kFormula3 | kFormula4;
       r.crossing = CrossingForm::Graph;
@@ -16,6 +17,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Line, Family::PointsLines2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.tools = tool::Zeros;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.crossing = CrossingForm::Graph;
@@ -24,6 +26,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Point, Family::PointsLines2D, Domain::Plane, Shape::Point);
+      r.inMappingDomain = true;
       r.tools = tool::Distance;
       r.formulas = kFormula1 | kFormula2;  // the first alone given as one complex number
       r.pointAt = PointAt::Coordinates;

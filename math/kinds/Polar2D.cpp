@@ -7,6 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Polar, Family::Polar2D, Domain::Plane, Shape::Curve);
+      r.inMappingDomain = true;
       r.tools = tool::Curve | tool::Revolved | tool::Combined | tool::TreeArithmetic | tool::Divided;
       r.formulas = kFormula3;
       r.derivatives = Derivatives::Curve;

@@ -7,6 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Recursion, Family::Recursion2D, Domain::Plane, Shape::Sequence);
+      r.inMappingDomain = true;
       r.tools = tool::Combined | tool::TreeArithmetic;
       r.formulas = kFormula1 | kFormula2;
       r.ivpSlot = 2;
@@ -18,6 +19,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Series, Family::Recursion2D, Domain::Plane, Shape::Sequence);
+      r.inMappingDomain = true;
       r.formulas = kFormula1 | kFormula2;
       r.extent = Extent::Series;
       return r;

@@ -136,4 +136,12 @@ TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
         << "slot " << s;
 }
 
+// A plane mapping's domain window lists every plane kind but the Lagrange
+// polynomial, the point list and the orbital system, and the plane's two
+// mappings (not the space mapping).
+TEST(KindTable, AMappingsDomainListsThePlaneKindsItCarriesAndThePlanesMappings) {
+  EXPECT_EQ(kind::KindsWhere([](const kind::KindRow& r) { return r.inMappingDomain; }),
+            (std::vector<std::uint16_t>{201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 218, 401, 402}));
+}
+
 }  // namespace

@@ -7,39 +7,33 @@
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlaneExampleEdits.h"
+#include "plot/TFamDlg.h"
 #include "plot/TFnListDlg.h"
+#include "plot/TSlideDlg.h"
 #include "plot_test_window.h"
+#include "shell/TTableWin.h"
 
 namespace {
 
 using Dlg = TFnListDlg;
 
-// Records the operations the buttons ask of the window.
+// Records the edits only the 2D curve window makes, which the buttons ask
+// of it.
 class InvWin : public kvtest::PlotWin, public PlaneExampleEdits {
  public:
   InvWin() { SetPlaneExampleEdits(this); }
   ~InvWin() override { SetPlaneExampleEdits(nullptr); }
   std::vector<std::string> calls;
-  bool swapOk = true;
-  std::int16_t selectedLetter = 0;
-  bool DuplicateItem(std::int16_t i) override { return Log("dup", i), true; }
-  bool FreezeParameterCopy(std::int16_t i) override { return Log("freeze", i), true; }
-  void DeleteItems(const std::vector<std::int16_t>& indices) override {
-    for (std::int16_t i : indices) Log("delete", i);
-  }
-  bool EditItem(std::int16_t i, bool) override { return Log("edit", i), false; }
-  bool CmFamily(std::int16_t i) override { return Log("family", i), false; }
   void CmCobweb(std::int16_t i) override { Log("cobweb", i); }
-  void OpenTable(std::int16_t i) override { Log("table", i); }
-  void AddDerivativeField(std::int16_t i) override { Log("field", i); }
-  bool MoveItem(std::int16_t a, std::int16_t b) override { return Log("swap", a * 100 + b), swapOk; }
   void DeriveRecord(std::int16_t i) override { Log("derive", i); }
-  void ShowFlagsChanged() override { Log("shown", -1); }
   void EditOrbitalSystem() override { Log("orbital", -1); }
   void EnterLagrangeMode(std::int16_t /*i*/) override {}
-  std::int16_t SelectedParameter() override { return selectedLetter; }
   void Log(const char* what, int i) { calls.push_back(std::string(what) + " " + std::to_string(i)); }
 };
+
+platform::DialogScript Strict() {
+  return platform::DialogScript([](const std::string& m) { ADD_FAILURE() << m; });
+}
 
 class InventoryDialog : public ::testing::Test {
  protected:
@@ -123,59 +117,99 @@ TEST_F(InventoryDialog, TwoRowsSwapThroughTheDeriveButton) {
   Select({0, 1});
   EXPECT_EQ(d.GetText(Dlg::kDerive), "intercambio");
   ASSERT_TRUE(d.Press(Dlg::kDerive));
-  EXPECT_EQ(win.calls, (std::vector<std::string>{"swap 1"}));
+  EXPECT_EQ(win.Example(0).text[TextY], "x^2");
+  EXPECT_EQ(win.Example(1).text[TextY], "x");
   EXPECT_TRUE(win.Document().Modified());
-  win.swapOk = false;
+  // An example derived from the other cannot come before it.
+  win.Example(1).derivation = 68;
+  win.Example(1).parentA = 0;
   platform::MessageLog::Clear();
   Select({0, 1});
   d.Press(Dlg::kDerive);
   EXPECT_EQ(kvtest::LoggedTexts(), (std::vector<std::string>{"no se pueden intercambiar"}));
+  EXPECT_EQ(win.Example(0).text[TextY], "x^2");
+  EXPECT_EQ(win.Example(1).parentA, 0);
 }
 
-TEST_F(InventoryDialog, ButtonsCallTheirOperationsOnTheSelection) {
-  win.Add(kind::Explicit, {"", "x"});
-  win.Add(kind::Implicit, {"", "", "x^2+y^2-1"});
-  win.Add(kind::Explicit, {"", "a*x"});
+TEST_F(InventoryDialog, ButtonsWorkOnTheSelection) {
+  win.Add(kind::Explicit, {"", "x"});              // 0
+  win.Add(kind::Implicit, {"", "", "x^2+y^2-1"});  // 1
+  win.Add(kind::Explicit, {"", "a*x"});            // 2
   Dlg& d = Open();
-  const struct {
-    std::vector<int> rows;
-    int button;
-    const char* call;
-  } cases[] = {
-      {{0}, Dlg::kEdit, "edit 0"},     {{0}, Dlg::kDuplicate, "dup 0"}, {{0}, Dlg::kTable, "table 0"},
-      {{1}, Dlg::kFamily, "family 1"}, {{1}, Dlg::kDerive, "field 1"},  {{0}, Dlg::kDerive, "derive 0"},
-      {{0}, Dlg::kBox, "cobweb 0"},
+  const auto press = [&](std::vector<int> rows, int button) {
+    Select(rows);
+    ASSERT_TRUE(d.Press(button)) << button;
   };
-  for (const auto& c : cases) {
-    win.calls.clear();
-    Select(c.rows);
-    ASSERT_TRUE(d.Press(c.button)) << c.call;
-    ASSERT_FALSE(win.calls.empty()) << c.call;
-    EXPECT_EQ(win.calls.front(), c.call);
+  {
+    auto script = Strict();
+    script.Expect("EQUA201").ExpectText(212, "x").Press(platform::Dialog::kIdCancel);
+    press({0}, Dlg::kEdit);
   }
-  // With a's slider showing, a copy freezes the parameter.
-  win.calls.clear();
-  win.selectedLetter = 1;
-  Select({2});
-  d.Press(Dlg::kDuplicate);
-  Select({0});
-  d.Press(Dlg::kDuplicate);
-  EXPECT_EQ(win.calls, (std::vector<std::string>{"freeze 2", "dup 0"}));
-  win.calls.clear();
-  Select({0, 2});
-  d.Press(Dlg::kDelete);
-  EXPECT_EQ(win.calls, (std::vector<std::string>{"delete 0", "delete 2"}));
+  EXPECT_EQ(win.ExampleCount(), 3);
+  {
+    auto script = Strict();
+    script.Expect("EQUA201").ExpectText(212, "x").Press(platform::Dialog::kIdOk);
+    press({0}, Dlg::kDuplicate);
+  }
+  ASSERT_EQ(win.ExampleCount(), 4);
+  EXPECT_EQ(win.Example(3).text[TextY], "x");
+  press({0}, Dlg::kTable);
+  ASSERT_NE(win.TableWindow(), nullptr);
+  EXPECT_EQ(win.TableWindow()->ExampleIndex(), 0);
+  {
+    auto script = Strict();
+    script.Expect(kFamilyDialogTemplate)
+        .SetText(TFamDlg::kIdLetter, "a")
+        .SetText(TFamDlg::kIdMin, "0")
+        .SetText(TFamDlg::kIdMax, "1")
+        .SetText(TFamDlg::kIdSteps, "4")
+        .SetText(TFamDlg::kIdDelay, "0")
+        .Press(TFamDlg::kIdDefine);
+    press({1}, Dlg::kFamily);
+  }
+  EXPECT_EQ(win.Example(1).sweepOn, 1);
+  // An implicit curve derives its gradient field.
+  press({1}, Dlg::kDerive);
+  ASSERT_EQ(win.ExampleCount(), 5);
+  EXPECT_EQ(win.Example(4).kind, kind::Trajectory);
+  EXPECT_EQ(win.Example(4).parentA, 1);
+  press({0}, Dlg::kDerive);
+  press({0}, Dlg::kBox);
+  EXPECT_EQ(win.calls, (std::vector<std::string>{"derive 0", "cobweb 0"}));
+  // With a's slider showing, a copy of an example using a freezes it; a copy
+  // of one without a goes through its dialog.
+  win.Command(kCmEvaluateParameters);
+  win.OpenSlider(TSlideDlg::kCombinedIndex);
+  ASSERT_EQ(win.SelectedParameter(), 1);
+  {
+    auto script = Strict();
+    press({2}, Dlg::kDuplicate);
+    ASSERT_EQ(win.ExampleCount(), 6);
+    EXPECT_EQ(win.Example(5).parentA, 2);
+    EXPECT_EQ(win.Example(5).listCount, 1);
+    script.Expect("EQUA201").ExpectText(212, "x").Press(platform::Dialog::kIdOk);
+    press({0}, Dlg::kDuplicate);
+  }
+  ASSERT_EQ(win.ExampleCount(), 7);
+  EXPECT_EQ(win.Example(6).text[TextY], "x");
+  // Deleting takes what was derived from the deleted too (the frozen copy).
+  press({0, 2}, Dlg::kDelete);
+  std::vector<std::uint16_t> kinds;
+  for (int i = 0; i < win.ExampleCount(); ++i) kinds.push_back(win.Example(i).kind);
+  EXPECT_EQ(kinds, (std::vector<std::uint16_t>{kind::Implicit, kind::Explicit, kind::Trajectory, kind::Explicit}));
 }
 
 TEST_F(InventoryDialog, FamilyMarksToggleAndALoneMarkIsCleared) {
   for (const char* f : {"x", "x^2", "x^3"}) win.Add(kind::Explicit, {"", f});
   Dlg& d = Open();
-  Select({0, 1});
-  d.Press(Dlg::kFamily);
+  {
+    auto script = Strict();  // several rows: no family dialog
+    Select({0, 1});
+    d.Press(Dlg::kFamily);
+  }
   EXPECT_EQ(win.Inventory().Mark(0), 1);
   EXPECT_EQ(win.Inventory().Mark(1), 1);
   EXPECT_EQ(d.ListText(Dlg::kList, 0).rfind("$", 0), 0u);
-  EXPECT_TRUE(win.calls.empty());  // several rows: no family dialog
   // 1 off and 2 on: two marked, both stay.
   Select({1, 2});
   d.Press(Dlg::kFamily);
@@ -192,10 +226,11 @@ TEST_F(InventoryDialog, GraphAndEquationTogglesAndRename) {
   win.AddEquationCaption(0);
   const std::uint8_t captionShown = win.Captions().at(0).visible;
   Dlg& d = Open();
+  win.Layers().SetBaseValid(true);
   d.Press(Dlg::kGraph);
   EXPECT_EQ(win.Example(0).visible, 0);
   EXPECT_NE(d.ListText(Dlg::kList, 0).find("[oculto]"), std::string::npos);
-  EXPECT_EQ(win.calls, (std::vector<std::string>{"shown -1"}));
+  EXPECT_FALSE(win.Layers().BaseValid()) << "the picture is drawn again";
   d.Press(Dlg::kEquation);
   EXPECT_NE(win.Captions().at(0).visible, captionShown);
   {
