@@ -120,6 +120,16 @@ std::string ShownText(const std::string& name) {
   return text;
 }
 
+// Every window the sweeps open: one of each kind with an example of each
+// kind, its dependent window, and the 3D windows' child windows.
+std::vector<platform::Window*> EverySweptWindow(kvtest::Launcher& launcher) {
+  kvtest::OpenEveryKind(*launcher.frame, {874});
+  kvtest::OpenChildWindows3D(*launcher.frame);
+  std::vector<platform::Window*> windows;
+  kvtest::CollectWindows(*launcher.frame, windows);
+  return windows;
+}
+
 // Every help command of each kind of 3D window opens that kind's own text,
 // whether or not its menus give the command yet: the 3D windows their
 // overview and a topic per menu, the level-curve, trace and stereogram
@@ -127,10 +137,7 @@ std::string ShownText(const std::string& name) {
 TEST(HelpTexts, EverySpaceWindowOpensItsOwnHelp) {
   kvtest::ScratchSettings settings;
   kvtest::Launcher launcher;
-  kvtest::OpenEveryKind(*launcher.frame, {874});
-  kvtest::OpenChildWindows3D(*launcher.frame);
-  std::vector<platform::Window*> windows;
-  kvtest::CollectWindows(*launcher.frame, windows);
+  const std::vector<platform::Window*> windows = EverySweptWindow(launcher);
 
   const std::vector<std::string> spaceTopics = {"KV3FILEH", "KV3EQUAH", "KV3VIEWH", "KV3BTNSH",
                                                 "KV3ONEH",  "KV3TWOH",  "KV3ANIMH", "KV3MISCH"};
@@ -350,10 +357,7 @@ bool NamesAnItem(const std::vector<MenuNode>& menus, const QString& name) {
 TEST(HelpTexts, MenuItemsAreNamedAsTheMenusShowThem) {
   kvtest::ScratchSettings settings;
   kvtest::Launcher launcher;
-  kvtest::OpenEveryKind(*launcher.frame, {874});
-  kvtest::OpenChildWindows3D(*launcher.frame);
-  std::vector<platform::Window*> windows;
-  kvtest::CollectWindows(*launcher.frame, windows);
+  const std::vector<platform::Window*> windows = EverySweptWindow(launcher);
 
   std::vector<std::vector<MenuNode>> everyBar;
   for (const std::string& name : platform::Resources::Global().MenuNames())
