@@ -142,7 +142,7 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void ReopenLinks(int mask);
   // Closes the tool dialogs whose kinds are gone; all of them with force.
   virtual void CloseToolDialogs(bool force);
-  void CloseToolDialogs() override { TPlot11Win::CloseToolDialogs(false); }
+  void CloseToolDialogs() override { CloseToolDialogs(false); }
   // The dialog of a slot: made on first use, then shown and raised.
   TDlg* OpenToolSlot(ToolDialogSlot slot, const KindList& kinds);
   TDlg* ToolDialog(ToolDialogSlot slot) const { return toolDialogs_[static_cast<std::size_t>(slot)].get(); }

@@ -320,8 +320,9 @@ TEST(ToolDialogs3D, CloseWhenTheKindsTheyNeedAreGone) {
   w.Add(310, {});
   for (Tool3 t : {Tool3::TraceCurves, Tool3::CurveSurface, Tool3::LineIntegral, Tool3::Levels})
     ASSERT_NE(w.OpenTool3Dialog(t), nullptr);
+  // The inventory's "borrar" closes them, as in a plane window.
   w.DeleteItems({static_cast<std::int16_t>(curve)});
-  w.CloseToolDialogs(false);
+  w.RemoveItemSymbols();
   EXPECT_EQ(w.Tool3Dialog(Tool3::TraceCurves), nullptr);
   EXPECT_EQ(w.Tool3Dialog(Tool3::CurveSurface), nullptr);
   EXPECT_NE(w.Tool3Dialog(Tool3::LineIntegral), nullptr);  // the ODE is still there
