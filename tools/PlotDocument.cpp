@@ -8,7 +8,6 @@
 #include "plot/ItemMap.h"
 #include "plot/RecordFields.h"
 #include "plot/StartLists.h"
-#include "plot/kinds/KindBehaviour.h"
 
 namespace plotdoc {
 
@@ -42,17 +41,6 @@ std::uint16_t GridFromStored(const ExmpRec& r) {
   if (field <= 0) return s;
   if (field < 11) return static_cast<std::uint16_t>(s < 1 ? 0 : 2 * (s - 1));
   return static_cast<std::uint16_t>(2 * s);
-}
-
-// Files written before a surface of revolution kept its profile's polar form
-// in a byte of its own kept it in byte 58, which is every surface's "dibujo
-// rápido" and so also set by slow drawing. The profile's inventory line, which
-// the surface keeps, says which form the profile has.
-void KeepProfileForm(ExmpRec& r) {
-  if (r.kind != kind::Revolution) return;
-  const RevolutionFields revolution(r);
-  const auto profile = static_cast<std::uint16_t>(revolution.Profile());
-  if (kind::DescribesPolarForm(profile, r.text[TextSixth])) revolution.ProfilePolar() = 1;
 }
 
 // `nameBytes` is the name slot's size the settings word gives (0: no slot).
@@ -116,7 +104,6 @@ std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameByte
   if (!ReadDefRecPiece(in, r.defList) || !ReadPointListPiece(in, r.pointList)) return Fail(in);
   if (OrbitalFields<ExmpRec>::Serves(r.kind) && !OrbitalSystemFits(r)) return Fail(in);
   for (std::string& t : r.text) t = in.String(ExmpRec::MaxText);
-  KeepProfileForm(r);
   if (nameBytes > 0) e.name = in.FixedString(static_cast<std::size_t>(nameBytes));
   return in.Ok() ? 0 : RecordReadError;
 }

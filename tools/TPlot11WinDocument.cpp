@@ -12,6 +12,7 @@
 #include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "plot/TSlideDlg.h"
+#include "plot/kinds/KindBehaviour.h"
 #include "shell/TNoteWin.h"
 #include "tools/PlotDocument.h"
 #include "tools/TPlot11Win.h"
@@ -19,6 +20,17 @@
 using namespace plotdoc;
 
 namespace {
+
+// Files written before a surface of revolution kept its profile's polar form
+// in a byte of its own kept it in byte 58, which is every surface's "dibujo
+// rápido" and so also set by slow drawing. The profile's inventory line, which
+// the surface keeps, says which form the profile has.
+void KeepProfileForm(ExmpRec& r) {
+  if (r.kind != kind::Revolution) return;
+  const RevolutionFields revolution(r);
+  const auto profile = static_cast<std::uint16_t>(revolution.Profile());
+  if (kind::DescribesPolarForm(profile, r.text[TextSixth])) revolution.ProfilePolar() = 1;
+}
 
 constexpr std::int16_t kFillOpaque = 891;
 constexpr std::int16_t kFillXor = 893;
@@ -422,6 +434,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     if (row.ivpSlot >= 0) SetCurrentIvpRecord(static_cast<std::size_t>(row.ivpSlot), k);
     if (kind::IsMappingKind(r.kind)) Space().SetMappingIndex(k);
     if (row.implicitEquation) SeedTraceFields(r).SeedSearch() = 1;
+    KeepProfileForm(r);
     if (ListFields<ExmpRec>::Serves(r.kind)) {
       const std::int16_t n = ScanNumberList(r.text[TextFourth], r.values);
       r.listCount = static_cast<std::uint16_t>(std::max<std::int16_t>(n, 0));
