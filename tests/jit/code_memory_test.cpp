@@ -193,6 +193,8 @@ void ChildWithoutACopyRunsItsFormulasWithoutCode() {
   if (setrlimit(RLIMIT_NOFILE, &files) != 0) std::_Exit(24);
   const pid_t child = fork();
   if (child == 0) {
+    // The parent's end closed here, a parent that ended early ends the wait.
+    close(ready[1]);
     char go = 0;
     if (read(ready[0], &go, 1) != 1) std::_Exit(25);
     std::vector<long double> oneAgain, batchAgain;
@@ -204,6 +206,7 @@ void ChildWithoutACopyRunsItsFormulasWithoutCode() {
     const RealProgram& p = tree->program->real;
     std::_Exit(RealJitEnabled() || tree->program->jit.For(p, -1, -1, true) != nullptr ? 28 : 0);
   }
+  close(ready[0]);
   tree.reset();
   for (const char* f : {"X+1", "2*X-SIN(X)", "X^3/7+COS(X)", "SUM(X*N,N,1,4)"}) {
     if (in.Compile(f) != 0) std::_Exit(29);
@@ -217,6 +220,10 @@ void ChildWithoutACopyRunsItsFormulasWithoutCode() {
 
 TEST(CodeMemory, AChildWithoutACopyOfTheCodeRunsItsFormulasWithoutIt) {
   SKIP_WITHOUT_EXECUTABLE_MEMORY();
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime opens files of its own, which this test takes away.
+  GTEST_SKIP() << "no file left to open stops the sanitizers' runtime";
+#endif
   EXPECT_EXIT(ChildWithoutACopyRunsItsFormulasWithoutCode(), ::testing::ExitedWithCode(0), "");
 }
 #endif
