@@ -42,6 +42,14 @@ class PaintWin : public platform::Window {
   }
 };
 
+// Makes and shows `w`, painted once.
+void ShowPainted(platform::Window& w) {
+  w.Create();
+  w.Show();
+  w.Invalidate();
+  w.UpdateWindow();
+}
+
 TEST(WindowPaint, InvalidatePaintsThroughPaintIntoTheScreenImage) {
   PaintWin win;
   EXPECT_EQ(win.ClientWidth(), kWidth);
@@ -132,10 +140,7 @@ class PaintCounter : public QObject {
 
 TEST(WindowPaint, WhatALoopDrawsOnAClientDcShowsAtEachPump) {
   PaintWin win;
-  win.Create();
-  win.Show();
-  win.Invalidate();
-  win.UpdateWindow();
+  ShowPainted(win);
   QApplication::processEvents();
   PaintCounter counter;
   win.Client()->installEventFilter(&counter);
@@ -156,10 +161,7 @@ TEST(WindowPaint, WhatALoopDrawsOnAClientDcShowsAtEachPump) {
 // its progress all the same.
 TEST(WindowPaint, ProgressShowsThoughAnErasingPaintIsDue) {
   PaintWin win;
-  win.Create();
-  win.Show();
-  win.Invalidate();
-  win.UpdateWindow();
+  ShowPainted(win);
   auto shown = [&] { return PixelOf(win.Client()->grab().toImage(), 45, 45); };
   win.RunAsHandler([&] {
     win.Invalidate(true);
@@ -175,10 +177,7 @@ TEST(WindowPaint, ProgressShowsThoughAnErasingPaintIsDue) {
 
 TEST(WindowPaint, AResizeWaitsForTheClientDcThatIsOpen) {
   PaintWin win;
-  win.Create();
-  win.Show();
-  win.Invalidate();
-  win.UpdateWindow();
+  ShowPainted(win);
   {
     platform::ClientDc live(win);
     // A long trace pumps events: the window may be resized under it.
@@ -225,10 +224,7 @@ class BufferedWin : public PaintWin {
 // buffer it draws into stays; then the window takes its size and paints.
 TEST(WindowPaint, APaintOrResizeWaitsForTheDrawInProgress) {
   BufferedWin win;
-  win.Create();
-  win.Show();
-  win.Invalidate();
-  win.UpdateWindow();
+  ShowPainted(win);
   QApplication::processEvents();
   ASSERT_NE(win.buffer, nullptr);
   const QImage* drawnInto = win.buffer.get();
@@ -254,10 +250,7 @@ TEST(WindowPaint, APaintOrResizeWaitsForTheDrawInProgress) {
 // window's paints as a client DC does.
 TEST(WindowPaint, ADrawScopeHoldsPaintsAsAClientDcDoes) {
   BufferedWin win;
-  win.Create();
-  win.Show();
-  win.Invalidate();
-  win.UpdateWindow();
+  ShowPainted(win);
   QApplication::processEvents();
   const int paints = win.paints;
   {
