@@ -34,11 +34,7 @@ constexpr long double DefaultTableLow = -5.0L;
 constexpr long double DefaultTableHigh = 5.0L;
 constexpr int FirstMarkFlag = 6;
 
-// A surface held as a grid of points (an implicit surface is not).
-bool IsSurfaceKind(std::uint16_t kind) {
-  const kind::SurfaceForm form = kind::KindRowOf(kind).surface;
-  return form != kind::SurfaceForm::None && form != kind::SurfaceForm::Implicit;
-}
+bool IsSurfaceKind(std::uint16_t kind) { return kind::HeldAsGrid(kind::KindRowOf(kind)); }
 
 // Element counts of the buffers a copy fills, chosen by the source's kind.
 std::size_t PointsToCopy(std::uint16_t kind) {

@@ -146,6 +146,14 @@ inline constexpr std::uint32_t Regions = 1u << 13;   // its inequality makes a r
 inline constexpr std::uint32_t Distance = 1u << 14;  // a point a distance is measured from
 // Two of its records divide and raise (fields: project) one another.
 inline constexpr std::uint32_t Divided = 1u << 15;
+inline constexpr std::uint32_t Stereogram = 1u << 16;  // shown in a random-dot stereogram
+// A record of it keeps the slicer open (a surface of revolution is sliced
+// but does not keep it).
+inline constexpr std::uint32_t SlicerKept = 1u << 17;
+// Two of its records compose: f(g), or in space the cross product f X g.
+inline constexpr std::uint32_t Composed = 1u << 18;
+// A mapping composes with it: the curve the mapping carries it to.
+inline constexpr std::uint32_t MappedCurve = 1u << 19;
 }  // namespace tool
 
 struct KindRow {
@@ -199,6 +207,11 @@ struct KindRow {
 };
 
 inline bool Answers(const KindRow& row, std::uint32_t tools) { return (row.tools & tools) != 0; }
+
+// A surface held as a grid of points (an implicit surface is not).
+inline bool HeldAsGrid(const KindRow& row) {
+  return row.surface != SurfaceForm::None && row.surface != SurfaceForm::Implicit;
+}
 
 const KindRow& KindRowOf(std::uint16_t code);
 

@@ -1,23 +1,25 @@
 #include "plot3d/Plot3Commands.h"
 
-#include <initializer_list>
-
 #include "plot3d/TPlotRWin.h"
 
 namespace {
 
-int Count(const TPlotRWin& w, std::initializer_list<std::uint16_t> kinds) {
-  int n = 0;
-  for (std::uint16_t k : kinds) n += w.CountExamplesOfKind(k);
-  return n;
-}
+namespace tool = kind::tool;
 
-bool Has(const TPlotRWin& w, std::initializer_list<std::uint16_t> kinds) { return Count(w, kinds) > 0; }
+bool Has(const TPlotRWin& w, std::uint32_t tools) { return w.HasItemAnswering(tools, kind::Domain::Space); }
 
-// Kinds evaluated onto a grid.
-bool HasGridSurface(const TPlotRWin& w) { return Has(w, {301, 302, 303, 306, 307, 315, 316}); }
+// Surfaces evaluated onto a grid.
+bool HasGridSurface(const TPlotRWin& w) { return w.FirstItemWhere(kind::HeldAsGrid) >= 0; }
 // The last slot stays free for the records the tools derive.
 bool HasRoom(const TPlotRWin& w) { return w.Inventory().LastUsed() < w.Inventory().LastSlot() - 1; }
+
+// Two surfaces that meet, one of them evaluated onto a grid: an implicit
+// surface is met only by one that is not.
+bool HasTwoSurfacesThatMeet(const TPlotRWin& w) {
+  auto meets = [](const kind::KindRow& r) { return kind::Answers(r, tool::Cut); };
+  auto meetsOnAGrid = [&](const kind::KindRow& r) { return meets(r) && kind::HeldAsGrid(r); };
+  return w.CountItemsWhere(meets) >= 2 && w.FirstItemWhere(meetsOnAGrid) >= 0;
+}
 
 struct Rule {
   int first;
@@ -33,14 +35,14 @@ const Rule kRules[] = {
     {cm3::kNewExplicit, cm3::kNewTube, HasRoom},
     {cm3::kNewSegment, cm3::kNewOde, HasRoom},
     {cm3::kNewRecursion, cm3::kNewSpherical, HasRoom},
-    {cm3::kCurveSurface, cm3::kCurveSurface, [](const TPlotRWin& w) { return Has(w, {301, 305, 315}) && Has(w, {304}); }},
-    {cm3::kStereogram, cm3::kStereogram, [](const TPlotRWin& w) { return Has(w, {301, 302}); }},
-    {cm3::kIntegrate, cm3::kIntegrate, [](const TPlotRWin& w) { return Has(w, {301}); }},
-    {cm3::kSurfaceArea, cm3::kSurfaceArea, [](const TPlotRWin& w) { return Has(w, {303}); }},
+    {cm3::kCurveSurface, cm3::kCurveSurface,
+     [](const TPlotRWin& w) { return Has(w, tool::Cut) && Has(w, tool::Curve); }},
+    {cm3::kStereogram, cm3::kStereogram, [](const TPlotRWin& w) { return Has(w, tool::Stereogram); }},
+    {cm3::kIntegrate, cm3::kIntegrate, [](const TPlotRWin& w) { return Has(w, tool::DoubleIntegral); }},
+    {cm3::kSurfaceArea, cm3::kSurfaceArea, [](const TPlotRWin& w) { return Has(w, tool::SurfaceArea); }},
     {cm3::kSlicer, cm3::kSlicer, HasGridSurface},
-    {cm3::kSurfaceSurface, cm3::kSurfaceSurface,
-     [](const TPlotRWin& w) { return Count(w, {301, 305, 315}) >= 2 && Count(w, {301, 315}) >= 1; }},
-    {cm3::kTraceCurves, cm3::kTraceCurves, [](const TPlotRWin& w) { return Has(w, {304}); }},
+    {cm3::kSurfaceSurface, cm3::kSurfaceSurface, HasTwoSurfacesThatMeet},
+    {cm3::kTraceCurves, cm3::kTraceCurves, [](const TPlotRWin& w) { return Has(w, tool::Curve); }},
     {cm3::kSpin, cm3::kSpin, [](const TPlotRWin& w) { return w.Inventory().LastUsed() >= 0; }},
     {cm3::kDrawAllFast, cm3::kDrawAllSlow, HasGridSurface},
 };

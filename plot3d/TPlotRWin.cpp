@@ -1,6 +1,5 @@
 #include "plot3d/TPlotRWin.h"
 
-#include <array>
 #include <initializer_list>
 
 #include "plot/ExmpKind.h"
@@ -19,30 +18,25 @@ constexpr int kFrenetOption = 1;   // the colour window's option word of the Fre
 constexpr int kLabelFontSlot = 5;  // axis names
 constexpr int kPromptStop = 1;     // "presione S para salir"
 
-// Which records keep a tool dialog open: one of `any` and, when `also`
-// names any, one of `also` (lists end at the first 0). A dialog without a
-// rule closes only with all.
-using KindSet = std::array<std::uint16_t, 6>;
+// Which records keep a tool dialog open: a record of space answering `any`
+// and, when `also` is set, one answering `also`. A dialog without a rule
+// closes only with all.
 struct KeepRule {
   Tool3 slot;
-  KindSet any;
-  KindSet also;
+  std::uint32_t any;
+  std::uint32_t also;
 };
 
-bool HasKindOf(const TPlotWin& w, const KindSet& kinds) {
-  for (std::uint16_t k : kinds)
-    if (k != 0 && w.CountExamplesOfKind(k) > 0) return true;
-  return false;
-}
+namespace tool = kind::tool;
 const KeepRule kKeepRules[] = {
-    {Tool3::Slicer, {301, 302, 303, 306, 315, 316}, {}},
-    {Tool3::Stereogram, {301, 302}, {}},
-    {Tool3::TraceCurves, {304}, {}},
-    {Tool3::DoubleIntegral, {301}, {}},
-    {Tool3::SurfaceArea, {303}, {}},
-    {Tool3::CurveSurface, {301, 305, 315}, {304}},
-    {Tool3::LineIntegral, {310, 304}, {}},
-    {Tool3::Flux, {310, 303}, {}},
+    {Tool3::Slicer, tool::SlicerKept, 0},
+    {Tool3::Stereogram, tool::Stereogram, 0},
+    {Tool3::TraceCurves, tool::Curve, 0},
+    {Tool3::DoubleIntegral, tool::DoubleIntegral, 0},
+    {Tool3::SurfaceArea, tool::SurfaceArea, 0},
+    {Tool3::CurveSurface, tool::Cut, tool::Curve},
+    {Tool3::LineIntegral, tool::LinePath | tool::LineField, 0},
+    {Tool3::Flux, tool::LineField | tool::FluxSurface, 0},
 };
 
 }  // namespace
@@ -190,7 +184,8 @@ void TPlotRWin::CloseToolDialogs(bool all) {
     return;
   }
   for (const KeepRule& rule : kKeepRules) {
-    const bool keep = HasKindOf(*this, rule.any) && (rule.also[0] == 0 || HasKindOf(*this, rule.also));
+    const bool keep = HasItemAnswering(rule.any, kind::Domain::Space) &&
+                      (rule.also == 0 || HasItemAnswering(rule.also, kind::Domain::Space));
     if (!keep) CloseTool3Dialog(rule.slot);
   }
 }

@@ -28,7 +28,7 @@ void TRDSDlg::FillList() {
   records_.clear();
   for (std::int16_t i = 0; i <= owner_.Inventory().LastUsed(); ++i) {
     const ExmpRec& r = owner_.Example(i);
-    if (r.kind != kind::Surface && r.kind != kind::CylSurface) continue;
+    if (!kind::Answers(kind::KindRowOf(r.kind), kind::tool::Stereogram)) continue;
     const int row = ListAdd(kList, r.text[TextDescription], i);
     records_.push_back(i);
     if (owner_.StereogramRecords().Contains(i)) ListSetSel(kList, row, true);

@@ -25,8 +25,8 @@ class TRDSDlg : public TDlg {
 
   explicit TRDSDlg(TPlotRWin& owner);
 
-  // One line per record of kind 301 or 302; the lines of the records the
-  // stereogram shows come selected.
+  // One line per record a stereogram can show (z = f(x, y), z = f(r, t));
+  // the lines of the records the stereogram shows come selected.
   void FillList();
   // The four fields into the window's stereogram settings: 0, or the code
   // of the first field that cannot be taken (nothing is stored then).

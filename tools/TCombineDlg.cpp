@@ -271,10 +271,10 @@ void TCombineDlg::UpdateButtons() {
   const bool divides = same && kind::Answers(kind::KindRowOf(kf), kind::tool::Divided);
   EnableControl(kCmQuotient, divides);
   EnableControl(kCmPower, divides);
-  static constexpr std::pair<std::uint16_t, std::uint16_t> kComposable[] = {
-      {kind::Explicit, kind::Explicit}, {kind::Trajectory3, kind::Trajectory3}, {kind::Recursion3, kind::Recursion3}, {kind::ComplexMap, kind::Parametric}, {kind::ComplexMap, kind::ComplexMap}, {kind::PlaneMap, kind::Parametric}, {kind::PlaneMap, kind::PlaneMap}};
-  bool composes = false;
-  for (const auto& [a, b] : kComposable) composes = composes || (chosen && kf == a && kg == b);
+  // f of g: two records of a kind that composes, or a mapping of a curve
+  // it carries.
+  const bool composes = chosen && kind::Answers(kind::KindRowOf(kf), kind::tool::Composed) &&
+                        (kf == kg || (IsMap(kf) && kind::Answers(kind::KindRowOf(kg), kind::tool::MappedCurve)));
   EnableControl(kCmCompose, composes);
 }
 

@@ -163,6 +163,14 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
       if (test(kind::KindRowOf(Example(i).kind))) return static_cast<std::int16_t>(i);
     return -1;
   }
+  // How many examples' kinds have rows that pass `test`.
+  template <typename Test>
+  int CountItemsWhere(Test test) const {
+    int n = 0;
+    for (int i = 0; i <= Inventory().LastUsed(); ++i)
+      if (test(kind::KindRowOf(Example(i).kind))) ++n;
+    return n;
+  }
   // Whether an example's kind answers one of `tools`, in a domain (None: any).
   bool HasItemAnswering(std::uint32_t tools, kind::Domain domain = kind::Domain::None) const {
     return FirstItemWhere([&](const kind::KindRow& r) {

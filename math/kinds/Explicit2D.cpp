@@ -10,7 +10,7 @@ constexpr KindRow kRows[] = {
       KindRow r = Row(kind::Explicit, Family::Explicit2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
       r.tools = tool::Zeros | tool::Curve | tool::Graph | tool::Revolved | tool::Combined | tool::TreeArithmetic |
-                tool::Divided;
+                tool::Divided | tool::Composed;
       r.formulas = kFormula2;  // none for a polynomial through points
       r.derivatives = Derivatives::Graph;
       r.curvature = true;

@@ -7,7 +7,7 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Trajectory3, Family::Fields3D, Domain::Space, Shape::Curve);
-      r.tools = tool::LineField | tool::Combined | tool::TreeArithmetic | tool::Divided;
+      r.tools = tool::LineField | tool::Combined | tool::TreeArithmetic | tool::Divided | tool::Composed;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.restriction = true;
       r.fieldLengthLetter = true;

@@ -8,7 +8,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::ComplexMap, Family::Mappings, Domain::Mapping, Shape::Map);
       r.inMappingDomain = true;
-      r.tools = tool::Combined | tool::TreeArithmetic;
+      r.tools = tool::Combined | tool::TreeArithmetic | tool::Composed;
       r.formulas = kFormula1;
       r.derivatives = Derivatives::ComplexMap;
       r.describe = "z ==> {x}";
@@ -17,7 +17,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::PlaneMap, Family::Mappings, Domain::Mapping, Shape::Map);
       r.inMappingDomain = true;
-      r.tools = tool::Combined | tool::TreeArithmetic;
+      r.tools = tool::Combined | tool::TreeArithmetic | tool::Composed;
       r.formulas = kFormula1 | kFormula2;
       r.derivatives = Derivatives::PlaneMap;
       r.describe = "(x,y)==>({x},{y})";

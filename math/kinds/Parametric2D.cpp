@@ -8,7 +8,8 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Parametric, Family::Parametric2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
-      r.tools = tool::Curve | tool::Revolved | tool::LinePath | tool::Combined | tool::TreeArithmetic;
+      r.tools =
+          tool::Curve | tool::Revolved | tool::LinePath | tool::Combined | tool::TreeArithmetic | tool::MappedCurve;
       r.formulas = kFormula1 | kFormula2;
       r.derivatives = Derivatives::Curve;
       r.curvature = true;

@@ -34,7 +34,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Recursion3, Family::SpaceCurves3D, Domain::Space, Shape::Sequence);
-      r.tools = tool::Combined | tool::TreeArithmetic;
+      r.tools = tool::Combined | tool::TreeArithmetic | tool::Composed;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.ivpSlot = 2;
       r.startTrace = StartTrace::Sequence;

@@ -17,7 +17,8 @@ constexpr std::uint8_t kXyz = kFormula1 | kFormula2 | kFormula3;
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Surface(kind::Surface, SurfaceForm::Explicit, kFormula3);
-      r.tools = tool::DoubleIntegral | tool::Sliced | tool::Cut | tool::Combined | tool::TreeArithmetic;
+      r.tools = tool::DoubleIntegral | tool::Sliced | tool::SlicerKept | tool::Cut | tool::Combined |
+                tool::TreeArithmetic | tool::Stereogram;
       r.derivatives = Derivatives::Surface;
       r.table = TableForm::Grid;
       r.levelCurves = true;
@@ -27,14 +28,14 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Surface(kind::CylSurface, SurfaceForm::Cylindrical, kFormula3);
-      r.tools = tool::Sliced | tool::Combined;
+      r.tools = tool::Sliced | tool::SlicerKept | tool::Combined | tool::Stereogram;
       r.table = TableForm::Grid;
       r.describe = "z = {z}";
       return r;
     }(),
     [] {
       KindRow r = Surface(kind::ParamSurface, SurfaceForm::Parametric, kXyz);
-      r.tools = tool::FluxSurface | tool::SurfaceArea | tool::Sliced | tool::Combined;
+      r.tools = tool::FluxSurface | tool::SurfaceArea | tool::Sliced | tool::SlicerKept | tool::Combined;
       r.describe = "x = {x}; y = {y}; z = {z}";
       return r;
     }(),
@@ -50,7 +51,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Surface(kind::Tube, SurfaceForm::Parametric, kXyz | kFormula4);
-      r.tools = tool::Sliced;
+      r.tools = tool::Sliced | tool::SlicerKept;
       return r;
     }(),
     [] {
@@ -60,12 +61,12 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Surface(kind::Plane, SurfaceForm::Plane, kXyz);  // none for a tangent plane
-      r.tools = tool::Sliced | tool::Cut | tool::Combined;
+      r.tools = tool::Sliced | tool::SlicerKept | tool::Cut | tool::Combined;
       return r;
     }(),
     [] {
       KindRow r = Surface(kind::SphSurface, SurfaceForm::Parametric, kXyz);
-      r.tools = tool::Sliced | tool::Combined;
+      r.tools = tool::Sliced | tool::SlicerKept | tool::Combined;
       r.describe = "r = {4}";
       return r;
     }(),

@@ -114,6 +114,10 @@ TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
       {tool::Regions, {204}},
       {tool::Distance, {209, 309}},
       {tool::Divided, {201, 202, 210, 211, 310}},
+      {tool::Stereogram, {301, 302}},
+      {tool::SlicerKept, {301, 302, 303, 306, 315, 316}},
+      {tool::Composed, {201, 310, 312, 401, 402}},
+      {tool::MappedCurve, {203}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.tool);
@@ -121,6 +125,8 @@ TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
   }
   EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Plane), (Codes{201, 202, 203}));
   EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Space), (Codes{304}));
+  // The surfaces evaluated onto a grid: every surface but the implicit one.
+  EXPECT_EQ(kind::KindsWhere(kind::HeldAsGrid), (Codes{301, 302, 303, 306, 307, 315, 316}));
   EXPECT_EQ(kind::KindsWhere([](const kind::KindRow& r) { return r.crossing != kind::CrossingForm::None; }),
             (Codes{201, 202, 203, 204, 205, 208}));
   // The trees a combination works on, slot by slot.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "platform/Codepage.h"
 #include "plot/ExmpKind.h"
@@ -168,6 +169,31 @@ TEST(CombinationDialog, FieldButtonsReadProjectionUntilTheKindsDiffer) {
   for (int id : {TCombineDlg::kCmSum, TCombineDlg::kCmQuotient, TCombineDlg::kCmCompose})
     EXPECT_FALSE(d.IsControlEnabled(id)) << id;
   d.DestroyWindow();
+}
+
+// f <-- g is offered for two records of a kind that composes, and for a
+// mapping of a curve it carries; never the other way round.
+TEST(CombinationDialog, ComposeIsOfferedForTheRecordsThatCompose) {
+  const struct {
+    std::uint16_t f, g;
+    bool composes;
+  } kCases[] = {
+      {201, 201, true},  {401, 401, true},  {402, 402, true},  {401, 203, true},  {402, 203, true},
+      {202, 202, false}, {203, 203, false}, {210, 210, false}, {203, 401, false}, {401, 402, false},
+      {401, 201, false}, {201, 202, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.f) + " of " + std::to_string(c.g));
+    kvtest::ToolWin w;
+    w.Add(c.f, {"x", "y"});
+    w.Add(c.g, {"x", "y"});
+    TCombineDlg d(w, "COMBOS", nullptr, {201, 202, 203, 210, 211, 212, 401, 402, -1});
+    ASSERT_TRUE(d.Create());
+    ASSERT_TRUE(d.UserSelect(TComboDlg::kComboId, {0}));
+    ASSERT_TRUE(d.UserSelect(T2ComboDlg::kCombo2Id, {1}));
+    EXPECT_EQ(d.IsControlEnabled(TCombineDlg::kCmCompose), c.composes);
+    d.DestroyWindow();
+  }
 }
 
 TEST(CombinationDialog, ParametricCurvesNeitherDivideNorRaise) {
