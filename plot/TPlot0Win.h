@@ -29,8 +29,8 @@ class TPlot0Win : public TPlotWin {
   // After a change of client size: the view takes the new size, notes keep
   // their place, and the back buffers are made again at the new size.
   void FollowClientSize();
-  // Asks the point size; true when it changed.
-  virtual bool CmPointSize() { return false; }
+  // Asks the size of the stroboscope's points; true when it changed.
+  bool CmPointSize();
 
   // ---- options (TPlot0WinOptions.cpp)
   static constexpr std::int16_t kMaxInventoryIndex = kInventoryLimit - 1;

@@ -137,6 +137,17 @@ void TPlot0Win::CmPlanarity() {
   Invalidate(true);
 }
 
+bool TPlot0Win::CmPointSize() {
+  const std::int16_t before = Options().StroboPointSize();
+  std::int32_t n = before;
+  if (!AskInteger(kStrPositiveInteger, kStrStroboPointSize, 1, kMsgNotUnderstood, n)) return false;
+  if (!Options().SetStroboPointSize(n)) {
+    MessageById(kMsgNotUnderstood);
+    return false;
+  }
+  return n != before;
+}
+
 void TPlot0Win::CmPointSizeCommand() {
   if (!CmPointSize()) return;
   Layers().SetBaseValid(false);

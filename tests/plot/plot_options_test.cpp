@@ -93,6 +93,30 @@ TEST_F(PlotOptionsTest, IntegerCommandsStoreTheirDerivedValues) {
   EXPECT_TRUE(LoggedTexts().empty());
 }
 
+// "Tamaño Punto ..." asks the size of the stroboscope's points, a whole
+// number of pixels from 1; a new size redraws the picture.
+TEST_F(PlotOptionsTest, PointSizeAsksTheStroboscopePointSize) {
+  const struct {
+    const char* text;
+    const char* message;  // empty: accepted
+    int size;
+  } kCases[] = {
+      {"0", "no entiendo", 3}, {"7", "", 7}, {"40000", "no entiendo", 7}, {"x", "no entiendo", 7}, {"1", "", 1}};
+  for (const auto& c : kCases) {
+    win.Layers().SetBaseValid(true);
+    Answer(kCmPointSize, c.text);
+    const std::vector<std::string> logged = LoggedTexts();
+    if (*c.message == 0) {
+      EXPECT_TRUE(logged.empty()) << c.text;
+      EXPECT_FALSE(win.Layers().BaseValid()) << c.text;
+    } else {
+      EXPECT_EQ(logged, std::vector<std::string>{c.message}) << c.text;
+      EXPECT_TRUE(win.Layers().BaseValid()) << c.text;
+    }
+    EXPECT_EQ(win.Options().StroboPointSize(), c.size) << c.text;
+  }
+}
+
 TEST_F(PlotOptionsTest, SimultaneousLettersAreUpperCasedAndCheckedFromTwo) {
   Answer(kCmSimultaneous, "ab");
   EXPECT_TRUE(win.Animation().IsLinked(1));
