@@ -73,6 +73,7 @@ class TMap2Win : public TPlotEWin {
   LdPoint2 CursorPoint() const { return cursorPoint_; }
   bool CursorShown() const { return cursorShown_; }
   bool IsRangeWindow() const { return isRangeWindow_; }
+  bool IsMappingRange() const override { return isRangeWindow_; }
 
  protected:
   void SetDomainWindow(TDom2Win* domain) { domainWindow_ = domain; }

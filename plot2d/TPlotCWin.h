@@ -207,10 +207,11 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces, pu
 
   // ---- the extras of point examples (TPlotCWinPoints.cpp)
   // The segments from point p of example i to the two axes.
-  virtual void DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p);
+  void DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p);
   // The radius and the arc of angle t of a point given as (r, t).
-  virtual void DrawPolarArc(platform::Dc& dc, std::int16_t i);
-  // A mapping range window draws no components.
+  void DrawPolarArc(platform::Dc& dc, std::int16_t i);
+  // A mapping's range window, which draws its domain's records as images
+  // (DrawFlags::mappingRange).
   virtual bool IsMappingRange() const { return false; }
   // ---- the overlay layer (TPlotCWinOverlay.cpp)
   std::uint16_t DrawOverlays(platform::Dc& dc) override;

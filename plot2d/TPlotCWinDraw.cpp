@@ -8,6 +8,7 @@
 Draw2dFlags TPlotCWin::RenderFlags() {
   Draw2dFlags flags;
   flags.connectPoints = !DotsOnly();
+  flags.mappingRange = IsMappingRange();
   flags.animating = Painting().FastRedraw();
   flags.mouseMode = Mode();
   flags.drawRegions = [this](platform::Dc& dc) {

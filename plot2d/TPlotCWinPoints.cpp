@@ -26,7 +26,7 @@ PointExtraPen::Kind ExtraPenOf(const ExmpRec& r, bool dotted) {
 }  // namespace
 
 void TPlotCWin::DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p) {
-  if (!IsValidIndex(i) || IsMappingRange()) return;
+  if (!IsValidIndex(i)) return;
   const ExmpRec& r = Example(i);
   const PointExtraPen pen(*this, dc, static_cast<std::int16_t>(r.pen.a),
                           ExtraPenOf(r, PointFields(r).ComponentsDotted()));

@@ -13,7 +13,10 @@ class Dc;
 }
 
 struct DrawFlags {
-  bool noSeeding = false;      // implicit curves: only retrace what was found
+  // A mapping's range window draws the images of its domain's records:
+  // implicit curves only retrace what the domain found, points draw no
+  // components.
+  bool mappingRange = false;
   bool noPolling = false;      // the window polls no keys while drawing
   bool noInterrupt = false;    // the whole picture is redrawn in one go
   bool animating = false;      // an animation runs: its own loop polls keys

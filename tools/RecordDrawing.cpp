@@ -81,7 +81,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   if (!win.IsValidIndex(i)) return 0;
   std::uint16_t key = win.TraceCurvesOfList(dc, i, flags.showCurve);
   ExmpRec& r = win.Example(i);
-  if (flags.noSeeding || key >= 1) return key;
+  if (flags.mappingRange || key >= 1) return key;
   if (!NeedsSeeding(r)) return 0;
 
   const bool unlimited = SeedTraceFields(r).EndlessSearch() != 0;
@@ -225,7 +225,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
         r.domainLow = shown;
         platform::Point px{};
         win.WorldToPixelPoint(shown, px);
-        if (point.Components() && !flags.noSeeding && flags.extraPointHook) flags.extraPointHook(dc, i, p);
+        if (point.Components() && !flags.mappingRange && flags.extraPointHook) flags.extraPointHook(dc, i, p);
         if (flags.pointHook) flags.pointHook(dc, i, p);
         TPlotWin::DrawMarkerAtPixel(dc, px.x, px.y, 1, radius);
         win.Twins().PointMarker(shown, level, radius, fill);

@@ -22,6 +22,7 @@
 #include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "plot2d/MappingText.h"
 #include "plot2d/NewCurveKinds.h"
@@ -457,6 +458,43 @@ TEST(MappingImages, TheRangeFollowsEveryChangeOfTheDomainsCurves) {
   d.DeleteItems({curve});
   d.RemoveItemSymbols();
   EXPECT_EQ(inkNear(2.5L), 0) << "a deleted curve";
+}
+
+// The range shows the images of the domain's records: no components of a
+// point, and no curves of its own searched into an implicit curve's list.
+TEST(MappingImages, TheRangeDrawsNoComponentsAndSearchesNoCurves) {
+  MappingPair pair;
+  pair.NewMapping();
+  TDom2Win& d = *pair.domain;
+  TRan2Win& range = *pair.range;
+  const auto add = [&d](std::uint16_t kind, const std::string& s1, const std::string& s2, const std::string& s3) {
+    EXPECT_TRUE(d.AddItem(kind, -5, 5, s1, s2, s3));
+    const auto i = static_cast<std::int16_t>(d.Inventory().LastUsed());
+    d.CompileExample(i);
+    return i;
+  };
+  // Painted again from the records, as after an edit.
+  const auto picture = [](TMap2Win& w) {
+    w.Layers().SetBaseValid(false);
+    w.Invalidate(true);
+    w.UpdateWindow();
+    return w.ScreenImage().copy();
+  };
+  const std::int16_t point = add(kind::Point, "2", "1", "");
+  const QImage domainBefore = picture(d);
+  const QImage rangeBefore = picture(range);
+  PointFields(d.Example(point)).Components() = 1;
+  EXPECT_NE(picture(d), domainBefore) << "the domain draws the components";
+  EXPECT_EQ(picture(range), rangeBefore);
+
+  // A new implicit curve waits for its search, as the equation dialog leaves it.
+  const std::int16_t circle = add(kind::Implicit, "", "", "x^2+y^2-1");
+  SeedTraceFields(d.Example(circle)).SearchPending() = 1;
+  picture(range);
+  EXPECT_TRUE(d.Example(circle).defList.empty());
+  EXPECT_EQ(SeedTraceFields(d.Example(circle)).SearchPending(), 1);
+  picture(d);
+  EXPECT_FALSE(d.Example(circle).defList.empty()) << "the domain searches it";
 }
 
 TEST(MappingCursor, TheRangeWindowShowsTheCursorImageWhereItBelongs) {
