@@ -41,7 +41,7 @@ class EpsWriter : public ExportWriter {
   LdPoint2 WorldToEps(LdPoint2 p) const;
 
   // ---- element writers (world points)
-  void Comment(std::string_view text);
+  void Comment(std::string_view text) override;
   void LineWorld(LdPoint2 a, LdPoint2 b, const ExportPen& pen);
   void LinePixels(int x1, int y1, int x2, int y2, const ExportPen& pen);
   // The n points closed; `white` erases instead of painting; width < 0

@@ -21,7 +21,7 @@ class TGridWin : public TQUIWing {
   ~TGridWin() override;
 
   // Shows the grid dialog, making it on first use.
-  virtual void ShowGridDialog();
+  void ShowGridDialog();
   // Closes and deletes the grid dialog (the window's Destroy).
   void DestroyGridDialog();
 

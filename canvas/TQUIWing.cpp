@@ -12,8 +12,8 @@ KV_DEFINE_COMMANDS(TQUIWing) = {
     {kCmAxes, &TQUIWing::CmAxes},
     {kCmOpaque, &TQUIWing::CmOpaque},
     {kCmExportPicTeX, &TQUIWing::CmExportPicTeX, &TQUIWing::CeExportPicTeX},
-    {kCmExportEps, &TQUIWing::CmExportEps, &TQUIWing::CeExportEps},
-    {kCmExportSvg, &TQUIWing::CmExportSvg, &TQUIWing::CeExportSvg},
+    {kCmExportEps, &TQUIWing::CmExportEps},
+    {kCmExportSvg, &TQUIWing::CmExportSvg},
     {kCmMinusSign, &TQUIWing::CmMinusSign},
     {kCmPiSymbol, &TQUIWing::CmPiSymbol},
     {kCmAxisLabels, &TQUIWing::CmAxisLabels},
@@ -211,5 +211,3 @@ void TQUIWing::CmOpaque() {
 }
 
 void TQUIWing::CeExportPicTeX(platform::CommandEnabler& ce) { ce.Enable(CanExportPicTeX()); }
-void TQUIWing::CeExportEps(platform::CommandEnabler& ce) { ce.Enable(CanExportEps()); }
-void TQUIWing::CeExportSvg(platform::CommandEnabler& ce) { ce.Enable(CanExportSvg()); }

@@ -64,26 +64,22 @@ class TQUIWing : public TQUIWin {
   virtual void SetViewCentre(long double cx, long double cy, long double hx);
   virtual void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect);
   virtual void ResetView();
-  virtual void PixelToWorldPoint(platform::Point p, LdPoint2& out) const;
+  void PixelToWorldPoint(platform::Point p, LdPoint2& out) const;
   // Text to a number: 0 on success, else an error code.
   virtual std::uint16_t EvalConstant(std::string_view text, long double& out);
   virtual void ToggleAxes();
   virtual void ShiftView(long double fx, long double fy);
-  virtual void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect);
-  virtual void DrawRectGrid(platform::Dc& dc, const TickRange& range, const platform::Pen& penA,
-                            const platform::Pen& penB, const GridLineStyle& lineA, const GridLineStyle& lineB);
-  virtual void ToggleSolidArrows();
+  void ApplyViewDialog(LdPoint2 centre, LdPoint2 halfWidths, bool freeAspect);
+  void DrawRectGrid(platform::Dc& dc, const TickRange& range, const platform::Pen& penA, const platform::Pen& penB,
+                    const GridLineStyle& lineA, const GridLineStyle& lineB);
+  void ToggleSolidArrows();
   virtual void PaintPicTeX() {}
   virtual bool CanExportPicTeX() { return true; }
-  virtual void CeExportPicTeX(platform::CommandEnabler& ce);
+  void CeExportPicTeX(platform::CommandEnabler& ce);
   virtual void PaintEps() {}
-  virtual bool CanExportEps() { return true; }
-  virtual void CeExportEps(platform::CommandEnabler& ce);
   virtual void PaintSvg() {}
-  virtual bool CanExportSvg() { return true; }
-  virtual void CeExportSvg(platform::CommandEnabler& ce);
-  virtual void DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
-  virtual void DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
+  void DrawXTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
+  void DrawYTickLabels(platform::Dc& dc, LdPoint2 point, bool frame, bool axis, int fontSlot);
   // The 3D windows draw their box and axes here.
   virtual int DrawBoxAndAxes(platform::Dc& /*dc*/) { return 0; }
 

@@ -98,8 +98,7 @@ class TPlotWin : public TFuncWin {
   // `width` wide, -1 tab-separated, with `decimals`); the slope
   // trajectories handed in integrate it (0, nothing drawn, without them).
   // Returns the last key polled.
-  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width,
-                              int decimals);
+  std::uint16_t DrawFromStart(platform::Dc& dc, std::int16_t i, DefRec& d, std::string* table, int width, int decimals);
   // The level that integrates slope equations hands itself in; null for
   // none. It must outlive its use here.
   void SetSlopeTrajectories(SlopeTrajectories* slopes) { slopes_ = slopes; }
@@ -259,7 +258,7 @@ class TPlotWin : public TFuncWin {
   void ResetImplicitTraces(int letter);
   // Codes 1 and 8 redraw everything, 2 after measuring the characters
   // again, 5 the picture under the overlays.
-  void Repaint(int code);
+  void Repaint(int code) override;
   // The document counts as changed once it holds an example, or when the
   // notebook has unsaved edits.
   bool IsModified() override;

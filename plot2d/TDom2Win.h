@@ -37,7 +37,7 @@ class TDom2Win : public TMap2Win, public MarkerSync, public MappedImages {
 
   // ---- the document
   // A fresh document of the current plane: the grid, its view and captions.
-  void NewFile();
+  void NewFile() override;
   void BuildFileName();
   void MakeDefaultDomain();
   void SetDefaultGrid() { grid_ = MappingGrid{}; }

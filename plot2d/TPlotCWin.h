@@ -173,7 +173,7 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces, pu
   void CloseToolDialogs() override { CloseToolDialogs(false); }
   // Closes the dialogs of the groups whose kinds the inventory no longer
   // holds, or all of them with force.
-  void CloseToolDialogs(bool force);
+  void CloseToolDialogs(bool force) override;
   // The choices of the tool dialogs follow examples that moved or went.
   void RemapToolChoices(const std::vector<std::int16_t>& map);
   void RemapItemReferences(const ItemMap& map) override;
@@ -243,7 +243,7 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces, pu
 
   // ---- polynomials through points (TPlotCWinPolynomial.cpp)
   void EnterLagrangeMode(std::int16_t i) override;
-  virtual void ComputePolynomialCoefficients(std::int16_t i);
+  void ComputePolynomialCoefficients(std::int16_t i);
   // A polynomial's points from its inline pairs after reading, and back
   // into them before writing.
   void LoadPolynomialPoints(std::int16_t i);

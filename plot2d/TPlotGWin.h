@@ -48,7 +48,7 @@ class TPlotGWin : public TPlotCWin {
   // The whole picture in one pass: background when asked, grid, axes,
   // asymptotes and curves, then the texts over them unless the drawing was
   // stopped. The picture is small, so the screen gets it straight.
-  virtual void PaintWindow(platform::Dc& dc, bool erase);
+  void PaintWindow(platform::Dc& dc, bool erase);
   void PaintClient(platform::Dc& dc) override;
   // True while PaintWindow draws.
   bool PaintingNow() const { return paintingNow_; }

@@ -28,7 +28,7 @@ constexpr char kLockedMark[] = "+";
 }  // namespace
 
 KV_DEFINE_COMMANDS(TFileMsgWin) = {
-    {kCmOpen, &TFileMsgWin::CmOpen, &TFileMsgWin::CeOpen},
+    {kCmOpen, &TFileMsgWin::CmOpen},
     {kCmSave, &TFileMsgWin::CmSave, &TFileMsgWin::CeSave},
     {kCmSaveAs, &TFileMsgWin::CmSaveAs, &TFileMsgWin::CeSaveAs},
     {kCmPrintOffset, &TFileMsgWin::CmPrintOffset},
@@ -257,7 +257,6 @@ void TFileMsgWin::CmOpen() { OpenWithDialog(); }
 void TFileMsgWin::CmClose() { HideWindow(); }
 void TFileMsgWin::CmCloseDocument() { CloseDocument(); }
 
-void TFileMsgWin::CeOpen(platform::CommandEnabler& ce) { ce.Enable(CanOpen()); }
 void TFileMsgWin::CeSave(platform::CommandEnabler& ce) { ce.Enable(IsModified()); }
 void TFileMsgWin::CeSaveAs(platform::CommandEnabler& ce) { ce.Enable(CanSaveAs()); }
 

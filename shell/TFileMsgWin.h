@@ -84,15 +84,14 @@ class TFileMsgWin : public platform::FrameWindow {
   virtual bool CanCloseDocument();
   virtual bool SaveDocument();
   virtual void ClearModified() { document_.SetModified(false); }
-  virtual bool CanOpen() { return true; }
   virtual bool IsModified() { return true; }
   virtual bool CanSaveAs() { return true; }
   // busy: string 1, a blank and the file name (shown while saving);
   // otherwise the file name, `extra`, and "+" when the document has a lock.
   virtual void SetCaption(bool busy, std::string_view extra = {});
-  virtual void OpenWithDialog();
+  void OpenWithDialog();
   virtual std::uint16_t OpenDocument() { return 0; }
-  virtual bool CloseDocument();
+  bool CloseDocument();
   virtual void HideWindow();
   // The frame's close box (or the window manager) asks to close: a window
   // that HidesOnClose hides, as its "&Cerrar" does; any other closes.
@@ -211,7 +210,6 @@ class TFileMsgWin : public platform::FrameWindow {
   void CmCloseDocument();
   void CmSetPassword();
   void CmAuthor();
-  void CeOpen(platform::CommandEnabler& ce);
   void CeSave(platform::CommandEnabler& ce);
   void CeSaveAs(platform::CommandEnabler& ce);
   void CeAuthor(platform::CommandEnabler& ce);

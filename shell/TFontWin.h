@@ -25,7 +25,7 @@ class TFontWin : public TFileMsgWin {
   // A font slot changed (plot windows repaint by code).
   virtual void Repaint(int /*code*/) {}
   // The font dialog for slot i; true when the user confirmed.
-  virtual bool ChooseFont(int slot);
+  bool ChooseFont(int slot);
   // The number format changed (the table window rebuilds its text).
   virtual void FormatChanged() {}
 

@@ -43,11 +43,11 @@ class TPreWin : public TFontWin {
   virtual void UpdateMenuChecks(bool /*redraw*/) {}
   // Fills the drawing target with the background colour, notes the colour
   // drawn at (5, 5) and lays the held bitmap over it.
-  virtual void PaintBackground(platform::Dc& dc);
+  void PaintBackground(platform::Dc& dc);
   virtual void ColorChanged() {}
   // Opens BitmapFileData.fileName as the held bitmap: 0, 2 (no such file) or
   // 11 (not a bitmap); the previous bitmap stays on failure.
-  virtual std::int16_t OpenBitmapFile();
+  std::int16_t OpenBitmapFile();
   // The document frame's save, then the offer to keep a pasted bitmap beside it.
   bool SaveDocument() override;
 

@@ -189,7 +189,6 @@ void TQUIWin::PaintPicture(platform::Dc& dc) {
 void TQUIWin::UpdateMenuChecks(bool redraw) {
   CheckMenuItem(kCmColoursAreDocument, ColoursAreDocument());
   CheckMenuItem(kCmWithBackground, WithBackground());
-  MenuChecksHook();
   if (redraw) DrawMenuBar();
 }
 
@@ -292,7 +291,9 @@ bool TQUIWin::WriteIni() {
 
 // ------------------------------------------------------------ colours
 
-std::string TQUIWin::FormatNumber(long double value) const { return FormatLd(value, NumberFormat().FieldWidth(), NumberFormat().Decimals()); }
+std::string TQUIWin::FormatNumber(long double value) const {
+  return FormatLd(value, NumberFormat().FieldWidth(), NumberFormat().Decimals());
+}
 
 bool TQUIWin::PrintsMonochrome() const {
   return Device().Printing() && (Print().PrintSpec().PrintColor == 0 || SingleColor());

@@ -77,9 +77,7 @@ class TQUIWin : public TPreWin {
   // failed open keeps the window's document.
   virtual void ClearDocument() {}
   // Prints one sheet (the picture at the PrintSpec's place and size).
-  virtual void PrintPicture();
-  // Runs at the end of UpdateMenuChecks.
-  virtual void MenuChecksHook() {}
+  void PrintPicture();
   // The notebook's edits count; then the document frame's save question.
   bool CanClose() override;
   // Rebuilds the grey tables.
@@ -90,7 +88,7 @@ class TQUIWin : public TPreWin {
   virtual bool PrepareForBitmap(platform::Dc& /*dc*/) { return true; }
   // Reads the document at `path` for a print batch: window moved hidden to
   // its placement, unmodified.
-  virtual void ReloadDocument(const std::string& path);
+  void ReloadDocument(const std::string& path);
   // Width of the printed picture in inches.
   virtual long double ViewWidth() { return 3.0L; }
   virtual void NewFile() {}

@@ -61,7 +61,7 @@ class TTextWin : public TFontWin {
   // the next search starting at the caret.
   virtual void ShowText();
   // Copies the selection to the clipboard and deletes it.
-  virtual void CutSelection();
+  void CutSelection();
 
   // ---- the text
   // TextBuf := the editor's text (Windows-1252, CR LF).

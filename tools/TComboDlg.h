@@ -99,7 +99,7 @@ class TComboDlg : public TDlg {
   virtual void SelectionChanged() {}
   // "cerrar": hides the dialog (its choices stay) and redraws the window
   // without the tool's marks.
-  virtual void CmClose();
+  void CmClose();
   virtual void RequestRedraw();
 
   // Takes the choice of list 295: record, kind, and the record's colour as

@@ -65,7 +65,7 @@ class TIvpDlg : public TComboDlg {
   virtual void ShowPoint();
   virtual void Draw(bool /*watch*/) {}
   virtual void OpenTable();
-  virtual void RefillPointList();
+  void RefillPointList();
 
  protected:
   void SetupWindow() override;

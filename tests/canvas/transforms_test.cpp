@@ -196,7 +196,5 @@ TEST_F(WorldWinTest, AxesAndOpaqueCommandsFlipTheirFlags) {
   EXPECT_TRUE(win->Document().Modified());
   EXPECT_FALSE(win->Layers().CompositeValid());
   EXPECT_FALSE(win->Layers().BaseValid());
-  platform::CommandEnabler ce(85);
-  win->CeExportEps(ce);
-  EXPECT_TRUE(ce.Enabled());
+  EXPECT_TRUE(win->IsCommandEnabled(85));
 }
