@@ -15,7 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <numbers>
 
+#include "../support/recording.h"
 #include "platform/Dc.h"
 #include "platform/DialogScript.h"
 #include "platform/KeyPoll.h"
@@ -26,6 +28,7 @@
 #include "plot/TFnListDlg.h"
 #include "plot2d/MappingText.h"
 #include "plot2d/NewCurveKinds.h"
+#include "plot2d/OdeCurves.h"
 #include "plot2d/TDom2Win.h"
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
@@ -533,6 +536,44 @@ platform::Point PixelOf(const TMap2Win& w, LdPoint2 p) {
   platform::Point pixel;
   w.WorldToPixelPoint(p, pixel);
   return pixel;
+}
+
+// A slope field's marks in the range lie along the images of their
+// directions: dy/dx = 0 under the shear (2x - y, x + y) gives marks along
+// (2, 1).
+TEST(MappingImages, TheRangeDrawsASlopeFieldAlongTheImagesOfItsDirections) {
+  MappingPair pair;
+  pair.NewMapping();
+  TDom2Win& d = *pair.domain;
+  TRan2Win& range = *pair.range;
+  ASSERT_TRUE(d.AddItem(kind::SlopeField, -2, 2, "", "", "0"));
+  const auto field = static_cast<std::int16_t>(d.Inventory().LastUsed());
+  d.CompileExample(field);
+  ExmpRec& r = d.Example(field);
+  r.fieldMode = 1;
+  r.rows = 4;
+  r.arrowLength = 15;
+  r.domainLow = {-2, -2};
+  r.domainHigh = {2, 2};
+  kvtest::Recording rec;
+  range.WithDomainRecords([&] {
+    Draw2dFlags flags = range.RenderFlags();
+    flags.noInterrupt = true;
+    QImage image(400, 300, platform::Bitmap::kFormat);
+    platform::Dc dc(image);
+    dc.SetRecorder(&rec);
+    plot2d::DrawSlopeField(range, dc, field, flags);
+    dc.SetRecorder(nullptr);
+  });
+  ASSERT_FALSE(rec.lines.empty());
+  const platform::Point o = PixelOf(range, {0, 0}), e = PixelOf(range, {2, 1});
+  const double expected = std::atan2(e.y - o.y, e.x - o.x);
+  for (const auto& l : rec.lines) {
+    double angle = std::atan2(l.b.y - l.a.y, l.b.x - l.a.x);
+    if (std::abs(angle - expected) > std::numbers::pi / 2)
+      angle += angle < expected ? std::numbers::pi : -std::numbers::pi;
+    EXPECT_NEAR(angle, expected, 0.12) << l.a.x << "," << l.a.y << " to " << l.b.x << "," << l.b.y;
+  }
 }
 
 TEST(MappingCursor, TheCursorModeMovesTheImageAndTheRightButtonReadsTheJacobian) {
