@@ -125,9 +125,9 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces, pu
   // field alone (also under a system x', y'), one mark of it, the
   // indefinite integral and the cycloid.
   std::uint16_t DrawOdeDyDx(platform::Dc& dc, std::int16_t i);
-  virtual std::uint16_t DrawSlopeField(platform::Dc& dc, std::int16_t i);
-  virtual void DrawSlopeMark(platform::Dc& dc, std::int16_t i, long double x, long double y, std::int32_t penCode,
-                             std::int16_t style);
+  std::uint16_t DrawSlopeField(platform::Dc& dc, std::int16_t i);
+  void DrawSlopeMark(platform::Dc& dc, std::int16_t i, long double x, long double y, std::int32_t penCode,
+                     std::int16_t style);
   std::uint16_t DrawIndefiniteIntegral(platform::Dc& dc, std::int16_t i);
   std::uint16_t DrawCycloid(platform::Dc& dc, std::int16_t i);
   // The point the rolling circle of cycloid i carries at the current T.

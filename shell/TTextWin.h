@@ -56,7 +56,7 @@ class TTextWin : public TFontWin {
 
   // ---- operations the derived windows override
   // Re-creates the editor's font from the slot and shows the text again.
-  virtual void ApplyFont();
+  void ApplyFont();
   // Loads TextBuf into the editor: caret and view at the start, unmodified,
   // the next search starting at the caret.
   virtual void ShowText();
