@@ -12,9 +12,6 @@
 
 struct Draw2dFlags : DrawFlags {
   MouseMode mouseMode = MouseMode::None;  // the window's mouse-button mode
-  // Slope marks are drawn at the image of their point under the active
-  // mapping, along the image of their direction.
-  bool mappedField = false;
   using RecordDrawer = std::function<std::uint16_t(platform::Dc&, std::int16_t)>;
   // Kinds 206, 207, 211 and 218; unset: nothing is drawn for them.
   RecordDrawer drawIntegral, drawCycloid, drawSlopeField, drawSeries;

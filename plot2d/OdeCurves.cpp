@@ -36,7 +36,6 @@ constexpr std::int64_t kPollEvery = 4096;
 constexpr int kLastLetter = 23;
 constexpr std::int16_t kRoleCurves = TPlotWin::kProjectXY;
 
-
 bool MayPoll(const Draw2dFlags& flags) { return !flags.animating && !flags.noPolling && !flags.noInterrupt; }
 
 // After a family member: its animation frame, then the key that may end
@@ -293,15 +292,14 @@ std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, co
       LdPoint2 d = field ? LdPoint2{1, chain.Value(0, j)} : LdPoint2{chain.Value(0, j), chain.Value(1, j)};
       if (field && !d.Normalize()) continue;
       DrawSlopeDirection(win, dc, r, {xs[static_cast<std::size_t>(j)], ys[static_cast<std::size_t>(j)]}, d, pen.Code(),
-                         pen.Style(), flags);
+                         pen.Style());
     }
     if (MayPoll(flags)) key = static_cast<std::uint16_t>(win.KeyPressed());
   }
   return key;
 }
 
-void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std::int32_t penCode, std::int16_t style,
-                   const Draw2dFlags& flags) {
+void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std::int32_t penCode, std::int16_t style) {
   LdPoint2 d{};
   if (kind::KindRowOf(r.kind).startTrace == kind::StartTrace::Field) {
     ExprNode* f = r.tree[TreeZ].get();
@@ -314,12 +312,14 @@ void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std:
   } else if (!win.EvalTwoTreesAt({p.x, p.y, 0}, r.tree[TreeX].get(), r.tree[TreeY].get(), d)) {
     return;
   }
-  DrawSlopeDirection(win, dc, r, p, d, penCode, style, flags);
+  DrawSlopeDirection(win, dc, r, p, d, penCode, style);
 }
 
 void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, LdPoint2 d, std::int32_t penCode,
-                        std::int16_t style, const Draw2dFlags& flags) {
-  if (flags.mappedField) {
+                        std::int16_t style) {
+  // Under the window's mapping the mark stands at the image of its point,
+  // along the image of its direction.
+  if (win.MappingApplies()) {
     if (!d.SetLength(kMappedDirection * win.View().UnitsPerPixel().x)) return;
     LdPoint2 q{p.x + d.x, p.y + d.y};
     if (!win.EvalExample(p) || !win.EvalExample(q)) return;

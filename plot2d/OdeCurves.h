@@ -59,12 +59,11 @@ std::uint16_t DrawOdeDyDx(TPlotWin& win, platform::Dc& dc, std::int16_t i, const
 // The lattice of marks over the view, from its centre outwards; 0 or the key.
 std::uint16_t DrawSlopeField(TPlotWin& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags);
 // One mark of record r at p with the selected pen.
-void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std::int32_t penCode, std::int16_t style,
-                   const Draw2dFlags& flags);
+void DrawSlopeMark(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, std::int32_t penCode, std::int16_t style);
 // The same mark with its direction d evaluated (the field's slope (1, f)
 // normalised, or a trajectory field's (f, g)).
 void DrawSlopeDirection(TPlotWin& win, platform::Dc& dc, ExmpRec& r, LdPoint2 p, LdPoint2 d, std::int32_t penCode,
-                        std::int16_t style, const Draw2dFlags& flags);
+                        std::int16_t style);
 // The field's settings as a record holds them.
 std::int16_t SlopeRows(const ExmpRec& r);
 

@@ -9,7 +9,6 @@ Draw2dFlags TPlotCWin::RenderFlags() {
   Draw2dFlags flags;
   flags.connectPoints = !DotsOnly();
   flags.mappingRange = IsMappingRange();
-  flags.mappedField = MappingApplies();
   flags.animating = Painting().FastRedraw();
   flags.mouseMode = Mode();
   flags.drawRegions = [this](platform::Dc& dc) {

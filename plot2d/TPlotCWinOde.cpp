@@ -16,7 +16,7 @@ std::uint16_t TPlotCWin::DrawSlopeField(platform::Dc& dc, std::int16_t i) {
 
 void TPlotCWin::DrawSlopeMark(platform::Dc& dc, std::int16_t i, long double x, long double y, std::int32_t penCode,
                               std::int16_t style) {
-  if (IsValidIndex(i)) plot2d::DrawSlopeMark(*this, dc, Example(i), {x, y}, penCode, style, RenderFlags());
+  if (IsValidIndex(i)) plot2d::DrawSlopeMark(*this, dc, Example(i), {x, y}, penCode, style);
 }
 
 std::uint16_t TPlotCWin::DrawIndefiniteIntegral(platform::Dc& dc, std::int16_t i) {
