@@ -96,17 +96,19 @@ bool TPlot1Win::RunEquationDialog(std::int16_t i) {
 
 void TPlot1Win::MarkEquationEdit(bool done) {
   if (inventoryDialog_) inventoryDialog_->SetEquationEditing(!done);
-  editingEquation_ = !done;
-  if (done) lockHolder_ = nullptr;
+  if (done)
+    equationLock_.Release();
+  else
+    equationLock_.Hold();
 }
 
 void TPlot1Win::TakeEquationLock(const void* holder) {
   MarkEquationEdit(false);
-  lockHolder_ = holder;
+  equationLock_.TakeFor(holder);
 }
 
 void TPlot1Win::ReleaseEquationLockOf(const void* holder) {
-  if (holder != nullptr && holder == lockHolder_) MarkEquationEdit(true);
+  if (equationLock_.HeldBy(holder)) MarkEquationEdit(true);
 }
 
 bool TPlot1Win::NewEquation(std::uint16_t kind, long double low, long double high, const std::string& s1,

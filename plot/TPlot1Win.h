@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/EquationLock.h"
 #include "plot/PlotTableHost.h"
 #include "plot/TPlot0Win.h"
 
@@ -77,8 +78,13 @@ class TPlot1Win : public TPlot0Win {
   void TakeEquationLock(const void* holder);
   void ReleaseEquationLockOf(const void* holder);
   // An equation dialog of this window is open.
-  bool EditingEquation() const { return editingEquation_; }
-  void SetEditingEquation(bool on) { editingEquation_ = on; }
+  bool EditingEquation() const { return equationLock_.Held(); }
+  void SetEditingEquation(bool on) {
+    if (on)
+      equationLock_.Hold();
+    else
+      equationLock_.Release();
+  }
   // The descriptions of the listed examples, one a line.
   std::string InventoryText();
 
@@ -231,8 +237,7 @@ class TPlot1Win : public TPlot0Win {
  private:
   bool defaultValues_ = true;
   bool evaluateParameters_ = false;
-  bool editingEquation_ = false;
-  const void* lockHolder_ = nullptr;  // the modeless dialog holding the equation lock
+  EquationLock equationLock_;
   std::array<std::unique_ptr<TSlideDlg>, kSliderCount> sliderDialogs_;
   // The table follows its example when examples move or go.
   void RemapTable(const ItemMap& map);
