@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "math/ExmpRec.h"
@@ -118,6 +119,7 @@ TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
       {tool::SlicerKept, {301, 302, 303, 306, 315, 316}},
       {tool::Composed, {201, 310, 312, 401, 402}},
       {tool::MappedCurve, {203}},
+      {tool::Family, {201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 215, 218, 304, 308, 309}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.tool);
@@ -125,6 +127,11 @@ TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
   }
   EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Plane), (Codes{201, 202, 203}));
   EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Space), (Codes{304}));
+  // The plane curves given by formulas, by how their points are read.
+  using kind::CurveForm;
+  for (const auto& [form, codes] : {std::pair{CurveForm::Graph, Codes{201}}, std::pair{CurveForm::Polar, Codes{202}},
+                                    std::pair{CurveForm::Parametric, Codes{203}}})
+    EXPECT_EQ(kind::KindsWhere([form](const kind::KindRow& r) { return r.curveForm == form; }), codes);
   // The surfaces evaluated onto a grid: every surface but the implicit one.
   EXPECT_EQ(kind::KindsWhere(kind::HeldAsGrid), (Codes{301, 302, 303, 306, 307, 315, 316}));
   EXPECT_EQ(kind::KindsWhere([](const kind::KindRow& r) { return r.crossing != kind::CrossingForm::None; }),
