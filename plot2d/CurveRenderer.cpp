@@ -102,8 +102,7 @@ struct CurveSampling {
 };
 
 int ParameterSlotOf(const ExmpRec& r) {
-  if (r.kind == kind::Polar) return VarTable::SlotT;
-  if (r.kind != kind::Parametric) return VarTable::SlotX;
+  if (!ParametricFields<ExmpRec>::Serves(r.kind)) return kind::ParameterSlot(r.kind);
   const int s = ParametricFields(r).ParameterSlot();
   return s > 0 && s <= kLastVariableSlot ? s : VarTable::SlotT;
 }
@@ -130,7 +129,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   }
   run.h = (run.b - run.a) / run.n;
   run.slot = ParameterSlotOf(r);
-  const bool positiveOnly = run.kind == kind::Polar && exmp::HasRestriction(r);
+  const bool positiveOnly = kind::IsPolarCurve(run.kind) && exmp::HasRestriction(r);
   run.trees = kind::IsGraph(run.kind) ? 1 : positiveOnly ? 3 : 2;
   run.sampled[0] = r.tree[TreeY].get();
   run.sampled[1] = r.tree[TreeX].get();
@@ -143,8 +142,9 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
 // under a mapping, on an explicit curve over the whole view, or on a grid line.
 std::array<int, 4> EndMarks(const ExmpRec& r, const CurveSampling& run) {
   const std::uint16_t k = run.kind;
-  if (run.mapping || !((k == kind::Explicit && run.ownDomain) || k == kind::Polar ||
-                       (k == kind::Parametric && ParametricFields(r).ParameterSlot() != curve::kGridWidthSlot)))
+  const bool gridLine =
+      ParametricFields<ExmpRec>::Serves(k) && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot;
+  if (run.mapping || !(run.ownDomain || (!kind::IsGraph(k) && !gridLine)))
     return {};
   return {MarkNumber(curve::StartDot(r)), MarkNumber(curve::StartArrow(r)), MarkNumber(curve::EndDot(r)),
           MarkNumber(curve::EndArrow(r))};
@@ -241,10 +241,11 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
   const std::uint16_t k = r.kind;
-  if (k != kind::Explicit && k != kind::Polar && k != kind::Parametric) return 0;
+  if (kind::KindRowOf(k).curveForm == kind::CurveForm::None) return 0;
   const bool cobweb = exmp::IsWeb(r);
   if (cobweb && flags.drawDiagonal) flags.drawDiagonal(dc, i);
-  if (k == kind::Parametric && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot)
+  const bool parametric = ParametricFields<ExmpRec>::Serves(k);
+  if (parametric && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot)
     r.pen.b = static_cast<std::uint16_t>(win.Device().Printing() ? win.Grid().PrintWidth() : win.Grid().PenWidth());
   CurveSampling run;
   if (!PlanSampling(win, r, run)) return 0;
@@ -267,7 +268,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
       dc.SelectPen(pen.pen);
     }
     stroke.Finish();
-    if (k == kind::Parametric && CurveArrowFields(r).Shown() && run.key != kStop)
+    if (parametric && CurveArrowFields(r).Shown() && run.key != kStop)
       DrawDirectionArrow(win, dc, r, run.slot, pen.colour);
     family.Next();
     if (family.Animated() && run.key != kStop && flags.showFrame) flags.showFrame(dc, exmp::FamilyDelay(r));

@@ -346,7 +346,7 @@ void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
       r.kind = kind::Parametric;
     }
   }
-  if (r.kind == kind::Polar) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
+  if (kind::IsPolarCurve(r.kind)) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
   if (ParametricFields<ExmpRec>::Serves(r.kind)) ParametricFields(r).Polar() = 0;
   MakeCartesian(r);
 }
