@@ -14,6 +14,7 @@
 #include "platform/MenuBar.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
+#include "plot/EquationControls.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d_test_window.h"
 
@@ -54,7 +55,7 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
   for (const NewCurveKind& k : NewCurveKinds()) {
     const int before = win.Inventory().LastUsed();
     auto script = Script();
-    script.Expect(k.templateName).Press(1);
+    script.Expect(EquationTemplate(k.kind)).Press(1);
     ASSERT_TRUE(win.Command(k.command)) << k.command;
     EXPECT_TRUE(script.Done()) << k.command;
     ASSERT_EQ(win.Inventory().LastUsed(), before + 1) << k.command;
@@ -119,7 +120,7 @@ TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
   const std::int16_t colour = win.Pens().Line();
   for (const NewCurveKind& k : NewCurveKinds()) {
     auto script = Script();
-    script.Expect(k.templateName).Press(2);
+    script.Expect(EquationTemplate(k.kind)).Press(2);
     win.Command(k.command);
     EXPECT_EQ(win.Inventory().LastUsed(), 0) << k.command;
     EXPECT_EQ(win.Pens().Line(), colour) << k.command;
