@@ -165,7 +165,7 @@ bool TFnListDlg::CanPress(int id) const {
       if (n < 1 || (is3D_ && n > 1)) return false;
       if (n > 1) return true;
       const ExmpRec& r = win_.Example(i);
-      if (win_.IsExplicitWithFlag(i) || (k == kind::Explicit && exmp::IsWeb(r))) return false;
+      if (win_.IsExplicitWithFlag(i) || exmp::IsWeb(r)) return false;
       if (k == kind::Orbital) return false;
       return kind::Answers(row, kind::tool::Family);
     }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -69,9 +70,15 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
       }
   }
   EXPECT_EQ(win.Pens().Line(), static_cast<std::int16_t>(NewCurveKinds().size()));
-  EXPECT_EQ(win.CurrentIvpRecord()[0], 7);
-  EXPECT_EQ(win.CurrentIvpRecord()[1], 8);
-  EXPECT_EQ(win.CurrentIvpRecord()[2], 9);
+  // The system, the slope field and the recursion became current: each is
+  // the record its command made.
+  for (std::size_t slot = 0; slot < 3; ++slot) {
+    const auto made = std::find_if(NewCurveKinds().begin(), NewCurveKinds().end(), [slot](const NewCurveKind& k) {
+      return kind::KindRowOf(k.kind).ivpSlot == static_cast<int>(slot);
+    });
+    ASSERT_NE(made, NewCurveKinds().end()) << slot;
+    EXPECT_EQ(win.CurrentIvpRecord()[slot], made - NewCurveKinds().begin()) << slot;
+  }
 }
 
 TEST(CurveWindow, ANewExplicitCurveIsCompiledCaptionedAndDrawn) {
