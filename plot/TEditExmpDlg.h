@@ -40,8 +40,8 @@ class TEditExmpDlg : public TDlg {
   void Notify(int id, platform::ControlEvent event) override;
 
  private:
-  // The kind's template has the control (its form may name more).
-  bool Has(int id) const { return HasControl(id); }
+  // The controls read are the template's; a kind without a form reads none.
+  bool Has(int id) const { return form_->kind != 0 && HasControl(id); }
   bool Checked(int id) const { return Has(id) && GetCheck(id) != 0; }
   bool Derived() const;
   void TakeCopy();

@@ -89,6 +89,7 @@ struct CurveEnd {
 // that stopped them.
 struct CurveSampling {
   std::uint16_t kind = 0;
+  bool graph = false;  // a graph y = f(x): the sample's x is its parameter
   bool mapping = false;
   bool ownDomain = false;
   int slot = VarTable::SlotX;
@@ -112,8 +113,9 @@ int ParameterSlotOf(const ExmpRec& r) {
 bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   const LdRect& view = win.View().Limits();
   run.kind = r.kind;
+  run.graph = kind::IsGraph(r.kind);
   run.mapping = win.MappingApplies();
-  run.ownDomain = kind::IsGraph(run.kind) && r.lockInterval != 0;
+  run.ownDomain = run.graph && r.lockInterval != 0;
   run.a = r.domainLow.x;
   run.b = r.domainHigh.x;
   if (run.ownDomain && !run.mapping) {
@@ -130,7 +132,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   run.h = (run.b - run.a) / run.n;
   run.slot = ParameterSlotOf(r);
   const bool positiveOnly = kind::IsPolarCurve(run.kind) && exmp::HasRestriction(r);
-  run.trees = kind::IsGraph(run.kind) ? 1 : positiveOnly ? 3 : 2;
+  run.trees = run.graph ? 1 : positiveOnly ? 3 : 2;
   run.sampled[0] = r.tree[TreeY].get();
   run.sampled[1] = r.tree[TreeX].get();
   run.sampled[2] = r.tree[TreeZ].get();
@@ -144,7 +146,7 @@ std::array<int, 4> EndMarks(const ExmpRec& r, const CurveSampling& run) {
   const std::uint16_t k = run.kind;
   const bool gridLine =
       ParametricFields<ExmpRec>::Serves(k) && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot;
-  if (run.mapping || !(run.ownDomain || (!kind::IsGraph(k) && !gridLine)))
+  if (run.mapping || !(run.ownDomain || (!run.graph && !gridLine)))
     return {};
   return {MarkNumber(curve::StartDot(r)), MarkNumber(curve::StartArrow(r)), MarkNumber(curve::EndDot(r)),
           MarkNumber(curve::EndArrow(r))};
@@ -161,7 +163,7 @@ void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Strok
     stroke.Lift();
     return;
   }
-  const bool explicitCurve = kind::IsGraph(run.kind);
+  const bool explicitCurve = run.graph;
   LdPoint2 p = explicitCurve ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
   if (s == 0 || s == run.n) {
     CurveEnd& end = run.ends[s == 0 ? 0 : 1];
