@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -61,9 +63,13 @@ TEST(KindTable, EveryKindHasItsRowInItsFamily) {
   for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1]->code, all[i]->code);
 }
 
+// Every code this table does not list, the gaps between kinds included.
 TEST(KindTable, UnknownCodesGetTheDefaultRow) {
-  for (const std::uint16_t code : {0, 1, 199, 200, 214, 216, 217, 220, 299, 300, 311, 313, 400, 404, 499, 500, 1210,
-                                   32767, 65535}) {
+  std::vector<std::uint16_t> unknown = {1210, 32767, 65535};
+  for (std::uint16_t code = 0; code <= 600; ++code)
+    if (std::none_of(std::begin(kKinds), std::end(kKinds), [code](const KindCase& c) { return c.code == code; }))
+      unknown.push_back(code);
+  for (const std::uint16_t code : unknown) {
     SCOPED_TRACE(code);
     const kind::KindRow& row = kind::KindRowOf(code);
     EXPECT_EQ(row.code, 0);
