@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t KindExplicit = 201;
-constexpr std::uint16_t KindSlopeSystem = 210;
-constexpr std::uint16_t KindSlopeField = 211;
-constexpr std::uint16_t KindList = 215;
-constexpr std::uint16_t KindOrbital = 219;
-
 constexpr std::uint16_t DefaultDensity = 1;
 constexpr std::uint16_t DefaultRows = 20;
 constexpr std::uint16_t DefaultFieldMode = 1;
@@ -38,20 +32,20 @@ bool IsSurfaceKind(std::uint16_t kind) { return kind::HeldAsGrid(kind::KindRowOf
 
 // Element counts of the buffers a copy fills, chosen by the source's kind.
 std::size_t PointsToCopy(std::uint16_t kind) {
-  if (kind == KindExplicit) return ExmpRec::LagrangePoints;
-  if (kind == KindOrbital) return ExmpRec::OrbitalPoints;
+  if (kind == kind::Explicit) return ExmpRec::LagrangePoints;
+  if (kind == kind::Orbital) return ExmpRec::OrbitalPoints;
   return ExmpRec::SurfaceBuffer;
 }
 
 std::size_t ValuesToCopy(std::uint16_t kind) {
-  if (kind == KindExplicit) return ExmpRec::LagrangePoints;
-  if (kind == KindOrbital) return ExmpRec::OrbitalValues;
-  if (kind == KindList) return ExmpRec::ListValues;
+  if (kind == kind::Explicit) return ExmpRec::LagrangePoints;
+  if (kind == kind::Orbital) return ExmpRec::OrbitalValues;
+  if (kind == kind::PointList) return ExmpRec::ListValues;
   return ExmpRec::SurfaceBuffer;
 }
 
 std::size_t ScreenPointsToCopy(std::uint16_t kind) {
-  return kind == KindOrbital ? ExmpRec::OrbitalScreenPoints : ExmpRec::SurfaceBuffer;
+  return kind == kind::Orbital ? ExmpRec::OrbitalScreenPoints : ExmpRec::SurfaceBuffer;
 }
 
 // Copies at most n elements, never past either buffer.
@@ -129,7 +123,7 @@ void ExmpRec::Init(std::uint16_t k, std::int16_t colour, std::int16_t steps) {
   listCount = 0;
   misc3 = 0;
   aux.fill(0);
-  if (k == KindExplicit) {
+  if (k == kind::Explicit) {
     aux[2] = ExplicitAux2;
     aux[5] = ExplicitAux5;
   }
@@ -138,7 +132,7 @@ void ExmpRec::Init(std::uint16_t k, std::int16_t colour, std::int16_t steps) {
   sweepTo = 1.0L;
   sweepSteps = DefaultSweepSteps;
   pen = ShortTriple{static_cast<std::uint16_t>(colour), DefaultPenWidth, 0};
-  if (k == KindSlopeSystem || k == KindSlopeField) pen = ShortTriple{FieldPenColour, DefaultPenWidth, 0};
+  if (k == kind::Trajectory || k == kind::SlopeField) pen = ShortTriple{FieldPenColour, DefaultPenWidth, 0};
   extra.fill(ZeroPoint3);
   density = DefaultDensity;
   derivation = 0;
@@ -157,8 +151,8 @@ void ExmpRec::Init(std::uint16_t k, std::int16_t colour, std::int16_t steps) {
   tableSteps = steps;
   tableLow = DefaultTableLow;
   tableHigh = DefaultTableHigh;
-  if (k == KindLagrange) {
-    kind = KindExplicit;
+  if (k == kind::Lagrange) {
+    kind = kind::Explicit;
     flags[LagrangeFlag] = 1;
   }
 }
@@ -177,12 +171,12 @@ void ExmpRec::AllocBuffers() {
     screenPoints.assign(SurfaceBuffer, ScreenPoint{});
     values.assign(SurfaceBuffer, 0.0L);
     bytes.assign(SurfaceBuffer, 0);
-  } else if (kind == KindLagrange) {
+  } else if (kind == kind::Lagrange) {
     points.assign(LagrangePoints, ZeroPoint3);
     values.assign(LagrangePoints, 0.0L);
-  } else if (kind == KindList) {
+  } else if (kind == kind::PointList) {
     values.assign(ListValues, 0.0L);
-  } else if (kind == KindOrbital) {
+  } else if (kind == kind::Orbital) {
     points.assign(OrbitalPoints, ZeroPoint3);
     screenPoints.assign(OrbitalScreenPoints, ScreenPoint{});
     values.assign(OrbitalValues, 0.0L);
@@ -262,7 +256,7 @@ void ExmpRec::CopyFrom(const ExmpRec& src, bool deep) {
 void ExmpRec::InitCopy(const ExmpRec& src, bool deep) {
   constexpr std::int16_t CopyColour = 0;
   constexpr std::int16_t CopySteps = 50;
-  Init(src.IsLagrange() ? KindLagrange : src.kind, CopyColour, CopySteps);
+  Init(src.IsLagrange() ? kind::Lagrange : src.kind, CopyColour, CopySteps);
   CopyFrom(src, deep);
 }
 
@@ -292,9 +286,7 @@ bool ExmpRec::AddPointOnce(const ExmpPointRec& p) {
   return true;
 }
 
-bool ExmpRec::IsStorableKind(std::uint16_t k) {
-  return (k >= 201 && k <= 219 && k != KindLagrange) || (k >= 301 && k <= 317) || k == 401 || k == 402;
-}
+bool ExmpRec::IsStorableKind(std::uint16_t k) { return kind::KindRowOf(k).stored; }
 
 bool ExmpRec::GridFits(std::int32_t m, std::int32_t n) {
   return m >= 1 && n >= 1 &&
@@ -393,7 +385,7 @@ std::uint16_t ExmpRec::ReadFrom(ByteReader& in, ExmpRec& out) {
     return RecordReadError;
   // A Lagrange polynomial gets its nine-point buffers.
   const std::uint16_t stored = r.kind;
-  if (r.IsLagrange()) r.kind = KindLagrange;
+  if (r.IsLagrange()) r.kind = kind::Lagrange;
   r.AllocBuffers();
   r.kind = stored;
   out = std::move(r);

@@ -52,7 +52,6 @@ struct ExmpRec {
   static constexpr int FlagCount = 12;
   static constexpr int AuxCount = 6;
   static constexpr int ExtraCount = 6;
-  static constexpr std::uint16_t KindLagrange = 213;  // stored as 201 with flags[10]
   static constexpr int LagrangeFlag = 10;
   // Buffer sizes by kind.
   static constexpr std::size_t SurfaceBuffer = 6000;
@@ -147,7 +146,8 @@ struct ExmpRec {
   // kind is there already; true when it was added.
   bool AddPointOnce(const ExmpPointRec& p);
 
-  // Kinds a document may hold.
+  // Kinds a document may hold: those whose kind row is stored (a polynomial
+  // through points is stored as kind 201 with its flag).
   static bool IsStorableKind(std::uint16_t kind);
   // Grid counts a surface's buffers hold: at least one step each way and
   // (m + 1) x (n + 1) vertices at most SurfaceBuffer.

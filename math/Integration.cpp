@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "math/KindCodes.h"
+#include "math/KindTable.h"
 #include "math/Random.h"
 
 namespace {
@@ -104,7 +105,7 @@ IntegrationOutcome Integrator::ArcLength(const ExmpRec& curve, int dimension, Ld
   ExprPtr integrand = ExprNode::MakeHypot3(dx, dy, dz);
   in_.Simplify(integrand.get());
   in_.Prepare(integrand.get());
-  const int slot = curve.kind == kind::Explicit ? kSlotX : kSlotT;
+  const int slot = kind::ParameterSlot(curve.kind);
   return RiemannSums(integrand.get(), slot, interval, n, sums);
 }
 

@@ -71,11 +71,14 @@ enum class TableForm : std::uint8_t {
   StartPoints,  // the points traced from one of its start records
 };
 
-// The trees an interval table evaluates and prints, and its variable.
-enum class TableTrees : std::uint8_t {
-  Parametric,  // t: x, y
-  Graph,       // x: y
-  Polar,       // t: r, x, y
+// How the formulas of a plane curve of one parameter give its points; also
+// what its table of values prints (in brackets).
+enum class CurveForm : std::uint8_t {
+  None,        // not such a curve
+  Graph,       // y = f(x): tree 2 over x (x: y)
+  Polar,       // r = f(t): tree 3 is the radius, and trees 1 and 2 get
+               // x = r cos t, y = r sin t when compiled (t: r, x, y)
+  Parametric,  // x = f(t), y = g(t): trees 1 and 2 (t: x, y)
 };
 
 // The derivative trees (4, 5, 6; 3 of a plane map) a compiled record gets.
@@ -106,8 +109,9 @@ enum class CrossingForm : std::uint8_t {
   Implicit,    // from its traced points, on F(x, y) = 0
 };
 
-// How the extent of a plane record is taken when the view is fitted to the
-// curves ("ajustar a las curvas").
+// How the extent of a record is taken: a plane record's when the view is
+// fitted to the curves ("ajustar a las curvas"), a space record's box when
+// its own points give it.
 enum class Extent : std::uint8_t {
   None,    // it adds nothing
   Sample,  // its points sampled over its interval
@@ -154,10 +158,15 @@ inline constexpr std::uint32_t SlicerKept = 1u << 17;
 inline constexpr std::uint32_t Composed = 1u << 18;
 // A mapping composes with it: the curve the mapping carries it to.
 inline constexpr std::uint32_t MappedCurve = 1u << 19;
+// Drawn as a family over the values of a parameter (the inventory's button).
+inline constexpr std::uint32_t Family = 1u << 20;
 }  // namespace tool
 
 struct KindRow {
   std::uint16_t code = 0;
+  // Documents hold records of the kind (every row made by kind::rows::Row
+  // unless it says otherwise; the default row's code is refused).
+  bool stored = false;
   Family family = Family::None;
   Domain domain = Domain::None;
   Shape shape = Shape::None;
@@ -177,7 +186,7 @@ struct KindRow {
   // The letter a curve's formulas run over ('x' of a graph y = f(x)).
   char parameter = 't';
   TableForm table = TableForm::None;
-  TableTrees tableTrees = TableTrees::Parametric;
+  CurveForm curveForm = CurveForm::None;
   // The level curves of the surface can be traced (by a start record).
   bool levelCurves = false;
   // Traced from seeds found on it: the trees of the tangent field a traced
@@ -236,6 +245,13 @@ inline std::vector<std::uint16_t> KindsAnswering(std::uint32_t tools, Domain dom
 
 // A graph y = f(x): the point at x is (x, y(x)).
 inline bool IsGraph(std::uint16_t code) { return KindRowOf(code).pointAt == PointAt::Graph; }
+// The variable slot of a kind's parameter letter, as the interpreter numbers
+// the letters A..Z from 1 ('x' 24, 't' 20).
+inline int ParameterSlot(std::uint16_t code) { return KindRowOf(code).parameter - 'a' + 1; }
+
+// A curve r = f(t) in polar form: its copies and tools read its Cartesian
+// trees 1 and 2, its radius in tree 3.
+inline bool IsPolarCurve(std::uint16_t code) { return KindRowOf(code).curveForm == CurveForm::Polar; }
 // A plane curve of one parameter (a graph, a polar or a parametric curve).
 inline bool IsPlaneCurve(std::uint16_t code) {
   const KindRow& row = KindRowOf(code);

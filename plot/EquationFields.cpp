@@ -71,9 +71,12 @@ constexpr IntField kCycloidSide{
 // When a formula is read.
 bool Restricted(ExmpRec& r) { return exmp::RestrictionByte(r) != 0; }
 bool RealForm(ExmpRec& r) { return !exmp::IsComplexForm(r); }
-bool ParametricProfile(ExmpRec& r) { return RevolutionFields(r).Profile() == kind::Parametric; }
-bool PolarProfile(ExmpRec& r) { return RevolutionFields(r).Profile() == kind::Polar; }
-bool NonPolarProfile(ExmpRec& r) { return RevolutionFields(r).Profile() != kind::Polar; }
+kind::CurveForm ProfileForm(ExmpRec& r) {
+  return kind::KindRowOf(static_cast<std::uint16_t>(RevolutionFields(r).Profile())).curveForm;
+}
+bool ParametricProfile(ExmpRec& r) { return ProfileForm(r) == kind::CurveForm::Parametric; }
+bool PolarProfile(ExmpRec& r) { return ProfileForm(r) == kind::CurveForm::Polar; }
+bool NonPolarProfile(ExmpRec& r) { return ProfileForm(r) != kind::CurveForm::Polar; }
 
 // ------------------------------------------------------------ rows
 

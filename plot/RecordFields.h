@@ -430,7 +430,7 @@ OrbitalFields(Rec&) -> OrbitalFields<Rec>;
 template <fields::Record Rec>
 class GridFields {
  public:
-  static bool Serves(std::uint16_t k) { return kind::IsSpaceKind(k) && kind::KindRowOf(k).code == k; }
+  static bool Serves(std::uint16_t k) { return kind::KindRowOf(k).domain == kind::Domain::Space; }
   explicit GridFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "GridFields")) {}
 
   std::int16_t M() const { return static_cast<std::int16_t>(r_.divisions[0]); }  // [111]

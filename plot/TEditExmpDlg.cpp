@@ -146,7 +146,6 @@ TEditExmpDlg::TEditExmpDlg(TPlot1Win& window, std::int16_t index, std::uint32_t*
       changeMask_(changeMask) {
   // A polynomial is kind 201 with the controls of its own form.
   const std::uint16_t form = exmp::IsPolynomial(window.Example(index)) ? kind::Lagrange : kind_;
-  controls_ = &ControlsOfKind(form);
   form_ = &FormOfKind(form);
 }
 
@@ -349,12 +348,13 @@ void TEditExmpDlg::ShowPointLabels() {
 }
 
 void TEditExmpDlg::ShowRevolutionLabels() {
-  const std::int16_t profile = RevolutionFields(copy_).Profile();
-  if (profile != kind::Parametric) {
+  const auto profile = static_cast<std::uint16_t>(RevolutionFields(copy_).Profile());
+  const kind::CurveForm form = kind::KindRowOf(profile).curveForm;
+  if (form != kind::CurveForm::Parametric) {
     ShowControl(kLabel1, false);
     ShowControl(kFormula1, false);
   }
-  if (profile == kind::Polar) {
+  if (form == kind::CurveForm::Polar) {
     ShowControl(kLabel2, false);
     ShowControl(kFormula2, false);
   } else {

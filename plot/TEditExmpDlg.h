@@ -40,7 +40,8 @@ class TEditExmpDlg : public TDlg {
   void Notify(int id, platform::ControlEvent event) override;
 
  private:
-  bool Has(int id) const { return controls_->Has(id); }
+  // The controls read are the template's; a kind without a form reads none.
+  bool Has(int id) const { return form_->kind != 0 && HasControl(id); }
   bool Checked(int id) const { return Has(id) && GetCheck(id) != 0; }
   bool Derived() const;
   void TakeCopy();
@@ -86,7 +87,6 @@ class TEditExmpDlg : public TDlg {
   TPlot1Win& win_;
   std::int16_t index_;
   std::uint16_t kind_;
-  const EquationControls* controls_;
   const EquationForm* form_;
   std::uint32_t* changeMask_;
   ExmpRec copy_;

@@ -31,8 +31,15 @@ constexpr int kMsgCannotSwap = 119;
 constexpr int kListExtent = 1000;
 constexpr int kNameBuffer = 22;  // 20 characters and the terminator
 
-bool IsPlotKind(std::uint16_t k) { return k >= 201 && k <= 399; }
+// The kinds drawn in a plane or in space (not a mapping's own record).
+bool IsPlotKind(std::uint16_t k) {
+  const kind::Domain domain = kind::KindRowOf(k).domain;
+  return domain == kind::Domain::Plane || domain == kind::Domain::Space;
+}
+// The orbital system has no caption of its own.
 bool IsCaptionKind(std::uint16_t k) { return IsPlotKind(k) && k != kind::Orbital; }
+// A surface given by an equation derives its gradient field in the table's place.
+bool DerivesForTable(std::uint16_t k) { return kind::KindRowOf(k).surface == kind::SurfaceForm::Implicit; }
 
 }  // namespace
 
@@ -115,7 +122,7 @@ void TFnListDlg::ReadSelection() {
                       selectedRows_.end());
   SetText(kDerive, platform::LoadString(selectedRows_.size() == 2 ? kStrSwap : is3D_ ? kStrLevels : kStrDerive));
   SetText(kTable,
-          platform::LoadString(!selectedRows_.empty() && KindOf(0) == kind::ImplicitSurface ? kStrDerive : kStrTable));
+          platform::LoadString(!selectedRows_.empty() && DerivesForTable(KindOf(0)) ? kStrDerive : kStrTable));
   UpdateButtons();
 }
 
@@ -146,28 +153,31 @@ bool TFnListDlg::CanPress(int id) const {
   const bool one = n == 1;
   const std::int16_t i = n > 0 ? rowMap_[static_cast<std::size_t>(selectedRows_[0])] : -1;
   const std::uint16_t k = n > 0 ? KindOf(0) : 0;
+  const kind::KindRow& row = kind::KindRowOf(k);
   switch (id) {
     case kEdit: return one;
     case kDelete: return n >= 1 && !AnySelected([](std::uint16_t t) { return t == kind::Orbital; });
     case kDuplicate:
     case kCopy:
     case kName: return one && k != kind::Orbital;
-    case kTable: return one && (k == kind::ImplicitSurface || win_.HasTable(i));
+    case kTable: return one && (DerivesForTable(k) || win_.HasTable(i));
     case kFamily: {
       if (n < 1 || (is3D_ && n > 1)) return false;
       if (n > 1) return true;
       const ExmpRec& r = win_.Example(i);
-      if (win_.IsExplicitWithFlag(i) || (k == kind::Explicit && exmp::IsWeb(r))) return false;
+      if (win_.IsExplicitWithFlag(i) || exmp::IsWeb(r)) return false;
       if (k == kind::Orbital) return false;
-      return k < 300 || k == kind::SpaceCurve || k == kind::Segment3 || k == kind::Point3;
+      return kind::Answers(row, kind::tool::Family);
     }
     case kGraph: return AnySelected(IsPlotKind);
     case kEquation: return AnySelected(IsCaptionKind);
     case kDerive: {
       if (n == 2) return true;
       if (!one) return false;
-      if (is3D_) return k == kind::Surface || k == kind::ImplicitSurface;
-      if (k < kind::Explicit || k > kind::Implicit) return false;
+      // Level curves in space; in the plane a curve's derivative, or the
+      // gradient field of a curve F(x, y) = 0.
+      if (is3D_) return row.levelCurves;
+      if (!kind::IsPlaneCurve(k) && !kind::IsSeededCurve(k)) return false;
       const ExmpRec& r = win_.Example(i);
       for (const ExprPtr& t : r.tree)
         if (!TPlot1Win::TreeFreeOfArg2(t.get())) return false;
@@ -175,9 +185,10 @@ bool TFnListDlg::CanPress(int id) const {
     }
     case kBox: {
       if (!one || k == kind::Orbital) return false;
-      if (mapApplied_) return k >= kind::ComplexMap && k <= kind::Map3;
-      if (is3D_) return k >= 301 && k <= 399;
-      return k == kind::Explicit && !win_.IsExplicitWithFlag(i) && win_.Example(i).sweepOn == 0;
+      // The mapping applied, a space record's box, a graph's cobweb.
+      if (mapApplied_) return row.domain == kind::Domain::Mapping;
+      if (is3D_) return row.domain == kind::Domain::Space;
+      return kind::IsGraph(k) && !win_.IsExplicitWithFlag(i) && win_.Example(i).sweepOn == 0;
     }
     case kClose: return true;
     default: return false;

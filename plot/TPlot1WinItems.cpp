@@ -165,11 +165,12 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
   RecomputeDependents(i);
   UpdateEquationCaption(i);
   Document().SetModified(true);
-  if ((kind > 300 && kind < 400) || isNew) {
+  const kind::Domain domain = kind::KindRowOf(kind).domain;
+  if (domain == kind::Domain::Space || isNew) {
     if (PrecomputedPicture* picture = Precomputed())
       picture->ShowAnimationFrame(i, isNew || (Space().Dimension() == 3 && mask != 0 && mask != change::Look));
   }
-  if ((kind > 200 && kind < 300) || isNew) {
+  if (domain == kind::Domain::Plane || isNew) {
     if (isNew || mask == change::Look) {
       AnimateFrame(i);
     } else {
@@ -178,7 +179,7 @@ bool TPlot1Win::EditItem(std::int16_t i, bool isNew) {
     }
   }
   if (kind == kind::Segment) RebuildItem(i);
-  if (kind > 400 && mappedImages_ != nullptr) mappedImages_->SelectMapping(i);
+  if (domain == kind::Domain::Mapping && mappedImages_ != nullptr) mappedImages_->SelectMapping(i);
   RecomputeUsedSymbols();
   RefreshToolDialogs(false);
   return true;

@@ -49,10 +49,12 @@ CompilePlan PlanOf(const ExmpRec& r) {
   // A tangent plane's trees are made from its surface's.
   if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Plane && r.derivation == derivation::TangentPlane) bits = 0;
   // A surface of revolution compiles its profile curve's formulas.
+  // (An integral's data shows its formula but compiles none.)
   if (RevolutionFields<ExmpRec>::Serves(r.kind)) {
-    const auto profile = RevolutionFields(r).Profile();
-    return {profile == kind::Parametric, profile != kind::Polar && profile != kind::IntegralData,
-            profile == kind::Polar, false};
+    const auto profile = static_cast<std::uint16_t>(RevolutionFields(r).Profile());
+    const kind::CurveForm form = kind::KindRowOf(profile).curveForm;
+    return {form == kind::CurveForm::Parametric, form != kind::CurveForm::Polar && profile != kind::IntegralData,
+            form == kind::CurveForm::Polar, false};
   }
   return {(bits & kind::kFormula1) != 0, (bits & kind::kFormula2) != 0, (bits & kind::kFormula3) != 0,
           (bits & kind::kFormula4) != 0};
@@ -142,6 +144,8 @@ void TPlotWin::PrepareExample(std::int16_t i) {
   auto& t = r.tree;
   const std::uint16_t k = r.kind;
   const std::int16_t profile = k == kind::Revolution ? RevolutionFields(r).Profile() : 0;
+  // The curve form of the record, or of the profile a surface of revolution turns.
+  const kind::CurveForm form = kind::KindRowOf(k == kind::Revolution ? static_cast<std::uint16_t>(profile) : k).curveForm;
   if (exmp::IsPolynomial(r)) {
     // A + X(B + X(C + ... + X I)) with the coefficients from the points in
     // place of A to I: the curve is its table, whatever the parameters hold.
@@ -151,8 +155,9 @@ void TPlotWin::PrepareExample(std::int16_t i) {
     Interp().Simplify(p.get());
     t[T2] = std::move(p);
   }
-  if (k == kind::Surface && t[T3]) t[T4] = Sub(Copy(t[T3]), Leaf(OpVarZ));
-  if (k == kind::Polar || (k == kind::Revolution && profile == kind::Polar)) {
+  // A surface z = f(x, y) is also the equation f - z = 0.
+  if (kind::KindRowOf(k).surface == kind::SurfaceForm::Explicit && t[T3]) t[T4] = Sub(Copy(t[T3]), Leaf(OpVarZ));
+  if (form == kind::CurveForm::Polar) {
     if (t[T3]) {
       ExprPtr tLeaf = Leaf(OpVarT);
       ExprNode::MakePolarToCartesian(t[T3].get(), tLeaf.get(), t[T1], t[T2]);
@@ -161,13 +166,13 @@ void TPlotWin::PrepareExample(std::int16_t i) {
   }
   // A surface of revolution keeps its profile's form in a field of its own.
   const bool polar = k == kind::Revolution ? RevolutionFields(r).ProfilePolar() != 0 : exmp::IsPolar(r);
-  if (polar && (k == kind::Parametric || (k == kind::Revolution && profile == kind::Parametric)) &&
-      All({t[T1].get(), t[T2].get()})) {
+  if (polar && form == kind::CurveForm::Parametric && All({t[T1].get(), t[T2].get()})) {
     ExprPtr radius = std::move(t[T1]);
     ExprPtr angle = std::move(t[T2]);
     ExprNode::MakePolarToCartesian(radius.get(), angle.get(), t[T1], t[T2]);
   }
-  if (k == kind::Parametric) {
+  // Tree 3 of a parametric curve is its squared distance from the origin.
+  if (k != kind::Revolution && form == kind::CurveForm::Parametric) {
     t[T3] = All({t[T1].get(), t[T2].get()}) ? ExprNode::MakeSumOfSquares(t[T1].get(), t[T2].get()) : nullptr;
     return;
   }
@@ -175,7 +180,7 @@ void TPlotWin::PrepareExample(std::int16_t i) {
     t[T3] = Const(0.0L);
     return;
   }
-  if (k == kind::Revolution && profile == kind::Explicit) {
+  if (k == kind::Revolution && form == kind::CurveForm::Graph) {
     ExprNode::RenameXToT(t[T2].get());
     t[T1] = Leaf(OpVarT);
   }
@@ -259,7 +264,7 @@ void TPlotWin::BuildLineDerivative(std::int16_t i) {
 ExprPtr TPlotWin::CurvatureNumerator(const ExmpRec& r) {
   // y'' of a graph y = f(x); x' y'' - y' x'' (derivatives in T) of a curve.
   const auto& t = r.tree;
-  if (r.kind < kind::Polar) return Derivative(t[T6].get(), OpVarX);
+  if (kind::IsGraph(r.kind)) return Derivative(t[T6].get(), OpVarX);
   ExprPtr xx = Derivative(t[T5].get(), OpVarT);
   ExprPtr yy = Derivative(t[T6].get(), OpVarT);
   if (!All({xx.get(), yy.get(), t[T5].get(), t[T6].get()})) return nullptr;

@@ -117,7 +117,7 @@ void TPlotWin::RedrawTraces(int letter) {
 void TPlotWin::ResetImplicitTraces(int letter) {
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
-    if (r.kind != kind::Implicit) continue;
+    if (!kind::IsSeededCurve(r.kind)) continue;
     // A family in this very letter keeps the traces it was drawn with.
     if (r.sweepOn != 0 && r.sweepSlot == letter) continue;
     r.FreeDefList();

@@ -89,6 +89,7 @@ struct CurveEnd {
 // that stopped them.
 struct CurveSampling {
   std::uint16_t kind = 0;
+  bool graph = false;  // a graph y = f(x): the sample's x is its parameter
   bool mapping = false;
   bool ownDomain = false;
   int slot = VarTable::SlotX;
@@ -102,8 +103,7 @@ struct CurveSampling {
 };
 
 int ParameterSlotOf(const ExmpRec& r) {
-  if (r.kind == kind::Polar) return VarTable::SlotT;
-  if (r.kind != kind::Parametric) return VarTable::SlotX;
+  if (!ParametricFields<ExmpRec>::Serves(r.kind)) return kind::ParameterSlot(r.kind);
   const int s = ParametricFields(r).ParameterSlot();
   return s > 0 && s <= kLastVariableSlot ? s : VarTable::SlotT;
 }
@@ -113,8 +113,9 @@ int ParameterSlotOf(const ExmpRec& r) {
 bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   const LdRect& view = win.View().Limits();
   run.kind = r.kind;
+  run.graph = kind::IsGraph(r.kind);
   run.mapping = win.MappingApplies();
-  run.ownDomain = kind::IsGraph(run.kind) && r.lockInterval != 0;
+  run.ownDomain = run.graph && r.lockInterval != 0;
   run.a = r.domainLow.x;
   run.b = r.domainHigh.x;
   if (run.ownDomain && !run.mapping) {
@@ -130,8 +131,8 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
   }
   run.h = (run.b - run.a) / run.n;
   run.slot = ParameterSlotOf(r);
-  const bool positiveOnly = run.kind == kind::Polar && exmp::HasRestriction(r);
-  run.trees = kind::IsGraph(run.kind) ? 1 : positiveOnly ? 3 : 2;
+  const bool positiveOnly = kind::IsPolarCurve(run.kind) && exmp::HasRestriction(r);
+  run.trees = run.graph ? 1 : positiveOnly ? 3 : 2;
   run.sampled[0] = r.tree[TreeY].get();
   run.sampled[1] = r.tree[TreeX].get();
   run.sampled[2] = r.tree[TreeZ].get();
@@ -143,8 +144,9 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
 // under a mapping, on an explicit curve over the whole view, or on a grid line.
 std::array<int, 4> EndMarks(const ExmpRec& r, const CurveSampling& run) {
   const std::uint16_t k = run.kind;
-  if (run.mapping || !((k == kind::Explicit && run.ownDomain) || k == kind::Polar ||
-                       (k == kind::Parametric && ParametricFields(r).ParameterSlot() != curve::kGridWidthSlot)))
+  const bool gridLine =
+      ParametricFields<ExmpRec>::Serves(k) && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot;
+  if (run.mapping || !(run.ownDomain || (!run.graph && !gridLine)))
     return {};
   return {MarkNumber(curve::StartDot(r)), MarkNumber(curve::StartArrow(r)), MarkNumber(curve::EndDot(r)),
           MarkNumber(curve::EndArrow(r))};
@@ -161,7 +163,7 @@ void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Strok
     stroke.Lift();
     return;
   }
-  const bool explicitCurve = kind::IsGraph(run.kind);
+  const bool explicitCurve = run.graph;
   LdPoint2 p = explicitCurve ? LdPoint2{at, chain.Value(0, j)} : LdPoint2{chain.Value(1, j), chain.Value(0, j)};
   if (s == 0 || s == run.n) {
     CurveEnd& end = run.ends[s == 0 ? 0 : 1];
@@ -241,10 +243,11 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
   if (!win.IsValidIndex(i)) return 0;
   ExmpRec& r = win.Example(i);
   const std::uint16_t k = r.kind;
-  if (k != kind::Explicit && k != kind::Polar && k != kind::Parametric) return 0;
+  if (kind::KindRowOf(k).curveForm == kind::CurveForm::None) return 0;
   const bool cobweb = exmp::IsWeb(r);
   if (cobweb && flags.drawDiagonal) flags.drawDiagonal(dc, i);
-  if (k == kind::Parametric && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot)
+  const bool parametric = ParametricFields<ExmpRec>::Serves(k);
+  if (parametric && ParametricFields(r).ParameterSlot() == curve::kGridWidthSlot)
     r.pen.b = static_cast<std::uint16_t>(win.Device().Printing() ? win.Grid().PrintWidth() : win.Grid().PenWidth());
   CurveSampling run;
   if (!PlanSampling(win, r, run)) return 0;
@@ -267,7 +270,7 @@ std::uint16_t DrawFunctionCurve(TPlotWin& win, platform::Dc& dc, std::int16_t i,
       dc.SelectPen(pen.pen);
     }
     stroke.Finish();
-    if (k == kind::Parametric && CurveArrowFields(r).Shown() && run.key != kStop)
+    if (parametric && CurveArrowFields(r).Shown() && run.key != kStop)
       DrawDirectionArrow(win, dc, r, run.slot, pen.colour);
     family.Next();
     if (family.Animated() && run.key != kStop && flags.showFrame) flags.showFrame(dc, exmp::FamilyDelay(r));

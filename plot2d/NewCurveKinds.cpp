@@ -11,16 +11,16 @@ using I = NewCurveKind::Interval;
 using S = NewCurveKind::Setup;
 
 constexpr NewCurveKind kKinds[] = {
-    {kCmExplicit, kind::Explicit, I::View, {"", "xsin(x)", "", "", ""}, S::None, "EQUA201"},
-    {kCmPolar, kind::Polar, I::FullTurn, {"", "", "3cos(2t)", "", ""}, S::None, "EQUA202"},
-    {kCmParametric, kind::Parametric, I::FullTurn, {"3cos(3t)", "3sin(4t)", "", "", ""}, S::None, "EQUA203"},
-    {kCmImplicit, kind::Implicit, I::Unit, {"", "", "", "", "xx+yy=13"}, S::Implicit, "EQUA204"},
-    {kCmSegmentXY, kind::Segment, I::Unit, {"-1.5", "3.0", "3.5", "1.0", ""}, S::SegmentXY, "EQUA205"},
-    {kCmSegmentRT, kind::Segment, I::Unit, {"-1.5", "3.0", "3.5", "1.0", ""}, S::SegmentRT, "EQUA205"},
-    {kCmLine, kind::Line, I::Unit, {"2.54", "1.732", "3.141", "", ""}, S::None, "EQUA208"},
-    {kCmOdeDyDt, kind::Trajectory, I::Unit, {"xx-yy", "2xy", "", "", ""}, S::None, "EQUA210"},
-    {kCmOdeDyDx, kind::SlopeField, I::Unit, {"", "", "x-y", "", ""}, S::None, "EQUA211"},
-    {kCmRecursion, kind::Recursion, I::Unit, {"1+abs(x)-y", "x", "", "", ""}, S::Recursion, "EQUA212"},
+    {kCmExplicit, kind::Explicit, I::View, {"", "xsin(x)", "", "", ""}, S::None},
+    {kCmPolar, kind::Polar, I::FullTurn, {"", "", "3cos(2t)", "", ""}, S::None},
+    {kCmParametric, kind::Parametric, I::FullTurn, {"3cos(3t)", "3sin(4t)", "", "", ""}, S::None},
+    {kCmImplicit, kind::Implicit, I::Unit, {"", "", "", "", "xx+yy=13"}, S::Implicit},
+    {kCmSegmentXY, kind::Segment, I::Unit, {"-1.5", "3.0", "3.5", "1.0", ""}, S::SegmentXY},
+    {kCmSegmentRT, kind::Segment, I::Unit, {"-1.5", "3.0", "3.5", "1.0", ""}, S::SegmentRT},
+    {kCmLine, kind::Line, I::Unit, {"2.54", "1.732", "3.141", "", ""}, S::None},
+    {kCmOdeDyDt, kind::Trajectory, I::Unit, {"xx-yy", "2xy", "", "", ""}, S::None},
+    {kCmOdeDyDx, kind::SlopeField, I::Unit, {"", "", "x-y", "", ""}, S::None},
+    {kCmRecursion, kind::Recursion, I::Unit, {"1+abs(x)-y", "x", "", "", ""}, S::Recursion},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The "&Ecua" commands of the 2D curve window: for each command the kind of
-// the new example, its interval, its default formula texts, what is set on
-// the record before its equation dialog opens, and the dialog's template.
+// the new example, its interval, its default formula texts and what is set
+// on the record before its equation dialog (EquationTemplate) opens.
 #pragma once
 
 #include <array>
@@ -10,7 +10,8 @@
 #include "math/ExmpRec.h"
 #include "math/Geometry.h"
 
-// Command ids of the "&Ecua" menu.
+// Command ids of the "&Ecua" menu: one range, kCmExplicit..kCmSegmentRT, of
+// the 2D window's command table (906, 907 and 915 are free).
 inline constexpr int kCmExplicit = 901;
 inline constexpr int kCmPolar = 902;
 inline constexpr int kCmParametric = 903;
@@ -35,7 +36,6 @@ struct NewCurveKind {
   Interval interval;
   std::array<const char*, 5> texts;  // formula texts 0..4 (the description is 4)
   Setup setup;
-  const char* templateName;
 };
 
 // The commands of the table, in menu order.

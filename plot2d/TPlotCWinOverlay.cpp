@@ -187,7 +187,7 @@ void TPlotCWin::DrawTraceLines(platform::Dc& dc, bool tangent, const TraceMarks&
   const int width = OverlayPenWidth(t.thickLines ? 2 : 1);
   const platform::Pen old = dc.SelectPen(MakePen(PenCode(colour, static_cast<std::int16_t>(width)), 0));
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(ResolveColor(colour, true)));
-  const bool parametric = t.kind > kind::Explicit;
+  const bool parametric = !kind::IsGraph(t.kind);
 
   LdPoint2 p = t.point;
   LdPoint2 d = t.tangentDirection;

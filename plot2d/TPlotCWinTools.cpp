@@ -209,7 +209,8 @@ void TPlotCWin::SetupView() {
   const LdRect& box = View().Limits();
   for (int i = 0; i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
-    if ((r.kind != kind::Explicit && r.kind != kind::IntegralData) || r.lockInterval != 0) continue;
+    // The functions of x span the view unless their interval is locked.
+    if (kind::KindRowOf(r.kind).family != kind::Family::Explicit2D || r.lockInterval != 0) continue;
     r.domainLow.x = box.xmin;
     r.domainHigh.x = box.xmax;
   }

@@ -185,7 +185,7 @@ void TLevelDlg::LoadRecord() {
   SetCheck(kRadioZ, 1);
   CmAxis();
   // z = f(x, y) shows z levels only.
-  const bool all = r == nullptr || r->kind != kind::Surface;
+  const bool all = r == nullptr || kind::KindRowOf(r->kind).surface != kind::SurfaceForm::Explicit;
   ShowControl(kRadioX, all);
   ShowControl(kRadioY, all);
   listChanged_ = false;

@@ -8,9 +8,6 @@
 #include "tools/TComboDlg.h"
 
 namespace {
-// The last 3D kind a tool listing may derive.
-constexpr std::uint16_t kLastDerivableKind = 398;
-
 constexpr int kStrTangent = 329;   // "tangente"
 constexpr int kStrSecants = 332;   // "secantes"
 constexpr int kStrFrenet = 353;    // "Frenet"
@@ -193,7 +190,9 @@ void TPlotRWin::CloseToolDialogs(bool all) {
 bool TPlotRWin::IsDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
-  return r.kind == kind::PointList || (r.kind >= kind::Surface && r.kind <= kLastDerivableKind && exmp::ToolListing(r) >= 0);
+  // The points marked along a space curve are listed too.
+  return r.kind == kind::PointList ||
+         (kind::KindRowOf(r.kind).domain == kind::Domain::Space && exmp::ToolListing(r) >= 0);
 }
 
 bool TPlotRWin::ResizeInventory(std::int16_t lastIndex, bool keep) {

@@ -63,9 +63,9 @@ void TPlotRWin::AutoBox(std::int16_t i) {
   ExmpRec& r = Example(i);
   // Grid surfaces, the traced kinds, and curves, segments and points each
   // have their own words for the option.
-  const char* name = r.Is3DSurface(true)                                          ? "AUTOBOXa"
-                     : (r.kind == kind::ImplicitSurface || r.kind > kind::Point3) ? "AUTOBOXb"
-                                                                                  : "AUTOBOXc";
+  const kind::KindRow& row = kind::KindRowOf(r.kind);
+  const bool traced = row.startTrace != kind::StartTrace::None || row.implicitEquation;
+  const char* name = r.Is3DSurface(true) ? "AUTOBOXa" : traced ? "AUTOBOXb" : "AUTOBOXc";
   BoxTexts texts = TextsOf(*this, r.boxLow, r.boxHigh);
   std::uint8_t option = exmp::BoxOption(r) != 0 ? 1 : 0;
   std::uint8_t fixed = exmp::ExtentsFromPoints(r) ? 0 : 1;

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr std::uint16_t kPointKind = 309;
-constexpr std::uint16_t kCurveKind = 304;
-constexpr std::uint16_t kSegmentKind = 308;
 constexpr int kCurveSamples = 100;
 constexpr int kSegmentSamples = 1;
 constexpr long double kFlatGrid = 1e-5L;    // a flat grid axis gets this each way
@@ -36,7 +33,7 @@ long double Axis(const LdPoint3& p, int k) { return k == 0 ? p.x : k == 1 ? p.y 
 
 // Whether the record's own points give its extents.
 bool HasPointExtents(const ExmpRec& r) {
-  return r.Is3DSurface(true) || r.kind == kPointKind || r.kind == kCurveKind || r.kind == kSegmentKind;
+  return r.Is3DSurface(true) || kind::KindRowOf(r.kind).extent != kind::Extent::None;
 }
 
 // A coordinate outside [lo, hi] goes just beyond the bound it crossed.
@@ -141,7 +138,8 @@ void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
   if (!IsValidIndex(i)) return;
   ExmpRec& r = Example(i);
   if (!exmp::ExtentsFromPoints(r)) return;
-  if (r.kind == kPointKind) {
+  const kind::Extent extent = kind::KindRowOf(r.kind).extent;
+  if (extent == kind::Extent::Point) {
     LdPoint3 p{};
     Interp().SaveVariables();
     const bool defined = EvalPointOfExample(i, p);
@@ -152,8 +150,8 @@ void TPlotRWin::ComputeRecordPoints(std::int16_t i) {
     PointExtents(p, r.boxLow, r.boxHigh);
     return;
   }
-  if (r.kind != kCurveKind && r.kind != kSegmentKind) return;
-  const int steps = r.kind == kCurveKind ? kCurveSamples : kSegmentSamples;
+  if (extent != kind::Extent::Sample && extent != kind::Extent::Ends) return;
+  const int steps = extent == kind::Extent::Sample ? kCurveSamples : kSegmentSamples;
   LdPoint3 lo = kEmptyLow;
   LdPoint3 hi = kEmptyHigh;
   const long double dt = (r.domainHigh.x - r.domainLow.x) / steps;

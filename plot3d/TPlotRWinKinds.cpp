@@ -38,7 +38,7 @@ void TPlotRWin::CmNewExample(int id) {
   ExmpRec& r = Example(i);
   Pens().AdvanceLine();  // a cancelled command gives the next example the same colour
   CompileExample(i);
-  if (r.kind == kind::Trajectory3) {
+  if (kind::KindRowOf(r.kind).fieldLengthLetter) {
     // The length parameter takes a tenth of the record's setting.
     const std::int16_t letter = DirectionFields(r).LengthLetter();
     if (letter > 0 && letter < VarSlotCount)

@@ -1,5 +1,6 @@
 #include "plot3d/TPlotSWin.h"
 
+#include "math/KindCodes.h"
 #include "platform/Codepage.h"
 #include "platform/FrameWindow.h"
 #include "platform/MenuBar.h"
@@ -9,7 +10,6 @@
 
 namespace {
 constexpr int kStrClose = 700;  // "&Cerrar"
-constexpr std::uint16_t kParametricKind = 303;
 constexpr std::int32_t kGridHalf = 65536;
 }  // namespace
 
@@ -56,7 +56,7 @@ std::int16_t TPlotSWin::AddParametricSurface(const std::string& x, const std::st
   const auto m = static_cast<std::int16_t>(grid % kGridHalf);
   const auto n = static_cast<std::int16_t>(grid / kGridHalf);
   if (!ExmpRec::GridFits(m, n) || !HasRoom(false)) return -1;
-  if (!AddItem(kParametricKind, t.x, t.y, x, y, z)) return -1;
+  if (!AddItem(kind::ParamSurface, t.x, t.y, x, y, z)) return -1;
   const std::int16_t i = Inventory().LastUsed();
   ExmpRec& r = Example(i);
   r.domainLow.y = u.x;

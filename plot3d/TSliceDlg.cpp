@@ -79,9 +79,10 @@ void TSliceDlg::SetScrollRanges() {
 void TSliceDlg::ShowSliceValues() {
   SetText(kXEdit, owner_.FormatNumber(value_.x));
   SetText(kYEdit, owner_.FormatNumber(value_.y));
-  const std::uint16_t k = ChosenKind();
-  const char first = k == kind::Surface ? 'x' : (k == kind::CylSurface ? 'r' : 't');
-  const char second = k == kind::Surface ? 'y' : (k == kind::CylSurface ? 't' : 'u');
+  // The surface's two variables, by its form.
+  const kind::SurfaceForm form = kind::KindRowOf(ChosenKind()).surface;
+  const char first = form == kind::SurfaceForm::Explicit ? 'x' : (form == kind::SurfaceForm::Cylindrical ? 'r' : 't');
+  const char second = form == kind::SurfaceForm::Explicit ? 'y' : (form == kind::SurfaceForm::Cylindrical ? 't' : 'u');
   std::string current = platform::LoadString(kStrCurrentValue);
   if (!current.empty()) {
     current.back() = first;

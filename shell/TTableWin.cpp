@@ -106,9 +106,11 @@ void TTableWin::Revalidate() {
 bool TTableWin::HasNoTable() const {
   if (CurrentExample() == nullptr) return true;
   if (HasStartPoints(exampleKind_)) return startPoint_ < 0;
+  // A plane window tables its curves over an interval and its orbital
+  // system; a space window its surfaces' grids and its curves.
   const kind::TableForm form = RowOf(exampleKind_).table;
   if (form == kind::TableForm::Bodies) return false;
-  if (host_.Dimension() == 2) return exampleKind_ > kind::Parametric;
+  if (host_.Dimension() == 2) return form != kind::TableForm::Interval;
   return form != kind::TableForm::Grid && form != kind::TableForm::Space;
 }
 

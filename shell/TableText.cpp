@@ -26,11 +26,12 @@ struct CurveColumns {
 };
 
 CurveColumns CurveColumnsOf(std::uint16_t code) {
-  using kind::TableTrees;
-  switch (kind::KindRowOf(code).tableTrees) {
-    case TableTrees::Graph: return {{TreeY}, {TreeY}, VarTable::SlotX};
-    case TableTrees::Polar: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, VarTable::SlotT};
-    case TableTrees::Parametric: break;
+  using kind::CurveForm;
+  switch (kind::KindRowOf(code).curveForm) {
+    case CurveForm::Graph: return {{TreeY}, {TreeY}, VarTable::SlotX};
+    case CurveForm::Polar: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, VarTable::SlotT};
+    case CurveForm::Parametric:
+    case CurveForm::None: break;
   }
   return {{TreeY, TreeX}, {TreeX, TreeY}, VarTable::SlotT};
 }

@@ -146,7 +146,7 @@ void ExtremeSearch::Evaluate(TPlotWin& w, ExmpRec& r, long double p) {
     long double v = 0.0L;
     ValueOf(w, r.tree[TreeZ].get(), v);
     // Tree 2 of a parametric curve holds the squared distance from the origin.
-    third_ = r.kind == kind::Polar ? v : (v < kTinyFactor ? 0.0L : sqrtl(v));
+    third_ = kind::IsPolarCurve(r.kind) ? v : (v < kTinyFactor ? 0.0L : sqrtl(v));
   }
   w.Interp().VariableSlot(variable_) = saved;
 }

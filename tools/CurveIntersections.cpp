@@ -76,7 +76,7 @@ int IntersectionSearch::ClassifyPair(const TPlotWin& w, std::int16_t a, std::int
 
 void IntersectionSearch::SelectBranch(TPlotWin& w, std::int16_t b) {
   branch_ = -1;
-  if (!w.IsValidIndex(b) || w.Example(b).kind != kind::Implicit || w.Example(b).defList.empty()) return;
+  if (!w.IsValidIndex(b) || !kind::IsSeededCurve(w.Example(b).kind) || w.Example(b).defList.empty()) return;
   StartBranch(w, b, 0);
 }
 

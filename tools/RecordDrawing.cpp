@@ -186,7 +186,9 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
   const int count =
       list ? static_cast<int>(std::min<std::size_t>({r.listCount, ExmpRec::ListValues, r.values.size()})) : 1;
   const int listSlot = std::clamp<int>(list ? ListFields(r).Slot() : 0, 0, 32);
-  const bool is3D = governing == kind::SpaceCurve || governing == kind::Point3;
+  const bool is3D = kind::KindRowOf(governing).domain == kind::Domain::Space;
+  // A plane record's points outside the view are not drawn.
+  const bool plane = kind::KindRowOf(r.kind).domain == kind::Domain::Plane;
   FamilySweep family(win.Interp(), r);
   for (int j = 0; j <= family.Last(); ++j) {
     for (int k = 0; k < count; ++k) {
@@ -219,7 +221,7 @@ std::uint16_t DrawRecordAt(TPlotWin& win, platform::Dc& dc, std::int16_t i, cons
       LdPoint2 shown{};
       if (ok) {
         win.ProjectPoint(p, shown, t);
-        ok = !kind::IsPlaneKind(r.kind) || win.PointInView(shown);
+        ok = !plane || win.PointInView(shown);
       }
       if (ok) {
         r.domainLow = shown;

@@ -71,7 +71,7 @@ void TCentroidDlg::RefillLists() {
   ListClear(kInequalityList);
   for (int i = 0; i <= Plot.Inventory().LastUsed(); ++i) {
     ExmpRec& r = Plot.Example(i);
-    if (r.kind != kind::Implicit) continue;
+    if (!kind::Answers(kind::KindRowOf(r.kind), kind::tool::Regions)) continue;
     ListAdd(kCurveList, r.text[TextDescription], i);
     if (ImplicitFields(r).Relation() != 0)
       ListAdd(kInequalityList, InequalityText(r.text[TextDescription], ImplicitFields(r).Relation()), i);

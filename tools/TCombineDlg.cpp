@@ -169,7 +169,9 @@ std::int16_t TCombineDlg::AddCombination(TPlot11Win& w, std::uint16_t code, std:
   }
   const std::uint16_t kf = w.Example(f).kind;
   const std::uint16_t kg = w.Example(g).kind;
-  const std::int16_t base = code == kCodeCompose && kg == kind::Parametric && IsMap(kf) ? g : f;
+  // A map of a curve is the curve it carries g to.
+  const bool mapOfCurve = kind::Answers(kind::KindRowOf(kg), kind::tool::MappedCurve) && IsMap(kf);
+  const std::int16_t base = code == kCodeCompose && mapOfCurve ? g : f;
   const std::int16_t i = w.Inventory().Append();
   ExmpRec& r = w.Example(i);
   r.InitCopy(w.Example(base), true);

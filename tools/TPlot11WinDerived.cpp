@@ -270,8 +270,8 @@ bool TPlot11Win::RecomputeMarkedPoint(std::int16_t i) {
   if (a == nullptr) return false;
   ExmpRec& r = Example(i);
   const ExmpRec& p = *parent;
-  const bool explicitParent = p.kind <= kind::Explicit;
-  const std::uint16_t letter = explicitParent ? OpVarX : OpVarT;
+  const bool explicitParent = kind::IsGraph(p.kind);
+  const auto letter = static_cast<std::uint16_t>(OpVarAt + kind::ParameterSlot(p.kind));
   const int n = Space().Dimension() == 3 ? 3 : 2;
   std::array<ExprPtr, 3> point;
   for (int c = 0; c < n; ++c) {

@@ -432,7 +432,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
     const auto k = static_cast<std::int16_t>(i);
     const kind::KindRow& row = kind::KindRowOf(r.kind);
     if (row.ivpSlot >= 0) SetCurrentIvpRecord(static_cast<std::size_t>(row.ivpSlot), k);
-    if (kind::IsMappingKind(r.kind)) Space().SetMappingIndex(k);
+    if (row.domain == kind::Domain::Mapping) Space().SetMappingIndex(k);
     if (row.implicitEquation) SeedTraceFields(r).SeedSearch() = 1;
     KeepProfileForm(r);
     if (ListFields<ExmpRec>::Serves(r.kind)) {

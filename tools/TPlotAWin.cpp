@@ -45,7 +45,7 @@ void TPlotAWin::Destroy() {
 bool TPlotAWin::IsDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
-  return kind::IsPlaneKind(r.kind) && exmp::ToolListing(r) >= 0;
+  return kind::KindRowOf(r.kind).domain == kind::Domain::Plane && exmp::ToolListing(r) >= 0;
 }
 
 void TPlotAWin::UpdateMenuChecks(bool redraw) {

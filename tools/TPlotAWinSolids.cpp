@@ -10,6 +10,7 @@
 #include "plot/PrecomputedPicture.h"
 #include "plot/RecordFields.h"
 #include "plot/SurfaceLinks.h"
+#include "plot/kinds/KindBehaviour.h"
 #include "shell/TPlotFrame.h"
 #include "tools/Integrate.h"
 #include "tools/SectionSolid.h"
@@ -251,8 +252,7 @@ std::uint16_t TPlotAWin::ShowSurfaceOfRevolution(std::int16_t i) {
   links.first = {s.arcStart, s.arcEnd};
   links.second = {s.angleLow, s.angleHigh};
   WriteSurfaceLinks(r, links);
-  if (curve.kind == kind::Parametric || curve.kind == kind::Segment)
-    RevolutionFields(r).ProfilePolar() = exmp::IsPolar(curve) ? 1 : 0;
+  if (kind::HasPolarOption(curve.kind)) RevolutionFields(r).ProfilePolar() = exmp::IsPolar(curve) ? 1 : 0;
   r.SetText(TextSixth, curve.text[TextDescription]);
   RevolutionFields(r).Axis() = {s.axis[0], s.axis[1], s.axis[2]};
   r.domainLow = {0.0L, 0.0L};

@@ -169,7 +169,7 @@ void MakeCartesian(ExmpRec& r) {
 
 // An implicit curve is traced anew at the next drawing.
 void AskRetrace(ExmpRec& r) {
-  if (r.kind != kind::Implicit) return;
+  if (!kind::IsSeededCurve(r.kind)) return;
   r.FreeDefList();
   SeedTraceFields(r).SearchPending() = 1;
 }
@@ -346,7 +346,7 @@ void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
       r.kind = kind::Parametric;
     }
   }
-  if (r.kind == kind::Polar) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
+  if (kind::IsPolarCurve(r.kind)) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
   if (ParametricFields<ExmpRec>::Serves(r.kind)) ParametricFields(r).Polar() = 0;
   MakeCartesian(r);
 }
@@ -426,14 +426,14 @@ bool MapCurveTrees(TPlotAWin& w, std::int16_t i, const ExmpRec& s, const Isometr
   using C = TPlotAWin;
   ExmpRec& r = w.Example(i);
   auto& t = r.tree;
-  const std::uint16_t k = r.kind;
+  const bool graph = kind::IsGraph(r.kind);
   const std::uint16_t code = r.derivation;
   if (!t[0] || !t[1]) return false;
-  if (k == kind::Explicit && code == C::kCodeReflectY) {
+  if (graph && code == C::kCodeReflectY) {
     t[TreeY] = ExprNode::CloneAndSubstitute(t[TreeY].get(), OpVarX, inverse.first.get());
     r.domainLow.x = -s.domainHigh.x;
     r.domainHigh.x = -s.domainLow.x;
-  } else if (k == kind::Explicit) {
+  } else if (graph) {
     // y = f(x) becomes y = L_y(x, f) read at the inverse x: only the maps
     // that keep a graph a graph stay explicit.
     Pair p = map.Point(t[0].get(), t[1].get());
@@ -443,7 +443,7 @@ bool MapCurveTrees(TPlotAWin& w, std::int16_t i, const ExmpRec& s, const Isometr
   } else {
     MapPair(t[0], t[1], map, false);
   }
-  if (k == kind::Explicit && code == C::kCodeHalfTurn && exmp::LockByte(r) != 0) {
+  if (graph && code == C::kCodeHalfTurn && exmp::LockByte(r) != 0) {
     long double lo = 0, hi = 0;
     ExprNode* back = inverse.first.get();
     if (!w.Interp().EvalAt(back, VarTable::SlotX, s.domainHigh.x, lo) ||
@@ -452,7 +452,7 @@ bool MapCurveTrees(TPlotAWin& w, std::int16_t i, const ExmpRec& s, const Isometr
     r.domainLow.x = lo;
     r.domainHigh.x = hi;
   }
-  if (k == kind::Point) return true;
+  if (kind::KindRowOf(r.kind).shape == kind::Shape::Point) return true;  // no derivatives
   w.PrepareExample(i);
   w.BuildDerivatives(i);
   w.BuildNormalTrees(i);

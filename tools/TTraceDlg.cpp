@@ -266,7 +266,7 @@ bool TTraceDlg::ComputePoint(long double value) {
     Plot.Interp().SetVariable(VarTable::SlotT, value);
     defined = eval(TreeX, readout_.P.x);
     defined = eval(TreeY, readout_.P.y) && defined;
-    if (space || ChosenKind() == kind::Polar) defined = eval(TreeZ, readout_.P.z) && defined;
+    if (space || kind::IsPolarCurve(ChosenKind())) defined = eval(TreeZ, readout_.P.z) && defined;
   }
   readout_.PointDefined = defined;
   readout_.VelocityDefined = false;
@@ -286,7 +286,7 @@ bool TTraceDlg::ComputePoint(long double value) {
     }
     // Secant, or the average velocity along a parameter.
     readout_.D = {readout_.P.x - readout_.B.x, readout_.P.y - readout_.B.y, space ? readout_.P.z - readout_.B.z : 0.0L};
-    if (SecantsChecked() && ChosenKind() > kind::Explicit && std::fabs(readout_.t - readout_.tB) > kTiny) {
+    if (SecantsChecked() && !IsExplicit() && std::fabs(readout_.t - readout_.tB) > kTiny) {
       const long double k = 1.0L / (readout_.t - readout_.tB);
       readout_.D = {readout_.D.x * k, readout_.D.y * k, readout_.D.z * k};
     }
@@ -336,7 +336,7 @@ void TTraceDlg::ShowPointText(bool defined) {
   std::string text;
   if (IsExplicit())
     text = yLine;
-  else if (ChosenKind() == kind::Polar)
+  else if (kind::IsPolarCurve(ChosenKind()))
     text = zLine + xLine + yLine;
   else
     text = xLine + yLine + (IsSpace() ? zLine : "");

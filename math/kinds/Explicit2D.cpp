@@ -10,7 +10,7 @@ constexpr KindRow kRows[] = {
       KindRow r = Row(kind::Explicit, Family::Explicit2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
       r.tools = tool::Zeros | tool::Curve | tool::Graph | tool::Revolved | tool::Combined | tool::TreeArithmetic |
-                tool::Divided | tool::Composed;
+                tool::Divided | tool::Composed | tool::Family;
       r.formulas = kFormula2;  // none for a polynomial through points
       r.derivatives = Derivatives::Graph;
       r.curvature = true;
@@ -19,7 +19,7 @@ constexpr KindRow kRows[] = {
       r.extent = Extent::Sample;
       r.parameter = 'x';
       r.table = TableForm::Interval;
-      r.tableTrees = TableTrees::Graph;
+      r.curveForm = CurveForm::Graph;
       r.tableColumns = "xy";
       r.describe = "y = {y}";
       r.profile = "y = {y}";
@@ -27,11 +27,18 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::IntegralData, Family::Explicit2D, Domain::Plane, Shape::Curve);
+      r.tools = tool::Family;
       r.inMappingDomain = true;
       r.describe = "datos de integral indefinida";
       return r;
     }(),
-    Row(kind::Lagrange, Family::Explicit2D, Domain::Plane, Shape::Curve),
+    [] {
+      // Stored as a graph with its polynomial flag (ExmpRec::IsLagrange).
+      KindRow r = Row(kind::Lagrange, Family::Explicit2D, Domain::Plane, Shape::Curve);
+      r.tools = tool::Family;
+      r.stored = false;
+      return r;
+    }(),
 };
 
 }  // namespace

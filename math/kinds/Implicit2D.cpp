@@ -8,7 +8,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Implicit, Family::Implicit2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
-      r.tools = tool::TreeArithmetic | tool::Regions;
+      r.tools = tool::TreeArithmetic | tool::Regions | tool::Family;
       r.formulas = kFormula3;
       r.restriction = true;
       r.derivatives = Derivatives::Implicit;

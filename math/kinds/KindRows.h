@@ -13,6 +13,7 @@ namespace kind::rows {
 constexpr KindRow Row(std::uint16_t code, Family family, Domain domain, Shape shape) {
   KindRow r;
   r.code = code;
+  r.stored = true;
   r.family = family;
   r.domain = domain;
   r.shape = shape;

@@ -24,7 +24,9 @@ constexpr KindRow kRows[] = {
       return r;
     }(),
     [] {
+      // No window holds a mapping of space, nor any document.
       KindRow r = Row(kind::Map3, Family::Mappings, Domain::Mapping, Shape::Map);
+      r.stored = false;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       return r;
     }(),

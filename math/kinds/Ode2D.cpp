@@ -9,7 +9,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Trajectory, Family::Ode2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
-      r.tools = tool::LineField | tool::Combined | tool::TreeArithmetic | tool::Divided;
+      r.tools = tool::LineField | tool::Combined | tool::TreeArithmetic | tool::Divided | tool::Family;
       r.formulas = kFormula1 | kFormula2;
       r.restriction = true;
       r.fieldLengthLetter = true;
@@ -23,7 +23,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::SlopeField, Family::Ode2D, Domain::Plane, Shape::Field);
       r.inMappingDomain = true;
-      r.tools = tool::Combined | tool::TreeArithmetic | tool::Divided;
+      r.tools = tool::Combined | tool::TreeArithmetic | tool::Divided | tool::Family;
       r.formulas = kFormula3;
       r.fieldLengthLetter = true;
       r.ivpSlot = 1;

@@ -9,7 +9,7 @@ constexpr KindRow kRows[] = {
       KindRow r = Row(kind::Parametric, Family::Parametric2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
       r.tools =
-          tool::Curve | tool::Revolved | tool::LinePath | tool::Combined | tool::TreeArithmetic | tool::MappedCurve;
+          tool::Curve | tool::Revolved | tool::LinePath | tool::Combined | tool::TreeArithmetic | tool::MappedCurve | tool::Family;
       r.formulas = kFormula1 | kFormula2;
       r.derivatives = Derivatives::Curve;
       r.curvature = true;
@@ -17,11 +17,13 @@ constexpr KindRow kRows[] = {
       r.crossing = CrossingForm::Parametric;
       r.extent = Extent::Sample;
       r.table = TableForm::Interval;
+      r.curveForm = CurveForm::Parametric;
       r.tableColumns = "txy";
       return r;
     }(),
     [] {
       KindRow r = Row(kind::Cycloid, Family::Parametric2D, Domain::Plane, Shape::Curve);
+      r.tools = tool::Family;
       r.inMappingDomain = true;
       r.formulas = kFormula1 | kFormula2;
       r.derivatives = Derivatives::Curve;

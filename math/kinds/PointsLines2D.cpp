@@ -8,7 +8,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Segment, Family::PointsLines2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
-      r.tools = tool::Zeros | tool::Revolved;
+      r.tools = tool::Zeros | tool::Revolved | tool::Family;
       r.formulas = kFormula1 | kFormula2 | kFormula3 | kFormula4;
       r.crossing = CrossingForm::Graph;
       r.extent = Extent::Ends;
@@ -18,7 +18,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Line, Family::PointsLines2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
-      r.tools = tool::Zeros;
+      r.tools = tool::Zeros | tool::Family;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.crossing = CrossingForm::Graph;
       r.describe = "({x})x + ({y})y = {z}";
@@ -27,7 +27,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Point, Family::PointsLines2D, Domain::Plane, Shape::Point);
       r.inMappingDomain = true;
-      r.tools = tool::Distance;
+      r.tools = tool::Distance | tool::Family;
       r.formulas = kFormula1 | kFormula2;  // the first alone given as one complex number
       r.pointAt = PointAt::Coordinates;
       r.extent = Extent::Point;
@@ -35,6 +35,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::PointList, Family::PointsLines2D, Domain::Plane, Shape::Point);
+      r.tools = tool::Family;
       r.describe = "dibujar lista {4}";
       return r;
     }(),

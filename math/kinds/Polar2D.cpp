@@ -8,7 +8,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Polar, Family::Polar2D, Domain::Plane, Shape::Curve);
       r.inMappingDomain = true;
-      r.tools = tool::Curve | tool::Revolved | tool::Combined | tool::TreeArithmetic | tool::Divided;
+      r.tools = tool::Curve | tool::Revolved | tool::Combined | tool::TreeArithmetic | tool::Divided | tool::Family;
       r.formulas = kFormula3;
       r.derivatives = Derivatives::Curve;
       r.curvature = true;
@@ -16,7 +16,7 @@ constexpr KindRow kRows[] = {
       r.crossing = CrossingForm::Parametric;
       r.extent = Extent::Sample;
       r.table = TableForm::Interval;
-      r.tableTrees = TableTrees::Polar;
+      r.curveForm = CurveForm::Polar;
       r.tableColumns = "trxy";
       r.describe = "r = {z}";
       r.profile = "r = {z}";

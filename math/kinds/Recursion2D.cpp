@@ -8,7 +8,7 @@ constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::Recursion, Family::Recursion2D, Domain::Plane, Shape::Sequence);
       r.inMappingDomain = true;
-      r.tools = tool::Combined | tool::TreeArithmetic;
+      r.tools = tool::Combined | tool::TreeArithmetic | tool::Family;
       r.formulas = kFormula1 | kFormula2;
       r.ivpSlot = 2;
       r.startTrace = StartTrace::Sequence;
@@ -19,6 +19,7 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Series, Family::Recursion2D, Domain::Plane, Shape::Sequence);
+      r.tools = tool::Family;
       r.inMappingDomain = true;
       r.formulas = kFormula1 | kFormula2;
       r.extent = Extent::Series;

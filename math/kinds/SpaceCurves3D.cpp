@@ -8,11 +8,12 @@ namespace {
 constexpr KindRow kRows[] = {
     [] {
       KindRow r = Row(kind::SpaceCurve, Family::SpaceCurves3D, Domain::Space, Shape::Curve);
-      r.tools = tool::Curve | tool::LinePath | tool::Combined | tool::TreeArithmetic;
+      r.tools = tool::Curve | tool::LinePath | tool::Combined | tool::TreeArithmetic | tool::Family;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.derivatives = Derivatives::Curve;
       r.curvature = true;
       r.pointAt = PointAt::Coordinates;
+      r.extent = Extent::Sample;
       r.table = TableForm::Space;
       r.tableColumns = "txyz";
       r.describe = "x = {x}; y = {y}; z = {z}";
@@ -20,6 +21,8 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Segment3, Family::SpaceCurves3D, Domain::Space, Shape::Curve);
+      r.extent = Extent::Ends;
+      r.tools = tool::Family;
       r.table = TableForm::Space;
       r.tableColumns = "txyz";
       r.describe = "seg ({x},{y},{z}) to ({4},{5},{6})";
@@ -27,9 +30,10 @@ constexpr KindRow kRows[] = {
     }(),
     [] {
       KindRow r = Row(kind::Point3, Family::SpaceCurves3D, Domain::Space, Shape::Point);
-      r.tools = tool::Distance;
+      r.tools = tool::Distance | tool::Family;
       r.formulas = kFormula1 | kFormula2 | kFormula3;
       r.pointAt = PointAt::Coordinates;
+      r.extent = Extent::Point;
       return r;
     }(),
     [] {

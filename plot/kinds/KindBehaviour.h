@@ -30,6 +30,10 @@ const KindBehaviour& BehaviourOf(std::uint16_t code);
 // The inventory line of a user's record, in its kind's words.
 std::string DescribeKind(const ExmpRec& r);
 
+// Whether a record of kind `code` may be given in polar form by its option
+// (a parametric curve as (r(t), theta(t)), a segment by its ends' (r, theta)).
+inline bool HasPolarOption(std::uint16_t code) { return !BehaviourOf(code).polarOpening.empty(); }
+
 // Whether `line`, the inventory line of a user's record of kind `code`,
 // says the record is given in polar form.
 bool DescribesPolarForm(std::uint16_t code, std::string_view line);

@@ -27,6 +27,7 @@
 #include "plot/EquationFields.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot/TPlot0Win.h"
+#include "plot/EquationControls.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TPlot3Win.h"
@@ -238,7 +239,7 @@ TEST(HelpTexts, EachEquationDialogsHelpFindsItsKind) {
   ASSERT_NE(w, nullptr);
   for (const NewCurveKind& k : NewCurveKinds()) {
     platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << k.command << ": " << m; });
-    script.Expect(k.templateName).Press(kCmHelp).Press(platform::Dialog::kIdCancel);
+    script.Expect(EquationTemplate(k.kind)).Press(kCmHelp).Press(platform::Dialog::kIdCancel);
     ASSERT_TRUE(w->Command(k.command)) << k.command;
     TTextWin* help = w->HelpWin();
     ASSERT_NE(help, nullptr);

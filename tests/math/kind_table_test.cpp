@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "math/ExmpRec.h"
@@ -60,9 +63,13 @@ TEST(KindTable, EveryKindHasItsRowInItsFamily) {
   for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1]->code, all[i]->code);
 }
 
+// Every code this table does not list, the gaps between kinds included.
 TEST(KindTable, UnknownCodesGetTheDefaultRow) {
-  for (const std::uint16_t code : {0, 1, 199, 200, 214, 216, 217, 220, 299, 300, 311, 313, 400, 404, 499, 500, 1210,
-                                   32767, 65535}) {
+  std::vector<std::uint16_t> unknown = {1210, 32767, 65535};
+  for (std::uint16_t code = 0; code <= 600; ++code)
+    if (std::none_of(std::begin(kKinds), std::end(kKinds), [code](const KindCase& c) { return c.code == code; }))
+      unknown.push_back(code);
+  for (const std::uint16_t code : unknown) {
     SCOPED_TRACE(code);
     const kind::KindRow& row = kind::KindRowOf(code);
     EXPECT_EQ(row.code, 0);
@@ -118,6 +125,7 @@ TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
       {tool::SlicerKept, {301, 302, 303, 306, 315, 316}},
       {tool::Composed, {201, 310, 312, 401, 402}},
       {tool::MappedCurve, {203}},
+      {tool::Family, {201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 215, 218, 304, 308, 309}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.tool);
@@ -125,6 +133,11 @@ TEST(KindTable, EachToolsQuestionIsAnsweredByTheKindsItOffered) {
   }
   EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Plane), (Codes{201, 202, 203}));
   EXPECT_EQ(kind::KindsAnswering(tool::Curve, Domain::Space), (Codes{304}));
+  // The plane curves given by formulas, by how their points are read.
+  using kind::CurveForm;
+  for (const auto& [form, codes] : {std::pair{CurveForm::Graph, Codes{201}}, std::pair{CurveForm::Polar, Codes{202}},
+                                    std::pair{CurveForm::Parametric, Codes{203}}})
+    EXPECT_EQ(kind::KindsWhere([form](const kind::KindRow& r) { return r.curveForm == form; }), codes);
   // The surfaces evaluated onto a grid: every surface but the implicit one.
   EXPECT_EQ(kind::KindsWhere(kind::HeldAsGrid), (Codes{301, 302, 303, 306, 307, 315, 316}));
   EXPECT_EQ(kind::KindsWhere([](const kind::KindRow& r) { return r.crossing != kind::CrossingForm::None; }),

@@ -9,6 +9,8 @@
 #include "math/DefRec.h"
 #include "math/ExmpPointRec.h"
 #include "math/ExmpRec.h"
+#include "math/KindCodes.h"
+#include "math/KindTable.h"
 #include "math/TInterpreter.h"
 
 namespace {
@@ -217,6 +219,8 @@ TEST(ExmpRecTest, ImpossibleRecordsAreRefusedAndLeaveTheTargetAlone) {
       {"unknown kind", 0, 999},
       {"kind zero", 0, 0},
       {"Lagrange kind is never stored", 0, 213},
+      {"code between two kinds", 0, 214},
+      {"mapping of space", 0, 403},
       {"list longer than its buffer", 36, 129},
       {"parent below -1", 4, static_cast<std::uint16_t>(-2)},
       {"second parent below -1", 6, static_cast<std::uint16_t>(-7)},
@@ -237,6 +241,24 @@ TEST(ExmpRecTest, ImpossibleRecordsAreRefusedAndLeaveTheTargetAlone) {
   ExmpRec r;
   ByteReader in(shortImage);
   EXPECT_EQ(ExmpRec::ReadFrom(in, r), 11);
+}
+
+// A kind's row says whether documents hold it: every stored kind reads
+// back as written, the others are refused.
+TEST(ExmpRecTest, EveryStoredKindReadsBack) {
+  for (const kind::KindRow* row : kind::AllKindRows()) {
+    SCOPED_TRACE(row->code);
+    EXPECT_EQ(ExmpRec::IsStorableKind(row->code), row->code != kind::Lagrange && row->code != kind::Map3);
+    if (!row->stored) continue;
+    ExmpRec r;
+    r.Init(row->code, 1, 5);
+    const Bytes bytes = Write(r);
+    ExmpRec back;
+    ByteReader in(bytes);
+    ASSERT_EQ(ExmpRec::ReadFrom(in, back), 0);
+    EXPECT_EQ(back.kind, row->code);
+    EXPECT_EQ(Write(back), bytes);
+  }
 }
 
 TEST(ExmpRecTest, WhatIsWrittenReadsBack) {

@@ -20,25 +20,31 @@ namespace {
 
 using kvtest::CurveWin;
 
-bool Listed(std::span<const std::uint16_t> ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+const platform::DialogTemplate* TemplateOf(const EquationForm& form) {
+  return platform::Resources::Global().FindTemplate(EquationTemplate(form.kind));
+}
 
-// A row for a control the template lacks would be skipped without a word.
+// The dialog reads the controls its template has: a row for a control the
+// template lacks would be skipped without a word.
 TEST(EquationForms, EveryRowNamesAControlOfItsKind) {
   for (const EquationForm& form : EquationForms()) {
-    const EquationControls& c = ControlsOfKind(form.kind);
-    ASSERT_EQ(c.kind, form.kind);
-    for (const FormulaRow& row : form.formulas) EXPECT_TRUE(Listed(c.edits, row.id)) << form.kind << " " << row.id;
-    for (const NumberRow& row : form.numbers) EXPECT_TRUE(Listed(c.edits, row.id)) << form.kind << " " << row.id;
-    for (const CheckRow& row : form.checks) EXPECT_TRUE(Listed(c.checks, row.id)) << form.kind << " " << row.id;
-    for (const RadioRow& row : form.radios) EXPECT_TRUE(Listed(c.radios, row.first)) << form.kind << " " << row.first;
+    const platform::DialogTemplate* t = TemplateOf(form);
+    ASSERT_NE(t, nullptr) << form.kind;
+    auto has = [t](int id) { return t->Find(id) != nullptr; };
+    for (const FormulaRow& row : form.formulas) EXPECT_TRUE(has(row.id)) << form.kind << " " << row.id;
+    for (const NumberRow& row : form.numbers) EXPECT_TRUE(has(row.id)) << form.kind << " " << row.id;
+    for (const CheckRow& row : form.checks) EXPECT_TRUE(has(row.id)) << form.kind << " " << row.id;
+    for (const RadioRow& row : form.radios) EXPECT_TRUE(has(row.first)) << form.kind << " " << row.first;
   }
 }
 
 // Formula edit 211 + k shows text k in every kind that has it.
 TEST(EquationForms, EveryFormulaEditShowsItsText) {
   for (const EquationForm& form : EquationForms()) {
-    for (std::uint16_t id : ControlsOfKind(form.kind).edits) {
-      if (id < equa::kFormula1 || id > equa::kFormula4) continue;
+    const platform::DialogTemplate* t = TemplateOf(form);
+    ASSERT_NE(t, nullptr) << form.kind;
+    for (int id = equa::kFormula1; id <= equa::kFormula4; ++id) {
+      if (t->Find(id) == nullptr) continue;
       const auto row =
           std::find_if(form.formulas.begin(), form.formulas.end(), [id](const FormulaRow& r) { return r.id == id; });
       ASSERT_NE(row, form.formulas.end()) << form.kind << " " << id;

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/MenuBar.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
+#include "plot/EquationControls.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot2d_test_window.h"
 
@@ -54,7 +56,7 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
   for (const NewCurveKind& k : NewCurveKinds()) {
     const int before = win.Inventory().LastUsed();
     auto script = Script();
-    script.Expect(k.templateName).Press(1);
+    script.Expect(EquationTemplate(k.kind)).Press(1);
     ASSERT_TRUE(win.Command(k.command)) << k.command;
     EXPECT_TRUE(script.Done()) << k.command;
     ASSERT_EQ(win.Inventory().LastUsed(), before + 1) << k.command;
@@ -68,9 +70,15 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
       }
   }
   EXPECT_EQ(win.Pens().Line(), static_cast<std::int16_t>(NewCurveKinds().size()));
-  EXPECT_EQ(win.CurrentIvpRecord()[0], 7);
-  EXPECT_EQ(win.CurrentIvpRecord()[1], 8);
-  EXPECT_EQ(win.CurrentIvpRecord()[2], 9);
+  // The system, the slope field and the recursion became current: each is
+  // the record its command made.
+  for (std::size_t slot = 0; slot < 3; ++slot) {
+    const auto made = std::find_if(NewCurveKinds().begin(), NewCurveKinds().end(), [slot](const NewCurveKind& k) {
+      return kind::KindRowOf(k.kind).ivpSlot == static_cast<int>(slot);
+    });
+    ASSERT_NE(made, NewCurveKinds().end()) << slot;
+    EXPECT_EQ(win.CurrentIvpRecord()[slot], made - NewCurveKinds().begin()) << slot;
+  }
 }
 
 TEST(CurveWindow, ANewExplicitCurveIsCompiledCaptionedAndDrawn) {
@@ -119,7 +127,7 @@ TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
   const std::int16_t colour = win.Pens().Line();
   for (const NewCurveKind& k : NewCurveKinds()) {
     auto script = Script();
-    script.Expect(k.templateName).Press(2);
+    script.Expect(EquationTemplate(k.kind)).Press(2);
     win.Command(k.command);
     EXPECT_EQ(win.Inventory().LastUsed(), 0) << k.command;
     EXPECT_EQ(win.Pens().Line(), colour) << k.command;

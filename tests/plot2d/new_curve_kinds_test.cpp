@@ -10,31 +10,29 @@
 
 namespace {
 
-TEST(NewCurveKinds, EachCommandsKindTextsAndTemplate) {
+TEST(NewCurveKinds, EachCommandsKindAndTexts) {
   struct Case {
     int command;
     std::uint16_t kind;
     std::array<std::string, 5> texts;
-    std::string templateName;
   };
   const Case cases[] = {
-      {901, 201, {"", "xsin(x)", "", "", ""}, "EQUA201"},
-      {902, 202, {"", "", "3cos(2t)", "", ""}, "EQUA202"},
-      {903, 203, {"3cos(3t)", "3sin(4t)", "", "", ""}, "EQUA203"},
-      {904, 204, {"", "", "", "", "xx+yy=13"}, "EQUA204"},
-      {905, 205, {"-1.5", "3.0", "3.5", "1.0", ""}, "EQUA205"},
-      {916, 205, {"-1.5", "3.0", "3.5", "1.0", ""}, "EQUA205"},
-      {908, 208, {"2.54", "1.732", "3.141", "", ""}, "EQUA208"},
-      {910, 210, {"xx-yy", "2xy", "", "", ""}, "EQUA210"},
-      {911, 211, {"", "", "x-y", "", ""}, "EQUA211"},
-      {912, 212, {"1+abs(x)-y", "x", "", "", ""}, "EQUA212"},
+      {901, 201, {"", "xsin(x)", "", "", ""}},
+      {902, 202, {"", "", "3cos(2t)", "", ""}},
+      {903, 203, {"3cos(3t)", "3sin(4t)", "", "", ""}},
+      {904, 204, {"", "", "", "", "xx+yy=13"}},
+      {905, 205, {"-1.5", "3.0", "3.5", "1.0", ""}},
+      {916, 205, {"-1.5", "3.0", "3.5", "1.0", ""}},
+      {908, 208, {"2.54", "1.732", "3.141", "", ""}},
+      {910, 210, {"xx-yy", "2xy", "", "", ""}},
+      {911, 211, {"", "", "x-y", "", ""}},
+      {912, 212, {"1+abs(x)-y", "x", "", "", ""}},
   };
   for (const Case& c : cases) {
     const NewCurveKind* k = FindNewCurveKind(c.command);
     ASSERT_NE(k, nullptr) << c.command;
     EXPECT_EQ(k->kind, c.kind) << c.command;
     for (std::size_t t = 0; t < 5; ++t) EXPECT_EQ(k->texts[t], c.texts[t]) << c.command << " text " << t;
-    EXPECT_EQ(k->templateName, c.templateName) << c.command;
   }
   // The point and polynomial commands have their own roads.
   for (int other : {909, 913, 914, 900, 917}) EXPECT_EQ(FindNewCurveKind(other), nullptr) << other;
