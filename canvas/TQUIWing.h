@@ -50,7 +50,7 @@ class TQUIWing : public TQUIWin {
   static constexpr int kLowestCharCode = 32;
   static constexpr int kHighestCharCode = 255;
   static constexpr int kDefaultTextSlot = 3;
-  static constexpr int kMaxPenWidth = 1000;
+  static constexpr int kMaxPenWidth = MaxPenWidth;
   static constexpr int kMarkerShapeCount = 13;
 
   TQUIWing(platform::Window* parent, const std::string& title);

@@ -1,5 +1,7 @@
 #include "math/DefRec.h"
 
+#include <algorithm>
+
 #include "math/RecordIo.h"
 
 DefRec::DefRec(const DefRec& other) { *this = other; }
@@ -110,7 +112,7 @@ std::uint16_t DefRec::ReadFrom(ByteReader& in, DefRec& out) {
   d.step = in.Ld();
   d.seq = in.U16();
   d.pen.a = in.U16();
-  d.pen.b = in.U16();
+  d.pen.b = std::min(in.U16(), MaxPenWidth);
   d.pen.c = in.U16();
   d.argA = in.I16();
   d.argB = in.I16();

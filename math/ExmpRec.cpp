@@ -378,7 +378,7 @@ std::uint16_t ExmpRec::ReadFrom(ByteReader& in, ExmpRec& out) {
   r.boxHighInit = ReadPoint3(in);
   for (LdPoint3& e : r.extra) e = ReadPoint3(in);
   r.pen.a = in.U16();
-  r.pen.b = in.U16();
+  r.pen.b = std::min(in.U16(), MaxPenWidth);
   r.pen.c = in.U16();
   in.Skip((PointerSlotsBeforeTrees + ExmpTreeCount + 1) * PointerSize);  // stale pointers
   if (!in.Ok() || !IsStorableKind(r.kind) || r.listCount > ListValues || r.parentA < -1 || r.parentB < -1)

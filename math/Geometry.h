@@ -129,6 +129,10 @@ struct ShortTriple {
   std::uint16_t b;
   std::uint16_t c;
 };
+// The widest pen, in pixels, and the largest point size a record's pen may
+// hold: what the width and size prompts accept, and what a stored pen is
+// read into.
+inline constexpr std::uint16_t MaxPenWidth = 1000;
 struct IntShortShort {
   std::int32_t i;
   std::uint16_t a;

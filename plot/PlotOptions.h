@@ -6,13 +6,14 @@
 //
 // Invariants: the drawing mode is one of the three mode commands (anything
 // else reads as opaque); the planarity tolerance is positive (a planarity
-// of n >= 1 thousandths); the strobe point size is at least 1 and the
+// of n >= 1 thousandths); the strobe point size is 1..MaxPenWidth and the
 // printed thickness at least 0. Setters refuse other values (false, the
 // option unchanged).
 #pragma once
 
 #include <cstdint>
 
+#include "math/Geometry.h"
 #include "plot/PlotOptionCommands.h"
 
 class PlotOptions {
@@ -43,7 +44,7 @@ class PlotOptions {
 
   std::int16_t StroboPointSize() const { return stroboPointSize_; }
   bool SetStroboPointSize(std::int32_t pixels) {
-    if (pixels < 1 || pixels > INT16_MAX) return false;
+    if (pixels < 1 || pixels > MaxPenWidth) return false;
     stroboPointSize_ = static_cast<std::int16_t>(pixels);
     return true;
   }

@@ -1,5 +1,6 @@
 #include "tools/TManyPtDlg.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/Codepage.h"
@@ -102,8 +103,8 @@ void TManyPtDlg::CmDraw() {
   point.Arcs() = GetCheck(kArc) == 1 ? 1 : 0;
   point.ArcsDotted() = GetCheck(kArcDotted) == 1 ? 1 : 0;
   const int size = ReadInt(GetText(kSizeEdit));
-  if (size < 1) code = kMsgOutOfRange;
-  r.pen.b = static_cast<std::uint16_t>(std::max(size, 1));
+  if (size < 1 || size > MaxPenWidth) code = kMsgOutOfRange;
+  r.pen.b = static_cast<std::uint16_t>(std::clamp<int>(size, 1, MaxPenWidth));
   r.pen.a = static_cast<std::uint16_t>(Plot.ColorSlot()[TComboDlg::kToolColourSlot]);
   const int from = ReadInt(GetText(kFromEdit));
   const int to = ReadInt(GetText(kToEdit));

@@ -274,6 +274,34 @@ TEST(ExmpRecTest, WhatIsWrittenReadsBack) {
   EXPECT_EQ(back.parentA, -1);
 }
 
+// A stored pen width is read into what the width prompts accept: a damaged
+// word must not reach the drawing as a width no pen can have.
+TEST(ExmpRecTest, PenWidthsAreReadIntoTheWidthPromptsRange) {
+  const struct {
+    std::uint16_t stored;
+    std::uint16_t read;
+  } cases[] = {{0, 0}, {1, 1}, {30, 30}, {MaxPenWidth, MaxPenWidth}, {MaxPenWidth + 1, MaxPenWidth},
+               {0x7FFF, MaxPenWidth}, {0x8000, MaxPenWidth}, {0xFFFF, MaxPenWidth}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Image e = DefaultExplicitImage();
+    e.U16(463, c.stored);
+    ExmpRec r;
+    ByteReader in(e.b);
+    ASSERT_EQ(ExmpRec::ReadFrom(in, r), 0);
+    EXPECT_EQ(r.pen.b, c.read);
+
+    DefRec d;
+    d.Init(211, 1, 2, 3, DefRec::MethodRungeKutta, 5, 1);
+    d.pen.b = c.stored;
+    const Bytes bytes = Write(d);
+    DefRec back;
+    ByteReader din(bytes);
+    ASSERT_EQ(DefRec::ReadFrom(din, back), 0);
+    EXPECT_EQ(back.pen.b, c.read);
+  }
+}
+
 TEST(ExmpRecTest, LagrangePolynomialKeepsItsNinePointBuffers) {
   ExmpRec r;
   r.Init(213, 2, 50);
