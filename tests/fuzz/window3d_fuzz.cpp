@@ -1,6 +1,6 @@
 // libFuzzer target for the 3D windows, whole: real windows (offscreen, with
 // messages and unanswerable dialogs going to the log). The first byte picks
-// what the rest is:
+// what the rest is, by its value modulo 4:
 //   0 a .kv3 document, opened in a 3D window, painted and saved, three
 //     times over, each window opening the last one's save: the last two
 //     saves must be equal but for the window's placement;
@@ -9,11 +9,16 @@
 //     window is set up, painted, and written back when it closes; read and
 //     written once more, the two files must be equal but for the placement.
 // Every input must be refused or taken without a crash, a sanitizer report
-// or a hang. The windows' stop is always requested, as if a user held 'S':
-// an evaluation that runs past the key poll's first check stops, and so does
-// every grid at its first look (however cheap its points), so that what one
-// input costs stays bounded; the stop leaves the grids unfinished, which the
-// reading, the painting and the saving must take.
+// or a hang. What one input costs stays bounded by the windows' stop, as if
+// a user pressed 'S'; the first byte's next bit picks when:
+//   clear: always, so every grid stops at its first look (however cheap its
+//     points) and the reading, painting and saving must take unfinished
+//     grids;
+//   set: after a fixed allowance of the grids' checks in each window, so the
+//     grids of a small document are evaluated, extended, clamped, painted,
+//     picked, combined and levelled whole, and a large one's stop comes at
+//     the same place in every window.
+// Either way a single costly point stops at its evaluator's first poll.
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -30,6 +35,7 @@
 #include <vector>
 
 #include "math/Random.h"
+#include "math/TInterpreter.h"
 #include "platform/MessageBox.h"
 #include "plot/ExmpKind.h"
 #include "plot3d/TLevelWin.h"
@@ -42,6 +48,13 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 enum Target : int { Document, Kv3Ini, LevIni, RdsIni, TargetCount };
+
+// The grids' stop checks a window passes before its stop comes, when the
+// input asks for an allowance: a grid polls before each piece of up to 64
+// points of a row, so a few dozen small surfaces finish and no window
+// evaluates more than some sixteen thousand points.
+constexpr long kGridCheckAllowance = 256;
+long g_allowance = 0;  // 0: every check stops
 
 // The placement in the header: x, y, width, height, zoomed.
 constexpr std::size_t kPlacementOffset = 8;
@@ -72,8 +85,9 @@ Bytes WithoutPlacement(Bytes b) {
   return b;
 }
 
-// A 3D window as the launcher makes one, whose stop is always requested:
-// its evaluations stop at the key poll's first check, its grids at theirs.
+// A 3D window as the launcher makes one, whose stop comes after the input's
+// allowance of checks (at once without one), and at once within a point
+// that has run past its evaluator's first poll.
 class Window3 : public TPlot3Win {
  public:
   explicit Window3(bool settings) : TPlot3Win(nullptr, "sinnombre1.kv3") {
@@ -87,12 +101,18 @@ class Window3 : public TPlot3Win {
   ~Window3() override {
     if (!IsDestroyed()) DestroyWindow();
   }
-  bool StopRequested() override { return true; }
+  bool StopRequested() override {
+    if (Interp().EvalWork() >= TInterpreter::PollStart) return true;
+    return checks_++ >= g_allowance;
+  }
   void PaintNow() {
     Layers().SetBaseValid(false);
     Invalidate();
     UpdateWindow();
   }
+
+ private:
+  long checks_ = 0;
 };
 
 // Opens `path`, paints and saves to `saved`; false when the document was
@@ -174,6 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SeedRandom(1);
   platform::MessageLog::Clear();
   const auto target = static_cast<Target>(data[0] % TargetCount);
+  g_allowance = (data[0] / TargetCount) % 2 != 0 ? kGridCheckAllowance : 0;
   if (target == Document)
     FuzzDocument(data + 1, size - 1);
   else
