@@ -135,7 +135,9 @@ std::string TPlot1Win::InventoryText() {
   return text;
 }
 
-void TPlot1Win::CmInventory() {
+void TPlot1Win::CmInventory() { ShowInventoryAs(InventoryView::Text); }
+
+void TPlot1Win::ShowInventoryText() {
   TTextWin* out = OutputWin();
   if (out == nullptr) return;
   out->SetText(InventoryText());
@@ -175,8 +177,12 @@ std::int16_t TPlot1Win::SelectedParameter() {
   return combined->SlotIndex();
 }
 
-void TPlot1Win::ShowInventory() {
+void TPlot1Win::ShowInventoryAs(InventoryView view) {
   if (!CheckLock(kLockInventory)) return;
+  if (view == InventoryView::Text) {
+    ShowInventoryText();
+    return;
+  }
   SetCaption(false);
   ShowInventoryDialog();
 }

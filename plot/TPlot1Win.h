@@ -185,8 +185,14 @@ class TPlot1Win : public TPlot0Win {
   bool ExampleUsesLetter(std::int16_t i, std::int16_t letter) const;
 
   // ---- the inventory dialog (TFnListDlg), made on first use and kept
-  // "Inventario ...": asks the password of a locked inventory first.
-  void ShowInventory();
+  // How the inventory shows: its dialog, or its descriptions in the text
+  // window ("Inv&entario ...").
+  enum class InventoryView { Dialog, Text };
+  // Every road that shows the inventory: asks the password of a locked
+  // inventory first, and shows nothing when it is refused.
+  void ShowInventoryAs(InventoryView view);
+  // "Inventario ...": the dialog, past the lock.
+  void ShowInventory() { ShowInventoryAs(InventoryView::Dialog); }
   void ShowInventoryDialog();
   TFnListDlg* InventoryDialog() const { return inventoryDialog_.get(); }
   // Refills the dialog after an inventory change (nothing when it is not
@@ -221,6 +227,8 @@ class TPlot1Win : public TPlot0Win {
   void Destroy() override;
 
   void CmInventory();
+  // The descriptions in the text window, named after the document.
+  void ShowInventoryText();
   void CmDefaultValues();
   void CmParameter(int id);
   void CmParameters();

@@ -28,15 +28,16 @@
 #include <thread>
 #include <vector>
 
+#include "message_capture.h"
 #include "platform/Dialog.h"
 #include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
 #include "platform/KeyPoll.h"
 #include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
 #include "platform/Window.h"
 #include "plot/TPlotWin.h"
-#include "message_capture.h"
 
 namespace kvtest {
 
@@ -115,6 +116,15 @@ struct SweepOptions {
   std::set<int> skip;
   // How deep the windows the commands open are swept in turn.
   int childDepth = 1;
+  // Only the ids a user can give: the items of the window's menu bar and its
+  // keys (otherwise every id some command table handles).
+  bool menusAndKeysOnly = false;
+  // Called before and after each command sent, with the window that took it
+  // (gone, if the command closed it) and, after, the templates of the
+  // dialogs it opened: checks a sweep adds of its own.
+  std::function<void(platform::Window* w, int id)> before;
+  std::function<void(platform::Window* w, int id, const std::vector<std::string>& dialogs, const std::string& what)>
+      after;
 };
 
 class CommandSweep {
@@ -132,23 +142,32 @@ class CommandSweep {
     return ids;
   }
 
+  // The ids of the items of the window's menu bar, submenus included, and of
+  // its keys.
+  static std::vector<int> MenuAndKeyIds(platform::Window& w) {
+    std::set<int> ids;
+    auto* frame = dynamic_cast<platform::FrameWindow*>(&w);
+    if (frame != nullptr && frame->Menu() != nullptr) {
+      platform::MenuBar& menu = *frame->Menu();
+      for (int p = 0; p < menu.PopupCount(); ++p) {
+        QMenu* popup = menu.Popup(p);
+        if (popup != nullptr) WalkMenu(*popup, ids);
+      }
+    }
+    if (const platform::AcceleratorTable* keys = w.Accelerators())
+      for (const platform::Accelerator& a : keys->entries) ids.insert(a.command);
+    return {ids.begin(), ids.end()};
+  }
+
   // The ids of the items under the top-level popup of that title, submenus included.
   static std::set<int> PopupIds(platform::Window& w, const QString& title) {
     std::set<int> ids;
     auto* frame = dynamic_cast<platform::FrameWindow*>(&w);
     if (frame == nullptr || frame->Menu() == nullptr) return ids;
     platform::MenuBar& menu = *frame->Menu();
-    std::function<void(QMenu&)> walk = [&](QMenu& m) {
-      for (QAction* a : m.actions()) {
-        if (a->menu() != nullptr) walk(*a->menu());
-        bool ok = false;
-        const int id = a->data().toInt(&ok);
-        if (ok && id != 0) ids.insert(id);
-      }
-    };
     for (int p = 0; p < menu.PopupCount(); ++p) {
       QMenu* popup = menu.Popup(p);
-      if (popup != nullptr && popup->title() == title) walk(*popup);
+      if (popup != nullptr && popup->title() == title) WalkMenu(*popup, ids);
     }
     return ids;
   }
@@ -174,6 +193,15 @@ class CommandSweep {
   const std::vector<std::string>& DisabledReport() const { return disabled_; }
 
  private:
+  static void WalkMenu(QMenu& m, std::set<int>& ids) {
+    for (QAction* a : m.actions()) {
+      if (a->menu() != nullptr) WalkMenu(*a->menu(), ids);
+      bool ok = false;
+      const int id = a->data().toInt(&ok);
+      if (ok && id != 0) ids.insert(id);
+    }
+  }
+
   // The count of the inventory the window owns; a window showing another's
   // (a copy taken at each redraw) has none.
   static int InventoryCount(platform::Window& w) {
@@ -209,12 +237,14 @@ class CommandSweep {
     w.InjectKey(stop);
     presser.start();
     watchdog_.Begin(what);
+    if (options_.before) options_.before(&w, id);
     {
       platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << what << ": " << m; });
       script.AnswerEveryDialog(platform::Dialog::kIdCancel);
       w.Command(id);
       if (ref) ref->PumpEvents();
       for (const std::string& d : script.Opened()) dialogsHere_.insert(d);
+      if (options_.after) options_.after(ref && !ref->IsDestroyed() ? ref.Get() : nullptr, id, script.Opened(), what);
     }
     ++sentHere_;
     watchdog_.End();
@@ -236,7 +266,7 @@ class CommandSweep {
     dialogsHere_.clear();
     sentHere_ = 0;
     std::vector<int> ids;
-    for (int id : CommandIds(w)) {
+    for (int id : options_.menusAndKeysOnly ? MenuAndKeyIds(w) : CommandIds(w)) {
       if (options_.skip.count(id) != 0) continue;
       bool deferred = false;
       for (int l : options_.last) deferred = deferred || l == id;
