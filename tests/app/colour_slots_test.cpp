@@ -34,6 +34,8 @@ namespace {
 
 using Setup = std::function<void(TPlotWin&)>;
 
+constexpr std::int16_t kRectangularGrid = 16 + 15;  // rectangular, in all four quadrants
+
 QColor ToQColor(platform::ColorRef c) { return QColor(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)); }
 
 int CountPixels(const QImage& image, QColor colour) {
@@ -83,7 +85,9 @@ void TraceLines(TPlotWin& w, bool tangent) {
 }
 
 void WithAxes(TPlotWin& w) {
-  if (!w.Axes().Shown()) ASSERT_TRUE(w.Command(kCmAxes));
+  if (!w.Axes().Shown()) {
+    ASSERT_TRUE(w.Command(kCmAxes));
+  }
 }
 
 // The plane z = 1 - x and the line (t, 2t, t), which meet at t = 0.5.
@@ -112,7 +116,7 @@ TEST(ColourSlots, AColourChosenShowsAtOnceInWhatTheSlotDraws) {
       {"2D ejes", Make2D, 3, WithAxes},
       {"2D tangente", Make2D, 4, [](TPlotWin& w) { TraceLines(w, true); }},
       {"2D secante", Make2D, 5, [](TPlotWin& w) { TraceLines(w, false); }},
-      {"2D cuadrícula", Make2D, 10, [](TPlotWin& w) { ASSERT_TRUE(w.Command(kCmGrid)); }},
+      {"2D cuadrícula", Make2D, 10, [](TPlotWin& w) { w.Grid().SetStyle(kRectangularGrid); }},
       {"2D regiones", Make2D, 11,
        [](TPlotWin& w) {
          As2D(w).Add(kind::Implicit, {"", "", "x^2+y^2-9"});
@@ -148,7 +152,9 @@ TEST(ColourSlots, AColourChosenShowsAtOnceInWhatTheSlotDraws) {
       {"3D caja", Make3D, 2,
        [](TPlotWin& w) {
          PlaneAndLine(w);
-         if (!As3D(w).View3().Is(View3D::Flag::ShowBox)) ASSERT_TRUE(w.Command(cm3::kBox));
+         if (!As3D(w).View3().Is(View3D::Flag::ShowBox)) {
+           ASSERT_TRUE(w.Command(cm3::kBox));
+         }
        }},
       {"3D ejes", Make3D, 3,
        [](TPlotWin& w) {
@@ -161,6 +167,8 @@ TEST(ColourSlots, AColourChosenShowsAtOnceInWhatTheSlotDraws) {
     std::unique_ptr<TPlotWin> w = c.make();
     ASSERT_NE(w, nullptr);
     c.setup(*w);
+    // The state set up is on the screen before the colour is chosen.
+    w->EvRepaint(TPlotWin::kRepaintPicture);
     w->UpdateWindow();
     const QImage before = w->ScreenImage().copy();
     const int colour = UnshownColour(*w, before);

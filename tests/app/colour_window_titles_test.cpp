@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kCmColourSlot = 200;  // commands 200 + k choose the colour of slot k
-constexpr int kNoRepaint = -1;      // the opener's own colour, not a slot of the window
 constexpr int kPicture = TPlotWin::kRepaintPicture;
 constexpr int kOverlays = TPlotWin::kRepaintOverlays;
 
@@ -80,7 +79,7 @@ TEST(ColourWindowOpeners, EachTitlesItByWhatItColoursAndGetsItsRepaintCode) {
          w.RunEquationDialog(w.Inventory().LastUsed());
          EXPECT_TRUE(script.Done());
        },
-       "curva", kNoRepaint},
+       "curva", kPicture},
   };
   kvtest::ScratchSettings settings;
   for (const Opener& o : openers) {
