@@ -18,6 +18,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
+#include "plot2d/TMap2Win.h"
 #include "plot2d/TPlotCWin.h"
 #include "plot2d/TPlotGWin.h"
 #include "plot3d/Plot3Commands.h"
@@ -54,8 +55,9 @@ int UnshownColour(const TPlotWin& w, const QImage& image) {
 
 std::unique_ptr<TPlotWin> Make2D() { return std::make_unique<kvtest::Plot2DWin>(); }
 std::unique_ptr<TPlotWin> Make3D() { return std::make_unique<kvtest::Plot3DWin>(); }
-std::unique_ptr<TPlotWin> MakeGuess() {
-  platform::Window* made = kvtest::MakeLauncherWindow(kKindGuess, "adivinar");
+// A window as the launcher makes it.
+std::unique_ptr<TPlotWin> MakeLaunched(const char* kind) {
+  platform::Window* made = kvtest::MakeLauncherWindow(kind, "colores");
   auto* w = dynamic_cast<TPlotWin*>(made);
   if (w == nullptr) {
     delete made;
@@ -64,6 +66,8 @@ std::unique_ptr<TPlotWin> MakeGuess() {
   kvtest::ShowForSweep(*w);
   return std::unique_ptr<TPlotWin>(w);
 }
+std::unique_ptr<TPlotWin> MakeGuess() { return MakeLaunched(kKindGuess); }
+std::unique_ptr<TPlotWin> MakeMapping() { return MakeLaunched(kKindDomain); }
 
 kvtest::Plot2DWin& As2D(TPlotWin& w) { return dynamic_cast<kvtest::Plot2DWin&>(w); }
 kvtest::Plot3DWin& As3D(TPlotWin& w) { return dynamic_cast<kvtest::Plot3DWin&>(w); }
@@ -139,6 +143,12 @@ TEST(ColourSlots, AColourChosenShowsAtOnceInWhatTheSlotDraws) {
          TRiemDlg& d = *As2D(w).RiemannDialog();
          d.SetCheck(TRiemDlg::kFirstCheck, 1);
          d.SetCheck(TRiemDlg::kFirstCheck + 6, 1);  // "cubierta"
+       }},
+      {"plano xy cursor", MakeMapping, 1,
+       [](TPlotWin& w) {
+         auto& mapping = dynamic_cast<TMap2Win&>(w);
+         mapping.SetMarker({1, 1}, true);
+         ASSERT_TRUE(mapping.CursorShown());
        }},
       {"adivinar curva", MakeGuess, TPlotGWin::kHiddenSlot, [](TPlotWin&) {}},
       {"3D cursor", Make3D, 1,
