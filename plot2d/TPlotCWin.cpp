@@ -67,7 +67,7 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {
   ColorSlotIdA() = kColourRepaints;
-  //  The colour window's titles of the trace tools' slots.
+  // The colour window's titles of the trace tools' slots.
   ColorSlotIdB()[kTangentSlot] = kStrTangent;
   ColorSlotIdB()[kSecantSlot] = kStrSecants;
   overlay_.trace = [this](TraceMarks& marks) { return ReadTraceMarks(marks); };
