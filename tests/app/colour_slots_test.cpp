@@ -23,6 +23,7 @@
 #include "plot2d/TPlotGWin.h"
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TIntCSDlg.h"
+#include "plot3d/TLevelWin.h"
 #include "shell/ColorTable.h"
 #include "shell/TColWin.h"
 #include "shell/TQUIWin.h"
@@ -101,11 +102,27 @@ void PlaneAndLine(TPlotWin& w) {
   space.Add3(kind::SpaceCurve, {"t", "2t", "t"}, {0, 1});
 }
 
+// The level window of z = xx + yy over [-2, 2]^2, with its cursor shown.
+TPlotWin& LevelWindow(TPlotWin& w) {
+  kvtest::Plot3DWin& space = As3D(w);
+  if (space.LevelWin() == nullptr) {
+    const int surface = space.Add3(kind::Surface, {"", "", "xx+yy"}, {-2, 2}, {-2, 2});
+    EXPECT_TRUE(space.OpenLevelWindow(static_cast<std::int16_t>(surface), DefRec::SelectZ, 1, {}));
+    TLevelWin* level = space.LevelWin();
+    level->SetMode(MouseMode::Cursor);
+    level->SetCursor({1, 1});
+    EXPECT_TRUE(level->CursorApplies());
+  }
+  return *space.LevelWin();
+}
+
 struct SlotCase {
   const char* name;
   std::function<std::unique_ptr<TPlotWin>()> make;
   int slot;
   Setup setup;
+  // The window whose slot is chosen, when not the one made.
+  std::function<TPlotWin&(TPlotWin&)> target = nullptr;
 };
 
 TEST(ColourSlots, AColourChosenShowsAtOnceInWhatTheSlotDraws) {
@@ -171,12 +188,15 @@ TEST(ColourSlots, AColourChosenShowsAtOnceInWhatTheSlotDraws) {
          PlaneAndLine(w);
          WithAxes(w);
        }},
+      {"nivel cursor", Make3D, 1, [](TPlotWin&) {}, LevelWindow},
+      {"nivel ejes", Make3D, 3, [](TPlotWin& w) { WithAxes(LevelWindow(w)); }, LevelWindow},
   };
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<TPlotWin> w = c.make();
-    ASSERT_NE(w, nullptr);
-    c.setup(*w);
+    std::unique_ptr<TPlotWin> made = c.make();
+    ASSERT_NE(made, nullptr);
+    c.setup(*made);
+    TPlotWin* w = c.target ? &c.target(*made) : made.get();
     // The state set up is on the screen before the colour is chosen.
     w->EvRepaint(TPlotWin::kRepaintPicture);
     w->UpdateWindow();
@@ -190,7 +210,7 @@ TEST(ColourSlots, AColourChosenShowsAtOnceInWhatTheSlotDraws) {
     ASSERT_EQ(w->ColorSlot()[static_cast<std::size_t>(c.slot)], colour);
     w->UpdateWindow();
     EXPECT_GT(CountPixels(w->ScreenImage(), ToQColor(w->GetColor(colour))), 0);
-    kvtest::CloseAfterSweep(w.release());
+    kvtest::CloseAfterSweep(made.release());
   }
 }
 
