@@ -22,6 +22,7 @@ TPlotWin::TPlotWin(platform::Window* parent, const std::string& title) : TFuncWi
   // The general help; a kind with a text of its own names it in its
   // constructor.
   Help().SetMain("PROGHELP");
+  ColorSlotIdA() = ColourRepaintsOver({});
 }
 
 TPlotWin::~TPlotWin() = default;

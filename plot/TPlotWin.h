@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,26 @@ class TPlotWin : public TFuncWin {
   static constexpr int kEvalStoreSize = EvaluatedTextStore::kSize;
   static constexpr std::int16_t kEvalStoreBase = EvaluatedTextStore::kBase;
   static constexpr std::size_t kDescriptionLength = 255;
+
+  // ---- repaint requests (EvRepaint)
+  // 0 the background colour changed; 1 the picture is redrawn; 2 only a
+  // grid that depends on the view is; 3 only what lies over the picture.
+  static constexpr int kRepaintBackground = 0;
+  static constexpr int kRepaintPicture = 1;
+  static constexpr int kRepaintViewGrid = 2;
+  static constexpr int kRepaintOverlays = 3;
+  // A colour slot's change reports its code (the colour window passes it
+  // on): the layer of the picture the slot's colour is drawn in. The
+  // background repaints as such, every other slot the picture, but for the
+  // slots a window kind names as drawn over the picture.
+  using ColourRepaints = ColorSlotIds;
+  static constexpr ColourRepaints ColourRepaintsOver(std::initializer_list<int> overlaySlots) {
+    ColourRepaints codes{};
+    codes.fill(kRepaintPicture);
+    codes[0] = kRepaintBackground;
+    for (const int slot : overlaySlots) codes.at(static_cast<std::size_t>(slot)) = kRepaintOverlays;
+    return codes;
+  }
 
   TPlotWin(platform::Window* parent, const std::string& title);
   ~TPlotWin() override;
@@ -109,7 +130,7 @@ class TPlotWin : public TFuncWin {
   void ClearFreehandAndRedraw();
 
   bool CanMakeEmf() override { return true; }
-  // Repaint requests: 0 to 2 redraw the picture, 3 only the overlays.
+  // Repaint requests (the codes above); other codes go to the base.
   void EvRepaint(int code) override;
   void RecallDialogEntries(TextDlgRec& entries, std::int16_t memoIndex) override;
   std::int16_t StoreDialogEntries(TextDlgRec& entries, std::int16_t& memoIndex, bool check) override;

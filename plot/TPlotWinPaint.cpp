@@ -61,22 +61,22 @@ void TPlotWin::RecomputeRecord() {
 
 void TPlotWin::EvRepaint(int code) {
   switch (code) {
-    case 0:
+    case kRepaintBackground:
       Layers().SetBaseValid(false);
       SetBackgroundColor(DeviceColor(ColorSlot()[0]));
       platform::Window::Invalidate(false);
       break;
-    case 1:
+    case kRepaintPicture:
       Layers().SetBaseValid(false);
       platform::Window::Invalidate(false);
       break;
-    case 2:
+    case kRepaintViewGrid:
       if (Grid().Dots() || Grid().Style() > 15) {
         Layers().SetBaseValid(false);
         platform::Window::Invalidate(false);
       }
       break;
-    case 3: Invalidate(); break;
+    case kRepaintOverlays: Invalidate(); break;
     default: TFuncWin::EvRepaint(code); break;
   }
 }

@@ -20,6 +20,16 @@
 #include "tools/TTransformDlg.h"
 #include "tools/TZeroDlg.h"
 
+namespace {
+
+// What a colour chosen for each slot repaints: the tools' marks (slot 1),
+// the trace's tangent and secant (4, 5) and the Riemann strips (13) lie
+// over the picture; the axes (3), grid (10), regions (11), the diagonal
+// (12) and the rest are drawn with it.
+constexpr TPlotWin::ColourRepaints kColourRepaints = TPlotWin::ColourRepaintsOver({1, 4, 5, 13});
+
+}  // namespace
+
 KV_DEFINE_COMMANDS(TPlotCWin) = {
     {platform::CommandRange{kCmExplicit, kCmSegmentRT}, &TPlotCWin::CmNewCurve, &TPlotCWin::CeNewCurve},
     {kCmZeros, &TPlotCWin::CmZeros, &TPlotCWin::CeExplicitCurve},
@@ -56,6 +66,7 @@ KV_DEFINE_COMMANDS(TPlotCWin) = {
 };
 
 TPlotCWin::TPlotCWin(platform::Window* parent, const std::string& documentPath) : TPlotBWin(parent, documentPath) {
+  ColorSlotIdA() = kColourRepaints;
   // The colour window's titles of the trace tools' slots.
   ColorSlotIdB()[kTangentSlot] = kStrTangent;
   ColorSlotIdB()[kSecantSlot] = kStrSecants;

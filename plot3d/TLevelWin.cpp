@@ -31,6 +31,10 @@ constexpr std::int16_t kCursorPointSize = 3;
 constexpr int kCursorMarkerShape = 1;
 // The tool colour: what new curves are traced in.
 constexpr int kToolColourSlot = 8;
+// What a colour chosen for each slot repaints: the cursor (slot 1) and the
+// gradient and direction readouts (4, 5) lie over the picture; the axes,
+// grid and the rest are drawn with it.
+constexpr TPlotWin::ColourRepaints kColourRepaints = TPlotWin::ColourRepaintsOver({1, 4, 5});
 constexpr std::int16_t kCursorTraceWidth = 1;
 // The back buffer DrawAll draws the window's picture into.
 constexpr int kBaseBitmap = 1;
@@ -74,6 +78,7 @@ KV_DEFINE_COMMANDS(TLevelWin) = {
 
 TLevelWin::TLevelWin(TPlotRWin& parent, const std::string& title, bool traceMode)
     : TChild3Win(parent, title, kLevelMenu, kLevelSettings, kLevelHelp), traceMode_(traceMode) {
+  ColorSlotIdA() = kColourRepaints;
   ColorSlotIdB()[kGradientSlot] = kStrGradient;
   ColorSlotIdB()[kDirectionSlot] = kStrDirection;
 }

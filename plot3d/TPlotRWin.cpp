@@ -11,9 +11,14 @@ namespace {
 constexpr int kStrTangent = 329;   // "tangente"
 constexpr int kStrSecants = 332;   // "secantes"
 constexpr int kStrFrenet = 353;    // "Frenet"
-constexpr int kFrenetOption = 1;   // the colour window's option word of the Frenet choice
 constexpr int kLabelFontSlot = 5;  // axis names
 constexpr int kPromptStop = 1;     // "presione S para salir"
+
+// What a colour chosen for each slot repaints: the tools' points (slot 1,
+// the cursor) and the trace's tangent, secant and Frenet arrows (4, 5, 9)
+// lie over the picture; the box (2), the axes (3) and the rest are drawn
+// with it.
+constexpr TPlotWin::ColourRepaints kColourRepaints = TPlotWin::ColourRepaintsOver({1, 4, 5, 9});
 
 // Which records keep a tool dialog open: a record of space answering `any`
 // and, when `also` is set, one answering `also`. A dialog without a rule
@@ -85,10 +90,10 @@ KV_DEFINE_COMMANDS(TPlotRWin) = {
 };
 
 TPlotRWin::TPlotRWin(platform::Window* parent, const std::string& documentPath) : TPlotQWin(parent, documentPath) {
+  ColorSlotIdA() = kColourRepaints;
   ColorSlotIdB()[kTangentChoice] = kStrTangent;
   ColorSlotIdB()[kSecantChoice] = kStrSecants;
   ColorSlotIdB()[kFrenetChoice] = kStrFrenet;
-  ColorSlotIdA()[kFrenetChoice] = kFrenetOption;
   SetOccluder(this);
   SetPrecomputedPicture(this);
   SetSpaceExampleEdits(this);

@@ -23,7 +23,8 @@
 namespace {
 
 constexpr int kCmColourSlot = 200;  // commands 200 + k choose the colour of slot k
-constexpr int kNoRepaint = -1;
+constexpr int kPicture = TPlotWin::kRepaintPicture;
+constexpr int kOverlays = TPlotWin::kRepaintOverlays;
 
 void PressInTool(TPlot11Win& w, ToolDialogSlot slot, const KindList& kinds, int button) {
   TDlg* d = w.OpenToolSlot(slot, kinds);
@@ -41,15 +42,15 @@ struct Opener {
 
 TEST(ColourWindowOpeners, EachTitlesItByWhatItColoursAndGetsItsRepaintCode) {
   const Opener openers[] = {
-      {"2D fondo", kKindPlot2D, [](TPlot11Win& w) { w.Command(kCmColourSlot); }, "color", 0},
-      {"2D tangente", kKindPlot2D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 4); }, "tangente", kNoRepaint},
-      {"2D secantes", kKindPlot2D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 5); }, "secantes", kNoRepaint},
-      {"3D tangente", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 4); }, "tangente", kNoRepaint},
-      {"3D secantes", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 5); }, "secantes", kNoRepaint},
-      {"3D Frenet", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 9); }, "Frenet", 1},
-      {"3D Frenet (6)", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 6); }, "Frenet", 1},
-      {"adivinar curva", kKindGuess, [](TPlot11Win& w) { w.Command(kCmColourSlot + TPlotGWin::kHiddenSlot); },
-       "color", TPlotGWin::kRepaintHidden},
+      {"2D fondo", kKindPlot2D, [](TPlot11Win& w) { w.Command(kCmColourSlot); }, "color", TPlotWin::kRepaintBackground},
+      {"2D tangente", kKindPlot2D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 4); }, "tangente", kOverlays},
+      {"2D secantes", kKindPlot2D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 5); }, "secantes", kOverlays},
+      {"3D tangente", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 4); }, "tangente", kOverlays},
+      {"3D secantes", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 5); }, "secantes", kOverlays},
+      {"3D Frenet", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 9); }, "Frenet", kOverlays},
+      {"3D Frenet (6)", kKindPlot3D, [](TPlot11Win& w) { w.Command(kCmColourSlot + 6); }, "Frenet", kOverlays},
+      {"adivinar curva", kKindGuess, [](TPlot11Win& w) { w.Command(kCmColourSlot + TPlotGWin::kHiddenSlot); }, "color",
+       TPlotGWin::kRepaintHidden},
       {"adivinar", kKindGuess, [](TPlot11Win& w) { w.Command(kCmColourSlot + TPlotGWin::kGuessSlot); }, "adivinar",
        TPlotGWin::kRepaintGuess},
       {"asíntotas", kKindGuess, [](TPlot11Win& w) { w.Command(kCmColourSlot + TPlotGWin::kAsymptoteSlot); },
@@ -58,18 +59,18 @@ TEST(ColourWindowOpeners, EachTitlesItByWhatItColoursAndGetsItsRepaintCode) {
        [](TPlot11Win& w) {
          PressInTool(w, ToolDialogSlot::Inequalities, {kind::Implicit, -1}, TCentroidDlg::kCmColour);
        },
-       "color", kNoRepaint},
+       "color", kPicture},
       {"lista de puntos", kKindPlot2D,
        [](TPlot11Win& w) {
          PressInTool(w, ToolDialogSlot::PointList, {kind::Explicit, -1}, TPtListDlg::kCmColor);
        },
-       "puntos", kNoRepaint},
+       "puntos", kPicture},
       {"muchos puntos 2D", kKindPlot2D,
        [](TPlot11Win& w) { PressInTool(w, ToolDialogSlot::ManyPoints, {-1}, TManyPtDlg::kCmColor); }, "puntos",
-       kNoRepaint},
+       kPicture},
       {"muchos puntos 3D", kKindPlot3D,
        [](TPlot11Win& w) { PressInTool(w, ToolDialogSlot::ManyPoints, {-1}, TManyPtDlg::kCmColor); }, "puntos",
-       kNoRepaint},
+       kPicture},
       {"ecuación", kKindPlot2D,
        [](TPlot11Win& w) {
          w.AddItem(kind::Explicit, -1, 1, "", "x");
@@ -78,7 +79,7 @@ TEST(ColourWindowOpeners, EachTitlesItByWhatItColoursAndGetsItsRepaintCode) {
          w.RunEquationDialog(w.Inventory().LastUsed());
          EXPECT_TRUE(script.Done());
        },
-       "curva", kNoRepaint},
+       "curva", kPicture},
   };
   kvtest::ScratchSettings settings;
   for (const Opener& o : openers) {
