@@ -37,3 +37,24 @@ void TGridWin::Destroy() {
   }
   TQUIWing::Destroy();
 }
+
+void TGridWin::ShowGridDialog() {
+  if (gridDialog_ == nullptr) {
+    auto dialog = std::make_unique<TGridDlg>(this, this);
+    if (!dialog->Create()) return;
+    gridDialog_ = std::move(dialog);
+  } else {
+    // The painting may have changed intervals and decimals meanwhile.
+    gridDialog_->ShowDecimals();
+    gridDialog_->ShowIntervals();
+  }
+  gridDialog_->SetHidden(false);
+  gridDialog_->Show();
+  gridDialog_->BringToFront();
+}
+
+void TGridWin::DestroyGridDialog() {
+  if (gridDialog_ == nullptr) return;
+  gridDialog_->DestroyWindow();
+  gridDialog_.reset();
+}

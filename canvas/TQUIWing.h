@@ -214,7 +214,7 @@ class TQUIWing : public TQUIWin {
   std::uint16_t ApplyMinusSignCode(bool on, int code);
   std::uint16_t ApplyPiCharCode(int code);
 
-  // ---- axes, ticks and grids (TQUIWingAxes*.cpp, TGridWinGrid*.cpp)
+  // ---- axes, ticks and grids (TQUIWingAxes*.cpp, TQUIWingGrid.cpp)
   static constexpr int kMaxLabelDecimals = 9;
   static constexpr int kSuffixDecimalsCode = 10;
   static constexpr int kMaxTickCountLimit = 1000;  // keeps grid dots and ticks countable

@@ -46,7 +46,9 @@ class TFuncWin : public TQUIWinm {
   std::uint16_t EvalConstant(std::string_view text, long double& out) override;
 
   // A long evaluation looks at the window's keys: a waiting 'S' stops it
-  // (and is left for the poll of the loop around it).
+  // (and is left for the poll of the loop around it). Virtual as a test
+  // seam: no window class overrides it; tests and fuzz targets stand in a
+  // stop or a slow clock here.
   virtual bool StopRequested();
 
  private:

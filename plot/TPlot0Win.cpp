@@ -89,10 +89,9 @@ void TPlot0Win::PrepareMetafileDC(platform::Dc& dc) {
 // ------------------------------------------------------------ exports
 
 void TPlot0Win::ExportPicture(ExportWriter::Format format) {
-  if (format != ExportWriter::Format::PicTeX) {
-    Exports().SetCreator(kExportCreator);
-    Exports().SetTitle(kExportCreator);
-  }
+  // Each writer takes what its format shows of these (PicTeX neither).
+  Exports().SetCreator(kExportCreator);
+  Exports().SetTitle(kExportCreator);
   RunExport(format, [this](platform::Dc& dc) {
     PaintPicture(dc);
     DrawAll(dc);

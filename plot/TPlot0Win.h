@@ -49,6 +49,9 @@ class TPlot0Win : public TPlotWin {
   virtual void EvLButtonDown(platform::Point p);
   virtual void EvRButtonDown(platform::Point p);
   void EvLButtonDoubleClick(platform::Point p);
+  // The zoom box: a rubber band from start while the left button is held;
+  // the box becomes the view (the old one saved). An empty box changes nothing.
+  void TrackRectangle(platform::Point start);
 
   // ---- state of the options layer
   const PlotOptions& Options() const { return options_; }

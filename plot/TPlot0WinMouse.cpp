@@ -48,7 +48,7 @@ void TPlot0Win::EvLButtonDoubleClick(platform::Point p) {
   if (Mode() == MouseMode::Freehand) EraseFreehandNear(p);
 }
 
-void TPlotWin::TrackRectangle(platform::Point start) {
+void TPlot0Win::TrackRectangle(platform::Point start) {
   platform::Point corner = start;
   auto band = [this, start](platform::Point to) {
     platform::ClientDc client(*this);

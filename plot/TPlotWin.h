@@ -295,9 +295,6 @@ class TPlotWin : public TFuncWin {
   void DrawArrow(platform::Dc& dc, LdPoint2 a, LdPoint2 b, const GridLineStyle& pen, long double head, bool solid);
   // Shows the world coordinates under the mouse while the left button is held.
   void DragCoordinateLabel(platform::Point start);
-  // The zoom box: a rubber band from start while the left button is held;
-  // the box becomes the view (the old one saved). An empty box changes nothing.
-  void TrackRectangle(platform::Point start);
   // The paint cycle's own state.
   const PaintState& Painting() const { return painting_; }
   PaintState& Painting() { return painting_; }

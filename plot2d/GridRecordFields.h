@@ -5,8 +5,10 @@
 // the labels and the grid pens.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "math/ByteIo.h"
 #include "math/ExmpRec.h"
 
 namespace gridrec {
@@ -40,8 +42,29 @@ inline LdPoint3& TicksAndZoom(ExmpRec& r0) { return r0.extra[1]; }     // [311]
 inline long double& ScrollStep(ExmpRec& r0) { return r0.extra[2].x; }  // [341]
 // The view's y half-width, 0 in files older than it.
 inline long double& HalfHeight(ExmpRec& r0) { return r0.extra[2].y; }  // [351]
-// The 20 bytes of five colours.
+// The 20 bytes of five colours (PutColours, GetColours).
 inline LdPoint3& Colours(ExmpRec& r0) { return r0.extra[3]; }  // [371]
+
+// The five colours stand in the 20 stored bytes of extra[3].x and
+// extra[3].y (10 bytes each), four little-endian bytes a colour: written
+// into those bytes and read out of them through the byte codec, whatever
+// long doubles the bytes make.
+inline void PutColours(LdPoint3& e, const std::array<std::uint32_t, 5>& c) {
+  ByteWriter bytes;
+  for (const std::uint32_t colour : c) bytes.U32(colour);
+  ByteReader in(bytes.Data());
+  e.x = in.Ld();
+  e.y = in.Ld();
+}
+inline std::array<std::uint32_t, 5> GetColours(const LdPoint3& e) {
+  ByteWriter bytes;
+  bytes.Ld(e.x);
+  bytes.Ld(e.y);
+  ByteReader in(bytes.Data());
+  std::array<std::uint32_t, 5> c{};
+  for (std::uint32_t& colour : c) colour = in.U32();
+  return c;
+}
 
 // Record 1.
 inline std::int16_t& LabelDecimalsX(ExmpRec& r1) { return r1.aux[0]; }    // [24]

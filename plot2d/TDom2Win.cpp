@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "math/KindTable.h"
 #include "platform/MouseDrag.h"
@@ -52,25 +51,8 @@ constexpr std::int32_t kMarkersVersion = 24;
 constexpr std::size_t kLabelLimit = 19;
 constexpr std::size_t kLabelsSplitAbove = 7;
 
-// The five colours stand in the 20 stored bytes of extra[3].x and
-// extra[3].y (10 bytes each), four bytes a colour.
-constexpr std::size_t kStoredLd = 10;
-void PutColours(LdPoint3& e, const std::array<std::uint32_t, 5>& c) {
-  unsigned char bytes[2 * kStoredLd];
-  std::memcpy(bytes, c.data(), sizeof bytes);
-  e.x = 0;
-  e.y = 0;
-  std::memcpy(&e.x, bytes, kStoredLd);
-  std::memcpy(&e.y, bytes + kStoredLd, kStoredLd);
-}
-std::array<std::uint32_t, 5> GetColours(const LdPoint3& e) {
-  unsigned char bytes[2 * kStoredLd];
-  std::memcpy(bytes, &e.x, kStoredLd);
-  std::memcpy(bytes + kStoredLd, &e.y, kStoredLd);
-  std::array<std::uint32_t, 5> c{};
-  std::memcpy(c.data(), bytes, sizeof bytes);
-  return c;
-}
+using gridrec::GetColours;
+using gridrec::PutColours;
 constexpr int kRangeColourSlots[5] = {0, 1, 3, 10, 13};
 }  // namespace
 

@@ -468,3 +468,7 @@ class TPlotCWin : public TPlotBWin, public IvpDialogs, public DocumentPieces, pu
   std::array<LdPoint2, kPolynomialPoints> fitPoints_{};
   std::array<std::array<long double, 2 * kPolynomialPoints>, kPolynomialPoints> fitAugmented_{};
 };
+
+// A window set up clean: the mouse modes the 2D window starts in are
+// 121..126; any other stored mode becomes the coordinates mode.
+void ClampStartMouseMode(TPlotCWin& window);

@@ -7,9 +7,6 @@
 #include "platform/MenuBar.h"
 
 namespace {
-constexpr MouseMode kFirstStartMode = MouseMode::Zoom;
-constexpr MouseMode kLastStartMode = MouseMode::PolynomialEdit;
-
 // Removes the popup with that title from the window's menu bar.
 void RemovePopup(platform::FrameWindow& window, const char* title) {
   platform::MenuBar* menu = window.Menu();
@@ -23,17 +20,6 @@ void RemovePopup(platform::FrameWindow& window, const char* title) {
   }
 }
 }  // namespace
-
-void ClampStartMouseMode(TPlotCWin& window) {
-  if (window.Mode() < kFirstStartMode || window.Mode() > kLastStartMode) window.StoreMode(MouseMode::Coordinates);
-}
-
-void TPlotCWin::StartClean() {
-  ClearDocument();
-  RestoreViewSettings();
-  ClampStartMouseMode(*this);
-  MoveWindow(Placement().x, Placement().y, Placement().width, Placement().height);
-}
 
 TPlotDWin::TPlotDWin(platform::Window* owner, const std::string& documentPath, TPlotDWin** ownerLink)
     : TPlotCWin(owner, documentPath), ownerLink_(ownerLink) {}

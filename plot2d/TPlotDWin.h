@@ -28,7 +28,3 @@ class TPlotDWin : public TPlotCWin {
 
 // The top-level title of the popup that holds the parameter controls.
 inline constexpr char kAnimPopupTitle[] = "A&nim";
-
-// A window set up clean: the mouse modes the 2D window starts in are
-// 121..126; any other stored mode becomes the coordinates mode.
-void ClampStartMouseMode(TPlotCWin& window);

@@ -192,7 +192,8 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, 
     long double headSize = 0;
     GridLineStyle pen{};
   };
-  // One arrow of that field at p, unless p is hidden.
+  // One arrow of that field at p, unless p is hidden. Virtual as a test
+  // seam (tests record where arrows are tried); no window overrides it.
   virtual void DrawFieldArrow3(platform::Dc& dc, std::int16_t i, const FieldArrowStyle& style, LdPoint3 p);
   // The lines from point record i's point p to its three coordinate planes.
   void DrawPointComponents(platform::Dc& dc, std::int16_t i, LdPoint3 p);
@@ -450,7 +451,8 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, 
  protected:
   void Destroy() override;
 
-  // One frame of the spin; null when there is no memory for it.
+  // One frame of the spin; null when there is no memory for it. Virtual as
+  // a test seam (tests run out of memory here); no window overrides it.
   virtual std::unique_ptr<platform::Bitmap> MakeSpinFrame(int width, int height);
   using SpinFrames = std::vector<std::unique_ptr<platform::Bitmap>>;
   // As many frames as the spin asks for and memory allows.
@@ -464,6 +466,8 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, 
   bool OpenCutWindow(bool trace, std::int16_t record, std::int16_t variable, long double value,
                      const LevelRequest& request);
   // Makes the dialog of a slot (null while the window has none of it).
+  // Virtual as a test seam (tests stand in small dialogs); no window
+  // overrides it.
   virtual std::unique_ptr<TDlg> MakeTool3Dialog(Tool3 slot);
   // Enables an item by its rule and by whether the window can run it.
   void CeRule(platform::CommandEnabler& ce);

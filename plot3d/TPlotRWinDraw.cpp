@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "math/ExprCode.h"
+#include "math/KindTable.h"
 #include "math/NumberFormat.h"
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
@@ -34,7 +36,7 @@ constexpr long double kFullTurn = 2.0L * std::numbers::pi_v<long double>;
 using Drawer = std::uint16_t (TPlotRWin::*)(platform::Dc&, std::int16_t);
 
 struct KindDrawer {
-  std::uint16_t kind;
+  std::uint16_t code;
   Drawer draw;
 };
 
@@ -77,10 +79,11 @@ std::uint16_t TPlotRWin::DrawExample(platform::Dc& dc, std::int16_t i) {
       {kind::Recursion3, &TPlotRWin::DrawSequenceExample},
       {kind::Intersection, &TPlotRWin::DrawIntersectionCurve},
   };
+  static const std::span<const KindDrawer> families[] = {kDrawers};
+  static const kind::KindIndex<KindDrawer> index(families);
   if (!IsValidIndex(i) || Example(i).visible == 0) return 0;
   const ExmpRec& r = Example(i);
-  for (const KindDrawer& d : kDrawers)
-    if (d.kind == r.kind) return (this->*d.draw)(dc, i);
+  if (const KindDrawer* d = index.Find(r.kind)) return (this->*d->draw)(dc, i);
   return r.Is3DSurface(true) ? DrawGridSurface(dc, i) : 0;
 }
 

@@ -99,6 +99,8 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   // trajectory trace (TPlot11WinDerived.cpp); null for another slot.
   std::unique_ptr<TDlg> MakePointToolDialog(ToolDialogSlot slot, const KindList& kinds);
   // Makes time window `mode` as a child of this window (null: none).
+  // Virtual as a test seam (tests stand in bare windows); no window
+  // overrides it.
   virtual TPlot1Win* MakeTimeWindow(int mode);
   // Refills the inventory dialog's list (-1: all lines).
   void FillInventoryList(std::int16_t select) { RefreshInventoryDialog(select); }

@@ -1,8 +1,8 @@
 // What the plot core does differently by kind where data is not enough: one
 // row of functions per kind, beside the kind's data row (math/KindTable.h).
-// The rows live in one file per family (plot/kinds/); a kind with no row, or
-// a null function in its row, takes the common way, which the function's
-// comment names.
+// The rows live in one file per family that has any (plot/kinds/, listed in
+// KindBehaviour.cpp); a kind with no row, or a null function in its row,
+// takes the common way, which the function's comment names.
 #pragma once
 
 #include <cstdint>
