@@ -9,6 +9,7 @@
 
 #include <Qt>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -50,8 +51,22 @@ class InputQueue {
   void MarkTimer(int id);
 
   std::optional<KeyEvent> TakeKey();
-  // The first held key, left held; null when none.
-  const KeyEvent* PeekKey() const { return keys_.empty() ? nullptr : &keys_.front(); }
+  // Whether `is` accepts any held key, wherever it waits.
+  template <class Pred>
+  bool HoldsKey(Pred is) const {
+    return std::any_of(keys_.begin(), keys_.end(), is);
+  }
+  // Takes the first held key `is` accepts; the keys before and after it stay
+  // held in their order.
+  template <class Pred>
+  std::optional<KeyEvent> TakeKeyWhere(Pred is) {
+    const auto at = std::find_if(keys_.begin(), keys_.end(), is);
+    if (at == keys_.end()) return std::nullopt;
+    KeyEvent key = *at;
+    keys_.erase(at);
+    --keysHeld_;
+    return key;
+  }
   std::optional<MouseEvent> TakeMouse();
   bool TakeTimer(int id);
 

@@ -970,30 +970,35 @@ void Window::PumpEvents() {
 }
 
 void Window::PumpIfDue() {
-  if (!input_.HasKey() && (lastPumpMs_ < 0 || MonotonicMs() - lastPumpMs_ >= kPollIntervalMs)) PumpEvents();
+  if (lastPumpMs_ < 0 || MonotonicMs() - lastPumpMs_ >= kPollIntervalMs) PumpEvents();
 }
 
-bool Window::IsStopKey(const KeyEvent* key) const {
-  return key != nullptr && KeyPollCode(*key, accelerators_) == kPollStopKey;
+bool Window::IsStopKey(const KeyEvent& key) const { return KeyPollCode(key, accelerators_) == kPollStopKey; }
+
+bool Window::HoldsStopKey() const {
+  return input_.HoldsKey([this](const KeyEvent& key) { return IsStopKey(key); });
 }
 
 bool Window::StopWaitingWhereWorkStarted() const {
   if (!InputQueue::AnyKeyHeld()) return false;
   return std::any_of(LiveWindows().begin(), LiveWindows().end(), [this](const Window* w) {
-    return w != this && !w->destroyed_ && w->IsBusy() && w->IsStopKey(w->input_.PeekKey());
+    return w != this && !w->destroyed_ && w->IsBusy() && w->HoldsStopKey();
   });
 }
 
 int Window::PollKey() {
   PumpIfDue();
+  // A stop goes before the keys typed ahead of it, which stay held in
+  // their order for the polls after it.
+  if (input_.TakeKeyWhere([this](const KeyEvent& key) { return IsStopKey(key); })) return kPollStopKey;
+  if (StopWaitingWhereWorkStarted()) return kPollStopKey;
   if (const std::optional<KeyEvent> key = input_.TakeKey()) return KeyPollCode(*key, accelerators_);
-  return StopWaitingWhereWorkStarted() ? kPollStopKey : 0;
+  return 0;
 }
 
 bool Window::StopKeyWaiting() {
   PumpIfDue();
-  if (input_.HasKey()) return IsStopKey(input_.PeekKey());
-  return StopWaitingWhereWorkStarted();
+  return HoldsStopKey() || StopWaitingWhereWorkStarted();
 }
 
 std::optional<MouseEvent> Window::WaitMouseEvent(int timeoutMs) {

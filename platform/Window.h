@@ -190,13 +190,15 @@ class Window {
 
   // ---- loops inside handlers
   // The key poll of long computations: lets Qt handle pending events (at
-  // most every kPollIntervalMs), then takes the first held key press:
-  // kPollStopKey for an accelerator key, else the typed character upper-cased
-  // (or its virtual-key code); 0 when none.
+  // most every kPollIntervalMs, keys held or not, so the window keeps
+  // painting), then takes a held key press: a stop (an accelerator key or
+  // 's') first, wherever it waits behind other keys, which stay held in
+  // their order; else the first held key, as its typed character
+  // upper-cased (or its virtual-key code); 0 when none.
   // A stop typed into a window whose handler is running (the window whose
   // command started this work, when the work draws in another window)
-  // answers kPollStopKey too, and stays held there for that window's own
-  // poll, so one 'S' stops the whole of the work.
+  // answers kPollStopKey too, before this window's own keys, and stays held
+  // there for that window's own poll, so one 'S' stops the whole of the work.
   static constexpr int kPollIntervalMs = 10;
   int PollKey();
   // Whether the poll would answer kPollStopKey now, without taking the key:
@@ -279,10 +281,12 @@ class Window {
   // What waited for the handlers or a draw: the new size, then the paint.
   void TakeWhatWaited();
   void DrawEnded();
-  // Lets Qt run when no key is held and the last pump is kPollIntervalMs old.
+  // Lets Qt run when the last pump is kPollIntervalMs old.
   void PumpIfDue();
-  bool IsStopKey(const KeyEvent* key) const;
-  // A stop key first in the queue of another window whose handler runs.
+  bool IsStopKey(const KeyEvent& key) const;
+  // A stop key anywhere in this window's queue.
+  bool HoldsStopKey() const;
+  // A stop key anywhere in the queue of another window whose handler runs.
   bool StopWaitingWhereWorkStarted() const;
   void ResizeScreen(int width, int height);
   void ClientResized(int width, int height);

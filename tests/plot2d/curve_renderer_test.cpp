@@ -186,6 +186,33 @@ TEST(Stop, SStopsAtOnceWithoutEndMarks) {
   EXPECT_TRUE(rec.LinesOf(win.Ink(j)).empty());
 }
 
+// Points costly enough for the evaluator to ask for the stop within each;
+// counts the asks.
+class CountedStops : public RenderWin {
+ public:
+  int asks = 0;
+  bool StopRequested() override {
+    ++asks;
+    return RenderWin::StopRequested();
+  }
+};
+
+// An 'S' typed behind another key stops the first point as a lone 'S' does,
+// and leaves that key to be read.
+TEST(Stop, SBehindAnotherKeyStopsWithinTheFirstPointAndLeavesThatKey) {
+  CountedStops win;
+  const int i = win.Add(kind::Explicit, {"", "x+SUM(N*X,N,1,400000)/10^40"}, -2, 2);
+  win.PressKey(Qt::Key_X, 'x');
+  win.PressKey(Qt::Key_S, 's');
+  std::uint16_t code = 0;
+  const Recording rec = win.Draw(&code);
+  EXPECT_EQ(code, 83);
+  EXPECT_EQ(win.asks, 1);
+  EXPECT_TRUE(rec.LinesOf(win.Ink(i)).empty());
+  EXPECT_EQ(win.KeyPressed(), 'X');
+  EXPECT_EQ(win.KeyPressed(), 0);
+}
+
 TEST(EndMarks, DotsSitOnTheEndsFilledOrOpen) {
   RenderWin win;
   const int i = win.Add(kind::Explicit, {"", "x^2/5"}, -2, 3);
