@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -27,6 +28,7 @@
 #include <unordered_set>
 
 #include "platform/Application.h"
+#include "platform/BesideDialog.h"
 #include "platform/Codepage.h"
 #include "platform/ImageMemory.h"
 #include "platform/MessageBox.h"
@@ -806,28 +808,28 @@ void Window::Show() {
 }
 
 void Window::StandBeside(const QWidget& dialog) {
-  const QRect d = dialog.frameGeometry();
-  const QRect own = host_->frameGeometry();
   const QScreen* screen = dialog.screen();
-  if (!own.intersects(d) || screen == nullptr) return;
-  // Beside the dialog, else below or above it, where the screen has room for
-  // the whole window; else on the roomier side.
-  const QRect area = screen->availableGeometry();
-  const auto within = [&](int low, int size, int areaLow, int areaSize) {
-    return std::clamp(low, areaLow, std::max(areaLow, areaLow + areaSize - size));
-  };
-  const int x = within(own.left(), own.width(), area.left(), area.width());
-  const int y = within(own.top(), own.height(), area.top(), area.height());
-  const QPoint places[] = {
-      {d.right() + 1, y}, {d.left() - own.width(), y}, {x, d.bottom() + 1}, {x, d.top() - own.height()}};
-  for (const QPoint& p : places) {
-    if (area.contains(QRect(p, own.size()))) {
-      host_->move(p);
-      return;
-    }
+  if (screen == nullptr) return;
+  const QRect d = dialog.frameGeometry();
+  // Before its first showing the window's border is not known yet: the
+  // dialog's stands for it.
+  QMargins margins = FrameMargins();
+  if (margins.isNull()) {
+    const QRect inner = dialog.geometry();
+    margins = QMargins(inner.left() - d.left(), inner.top() - d.top(), d.right() - inner.right(),
+                       d.bottom() - inner.bottom());
   }
-  const bool right = area.right() - d.right() >= d.left() - area.left();
-  host_->move(right ? area.right() + 1 - own.width() : area.left(), y);
+  const QRect own(host_->pos(), host_->size().grownBy(margins));
+  if (!own.intersects(d)) return;
+  std::vector<QRect> buttons;
+  for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(&dialog)) buttons.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
+  const QRect frame = PlaceBesideDialog(screen->availableGeometry(), d, buttons, own.size());
+  if (frame.size() != own.size()) {
+    if (pendingFrameSize_) pendingFrameSize_ = frame.size();
+    host_->resize(frame.size().shrunkBy(margins).expandedTo(QSize(1, 1)));
+  }
+  host_->move(frame.topLeft());
 }
 
 void Window::Hide() { host_->hide(); }

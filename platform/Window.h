@@ -271,8 +271,10 @@ class Window {
   // bar): a client size asked for is kept, a frame size keeps the frame's.
   void RelayOutHidden();
   QMargins FrameMargins() const;
-  // Moves the frame beside a modal dialog it would cover (it shows while the
-  // dialog runs: the help, a colour table), on the side with room.
+  // Moves the frame off a modal dialog it would cover (it shows while the
+  // dialog runs: the help, a colour table): beside it where there is room,
+  // else where it hides none of the dialog's buttons (PlaceBesideDialog),
+  // the first showing too.
   void StandBeside(const QWidget& dialog);
   void FitPendingFrame();
   void RunPaint();
