@@ -56,17 +56,6 @@ class InputQueue {
   bool HoldsKey(Pred is) const {
     return std::any_of(keys_.begin(), keys_.end(), is);
   }
-  // Takes the first held key `is` accepts; the keys before and after it stay
-  // held in their order.
-  template <class Pred>
-  std::optional<KeyEvent> TakeKeyWhere(Pred is) {
-    const auto at = std::find_if(keys_.begin(), keys_.end(), is);
-    if (at == keys_.end()) return std::nullopt;
-    KeyEvent key = *at;
-    keys_.erase(at);
-    --keysHeld_;
-    return key;
-  }
   std::optional<MouseEvent> TakeMouse();
   bool TakeTimer(int id);
 

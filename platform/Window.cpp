@@ -990,12 +990,8 @@ bool Window::StopWaitingWhereWorkStarted() const {
 
 int Window::PollKey() {
   PumpIfDue();
-  // A stop goes before the keys typed ahead of it, which stay held in
-  // their order for the polls after it.
-  if (input_.TakeKeyWhere([this](const KeyEvent& key) { return IsStopKey(key); })) return kPollStopKey;
-  if (StopWaitingWhereWorkStarted()) return kPollStopKey;
   if (const std::optional<KeyEvent> key = input_.TakeKey()) return KeyPollCode(*key, accelerators_);
-  return 0;
+  return StopWaitingWhereWorkStarted() ? kPollStopKey : 0;
 }
 
 bool Window::StopKeyWaiting() {

@@ -191,19 +191,19 @@ class Window {
   // ---- loops inside handlers
   // The key poll of long computations: lets Qt handle pending events (at
   // most every kPollIntervalMs, keys held or not, so the window keeps
-  // painting), then takes a held key press: a stop (an accelerator key or
-  // 's') first, wherever it waits behind other keys, which stay held in
-  // their order; else the first held key, as its typed character
-  // upper-cased (or its virtual-key code); 0 when none.
+  // painting and reading keys), then takes the first held key press:
+  // kPollStopKey for an accelerator key, else the typed character upper-cased
+  // (or its virtual-key code); 0 when none.
   // A stop typed into a window whose handler is running (the window whose
   // command started this work, when the work draws in another window)
-  // answers kPollStopKey too, before this window's own keys, and stays held
-  // there for that window's own poll, so one 'S' stops the whole of the work.
+  // answers kPollStopKey too, and stays held there for that window's own
+  // poll, so one 'S' stops the whole of the work.
   static constexpr int kPollIntervalMs = 10;
   int PollKey();
-  // Whether the poll would answer kPollStopKey now, without taking the key:
-  // for a check deep inside a computation, whose loop's own poll then takes
-  // it and stops.
+  // Whether a stop waits, wherever in the queue (behind other keys too),
+  // without taking anything: for a check deep inside a computation, which
+  // then stops; the polls of the loops around it read the keys typed before
+  // the stop, in their order, and then the stop.
   bool StopKeyWaiting();
   // Lets Qt handle pending events (painting, held input) once.
   void PumpEvents();

@@ -1,6 +1,6 @@
 // The key poll of long computations: the first held key press, 'S' for any
-// accelerator key, upper-cased letters, 0 when nothing waits; a stop before
-// any other key.
+// accelerator key, upper-cased letters, 0 when nothing waits; a stop behind
+// other keys is seen at once.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -76,16 +76,17 @@ platform::KeyEvent Letter(char ch) { return platform::MakeKeyEvent(Qt::Key_A + (
 
 TEST(KeyPoll, KeysComeOutInOrderOnePerPoll) {
   PollWin win;
-  for (char ch : {'p', 'q', 'f'}) win.InjectKey(Letter(ch));
+  for (char ch : {'p', 'q', 's'}) win.InjectKey(Letter(ch));
   EXPECT_EQ(win.PollKey(), 'P');
   EXPECT_EQ(win.PollKey(), 'Q');
-  EXPECT_EQ(win.PollKey(), 'F');
+  EXPECT_EQ(win.PollKey(), 'S');
   EXPECT_EQ(win.PollKey(), 0);
 }
 
-// A stop typed behind other keys stops the work at once: it is seen, and
-// polled, before them; they stay held in their order for the polls after.
-TEST(KeyPoll, AStopGoesBeforeTheKeysTypedAheadOfIt) {
+// A stop typed behind other keys is seen at once by the check deep inside a
+// computation, which stops there; the polls read the keys typed before it,
+// in their order, and then the stop.
+TEST(KeyPoll, AStopBehindOtherKeysIsSeenAtOnceAndPolledInItsTurn) {
   const platform::KeyEvent f2 = platform::MakeKeyEvent(Qt::Key_F2);
   const platform::KeyEvent ctrlN = platform::MakeKeyEvent(Qt::Key_N, Qt::ControlModifier, 0x0E);
   struct Case {
@@ -94,11 +95,11 @@ TEST(KeyPoll, AStopGoesBeforeTheKeysTypedAheadOfIt) {
     std::vector<int> polls;  // up to the first 0
   };
   const std::vector<Case> cases = {
-      {"x then s", {Letter('x'), Letter('s')}, {'S', 'X'}},
-      {"two keys then s", {Letter('x'), Letter('p'), Letter('s')}, {'S', 'X', 'P'}},
-      {"x then an accelerator", {Letter('x'), f2}, {'S', 'X'}},
-      {"keys on both sides", {Letter('x'), ctrlN, Letter('y')}, {'S', 'X', 'Y'}},
-      {"two stops", {Letter('x'), Letter('s'), Letter('y'), Letter('s')}, {'S', 'S', 'X', 'Y'}},
+      {"x then s", {Letter('x'), Letter('s')}, {'X', 'S'}},
+      {"two keys then s", {Letter('x'), Letter('p'), Letter('s')}, {'X', 'P', 'S'}},
+      {"x then an accelerator", {Letter('x'), f2}, {'X', 'S'}},
+      {"keys on both sides", {Letter('x'), ctrlN, Letter('y')}, {'X', 'S', 'Y'}},
+      {"two stops", {Letter('x'), Letter('s'), Letter('y'), Letter('s')}, {'X', 'S', 'Y', 'S'}},
   };
   for (const Case& c : cases) {
     PollWin win;
@@ -125,7 +126,7 @@ TEST(KeyPoll, AKeyWaitingUnreadDoesNotStopThePump) {
     while (const int k = win.PollKey()) polls.push_back(k);
   });
   EXPECT_TRUE(waiting);
-  EXPECT_EQ(polls, (std::vector<int>{'S', 'X'}));
+  EXPECT_EQ(polls, (std::vector<int>{'X', 'S'}));
 }
 
 TEST(KeyPoll, WithoutAcceleratorTableF2IsItsKeyCode) {
@@ -177,8 +178,8 @@ TEST(KeyPoll, KeysLeftUnpolledAreDroppedWhenTheHandlerEnds) {
   ComputeCommandWin win;
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_X, Qt::NoModifier, 'x'));
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_Y, Qt::NoModifier, 'y'));
-  ASSERT_TRUE(win.Command(900));  // polls the s it types, ahead of x and y, and stops there
-  EXPECT_EQ(win.polled, (std::vector<int>{'S'}));
+  ASSERT_TRUE(win.Command(900));  // polls the x, stops there
+  EXPECT_EQ(win.polled, (std::vector<int>{'X'}));
   EXPECT_EQ(win.PollKey(), 0);
 }
 
@@ -225,11 +226,16 @@ TEST(KeyPoll, LookingForAStopTakesNothing) {
   EXPECT_TRUE(win.StopKeyWaiting());
   EXPECT_EQ(win.PollKey(), 'S');
   EXPECT_FALSE(win.StopKeyWaiting());
-  // Another key is no stop, and stays for the poll.
+  // Another key is no stop, and stays for the poll; a stop behind it is
+  // seen, and stays for the poll after it.
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
   EXPECT_FALSE(win.StopKeyWaiting());
-  EXPECT_FALSE(win.StopKeyWaiting());
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  EXPECT_TRUE(win.StopKeyWaiting());
   EXPECT_EQ(win.PollKey(), 'P');
+  EXPECT_TRUE(win.StopKeyWaiting());
+  EXPECT_EQ(win.PollKey(), 'S');
+  EXPECT_FALSE(win.StopKeyWaiting());
 }
 
 // A window that is not working keeps no say: its keys stop nobody else.

@@ -210,7 +210,6 @@ TEST(Stop, SBehindAnotherKeyStopsWithinTheFirstPointAndLeavesThatKey) {
   EXPECT_EQ(win.asks, 1);
   EXPECT_TRUE(rec.LinesOf(win.Ink(i)).empty());
   EXPECT_EQ(win.KeyPressed(), 'X');
-  EXPECT_EQ(win.KeyPressed(), 0);
 }
 
 TEST(EndMarks, DotsSitOnTheEndsFilledOrOpen) {

@@ -144,7 +144,7 @@ TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
 // ------------------------------------------------------------ keys ahead of the stop
 
 // Keys typed before the 'S' neither hide it nor are lost: the work stops as
-// at a lone 'S', and the polls after the stop read those keys in order.
+// at a lone 'S', and the polls read those keys, in order, and then the stop.
 void QueueKeysThenStop(platform::Window& w) {
   w.InjectKey(platform::MakeKeyEvent(Qt::Key_X, Qt::NoModifier, 'x'));
   w.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
@@ -157,7 +157,7 @@ std::vector<int> PollAll(Plot3DWin& w) {
   return polls;
 }
 
-const std::vector<int> kStopThenTheKeys = {kStop, 'X', 'P'};
+const std::vector<int> kKeysThenTheStop = {'X', 'P', kStop};
 
 TEST(StopBehindOtherKeys, AGridEndsBeforeItsFirstRow) {
   Plot3DWin w;
@@ -172,7 +172,7 @@ TEST(StopBehindOtherKeys, AGridEndsBeforeItsFirstRow) {
   });
   EXPECT_EQ(r.points.size(), 0u);
   EXPECT_FALSE(GridFields(r).Held());
-  EXPECT_EQ(polls, kStopThenTheKeys);
+  EXPECT_EQ(polls, kKeysThenTheStop);
 }
 
 TEST(StopBehindOtherKeys, AReadingComputesNoGrid) {
@@ -195,7 +195,7 @@ TEST(StopBehindOtherKeys, AReadingComputesNoGrid) {
   });
   ASSERT_EQ(w.Inventory().LastUsed(), 1);
   for (int k = 0; k < 2; ++k) EXPECT_FALSE(GridFields(w.Example(k)).Held()) << k;
-  EXPECT_EQ(polls, kStopThenTheKeys);
+  EXPECT_EQ(polls, kKeysThenTheStop);
 }
 
 // ------------------------------------------------------------ seeds
