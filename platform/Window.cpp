@@ -791,19 +791,22 @@ void Window::Show() {
   if (destroyed_) return;
   // Shown again, it forgets a close asked for while handlers ran.
   closeRequestPending_ = false;
-  host_->show();
   // A window shown while a modal dialog runs was asked for by that dialog
   // (the colour table, the help): as the dialog's transient child it takes
   // input while the dialog is open.
   // Shown again later, it stands by its owner as before.
-  QWindow* own = host_->windowHandle();
   QWidget* modal = QApplication::activeModalWidget();
+  const bool fromDialog = modal != nullptr && modal->window() != host_;
+  // Placed before it shows: where a window is first shown, the window
+  // manager keeps it, and a move just after is lost.
+  if (fromDialog) StandBeside(*modal->window());
+  host_->show();
+  QWindow* own = host_->windowHandle();
   QWidget* owner = host_->parentWidget();
-  QWindow* above = modal != nullptr && modal->window() != host_ ? modal->window()->windowHandle()
-                   : owner != nullptr                           ? owner->window()->windowHandle()
-                                                                : nullptr;
+  QWindow* above = fromDialog         ? modal->window()->windowHandle()
+                   : owner != nullptr ? owner->window()->windowHandle()
+                                      : nullptr;
   if (own != nullptr && above != nullptr && above != own) own->setTransientParent(above);
-  if (modal != nullptr && modal->window() != host_) StandBeside(*modal->window());
   Invalidate(true);
 }
 

@@ -249,6 +249,17 @@ TEST_F(RealLoop, TheCloseBoxOfAWindowTheDialogShowsActsWhileItRuns) {
   EXPECT_EQ(notebook.closeRequests, 2);
 }
 
+// Where a window is as it shows: a window manager keeps a window where it
+// first shows it, and a move just after may be lost.
+class ShownAt : public QObject {
+ public:
+  QRect frame;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show) frame = static_cast<QWidget*>(object)->frameGeometry();
+    return false;
+  }
+};
+
 // A help too large to stand beside the dialog stands, from its first
 // showing, where it hides none of the dialog's buttons.
 TEST_F(RealLoop, AHelpWithNoRoomBesideTheDialogHidesNoneOfItsButtons) {
@@ -259,6 +270,8 @@ TEST_F(RealLoop, AHelpWithNoRoomBesideTheDialogHidesNoneOfItsButtons) {
   help.SetDeleteOnClose(false);
   help.SetStyle(platform::Window::Style::Tool);
   help.Create();
+  ShownAt shownAt;
+  help.Widget()->installEventFilter(&shownAt);
   CountingDlg dlg("ONEINPUT");
   QRect area;
   QRect helpFrame;
@@ -277,6 +290,9 @@ TEST_F(RealLoop, AHelpWithNoRoomBesideTheDialogHidesNoneOfItsButtons) {
   ASSERT_FALSE(buttons.empty());
   EXPECT_TRUE(area.contains(helpFrame));
   for (const QRect& b : buttons) EXPECT_FALSE(helpFrame.intersects(b)) << b.x() << "," << b.y();
+  // As it showed it stood there already (give or take its border, known
+  // only once it shows).
+  EXPECT_LE((shownAt.frame.topLeft() - helpFrame.topLeft()).manhattanLength(), 20) << "placed only after it showed";
 }
 
 TEST_F(RealLoop, OtherButtonsReachCommand) {
