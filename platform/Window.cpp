@@ -822,7 +822,8 @@ void Window::StandBeside(const QWidget& dialog) {
     margins = QMargins(inner.left() - d.left(), inner.top() - d.top(), d.right() - inner.right(),
                        d.bottom() - inner.bottom());
   }
-  const QRect own(host_->pos(), host_->size().grownBy(margins));
+  // A frame size asked for before the border was known is still the frame's.
+  const QRect own(host_->pos(), pendingFrameSize_ ? *pendingFrameSize_ : host_->size().grownBy(margins));
   if (!own.intersects(d)) return;
   std::vector<QRect> buttons;
   for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
