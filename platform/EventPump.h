@@ -9,6 +9,7 @@
 
 #include <Qt>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -50,8 +51,11 @@ class InputQueue {
   void MarkTimer(int id);
 
   std::optional<KeyEvent> TakeKey();
-  // The first held key, left held; null when none.
-  const KeyEvent* PeekKey() const { return keys_.empty() ? nullptr : &keys_.front(); }
+  // Whether `is` accepts any held key, wherever it waits.
+  template <class Pred>
+  bool HoldsKey(Pred is) const {
+    return std::any_of(keys_.begin(), keys_.end(), is);
+  }
   std::optional<MouseEvent> TakeMouse();
   bool TakeTimer(int id);
 

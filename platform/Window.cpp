@@ -1,5 +1,6 @@
 #include "platform/Window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -27,6 +28,7 @@
 #include <unordered_set>
 
 #include "platform/Application.h"
+#include "platform/BesideDialog.h"
 #include "platform/Codepage.h"
 #include "platform/ImageMemory.h"
 #include "platform/MessageBox.h"
@@ -789,45 +791,49 @@ void Window::Show() {
   if (destroyed_) return;
   // Shown again, it forgets a close asked for while handlers ran.
   closeRequestPending_ = false;
-  host_->show();
   // A window shown while a modal dialog runs was asked for by that dialog
   // (the colour table, the help): as the dialog's transient child it takes
   // input while the dialog is open.
   // Shown again later, it stands by its owner as before.
-  QWindow* own = host_->windowHandle();
   QWidget* modal = QApplication::activeModalWidget();
+  const bool fromDialog = modal != nullptr && modal->window() != host_;
+  // Placed before it shows: where a window is first shown, the window
+  // manager keeps it, and a move just after is lost.
+  if (fromDialog) StandBeside(*modal->window());
+  host_->show();
+  QWindow* own = host_->windowHandle();
   QWidget* owner = host_->parentWidget();
-  QWindow* above = modal != nullptr && modal->window() != host_ ? modal->window()->windowHandle()
-                   : owner != nullptr                           ? owner->window()->windowHandle()
-                                                                : nullptr;
+  QWindow* above = fromDialog         ? modal->window()->windowHandle()
+                   : owner != nullptr ? owner->window()->windowHandle()
+                                      : nullptr;
   if (own != nullptr && above != nullptr && above != own) own->setTransientParent(above);
-  if (modal != nullptr && modal->window() != host_) StandBeside(*modal->window());
   Invalidate(true);
 }
 
 void Window::StandBeside(const QWidget& dialog) {
-  const QRect d = dialog.frameGeometry();
-  const QRect own = host_->frameGeometry();
   const QScreen* screen = dialog.screen();
-  if (!own.intersects(d) || screen == nullptr) return;
-  // Beside the dialog, else below or above it, where the screen has room for
-  // the whole window; else on the roomier side.
-  const QRect area = screen->availableGeometry();
-  const auto within = [&](int low, int size, int areaLow, int areaSize) {
-    return std::clamp(low, areaLow, std::max(areaLow, areaLow + areaSize - size));
-  };
-  const int x = within(own.left(), own.width(), area.left(), area.width());
-  const int y = within(own.top(), own.height(), area.top(), area.height());
-  const QPoint places[] = {
-      {d.right() + 1, y}, {d.left() - own.width(), y}, {x, d.bottom() + 1}, {x, d.top() - own.height()}};
-  for (const QPoint& p : places) {
-    if (area.contains(QRect(p, own.size()))) {
-      host_->move(p);
-      return;
-    }
+  if (screen == nullptr) return;
+  const QRect d = dialog.frameGeometry();
+  // Before its first showing the window's border is not known yet: the
+  // dialog's stands for it.
+  QMargins margins = FrameMargins();
+  if (margins.isNull()) {
+    const QRect inner = dialog.geometry();
+    margins = QMargins(inner.left() - d.left(), inner.top() - d.top(), d.right() - inner.right(),
+                       d.bottom() - inner.bottom());
   }
-  const bool right = area.right() - d.right() >= d.left() - area.left();
-  host_->move(right ? area.right() + 1 - own.width() : area.left(), y);
+  // A frame size asked for before the border was known is still the frame's.
+  const QRect own(host_->pos(), pendingFrameSize_ ? *pendingFrameSize_ : host_->size().grownBy(margins));
+  if (!own.intersects(d)) return;
+  std::vector<QRect> buttons;
+  for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->isVisibleTo(&dialog)) buttons.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
+  const QRect frame = PlaceBesideDialog(screen->availableGeometry(), d, buttons, own.size());
+  if (frame.size() != own.size()) {
+    if (pendingFrameSize_) pendingFrameSize_ = frame.size();
+    host_->resize(frame.size().shrunkBy(margins).expandedTo(QSize(1, 1)));
+  }
+  host_->move(frame.topLeft());
 }
 
 void Window::Hide() { host_->hide(); }
@@ -970,17 +976,19 @@ void Window::PumpEvents() {
 }
 
 void Window::PumpIfDue() {
-  if (!input_.HasKey() && (lastPumpMs_ < 0 || MonotonicMs() - lastPumpMs_ >= kPollIntervalMs)) PumpEvents();
+  if (lastPumpMs_ < 0 || MonotonicMs() - lastPumpMs_ >= kPollIntervalMs) PumpEvents();
 }
 
-bool Window::IsStopKey(const KeyEvent* key) const {
-  return key != nullptr && KeyPollCode(*key, accelerators_) == kPollStopKey;
+bool Window::IsStopKey(const KeyEvent& key) const { return KeyPollCode(key, accelerators_) == kPollStopKey; }
+
+bool Window::HoldsStopKey() const {
+  return input_.HoldsKey([this](const KeyEvent& key) { return IsStopKey(key); });
 }
 
 bool Window::StopWaitingWhereWorkStarted() const {
   if (!InputQueue::AnyKeyHeld()) return false;
   return std::any_of(LiveWindows().begin(), LiveWindows().end(), [this](const Window* w) {
-    return w != this && !w->destroyed_ && w->IsBusy() && w->IsStopKey(w->input_.PeekKey());
+    return w != this && !w->destroyed_ && w->IsBusy() && w->HoldsStopKey();
   });
 }
 
@@ -992,8 +1000,7 @@ int Window::PollKey() {
 
 bool Window::StopKeyWaiting() {
   PumpIfDue();
-  if (input_.HasKey()) return IsStopKey(input_.PeekKey());
-  return StopWaitingWhereWorkStarted();
+  return HoldsStopKey() || StopWaitingWhereWorkStarted();
 }
 
 std::optional<MouseEvent> Window::WaitMouseEvent(int timeoutMs) {

@@ -190,7 +190,8 @@ class Window {
 
   // ---- loops inside handlers
   // The key poll of long computations: lets Qt handle pending events (at
-  // most every kPollIntervalMs), then takes the first held key press:
+  // most every kPollIntervalMs, keys held or not, so the window keeps
+  // painting and reading keys), then takes the first held key press:
   // kPollStopKey for an accelerator key, else the typed character upper-cased
   // (or its virtual-key code); 0 when none.
   // A stop typed into a window whose handler is running (the window whose
@@ -199,9 +200,10 @@ class Window {
   // poll, so one 'S' stops the whole of the work.
   static constexpr int kPollIntervalMs = 10;
   int PollKey();
-  // Whether the poll would answer kPollStopKey now, without taking the key:
-  // for a check deep inside a computation, whose loop's own poll then takes
-  // it and stops.
+  // Whether a stop waits, wherever in the queue (behind other keys too),
+  // without taking anything: for a check deep inside a computation, which
+  // then stops; the polls of the loops around it read the keys typed before
+  // the stop, in their order, and then the stop.
   bool StopKeyWaiting();
   // Lets Qt handle pending events (painting, held input) once.
   void PumpEvents();
@@ -269,8 +271,10 @@ class Window {
   // bar): a client size asked for is kept, a frame size keeps the frame's.
   void RelayOutHidden();
   QMargins FrameMargins() const;
-  // Moves the frame beside a modal dialog it would cover (it shows while the
-  // dialog runs: the help, a colour table), on the side with room.
+  // Moves the frame off a modal dialog it would cover (it shows while the
+  // dialog runs: the help, a colour table): beside it where there is room,
+  // else where it hides none of the dialog's buttons (PlaceBesideDialog),
+  // the first showing too.
   void StandBeside(const QWidget& dialog);
   void FitPendingFrame();
   void RunPaint();
@@ -279,10 +283,12 @@ class Window {
   // What waited for the handlers or a draw: the new size, then the paint.
   void TakeWhatWaited();
   void DrawEnded();
-  // Lets Qt run when no key is held and the last pump is kPollIntervalMs old.
+  // Lets Qt run when the last pump is kPollIntervalMs old.
   void PumpIfDue();
-  bool IsStopKey(const KeyEvent* key) const;
-  // A stop key first in the queue of another window whose handler runs.
+  bool IsStopKey(const KeyEvent& key) const;
+  // A stop key anywhere in this window's queue.
+  bool HoldsStopKey() const;
+  // A stop key anywhere in the queue of another window whose handler runs.
   bool StopWaitingWhereWorkStarted() const;
   void ResizeScreen(int width, int height);
   void ClientResized(int width, int height);

@@ -14,10 +14,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -245,6 +247,52 @@ TEST_F(RealLoop, TheCloseBoxOfAWindowTheDialogShowsActsWhileItRuns) {
   QApplication::processEvents();
   EXPECT_FALSE(notebook.IsVisible());
   EXPECT_EQ(notebook.closeRequests, 2);
+}
+
+// Where a window is as it shows: a window manager keeps a window where it
+// first shows it, and a move just after may be lost.
+class ShownAt : public QObject {
+ public:
+  QRect frame;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show) frame = static_cast<QWidget*>(object)->frameGeometry();
+    return false;
+  }
+};
+
+// A help too large to stand beside the dialog stands, from its first
+// showing, where it hides none of the dialog's buttons.
+TEST_F(RealLoop, AHelpWithNoRoomBesideTheDialogHidesNoneOfItsButtons) {
+  platform::Window owner;
+  owner.SetDeleteOnClose(false);
+  owner.Show();
+  platform::Window help(&owner);
+  help.SetDeleteOnClose(false);
+  help.SetStyle(platform::Window::Style::Tool);
+  help.Create();
+  ShownAt shownAt;
+  help.Widget()->installEventFilter(&shownAt);
+  CountingDlg dlg("ONEINPUT");
+  QRect area;
+  QRect helpFrame;
+  std::vector<QRect> buttons;
+  RunWithUser(dlg, [&](QDialog* w) {
+    area = w->screen()->availableGeometry();
+    const QRect d = w->frameGeometry();
+    // Over the dialog, and wider and taller than the room on any side of it.
+    help.MoveWindow(d.x(), d.y(), area.width() * 3 / 4, area.height() * 3 / 4);
+    help.Show();
+    helpFrame = help.Widget()->frameGeometry();
+    for (const QPushButton* b : w->findChildren<QPushButton*>())
+      buttons.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
+    ButtonLabelled(w, "cancelar")->click();
+  });
+  ASSERT_FALSE(buttons.empty());
+  EXPECT_TRUE(area.contains(helpFrame));
+  for (const QRect& b : buttons) EXPECT_FALSE(helpFrame.intersects(b)) << b.x() << "," << b.y();
+  // As it showed it stood there already (give or take its border, known
+  // only once it shows).
+  EXPECT_LE((shownAt.frame.topLeft() - helpFrame.topLeft()).manhattanLength(), 20) << "placed only after it showed";
 }
 
 TEST_F(RealLoop, OtherButtonsReachCommand) {

@@ -1,5 +1,6 @@
 // The key poll of long computations: the first held key press, 'S' for any
-// accelerator key, upper-cased letters, 0 when nothing waits.
+// accelerator key, upper-cased letters, 0 when nothing waits; a stop behind
+// other keys is seen at once.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -71,13 +72,61 @@ TEST(KeyPoll, EmptyQueueGivesZero) {
   EXPECT_EQ(win.PollKey(), 0);
 }
 
+platform::KeyEvent Letter(char ch) { return platform::MakeKeyEvent(Qt::Key_A + (ch - 'a'), Qt::NoModifier, ch); }
+
 TEST(KeyPoll, KeysComeOutInOrderOnePerPoll) {
   PollWin win;
-  for (int ch : {'p', 'q', 's'}) win.InjectKey(platform::MakeKeyEvent(Qt::Key_A + (ch - 'a'), Qt::NoModifier, ch));
+  for (char ch : {'p', 'q', 's'}) win.InjectKey(Letter(ch));
   EXPECT_EQ(win.PollKey(), 'P');
   EXPECT_EQ(win.PollKey(), 'Q');
   EXPECT_EQ(win.PollKey(), 'S');
   EXPECT_EQ(win.PollKey(), 0);
+}
+
+// A stop typed behind other keys is seen at once by the check deep inside a
+// computation, which stops there; the polls read the keys typed before it,
+// in their order, and then the stop.
+TEST(KeyPoll, AStopBehindOtherKeysIsSeenAtOnceAndPolledInItsTurn) {
+  const platform::KeyEvent f2 = platform::MakeKeyEvent(Qt::Key_F2);
+  const platform::KeyEvent ctrlN = platform::MakeKeyEvent(Qt::Key_N, Qt::ControlModifier, 0x0E);
+  struct Case {
+    const char* name;
+    std::vector<platform::KeyEvent> typed;
+    std::vector<int> polls;  // up to the first 0
+  };
+  const std::vector<Case> cases = {
+      {"x then s", {Letter('x'), Letter('s')}, {'X', 'S'}},
+      {"two keys then s", {Letter('x'), Letter('p'), Letter('s')}, {'X', 'P', 'S'}},
+      {"x then an accelerator", {Letter('x'), f2}, {'X', 'S'}},
+      {"keys on both sides", {Letter('x'), ctrlN, Letter('y')}, {'X', 'S', 'Y'}},
+      {"two stops", {Letter('x'), Letter('s'), Letter('y'), Letter('s')}, {'X', 'S', 'Y', 'S'}},
+  };
+  for (const Case& c : cases) {
+    PollWin win;
+    for (const platform::KeyEvent& key : c.typed) win.InjectKey(key);
+    EXPECT_TRUE(win.StopKeyWaiting()) << c.name;
+    std::vector<int> polls;
+    while (const int k = win.PollKey()) polls.push_back(k);
+    EXPECT_EQ(polls, c.polls) << c.name;
+    EXPECT_FALSE(win.StopKeyWaiting()) << c.name;
+  }
+}
+
+// The poll goes on letting Qt run while keys wait unread (the window paints,
+// and a stop typed after them arrives).
+TEST(KeyPoll, AKeyWaitingUnreadDoesNotStopThePump) {
+  PollWin win;
+  win.Show();
+  std::vector<int> polls;
+  bool waiting = false;
+  win.RunAsHandler([&] {
+    win.InjectKey(Letter('x'));
+    QApplication::postEvent(win.Client(), new QKeyEvent(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s"));
+    waiting = win.StopKeyWaiting();
+    while (const int k = win.PollKey()) polls.push_back(k);
+  });
+  EXPECT_TRUE(waiting);
+  EXPECT_EQ(polls, (std::vector<int>{'X', 'S'}));
 }
 
 TEST(KeyPoll, WithoutAcceleratorTableF2IsItsKeyCode) {
@@ -177,12 +226,16 @@ TEST(KeyPoll, LookingForAStopTakesNothing) {
   EXPECT_TRUE(win.StopKeyWaiting());
   EXPECT_EQ(win.PollKey(), 'S');
   EXPECT_FALSE(win.StopKeyWaiting());
-  // Another key first is no stop, and stays for the poll.
+  // Another key is no stop, and stays for the poll; a stop behind it is
+  // seen, and stays for the poll after it.
   win.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
-  win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
   EXPECT_FALSE(win.StopKeyWaiting());
+  win.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+  EXPECT_TRUE(win.StopKeyWaiting());
   EXPECT_EQ(win.PollKey(), 'P');
   EXPECT_TRUE(win.StopKeyWaiting());
+  EXPECT_EQ(win.PollKey(), 'S');
+  EXPECT_FALSE(win.StopKeyWaiting());
 }
 
 // A window that is not working keeps no say: its keys stop nobody else.

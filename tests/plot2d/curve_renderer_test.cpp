@@ -186,6 +186,48 @@ TEST(Stop, SStopsAtOnceWithoutEndMarks) {
   EXPECT_TRUE(rec.LinesOf(win.Ink(j)).empty());
 }
 
+// Points costly enough for the evaluator to ask for the stop within each;
+// counts the asks.
+class CountedStops : public RenderWin {
+ public:
+  int asks = 0;
+  bool StopRequested() override {
+    ++asks;
+    return RenderWin::StopRequested();
+  }
+};
+
+// An 'S' typed behind another key stops the curve within its first point,
+// as a lone 'S' does, and leaves that key to be read.
+TEST(Stop, SBehindAnotherKeyStopsAsALoneSAndLeavesThatKey) {
+  struct Run {
+    std::uint16_t code = 0;
+    int asks = 0;
+    std::size_t lines = 0;
+    int next = 0;  // the key read afterwards
+  };
+  const auto draw = [](bool keyFirst) {
+    CountedStops win;
+    const int i = win.Add(kind::Explicit, {"", "x+SUM(N*X,N,1,400000)/10^40"}, -2, 2);
+    if (keyFirst) win.PressKey(Qt::Key_X, 'x');
+    win.PressKey(Qt::Key_S, 's');
+    Run run;
+    run.lines = win.Draw(&run.code).LinesOf(win.Ink(i)).size();
+    run.asks = win.asks;
+    run.next = win.KeyPressed();
+    return run;
+  };
+  const Run alone = draw(false);
+  const Run behind = draw(true);
+  EXPECT_EQ(alone.code, 83);
+  EXPECT_EQ(alone.lines, 0u);
+  EXPECT_EQ(behind.code, 83);
+  EXPECT_EQ(behind.lines, alone.lines);
+  // The evaluations asked as often: each stopped at its first ask.
+  EXPECT_EQ(behind.asks, alone.asks);
+  EXPECT_EQ(behind.next, 'X');
+}
+
 TEST(EndMarks, DotsSitOnTheEndsFilledOrOpen) {
   RenderWin win;
   const int i = win.Add(kind::Explicit, {"", "x^2/5"}, -2, 3);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <vector>
 
 #include "../support/recording.h"
 #include "platform/Bitmap.h"
@@ -138,6 +139,63 @@ TEST(StoppedGrid, AReadingStoppedOpensTheDocumentAndItSavesAndReadsAgain) {
   for (int k = 0; k < 2; ++k) EXPECT_TRUE(GridFields(back.Example(k)).Held()) << k;
   EXPECT_EQ(back.Example(1).points[0].z, 0.0L);
   EXPECT_GT(PatchesPainted(back), 0u);
+}
+
+// ------------------------------------------------------------ keys ahead of the stop
+
+// Keys typed before the 'S' neither hide it nor are lost: the work stops as
+// at a lone 'S', and the polls read those keys, in order, and then the stop.
+void QueueKeysThenStop(platform::Window& w) {
+  w.InjectKey(platform::MakeKeyEvent(Qt::Key_X, Qt::NoModifier, 'x'));
+  w.InjectKey(platform::MakeKeyEvent(Qt::Key_P, Qt::NoModifier, 'p'));
+  QueueStop(w);
+}
+
+std::vector<int> PollAll(Plot3DWin& w) {
+  std::vector<int> polls;
+  while (const int k = w.KeyPressed()) polls.push_back(k);
+  return polls;
+}
+
+const std::vector<int> kKeysThenTheStop = {'X', 'P', kStop};
+
+TEST(StopBehindOtherKeys, AGridEndsBeforeItsFirstRow) {
+  Plot3DWin w;
+  const auto i = static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1}));
+  ExmpRec& r = w.Example(i);
+  ASSERT_TRUE(GridFields(r).Held());
+  std::vector<int> polls;
+  w.RunAsHandler([&] {
+    QueueKeysThenStop(w);
+    w.RecomputeItem(i);
+    polls = PollAll(w);
+  });
+  EXPECT_EQ(r.points.size(), 0u);
+  EXPECT_FALSE(GridFields(r).Held());
+  EXPECT_EQ(polls, kKeysThenTheStop);
+}
+
+TEST(StopBehindOtherKeys, AReadingComputesNoGrid) {
+  kvtest::ScratchConfig config;
+  const std::string path = config.Path("lenta.kv3");
+  {
+    Plot3DWin w;
+    w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1});
+    w.Add3(kind::ParamSurface, {"t", "u", "t+u"}, {0, 1}, {0, 2});
+    w.Document().SetFileName(path);
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  Plot3DWin w;
+  w.Document().SetFileName(path);
+  std::vector<int> polls;
+  w.RunAsHandler([&] {
+    QueueKeysThenStop(w);
+    EXPECT_EQ(w.ReadDocument(), 0);
+    polls = PollAll(w);
+  });
+  ASSERT_EQ(w.Inventory().LastUsed(), 1);
+  for (int k = 0; k < 2; ++k) EXPECT_FALSE(GridFields(w.Example(k)).Held()) << k;
+  EXPECT_EQ(polls, kKeysThenTheStop);
 }
 
 // ------------------------------------------------------------ seeds
