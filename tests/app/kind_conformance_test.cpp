@@ -40,6 +40,7 @@ std::uint16_t KindOf(const ExmpRec& r) { return r.IsLagrange() ? kind::Lagrange 
 // window's command (0: the window opens holding one).
 struct Maker {
   const kvtest::LauncherItem* item = nullptr;
+  std::size_t window = 0;  // which of the windows it opens holding records
   int command = 0;
 };
 
@@ -79,12 +80,13 @@ std::vector<platform::Window*> NewChildren(TPlotFrame& frame, const std::vector<
   return out;
 }
 
-// The window of those that holds its own records (a mapping's range window
-// shows copies of its domain's).
-TPlot11Win* OwningWindow(const std::vector<platform::Window*>& windows) {
+// The windows of those that hold their own records (a mapping's range
+// window shows copies of its domain's, and holds the mapping).
+std::vector<TPlot11Win*> OwningWindows(const std::vector<platform::Window*>& windows) {
+  std::vector<TPlot11Win*> out;
   for (platform::Window* w : windows)
-    if (auto* plot = dynamic_cast<TPlot11Win*>(w); plot != nullptr && plot->Inventory().OwnsRecords()) return plot;
-  return nullptr;
+    if (auto* plot = dynamic_cast<TPlot11Win*>(w); plot != nullptr && plot->Inventory().OwnsRecords()) out.push_back(plot);
+  return out;
 }
 
 void CloseWindows(const std::vector<platform::Window*>& windows) {
@@ -128,29 +130,30 @@ class KindConformance : public testing::TestWithParam<const kind::KindRow*> {
     settings_ = nullptr;
   }
 
-  // Which command makes each kind: every item of the "&Ecua" menu of every
-  // window the launcher opens, run with its dialog's defaults; the first
-  // that makes a kind is its maker.
+  // Which command makes each kind: every item of the "&Ecua" menu (and of a
+  // mapping's "&Map" menu) of every window the launcher opens, run with its
+  // dialog's defaults; the first that makes a kind is its maker.
   static void FindMakers() {
     TPlotFrame& frame = *launcher_->frame;
     for (const kvtest::LauncherItem& item : kvtest::kLauncherItems) {
       const std::vector<platform::Window*> before = frame.Children();
       if (!frame.Command(item.command)) continue;
       const std::vector<platform::Window*> opened = NewChildren(frame, before);
-      TPlot11Win* plot = OwningWindow(opened);
-      if (plot == nullptr) {
-        CloseWindows(opened);
-        continue;
-      }
-      for (std::int16_t i = 0; i <= plot->Inventory().LastUsed(); ++i)
-        makers_->emplace(KindOf(plot->Example(i)), Maker{&item, 0});
-      for (int id : kvtest::CommandSweep::PopupIds(*plot, QStringLiteral("&Ecua"))) {
-        if (plot->IsDestroyed() || !plot->IsCommandEnabled(id)) continue;
-        const std::int16_t last = plot->Inventory().LastUsed();
-        RunWithDefaults(*plot, id, std::string(item.name) + " command " + std::to_string(id));
-        EndEditModes(*plot);
-        for (std::int16_t i = static_cast<std::int16_t>(last + 1); i <= plot->Inventory().LastUsed(); ++i)
-          makers_->emplace(KindOf(plot->Example(i)), Maker{&item, id});
+      const std::vector<TPlot11Win*> plots = OwningWindows(opened);
+      for (std::size_t k = 0; k < plots.size(); ++k) {
+        TPlot11Win* plot = plots[k];
+        for (std::int16_t i = 0; i <= plot->Inventory().LastUsed(); ++i)
+          makers_->emplace(KindOf(plot->Example(i)), Maker{&item, k, 0});
+        std::set<int> ids = kvtest::CommandSweep::PopupIds(*plot, QStringLiteral("&Ecua"));
+        for (int id : kvtest::CommandSweep::PopupIds(*plot, QStringLiteral("&Map"))) ids.insert(id);
+        for (int id : ids) {
+          if (plot->IsDestroyed() || !plot->IsCommandEnabled(id)) continue;
+          const std::int16_t last = plot->Inventory().LastUsed();
+          RunWithDefaults(*plot, id, std::string(item.name) + " command " + std::to_string(id));
+          EndEditModes(*plot);
+          for (std::int16_t i = static_cast<std::int16_t>(last + 1); i <= plot->Inventory().LastUsed(); ++i)
+            makers_->emplace(KindOf(plot->Example(i)), Maker{&item, k, id});
+        }
       }
       platform::MessageLog::Clear();
       CloseWindows(opened);
@@ -168,18 +171,18 @@ class KindConformance : public testing::TestWithParam<const kind::KindRow*> {
 
   // Opens the window of `item` through the launcher; the window holding
   // its records, or null.
-  TPlot11Win* Open(const kvtest::LauncherItem& item) {
+  TPlot11Win* Open(const Maker& maker) {
     TPlotFrame& frame = *launcher_->frame;
     const std::vector<platform::Window*> before = frame.Children();
-    if (!frame.Command(item.command)) return nullptr;
+    if (!frame.Command(maker.item->command)) return nullptr;
     const std::vector<platform::Window*> opened = NewChildren(frame, before);
     windows_.insert(windows_.end(), opened.begin(), opened.end());
-    TPlot11Win* w = OwningWindow(opened);
+    const std::vector<TPlot11Win*> plots = OwningWindows(opened);
+    if (maker.window >= plots.size()) return nullptr;
+    TPlot11Win* w = plots[maker.window];
     // One size for every window, so that a document's view is the same in each.
-    if (w != nullptr) {
-      w->SetClientSize(400, 300);
-      w->UpdateWindow();
-    }
+    w->SetClientSize(400, 300);
+    w->UpdateWindow();
     return w;
   }
 
@@ -223,7 +226,7 @@ TEST_P(KindConformance, KeepsWhatItsRowPromises) {
   if (found == makers_->end()) GTEST_SKIP() << "no window command makes it";
   const Maker& maker = found->second;
   SCOPED_TRACE(std::string(maker.item->name) + " command " + std::to_string(maker.command));
-  TPlot11Win* w = Open(*maker.item);
+  TPlot11Win* w = Open(maker);
   ASSERT_NE(w, nullptr);
   const std::int16_t i = Make(*w, maker);
   ASSERT_GE(i, 0) << "its command made no record of it";
@@ -261,15 +264,24 @@ TEST_P(KindConformance, KeepsWhatItsRowPromises) {
   // drawn from its start records, seeds or traces once it has some).
   const bool traced = row.startTrace != kind::StartTrace::None || row.tracedFromSeeds ||
                       (row.surface != kind::SurfaceForm::None && !kind::HeldAsGrid(row));
-  if (!traced || !w->Example(i).defList.empty() || !w->Example(i).pointList.empty()) {
+  // A mapping shows only in the curves it carries.
+  if (row.shape != kind::Shape::Map &&
+      (!traced || !w->Example(i).defList.empty() || !w->Example(i).pointList.empty())) {
+    // Every window of the document: a mapping draws in its range window.
     const auto picture = [&] {
-      w->Repaint(1);
-      w->UpdateWindow();
-      return w->ScreenImage().copy();
+      std::vector<QImage> images;
+      for (platform::Window* each : windows_) {
+        auto* plot = dynamic_cast<TPlotWin*>(each);
+        if (plot == nullptr || plot->IsDestroyed()) continue;
+        plot->Repaint(1);
+        plot->UpdateWindow();
+        images.push_back(plot->ScreenImage().copy());
+      }
+      return images;
     };
-    const QImage with = picture();
+    const std::vector<QImage> with = picture();
     w->Example(i).visible = 0;
-    const QImage without = picture();
+    const std::vector<QImage> without = picture();
     w->Example(i).visible = 1;
     picture();
     EXPECT_TRUE(with != without) << "drawing it changed no pixel";
@@ -281,7 +293,7 @@ TEST_P(KindConformance, KeepsWhatItsRowPromises) {
     w->Document().SetFileName(Path("uno.kv"));
     ASSERT_TRUE(w->WriteDocument());
     const Bytes written = Slurp(Path("uno.kv"));
-    TPlot11Win* other = Open(*maker.item);
+    TPlot11Win* other = Open(maker);
     ASSERT_NE(other, nullptr);
     other->Document().SetFileName(Path("uno.kv"));
     ASSERT_EQ(other->ReadDocument(), 0) << "the reader refuses the document written";
@@ -362,13 +374,13 @@ TEST_P(KindConformance, AddedWithoutDataSavesADocumentThatOpens) {
   const kind::KindRow& row = *GetParam();
   const auto found = makers_->find(row.code);
   if (found == makers_->end()) GTEST_SKIP() << "no window command makes it";
-  TPlot11Win* w = Open(*found->second.item);
+  TPlot11Win* w = Open(found->second);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->AddItem(row.code, 0, 1));
   const std::int16_t i = w->Inventory().LastUsed();
   w->Document().SetFileName(Path("vacio.kv"));
   ASSERT_TRUE(w->WriteDocument());
-  TPlot11Win* other = Open(*found->second.item);
+  TPlot11Win* other = Open(found->second);
   ASSERT_NE(other, nullptr);
   other->Document().SetFileName(Path("vacio.kv"));
   ASSERT_EQ(other->ReadDocument(), 0) << "the reader refuses the document written";
