@@ -211,12 +211,16 @@ kvtest::ScratchSettings* KindConformance::settings_ = nullptr;
 kvtest::Launcher* KindConformance::launcher_ = nullptr;
 std::map<std::uint16_t, Maker>* KindConformance::makers_ = nullptr;
 
-// Every kind a document holds is made by some window's command, unless its
-// records are only derived from others by a tool.
+// A curve given by its formulas (a row with a curve form) is made by some
+// window's command; the other kinds without one are derived from records by
+// the tools, or made by a tool, and are not checked here.
 TEST_P(KindConformance, IsMadeByAWindowCommand) {
   const kind::KindRow& row = *GetParam();
   if (makers_->count(row.code) != 0) return;
-  GTEST_SKIP() << "no command of a window the launcher opens makes kind " << row.code;
+  if (row.curveForm == kind::CurveForm::None)
+    GTEST_SKIP() << "no command of a window the launcher opens makes kind " << row.code;
+  ADD_FAILURE() << "no command of a window the launcher opens makes kind " << row.code
+                << ": its row in plot2d/NewCurveKinds.cpp and its menu item";
 }
 
 // The promises of the row, on a record made by its command.
