@@ -20,6 +20,10 @@ constexpr std::uint16_t DefaultDivisions = 36;
 constexpr std::uint16_t DefaultCuts = 150;
 constexpr std::int16_t ExplicitAux2 = 50;
 constexpr std::int16_t ExplicitAux5 = 10;
+// A new polynomial through points is a parabola: its degree is 1..8 from
+// the start, as a document holding it must say.
+constexpr std::int16_t LagrangeDegree = 2;
+constexpr int LagrangeDegreeAux = 4;
 constexpr std::uint16_t FieldPenColour = 4;
 constexpr std::uint16_t DefaultPenWidth = 1;
 // The real parameter's default is the double 0.2 widened, not the 80-bit 0.2.
@@ -154,6 +158,7 @@ void ExmpRec::Init(std::uint16_t k, std::int16_t colour, std::int16_t steps) {
   if (k == kind::Lagrange) {
     kind = kind::Explicit;
     flags[LagrangeFlag] = 1;
+    aux[LagrangeDegreeAux] = LagrangeDegree;
   }
 }
 

@@ -79,11 +79,14 @@ bool ParentsFit(const ExmpRec& r, int index) {
   return true;
 }
 
-// An orbital system's body count, origin and body list fit its tables.
+// An orbital system's body count, origin and body list fit its tables; or
+// it has no bodies yet, as it is added before they are made (a system
+// without bodies is neither drawn nor edited).
 bool OrbitalSystemFits(const ExmpRec& r) {
   const OrbitalFields system(r);
   const int n = system.BodyCount();
   const int origin = system.OriginIndex();
+  if (n == 0 && origin == 0 && r.defList.empty()) return true;
   return n >= kFewestBodies && n <= kMostBodies && origin >= 0 && origin <= n &&
          r.defList.size() == static_cast<std::size_t>(n + 1);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "math/KindTable.h"
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
@@ -16,6 +17,7 @@
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
 #include "tools/TIntervalDlgs.h"
+#include "tools/TPlotAWin.h"
 #include "tools/TPreRiemDlg.h"
 #include "tools/TRoulDlg.h"
 #include "tools/TSectionDlg.h"
@@ -59,45 +61,55 @@ TEST(AnalysisCommands, ToolsAreGrayWithoutTheKindsTheyNeed) {
   w.Inventory().SetLastUsed(2);
 }
 
-// Each tool dialog offers the kinds its hand-written list offered before
-// the kinds' rows answered the tool's question.
+// Each tool dialog offers the plane kinds whose rows answer its tool's
+// question (the transformations: those their table carries), and only those.
 TEST(AnalysisCommands, EachToolDialogOffersTheKindsOfItsTool) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x"});
   w.Add(kind::Polar, {"", "", "1"}, 0, 6);
   using Kinds = std::vector<int>;
-  const Kinds graphs{201}, curves{201, 202, 203};
+  using Test = std::function<bool(const kind::KindRow&)>;
+  const auto answering = [](std::uint32_t bit) -> Test {
+    return [bit](const kind::KindRow& r) { return kind::Answers(r, bit) && r.domain == kind::Domain::Plane; };
+  };
+  const Test crossing = [](const kind::KindRow& r) {
+    return r.domain == kind::Domain::Plane && r.crossing != kind::CrossingForm::None;
+  };
+  const Test reflected = [](const kind::KindRow& r) { return TPlotAWin::CanReflect(r.code); };
+  const Test translated = [](const kind::KindRow& r) { return TPlotAWin::CanTranslate(r.code); };
   const struct {
     int command;
     std::function<const TComboDlg*()> dialog;
-    Kinds kinds;
+    Test offers;
   } kCases[] = {
-      {kCmZeros, [&] { return w.ZeroDialog(); }, {201, 205, 208}},
-      {kCmExtremes, [&] { return w.ExtremesDialog(); }, curves},
-      {kCmIntersection, [&] { return w.IntersectionDialog(); }, {201, 202, 203, 204, 205, 208}},
-      {kCmTrace, [&] { return w.TraceDialog(); }, curves},
-      {kCmReflect, [&] { return w.ReflectDialog(); }, {201, 202, 203, 204, 205, 208, 209, 210, 211, 212}},
-      {kCmRotate, [&] { return w.RotateDialog(); }, {201, 202, 203, 204, 205, 208, 209, 210, 211, 212}},
-      {kCmTranslate, [&] { return w.TranslateDialog(); }, {201, 203, 204, 205, 208, 209}},
-      {kCmCycloids, [&] { return w.RouletteDialog(); }, curves},
-      {kCmEvolute, [&] { return w.EvoluteDialog(); }, curves},
-      {kCmShade, [&] { return w.ShadeDialog(); }, graphs},
-      {kCmIntegral, [&] { return w.RiemannDialog(); }, graphs},
-      {kCmSectorArea, [&] { return w.SectorDialog(); }, curves},
-      {kCmRevolutionVolume, [&] { return w.RevolveDialog(); }, curves},
-      {kCmSurfaceOfRevolution, [&] { return w.SurfaceDialog(); }, {201, 202, 203, 205}},
-      {kCmSectionSolid, [&] { return w.SectionDialog(); }, graphs},
-      {kCmTwoCurveVolume, [&] { return w.TwoVolumeDialog(); }, graphs},
+      {kCmZeros, [&] { return w.ZeroDialog(); }, answering(kind::tool::Zeros)},
+      {kCmExtremes, [&] { return w.ExtremesDialog(); }, answering(kind::tool::Curve)},
+      {kCmIntersection, [&] { return w.IntersectionDialog(); }, crossing},
+      {kCmTrace, [&] { return w.TraceDialog(); }, answering(kind::tool::Curve)},
+      {kCmReflect, [&] { return w.ReflectDialog(); }, reflected},
+      {kCmRotate, [&] { return w.RotateDialog(); }, reflected},
+      {kCmTranslate, [&] { return w.TranslateDialog(); }, translated},
+      {kCmCycloids, [&] { return w.RouletteDialog(); }, answering(kind::tool::Curve)},
+      {kCmEvolute, [&] { return w.EvoluteDialog(); }, answering(kind::tool::Curve)},
+      {kCmShade, [&] { return w.ShadeDialog(); }, answering(kind::tool::Graph)},
+      {kCmIntegral, [&] { return w.RiemannDialog(); }, answering(kind::tool::Graph)},
+      {kCmSectorArea, [&] { return w.SectorDialog(); }, answering(kind::tool::Curve)},
+      {kCmRevolutionVolume, [&] { return w.RevolveDialog(); }, answering(kind::tool::Curve)},
+      {kCmSurfaceOfRevolution, [&] { return w.SurfaceDialog(); }, answering(kind::tool::Revolved)},
+      {kCmSectionSolid, [&] { return w.SectionDialog(); }, answering(kind::tool::Graph)},
+      {kCmTwoCurveVolume, [&] { return w.TwoVolumeDialog(); }, answering(kind::tool::Graph)},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.command);
     ASSERT_TRUE(w.Command(c.command));
     const TComboDlg* d = c.dialog();
     ASSERT_NE(d, nullptr);
-    Kinds offered;
+    Kinds offered, expected;
     for (int k = 0; k < TComboDlg::kKindMaskSize; ++k)
       if (d->AcceptsKind(static_cast<std::uint16_t>(k))) offered.push_back(k);
-    EXPECT_EQ(offered, c.kinds);
+    for (std::uint16_t k : kind::KindsWhere(c.offers)) expected.push_back(k);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(offered, expected);
   }
 }
 

@@ -1,8 +1,9 @@
-// One picture holding a curve of every 2D kind, end marks, arrows (segments,
-// the direction of a parametric curve, slope marks), a cobweb, dotted point
-// components, a trajectory and a joined sequence: its PicTeX, EPS and SVG
-// files open in LaTeX, Ghostscript and rsvg-convert, and PicTeX shows the
-// arrowheads.
+// One picture holding an example of every kind the 2D window's "&Ecua"
+// commands make, as they make it, and beside them end marks, arrows
+// (segments, the direction of a parametric curve, slope marks), a cobweb,
+// dotted point components, a trajectory and a joined sequence: its PicTeX,
+// EPS and SVG files open in LaTeX, Ghostscript and rsvg-convert, and PicTeX
+// shows the arrowheads.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include "../canvas/export_test_support.h"
 #include "../plot/plot_export_support.h"
+#include "../support/command_sweep.h"
 #include "plot/ExmpKind.h"
 #include "plot2d_test_window.h"
 
@@ -44,6 +46,9 @@ struct EveryKind : ::testing::Test {
     const int r = win.Add(kind::Recursion, {"x/2+1", "y/2"});
     win.Example(r).flags[11] = 1;  // joined
     win.NewSequenceStart(static_cast<std::int16_t>(r), {-4, 3, 0}, 3, 1, 8);
+    // The kinds themselves come from the menu, so a new kind is drawn here too.
+    kvtest::CommandSweep::AddOneExampleOfEachKind(win);
+    if (win.IsCommandEnabled(kCmEndPolynomial)) win.Command(kCmEndPolynomial);
     win.Repaint(1);
     win.UpdateWindow();
   }

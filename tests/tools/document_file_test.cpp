@@ -13,6 +13,8 @@
 #include <random>
 
 #include "../support/file_size_limit.h"
+#include "math/KindCodes.h"
+#include "math/KindTable.h"
 #include "math/RecordHelpers.h"
 #include "platform/DialogScript.h"
 #include "platform/EmfRecorder.h"
@@ -280,6 +282,25 @@ TEST_F(DocumentFile, AnEmptyDocumentStoresLastIndexMinusOneAndReadsWithTenFreeRe
   ASSERT_EQ(Open(other, "vacio.kv2"), 0);
   EXPECT_EQ(other.ExampleCount(), 0);
   EXPECT_EQ(other.Inventory().LastSlot(), 9);
+}
+
+// A record of any kind a document holds, as the window adds it before any
+// data is given (a polynomial with no points set, a system with no bodies),
+// is written in a document the reader takes back.
+TEST_F(DocumentFile, ARecordOfEveryKindAddedWithoutDataSavesADocumentThatOpens) {
+  for (const kind::KindRow* row : kind::AllKindRows()) {
+    if (!row->stored && row->code != kind::Lagrange) continue;  // the polynomial is stored as a graph
+    SCOPED_TRACE(row->code);
+    DocWin win(row->domain == kind::Domain::Space ? 3 : 2);
+    ASSERT_TRUE(win.Create());
+    const int i = win.Add(row->code);
+    Save(win, "vacio.kv2");
+    DocWin other(row->domain == kind::Domain::Space ? 3 : 2);
+    ASSERT_TRUE(other.Create());
+    EXPECT_EQ(Open(other, "vacio.kv2"), 0) << "the reader refuses the document written";
+    if (other.ExampleCount() != 1) continue;
+    EXPECT_EQ(other.Example(0).kind, win.Example(i).kind);
+  }
 }
 
 TEST_F(DocumentFile, AFullInventorySavesAndOpensAgain) {

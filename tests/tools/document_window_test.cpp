@@ -1,6 +1,7 @@
 // The document level's dialog slots, linked windows and new documents.
 #include <gtest/gtest.h>
 
+#include "math/KindTable.h"
 #include "platform/DialogScript.h"
 #include "tools_test_window.h"
 
@@ -23,7 +24,15 @@ TEST(ToolDialogSlots, ASecondCommandShowsTheSameDialog) {
   EXPECT_EQ(win.made[Slot(ToolDialogSlot::Combination)], 1);
   EXPECT_TRUE(first->IsVisible());
   auto* dialog = static_cast<kvtest::StandInToolDialog*>(first);
-  EXPECT_EQ(dialog->kinds, (KindList{201, 202, 203, 210, 211, 212, 401, 402, -1}));
+  // The kinds of the plane and its mappings that combine, ended by -1.
+  KindList combined;
+  for (std::uint16_t k : kind::KindsWhere([](const kind::KindRow& r) {
+         return kind::Answers(r, kind::tool::Combined) && r.domain != kind::Domain::Space;
+       }))
+    combined.push_back(static_cast<std::int16_t>(k));
+  combined.push_back(-1);
+  EXPECT_GT(combined.size(), 1u);
+  EXPECT_EQ(dialog->kinds, combined);
 }
 
 TEST(ToolDialogSlots, TidyingClosesOnlyTheDialogsWhoseKindsAreGone) {
