@@ -19,6 +19,8 @@ namespace {
 constexpr int kYes = 6;
 constexpr int kYesNo = 1;
 constexpr int kPointsPerInch = 72;
+// Half-widths closer than this (relative) are the same view fitted again.
+constexpr long double kSameHalfWidth = 1e-12L;
 
 long double Dot(platform::Point a, platform::Point b) {
   return static_cast<long double>(a.x) * b.x + static_cast<long double>(a.y) * b.y;
@@ -40,10 +42,20 @@ void TQUIWint::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) { RescaleList(No
 
 void TQUIWint::RescaleList(TextList& list, LdPoint2 newHalf, LdPoint2 oldHalf) {
   if (oldHalf.x == 0 || oldHalf.y == 0) return;
+  // A view fitted again to the same picture (as a document opens: the view
+  // it stored, then the one fitted to its picture) differs from the last in
+  // its last digits only: the notes keep their stored places rather than
+  // drift by those digits on every opening.
+  auto factor = [](long double now, long double before) {
+    return std::fabs(now - before) <= kSameHalfWidth * std::fabs(before) ? 1.0L : now / before;
+  };
+  const long double fx = factor(newHalf.x, oldHalf.x);
+  const long double fy = factor(newHalf.y, oldHalf.y);
+  if (fx == 1 && fy == 1) return;
   for (TextRec& t : list) {
     if (t.anchor != kAnchorFrame) continue;
-    t.x1 *= newHalf.x / oldHalf.x;
-    t.y2 *= newHalf.y / oldHalf.y;
+    t.x1 *= fx;
+    t.y2 *= fy;
   }
 }
 

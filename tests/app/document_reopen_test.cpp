@@ -3,6 +3,7 @@
 // and pictures are anchored to.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "../plot2d/plot2d_test_window.h"
 #include "../plot3d/plot3d_test_window.h"
 #include "canvas/PictureRec.h"
+#include "canvas/TQUIWint.h"
 #include "canvas/TextRec.h"
 #include "plot/ExmpKind.h"
 
@@ -148,6 +150,25 @@ TEST(ReopenedDocument, PaintingKeepsEveryStoredPlace) {
       ExpectPaintingKeepsPlaces<kvtest::Plot3DWin>(anchor, Make3D);
     }
   }
+}
+
+// A document's frame notes belong to the view it stored; the view fitted
+// again to its picture as it opens differs from that one in its last digits
+// only, and must not move them by those digits on every opening. A real
+// change of the view still keeps them in place on the frame.
+TEST(ReopenedDocument, AViewFittedAgainLeavesFrameNotesAsStored) {
+  TextList list(1);
+  list[0].anchor = kAnchorFrame;
+  list[0].x1 = -5.5L / 3;
+  list[0].y2 = 4.8L / 7;
+  const TextRec stored = list[0];
+  const LdPoint2 half{7.1L / 3, 4.3L / 3};
+  TQUIWint::RescaleList(list, {half.x * (1 + 1e-18L), std::nextafter(half.y, 0.0L)}, half);
+  EXPECT_EQ(list[0].x1, stored.x1);
+  EXPECT_EQ(list[0].y2, stored.y2);
+  TQUIWint::RescaleList(list, {2 * half.x, half.y}, half);
+  EXPECT_EQ(list[0].x1, 2 * stored.x1);
+  EXPECT_EQ(list[0].y2, stored.y2);
 }
 
 TEST(ReopenedDocument, IsSavedAlikeOnEveryAnchor) {
