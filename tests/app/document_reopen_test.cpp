@@ -1,6 +1,7 @@
 // Documents opened again: a document opened, painted and saved unchanged is
 // the same file, however often that is done, whatever its notes, captions
-// and pictures are anchored to.
+// and pictures are anchored to; and its windows come back at the sizes and
+// with the views they were saved with.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +13,17 @@
 
 #include "../plot2d/plot2d_test_window.h"
 #include "../plot3d/plot3d_test_window.h"
+#include "app/WindowMakers.h"
 #include "canvas/PictureRec.h"
 #include "canvas/TQUIWint.h"
 #include "canvas/TextRec.h"
+#include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
+#include "plot2d/TDom2Win.h"
+#include "plot2d/TRan2Win.h"
+#include "plot3d/TPlot3Win.h"
+#include "plot3d/TPlotSWin.h"
+#include "tools/TPlotAWin.h"
 
 namespace {
 
@@ -184,6 +192,148 @@ TEST(ReopenedDocument, IsSavedAlikeOnEveryAnchor) {
       ExpectSavesAlike<kvtest::Plot3DWin>(dir, ".kv3", anchor, Make3D);
     }
   }
+}
+
+// What a window shows of a document: its size and its view.
+struct Shown {
+  platform::WindowPlacement placement;
+  platform::Size client;
+  LdPoint2 centre;
+  LdPoint2 halfWidth;
+};
+
+Shown ShownBy(const TQUIWint& w) {
+  return Shown{w.GetPlacement(), {w.ClientWidth(), w.ClientHeight()}, w.View().Centre(), w.View().HalfWidth()};
+}
+
+void ExpectShownAlike(const Shown& saved, const Shown& opened) {
+  EXPECT_EQ(opened.placement.width, saved.placement.width);
+  EXPECT_EQ(opened.placement.height, saved.placement.height);
+  EXPECT_EQ(opened.client.cx, saved.client.cx);
+  EXPECT_EQ(opened.client.cy, saved.client.cy);
+  EXPECT_EQ(opened.centre.x, saved.centre.x);
+  EXPECT_EQ(opened.centre.y, saved.centre.y);
+  EXPECT_EQ(opened.halfWidth.x, saved.halfWidth.x);
+  EXPECT_EQ(opened.halfWidth.y, saved.halfWidth.y);
+}
+
+struct ReopenedWindows : ::testing::Test {
+  static void SetUpTestSuite() { RegisterWindowMakers(); }
+  ReopenedWindows() {
+    platform::SetTestMode(true);
+    platform::MessageLog::Clear();
+  }
+  ~ReopenedWindows() override { platform::ResetTestMode(); }
+  kvtest::ScratchConfig dir;
+};
+
+// A domain and range pair as the launcher makes it (settings files neither
+// read nor written), opening `path` if one is given.
+class MappingPair {
+ public:
+  explicit MappingPair(const std::string& path = {}) : domain(nullptr, "dominio1.ma2"), range(nullptr, "rango") {
+    for (TMap2Win* w : {static_cast<TMap2Win*>(&domain), static_cast<TMap2Win*>(&range)}) {
+      w->SetDeleteOnClose(false);
+      w->Settings().SetReadsAtSetup(false);
+      w->Settings().SetWritesAtClose(false);
+    }
+    PairMappingWindows(domain, range, false);
+    domain.Document().SetInitialPath(path);
+    domain.Create();
+    domain.Show();
+    range.Create();
+    range.Show();
+    domain.UpdateWindow();
+    range.UpdateWindow();
+  }
+  ~MappingPair() {
+    domain.DestroyWindow();
+    if (!range.IsDestroyed()) range.DestroyWindow();
+  }
+  TDom2Win domain;
+  TRan2Win range;
+};
+
+// A pair with a mapping, drawn, saved and opened again: both windows come
+// back at their sizes and with their views, whether the range view was
+// fitted to the image of the grid or set by the user.
+TEST_F(ReopenedWindows, AMappingsWindowsComeBackAsSaved) {
+  for (const bool fitted : {true, false}) {
+    SCOPED_TRACE(fitted ? "fitted" : "set");
+    const std::string path = dir.Path(fitted ? "ajustada.ma2" : "puesta.ma2");
+    Shown domain{}, range{};
+    {
+      MappingPair pair;
+      platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+      script.Expect("EQUA402").Press(1);
+      ASSERT_TRUE(pair.domain.Command(kCmNewMapping));
+      ASSERT_TRUE(script.Done());
+      const platform::WindowPlacement p = pair.range.GetPlacement();
+      pair.range.MoveWindow(p.x, p.y, p.width - 30, p.height - 55);
+      if (!fitted) pair.range.View().SetCentre({1.5L, -2.0L}, 7.0L);
+      pair.range.SetupView();
+      pair.domain.UpdateWindow();
+      pair.range.UpdateWindow();
+      domain = ShownBy(pair.domain);
+      range = ShownBy(pair.range);
+      pair.domain.Document().SetFileName(path);
+      pair.domain.Document().SetNamed(true);
+      ASSERT_TRUE(pair.domain.SaveDocument());
+    }
+    MappingPair opened(path);
+    ASSERT_EQ(opened.domain.Space().MappingIndex(), 2);
+    {
+      SCOPED_TRACE("domain");
+      ExpectShownAlike(domain, ShownBy(opened.domain));
+    }
+    {
+      SCOPED_TRACE("range");
+      ExpectShownAlike(range, ShownBy(opened.range));
+    }
+  }
+}
+
+class CurveWin : public kvtest::WithExamples<TPlotAWin> {
+ public:
+  CurveWin() : WithExamples(nullptr, "sinnombre1.kv2") {
+    SetDeleteOnClose(false);
+    Settings().SetReadsAtSetup(false);
+    Settings().SetWritesAtClose(false);
+    Create();
+  }
+  TPlotSWin* Surfaces() const { return dynamic_cast<TPlotSWin*>(SurfaceWindow.Get()); }
+};
+
+// A surface of revolution's window, sized by the user and saved, opened
+// again as the launcher opens a document: it comes back at its size, so
+// that its picture has the scale it was saved with.
+TEST_F(ReopenedWindows, ASurfaceWindowComesBackAsSaved) {
+  CurveWin w;
+  const int curve = w.Add(kind::Explicit, {"", "1+x*x/4"}, 0, 2);
+  w.MakeDescription(static_cast<std::int16_t>(curve));
+  ASSERT_EQ(w.ShowSurfaceOfRevolution(static_cast<std::int16_t>(curve)), 0);
+  TPlotSWin& d = *w.Surfaces();
+  const platform::WindowPlacement p = d.GetPlacement();
+  // Smaller than the window a new document gets, and of another shape.
+  d.MoveWindow(p.x, p.y, p.width - 2, p.height - 25);
+  d.SetupView();
+  d.UpdateWindow();
+  const Shown saved = ShownBy(d);
+  const std::string path = dir.Path("giro.kv3");
+  d.Document().SetFileName(path);
+  ASSERT_TRUE(d.WriteDocument());
+
+  TPlot3Win opened(nullptr, "sinnombre1.kv3");
+  opened.SetDeleteOnClose(false);
+  opened.Settings().SetReadsAtSetup(false);
+  opened.Settings().SetWritesAtClose(false);
+  opened.Document().SetInitialPath(path);
+  opened.Create();
+  opened.Show();
+  opened.UpdateWindow();
+  ASSERT_EQ(opened.Inventory().LastUsed(), 0);
+  ExpectShownAlike(saved, ShownBy(opened));
+  opened.DestroyWindow();
 }
 
 }  // namespace
