@@ -57,6 +57,11 @@ void TQUIWinm::Destroy() {
 
 // ------------------------------------------------------------ anchors
 
+LdRect TQUIWinm::WorldRect(const PictureRec& p) {
+  const LdPoint2 o = p.anchor < 0 ? LdPoint2{0.0L, 0.0L} : AnchorPoint(static_cast<std::int16_t>(p.anchor));
+  return LdRect{p.x1 + o.x, p.x2 + o.x, p.y1 + o.y, p.y2 + o.y};
+}
+
 void TQUIWinm::PictureToWorld(PictureRec& p) {
   if (p.anchor < 0) return;
   const LdPoint2 o = AnchorPoint(static_cast<std::int16_t>(p.anchor));
@@ -75,9 +80,9 @@ void TQUIWinm::PictureToAnchor(PictureRec& p) {
   p.y2 -= o.y;
 }
 
-platform::Rect TQUIWinm::PixelRect(PictureRec& p) {
+platform::Rect TQUIWinm::PixelRect(const PictureRec& p) {
   platform::Rect r;
-  WorldRectToPixelRect(LdRect{p.x1, p.x2, p.y1, p.y2}, r);
+  WorldRectToPixelRect(WorldRect(p), r);
   return r;
 }
 
@@ -85,10 +90,7 @@ platform::Rect TQUIWinm::PixelRect(PictureRec& p) {
 
 int TQUIWinm::FindPictureAt(platform::Point p, platform::Point& grab, platform::Size& size) {
   for (std::size_t i = 0; i < Pictures().size(); ++i) {
-    PictureRec& pic = Pictures()[i];
-    PictureToWorld(pic);
-    const platform::Rect r = PixelRect(pic);
-    PictureToAnchor(pic);
+    const platform::Rect r = PixelRect(Pictures()[i]);
     grab = {p.x - r.left, p.y - r.top};
     size = {r.Width(), r.Height()};
     if (grab.x >= 0 && grab.x < size.cx && grab.y >= 0 && grab.y < size.cy) return static_cast<int>(i);
@@ -120,13 +122,11 @@ void TQUIWinm::DrawPictures(platform::Dc& dc) {
   const platform::ColorRef background = GetColor(ColorSlot()[0]);
   const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(background));
   const platform::Pen oldPen = dc.SelectPen(platform::Pen::Make(platform::PenStyle::Solid, 1, background));
-  for (PictureRec& p : Pictures()) {
-    PictureToWorld(p);
+  for (const PictureRec& p : Pictures()) {
     const platform::Rect r = PixelRect(p);
     if (p.transparent == 0 && (!Device().Metafile() || WithBackground()))
       dc.Rectangle(r.left, r.top, r.right, r.bottom);
     platform::PlayEmfOnDc(p.emf, dc, r);
-    PictureToAnchor(p);
   }
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
@@ -201,17 +201,32 @@ void TQUIWinm::EditPictureAt(std::int32_t x, std::int32_t y) {
     return;
   }
   PictureRec& p = Pictures()[static_cast<std::size_t>(i)];
+  const LdRect stored{p.x1, p.x2, p.y1, p.y2};
+  const std::int32_t storedAnchor = p.anchor;
   PictureToWorld(p);
+  const LdRect world{p.x1, p.x2, p.y1, p.y2};
+  // A picture the dialog leaves in place keeps its stored edges.
+  auto backToAnchor = [&] {
+    if (p.anchor == storedAnchor && p.x1 == world.xmin && p.x2 == world.xmax && p.y1 == world.ymin &&
+        p.y2 == world.ymax) {
+      p.x1 = stored.xmin;
+      p.x2 = stored.xmax;
+      p.y1 = stored.ymin;
+      p.y2 = stored.ymax;
+    } else {
+      PictureToAnchor(p);
+    }
+  };
   int action = 0;
   TMetaDlg dialog(this, p, action);
   const int result = dialog.Execute();
   if (result != platform::Dialog::kIdOk) {
-    PictureToAnchor(p);
+    backToAnchor();
     return;
   }
   if (action == TMetaDlg::kIdCopy || action == TMetaDlg::kIdCut) PutOnClipboard(p.emf, size.cx, size.cy);
   const std::int32_t number = p.number;
-  PictureToAnchor(p);
+  backToAnchor();
   if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut) DeletePicture(number);
   if (action == TMetaDlg::kIdDelete || action == TMetaDlg::kIdCut || action == TMetaDlg::kActionChanged) {
     Document().SetModified(true);

@@ -2,8 +2,10 @@
 // window's picture as an enhanced metafile.
 //
 // A picture anchored to an item keeps its four edges relative to the item's
-// point; every routine that works in world units converts with
-// PictureToWorld on entry and back with PictureToAnchor before it returns.
+// point. Routines that only look at a picture (drawing, hit tests) take its
+// world rectangle (WorldRect) and leave the stored edges as read; routines
+// that move or edit one convert with PictureToWorld and back with
+// PictureToAnchor.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,8 @@ class TQUIWinm : public TQUIWint {
   void UpdateMenuChecks(bool redraw) override;
 
   // ---- pictures on the plot
+  // The picture's edges in world units.
+  LdRect WorldRect(const PictureRec& p);
   void PictureToWorld(PictureRec& p);
   void PictureToAnchor(PictureRec& p);
   // The right click of the paste mode: edits the picture under (x, y), or
@@ -82,7 +86,7 @@ class TQUIWinm : public TQUIWint {
   void CeCanMakeEmf(platform::CommandEnabler& ce);
 
  private:
-  platform::Rect PixelRect(PictureRec& p);
+  platform::Rect PixelRect(const PictureRec& p);
   void PutOnClipboard(const std::vector<std::uint8_t>& emf, int width, int height);
 
   PictureList pictures_;

@@ -19,6 +19,8 @@ namespace {
 constexpr int kYes = 6;
 constexpr int kYesNo = 1;
 constexpr int kPointsPerInch = 72;
+// Half-widths closer than this (relative) are the same view fitted again.
+constexpr long double kSameHalfWidth = 1e-12L;
 
 long double Dot(platform::Point a, platform::Point b) {
   return static_cast<long double>(a.x) * b.x + static_cast<long double>(a.y) * b.y;
@@ -40,10 +42,20 @@ void TQUIWint::RescaleNotes(LdPoint2 newHalf, LdPoint2 oldHalf) { RescaleList(No
 
 void TQUIWint::RescaleList(TextList& list, LdPoint2 newHalf, LdPoint2 oldHalf) {
   if (oldHalf.x == 0 || oldHalf.y == 0) return;
+  // A view fitted again to the same picture (as a document opens: the view
+  // it stored, then the one fitted to its picture) differs from the last in
+  // its last digits only: the notes keep their stored places rather than
+  // drift by those digits on every opening.
+  auto factor = [](long double now, long double before) {
+    return std::fabs(now - before) <= kSameHalfWidth * std::fabs(before) ? 1.0L : now / before;
+  };
+  const long double fx = factor(newHalf.x, oldHalf.x);
+  const long double fy = factor(newHalf.y, oldHalf.y);
+  if (fx == 1 && fy == 1) return;
   for (TextRec& t : list) {
     if (t.anchor != kAnchorFrame) continue;
-    t.x1 *= newHalf.x / oldHalf.x;
-    t.y2 *= newHalf.y / oldHalf.y;
+    t.x1 *= fx;
+    t.y2 *= fy;
   }
 }
 
@@ -88,6 +100,12 @@ LdPoint2 TQUIWint::AnchorOrigin(std::int16_t anchor) {
   return {0.0L, 0.0L};
 }
 
+TextRec TQUIWint::WorldNote(const TextRec& note) {
+  TextRec world = note;
+  NoteToWorld(world);
+  return world;
+}
+
 void TQUIWint::NoteToWorld(TextRec& note) {
   const LdPoint2 o = AnchorOrigin(note.anchor);
   note.x1 += o.x;
@@ -128,8 +146,7 @@ void TQUIWint::EditNoteAt(platform::Point p) {
     note.anchor = model->anchor;
   }
   if (hit != nullptr) {
-    TextRec world = *hit;
-    NoteToWorld(world);
+    const TextRec world = WorldNote(*hit);
     note.memoIndex = world.memoIndex;
     note.x1 = world.x1;
     note.x2 = world.x2;
@@ -145,7 +162,14 @@ void TQUIWint::EditNoteAt(platform::Point p) {
   if (dialog.Execute() != platform::Dialog::kIdOk) return;
 
   if (!note.text.empty()) {
-    NoteToAnchor(note);
+    // A note that keeps its anchor keeps its stored place; one that changes
+    // it keeps its world place.
+    if (found >= 0 && note.anchor == list[static_cast<std::size_t>(found)].anchor) {
+      note.x1 = list[static_cast<std::size_t>(found)].x1;
+      note.y2 = list[static_cast<std::size_t>(found)].y2;
+    } else {
+      NoteToAnchor(note);
+    }
     TextRec* target = nullptr;
     if (found >= 0) {
       target = &list[static_cast<std::size_t>(found)];
@@ -192,11 +216,10 @@ void TQUIWint::NoteOutline(platform::Point topLeft, platform::Size box, std::int
 TextRec* TQUIWint::FindNoteAt(platform::Point p, platform::Point& grab, platform::Size& box, TextList& list) {
   for (TextRec& t : list) {
     if (!t.visible) continue;
-    NoteToWorld(t);
-    grab = {p.x - WorldToPixelX(t.x1), p.y - WorldToPixelY(t.y2)};
-    box = {static_cast<int>(std::clamp((t.x2 - t.x1) * View().PixelsPerUnit().x, -1e9L, 1e9L)),
-           static_cast<int>(std::clamp((t.y2 - t.y1) * View().PixelsPerUnit().y, -1e9L, 1e9L))};
-    NoteToAnchor(t);
+    const TextRec w = WorldNote(t);
+    grab = {p.x - WorldToPixelX(w.x1), p.y - WorldToPixelY(w.y2)};
+    box = {static_cast<int>(std::clamp((w.x2 - w.x1) * View().PixelsPerUnit().x, -1e9L, 1e9L)),
+           static_cast<int>(std::clamp((w.y2 - w.y1) * View().PixelsPerUnit().y, -1e9L, 1e9L))};
     bool hit = false;
     if (t.font.escapement == 0) {
       hit = grab.x > 0 && grab.x < box.cx && grab.y > 0 && grab.y < box.cy;
@@ -297,13 +320,13 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
     dc.SetTextColor(colour);
     dc.SetBkMode(opaque ? platform::BkMode::Opaque : platform::BkMode::Transparent);
     dc.SelectFont(DeviceNoteFont(t));
-    NoteToWorld(t);
+    const TextRec w = WorldNote(t);
     const platform::Size extent = dc.GetTextExtent(text);
-    int x = WorldToPixelX(t.x1);
-    int y = WorldToPixelY(t.y2);
+    int x = WorldToPixelX(w.x1);
+    int y = WorldToPixelY(w.y2);
     if (Device().Printing()) {
-      x = WorldToPixelX((t.x1 + t.x2) / 2) - extent.cx / 2;
-      y = WorldToPixelY((t.y1 + t.y2) / 2) - extent.cy / 2;
+      x = WorldToPixelX((w.x1 + w.x2) / 2) - extent.cx / 2;
+      y = WorldToPixelY((w.y1 + w.y2) / 2) - extent.cy / 2;
     }
     if (x >= 0 && y >= 0 && t.visible) {
       if (opaque && t.font.escapement == 0) dc.Rectangle(x, y, x + extent.cx, y + extent.cy);
@@ -314,7 +337,6 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
       t.x2 = PixelToWorldX(x + extent.cx);
       t.y1 = PixelToWorldY(y + extent.cy);
     }
-    NoteToAnchor(t);
   }
   dc.SelectFont(oldFont);
   dc.SelectBrush(oldBrush);
@@ -326,10 +348,9 @@ std::string TQUIWint::PicTeXNoteText(TextList& list) {
   const int d = NumberFormat().Decimals();
   for (TextRec& t : list) {
     const std::string text = NoteDisplayText(t);
-    NoteToWorld(t);
-    out += "\\put {$" + text + "$} at " + FormatLd((t.x1 + t.x2) / 2, d + 2, d) + " " +
-           FormatLd((t.y1 + t.y2) / 2, d + 2, d) + "\r\n";
-    NoteToAnchor(t);
+    const TextRec w = WorldNote(t);
+    out += "\\put {$" + text + "$} at " + FormatLd((w.x1 + w.x2) / 2, d + 2, d) + " " +
+           FormatLd((w.y1 + w.y2) / 2, d + 2, d) + "\r\n";
   }
   return out;
 }

@@ -1,9 +1,12 @@
 // The text-note level of plot windows: notes anchored to the view centre, to
 // a fixed place or to an example's point, kept in place when the view changes.
 //
-// A note's x1 and y2 are stored relative to its anchor's point; every routine
-// that needs world positions converts with NoteToWorld on entry and back with
-// NoteToAnchor before it returns.
+// A note's x1 and y2 are stored relative to its anchor's point. Routines that
+// only look at a note (drawing, hit tests, exports) work on its world copy
+// (WorldNote), so that the stored numbers stay as read however often the
+// window is painted and saved: adding the anchor's point and taking it away
+// again is not exact. Routines that move a note convert with NoteToWorld and
+// back with NoteToAnchor, once for the move.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +74,8 @@ class TQUIWint : public TGridWin {
   std::optional<std::int16_t> ChosenAnchorItem(const platform::Dialog& dialog, int listId) const;
   // The point a note's anchor stands for (the view centre for a frame note).
   LdPoint2 AnchorOrigin(std::int16_t anchor);
+  // A copy of `note` with x1 and y2 in world units.
+  TextRec WorldNote(const TextRec& note);
   void NoteToWorld(TextRec& note);
   void NoteToAnchor(TextRec& note);
 

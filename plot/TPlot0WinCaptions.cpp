@@ -21,8 +21,7 @@ void TPlot0Win::AddEquationCaption(std::int16_t i) {
     c.x1 = view.xmin + kCaptionMargin * upp.x;
     c.y2 = view.ymax - kCaptionMargin * upp.y;
   } else {
-    TextRec last = Captions().back();
-    NoteToWorld(last);
+    const TextRec last = WorldNote(Captions().back());
     c.x1 = last.x1;
     c.y2 = last.y2 - h * upp.y;
     // Within a line of the bottom the new caption goes above the last one.
@@ -74,23 +73,22 @@ void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
   for (TextRec& c : Captions()) {
     if (!c.visible || !IsValidIndex(c.number) || !Example(c.number).visible) continue;
     dc.SetTextColor(GetColor(ValidColorIndex(static_cast<std::int16_t>(Example(c.number).colour1))));
-    NoteToWorld(c);
-    int x = WorldToPixelX(c.x1);
-    int y = WorldToPixelY(c.y2);
+    const TextRec w = WorldNote(c);
+    int x = WorldToPixelX(w.x1);
+    int y = WorldToPixelY(w.y2);
     const platform::Size extent = dc.GetTextExtent(c.text);
     if (!Device().Printing()) {
       c.x2 = PixelToWorldX(x + extent.cx);
       c.y1 = PixelToWorldY(y + extent.cy);
     } else if (c.anchor == kAnchorFixed) {
-      x = WorldToPixelX((c.x1 + c.x2) / 2) - extent.cx / 2;
-      y = WorldToPixelY((c.y1 + c.y2) / 2) - extent.cy / 2;
+      x = WorldToPixelX((w.x1 + w.x2) / 2) - extent.cx / 2;
+      y = WorldToPixelY((w.y1 + w.y2) / 2) - extent.cy / 2;
     }
     if (x >= 0 && x <= TargetWidth() && y >= 0 && y <= TargetHeight()) {
       dc.Rectangle(x, y, x + extent.cx, y + extent.cy);
       ExportTextTwin(dc, x, y, c.text, c.colour, Fonts()[kCaptionFontSlot].font, Fonts()[kCaptionFontSlot].pointSize);
       dc.TextOut(x, y, c.text);
     }
-    NoteToAnchor(c);
   }
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);

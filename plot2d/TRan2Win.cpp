@@ -100,13 +100,16 @@ void TRan2Win::SetupWindow() {
   }
   SetupView();
   StoreMode(kRangeStartMode);
-  enlargeOnFirstDraw_ = true;
   UpdateMenuChecks(true);
+  // Without a stored range view (a fresh document, or one older than the
+  // view in the file) the view frames the image of the grid, a little wider
+  // at the first drawing; a stored view is drawn as it was saved.
+  const bool storedView =
+      DomainWindow() != nullptr && DomainWindow()->Document().LoadedVersion() >= TDom2Win::kRangeViewVersion;
+  enlargeOnFirstDraw_ = !storedView;
   if (DomainWindow() != nullptr) {
     SetRangeCaption();
-    // Without a stored range view (a fresh document, or one older than the
-    // view in the file) the view frames the image of the grid.
-    if (DomainWindow()->Document().LoadedVersion() < TDom2Win::kRangeViewVersion) ComputeImages();
+    if (!storedView) ComputeImages();
   }
 }
 

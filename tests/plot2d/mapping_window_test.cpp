@@ -813,10 +813,10 @@ TEST_F(MappingFiles, ADocumentKeepsTheRangeWindowsSettingsAndLabels) {
   EXPECT_EQ(opened.range->Axes().Name(0), "u");
   EXPECT_TRUE(opened.range->Axes().Shown());
   EXPECT_EQ(opened.range->Space().MappingIndex(), 2);
+  // The stored view is drawn as it was saved.
   EXPECT_NEAR(static_cast<double>(opened.range->View().Centre().x), 1.5, 1e-12);
-  EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 7.0 * 1.02, 1e-9);
-  EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().y), static_cast<double>(savedHalfHeight) * 1.02,
-              1e-9);
+  EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().x), 7.0, 1e-9);
+  EXPECT_NEAR(static_cast<double>(opened.range->View().HalfWidth().y), static_cast<double>(savedHalfHeight), 1e-9);
   // The grid records carry nothing of it once read.
   EXPECT_EQ(d.Example(0).flags[0], 0);
   EXPECT_EQ(d.GridOfRecords().divX, 10);
@@ -829,8 +829,8 @@ TEST_F(MappingFiles, AFittedRangeViewComesBackWithItsProportions) {
   const std::string path = SavedShear("fitted.ma2");
   MappingPair opened(false, path);
   const WorldView& v = opened.range->View();
-  EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9 * 1.02, 1e-9);
-  EXPECT_NEAR(static_cast<double>(v.HalfWidth().y), 10.6 * 1.02, 1e-9);
+  EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9, 1e-9);
+  EXPECT_NEAR(static_cast<double>(v.HalfWidth().y), 10.6, 1e-9);
 }
 
 TEST_F(MappingFiles, ACountOrRangeSizeOutOfBoundsInADocumentFallsBack) {
@@ -875,14 +875,15 @@ TEST_F(MappingFiles, ADocumentWithoutAStoredRangeViewIsFittedToTheGrid) {
     ASSERT_EQ(opened.domain->Document().LoadedVersion(), version);
     ASSERT_EQ(opened.range->Space().MappingIndex(), 2);
     const WorldView& v = opened.range->View();
-    // Widened by 2 % at the first drawing either way.
+    // The view fitted to the image is widened by 2 % at the first drawing;
+    // a stored one is drawn as it was saved.
     if (version < TDom2Win::kRangeViewVersion) {
       EXPECT_NEAR(static_cast<double>(v.Centre().x), 0.0, 1e-9);
       EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 15.9 * 1.02, 1e-9);
       EXPECT_NEAR(static_cast<double>(v.HalfWidth().y), 10.6 * 1.02, 1e-9);
     } else {
       EXPECT_NEAR(static_cast<double>(v.Centre().x), 1.5, 1e-9);
-      EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 7.0 * 1.02, 1e-9);
+      EXPECT_NEAR(static_cast<double>(v.HalfWidth().x), 7.0, 1e-9);
     }
   }
 }
