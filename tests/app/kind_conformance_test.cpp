@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -26,7 +27,9 @@
 #include "plot/EquationFields.h"
 #include "shell/TTableWin.h"
 #include "sweep_windows.h"
+#include "tools/Integrate.h"
 #include "tools/TPlot11Win.h"
+#include "tools/TPlotAWin.h"
 
 namespace {
 
@@ -368,6 +371,31 @@ TEST_P(KindConformance, KeepsWhatItsRowPromises) {
     if ((row.tools & bit) != 0) {
       EXPECT_TRUE(w->HasItemAnswering(bit, row.domain)) << "the tools of bit " << bit << " do not take it";
     }
+  // A curve of one parameter has an arc length.
+  if ((row.tools & kind::tool::Curve) != 0 && !w->Example(i).IsLagrange()) {
+    EXPECT_EQ(integrate::OutcomeCode(integrate::ArcLength(*w, i)), 0) << "no arc length";
+    EXPECT_TRUE(std::isfinite(w->Tools().Integration().sums[RuleSimpson])) << "no arc length";
+  }
+
+  // A curve given by its formulas is carried by reflections: its mirror in
+  // a line that is no axis of the default curves is drawn elsewhere.
+  if (row.curveForm != kind::CurveForm::None) {
+    auto* plane = dynamic_cast<TPlotAWin*>(w);
+    ASSERT_NE(plane, nullptr) << "a curve given by its formulas made outside a plane window";
+    const std::int16_t before = w->Inventory().LastUsed();
+    plane->ApplyTransform({i, -1}, TPlotAWin::kCodeReflectLine, "1", "-2", "1");
+    ASSERT_EQ(w->Inventory().LastUsed(), before + 1)
+        << "no mirror image: its row in tools/TPlotAWinTransform.cpp";
+    const std::int16_t mirror = w->Inventory().LastUsed();
+    const auto alone = [&](std::int16_t shown) {
+      w->Example(i).visible = shown == i ? 1 : 0;
+      w->Example(mirror).visible = shown == mirror ? 1 : 0;
+      w->Repaint(1);
+      w->UpdateWindow();
+      return w->ScreenImage().copy();
+    };
+    EXPECT_TRUE(alone(i) != alone(mirror)) << "its mirror image is drawn where it is";
+  }
 
 }
 
