@@ -747,10 +747,19 @@ QMargins Window::FrameMargins() const {
   return frameMargins_;
 }
 
+QMargins Window::PlacementMargins() const {
+  if (style_ == Style::Tool && parent_ != nullptr && parent_->GetStyle() == Style::Overlapped) {
+    const QMargins owner = parent_->FrameMargins();
+    if (!owner.isNull()) return owner;
+  }
+  return FrameMargins();
+}
+
 WindowPlacement Window::GetPlacement() const {
-  const QMargins margins = FrameMargins();
+  const QMargins margins = PlacementMargins();
   const bool restored = !host_->isMaximized() && !host_->isMinimized();
-  const QRect rect = restored ? host_->frameGeometry() : host_->normalGeometry().marginsAdded(margins);
+  const QRect rect = restored ? QRect(host_->frameGeometry().topLeft(), host_->geometry().marginsAdded(margins).size())
+                              : host_->normalGeometry().marginsAdded(margins);
   return WindowPlacement{rect.x(), rect.y(), rect.width(), rect.height(), host_->isMaximized()};
 }
 
@@ -758,7 +767,7 @@ void Window::FitPendingFrame() {
   // The frame's border becomes known only after the window is shown: a size
   // asked for before that is the frame's, so the client shrinks by the border.
   if (!pendingFrameSize_ || !host_->isVisible() || host_->isMaximized() || host_->isMinimized()) return;
-  const QMargins margins = FrameMargins();
+  const QMargins margins = PlacementMargins();
   if (margins.isNull()) return;
   const QSize frame = *pendingFrameSize_;
   pendingFrameSize_.reset();
@@ -773,7 +782,7 @@ void Window::MoveWindow(int x, int y, int width, int height) {
   } else {
     pendingFrameSize_.reset();
   }
-  const QMargins margins = FrameMargins();
+  const QMargins margins = PlacementMargins();
   const int extraW = margins.left() + margins.right();
   const int extraH = margins.top() + margins.bottom();
   host_->move(x, y);

@@ -271,6 +271,11 @@ class Window {
   // bar): a client size asked for is kept, a frame size keeps the frame's.
   void RelayOutHidden();
   QMargins FrameMargins() const;
+  // The border a placement's rectangle counts (GetPlacement, MoveWindow):
+  // the window's own, but for a tool window its ordinary owner's, so that a
+  // placement saved from a tool window (a dependent 3D window) gives the
+  // ordinary window that opens it again the same client area, and back.
+  QMargins PlacementMargins() const;
   // Moves the frame off a modal dialog it would cover (it shows while the
   // dialog runs: the help, a colour table): beside it where there is room,
   // else where it hides none of the dialog's buttons (PlaceBesideDialog),
