@@ -736,14 +736,21 @@ void Window::SetStyle(Style style) {
 
 // ---- placement and visibility
 
+namespace {
+
+// The border a window manager gives a shown top-level widget.
+QMargins BorderOf(const QWidget& w) {
+  const QRect frame = w.frameGeometry();
+  const QRect inner = w.geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
+}  // namespace
+
 QMargins Window::FrameMargins() const {
   // Only a restored window shows its real frame; a maximised one may have none.
-  if (host_->isVisible() && !host_->isMaximized() && !host_->isMinimized()) {
-    const QRect frame = host_->frameGeometry();
-    const QRect inner = host_->geometry();
-    frameMargins_ = QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                             frame.bottom() - inner.bottom());
-  }
+  if (host_->isVisible() && !host_->isMaximized() && !host_->isMinimized()) frameMargins_ = BorderOf(*host_);
   return frameMargins_;
 }
 
@@ -826,11 +833,7 @@ void Window::StandBeside(const QWidget& dialog) {
   // Before its first showing the window's border is not known yet: the
   // dialog's stands for it.
   QMargins margins = FrameMargins();
-  if (margins.isNull()) {
-    const QRect inner = dialog.geometry();
-    margins = QMargins(inner.left() - d.left(), inner.top() - d.top(), d.right() - inner.right(),
-                       d.bottom() - inner.bottom());
-  }
+  if (margins.isNull()) margins = BorderOf(dialog);
   // A frame size asked for before the border was known is still the frame's.
   const QRect own(host_->pos(), pendingFrameSize_ ? *pendingFrameSize_ : host_->size().grownBy(margins));
   if (!own.intersects(d)) return;
