@@ -85,7 +85,8 @@ struct PartialMenu {
 // The commands of a picture's printing (print, its placement, the printer),
 // copying, export, view and zoom, axes and grid, and the mouse modes of
 // notes, coordinates and pictures.
-const std::vector<int> kPictureCommands = {303, 304, 93, 311, 310, 70, 85, 87, 104, 106, 107, 111, 109, 320, 123, 125, 124};
+const std::vector<int> kPictureCommands = {303, 304, 93,  311, 310, 70,  85,  87, 104,
+                                           106, 107, 111, 109, 320, 123, 125, 124};
 std::vector<int> PictureCommandsAnd(std::initializer_list<int> more) {
   std::vector<int> ids = kPictureCommands;
   ids.insert(ids.end(), more);
@@ -100,9 +101,13 @@ const PartialMenu kPartialMenus[] = {
     {Is<TTimeWin>(), Base::CurveWindow, "a time window shows its owner's trajectories against t: a view, no tools",
      // Scrolling, and the fonts and colours of what it draws.
      PictureCommandsAnd({322, 323, 324, 325, 121, 61, 64, 65, 200, 203, 210, 354, 357})},
-    {Is<TPlotDWin>(), Base::CurveWindow, "a dependent window follows its owner's parameters: no \"A&nim\" menu", {}},
-    {Is<TTextWin>(), Base::DocumentFrame,
-     "a text window offers its text: lock, author and number format belong to the plot documents", {}},
+    {Is<TPlotDWin>(), Base::CurveWindow, "a dependent window follows its owner's parameters: no \"A&nim\" menu",
+     // Its own points, captions and freehand drawing.
+     PictureCommandsAnd({820, 821, 52, 127, 504})},
+    {Is<TTextWin>(),
+     Base::DocumentFrame,
+     "a text window offers its text: lock, author and number format belong to the plot documents",
+     {}},
     {Is<TColWin>(), Base::DocumentFrame, "the colour table offers its colours and closing", {357}},
 };
 
@@ -121,8 +126,8 @@ struct Deliberate {
   const char* reason;
 };
 const Deliberate kDeliberate[] = {
-    {Is<TDataWin>(), kCmTextTop, kCmTextTop, "the data window's F2 steps to the next example"},
-    {Is<TTableWin>(), kCmTextTop, kCmTextTop, "the table window's F2 steps to the next example"},
+    {Is<TDataWin>(), kCmTextTop, kCmTextTop, "the data window has no \"&Alto de la página\": F2 is its next example"},
+    {Is<TTableWin>(), kCmTextTop, kCmTextTop, "the table window has no \"&Alto de la página\": F2 is its next example"},
     {Is<TPlotWin>(), kCmFontSlotFirst + 3, kCmFontSlotFirst + 3, "a font slot the plot windows do not draw with"},
     {Is<TPlotWin>(), kCmFontSlotFirst + 7, kCmFontSlotFirst + 7, "a font slot the plot windows do not draw with"},
     {Is<TPlotWin>(), kCmFontSlotLast, kCmFontSlotLast, "a font slot the plot windows do not draw with"},
