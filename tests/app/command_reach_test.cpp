@@ -96,6 +96,9 @@ const PartialMenu kPartialMenus[] = {
     {Is<TPlotGWin>(), Base::CurveWindow, "the guessing game: the curve tools it is built on are not part of the game",
      // Fonts, colours, axis labels, decimals and clearing the texts.
      PictureCommandsAnd({60, 200, 102, 105, 113, 354})},
+    {Is<TDom2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map",
+     // The inventory, where a mapping is chosen again, and the freehand drawing.
+     PictureCommandsAnd({60, 200, 504, 127, 52, 75})},
     {Is<TMap2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map",
      PictureCommandsAnd({60, 200})},
     {Is<TTimeWin>(), Base::CurveWindow, "a time window shows its owner's trajectories against t: a view, no tools",
