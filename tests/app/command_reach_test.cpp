@@ -97,10 +97,12 @@ const PartialMenu kPartialMenus[] = {
      // Fonts, colours, axis labels, decimals and clearing the texts.
      PictureCommandsAnd({60, 200, 102, 105, 113, 354})},
     {Is<TDom2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map",
-     // The inventory, where a mapping is chosen again, and the freehand drawing.
-     PictureCommandsAnd({60, 200, 504, 127, 52, 75})},
+     // Fonts and colours, the inventory (where a mapping is chosen again), the
+     // freehand drawing and the notebook.
+     PictureCommandsAnd({60, 61, 65, 200, 201, 203, 210, 504, 127, 52, 75})},
     {Is<TMap2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map",
-     PictureCommandsAnd({60, 200})},
+     // The fonts and colours a document keeps of the range window.
+     PictureCommandsAnd({60, 61, 65, 200, 201, 203, 210})},
     {Is<TTimeWin>(), Base::CurveWindow, "a time window shows its owner's trajectories against t: a view, no tools",
      // Scrolling, and the fonts and colours of what it draws.
      PictureCommandsAnd({322, 323, 324, 325, 121, 61, 64, 65, 200, 203, 210, 354, 357})},
