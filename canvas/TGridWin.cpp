@@ -1,8 +1,8 @@
 #include "canvas/TGridWin.h"
 
 #include "canvas/CanvasCommands.h"
-#include "canvas/GridDialog.h"
-#include "canvas/ViewDialog.h"
+#include "canvas/TGridDlg.h"
+#include "canvas/TViewDlg.h"
 
 KV_DEFINE_COMMANDS(TGridWin) = {
     {kCmZoomOut, &TGridWin::CmZoomOut},

@@ -1,7 +1,7 @@
 // The view commands of the grid level: square, reset, last window and the
 // view dialog.
 #include "canvas/TGridWin.h"
-#include "canvas/ViewDialog.h"
+#include "canvas/TViewDlg.h"
 
 void TGridWin::CeLastWindow(platform::CommandEnabler& ce) { ce.Enable(!SavedViews().Empty()); }
 

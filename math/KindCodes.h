@@ -43,10 +43,6 @@ inline constexpr std::uint16_t Intersection = 317;
 inline constexpr std::uint16_t ComplexMap = 401;
 inline constexpr std::uint16_t PlaneMap = 402;
 inline constexpr std::uint16_t Map3 = 403;
-// The families by their hundreds: 2D curves, 3D objects, mappings.
-inline constexpr bool IsPlaneKind(std::uint16_t k) { return k > 200 && k < 300; }
-inline constexpr bool IsSpaceKind(std::uint16_t k) { return k > 300 && k < 400; }
-inline constexpr bool IsMappingKind(std::uint16_t k) { return k >= ComplexMap && k <= Map3; }
 }  // namespace kind
 
 namespace exmp {

@@ -5,6 +5,7 @@
 #include "plot2d/TPlotCWin.h"
 #include "plot2d/ToolDialogs.h"
 #include "tools/TCombineDlg.h"
+#include "tools/TEvolDlg.h"
 #include "tools/TRoulDlg.h"
 #include "tools/TShadeDlg.h"
 #include "tools/TTransformDlg.h"

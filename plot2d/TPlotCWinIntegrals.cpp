@@ -7,7 +7,9 @@
 #include "plot2d/TPlotCWin.h"
 #include "plot2d/ToolDialogs.h"
 #include "tools/TIntervalDlgs.h"
+#include "tools/TLBDatDlg.h"
 #include "tools/TLineDlg.h"
+#include "tools/TRiemDlg.h"
 #include "tools/TSectionDlg.h"
 #include "tools/TSurfDlg.h"
 

@@ -15,7 +15,7 @@
 #include "tools/TCentroidDlg.h"
 #include "tools/TExtrDlg.h"
 #include "tools/TInterCCDlg.h"
-#include "tools/TPreRiemDlg.h"
+#include "tools/TRiemDlg.h"
 #include "tools/TSurfDlg.h"
 #include "tools/TZeroDlg.h"
 

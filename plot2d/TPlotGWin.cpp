@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot2d/TSwitchDlg.h"
 #include "shell/TInpDlg.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr int kStrAsymptoteColour = 215;
 constexpr int kStrPerfect = 542;   // "perfecto!"
 constexpr int kStrTryAgain = 543;  // "trate otra vez?"
 constexpr int kErrorStringBase = 400;
-constexpr std::uint16_t kMsgOutOfLimits = 17;
 constexpr std::uint16_t kMsgNeedOne = 25;
 constexpr std::int16_t kExampleOption = 50;
 constexpr std::int16_t kGuessColour = 4;
@@ -280,38 +280,4 @@ void TPlotGWin::PaintClient(platform::Dc& dc) {
   dc.BitBlt(0, 0, TargetWidth(), TargetHeight(), picture, 0, 0);
   PaintBuffered(dc);
   UpdateMenuChecks(false);
-}
-
-// ------------------------------------------------------------ SWITCH
-
-TSwitchDlg::TSwitchDlg(TPlotGWin& window) : TDlg(&window, "SWITCH"), win_(window) {}
-
-void TSwitchDlg::SetupWindow() {
-  TDlg::SetupWindow();
-  for (int k = 0; k <= guess::kFamilyCount; ++k) SetCheck(kFirstCheck + k, win_.Game().On(k) ? 1 : 0);
-  SetTextLimit(kIdMinDegree, kFieldLimit);
-  SetTextLimit(kIdMaxDegree, kFieldLimit);
-  SetText(kIdMinDegree, std::to_string(win_.Game().minDegree));
-  SetText(kIdMaxDegree, std::to_string(win_.Game().maxDegree));
-}
-
-bool TSwitchDlg::CanClose() {
-  for (int k = 0; k <= guess::kFamilyCount; ++k) win_.Game().Set(k, GetCheck(kFirstCheck + k) != 0);
-  const auto read = [this](int id, int& out) {
-    std::string text = GetText(id).substr(0, kFieldLimit);
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str()) return false;
-    out = static_cast<int>(std::clamp<long>(v, -1000, 1000));
-    return true;
-  };
-  int lo = 0, hi = 0;
-  if (!read(kIdMinDegree, lo) || !read(kIdMaxDegree, hi) || !(guess::kMinDegree <= lo && lo <= hi) ||
-      hi > guess::kMaxDegree) {
-    win_.MessageById(kMsgOutOfLimits);
-    return false;
-  }
-  win_.Game().minDegree = lo;
-  win_.Game().maxDegree = hi;
-  return true;
 }

@@ -8,7 +8,6 @@
 
 #include "plot2d/GuessGenerators.h"
 #include "plot2d/TPlotCWin.h"
-#include "shell/TDlg.h"
 
 inline constexpr char kGuessMenu[] = "GUESSMENU";
 inline constexpr char kGuessSettingsFile[] = "guess.ini";
@@ -87,22 +86,4 @@ class TPlotGWin : public TPlotCWin {
   std::vector<long double> horizontal_;
   std::string answer_;
   bool paintingNow_ = false;
-};
-
-// "SWITCH": which families may come up, and the degree range.
-class TSwitchDlg : public TDlg {
- public:
-  static constexpr int kFirstCheck = 270;
-  static constexpr int kIdMinDegree = 211;
-  static constexpr int kIdMaxDegree = 212;
-  static constexpr int kFieldLimit = 8;
-
-  TSwitchDlg(TPlotGWin& window);
-
- protected:
-  void SetupWindow() override;
-  bool CanClose() override;
-
- private:
-  TPlotGWin& win_;
 };

@@ -90,15 +90,36 @@ namespace surface3 {
 
 bool CanIntersect(std::uint16_t k) { return kind::Answers(kind::KindRowOf(k), kind::tool::Cut); }
 
+namespace {
+
+// Each pair two surfaces can meet in, by their rows' surface forms in parent
+// order, and the derivation code of its curve.
+struct PairCode {
+  kind::SurfaceForm first, second;
+  std::uint16_t code;
+};
+constexpr PairCode kPairCodes[] = {
+    {kind::SurfaceForm::Explicit, kind::SurfaceForm::Explicit, kCodeExplicitPair},
+    {kind::SurfaceForm::Implicit, kind::SurfaceForm::Explicit, kCodeImplicitExplicit},
+    {kind::SurfaceForm::Plane, kind::SurfaceForm::Explicit, kCodePlaneExplicit},
+    {kind::SurfaceForm::Implicit, kind::SurfaceForm::Plane, kCodeImplicitPlane},
+    {kind::SurfaceForm::Plane, kind::SurfaceForm::Plane, kCodePlanePair},
+};
+
+}  // namespace
+
 std::uint16_t OrderPair(std::uint16_t& kindA, std::uint16_t& kindB, std::int16_t& a, std::int16_t& b) {
-  if (kindA == kind::ImplicitSurface && kindB == kind::ImplicitSurface) return 0;
-  if (kindB == kind::ImplicitSurface || (kindA == kind::Surface && kindB == kind::Plane)) {
-    std::swap(kindA, kindB);
-    std::swap(a, b);
-  }
-  constexpr int kKindSumBase = 597;
-  constexpr int kKindStep = 7;
-  return static_cast<std::uint16_t>((kindA + kindB - kKindSumBase) / kKindStep + kCodeExplicitPair);
+  const kind::SurfaceForm formA = kind::KindRowOf(kindA).surface;
+  const kind::SurfaceForm formB = kind::KindRowOf(kindB).surface;
+  for (const PairCode& p : kPairCodes)
+    if (p.first == formA && p.second == formB) return p.code;
+  for (const PairCode& p : kPairCodes)
+    if (p.first == formB && p.second == formA) {
+      std::swap(kindA, kindB);
+      std::swap(a, b);
+      return p.code;
+    }
+  return 0;
 }
 
 }  // namespace surface3

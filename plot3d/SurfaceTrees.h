@@ -36,8 +36,9 @@ ExprPtr PlaneSolved(LdPoint3 normal, LdPoint3 p0, int& coordinate);
 // another kind or a missing tree.
 ExprPtr SurfaceEquation(const ExmpRec& r);
 
-// Derivation codes of the curve two surfaces meet in, by the kinds of its
-// first and second parent: 301+301, 305+301, 315+301, 305+315, 315+315.
+// Derivation codes of the curve two surfaces meet in, by the surface forms
+// of its first and second parent: explicit + explicit, implicit + explicit,
+// plane + explicit, implicit + plane, plane + plane (301, 305 and 315 today).
 inline constexpr std::uint16_t kCodeExplicitPair = 143;
 inline constexpr std::uint16_t kCodeImplicitExplicit = 144;
 inline constexpr std::uint16_t kCodePlaneExplicit = 145;
@@ -48,9 +49,10 @@ inline bool IsIntersectionCode(std::uint16_t code) {
 }
 // Whether a surface of this kind can be intersected (301, 305, 315).
 bool CanIntersect(std::uint16_t kind);
-// Puts a chosen pair in parent order (the implicit surface first, else the
-// plane; the explicit surface second, else the plane) and gives its code;
-// 0 for two implicit surfaces, which cannot be intersected.
+// Puts a chosen pair in parent order by their rows' surface forms (the
+// implicit surface first, else the plane; the explicit surface second, else
+// the plane) and gives its code; 0 for two implicit surfaces, which cannot
+// be intersected, and for any form no pair takes.
 std::uint16_t OrderPair(std::uint16_t& kindA, std::uint16_t& kindB, std::int16_t& a, std::int16_t& b);
 
 }  // namespace surface3

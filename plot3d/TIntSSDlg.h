@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "plot3d/TLevelDlg.h"
+#include "plot3d/T3DIvpDlg.h"
 
 class TIntSSDlg : public T3DIvpDlg {
  public:

@@ -9,6 +9,8 @@
 
 #include "tools/TPreRiemDlg.h"
 
+class TPlotAWin;
+
 // The axis buttons of the revolution dialogs: "eje-x" (714) gives the line
 // (0, 1, 0), "eje-y" (715) gives (1, 0, 0); false for any other command.
 bool AxisButton(int id, std::array<long double, 3>& axis);

@@ -58,15 +58,3 @@ void TRoulDlg::Command(int id) {
   const std::uint16_t e = Plot.AddRouletteRecord(ChosenRecord(), f.left, f.min, f.start, f.max, f.radius, f.arm);
   if (e > 0) Plot.MessageById(e);
 }
-
-TEvolDlg::TEvolDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds)
-    : TComboDlg(window, std::move(templateName), remembered, kinds), Plot(window) {
-  AcceptPolynomial = true;
-  AcceptDerived = true;
-}
-
-void TEvolDlg::Command(int id) {
-  if (id != kCmDraw || ChosenPosition() < 0) return;
-  const std::uint16_t e = Plot.AddEvoluteRecord(ChosenRecord());
-  if (e > 0) Plot.MessageById(e);
-}

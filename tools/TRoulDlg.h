@@ -1,5 +1,5 @@
-// The roulette ("roulettes") and evolute ("evoluta") tools of the 2D window:
-// one curve gives a derived curve that follows it.
+// The roulette tool ("roulettes") of the 2D window: one curve gives a
+// derived curve that follows it.
 #pragma once
 
 #include <cstdint>
@@ -34,19 +34,6 @@ class TRoulDlg : public TComboDlg {
 
  protected:
   void SetupWindow() override;
-  void Command(int id) override;
-
- private:
-  TPlotAWin& Plot;
-};
-
-class TEvolDlg : public TComboDlg {
- public:
-  static constexpr int kCmDraw = 91;
-
-  TEvolDlg(TPlotAWin& window, std::string templateName, DlgPosition* remembered, const KindList& kinds);
-
- protected:
   void Command(int id) override;
 
  private:

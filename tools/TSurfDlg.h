@@ -1,36 +1,14 @@
-// Two small dialogs of the 2D window: "datos boton izquierda" (LBDATA), the
-// modal choice of the curve whose data the left mouse button reports, and
-// "superficie de revolución" (SURFREV), the arc, angle range and axis of a
-// surface of revolution and the command that shows it in a 3D window.
+// "superficie de revolución" (SURFREV) of the 2D window: the arc, angle
+// range and axis of a surface of revolution and the command that shows it
+// in a 3D window.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "shell/TDlg.h"
 #include "tools/TComboDlg.h"
 
 class TPlotAWin;
-
-class TLBDatDlg : public TDlg {
- public:
-  static constexpr int kNoDataRadio = 251;
-  static constexpr int kListRadio = 252;
-  static constexpr int kList = 295;
-
-  // `record` is the window's mouse-data record (-1 none), kept up to date
-  // while the dialog runs.
-  TLBDatDlg(TPlotWin& window, std::string templateName, DlgPosition* remembered, std::int16_t& record);
-
- protected:
-  void SetupWindow() override;
-  void Notify(int id, platform::ControlEvent event) override;
-
- private:
-  void ReadChoice();
-  TPlotWin& window_;
-  std::int16_t& record_;
-};
 
 class TSurfDlg : public TComboDlg {
  public:

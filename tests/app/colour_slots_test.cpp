@@ -29,7 +29,7 @@
 #include "shell/TQUIWin.h"
 #include "sweep_windows.h"
 #include "tools/TCentroidDlg.h"
-#include "tools/TPreRiemDlg.h"
+#include "tools/TRiemDlg.h"
 #include "tools/TZeroDlg.h"
 
 namespace {

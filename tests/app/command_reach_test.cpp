@@ -71,23 +71,49 @@ const ModeMenu kModeMenus[] = {
 };
 
 // Windows built on a richer window whose menus offer only their own part of
-// it: of them, only the commands their base lacks must be reachable. The
-// bases: the plain 2D curve window, and the bare document frame (a base
-// plot window, as the launcher keeps one hidden).
+// it: of them, only the commands their base lacks must be reachable, and
+// the commands of the part they offer. The bases: the plain 2D curve
+// window, and the bare document frame (a base plot window, as the launcher
+// keeps one hidden).
 enum class Base { CurveWindow, DocumentFrame };
 struct PartialMenu {
   WindowTest holds;
   Base base;
   const char* reason;
+  std::vector<int> offered;
 };
+// The commands of a picture's printing (print, its placement, the printer),
+// copying, export, view and zoom, axes and grid, and the mouse modes of
+// notes, coordinates and pictures.
+const std::vector<int> kPictureCommands = {303, 304, 93,  311, 310, 70,  85,  87, 104,
+                                           106, 107, 111, 109, 320, 123, 125, 124};
+std::vector<int> PictureCommandsAnd(std::initializer_list<int> more) {
+  std::vector<int> ids = kPictureCommands;
+  ids.insert(ids.end(), more);
+  return ids;
+}
 const PartialMenu kPartialMenus[] = {
-    {Is<TPlotGWin>(), Base::CurveWindow, "the guessing game: the curve tools it is built on are not part of the game"},
-    {Is<TMap2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map"},
-    {Is<TTimeWin>(), Base::CurveWindow, "a time window shows its owner's trajectories against t: a view, no tools"},
-    {Is<TPlotDWin>(), Base::CurveWindow, "a dependent window follows its owner's parameters: no \"A&nim\" menu"},
-    {Is<TTextWin>(), Base::DocumentFrame,
-     "a text window offers its text: lock, author and number format belong to the plot documents"},
-    {Is<TColWin>(), Base::DocumentFrame, "the colour table offers its colours and closing"},
+    {Is<TPlotGWin>(), Base::CurveWindow, "the guessing game: the curve tools it is built on are not part of the game",
+     // Fonts, colours, axis labels, decimals and clearing the texts.
+     PictureCommandsAnd({60, 200, 102, 105, 113, 354})},
+    {Is<TDom2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map",
+     // Fonts and colours, the inventory (where a mapping is chosen again), the
+     // freehand drawing and the notebook.
+     PictureCommandsAnd({60, 61, 65, 200, 201, 203, 210, 504, 127, 52, 75})},
+    {Is<TMap2Win>(), Base::CurveWindow, "the mapping windows offer the grid, the mappings and the curves they map",
+     // The fonts and colours a document keeps of the range window.
+     PictureCommandsAnd({60, 61, 65, 200, 201, 203, 210})},
+    {Is<TTimeWin>(), Base::CurveWindow, "a time window shows its owner's trajectories against t: a view, no tools",
+     // Scrolling, and the fonts and colours of what it draws.
+     PictureCommandsAnd({322, 323, 324, 325, 121, 61, 64, 65, 200, 203, 210, 354, 357})},
+    {Is<TPlotDWin>(), Base::CurveWindow, "a dependent window follows its owner's parameters: no \"A&nim\" menu",
+     // Its own points, captions and freehand drawing.
+     PictureCommandsAnd({820, 821, 52, 127, 504})},
+    {Is<TTextWin>(),
+     Base::DocumentFrame,
+     "a text window offers its text: lock, author and number format belong to the plot documents",
+     {}},
+    {Is<TColWin>(), Base::DocumentFrame, "the colour table offers its colours and closing", {357}},
 };
 
 const PartialMenu* PartialMenuOf(platform::Window& w) {
@@ -105,8 +131,8 @@ struct Deliberate {
   const char* reason;
 };
 const Deliberate kDeliberate[] = {
-    {Is<TDataWin>(), kCmTextTop, kCmTextTop, "the data window's F2 steps to the next example"},
-    {Is<TTableWin>(), kCmTextTop, kCmTextTop, "the table window's F2 steps to the next example"},
+    {Is<TDataWin>(), kCmTextTop, kCmTextTop, "the data window has no \"&Alto de la página\": F2 is its next example"},
+    {Is<TTableWin>(), kCmTextTop, kCmTextTop, "the table window has no \"&Alto de la página\": F2 is its next example"},
     {Is<TPlotWin>(), kCmFontSlotFirst + 3, kCmFontSlotFirst + 3, "a font slot the plot windows do not draw with"},
     {Is<TPlotWin>(), kCmFontSlotFirst + 7, kCmFontSlotFirst + 7, "a font slot the plot windows do not draw with"},
     {Is<TPlotWin>(), kCmFontSlotLast, kCmFontSlotLast, "a font slot the plot windows do not draw with"},
@@ -257,15 +283,20 @@ TEST(CommandReach, EveryHandledCommandHasAMenuItemOrAKey) {
   platform::Window* frameBase = frame.ServiceWin();
   ASSERT_NE(frameBase, nullptr);
   std::map<std::string, std::vector<int>> unreachable;
+  std::map<std::string, std::vector<int>> missing;
   std::set<std::string> seen;
   for (platform::Window* w : windows) {
     // The launcher's hidden base window shows nothing of its own.
     if (w == frameBase) continue;
     const std::string kind = typeid(*w).name();
     if (!seen.insert(kind).second) continue;
-    const std::vector<int> ids = kvtest::CommandSweep::CommandIds(*w);
-    const std::set<int> reachable = ReachableIds(*w, ids);
+    std::vector<int> ids = kvtest::CommandSweep::CommandIds(*w);
     const PartialMenu* partial = PartialMenuOf(*w);
+    if (partial != nullptr) ids.insert(ids.end(), partial->offered.begin(), partial->offered.end());
+    const std::set<int> reachable = ReachableIds(*w, ids);
+    if (partial != nullptr)
+      for (int id : partial->offered)
+        if (reachable.count(id) == 0) missing[kind + " \"" + w->Title() + "\""].push_back(id);
     platform::Window* base = partial == nullptr ? nullptr : partial->base == Base::CurveWindow ? plain2D : frameBase;
     for (int id : ids) {
       if (reachable.count(id) != 0 || IsDeliberate(*w, id) || IsEmptyHelpPage(*w, id)) continue;
@@ -280,6 +311,13 @@ TEST(CommandReach, EveryHandledCommandHasAMenuItemOrAKey) {
     report << '\n';
   }
   EXPECT_TRUE(unreachable.empty()) << "commands no menu item or key reaches:\n" << report.str();
+  std::ostringstream lacking;
+  for (const auto& [kind, ids] : missing) {
+    lacking << kind << ":";
+    for (int id : ids) lacking << ' ' << id;
+    lacking << '\n';
+  }
+  EXPECT_TRUE(missing.empty()) << "commands a partial menu lacks of the part it offers:\n" << lacking.str();
   EXPECT_GE(seen.size(), std::size(kvtest::kLauncherItems)) << "the windows the launcher opens were walked";
 }
 

@@ -16,7 +16,7 @@
 #include "../support/pdf_pages.h"
 #include "app/WindowMakers.h"
 #include "canvas/CanvasCommands.h"
-#include "canvas/ViewDialog.h"
+#include "canvas/TViewDlg.h"
 #include "platform/Application.h"
 #include "platform/DialogScript.h"
 #include "platform/MenuBar.h"

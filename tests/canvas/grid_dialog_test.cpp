@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 
-#include "canvas/GridDialog.h"
+#include "canvas/TGridDlg.h"
 #include "view_test_support.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 
+#include "canvas/TMetaDlg.h"
 #include "canvas/TQUIWinm.h"
 #include "canvas_test_support.h"
 #include "math/ByteIo.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/CanvasCommands.h"
-#include "canvas/ViewDialog.h"
+#include "canvas/TViewDlg.h"
 #include "view_test_support.h"
 
 using kvtest::StrictScript;

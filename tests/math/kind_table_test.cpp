@@ -42,11 +42,10 @@ constexpr KindCase kKinds[] = {
     {kind::Map3, Family::Mappings},
 };
 
+// A kind's domain is its code's hundreds: 2xx plane, 3xx space, 4xx mapping.
 Domain DomainOfCode(std::uint16_t code) {
-  if (kind::IsPlaneKind(code)) return Domain::Plane;
-  if (kind::IsSpaceKind(code)) return Domain::Space;
-  if (kind::IsMappingKind(code)) return Domain::Mapping;
-  return Domain::None;
+  constexpr Domain kByHundreds[] = {Domain::None, Domain::None, Domain::Plane, Domain::Space, Domain::Mapping};
+  return code / 100 < std::size(kByHundreds) ? kByHundreds[code / 100] : Domain::None;
 }
 
 TEST(KindTable, EveryKindHasItsRowInItsFamily) {

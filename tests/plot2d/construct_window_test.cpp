@@ -15,6 +15,7 @@
 #include "plot2d/TPlotCWin.h"
 #include "plot2d_test_window.h"
 #include "tools/TCombineDlg.h"
+#include "tools/TEvolDlg.h"
 #include "tools/TRoulDlg.h"
 #include "tools/TShadeDlg.h"
 #include "tools/TTransformDlg.h"

@@ -17,6 +17,7 @@
 #include "plot2d_test_window.h"
 #include "tools/TIntervalDlgs.h"
 #include "tools/TLineDlg.h"
+#include "tools/TRiemDlg.h"
 #include "tools/TSectionDlg.h"
 #include "tools/TSurfDlg.h"
 

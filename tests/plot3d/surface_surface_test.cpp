@@ -8,9 +8,11 @@
 #include <QPlainTextEdit>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "../support/recording.h"
+#include "math/KindTable.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/Codepage.h"
@@ -32,12 +34,21 @@ namespace {
 using kvtest::Logged;
 using kvtest::Plot3DWin;
 
+// Every pair of the kinds the choice offers (those whose rows can be cut),
+// with the code and parent order documents hold; a surface no pair takes
+// gives none.
 TEST(SurfacePairs, EachPairHasItsCodeInEitherOrder) {
   struct Case {
     std::uint16_t a, b, code;
   } cases[] = {
       {301, 301, 143}, {305, 301, 144}, {315, 301, 145}, {305, 315, 146}, {315, 315, 147}, {305, 305, 0},
+      {302, 301, 0},   {303, 315, 0},   {305, 316, 0},   {0, 301, 0},
   };
+  std::set<std::uint16_t> paired;
+  for (const Case& c : cases)
+    if (c.code != 0 || c.a == c.b) paired.insert({c.a, c.b});
+  const std::vector<std::uint16_t> offered = kind::KindsAnswering(kind::tool::Cut);
+  EXPECT_EQ(paired, std::set<std::uint16_t>(offered.begin(), offered.end()));
   for (const Case& c : cases) {
     for (bool reversed : {false, true}) {
       std::uint16_t ka = reversed ? c.b : c.a;
@@ -45,7 +56,12 @@ TEST(SurfacePairs, EachPairHasItsCodeInEitherOrder) {
       std::int16_t ia = reversed ? 2 : 1;
       std::int16_t ib = reversed ? 1 : 2;
       EXPECT_EQ(surface3::OrderPair(ka, kb, ia, ib), c.code) << c.a << "+" << c.b << " " << reversed;
-      if (c.code == 0) continue;
+      if (c.code == 0) {
+        // Refused as chosen.
+        EXPECT_EQ(ia, reversed ? 2 : 1);
+        EXPECT_EQ(ka, reversed ? c.b : c.a);
+        continue;
+      }
       // The first parent is the implicit surface, else the plane.
       EXPECT_EQ(ka, c.a);
       EXPECT_EQ(kb, c.b);

@@ -1,4 +1,4 @@
-#include "canvas/GridDialog.h"
+#include "canvas/TGridDlg.h"
 
 #include <array>
 #include <cmath>

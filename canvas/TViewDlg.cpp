@@ -1,4 +1,4 @@
-#include "canvas/ViewDialog.h"
+#include "canvas/TViewDlg.h"
 
 #include <algorithm>
 #include <cmath>
