@@ -55,9 +55,8 @@ std::vector<int> EdgesY(const QRect& within, const QRect& d, const std::vector<Q
   return ys;
 }
 
-}  // namespace
-
-QRect PlaceBesideDialog(const QRect& area, const QRect& dialog, const std::vector<QRect>& buttons, QSize size) {
+// The frame of a window of frame size `size`, placed as PlaceBesideDialog says.
+QRect PlaceFrame(const QRect& area, const QRect& dialog, const std::vector<QRect>& buttons, QSize size) {
   if (area.isEmpty()) return QRect(area.topLeft(), size);
   size = size.expandedTo(QSize(1, 1)).boundedTo(area.size());
   const int w = size.width();
@@ -95,6 +94,28 @@ QRect PlaceBesideDialog(const QRect& area, const QRect& dialog, const std::vecto
       return *place;
   }
   return QRect(area.topLeft(), size);
+}
+
+QMargins Widest(const QMargins& a, const QMargins& b) {
+  return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+          std::max(a.bottom(), b.bottom())};
+}
+
+}  // namespace
+
+QMargins EstimatedBorder(const KnownBorders& known) {
+  if (!known.own.isNull()) return known.own;
+  QMargins widest = Widest(known.dialog, known.lastShown);
+  for (const QMargins& owner : known.owners) widest = Widest(widest, owner);
+  return widest;
+}
+
+QRect PlaceBesideDialog(const QRect& area, const QRect& dialog, const std::vector<QRect>& buttons, QSize client,
+                        const KnownBorders& known) {
+  const QMargins border = EstimatedBorder(known);
+  const QRect frame = PlaceFrame(area, dialog, buttons, client.expandedTo(QSize(1, 1)).grownBy(border));
+  return QRect(frame.topLeft() + QPoint(border.left(), border.top()),
+               frame.size().shrunkBy(border).expandedTo(QSize(1, 1)));
 }
 
 }  // namespace platform

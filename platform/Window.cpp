@@ -738,12 +738,21 @@ void Window::SetStyle(Style style) {
 
 namespace {
 
-// The border a window manager gives a shown top-level widget.
+// The last border a window manager gave a shown top-level window: what a
+// window not shown yet, with no other frame to go by, will have.
+QMargins lastShownBorder;
+
+// The border a window manager gives a shown top-level widget (null while
+// it is hidden or not known yet), as its platform window knows it: the
+// widget's own frame geometry keeps the border of its last move, which may
+// be from before the manager framed it.
 QMargins BorderOf(const QWidget& w) {
-  const QRect frame = w.frameGeometry();
-  const QRect inner = w.geometry();
-  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-          frame.bottom() - inner.bottom()};
+  const QWidget& top = *w.window();
+  const QWindow* handle = top.windowHandle();
+  if (handle == nullptr || !top.isVisible() || top.isMaximized() || top.isMinimized()) return {};
+  const QMargins border = handle->frameMargins();
+  if (!border.isNull()) lastShownBorder = border;
+  return border;
 }
 
 }  // namespace
@@ -829,23 +838,26 @@ void Window::Show() {
 void Window::StandBeside(const QWidget& dialog) {
   const QScreen* screen = dialog.screen();
   if (screen == nullptr) return;
-  const QRect d = dialog.frameGeometry();
   // Before its first showing the window's border is not known yet: the
-  // dialog's stands for it.
-  QMargins margins = FrameMargins();
-  if (margins.isNull()) margins = BorderOf(dialog);
+  // frames on the screen stand for it.
+  KnownBorders known{FrameMargins(), BorderOf(dialog), {}, lastShownBorder};
+  if (const QWidget* owner = dialog.parentWidget()) known.owners.push_back(BorderOf(*owner));
+  if (parent_ != nullptr) known.owners.push_back(parent_->FrameMargins());
+  const QMargins border = EstimatedBorder(known);
+  const QRect d = known.dialog.isNull() ? dialog.geometry().marginsAdded(border) : dialog.frameGeometry();
   // A frame size asked for before the border was known is still the frame's.
-  const QRect own(host_->pos(), pendingFrameSize_ ? *pendingFrameSize_ : host_->size().grownBy(margins));
-  if (!own.intersects(d)) return;
+  const QSize client = pendingFrameSize_ ? pendingFrameSize_->shrunkBy(border) : host_->size();
+  const QRect area = screen->availableGeometry();
+  const QRect own = QRect(host_->geometry().topLeft(), client).marginsAdded(border);
+  if (!own.intersects(d) && area.contains(own)) return;
   std::vector<QRect> buttons;
   for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
     if (b->isVisibleTo(&dialog)) buttons.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
-  const QRect frame = PlaceBesideDialog(screen->availableGeometry(), d, buttons, own.size());
-  if (frame.size() != own.size()) {
-    if (pendingFrameSize_) pendingFrameSize_ = frame.size();
-    host_->resize(frame.size().shrunkBy(margins).expandedTo(QSize(1, 1)));
-  }
-  host_->move(frame.topLeft());
+  const QRect placed = PlaceBesideDialog(area, d, buttons, client, known);
+  if (pendingFrameSize_) pendingFrameSize_ = placed.marginsAdded(border).size();
+  // The client's own rectangle: a move before the first showing may place
+  // the client, not the frame, where it is asked to.
+  host_->setGeometry(placed);
 }
 
 void Window::Hide() { host_->hide(); }

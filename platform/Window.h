@@ -276,10 +276,11 @@ class Window {
   // placement saved from a tool window (a dependent 3D window) gives the
   // ordinary window that opens it again the same client area, and back.
   QMargins PlacementMargins() const;
-  // Moves the frame off a modal dialog it would cover (it shows while the
-  // dialog runs: the help, a colour table): beside it where there is room,
-  // else where it hides none of the dialog's buttons (PlaceBesideDialog),
-  // the first showing too.
+  // Moves the frame off a modal dialog it would cover, or back onto the
+  // screen (it shows while the dialog runs: the help, a colour table):
+  // beside it where there is room, else where it hides none of the dialog's
+  // buttons (PlaceBesideDialog), the first showing too, its border then
+  // taken from the frames already shown.
   void StandBeside(const QWidget& dialog);
   void FitPendingFrame();
   void RunPaint();

@@ -354,8 +354,8 @@ const EquationForm kForms[] = {
     {315, surface::plane, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kPlane, kCurve, kPlane},
     {316, surface::spherical, surface::numbers, surface::checks, {}, D::Plain, L::None, kEdged, kCurve, kCurve, 277},
     {317, k317::formulas, penOnly, k317::checks, {}, D::Plain, L::None, 0, kCurve, kCurve, 183},
-    {401, k401::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},
-    {402, k402::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 0},
+    {401, k401::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 440, kMappingsTopic},
+    {402, k402::formulas, {}, {}, {}, D::Plain, L::None, 0, kCurve, kCurve, 441, kMappingsTopic},
 };
 
 const EquationForm kNone{};

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "math/ExmpRec.h"
+#include "shell/HelpTopics.h"
 #include "shell/TFileMsgWin.h"
 
 // Control ids of the "EQUA<kind>" templates.
@@ -178,7 +179,10 @@ struct EquationForm {
   std::uint8_t traits = 0;
   std::int16_t colourWord = 0;  // string the colour window shows
   std::int16_t fieldWord = 0;   // the same for the field colour
-  std::int16_t helpWord = 0;    // string naming the help topic
+  std::int16_t helpWord = 0;    // string the help is searched for: the kind's entry
+  // The window's help topic "ayuda" opens: the page of the menu the kind's
+  // command is in.
+  std::size_t helpTopic = kEquationsTopic;
 };
 
 // The form of `kind` (213: the polynomial form of 201); an empty form for a

@@ -396,7 +396,9 @@ void TEditExmpDlg::Command(int id) {
     case kBtnLine: ColourButton(kSlotLine, form_->colourWord); break;
     case kBtnField: ColourButton(kSlotField, form_->fieldWord); break;
     case kBtnEdges: EdgeColourButton(); break;
-    case kBtnHelp: win_.ShowHelpResource(win_.Help().Topic(1), platform::LoadString(form_->helpWord)); break;
+    case kBtnHelp:
+      win_.ShowHelpResource(win_.Help().Topic(form_->helpTopic), platform::LoadString(form_->helpWord));
+      break;
     default: break;
   }
 }

@@ -45,6 +45,8 @@ constexpr int kCmButtonsHelp = 333;
 constexpr int kCmMapHelp = 339;
 constexpr char kButtonsHelp[] = "KVMBTNSH";
 constexpr char kMapHelp[] = "KV2MAPH";
+// The mappings' equation dialogs open the "&Map" menu's page.
+static_assert(kCmMapHelp - kCmHelpFirst == kMappingsTopic);
 constexpr long double kMargin = 0.53L;
 constexpr std::int32_t kLabelsVersion = 21;
 constexpr std::int32_t kMarkersVersion = 24;

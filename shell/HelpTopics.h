@@ -16,6 +16,12 @@
 
 inline constexpr int kHelpNameCount = 13;  // further help names beside the main one
 
+// The topics a plot window's equation dialogs open: the page of its
+// "&Ecua" menu (help command kCmHelpFirst + 1) and of a mapping window's
+// "&Map" menu (kCmHelpFirst + 9).
+inline constexpr std::size_t kEquationsTopic = 1;
+inline constexpr std::size_t kMappingsTopic = 9;
+
 class HelpTopics {
  public:
   using Topics = std::array<std::string, kHelpNameCount>;

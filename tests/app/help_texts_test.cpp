@@ -1,6 +1,6 @@
 // The help texts: every one a window can show exists, each 3D window opens
-// its own, the equation dialogs' "ayuda" opens the help at the dialog's own
-// entry, and the function library's texts name every function, operator
+// its own, the equation dialogs' "ayuda" opens the page of their own menu at
+// the dialog's own entry, and the function library's texts name every function, operator
 // and constant the formulas know.
 #include <gtest/gtest.h>
 
@@ -121,6 +121,25 @@ std::string ShownText(const std::string& name) {
   return text;
 }
 
+// `help` shows the text `page`, searched to the entry of the dialog titled
+// `caption`: the paragraph where the search stops (the lines between two
+// blank ones) names the dialog, spaces aside.
+void ExpectOpenAtEntry(TTextWin& help, const std::string& page, const QString& caption, const std::string& name) {
+  // The search took the text back from the editor, with CR LF line ends.
+  std::string shown = help.TextBuf();
+  std::erase(shown, '\r');
+  EXPECT_EQ(shown, ShownText(page)) << name << " should open " << page;
+  EXPECT_FALSE(help.FirstSearch()) << name << ": \"" << help.FindPattern() << "\" is not in the help";
+  QTextBlock block = help.Editor()->textCursor().block();
+  while (block.previous().isValid() && !block.previous().text().trimmed().isEmpty()) block = block.previous();
+  QString paragraph;
+  for (; block.isValid() && !block.text().trimmed().isEmpty(); block = block.next()) paragraph += block.text() + " ";
+  const auto bare = [](QString text) { return text.remove(' '); };
+  EXPECT_TRUE(bare(paragraph).contains(bare(caption)))
+      << name << ": \"" << help.FindPattern() << "\" stops at \"" << paragraph.toStdString() << "\", not at \""
+      << caption.toStdString() << "\"";
+}
+
 // Every window the sweeps open: one of each kind with an example of each
 // kind, its dependent window, and the 3D windows' child windows.
 std::vector<platform::Window*> EverySweptWindow(kvtest::Launcher& launcher) {
@@ -213,21 +232,49 @@ TEST(HelpTexts, EachSpaceEquationDialogsHelpOpensAtItsEntry) {
     EXPECT_TRUE(platform::MessageLog::Entries().empty()) << name;
     TTextWin* help = w->HelpWin();
     ASSERT_NE(help, nullptr);
-    // The search took the text back from the editor, with CR LF line ends.
-    std::string shown = help->TextBuf();
-    std::erase(shown, '\r');
-    EXPECT_EQ(shown, ShownText("KV3EQUAH")) << name;
-    EXPECT_FALSE(help->FirstSearch()) << name << ": \"" << help->FindPattern() << "\" is not in the help";
-    // The paragraph of the match: the lines between two blank ones.
-    QTextBlock block = help->Editor()->textCursor().block();
-    while (block.previous().isValid() && !block.previous().text().trimmed().isEmpty()) block = block.previous();
-    QString paragraph;
-    for (; block.isValid() && !block.text().trimmed().isEmpty(); block = block.next()) paragraph += block.text() + " ";
-    EXPECT_TRUE(paragraph.contains(dialog->caption))
-        << name << ": \"" << help->FindPattern() << "\" stops at \"" << paragraph.toStdString() << "\", not at \""
-        << dialog->caption.toStdString() << "\"";
+    ExpectOpenAtEntry(*help, "KV3EQUAH", dialog->caption, name);
   }
   kvtest::CloseAfterSweep(made);
+}
+
+// "ayuda" in an equation dialog opens the page of the menu whose command
+// made the dialog, at the dialog's own entry: a curve's the equations' page
+// of its window, a mapping's the mapping window's "&Map" page.
+TEST(HelpTexts, EachEquationDialogsHelpOpensItsOwnMenusPage) {
+  kvtest::ScratchSettings settings;
+  kvtest::Launcher launcher;
+  struct Case {
+    const char* name;
+    int opener;   // the launcher's command that opens the window
+    int command;  // the window's command that opens the dialog
+    const char* dialog;
+    const char* page;
+  };
+  const Case cases[] = {
+      {"2-dim, Ecua, Explícita", kCmNew2D, 901, "EQUA201", "KV2EQUAH"},
+      {"plano xy, Ecua, Explícita", kCmMappingXY, 901, "EQUA201", "KV2EQUAH"},
+      {"plano xy, Map, Nuevo", kCmMappingXY, 1102, "EQUA402", "KV2MAPH"},
+      {"plano z, Map, Nuevo", kCmMappingZ, 1102, "EQUA401", "KV2MAPH"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<platform::Window*> before = launcher.frame->Children();
+    ASSERT_TRUE(launcher.frame->Command(c.opener)) << c.name;
+    TQUIWin* w = nullptr;
+    for (platform::Window* made : launcher.frame->Children())
+      if (std::find(before.begin(), before.end(), made) == before.end() && Reaches(*made, c.command))
+        w = dynamic_cast<TQUIWin*>(made);
+    ASSERT_NE(w, nullptr) << c.name << ": no new window has the command " << c.command;
+    const platform::DialogTemplate* dialog = platform::Resources::Global().FindTemplate(c.dialog);
+    ASSERT_NE(dialog, nullptr) << c.dialog;
+    platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << c.name << ": " << m; });
+    script.Expect(c.dialog).Press(kCmHelp).Press(platform::Dialog::kIdCancel);
+    platform::MessageLog::Clear();
+    ASSERT_TRUE(w->Command(c.command)) << c.name;
+    EXPECT_TRUE(platform::MessageLog::Entries().empty()) << c.name;
+    TTextWin* help = w->HelpWin();
+    ASSERT_NE(help, nullptr) << c.name;
+    ExpectOpenAtEntry(*help, c.page, dialog->caption, c.name);
+  }
 }
 
 // "ayuda" in the equation dialog of each new curve opens the equations'

@@ -1,7 +1,10 @@
 // Where a window shown from a modal dialog stands: beside the dialog where
-// it has room, else where it hides none of the dialog's buttons.
+// it has room, else where it hides none of the dialog's buttons; its whole
+// frame, the title bar a window manager draws above it included, from the
+// first showing, when its own border is not known yet.
 #include <gtest/gtest.h>
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -24,9 +27,30 @@ struct Case {
   QRect area;
   QRect dialog;
   std::vector<QRect> buttons;
-  QSize size;
-  std::optional<QPoint> at;  // where it must stand, when only one place will do
+  QSize size;                // of the frame
+  std::optional<QPoint> at;  // where the frame must stand, when only one place will do
   bool keepsSize = true;
+};
+
+// The borders of a window manager that draws a title bar above a window and
+// a thin line around it, and a thicker bottom edge (a grip) on windows a
+// user may resize.
+const QMargins kDialogBorder(1, 20, 1, 1);
+const QMargins kWindowBorder(1, 20, 1, 5);
+
+// What the frames on the screen tell of the border the window will have.
+struct Borders {
+  const char* name;
+  QMargins drawn;  // the window's, as the window manager will draw it
+  platform::KnownBorders known;
+};
+
+const Borders kBorders[] = {
+    {"no window manager", {}, {}},
+    {"first showing", kWindowBorder, {{}, kDialogBorder, {kWindowBorder}, {}}},
+    {"first showing, the dialog's owner hidden", kWindowBorder, {{}, kDialogBorder, {{}}, kWindowBorder}},
+    {"shown before", kWindowBorder, {kWindowBorder, kDialogBorder, {kWindowBorder}, kWindowBorder}},
+    {"no frame around but the last shown", kWindowBorder, {{}, {}, {}, kWindowBorder}},
 };
 
 TEST(BesideDialog, StandsWhereItHidesNoneOfTheButtons) {
@@ -72,16 +96,21 @@ TEST(BesideDialog, StandsWhereItHidesNoneOfTheButtons) {
        {798, 615},
        std::nullopt},
   };
-  for (const Case& c : cases) {
-    const QRect frame = platform::PlaceBesideDialog(c.area, c.dialog, c.buttons, c.size);
-    EXPECT_TRUE(c.area.contains(frame)) << c.name;
-    EXPECT_FALSE(frame.isEmpty()) << c.name;
-    for (const QRect& b : c.buttons) EXPECT_FALSE(frame.intersects(b)) << c.name;
-    if (c.keepsSize) {
-      EXPECT_EQ(frame.size(), c.size) << c.name;
-    }
-    if (c.at) {
-      EXPECT_EQ(frame.topLeft(), *c.at) << c.name;
+  for (const Borders& border : kBorders) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + ", " + border.name;
+      const QRect client =
+          platform::PlaceBesideDialog(c.area, c.dialog, c.buttons, c.size.shrunkBy(border.drawn), border.known);
+      EXPECT_FALSE(client.isEmpty()) << name;
+      const QRect frame = client.marginsAdded(border.drawn);
+      EXPECT_TRUE(c.area.contains(frame)) << name << ": the title bar or a border off the screen";
+      for (const QRect& b : c.buttons) EXPECT_FALSE(frame.intersects(b)) << name;
+      if (c.keepsSize) {
+        EXPECT_EQ(frame.size(), c.size) << name;
+      }
+      if (c.at) {
+        EXPECT_EQ(frame.topLeft(), *c.at) << name;
+      }
     }
   }
 }
@@ -90,7 +119,7 @@ TEST(BesideDialog, StandsWhereItHidesNoneOfTheButtons) {
 // the help beside the wide dialog leaves most of the dialog's fields seen.
 TEST(BesideDialog, CoversTheLeastOfTheDialogItMust) {
   const QRect wide(350, 150, 900, 700);
-  const QRect frame = platform::PlaceBesideDialog(kScreen, wide, CornerButtons(wide), {798, 615});
+  const QRect frame = platform::PlaceBesideDialog(kScreen, wide, CornerButtons(wide), {798, 615}, {});
   const QRect covered = frame.intersected(wide);
   // Pushed into a corner of the screen: at most the dialog's margin beyond
   // the room beside it.
