@@ -107,6 +107,32 @@ TEST(HelpTexts, EveryTextAWindowCanOpenExists) {
   }();
 }
 
+// Every help command a user can give in any window opens a text, and where
+// the command searches that text for a word, the word is in it.
+TEST(HelpTexts, EveryHelpCommandFindsWhatItSearchesFor) {
+  kvtest::ScratchSettings settings;
+  kvtest::Launcher launcher;
+  kvtest::OpenEveryKind(*launcher.frame, {874, 630, 757});
+  kvtest::OpenChildWindows3D(*launcher.frame);
+  std::vector<platform::Window*> windows;
+  kvtest::CollectWindows(*launcher.frame, windows);
+  for (platform::Window* w : windows) {
+    auto* quiwin = dynamic_cast<TQUIWin*>(w);
+    if (quiwin == nullptr) continue;
+    for (int id : HelpCommands()) {
+      if (!Reaches(*w, id)) continue;
+      const std::string name = w->Title() + " " + std::to_string(id);
+      platform::MessageLog::Clear();
+      ASSERT_TRUE(w->Command(id)) << name;
+      EXPECT_TRUE(platform::MessageLog::Entries().empty()) << name;
+      TTextWin* help = quiwin->HelpWin();
+      ASSERT_NE(help, nullptr) << name;
+      if (help->FindPattern().empty()) continue;
+      EXPECT_FALSE(help->FirstSearch()) << name << ": \"" << help->FindPattern() << "\" is not in the help";
+    }
+  }
+}
+
 // A window of `kind` as the launcher makes it, shown; null when none is made.
 platform::Window* ShownWindow(const char* kind, const std::string& title) {
   platform::Window* made = kvtest::MakeLauncherWindow(kind, title);
