@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../support/recording.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
@@ -321,6 +322,43 @@ TEST_F(LevelCurves, AutoStoresACurveOnEachLevelAndDiscardingTakesThemBack) {
   EXPECT_FALSE(d->IsVisible());
 }
 
+// The box of a surface z = f(x, y) reaches a tenth beyond its x and y
+// intervals; its level curves in the 3D picture stay over the intervals,
+// where the surface is.
+TEST(LevelCurves3D, ALevelCurveStaysOverTheSurfacesIntervals) {
+  Plot3DWin w;
+  const auto plane = static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "x"}, {0, 1}, {0, 1}));
+  ExmpRec& r = w.Example(plane);
+  SurfaceFields(r).WireFrame() = 0;  // the level curves alone
+  ASSERT_LT(r.boxLow.y, -0.05L);
+  ASSERT_GT(r.boxHigh.y, 1.05L);
+  // The line x = 1/2 of level 1/2, found in the level window.
+  ASSERT_TRUE(w.OpenLevelWindow(plane, DefRec::SelectZ, 0.5L, {false, false, true, true}));
+  ASSERT_FALSE(r.defList.empty());
+  const kvtest::Recording drawn = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawExample(dc, plane); });
+  ASSERT_FALSE(drawn.lines.empty());
+  // Each end drawn, as a share of the way from the curve's point over y = 0
+  // to its point over y = 1.
+  platform::Point a{}, b{};
+  ASSERT_TRUE(w.ProjectToPixel({0.5L, 0, 0.5L}, a));
+  ASSERT_TRUE(w.ProjectToPixel({0.5L, 1, 0.5L}, b));
+  const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+  ASSERT_GT(length2, 100.0);
+  const double slack = 2.0 / std::sqrt(length2);
+  double lowest = 1, highest = 0;
+  for (const kvtest::Recording::Line& l : drawn.lines)
+    for (const platform::Point p : {l.a, l.b}) {
+      const double s = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+      lowest = std::min(lowest, s);
+      highest = std::max(highest, s);
+    }
+  EXPECT_GT(lowest, -slack);
+  EXPECT_LT(highest, 1 + slack);
+  // And it reaches both ends.
+  EXPECT_LT(lowest, 0.05);
+  EXPECT_GT(highest, 0.95);
+}
+
 TEST_F(LevelCurves, KeepingLeavesTheCurvesAndTheNextOpeningSavesThem) {
   TLevelDlg* d = Dialog();
   ASSERT_NE(d, nullptr);
@@ -465,3 +503,4 @@ TEST(EquationLock, ADocumentOpenedOverARecordDialogLeavesTheWindowFree) {
 }
 
 }  // namespace
+
