@@ -359,6 +359,33 @@ TEST(LevelCurves3D, ALevelCurveStaysOverTheSurfacesIntervals) {
   EXPECT_GT(highest, 0.95);
 }
 
+// "auto" draws each level as it searches it, and then leaves every level
+// found on the screen, though the last one has no curve.
+TEST_F(LevelCurves, AutoEndsShowingEveryLevelItFound) {
+  TLevelDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->SetText(TLevelDlg::kLowerEdit, "1");
+  d->SetText(TLevelDlg::kUpperEdit, "16");
+  d->SetText(TLevelDlg::kCountEdit, "2");
+  ASSERT_TRUE(d->Press(TLevelDlg::kCmAutoLevels));
+  ASSERT_FALSE(Stored().empty());
+  TLevelWin* lw = w.LevelWin();
+  ASSERT_NE(lw, nullptr);
+  lw->UpdateWindow();
+  const QImage& screen = lw->ScreenImage();
+  const QRgb background = screen.pixel(1, 1);
+  // The circle of level 1 where it crosses the axes.
+  for (const LdPoint2 on : {LdPoint2{1, 0}, LdPoint2{0, 1}, LdPoint2{-1, 0}}) {
+    platform::Point px{};
+    ASSERT_TRUE(lw->WorldToPixelPoint(on, px));
+    bool drawn = false;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (screen.valid(px.x + dx, px.y + dy) && screen.pixel(px.x + dx, px.y + dy) != background) drawn = true;
+    EXPECT_TRUE(drawn) << on.x << " " << on.y;
+  }
+}
+
 TEST_F(LevelCurves, KeepingLeavesTheCurvesAndTheNextOpeningSavesThem) {
   TLevelDlg* d = Dialog();
   ASSERT_NE(d, nullptr);
