@@ -11,7 +11,9 @@
 #include <numbers>
 #include <string>
 
+#include "platform/Clipboard.h"
 #include "platform/DialogScript.h"
+#include "shell/TPreWin.h"
 #include "platform/MenuBar.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
@@ -328,6 +330,28 @@ TEST(CurveWindow, RiemannOverlayDrawsTheStripsOfTheChosenRule) {
   EXPECT_TRUE(trapezoid.InkedAt({1.5L, 1.5L}));  // straight from f(1) to f(2)
   EXPECT_TRUE(trapezoid.InkedAt({2.5L, 2.5L}));
   EXPECT_FALSE(trapezoid.InkedAt({1.5L, 1.0L}));
+}
+
+}  // namespace
+
+namespace {
+
+// The picture pasted or opened under the curves shows at once, and goes
+// at once when it is cut.
+TEST(CurveWindow, APastedBitmapShowsAtOnceAndGoesWhenCut) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x"});
+  w.UpdateWindow();
+  const QRgb background = w.ScreenImage().pixel(10, 10);
+  QImage image(50, 40, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  platform::Clipboard::SetImage(image);
+  ASSERT_TRUE(w.Command(kCmPasteBitmap));
+  w.UpdateWindow();
+  EXPECT_EQ(w.ScreenImage().pixel(10, 10), qRgb(255, 0, 0));
+  ASSERT_TRUE(w.Command(kCmCutBitmap));
+  w.UpdateWindow();
+  EXPECT_EQ(w.ScreenImage().pixel(10, 10), background);
 }
 
 }  // namespace
