@@ -24,9 +24,12 @@ void TRiemDlg::SetMode(int mode) {
   mode_ = mode == 2 ? 2 : 1;
   PointKind = static_cast<std::int16_t>(kPointKindBase + mode_);
   if (!IsCreated()) return;
-  // The sums shown are the other integral's until it is computed again.
-  if (mode_ != before)
+  // The sums shown are the other integral's until it is computed again;
+  // the overlay follows the mode at once.
+  if (mode_ != before) {
     for (const int id : kSumTexts) SetText(id, std::string());
+    Plot.Invalidate();
+  }
   ShowControl(kCombo2Id, mode_ == 2);
   std::string caption = platform::LoadString(kStrCaption);
   if (mode_ == 2) caption += " f - g";

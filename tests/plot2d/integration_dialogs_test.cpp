@@ -133,23 +133,27 @@ TEST(RiemannDialog, TheSumsShownAreThoseOfTheIntegralItShows) {
   w.Add(kind::Explicit, {"", "x"});
   ASSERT_TRUE(w.Command(kCmDifferenceIntegral));
   TRiemDlg& d = *w.RiemannDialog();
-  for (int k = 0; k < 6; ++k) d.SetCheck(TRiemDlg::kFirstCheck + k, 1);
+  for (int k = 0; k < 7; ++k) d.SetCheck(TRiemDlg::kFirstCheck + k, 1);  // the overlay too
   Type(d, "0", "3", "10");
   ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
   EXPECT_NEAR(Shown(d, TPreRiemDlg::kValueText), -1.5L, 1e-5L);
-  // Each command shows its own integral: the other one's sums go, and the
-  // same command again keeps what it shows.
+  // Each command shows its own integral: the other one's sums go, its
+  // overlay is drawn again, and the same command again keeps what it shows.
   struct Step {
     int command;
     long double simpson;
   } steps[] = {{kCmIntegral, 3.0L}, {kCmIntegral, 3.0L}, {kCmDifferenceIntegral, -1.5L}};
   int mode = 2;
   for (const Step& s : steps) {
+    w.UpdateWindow();
     ASSERT_TRUE(w.Command(s.command));
     const bool changed = d.Mode() != mode;
     mode = d.Mode();
     for (const int id : TRiemDlg::kSumTexts)
       EXPECT_EQ(d.GetText(id).empty(), changed) << "mode " << mode << ", static " << id;
+    if (changed) {
+      EXPECT_TRUE(w.NeedsPaint()) << "mode " << mode;
+    }
     ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
     EXPECT_NEAR(Shown(d, TPreRiemDlg::kValueText), s.simpson, 1e-5L) << "mode " << mode;
   }
