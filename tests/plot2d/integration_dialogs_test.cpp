@@ -256,6 +256,48 @@ TEST(IntervalDialogs, ArcLengthOfALineKeepsItsPoint) {
   EXPECT_EQ(p->coord[3], 100);
 }
 
+// A value shown belongs to the curves chosen: choosing another curve in
+// either list takes it away until it is computed again.
+TEST(IntervalDialogs, AValueGoesWhenAnotherCurveIsChosen) {
+  struct Case {
+    int command;
+    TPreRiemDlg* (*dialog)(Plot2DWin&);
+    int list;
+  } cases[] = {
+      {kCmIntegral, [](Plot2DWin& w) -> TPreRiemDlg* { return w.RiemannDialog(); }, 295},
+      {kCmDifferenceIntegral, [](Plot2DWin& w) -> TPreRiemDlg* { return w.RiemannDialog(); }, 296},
+      {kCmArcLength,
+       [](Plot2DWin& w) -> TPreRiemDlg* {
+         return dynamic_cast<TPreRiemDlg*>(w.ToolDialog(ToolDialogSlot::ArcLength));
+       },
+       295},
+      {kCmRevolutionVolume, [](Plot2DWin& w) -> TPreRiemDlg* { return w.RevolveDialog(); }, 295},
+      {kCmSectorArea, [](Plot2DWin& w) -> TPreRiemDlg* { return w.SectorDialog(); }, 295},
+      {kCmTwoCurveVolume, [](Plot2DWin& w) -> TPreRiemDlg* { return w.TwoVolumeDialog(); }, 295},
+      {kCmTwoCurveVolume, [](Plot2DWin& w) -> TPreRiemDlg* { return w.TwoVolumeDialog(); }, 296},
+  };
+  for (const Case& c : cases) {
+    Plot2DWin w;
+    w.Add(kind::Explicit, {"", "x^2+1"});
+    w.Add(kind::Explicit, {"", "x+3"});
+    ASSERT_TRUE(w.Command(c.command)) << c.command;
+    TPreRiemDlg* d = c.dialog(w);
+    ASSERT_NE(d, nullptr) << c.command;
+    // The Riemann dialog shows each sum checked; the others show one value.
+    const bool sums = dynamic_cast<TRiemDlg*>(d) != nullptr;
+    const std::vector<int> shown = sums ? std::vector<int>(TRiemDlg::kSumTexts.begin(), TRiemDlg::kSumTexts.end())
+                                        : std::vector<int>{TPreRiemDlg::kValueText};
+    if (sums)
+      for (int k = 0; k < 6; ++k) d->SetCheck(TRiemDlg::kFirstCheck + k, 1);
+    Type(*d, "0", "1", "10");
+    ASSERT_TRUE(d->Press(TPreRiemDlg::kCmValue));
+    for (const int id : shown) ASSERT_FALSE(d->GetText(id).empty()) << c.command << " " << id;
+    const int other = d->ComboSelIndex(c.list) == 0 ? 1 : 0;
+    ASSERT_TRUE(d->UserSelect(c.list, {other})) << c.command;
+    for (const int id : shown) EXPECT_EQ(d->GetText(id), "") << c.command << " list " << c.list << " " << id;
+  }
+}
+
 TEST(IntervalDialogs, RevolutionAboutALine) {
   struct Case {
     std::uint16_t kind;
