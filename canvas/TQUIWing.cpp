@@ -185,6 +185,12 @@ void TQUIWing::UpdateMenuChecks(bool redraw) {
   TQUIWin::UpdateMenuChecks(redraw);
 }
 
+void TQUIWing::HeldBitmapChanged() {
+  // The bitmap lies under everything the base buffer holds.
+  Layers().SetBaseValid(false);
+  TQUIWin::HeldBitmapChanged();
+}
+
 void TQUIWing::Destroy() {
   SavedViews().Clear();
   TQUIWin::Destroy();

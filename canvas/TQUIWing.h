@@ -88,6 +88,7 @@ class TQUIWing : public TQUIWin {
   void UpdateMenuChecks(bool redraw) override;
   long double ViewWidth() override;
   void PaintPicture(platform::Dc& dc) override;
+  void HeldBitmapChanged() override;
 
   // ---- the view and its changes (TQUIWingView.cpp)
   // The view model. Changed through the view operations above, which save

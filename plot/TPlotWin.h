@@ -505,6 +505,8 @@ class TPlotWin : public TFuncWin {
   struct CurveWalk;
   class TraceOutput;
   long double CurveStepLength(ExmpRec& r) const;
+  // Whether a 3D trace of record r draws its point p.
+  bool VisibleOnExample(const ExmpRec& r, LdPoint3 p);
   void BeginWalk(CurveWalk& walk, TraceOutput& out);
   bool AdvanceWalk(CurveWalk& walk);
   void WalkStep(CurveWalk& walk, TraceOutput& out);

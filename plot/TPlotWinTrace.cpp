@@ -398,6 +398,11 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   return walk.key;
 }
 
+bool TPlotWin::VisibleOnExample(const ExmpRec& r, LdPoint3 p) {
+  // Outside the level window a 3D trace keeps to its example's drawn part.
+  return IsPointVisible(p) && (Space().LevelVariable() > 0 || trace::InDrawnPart(r, p));
+}
+
 void TPlotWin::BeginWalk(CurveWalk& walk, TraceOutput& out) {
   LdPoint3 mapped = walk.p;
   EvalExampleAt(mapped);
@@ -414,7 +419,7 @@ void TPlotWin::BeginWalk(CurveWalk& walk, TraceOutput& out) {
   walk.inView = PointInView(first);
   if (walk.inView && walk.field.condition) walk.inView = EvalTreeAtPoint(walk.p, walk.field.condition.get());
   if (walk.inView && walk.field.onCurve) walk.inView = EvalTreeAtPoint(walk.p, walk.field.onCurve.get());
-  walk.drawn = Space().Dimension() > 2 ? IsPointVisible(walk.p) : walk.inView;
+  walk.drawn = Space().Dimension() > 2 ? VisibleOnExample(walk.r, walk.p) : walk.inView;
   if (walk.drawn) out.Begin(walk.p, first);
 }
 
@@ -440,8 +445,7 @@ void TPlotWin::WalkStep(CurveWalk& walk, TraceOutput& out) {
   const LdPoint3 prevPoint = walk.p;
   walk.inView = AdvanceWalk(walk);
   bool visible = walk.state.go || walk.state.ended;
-  // Outside the level window a 3D trace keeps to its example's box.
-  if (Space().Dimension() > 2) visible = IsPointVisible(walk.p) && (Space().LevelVariable() > 0 || trace::InDrawnPart(walk.r, walk.p));
+  if (Space().Dimension() > 2) visible = VisibleOnExample(walk.r, walk.p);
   if (walk.drawn && !visible) {
     walk.drawn = false;
     out.Lift();

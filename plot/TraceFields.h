@@ -2,6 +2,7 @@
 // these fields by their storage (math/ExmpRec.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "math/ExmpRec.h"
@@ -19,8 +20,17 @@ inline bool ViewTest(const ExmpRec& r) { return r.flags[3] != 0; }
 // Not "dependiente del tiempo" ([53]): stop on a vanishing field and when
 // the curve closes.
 inline bool ZeroVectorStop(const ExmpRec& r) { return r.flags[4] != 0; }
-// Whether p lies in the drawn part of a 3D example: strictly inside its box.
-inline bool InDrawnPart(const ExmpRec& r, LdPoint3 p) { return r.InsideBox(p.x, p.y, p.z); }
+// Whether p lies in the drawn part of a 3D example: strictly inside its box,
+// and for a surface z = f(x, y), whose box reaches a tenth beyond its x and
+// y intervals, over the intervals, where the surface is.
+inline bool InDrawnPart(const ExmpRec& r, LdPoint3 p) {
+  if (!r.InsideBox(p.x, p.y, p.z)) return false;
+  if (kind::KindRowOf(r.kind).surface != kind::SurfaceForm::Explicit) return true;
+  const auto within = [](long double v, long double a, long double b) {
+    return std::min(a, b) <= v && v <= std::max(a, b);
+  };
+  return within(p.x, r.domainLow.x, r.domainHigh.x) && within(p.y, r.domainLow.y, r.domainHigh.y);
+}
 // The restriction of an implicit curve or a trajectory (its fourth tree);
 // the same bytes and tree of a surface are its shading and its implicit
 // form, no domain.

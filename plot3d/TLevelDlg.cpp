@@ -133,15 +133,21 @@ void TLevelDlg::CmAutoLevels() {
   const auto range = StoredRange();
   if (!range) return;
   const LevelRequest request{false, false, true, true};
+  bool opened = false;
   for (std::int32_t i = 0; i <= range->Steps(); ++i) {
     currentLevel_ = range->Level(i);
     ShowLevels();
     std::uint16_t key = 0;
+    const bool shown = OpenLevel(request, &key);
+    opened = opened || shown;
     // 'S' ends the whole run, not just the level it was pressed in.
-    if (!OpenLevel(request, &key) || key == TPlotRWin::kStopKey) break;
+    if (!shown || key == TPlotRWin::kStopKey) break;
   }
   listChanged_ = true;
   ShowItems();
+  // Each level's picture followed the one before; the window ends with
+  // every level found, not just the last one, which may have none.
+  if (opened) OpenLevel({false, false, false, false});
 }
 
 void TLevelDlg::CmFindLevel() {

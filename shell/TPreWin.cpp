@@ -178,10 +178,14 @@ std::int16_t TPreWin::OpenBitmapFile() {
     case platform::BitmapLoadError::NotABitmap: return kErrCannotOpen;
   }
   HoldBitmap(std::move(bitmap), true);
-  ClearHeldFlag(CurrentBitmap());
-  Invalidate(false);
+  HeldBitmapChanged();
   UpdateMenuChecks(false);
   return 0;
+}
+
+void TPreWin::HeldBitmapChanged() {
+  ClearHeldFlag(CurrentBitmap());
+  Invalidate(false);
 }
 
 void TPreWin::CmOpenBitmap() {
@@ -195,15 +199,13 @@ void TPreWin::CmPasteBitmap() {
   const auto image = platform::Clipboard::GetImage();
   if (!image || image->isNull()) return;  // nothing to paste: keep what is held
   HoldBitmap(std::make_unique<Bitmap>(*image), false);
-  ClearHeldFlag(CurrentBitmap());
-  Invalidate(false);
+  HeldBitmapChanged();
   UpdateMenuChecks(false);
 }
 
 void TPreWin::CmCutBitmap() {
   DropHeldBitmap();
-  ClearHeldFlag(CurrentBitmap());
-  Invalidate(false);
+  HeldBitmapChanged();
 }
 
 void TPreWin::CePasteBitmap(platform::CommandEnabler& ce) { ce.Enable(platform::Clipboard::HasImage()); }

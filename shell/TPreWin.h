@@ -45,6 +45,9 @@ class TPreWin : public TFontWin {
   // drawn at (5, 5) and lays the held bitmap over it.
   void PaintBackground(platform::Dc& dc);
   virtual void ColorChanged() {}
+  // The held bitmap came, changed or went: the next paint draws the picture
+  // again over it (a level whose back buffers keep the picture drops them).
+  virtual void HeldBitmapChanged();
   // Opens BitmapFileData.fileName as the held bitmap: 0, 2 (no such file) or
   // 11 (not a bitmap); the previous bitmap stays on failure.
   std::int16_t OpenBitmapFile();

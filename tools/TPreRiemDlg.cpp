@@ -50,6 +50,10 @@ void TPreRiemDlg::ShowValue() { SetText(kValueText, Plot.FormatNumber(Plot.Tools
 
 void TPreRiemDlg::RecordResult() { AddResultPoint(ChosenRecord()); }
 
+void TPreRiemDlg::ValueGoesStale() {
+  if (IsCreated()) SetText(kValueText, std::string());
+}
+
 void TPreRiemDlg::AddResultPoint(std::int16_t i) {
   const IntegrationSettings& s = Plot.Tools().Integration();
   Plot.AddPointOnce(

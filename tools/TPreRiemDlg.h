@@ -39,6 +39,11 @@ class TPreRiemDlg : public T2ComboDlg {
  protected:
   void SetupWindow() override;
   void Command(int id) override;
+  // Another curve chosen: what is shown was not computed for it.
+  void SelectionChanged() override { ValueGoesStale(); }
+  void SelectionChanged2() override { ValueGoesStale(); }
+  // Empties the value shown until it is computed again.
+  virtual void ValueGoesStale();
   // The result point (a, b, value, n) on record i.
   void AddResultPoint(std::int16_t i);
   // The message of a code; a stop with 'S' is a quiet cancel.

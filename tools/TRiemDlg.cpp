@@ -20,9 +20,12 @@ TRiemDlg::TRiemDlg(TPlotAWin& window, std::string templateName, DlgPosition* rem
     : TPreRiemDlg(window, std::move(templateName), remembered, kinds), Calculus(window) {}
 
 void TRiemDlg::SetMode(int mode) {
+  const int before = mode_;
   mode_ = mode == 2 ? 2 : 1;
   PointKind = static_cast<std::int16_t>(kPointKindBase + mode_);
   if (!IsCreated()) return;
+  // The sums shown are the other integral's until it is computed again.
+  if (mode_ != before) ValueGoesStale();
   ShowControl(kCombo2Id, mode_ == 2);
   std::string caption = platform::LoadString(kStrCaption);
   if (mode_ == 2) caption += " f - g";
@@ -33,6 +36,12 @@ void TRiemDlg::SetupWindow() {
   TPreRiemDlg::SetupWindow();
   CheckRules();
   SetMode(mode_);
+}
+
+void TRiemDlg::ValueGoesStale() {
+  if (!IsCreated()) return;
+  for (const int id : kSumTexts) SetText(id, std::string());
+  if (Plot.Tools().Integration().riemannOptions >= kOverlayBit) Plot.Invalidate();
 }
 
 void TRiemDlg::CheckRules() {

@@ -44,6 +44,8 @@ class TRiemDlg : public TPreRiemDlg {
  protected:
   void SetupWindow() override;
   void Command(int id) override;
+  // The six sums go, and the overlay follows the curves and the mode at once.
+  void ValueGoesStale() override;
   // A rule or "cubierta" checked or cleared: the overlay follows at once.
   void Notify(int id, platform::ControlEvent event) override;
   void Destroy() override;

@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
+#include "platform/Clipboard.h"
 #include "platform/DialogScript.h"
+#include "platform/FrameWindow.h"
+#include "shell/TPreWin.h"
 #include "platform/MenuBar.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
@@ -328,6 +334,67 @@ TEST(CurveWindow, RiemannOverlayDrawsTheStripsOfTheChosenRule) {
   EXPECT_TRUE(trapezoid.InkedAt({1.5L, 1.5L}));  // straight from f(1) to f(2)
   EXPECT_TRUE(trapezoid.InkedAt({2.5L, 2.5L}));
   EXPECT_FALSE(trapezoid.InkedAt({1.5L, 1.0L}));
+}
+
+}  // namespace
+
+namespace {
+
+// The picture pasted or opened under the curves shows at once, and goes
+// at once when it is cut.
+TEST(CurveWindow, APastedBitmapShowsAtOnceAndGoesWhenCut) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x"});
+  w.UpdateWindow();
+  const QRgb background = w.ScreenImage().pixel(10, 10);
+  QImage image(50, 40, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  platform::Clipboard::SetImage(image);
+  ASSERT_TRUE(w.Command(kCmPasteBitmap));
+  w.UpdateWindow();
+  EXPECT_EQ(w.ScreenImage().pixel(10, 10), qRgb(255, 0, 0));
+  ASSERT_TRUE(w.Command(kCmCutBitmap));
+  w.UpdateWindow();
+  EXPECT_EQ(w.ScreenImage().pixel(10, 10), background);
+}
+
+// Closed with changes, by "Cerrar" or by the close box, a window holding a
+// pasted bitmap saves its document, offers the bitmap beside it and closes.
+TEST(CurveWindow, ClosingSavesThenOffersAPastedBitmapAndCloses) {
+  QTemporaryDir dir;
+  struct Case {
+    bool named;
+    bool menu;
+  } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir.filePath(QString("d%1.kv2").arg(++n)).toStdString();
+    auto* w = new Plot2DWin();
+    w->Add(kind::Explicit, {"", "x^2"});
+    if (c.named) {
+      w->Document().SetFileName(path);
+      w->Document().SetNamed(true);
+    }
+    w->Document().SetModified(true);
+    QImage image(6, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    platform::Clipboard::SetImage(image);
+    ASSERT_TRUE(w->Command(kCmPasteBitmap));
+    auto script = Script();
+    script.Expect("YNCMBOX").Press(88);
+    if (!c.named) script.ExpectSaveFile(path);
+    script.Expect("YNMBOX").Press(88);
+    if (c.menu)
+      w->Command(platform::kCmExit);
+    else
+      w->CloseRequested();
+    for (int k = 0; k < 5 && !w->IsDestroyed(); ++k) QCoreApplication::processEvents();
+    EXPECT_TRUE(script.Done()) << n;
+    EXPECT_TRUE(w->IsDestroyed()) << n;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path))) << n;
+    EXPECT_TRUE(QFile::exists(dir.filePath(QString("d%1").arg(n) + "1.bmp"))) << n;
+    delete w;
+  }
 }
 
 }  // namespace

@@ -127,6 +127,38 @@ TEST(RiemannDialog, TheDifferenceModeKeepsItsPointOnBothCurves) {
   EXPECT_FALSE(d.IsControlVisible(296));
 }
 
+TEST(RiemannDialog, TheSumsShownAreThoseOfTheIntegralItShows) {
+  Plot2DWin w;
+  w.Add(kind::Explicit, {"", "x^2-2"});
+  w.Add(kind::Explicit, {"", "x"});
+  ASSERT_TRUE(w.Command(kCmDifferenceIntegral));
+  TRiemDlg& d = *w.RiemannDialog();
+  for (int k = 0; k < 7; ++k) d.SetCheck(TRiemDlg::kFirstCheck + k, 1);  // the overlay too
+  Type(d, "0", "3", "10");
+  ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
+  EXPECT_NEAR(Shown(d, TPreRiemDlg::kValueText), -1.5L, 1e-5L);
+  // Each command shows its own integral: the other one's sums go, its
+  // overlay is drawn again, and the same command again keeps what it shows.
+  struct Step {
+    int command;
+    long double simpson;
+  } steps[] = {{kCmIntegral, 3.0L}, {kCmIntegral, 3.0L}, {kCmDifferenceIntegral, -1.5L}};
+  int mode = 2;
+  for (const Step& s : steps) {
+    w.UpdateWindow();
+    ASSERT_TRUE(w.Command(s.command));
+    const bool changed = d.Mode() != mode;
+    mode = d.Mode();
+    for (const int id : TRiemDlg::kSumTexts)
+      EXPECT_EQ(d.GetText(id).empty(), changed) << "mode " << mode << ", static " << id;
+    if (changed) {
+      EXPECT_TRUE(w.NeedsPaint()) << "mode " << mode;
+    }
+    ASSERT_TRUE(d.Press(TPreRiemDlg::kCmValue));
+    EXPECT_NEAR(Shown(d, TPreRiemDlg::kValueText), s.simpson, 1e-5L) << "mode " << mode;
+  }
+}
+
 TEST(RiemannDialog, BadFieldsShowTheirMessageAndStoreNothing) {
   struct Case {
     const char* a;
@@ -222,6 +254,48 @@ TEST(IntervalDialogs, ArcLengthOfALineKeepsItsPoint) {
   EXPECT_EQ(p->coord[1], 1);
   EXPECT_NEAR(p->coord[2], std::sqrt(2.0L), 1e-15L);
   EXPECT_EQ(p->coord[3], 100);
+}
+
+// A value shown belongs to the curves chosen: choosing another curve in
+// either list takes it away until it is computed again.
+TEST(IntervalDialogs, AValueGoesWhenAnotherCurveIsChosen) {
+  struct Case {
+    int command;
+    TPreRiemDlg* (*dialog)(Plot2DWin&);
+    int list;
+  } cases[] = {
+      {kCmIntegral, [](Plot2DWin& w) -> TPreRiemDlg* { return w.RiemannDialog(); }, 295},
+      {kCmDifferenceIntegral, [](Plot2DWin& w) -> TPreRiemDlg* { return w.RiemannDialog(); }, 296},
+      {kCmArcLength,
+       [](Plot2DWin& w) -> TPreRiemDlg* {
+         return dynamic_cast<TPreRiemDlg*>(w.ToolDialog(ToolDialogSlot::ArcLength));
+       },
+       295},
+      {kCmRevolutionVolume, [](Plot2DWin& w) -> TPreRiemDlg* { return w.RevolveDialog(); }, 295},
+      {kCmSectorArea, [](Plot2DWin& w) -> TPreRiemDlg* { return w.SectorDialog(); }, 295},
+      {kCmTwoCurveVolume, [](Plot2DWin& w) -> TPreRiemDlg* { return w.TwoVolumeDialog(); }, 295},
+      {kCmTwoCurveVolume, [](Plot2DWin& w) -> TPreRiemDlg* { return w.TwoVolumeDialog(); }, 296},
+  };
+  for (const Case& c : cases) {
+    Plot2DWin w;
+    w.Add(kind::Explicit, {"", "x^2+1"});
+    w.Add(kind::Explicit, {"", "x+3"});
+    ASSERT_TRUE(w.Command(c.command)) << c.command;
+    TPreRiemDlg* d = c.dialog(w);
+    ASSERT_NE(d, nullptr) << c.command;
+    // The Riemann dialog shows each sum checked; the others show one value.
+    const bool sums = dynamic_cast<TRiemDlg*>(d) != nullptr;
+    const std::vector<int> shown = sums ? std::vector<int>(TRiemDlg::kSumTexts.begin(), TRiemDlg::kSumTexts.end())
+                                        : std::vector<int>{TPreRiemDlg::kValueText};
+    if (sums)
+      for (int k = 0; k < 6; ++k) d->SetCheck(TRiemDlg::kFirstCheck + k, 1);
+    Type(*d, "0", "1", "10");
+    ASSERT_TRUE(d->Press(TPreRiemDlg::kCmValue));
+    for (const int id : shown) ASSERT_FALSE(d->GetText(id).empty()) << c.command << " " << id;
+    const int other = d->ComboSelIndex(c.list) == 0 ? 1 : 0;
+    ASSERT_TRUE(d->UserSelect(c.list, {other})) << c.command;
+    for (const int id : shown) EXPECT_EQ(d->GetText(id), "") << c.command << " list " << c.list << " " << id;
+  }
 }
 
 TEST(IntervalDialogs, RevolutionAboutALine) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../support/recording.h"
 #include "math/Random.h"
 #include "platform/Bitmap.h"
 #include "platform/Dc.h"
@@ -321,6 +322,70 @@ TEST_F(LevelCurves, AutoStoresACurveOnEachLevelAndDiscardingTakesThemBack) {
   EXPECT_FALSE(d->IsVisible());
 }
 
+// The box of a surface z = f(x, y) reaches a tenth beyond its x and y
+// intervals; its level curves in the 3D picture stay over the intervals,
+// where the surface is.
+TEST(LevelCurves3D, ALevelCurveStaysOverTheSurfacesIntervals) {
+  Plot3DWin w;
+  const auto plane = static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "x"}, {0, 1}, {0, 1}));
+  ExmpRec& r = w.Example(plane);
+  SurfaceFields(r).WireFrame() = 0;  // the level curves alone
+  ASSERT_LT(r.boxLow.y, -0.05L);
+  ASSERT_GT(r.boxHigh.y, 1.05L);
+  // The line x = 1/2 of level 1/2, found in the level window.
+  ASSERT_TRUE(w.OpenLevelWindow(plane, DefRec::SelectZ, 0.5L, {false, false, true, true}));
+  ASSERT_FALSE(r.defList.empty());
+  const kvtest::Recording drawn = kvtest::RecordDrawing([&](platform::Dc& dc) { w.DrawExample(dc, plane); });
+  ASSERT_FALSE(drawn.lines.empty());
+  // Each end drawn, as a share of the way from the curve's point over y = 0
+  // to its point over y = 1.
+  platform::Point a{}, b{};
+  ASSERT_TRUE(w.ProjectToPixel({0.5L, 0, 0.5L}, a));
+  ASSERT_TRUE(w.ProjectToPixel({0.5L, 1, 0.5L}, b));
+  const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+  ASSERT_GT(length2, 100.0);
+  const double slack = 2.0 / std::sqrt(length2);
+  double lowest = 1, highest = 0;
+  for (const kvtest::Recording::Line& l : drawn.lines)
+    for (const platform::Point p : {l.a, l.b}) {
+      const double s = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+      lowest = std::min(lowest, s);
+      highest = std::max(highest, s);
+    }
+  EXPECT_GT(lowest, -slack);
+  EXPECT_LT(highest, 1 + slack);
+  // And it reaches both ends.
+  EXPECT_LT(lowest, 0.05);
+  EXPECT_GT(highest, 0.95);
+}
+
+// "auto" draws each level as it searches it, and then leaves every level
+// found on the screen, though the last one has no curve.
+TEST_F(LevelCurves, AutoEndsShowingEveryLevelItFound) {
+  TLevelDlg* d = Dialog();
+  ASSERT_NE(d, nullptr);
+  d->SetText(TLevelDlg::kLowerEdit, "1");
+  d->SetText(TLevelDlg::kUpperEdit, "16");
+  d->SetText(TLevelDlg::kCountEdit, "2");
+  ASSERT_TRUE(d->Press(TLevelDlg::kCmAutoLevels));
+  ASSERT_FALSE(Stored().empty());
+  TLevelWin* lw = w.LevelWin();
+  ASSERT_NE(lw, nullptr);
+  lw->UpdateWindow();
+  const QImage& screen = lw->ScreenImage();
+  const QRgb background = screen.pixel(1, 1);
+  // The circle of level 1 where it crosses the axes.
+  for (const LdPoint2 on : {LdPoint2{1, 0}, LdPoint2{0, 1}, LdPoint2{-1, 0}}) {
+    platform::Point px{};
+    ASSERT_TRUE(lw->WorldToPixelPoint(on, px));
+    bool drawn = false;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (screen.valid(px.x + dx, px.y + dy) && screen.pixel(px.x + dx, px.y + dy) != background) drawn = true;
+    EXPECT_TRUE(drawn) << on.x << " " << on.y;
+  }
+}
+
 TEST_F(LevelCurves, KeepingLeavesTheCurvesAndTheNextOpeningSavesThem) {
   TLevelDlg* d = Dialog();
   ASSERT_NE(d, nullptr);
@@ -465,3 +530,4 @@ TEST(EquationLock, ADocumentOpenedOverARecordDialogLeavesTheWindowFree) {
 }
 
 }  // namespace
+

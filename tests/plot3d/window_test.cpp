@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/Clipboard.h"
 #include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
 #include "platform/MenuBar.h"
@@ -19,6 +20,7 @@
 #include "plot3d/Plot3Commands.h"
 #include "plot3d/TPlotSWin.h"
 #include "plot3d_test_window.h"
+#include "shell/TPreWin.h"
 #include "tools/TComboDlg.h"
 
 namespace {
@@ -336,6 +338,24 @@ TEST(ToolDialogs3D, CloseWhenTheKindsTheyNeedAreGone) {
   ASSERT_NE(revolution.OpenTool3Dialog(Tool3::Slicer), nullptr);
   revolution.CloseToolDialogs(false);
   EXPECT_EQ(revolution.Tool3Dialog(Tool3::Slicer), nullptr);
+}
+
+// The picture pasted under the 3D picture shows at once, and goes at once
+// when it is cut.
+TEST(Window3D, APastedBitmapShowsAtOnceAndGoesWhenCut) {
+  Plot3DWin w;
+  w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1});
+  w.UpdateWindow();
+  const QRgb background = w.ScreenImage().pixel(10, 10);
+  QImage image(50, 40, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  platform::Clipboard::SetImage(image);
+  ASSERT_TRUE(w.Command(kCmPasteBitmap));
+  w.UpdateWindow();
+  EXPECT_EQ(w.ScreenImage().pixel(10, 10), qRgb(255, 0, 0));
+  ASSERT_TRUE(w.Command(kCmCutBitmap));
+  w.UpdateWindow();
+  EXPECT_EQ(w.ScreenImage().pixel(10, 10), background);
 }
 
 }  // namespace
