@@ -66,6 +66,8 @@ void TPlot11Win::Destroy() {
 // ------------------------------------------------------------ the document
 
 void TPlot11Win::ClearDocument() {
+  // A new document takes the window's plot area.
+  DocFrame().ClearArea();
   Inventory().Clear();
   Space().SetMappingIndex(-1);
   SetCurrentIvpRecord({-1, -1, -1});

@@ -311,6 +311,8 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void ConvertOlderBlocks(plotdoc::PlotDocument& doc);
   static void ClampBlocks(plotdoc::PlotDocument& doc);
   void AdoptBlocks(const plotdoc::PlotDocument& doc);
+  // The half-widths of the view a document adopted kept its notes in.
+  LdPoint2 StoredHalfWidths(const plotdoc::PlotDocument& doc);
   // The 3D view's share of the blocks.
   void CaptureView3(plotdoc::PlotDocument& doc) const;
   void AdoptView3(const plotdoc::PlotDocument& doc);

@@ -143,6 +143,9 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   if (pieces_ != nullptr) riemann = pieces_->RiemannDialogWords();
   for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
   for (int w = 57; w < kSettingsWords; ++w) s[w] = 0;
+  const WorldView kept = DocumentView();
+  s[WordViewWidth] = Clip16(kept.AreaWidth());
+  s[WordViewHeight] = Clip16(kept.AreaHeight());
 }
 
 void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) {
@@ -163,11 +166,11 @@ void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) 
   }
   const TNoteWin* notebook = Notebook();
   f[FlagNotebookHidden] = notebook == nullptr || notebook->Hidden() || !notebook->IsVisible() ? 1 : 0;
-  f[0] = View().FreeAspect() ? 0 : 1;
+  f[0] = DocumentView().FreeAspect() ? 0 : 1;
 }
 
 void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& n) {
-  const WorldView& view = View();
+  const WorldView view = DocumentView();
   n[0] = view.Centre().x;
   n[1] = view.Centre().y;
   n[2] = view.HalfWidth().x;
@@ -358,16 +361,35 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   for (int k = 0; k < 3; ++k) SetMappingValues(static_cast<std::size_t>(k), n[59 + k]);
   AdoptView3(doc);
   if (levelBlocks_ != nullptr) levelBlocks_->AdoptLevelBlocks(doc);
-  // A view the plot area cannot show keeps the window's current one.
+  // The view is read into the plot area the document drew it in, when it
+  // names one: the document keeps it there, and the window shows it fitted
+  // to its own (SetupView). A view that area cannot show keeps the
+  // window's current one.
+  DocFrame().SetArea(s[WordViewWidth], s[WordViewHeight]);
+  if (DocFrame().HasArea()) View().SetArea(s[WordViewWidth], s[WordViewHeight]);
   if (f[0] != 0)
     View().SetCentre({n[0], n[1]}, n[2], n[41]);
   else
     View().SetCorners({n[3], n[4], n[5], n[6]});
 }
 
+LdPoint2 TPlot11Win::StoredHalfWidths(const PlotDocument& doc) {
+  const auto& n = doc.numbers;
+  // A document that names its area was read into it: the view now is the
+  // one it stored. One that does not kept its notes in the half-widths its
+  // limits give.
+  if (DocFrame().HasArea()) return DocumentView().HalfWidth();
+  const long double hx = doc.flags[0] != 0 ? n[2] : (n[4] - n[3]) / 2;
+  const long double hy = (n[6] - n[5]) / 2;
+  const auto usable = [](long double h) { return h > 0 && std::isfinite(h); };
+  if (!usable(hx) || !usable(hy)) return DocumentView().HalfWidth();
+  return {hx, hy};
+}
+
 // ------------------------------------------------------------ the whole document
 
 void TPlot11Win::CaptureDocument(PlotDocument& doc) {
+  KeepNotesInDocumentView();
   CaptureBlocks(doc);
   doc.examples.clear();
   doc.examples.reserve(static_cast<std::size_t>(ExampleCount()));
@@ -468,6 +490,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   RenumberNotes(EvaluatedTexts());
   Pictures() = std::move(doc.pictures);
   Captions() = std::move(doc.captions);
+  AdoptNotesHalfWidths(StoredHalfWidths(doc));
   Regions().Shades() = std::move(doc.shading);
   FreehandPaths() = std::move(doc.freehand);
   if (doc.HasNotebook())
