@@ -100,6 +100,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   CaptureSettings(doc.settings);
   CaptureView3(doc);
   CaptureFlags(doc.flags);
+  CaptureShownDialogs(doc.settings, doc.flags);
   CaptureNumbers(doc.numbers);
   if (levelBlocks_ != nullptr) levelBlocks_->CaptureLevelBlocks(doc);
 }
@@ -138,10 +139,6 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[46] = Pens().ExampleOption();
   s[47] = MappingSetting();
   s[49] = Word(Trace().AbruptAngleStop());
-  s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
-  std::array<std::int16_t, 3> riemann{};
-  if (pieces_ != nullptr) riemann = pieces_->RiemannDialogWords();
-  for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
   for (int w = 57; w < kSettingsWords; ++w) s[w] = 0;
   const WorldView kept = DocumentView();
   s[WordViewWidth] = Clip16(kept.AreaWidth());
@@ -149,8 +146,6 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
 }
 
 void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) {
-  const TDlg* inventory = InventoryDialog();
-  f[FlagInventoryShown] = IsShown(inventory) ? 1 : 0;
   f[3] = Grid().Dots() ? 1 : 0;
   f[4] = Axes().Shown() ? 1 : 0;
   f[5] = Axes().TickMarks() ? 1 : 0;
@@ -160,13 +155,28 @@ void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) 
   f[11] = Axes().Arrows() ? 1 : 0;
   f[FlagRealMode] = Interp().complexMode ? 0 : 1;
   f[20] = Axes().SolidArrows() ? 1 : 0;
+  f[0] = DocumentView().FreeAspect() ? 0 : 1;
+}
+
+void TPlot11Win::CaptureShownDialogs(std::array<std::int16_t, plotdoc::kSettingsWords>& s,
+                                     std::array<std::uint8_t, plotdoc::kFlagBytes>& f) {
+  s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
+  std::array<std::int16_t, 3> riemann{};
+  if (pieces_ != nullptr) riemann = pieces_->RiemannDialogWords();
+  for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
+  f[FlagInventoryShown] = IsShown(InventoryDialog()) ? 1 : 0;
   for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k) {
     const TSlideDlg* slider = SliderDialog(k);
     f[FlagSliderFirst + k] = slider == nullptr || !slider->IsVisible() ? 1 : 0;
   }
   const TNoteWin* notebook = Notebook();
   f[FlagNotebookHidden] = notebook == nullptr || notebook->Hidden() || !notebook->IsVisible() ? 1 : 0;
-  f[0] = DocumentView().FreeAspect() ? 0 : 1;
+}
+
+TPlot11Win::ShownDialogs TPlot11Win::DialogsShown() {
+  ShownDialogs shown;
+  CaptureShownDialogs(shown.settings, shown.flags);
+  return shown;
 }
 
 void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& n) {
@@ -549,6 +559,7 @@ void TPlot11Win::BringUpToDate() {
   RefreshTable();
   RefreshDataWindow();
   SetCaption(false);
+  dialogsInFile_ = DialogsShown();
 }
 
 // ------------------------------------------------------------ writer and reader
@@ -560,6 +571,7 @@ bool TPlot11Win::WriteDocument() {
   WriteBody(File()->Writer(), doc);
   const bool ok = CloseStream();
   FillInventoryList(-1);
+  if (ok) dialogsInFile_ = DialogsShown();
   return ok;
 }
 
