@@ -1,12 +1,14 @@
 // The text-note level of plot windows: notes anchored to the view centre, to
 // a fixed place or to an example's point, kept in place when the view changes.
 //
-// A note's x1 and y2 are stored relative to its anchor's point. Routines that
-// only look at a note (drawing, hit tests, exports) work on its world copy
-// (WorldNote), so that the stored numbers stay as read however often the
-// window is painted and saved: adding the anchor's point and taking it away
-// again is not exact. Routines that move a note convert with NoteToWorld and
-// back with NoteToAnchor, once for the move.
+// A note's x1 and y2 are stored relative to its anchor's point; a frame
+// note's, relative to the centre of the view the document keeps, in that
+// view's half-widths (KeepNotesInDocumentView). Routines that only look at
+// a note (drawing, hit tests, exports) work on its world copy (WorldNote),
+// so that the stored numbers stay as read however often the window is
+// painted and saved: adding the anchor's point and taking it away again is
+// not exact. Routines that move a note convert with NoteToWorld and back
+// with NoteToAnchor, once for the move.
 #pragma once
 
 #include <cstdint>

@@ -621,13 +621,17 @@ TEST(ReopenedDocument, OneNamingNoAreaKeepsItsNotesOnTheFrame) {
     if (round == 1) w.SetClientSize(520, 480);
     Paint(w);
     ExpectSamePlaces(placesMade, PlacesOnTheFrame(w));
-    if (round > 1) EXPECT_TRUE(PictureOf(w) == saved) << "opened again, the picture is not the one saved";
+    if (round > 1) {
+      EXPECT_TRUE(PictureOf(w) == saved) << "opened again, the picture is not the one saved";
+    }
     saved = PictureOf(w);
     const std::string to = dir.Path("vuelta" + std::to_string(round) + ".kv2");
     w.Document().SetFileName(to);
     ASSERT_TRUE(w.WriteDocument());
     if (round == 2) first = Slurp(to);
-    if (round == 3) EXPECT_TRUE(Slurp(to) == first) << "a later save changed the document";
+    if (round == 3) {
+      EXPECT_TRUE(Slurp(to) == first) << "a later save changed the document";
+    }
     from = to;
   }
 }
