@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "canvas/AxesSettings.h"
+#include "canvas/DocumentFrame.h"
 #include "canvas/ExportWriter.h"
 #include "canvas/SavedView.h"
 #include "canvas/WingState.h"
@@ -97,6 +98,11 @@ class TQUIWing : public TQUIWin {
   // document read, a new document).
   const WorldView& View() const { return view_; }
   WorldView& View() { return view_; }
+  // The view as the document keeps it: the one shown, in the document's own
+  // plot area (canvas/DocumentFrame.h). Documents are written from it; a
+  // window whose view is fitted to its picture keeps that fit instead.
+  virtual WorldView DocumentView() const { return documentFrame_.ViewOf(view_); }
+  DocumentFrame& DocFrame() { return documentFrame_; }
   // The box through the virtual operations: corners with the flag, else
   // centre and x half-width.
   void ApplyViewRequest(const ViewBox& box);
@@ -325,6 +331,7 @@ class TQUIWing : public TQUIWin {
   bool ChangeView(Change change);
 
   WorldView view_;
+  DocumentFrame documentFrame_;
   AxesSettings axes_;
   GridSettings grid_;
   LabelSettings labels_;

@@ -59,30 +59,56 @@ void TQUIWint::RescaleList(TextList& list, LdPoint2 newHalf, LdPoint2 oldHalf) {
   }
 }
 
-// ------------------------------------------------------------ view changes
+// ------------------------------------------------------------ the document's view
 
-void TQUIWint::PopView() {
-  const LdPoint2 old = View().HalfWidth();
-  TGridWin::PopView();
-  RescaleNotes(View().HalfWidth(), old);
+void TQUIWint::SetupView() {
+  TGridWin::SetupView();
+  KeepNotesInDocumentView();
 }
 
-void TQUIWint::SetViewCentre(long double cx, long double cy, long double hx) {
-  const LdPoint2 old = View().HalfWidth();
-  TGridWin::SetViewCentre(cx, cy, hx);
-  RescaleNotes(View().HalfWidth(), old);
+WorldView TQUIWint::KeepNotesInDocumentView() {
+  WorldView kept = DocumentView();
+  const LdPoint2 half = kept.HalfWidth();
+  if (half.x != notesHalf_.x || half.y != notesHalf_.y) {
+    RescaleNotes(half, notesHalf_);
+    notesHalf_ = half;
+  }
+  return kept;
 }
 
-void TQUIWint::SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) {
-  const LdPoint2 old = View().HalfWidth();
-  TGridWin::SetViewLimits(cx, cy, hx, hy, freeAspect);
-  RescaleNotes(View().HalfWidth(), old);
+TQUIWint::FrameMap TQUIWint::NoteFrame() {
+  const WorldView kept = KeepNotesInDocumentView();
+  FrameMap map;
+  map.kept = kept.Centre();
+  map.shown = View().Centre();
+  map.scale = {View().HalfWidth().x / kept.HalfWidth().x, View().HalfWidth().y / kept.HalfWidth().y};
+  map.same = map.scale.x == 1 && map.scale.y == 1 && map.kept.x == map.shown.x && map.kept.y == map.shown.y;
+  return map;
 }
 
-void TQUIWint::ResetView() {
-  const LdPoint2 old = View().HalfWidth();
-  TGridWin::ResetView();
-  RescaleNotes(View().HalfWidth(), old);
+LdPoint2 TQUIWint::KeptPlace(const TextRec& note) {
+  const LdPoint2 o = note.anchor == kAnchorFrame ? NoteFrame().kept : AnchorOrigin(note.anchor);
+  return {o.x + note.x1, o.y + note.y2};
+}
+
+void TQUIWint::KeepNoteBox(TextRec& note, platform::Size extent) {
+  const WorldView kept = KeepNotesInDocumentView();
+  const LdPoint2 place = KeptPlace(note);
+  // Where a window of the document's own size draws the note.
+  const std::int32_t left = RoundToInt(kept.ColumnOf(place.x));
+  const std::int32_t top = RoundToInt(kept.RowOf(place.y));
+  note.x2 = kept.XAtColumn(static_cast<long double>(left) + extent.cx);
+  note.y1 = kept.YAtRow(static_cast<long double>(top) + extent.cy);
+}
+
+platform::Size TQUIWint::NoteBox(const TextRec& note) {
+  const WorldView kept = KeepNotesInDocumentView();
+  const LdPoint2 place = KeptPlace(note);
+  const long double width =
+      static_cast<long double>(RoundToInt(kept.ColumnOf(note.x2))) - RoundToInt(kept.ColumnOf(place.x));
+  const long double height =
+      static_cast<long double>(RoundToInt(kept.RowOf(note.y1))) - RoundToInt(kept.RowOf(place.y));
+  return {static_cast<int>(std::clamp(width, -1e9L, 1e9L)), static_cast<int>(std::clamp(height, -1e9L, 1e9L))};
 }
 
 // ------------------------------------------------------------ anchors
@@ -107,15 +133,34 @@ TextRec TQUIWint::WorldNote(const TextRec& note) {
 }
 
 void TQUIWint::NoteToWorld(TextRec& note) {
-  const LdPoint2 o = AnchorOrigin(note.anchor);
-  note.x1 += o.x;
-  note.y2 += o.y;
+  if (note.anchor != kAnchorFrame) {
+    const LdPoint2 o = AnchorOrigin(note.anchor);
+    note.x1 += o.x;
+    note.y2 += o.y;
+    return;
+  }
+  // The place and the box keep their places on the frame shown.
+  const FrameMap f = NoteFrame();
+  note.x1 = f.shown.x + note.x1 * f.scale.x;
+  note.y2 = f.shown.y + note.y2 * f.scale.y;
+  if (f.same) return;
+  note.x2 = f.shown.x + (note.x2 - f.kept.x) * f.scale.x;
+  note.y1 = f.shown.y + (note.y1 - f.kept.y) * f.scale.y;
 }
 
 void TQUIWint::NoteToAnchor(TextRec& note) {
-  const LdPoint2 o = AnchorOrigin(note.anchor);
-  note.x1 -= o.x;
-  note.y2 -= o.y;
+  if (note.anchor != kAnchorFrame) {
+    const LdPoint2 o = AnchorOrigin(note.anchor);
+    note.x1 -= o.x;
+    note.y2 -= o.y;
+    return;
+  }
+  const FrameMap f = NoteFrame();
+  note.x1 = (note.x1 - f.shown.x) / f.scale.x;
+  note.y2 = (note.y2 - f.shown.y) / f.scale.y;
+  if (f.same) return;
+  note.x2 = f.kept.x + (note.x2 - f.shown.x) / f.scale.x;
+  note.y1 = f.kept.y + (note.y1 - f.shown.y) / f.scale.y;
 }
 
 // ------------------------------------------------------------ editing
@@ -165,8 +210,11 @@ void TQUIWint::EditNoteAt(platform::Point p) {
     // A note that keeps its anchor keeps its stored place; one that changes
     // it keeps its world place.
     if (found >= 0 && note.anchor == list[static_cast<std::size_t>(found)].anchor) {
-      note.x1 = list[static_cast<std::size_t>(found)].x1;
-      note.y2 = list[static_cast<std::size_t>(found)].y2;
+      const TextRec& kept = list[static_cast<std::size_t>(found)];
+      note.x1 = kept.x1;
+      note.x2 = kept.x2;
+      note.y1 = kept.y1;
+      note.y2 = kept.y2;
     } else {
       NoteToAnchor(note);
     }
@@ -218,8 +266,7 @@ TextRec* TQUIWint::FindNoteAt(platform::Point p, platform::Point& grab, platform
     if (!t.visible) continue;
     const TextRec w = WorldNote(t);
     grab = {p.x - WorldToPixelX(w.x1), p.y - WorldToPixelY(w.y2)};
-    box = {static_cast<int>(std::clamp((w.x2 - w.x1) * View().PixelsPerUnit().x, -1e9L, 1e9L)),
-           static_cast<int>(std::clamp((w.y2 - w.y1) * View().PixelsPerUnit().y, -1e9L, 1e9L))};
+    box = NoteBox(t);
     bool hit = false;
     if (t.font.escapement == 0) {
       hit = grab.x > 0 && grab.x < box.cx && grab.y > 0 && grab.y < box.cy;
@@ -333,10 +380,7 @@ void TQUIWint::DrawNotes(platform::Dc& dc, TextList& list, int boxSlot) {
       ExportTextTwin(dc, x, y, text, colour, t.font, t.pointSize);
       dc.TextOut(x, y, text);
     }
-    if (!Device().Printing() && !Device().Metafile()) {
-      t.x2 = PixelToWorldX(x + extent.cx);
-      t.y1 = PixelToWorldY(y + extent.cy);
-    }
+    if (!Device().Printing() && !Device().Metafile()) KeepNoteBox(t, extent);
   }
   dc.SelectFont(oldFont);
   dc.SelectBrush(oldBrush);

@@ -1,12 +1,14 @@
 // The text-note level of plot windows: notes anchored to the view centre, to
 // a fixed place or to an example's point, kept in place when the view changes.
 //
-// A note's x1 and y2 are stored relative to its anchor's point. Routines that
-// only look at a note (drawing, hit tests, exports) work on its world copy
-// (WorldNote), so that the stored numbers stay as read however often the
-// window is painted and saved: adding the anchor's point and taking it away
-// again is not exact. Routines that move a note convert with NoteToWorld and
-// back with NoteToAnchor, once for the move.
+// A note's x1 and y2 are stored relative to its anchor's point; a frame
+// note's, relative to the centre of the view the document keeps, in that
+// view's half-widths (KeepNotesInDocumentView). Routines that only look at
+// a note (drawing, hit tests, exports) work on its world copy (WorldNote),
+// so that the stored numbers stay as read however often the window is
+// painted and saved: adding the anchor's point and taking it away again is
+// not exact. Routines that move a note convert with NoteToWorld and back
+// with NoteToAnchor, once for the move.
 #pragma once
 
 #include <cstdint>
@@ -62,11 +64,23 @@ class TQUIWint : public TGridWin {
   // How many items notes may be anchored to (the inventory's examples).
   virtual int AnchorItemCount() const { return 0; }
 
-  // ---- view operations keep the notes in place
-  void PopView() override;
-  void SetViewCentre(long double cx, long double cy, long double hx) override;
-  void SetViewLimits(long double cx, long double cy, long double hx, long double hy, bool freeAspect) override;
-  void ResetView() override;
+  // ---- where the notes are kept
+  // Every view change ends here: the frame notes follow the document's view.
+  void SetupView() override;
+  // The notes are kept in the document's view (DocumentView): a frame
+  // note's place as its offset from the centre in that view's half-widths,
+  // every note's box at that view's scale; the window shows them in its own
+  // view. When the document's view changed since the notes were last looked
+  // at, the frame notes follow it, keeping their places on the frame
+  // (RescaleNotes). Returns the document's view.
+  WorldView KeepNotesInDocumentView();
+  // The notes now in the lists were kept in a view of these half-widths (a
+  // document just read): they follow the document's view from there.
+  void AdoptNotesHalfWidths(LdPoint2 half) { notesHalf_ = half; }
+  // Keeps the box of a note drawn at `extent` pixels, measured at the
+  // document's scale; and that size in pixels.
+  void KeepNoteBox(TextRec& note, platform::Size extent);
+  platform::Size NoteBox(const TextRec& note);
 
   // ---- anchors
   // The item of the anchor list's chosen row (the only row, or the selected
@@ -74,7 +88,8 @@ class TQUIWint : public TGridWin {
   std::optional<std::int16_t> ChosenAnchorItem(const platform::Dialog& dialog, int listId) const;
   // The point a note's anchor stands for (the view centre for a frame note).
   LdPoint2 AnchorOrigin(std::int16_t anchor);
-  // A copy of `note` with x1 and y2 in world units.
+  // A copy of `note` in the world of the view shown: x1 and y2 in world
+  // units, a frame note's place and box moved with the frame.
   TextRec WorldNote(const TextRec& note);
   void NoteToWorld(TextRec& note);
   void NoteToAnchor(TextRec& note);
@@ -134,9 +149,22 @@ class TQUIWint : public TGridWin {
   // A note's font for the device being painted.
   platform::LogFont DeviceNoteFont(const TextRec& note) const;
   void PaintChanged();
+  // How a frame note's place goes from the document's view to the one
+  // shown: the two centres, and the shown half-widths over the document's.
+  struct FrameMap {
+    LdPoint2 kept;
+    LdPoint2 shown;
+    LdPoint2 scale;
+    bool same = false;  // the same centre and half-widths: nothing moves
+  };
+  FrameMap NoteFrame();
+  // A note's place in the document's view.
+  LdPoint2 KeptPlace(const TextRec& note);
   TextList notes_;
   TextList evaluatedTexts_;
   bool anchorItemsAvailable_ = false;
   std::vector<std::int16_t> anchorItems_;
   DlgPosition textDialogPosition_;
+  // The half-widths of the document's view the frame notes are kept in.
+  LdPoint2 notesHalf_{WorldView::kDefaultHalfWidth, WorldView::kDefaultHalfWidth};
 };

@@ -27,8 +27,8 @@ struct TextRec {
   std::string text;              // at most kMaxText bytes, Windows-1252
   platform::ColorRef colour = 0;
   long double x1 = 0.0L;   // left, anchor-relative
-  long double x2 = 0.0L;   // right, absolute (hit tests only)
-  long double y1 = 0.0L;   // bottom, absolute (hit tests only)
+  long double x2 = 0.0L;   // right, absolute, as drawn at the document's scale
+  long double y1 = 0.0L;   // bottom, likewise
   long double y2 = 0.0L;   // top, anchor-relative
   platform::LogFont font;  // escapement: the angle in tenths of a degree
   std::int16_t pointSize = 0;

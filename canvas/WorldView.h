@@ -40,6 +40,12 @@ class WorldView {
   bool FreeAspect() const { return freeAspect_; }
   std::int32_t AreaWidth() const { return width_; }
   std::int32_t AreaHeight() const { return height_; }
+  // A world point's column and row in the view's own area (not rounded),
+  // and back.
+  long double ColumnOf(long double x) const { return (x - limits_.xmin) * pixelsPerUnit_.x; }
+  long double RowOf(long double y) const { return (limits_.ymax - y) * pixelsPerUnit_.y; }
+  long double XAtColumn(long double column) const { return limits_.xmin + unitsPerPixel_.x * column; }
+  long double YAtRow(long double row) const { return limits_.ymax - unitsPerPixel_.y * row; }
   // The limits shrunk by one pixel step on every side.
   LdRect InnerLimits() const {
     return {limits_.xmin + unitsPerPixel_.x, limits_.xmax - unitsPerPixel_.x, limits_.ymin + unitsPerPixel_.y,

@@ -36,10 +36,8 @@ void TPlot0Win::PaintClient(platform::Dc& dc) {
 }
 
 void TPlot0Win::FollowClientSize() {
-  const LdPoint2 oldHalf = View().HalfWidth();
   SetupView();
   SaveOrRestoreView(0);
-  RescaleNotes(View().HalfWidth(), oldHalf);
   CreateBackingBitmaps(kBase);
 }
 

@@ -49,13 +49,15 @@ void TPlot0Win::UpdateEquationCaption(std::int16_t i) {
 void TPlot0Win::HomeEquationCaptions() {
   const LdRect& view = View().Limits();
   const LdPoint2 upp = View().UnitsPerPixel();
-  const LdPoint2 centre = View().Centre();
   const long double h = PixelToWorldY(0) - PixelToWorldY(CaptionLineHeight());
   for (std::size_t i = 0; i < Captions().size(); ++i) {
     TextRec& c = Captions()[i];
     c.anchor = kAnchorFrame;
-    c.x1 = kCaptionMargin * upp.x + view.xmin - centre.x;
-    c.y2 = view.ymax - kCaptionMargin * upp.y - static_cast<long double>(i) * h - centre.y;
+    // Placed on the view shown (its box as it stands), kept in the document's.
+    NoteToWorld(c);
+    c.x1 = kCaptionMargin * upp.x + view.xmin;
+    c.y2 = view.ymax - kCaptionMargin * upp.y - static_cast<long double>(i) * h;
+    NoteToAnchor(c);
   }
   Layers().SetCompositeValid(false);
   Invalidate(false);
@@ -78,8 +80,7 @@ void TPlot0Win::DrawEquationCaption(platform::Dc& dc) {
     int y = WorldToPixelY(w.y2);
     const platform::Size extent = dc.GetTextExtent(c.text);
     if (!Device().Printing()) {
-      c.x2 = PixelToWorldX(x + extent.cx);
-      c.y1 = PixelToWorldY(y + extent.cy);
+      KeepNoteBox(c, extent);
     } else if (c.anchor == kAnchorFixed) {
       x = WorldToPixelX((w.x1 + w.x2) / 2) - extent.cx / 2;
       y = WorldToPixelY((w.y1 + w.y2) / 2) - extent.cy / 2;
@@ -143,7 +144,9 @@ LdPoint2 TPlot0Win::AnchorPoint(std::int16_t item) {
     ExprNode* y = e.tree[1].get();
     if (x != nullptr && y != nullptr && Interp().Evaluate(x) && Interp().Evaluate(y)) return {x->value.re, y->value.re};
   }
-  return View().Centre();
+  // The centre of the view the document keeps, so that what follows it
+  // stands where the document is read again.
+  return DocumentView().Centre();
 }
 
 // ------------------------------------------------------------ notes

@@ -90,6 +90,8 @@ class TPlotRWin : public TPlotQWin, public Occluder, public PrecomputedPicture, 
   // (widened by the axes when they are shown), keeping the box's whole
   // height in the window.
   void SetupView() override;
+  // The picture fitted in the document's area as the observer now stands.
+  WorldView DocumentView() const override;
   // With recompute the view is set up again; the picture is drawn anew.
   void Rescale(bool recompute);
   // The 3D point at picture-plane offset (s, t) from the target.

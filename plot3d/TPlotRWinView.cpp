@@ -4,7 +4,6 @@
 void TPlotRWin::SetupView() {
   View3D& v = View3();
   if (Axes().Shown() && !v.FixedAxisLength()) v.ComputeAxisLengths();
-  const LdPoint2 oldHalf = View().HalfWidth();
   const ViewBox fitted = v.FitPicture(Axes().Shown());
   // The canvas keeps its scales equal: it widens x until the box's whole
   // height fits. A view it cannot draw leaves the old one.
@@ -12,7 +11,16 @@ void TPlotRWin::SetupView() {
   View().SetArea(TargetWidth(), TargetHeight());
   View().FitBox(fitted.centre, fitted.halfWidths);
   TPlotQWin::SetupView();
-  RescaleNotes(View().HalfWidth(), oldHalf);
+}
+
+WorldView TPlotRWin::DocumentView() const {
+  // The picture as it stands fitted in the document's area: the view a
+  // document read gives (AfterLoad fits it again), whether or not the
+  // window's view was fitted since the observer moved.
+  WorldView kept = TPlotQWin::DocumentView();
+  const ViewBox fitted = View3().FitPicture(Axes().Shown());
+  kept.FitBox(fitted.centre, fitted.halfWidths);
+  return kept;
 }
 
 void TPlotRWin::Rescale(bool recompute) {

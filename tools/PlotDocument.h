@@ -60,6 +60,9 @@ enum SettingsWord : int {
   WordLinkMask = 53,
   WordRiemann1 = 54,
   WordRiemann3 = 56,
+  // The plot area the view was drawn in, in pixels (0: not known).
+  WordViewWidth = 57,
+  WordViewHeight = 58,
 };
 inline constexpr std::int16_t kBitmapMark = 137;
 inline constexpr std::int16_t kEvalTextsMark = 1945;

@@ -66,6 +66,10 @@ void TPlot11Win::Destroy() {
 // ------------------------------------------------------------ the document
 
 void TPlot11Win::ClearDocument() {
+  // A new document takes the window's plot area, and has no file whose
+  // dialogs it could differ from.
+  DocFrame().ClearArea();
+  dialogsInFile_.reset();
   Inventory().Clear();
   Space().SetMappingIndex(-1);
   SetCurrentIvpRecord({-1, -1, -1});
@@ -282,6 +286,18 @@ void TPlot11Win::RepaintLinked() {
 
 void TPlot11Win::CmIvp11() {
   if (InitialValueDialogs() != nullptr) InitialValueDialogs()->OpenIvp11Dialog();
+}
+
+bool TPlot11Win::DialogsChangedSinceFile() {
+  // An empty document is not saved, as with any other change.
+  return dialogsInFile_ && Inventory().LastUsed() >= 0 && DialogsShown() != *dialogsInFile_;
+}
+
+bool TPlot11Win::IsModified() { return TPlot1Win::IsModified() || DialogsChangedSinceFile(); }
+
+bool TPlot11Win::CanCloseDocument() {
+  if (!Document().Modified() && DialogsChangedSinceFile()) return AskSaveChanges();
+  return TPlot1Win::CanCloseDocument();
 }
 
 void TPlot11Win::ClearModified() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,11 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void SetThickVectors(bool on) { thickVectors_ = on; }
 
   // ---- overrides of the lower levels
+  // A document records which of its dialogs and linked windows show: one
+  // shown or closed since the document was read or written (any way, Esc
+  // included) is a change to save, as "Guardar" and closing the window see.
+  bool IsModified() override;
+  bool CanCloseDocument() override;
   void ClearModified() override;
   void SetModified() override;
   void SetupView() override;
@@ -311,6 +317,22 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   void ConvertOlderBlocks(plotdoc::PlotDocument& doc);
   static void ClampBlocks(plotdoc::PlotDocument& doc);
   void AdoptBlocks(const plotdoc::PlotDocument& doc);
+  // The half-widths of the view a document adopted kept its notes in.
+  LdPoint2 StoredHalfWidths(const plotdoc::PlotDocument& doc);
+  // The settings words and flag bytes that record which dialogs and linked
+  // windows show (the inventory, sliders, notebook, time windows,
+  // initial-value dialogs, the Riemann dialog).
+  void CaptureShownDialogs(std::array<std::int16_t, plotdoc::kSettingsWords>& s,
+                           std::array<std::uint8_t, plotdoc::kFlagBytes>& f);
+  struct ShownDialogs {
+    std::array<std::int16_t, plotdoc::kSettingsWords> settings{};
+    std::array<std::uint8_t, plotdoc::kFlagBytes> flags{};
+    bool operator==(const ShownDialogs&) const = default;
+  };
+  ShownDialogs DialogsShown();
+  // True when a document read or written shows other dialogs than its file
+  // records.
+  bool DialogsChangedSinceFile();
   // The 3D view's share of the blocks.
   void CaptureView3(plotdoc::PlotDocument& doc) const;
   void AdoptView3(const plotdoc::PlotDocument& doc);
@@ -340,6 +362,9 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   LevelBlocks* levelBlocks_ = nullptr;
   DocumentPieces* pieces_ = nullptr;
   SurfaceSink* surfaces_ = nullptr;
+  // The dialogs shown as the document was last read or written; none for a
+  // document that has no file yet.
+  std::optional<ShownDialogs> dialogsInFile_;
   bool pointAdded_ = false;
   bool thickVectors_ = false;
   std::string InventoryTemplate = "INVENT";

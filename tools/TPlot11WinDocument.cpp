@@ -100,6 +100,7 @@ void TPlot11Win::CaptureBlocks(PlotDocument& doc) {
   CaptureSettings(doc.settings);
   CaptureView3(doc);
   CaptureFlags(doc.flags);
+  CaptureShownDialogs(doc.settings, doc.flags);
   CaptureNumbers(doc.numbers);
   if (levelBlocks_ != nullptr) levelBlocks_->CaptureLevelBlocks(doc);
 }
@@ -138,16 +139,13 @@ void TPlot11Win::CaptureSettings(std::array<std::int16_t, plotdoc::kSettingsWord
   s[46] = Pens().ExampleOption();
   s[47] = MappingSetting();
   s[49] = Word(Trace().AbruptAngleStop());
-  s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
-  std::array<std::int16_t, 3> riemann{};
-  if (pieces_ != nullptr) riemann = pieces_->RiemannDialogWords();
-  for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
   for (int w = 57; w < kSettingsWords; ++w) s[w] = 0;
+  const WorldView kept = DocumentView();
+  s[WordViewWidth] = Clip16(kept.AreaWidth());
+  s[WordViewHeight] = Clip16(kept.AreaHeight());
 }
 
 void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) {
-  const TDlg* inventory = InventoryDialog();
-  f[FlagInventoryShown] = IsShown(inventory) ? 1 : 0;
   f[3] = Grid().Dots() ? 1 : 0;
   f[4] = Axes().Shown() ? 1 : 0;
   f[5] = Axes().TickMarks() ? 1 : 0;
@@ -157,17 +155,32 @@ void TPlot11Win::CaptureFlags(std::array<std::uint8_t, plotdoc::kFlagBytes>& f) 
   f[11] = Axes().Arrows() ? 1 : 0;
   f[FlagRealMode] = Interp().complexMode ? 0 : 1;
   f[20] = Axes().SolidArrows() ? 1 : 0;
+  f[0] = DocumentView().FreeAspect() ? 0 : 1;
+}
+
+void TPlot11Win::CaptureShownDialogs(std::array<std::int16_t, plotdoc::kSettingsWords>& s,
+                                     std::array<std::uint8_t, plotdoc::kFlagBytes>& f) {
+  s[WordLinkMask] = static_cast<std::int16_t>(LinkMask());
+  std::array<std::int16_t, 3> riemann{};
+  if (pieces_ != nullptr) riemann = pieces_->RiemannDialogWords();
+  for (int k = 0; k < 3; ++k) s[WordRiemann1 + k] = riemann[static_cast<std::size_t>(k)];
+  f[FlagInventoryShown] = IsShown(InventoryDialog()) ? 1 : 0;
   for (int k = 0; k < kSliderCount && FlagSliderFirst + k < FlagNotebookHidden; ++k) {
     const TSlideDlg* slider = SliderDialog(k);
     f[FlagSliderFirst + k] = slider == nullptr || !slider->IsVisible() ? 1 : 0;
   }
   const TNoteWin* notebook = Notebook();
   f[FlagNotebookHidden] = notebook == nullptr || notebook->Hidden() || !notebook->IsVisible() ? 1 : 0;
-  f[0] = View().FreeAspect() ? 0 : 1;
+}
+
+TPlot11Win::ShownDialogs TPlot11Win::DialogsShown() {
+  ShownDialogs shown;
+  CaptureShownDialogs(shown.settings, shown.flags);
+  return shown;
 }
 
 void TPlot11Win::CaptureNumbers(std::array<long double, plotdoc::kNumberSlots>& n) {
-  const WorldView& view = View();
+  const WorldView view = DocumentView();
   n[0] = view.Centre().x;
   n[1] = view.Centre().y;
   n[2] = view.HalfWidth().x;
@@ -358,16 +371,35 @@ void TPlot11Win::AdoptBlocks(const PlotDocument& doc) {
   for (int k = 0; k < 3; ++k) SetMappingValues(static_cast<std::size_t>(k), n[59 + k]);
   AdoptView3(doc);
   if (levelBlocks_ != nullptr) levelBlocks_->AdoptLevelBlocks(doc);
-  // A view the plot area cannot show keeps the window's current one.
+  // The view is read into the plot area the document drew it in, when it
+  // names one: the document keeps it there, and the window shows it fitted
+  // to its own (SetupView). A view that area cannot show keeps the
+  // window's current one.
+  DocFrame().SetArea(s[WordViewWidth], s[WordViewHeight]);
+  if (DocFrame().HasArea()) View().SetArea(s[WordViewWidth], s[WordViewHeight]);
   if (f[0] != 0)
     View().SetCentre({n[0], n[1]}, n[2], n[41]);
   else
     View().SetCorners({n[3], n[4], n[5], n[6]});
 }
 
+LdPoint2 TPlot11Win::StoredHalfWidths(const PlotDocument& doc) {
+  const auto& n = doc.numbers;
+  // A document that names its area was read into it: the view now is the
+  // one it stored. One that does not kept its notes in the half-widths its
+  // limits give.
+  if (DocFrame().HasArea()) return DocumentView().HalfWidth();
+  const long double hx = doc.flags[0] != 0 ? n[2] : (n[4] - n[3]) / 2;
+  const long double hy = (n[6] - n[5]) / 2;
+  const auto usable = [](long double h) { return h > 0 && std::isfinite(h); };
+  if (!usable(hx) || !usable(hy)) return DocumentView().HalfWidth();
+  return {hx, hy};
+}
+
 // ------------------------------------------------------------ the whole document
 
 void TPlot11Win::CaptureDocument(PlotDocument& doc) {
+  KeepNotesInDocumentView();
   CaptureBlocks(doc);
   doc.examples.clear();
   doc.examples.reserve(static_cast<std::size_t>(ExampleCount()));
@@ -468,6 +500,7 @@ void TPlot11Win::AdoptDocument(PlotDocument&& doc) {
   RenumberNotes(EvaluatedTexts());
   Pictures() = std::move(doc.pictures);
   Captions() = std::move(doc.captions);
+  AdoptNotesHalfWidths(StoredHalfWidths(doc));
   Regions().Shades() = std::move(doc.shading);
   FreehandPaths() = std::move(doc.freehand);
   if (doc.HasNotebook())
@@ -526,6 +559,7 @@ void TPlot11Win::BringUpToDate() {
   RefreshTable();
   RefreshDataWindow();
   SetCaption(false);
+  dialogsInFile_ = DialogsShown();
 }
 
 // ------------------------------------------------------------ writer and reader
@@ -537,6 +571,7 @@ bool TPlot11Win::WriteDocument() {
   WriteBody(File()->Writer(), doc);
   const bool ok = CloseStream();
   FillInventoryList(-1);
+  if (ok) dialogsInFile_ = DialogsShown();
   return ok;
 }
 

@@ -14,15 +14,22 @@
 #include "../plot2d/plot2d_test_window.h"
 #include "../plot3d/plot3d_test_window.h"
 #include "app/WindowMakers.h"
+#include "canvas/CanvasCommands.h"
 #include "canvas/PictureRec.h"
 #include "canvas/TQUIWint.h"
 #include "canvas/TextRec.h"
+#include "math/ByteIo.h"
+#include "platform/Application.h"
 #include "platform/DialogScript.h"
+#include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
 #include "plot2d/TDom2Win.h"
 #include "plot2d/TRan2Win.h"
+#include "plot3d/Plot3Commands.h"
 #include "plot3d/TPlot3Win.h"
 #include "plot3d/TPlotSWin.h"
+#include "shell/FileHeader.h"
+#include "tools/PlotDocument.h"
 #include "tools/TPlotAWin.h"
 
 namespace {
@@ -89,8 +96,7 @@ Bytes OpenPaintSave(const std::string& from, const std::string& to) {
 // and saved three times over: from the first opening on (which measures the
 // notes' boxes again), every save is the same file.
 template <class Win, class Make>
-void ExpectSavesAlike(const kvtest::ScratchConfig& dir, const std::string& extension, std::int16_t anchor,
-                      Make make) {
+void ExpectSavesAlike(const kvtest::ScratchConfig& dir, const std::string& extension, std::int16_t anchor, Make make) {
   const std::string made = dir.Path("hecho" + extension);
   {
     Win w;
@@ -334,6 +340,361 @@ TEST_F(ReopenedWindows, ASurfaceWindowComesBackAsSaved) {
   ASSERT_EQ(opened.Inventory().LastUsed(), 0);
   ExpectShownAlike(saved, ShownBy(opened));
   opened.DestroyWindow();
+}
+
+// ------------------------------------------------------------ windows of other sizes
+
+// A document's bytes but for the window's placement in its header.
+Bytes WithoutPlacement(Bytes file) {
+  FileHeader header;
+  ByteReader in(file);
+  if (!FileHeader::Read(in, header)) return file;
+  header.x = header.y = header.width = header.height = header.zoomed = 0;
+  Bytes head;
+  ByteWriter out(head);
+  header.Write(out);
+  std::copy(head.begin(), head.end(), file.begin());
+  return file;
+}
+
+// As a document saved on a larger screen: its window does not fit this one.
+void PlaceBeyondTheScreen(const std::string& path) {
+  Bytes file = Slurp(path);
+  FileHeader header;
+  ByteReader in(file);
+  ASSERT_TRUE(FileHeader::Read(in, header));
+  header.width = platform::Application::ScreenWidth() + 300;
+  header.height = platform::Application::ScreenHeight() + 200;
+  Bytes head;
+  ByteWriter out(head);
+  header.Write(out);
+  std::copy(head.begin(), head.end(), file.begin());
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+// Shown notes and captions on every anchor (the fixed place, the frame, the
+// point example `item`), at places whose digits run to the end of a long
+// double.
+template <class Win>
+void DecorateShown(Win& w, std::int16_t item) {
+  TextRec note;
+  note.text = "nota";
+  for (const std::int16_t anchor : {kAnchorFixed, kAnchorFrame, item}) {
+    note.anchor = anchor;
+    for (const long double at : {0.1L, -2.7L / 3}) {
+      note.x1 = at;
+      note.y2 = -at / 3;
+      w.Notes().push_back(note);
+    }
+  }
+  RenumberNotes(w.Notes());
+  // One caption for each example, as the window makes them.
+  if (w.Captions().empty())
+    for (int i = 0; i <= w.Inventory().LastUsed(); ++i) w.AddEquationCaption(static_cast<std::int16_t>(i));
+  const std::int16_t anchors[] = {kAnchorFrame, kAnchorFixed, item};
+  for (std::size_t i = 0; i < w.Captions().size(); ++i) {
+    TextRec& caption = w.Captions()[i];
+    caption.visible = 1;
+    caption.anchor = anchors[i % 3];
+    if (caption.anchor != kAnchorFrame) {
+      caption.x1 = 0.7L / 3 + static_cast<long double>(i);
+      caption.y2 = -0.1L * static_cast<long double>(i);
+    }
+  }
+}
+
+void MakeCentred2D(kvtest::Plot2DWin& w) {
+  for (const int i :
+       {w.Add(kind::Explicit, {"", "x*x/3"}), w.Add(kind::Point, {"1", "2"}), w.Add(kind::Explicit, {"", "SIN(x)"})})
+    w.MakeDescription(static_cast<std::int16_t>(i));
+  w.SetViewCentre(0.3L, -1.7L, 6.1L / 3);
+  DecorateShown(w, 1);
+}
+
+void MakeCornered2D(kvtest::Plot2DWin& w) {
+  MakeCentred2D(w);
+  w.SetViewLimits(1000.3L, -1700.7L, 2000.9L, 2000.1L, true);
+}
+
+void MakeCaptioned3D(kvtest::Plot3DWin& w) {
+  w.MakeDescription(static_cast<std::int16_t>(w.Add3(kind::Surface, {"", "", "x*y/3"}, {-1, 1}, {-1, 1})));
+  EXPECT_TRUE(w.View3().SetObserver({-40, 30, 20}));
+  w.SetupView();
+  DecorateShown(w, 0);
+}
+
+enum class Sized { Stored, Smaller, BeyondTheScreen, ResizedAfterOpening };
+enum class ViewChange { None, Zoom, Spin };
+
+template <class Win>
+void ChangeView(Win& w, ViewChange change);
+template <>
+void ChangeView(kvtest::Plot2DWin& w, ViewChange change) {
+  if (change == ViewChange::Zoom) w.Command(kCmZoomIn);
+}
+template <>
+void ChangeView(kvtest::Plot3DWin& w, ViewChange change) {
+  if (change == ViewChange::Zoom) w.Command(cm3::kObserverNearer);
+  if (change == ViewChange::Spin) {
+    // One frame of the turn, then 'S'.
+    w.InjectKey(platform::MakeKeyEvent(Qt::Key_S, Qt::NoModifier, 's'));
+    w.Command(cm3::kSpin);
+  }
+}
+
+// Every list of notes a document keeps, in one order.
+template <class Win>
+std::vector<TextRec> AllNotes(const Win& w) {
+  std::vector<TextRec> all(w.Notes().begin(), w.Notes().end());
+  all.insert(all.end(), w.Captions().begin(), w.Captions().end());
+  return all;
+}
+
+// Where a window shows a document: its plot area, its view, and each note
+// and caption's top-left pixel and size.
+struct Picture {
+  platform::Size client;
+  LdPoint2 centre;
+  LdPoint2 halfWidth;
+  std::vector<LdPoint2> places;
+  std::vector<platform::Size> boxes;
+  bool operator==(const Picture& o) const {
+    const auto same = [](LdPoint2 a, LdPoint2 b) { return a.x == b.x && a.y == b.y; };
+    return client == o.client && same(centre, o.centre) && same(halfWidth, o.halfWidth) && boxes == o.boxes &&
+           std::equal(places.begin(), places.end(), o.places.begin(), o.places.end(), same);
+  }
+};
+
+template <class Win>
+Picture PictureOf(Win& w) {
+  Picture p{{w.ClientWidth(), w.ClientHeight()}, w.View().Centre(), w.View().HalfWidth(), {}, {}};
+  for (const TextRec& t : AllNotes(w)) {
+    const TextRec shown = w.WorldNote(t);
+    p.places.push_back({w.WorldToPixelXf(shown.x1), w.WorldToPixelYf(shown.y2)});
+    p.boxes.push_back(w.NoteBox(t));
+  }
+  return p;
+}
+
+// Each note's place on the picture: a frame note's as a share of the
+// frame, any other's in world units.
+template <class Win>
+std::vector<LdPoint2> PlacesOnTheFrame(Win& w) {
+  std::vector<LdPoint2> out;
+  const LdRect& v = w.View().Limits();
+  for (const TextRec& t : AllNotes(w)) {
+    const TextRec shown = w.WorldNote(t);
+    if (t.anchor == kAnchorFrame)
+      out.push_back({(shown.x1 - v.xmin) / (v.xmax - v.xmin), (v.ymax - shown.y2) / (v.ymax - v.ymin)});
+    else
+      out.push_back({shown.x1, shown.y2});
+  }
+  return out;
+}
+
+void ExpectSamePlaces(const std::vector<LdPoint2>& made, const std::vector<LdPoint2>& shown) {
+  ASSERT_EQ(made.size(), shown.size());
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    EXPECT_NEAR(static_cast<double>(shown[k].x), static_cast<double>(made[k].x), 1e-12 * (1 + std::fabs(made[k].x)))
+        << "note " << k;
+    EXPECT_NEAR(static_cast<double>(shown[k].y), static_cast<double>(made[k].y), 1e-12 * (1 + std::fabs(made[k].y)))
+        << "note " << k;
+  }
+}
+
+// A document made by `make` in a window of the stored size, shown, its view
+// changed by `change` and saved; then opened in a window sized by `sized`,
+// shown and saved unchanged: that file is the one read but for the window's
+// placement, and the notes stand where they stood on the frame. Opened
+// again, its window shows the picture it was saved from, and saving it
+// again writes the same bytes.
+template <class Win, class Make>
+void ExpectReopenedAlike(const kvtest::ScratchConfig& dir, const std::string& extension, Make make, ViewChange change,
+                         Sized sized) {
+  const std::string made = dir.Path("hecho" + extension);
+  std::vector<LdPoint2> placesMade;
+  {
+    Win w;
+    make(w);
+    Paint(w);
+    ChangeView(w, change);
+    Paint(w);
+    placesMade = PlacesOnTheFrame(w);
+    w.Document().SetFileName(made);
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  if (sized == Sized::BeyondTheScreen) PlaceBeyondTheScreen(made);
+  const std::string once = dir.Path("una" + extension);
+  Picture saved;
+  {
+    Win w;
+    w.Document().SetFileName(made);
+    ASSERT_EQ(w.OpenDocument(), 0);
+    if (sized == Sized::Smaller) w.SetClientSize(300, 240);
+    Paint(w);
+    if (sized == Sized::ResizedAfterOpening) {
+      w.SetClientSize(520, 480);
+      Paint(w);
+    }
+    ExpectSamePlaces(placesMade, PlacesOnTheFrame(w));
+    saved = PictureOf(w);
+    w.Document().SetFileName(once);
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  EXPECT_TRUE(WithoutPlacement(Slurp(once)) == WithoutPlacement(Slurp(made)))
+      << "saved unchanged, it differs from the document read in more than its placement";
+  const std::string twice = dir.Path("dos" + extension);
+  {
+    Win w;
+    w.Document().SetFileName(once);
+    ASSERT_EQ(w.OpenDocument(), 0);
+    Paint(w);
+    EXPECT_TRUE(PictureOf(w) == saved) << "opened again, the picture is not the one saved";
+    w.Document().SetFileName(twice);
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  EXPECT_TRUE(Slurp(twice) == Slurp(once)) << "a second save changed the document";
+}
+
+const std::pair<Sized, const char*> kWindows[] = {
+    {Sized::Stored, "the stored size"},
+    {Sized::Smaller, "a smaller window"},
+    {Sized::BeyondTheScreen, "larger than the screen"},
+    {Sized::ResizedAfterOpening, "resized after opening"},
+};
+
+TEST(ReopenedDocument, IsTheDocumentReadInAWindowOfAnySize) {
+  kvtest::ScratchConfig dir;
+  for (const auto& [sized, window] : kWindows) {
+    SCOPED_TRACE(window);
+    for (const auto& [change, changed] : {std::pair{ViewChange::None, "as made"}, {ViewChange::Zoom, "zoomed"}}) {
+      SCOPED_TRACE(changed);
+      {
+        SCOPED_TRACE("2D by centre");
+        ExpectReopenedAlike<kvtest::Plot2DWin>(dir, ".kv2", MakeCentred2D, change, sized);
+      }
+      {
+        SCOPED_TRACE("2D by corners");
+        ExpectReopenedAlike<kvtest::Plot2DWin>(dir, ".kv2", MakeCornered2D, change, sized);
+      }
+    }
+    for (const auto& [change, changed] :
+         {std::pair{ViewChange::None, "as made"}, {ViewChange::Zoom, "nearer"}, {ViewChange::Spin, "spun"}}) {
+      SCOPED_TRACE(changed);
+      SCOPED_TRACE("3D");
+      ExpectReopenedAlike<kvtest::Plot3DWin>(dir, ".kv3", MakeCaptioned3D, change, sized);
+    }
+  }
+}
+
+// A document that names no plot area for its view (written before it was
+// kept, or by another program) keeps its frame notes on the frame in a
+// window of any size, and from its first save on it is saved alike.
+TEST(ReopenedDocument, OneNamingNoAreaKeepsItsNotesOnTheFrame) {
+  kvtest::ScratchConfig dir;
+  const std::string made = dir.Path("antiguo.kv2");
+  std::vector<LdPoint2> placesMade;
+  {
+    kvtest::Plot2DWin w;
+    MakeCentred2D(w);
+    Paint(w);
+    placesMade = PlacesOnTheFrame(w);
+    w.Document().SetFileName(made);
+    ASSERT_TRUE(w.WriteDocument());
+  }
+  {
+    Bytes file = Slurp(made);
+    for (const int word : {plotdoc::WordViewWidth, plotdoc::WordViewHeight})
+      for (std::size_t b = 0; b < 2; ++b) file[kLeadingAreaSize + 2 * static_cast<std::size_t>(word) + b] = 0;
+    std::ofstream(made, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  }
+  std::string from = made;
+  Picture saved;
+  Bytes first;
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    kvtest::Plot2DWin w;
+    w.Document().SetFileName(from);
+    ASSERT_EQ(w.OpenDocument(), 0);
+    if (round == 1) w.SetClientSize(520, 480);
+    Paint(w);
+    ExpectSamePlaces(placesMade, PlacesOnTheFrame(w));
+    if (round > 1) {
+      EXPECT_TRUE(PictureOf(w) == saved) << "opened again, the picture is not the one saved";
+    }
+    saved = PictureOf(w);
+    const std::string to = dir.Path("vuelta" + std::to_string(round) + ".kv2");
+    w.Document().SetFileName(to);
+    ASSERT_TRUE(w.WriteDocument());
+    if (round == 2) first = Slurp(to);
+    if (round == 3) {
+      EXPECT_TRUE(Slurp(to) == first) << "a later save changed the document";
+    }
+    from = to;
+  }
+}
+
+// A mapping's pair: its domain window's document, with notes and captions on
+// every anchor, opened in a window of the stored size, resized after
+// opening, or from a screen larger than this one, is saved unchanged but for
+// the windows' placement; opened again, both windows show what was saved,
+// and a second save writes the same bytes.
+TEST_F(ReopenedWindows, AMappingIsTheDocumentReadInAWindowOfAnySize) {
+  for (const auto& [sized, window] : kWindows) {
+    if (sized == Sized::Smaller) continue;  // the pair shows its document as it opens it
+    SCOPED_TRACE(window);
+    for (const auto& [change, changed] : {std::pair{ViewChange::None, "as made"}, {ViewChange::Zoom, "zoomed"}}) {
+      SCOPED_TRACE(changed);
+      const std::string made = dir.Path("hecho.ma2");
+      std::vector<LdPoint2> placesMade;
+      {
+        MappingPair pair;
+        platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
+        script.Expect("EQUA402").Press(1);
+        ASSERT_TRUE(pair.domain.Command(kCmNewMapping));
+        ASSERT_TRUE(script.Done());
+        // Described as a document read is.
+        for (int i = 0; i <= pair.domain.Inventory().LastUsed(); ++i)
+          if (pair.domain.Example(i).derivation < 1) pair.domain.MakeDescription(static_cast<std::int16_t>(i));
+        DecorateShown(pair.domain, 0);
+        Paint(pair.domain);
+        if (change == ViewChange::Zoom) pair.domain.Command(kCmZoomIn);
+        Paint(pair.domain);
+        placesMade = PlacesOnTheFrame(pair.domain);
+        pair.domain.Document().SetFileName(made);
+        pair.domain.Document().SetNamed(true);
+        ASSERT_TRUE(pair.domain.SaveDocument());
+      }
+      if (sized == Sized::BeyondTheScreen) PlaceBeyondTheScreen(made);
+      const std::string once = dir.Path("una.ma2");
+      Picture domain, range;
+      {
+        MappingPair pair(made);
+        if (sized == Sized::ResizedAfterOpening) {
+          pair.domain.SetClientSize(520, 480);
+          Paint(pair.domain);
+        }
+        ExpectSamePlaces(placesMade, PlacesOnTheFrame(pair.domain));
+        domain = PictureOf(pair.domain);
+        range = PictureOf(pair.range);
+        pair.domain.Document().SetFileName(once);
+        ASSERT_TRUE(pair.domain.SaveDocument());
+      }
+      EXPECT_TRUE(WithoutPlacement(Slurp(once)) == WithoutPlacement(Slurp(made)))
+          << "saved unchanged, it differs from the document read in more than its placement";
+      const std::string twice = dir.Path("dos.ma2");
+      {
+        MappingPair pair(once);
+        EXPECT_TRUE(PictureOf(pair.domain) == domain) << "opened again, the domain's picture is not the one saved";
+        EXPECT_TRUE(PictureOf(pair.range) == range) << "opened again, the range's picture is not the one saved";
+        pair.domain.Document().SetFileName(twice);
+        ASSERT_TRUE(pair.domain.SaveDocument());
+      }
+      EXPECT_TRUE(Slurp(twice) == Slurp(once)) << "a second save changed the document";
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // the note layer and typed numbers are evaluated as expressions.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/DcTypes.h"
 #include "platform/KeyPoll.h"
 #include "plot/TPlot1Win.h"
@@ -71,12 +74,32 @@ TEST(ClassChain, TheKeySStopsALongEvaluation) {
   EXPECT_EQ(win.KeyPressed(), 'P');
 }
 
+// Each view operation that changes the view lets the notes follow it, from
+// the half-widths before to those after; one that leaves the view (nothing
+// to go back to) moves none.
 TEST(ClassChain, ViewOperationsLetTheNotesFollow) {
   ChainWin win;
   TQUIWing& world = win;
-  world.SetViewCentre(1, 2, 3);
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"centre", [&] { world.SetViewCentre(1, 2, 3); }},
+      {"zoom", [&] { world.Zoom(true); }},
+      {"last window", [&] { world.PopView(); }},
+      {"reset", [&] { world.ResetView(); }},
+      {"corners", [&] { world.SetViewLimits(0, 0, 1, 1, true); }},
+  };
+  for (const auto& [name, operate] : operations) {
+    SCOPED_TRACE(name);
+    const LdPoint2 before = world.View().HalfWidth();
+    const std::size_t count = win.rescales.size();
+    operate();
+    ASSERT_EQ(win.rescales.size(), count + 1);
+    EXPECT_EQ(win.rescales.back().first.x, world.View().HalfWidth().x);
+    EXPECT_EQ(win.rescales.back().first.y, world.View().HalfWidth().y);
+    EXPECT_EQ(win.rescales.back().second.x, before.x);
+    EXPECT_EQ(win.rescales.back().second.y, before.y);
+  }
+  const std::size_t count = win.rescales.size();
   world.ResetView();
   world.PopView();
-  world.SetViewLimits(0, 0, 1, 1, true);
-  EXPECT_EQ(win.rescales.size(), 4u);
+  EXPECT_EQ(win.rescales.size(), count + 1);
 }
