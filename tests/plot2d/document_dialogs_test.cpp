@@ -23,6 +23,7 @@
 #include "shell/TFileMsgWin.h"
 #include "tools/TIvpDlg.h"
 #include "tools/TPreRiemDlg.h"
+#include "tools/TRiemDlg.h"
 
 namespace {
 
