@@ -48,13 +48,13 @@ CompilePlan PlanOf(const ExmpRec& r) {
   if (exmp::IsPolynomial(r) || (r.kind == kind::Point && exmp::IsComplexForm(r))) bits &= ~kind::kFormula2;
   // A tangent plane's trees are made from its surface's.
   if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Plane && r.derivation == derivation::TangentPlane) bits = 0;
-  // A surface of revolution compiles its profile curve's formulas.
-  // (An integral's data shows its formula but compiles none.)
+  // A surface of revolution compiles the formulas its profile's row names
+  // (a segment profile is built from its ends instead); its fourth tree is
+  // its own.
   if (RevolutionFields<ExmpRec>::Serves(r.kind)) {
     const auto profile = static_cast<std::uint16_t>(RevolutionFields(r).Profile());
-    const kind::CurveForm form = kind::KindRowOf(profile).curveForm;
-    return {form == kind::CurveForm::Parametric, form != kind::CurveForm::Polar && profile != kind::IntegralData,
-            form == kind::CurveForm::Polar, false};
+    const std::uint8_t named = profile == kind::Segment ? 0 : kind::KindRowOf(profile).formulas;
+    return {(named & kind::kFormula1) != 0, (named & kind::kFormula2) != 0, (named & kind::kFormula3) != 0, false};
   }
   return {(bits & kind::kFormula1) != 0, (bits & kind::kFormula2) != 0, (bits & kind::kFormula3) != 0,
           (bits & kind::kFormula4) != 0};
