@@ -44,7 +44,7 @@ struct NewCurveKind {
   Setup setup;
   Road road = Road::Equation;
   // The "&Ecua" menu of a mapping's domain window (DOM2MENU, both planes)
-  // offers it too; the 2D window's (PLOT2MENU, also the planets window's)
+  // offers it too; PLOT2MENU (the 2D, planets and dependent 2D windows')
   // offers every command of the table.
   bool mappingDomain = false;
 };

@@ -51,8 +51,9 @@ namespace {
 std::uint16_t KindOf(const ExmpRec& r) { return r.IsLagrange() ? kind::Lagrange : r.kind; }
 
 // Which of the windows the launcher opens a window is: the 2D window (its
-// menu PLOT2MENU, which the planets window shares), the domain window of a
-// mapping (DOM2MENU, the xy and the z plane alike), or another.
+// menu PLOT2MENU, which the planets and dependent 2D windows share), the
+// domain window of a mapping (DOM2MENU, the xy and the z plane alike), or
+// another.
 enum class Role { Plane, MappingDomain, Other };
 
 Role RoleOf(platform::Window* w) {
