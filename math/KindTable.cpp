@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "math/ExmpRec.h"
+#include "math/ExprCode.h"
+#include "math/NumberFormat.h"
 #include "math/kinds/KindRows.h"
 
 namespace kind {
@@ -39,6 +41,23 @@ std::span<const KindRow* const> AllKindRows() {
   return rows;
 }
 
+std::uint16_t ParameterCode(std::uint16_t code) { return static_cast<std::uint16_t>(OpVarAt + ParameterSlot(code)); }
+
+bool FormTakesLetter(CurveForm form, char letter) {
+  switch (form) {
+    case CurveForm::Graph: return letter == 'x';
+    case CurveForm::Polar:
+    case CurveForm::Parametric: return letter >= 'a' && letter <= 'w' && letter != 'e' && letter != 'i';
+    case CurveForm::None: break;
+  }
+  return true;
+}
+
+std::string IntervalText(const ExmpRec& r) {
+  const std::string letter(1, KindRowOf(r.kind).parameter);
+  return "; " + FormatLd(r.domainLow.x, 8, 6) + " <= " + letter + " <= " + FormatLd(r.domainHigh.x, 8, 6);
+}
+
 std::string FillKindText(std::string_view pattern, const ExmpRec& r) {
   std::string out;
   out.reserve(pattern.size() + 32);
@@ -53,6 +72,10 @@ std::string FillKindText(std::string_view pattern, const ExmpRec& r) {
         case '5': slot = TextFifth; break;
         case '6': slot = TextSixth; break;
         case 'd': slot = TextDescription; break;
+        case 'i':
+          out += IntervalText(r);
+          p += 2;
+          continue;
         default: break;
       }
       if (slot >= 0) {

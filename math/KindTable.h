@@ -183,8 +183,13 @@ struct KindRow {
   PointAt pointAt = PointAt::None;
   CrossingForm crossing = CrossingForm::None;
   Extent extent = Extent::None;
-  // The letter a curve's formulas run over ('x' of a graph y = f(x)).
+  // The letter a curve's formulas run over ('x' of a graph y = f(x)); a
+  // polar or parametric curve may name any letter A..W but E and I (its
+  // form's common code reads it here), a graph only x (FormTakesLetter).
   char parameter = 't';
+  // The flag byte (index into ExmpRec::flags) set when a record of the kind
+  // is given in polar coordinates; -1 for a kind without a polar form.
+  std::int8_t polarFlag = -1;
   TableForm table = TableForm::None;
   CurveForm curveForm = CurveForm::None;
   // The level curves of the surface can be traced (by a start record).
@@ -206,7 +211,8 @@ struct KindRow {
   // The column names of its table of values, one letter each.
   std::string_view tableColumns;
   // The inventory line of a record of the kind: the texts {x} {y} {z} {4}
-  // {5} {6} and {d} (the description) put into the pattern.
+  // {5} {6} and {d} (the description) put into the pattern, and {i} the
+  // interval it is drawn over ("; a <= t <= b", in its letter).
   std::string_view describe;
   // The curve a surface of revolution turns, when a record of this kind is
   // its profile (empty: "({x},{y})").
@@ -248,6 +254,12 @@ inline bool IsGraph(std::uint16_t code) { return KindRowOf(code).pointAt == Poin
 // The variable slot of a kind's parameter letter, as the interpreter numbers
 // the letters A..Z from 1 ('x' 24, 't' 20).
 inline int ParameterSlot(std::uint16_t code) { return KindRowOf(code).parameter - 'a' + 1; }
+// The code of a leaf of that letter in a formula tree (OpVarAt + slot).
+std::uint16_t ParameterCode(std::uint16_t code);
+// Whether a curve of `form` may run over `letter`: a graph over x alone, a
+// polar or parametric curve over a letter A..W that is no constant (E, I)
+// and no coordinate; any letter for a kind of no curve form.
+bool FormTakesLetter(CurveForm form, char letter);
 
 // A curve r = f(t) in polar form: its copies and tools read its Cartesian
 // trees 1 and 2, its radius in tree 3.
@@ -266,6 +278,8 @@ inline bool IsSeededCurve(std::uint16_t code) {
 
 // The pattern of a row's describe or profile with the record's texts put in.
 std::string FillKindText(std::string_view pattern, const ExmpRec& r);
+// "; a <= t <= b": the interval a curve is drawn over, in its kind's letter.
+std::string IntervalText(const ExmpRec& r);
 
 // An index by code, O(1), of the rows of a layer's own table of kinds (any
 // row type with a `code`), put together from its families' spans. A code

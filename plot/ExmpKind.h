@@ -29,10 +29,17 @@ inline std::uint8_t& RestrictionByte(ExmpRec& r) { return r.flags[1]; }  // [50]
 // The forms a record's formulas are given in, false for the kinds without.
 inline bool IsPolynomial(const ExmpRec& r) { return kind::IsGraph(r.kind) && r.flags[10] != 0; }
 inline bool IsPeriodic(const ExmpRec& r) { return kind::IsGraph(r.kind) && r.flags[8] != 0; }
-// Kind 203 given as (r, theta); kinds 205 and 209 given in polar coordinates.
+// Given in polar coordinates, where its kind has such a form (the row's
+// polarFlag: a parametric curve as (r, theta), a segment's ends, a point).
 inline bool IsPolar(const ExmpRec& r) {
-  if (r.kind == kind::Parametric) return r.flags[11] != 0;
-  return r.flags[9] != 0;
+  const std::int8_t flag = kind::KindRowOf(r.kind).polarFlag;
+  return flag >= 0 && flag < static_cast<std::int8_t>(ExmpRec::FlagCount) &&
+         r.flags[static_cast<std::size_t>(flag)] != 0;
+}
+// The record no longer given in polar form (its trees made Cartesian).
+inline void ClearPolar(ExmpRec& r) {
+  const std::int8_t flag = kind::KindRowOf(r.kind).polarFlag;
+  if (flag >= 0 && flag < static_cast<std::int8_t>(ExmpRec::FlagCount)) r.flags[static_cast<std::size_t>(flag)] = 0;
 }
 // How a curve's trees are read, whatever its kind: a parametric curve's polar
 // form, a graph's web (cobweb) byte. A point list keeps its parent's.

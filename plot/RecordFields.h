@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "math/ExmpRec.h"
+#include "math/ExprCode.h"
 #include "math/KindCodes.h"
 #include "math/KindTable.h"
 
@@ -62,12 +63,15 @@ decltype(auto) FieldOf(ExmpRec& r) {
 
 // ---- plane curves
 
-// y = f(x) (201), and the polynomial through points edited as form 213: the
-// cobweb diagram iterated from a seed, the polynomial, the periodic graph.
+// Every graph y = f(x) (201 and any kind of the graph form), and the
+// polynomial through points edited as form 213: the cobweb diagram iterated
+// from a seed, the polynomial, the periodic graph. The graph form's common
+// code reads these options (exmp::IsPolynomial, IsPeriodic) of every graph;
+// a graph kind whose dialog offers none leaves them clear.
 template <fields::Record Rec>
 class ExplicitFields {
  public:
-  static constexpr bool Serves(std::uint16_t k) { return k == kind::Explicit || k == kind::Lagrange; }
+  static bool Serves(std::uint16_t k) { return kind::IsGraph(k) || k == kind::Lagrange; }
   explicit ExplicitFields(Rec& r) : r_(fields::Checked(r, Serves(r.kind), "ExplicitFields")) {}
 
   // The cobweb (its steps: exmp::WebSteps): on, its seed (a parameter
@@ -115,6 +119,23 @@ class ParametricFields {
 };
 template <class Rec>
 ParametricFields(Rec&) -> ParametricFields<Rec>;
+
+// The variable slot a curve's formulas run over: its kind's letter
+// (KindRow::parameter), or the slot a parametric curve runs over of its own
+// (a mapping's grid line). Code that evaluates or derives a curve of any
+// form asks here.
+inline int CurveParameterSlot(const ExmpRec& r) {
+  if (ParametricFields<const ExmpRec>::Serves(r.kind)) {
+    const int own = ParametricFields(r).ParameterSlot();
+    if (own > 0 && own < AllSlotCount) return own;
+  }
+  return kind::ParameterSlot(r.kind);
+}
+// The code of a leaf of that slot in a formula tree.
+inline std::uint16_t CurveParameterCode(const ExmpRec& r) {
+  const int slot = CurveParameterSlot(r);
+  return static_cast<std::uint16_t>(slot < VarSlotCount ? OpVarAt + slot : OpOverflowVar + slot - VarSlotCount);
+}
 
 // F(x, y) = 0 (204) bounding a region: non-zero makes it one, its sign the
 // side (F x sign >= 0 inside); and the region's dart colour.

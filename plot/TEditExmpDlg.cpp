@@ -294,9 +294,12 @@ void TEditExmpDlg::ShowLabels() {
         SetText(kLabel1, platform::LoadString(kNewZ) + " =");
       }
       break;
-    case Labels::List:
-      if (!kind::IsGraph(static_cast<std::uint16_t>(ListFields(copy_).ParentKind()))) SetText(kLabel1, "t =");
+    case Labels::List: {
+      // The parent curve's own letter.
+      const auto parent = static_cast<std::uint16_t>(ListFields(copy_).ParentKind());
+      SetText(kLabel1, std::string(1, kind::KindRowOf(parent).parameter) + " =");
       break;
+    }
     case Labels::None:
     case Labels::Parametric: break;
   }

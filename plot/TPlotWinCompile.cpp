@@ -48,13 +48,13 @@ CompilePlan PlanOf(const ExmpRec& r) {
   if (exmp::IsPolynomial(r) || (r.kind == kind::Point && exmp::IsComplexForm(r))) bits &= ~kind::kFormula2;
   // A tangent plane's trees are made from its surface's.
   if (kind::KindRowOf(r.kind).surface == kind::SurfaceForm::Plane && r.derivation == derivation::TangentPlane) bits = 0;
-  // A surface of revolution compiles its profile curve's formulas.
-  // (An integral's data shows its formula but compiles none.)
+  // A surface of revolution compiles the formulas its profile's row names
+  // (a segment profile is built from its ends instead); its fourth tree is
+  // its own.
   if (RevolutionFields<ExmpRec>::Serves(r.kind)) {
     const auto profile = static_cast<std::uint16_t>(RevolutionFields(r).Profile());
-    const kind::CurveForm form = kind::KindRowOf(profile).curveForm;
-    return {form == kind::CurveForm::Parametric, form != kind::CurveForm::Polar && profile != kind::IntegralData,
-            form == kind::CurveForm::Polar, false};
+    const std::uint8_t named = profile == kind::Segment ? 0 : kind::KindRowOf(profile).formulas;
+    return {(named & kind::kFormula1) != 0, (named & kind::kFormula2) != 0, (named & kind::kFormula3) != 0, false};
   }
   return {(bits & kind::kFormula1) != 0, (bits & kind::kFormula2) != 0, (bits & kind::kFormula3) != 0,
           (bits & kind::kFormula4) != 0};
@@ -158,9 +158,10 @@ void TPlotWin::PrepareExample(std::int16_t i) {
   // A surface z = f(x, y) is also the equation f - z = 0.
   if (kind::KindRowOf(k).surface == kind::SurfaceForm::Explicit && t[T3]) t[T4] = Sub(Copy(t[T3]), Leaf(OpVarZ));
   if (form == kind::CurveForm::Polar) {
+    // x = r cos a, y = r sin a over the curve's own letter a.
     if (t[T3]) {
-      ExprPtr tLeaf = Leaf(OpVarT);
-      ExprNode::MakePolarToCartesian(t[T3].get(), tLeaf.get(), t[T1], t[T2]);
+      ExprPtr angle = Leaf(kind::ParameterCode(k == kind::Revolution ? static_cast<std::uint16_t>(profile) : k));
+      ExprNode::MakePolarToCartesian(t[T3].get(), angle.get(), t[T1], t[T2]);
     }
     if (k == kind::Revolution) t[T3].reset();
   }
@@ -184,6 +185,12 @@ void TPlotWin::PrepareExample(std::int16_t i) {
     ExprNode::RenameXToT(t[T2].get());
     t[T1] = Leaf(OpVarT);
   }
+  // The surface runs along its profile in t (and round the axis in u),
+  // whatever letter the profile's kind runs over.
+  const std::uint16_t profileLetter = kind::ParameterCode(static_cast<std::uint16_t>(profile));
+  if (k == kind::Revolution && form != kind::CurveForm::Graph && form != kind::CurveForm::None &&
+      profileLetter != OpVarT)
+    for (int s : {T1, T2}) ExprNode::RenameCode(t[s].get(), profileLetter, OpVarT);
   if (k == kind::Revolution && profile == kind::Segment) BuildSegmentProfile(*this, r);
   if (k == kind::Segment3) {
     t[T1] = CompileOrNull(Interpolation(r.text[TextX], r.text[TextFourth]));
@@ -209,11 +216,14 @@ void TPlotWin::BuildDerivatives(std::int16_t i) {
       t[T6] = Derivative(t[T2].get(), OpVarX);
       t[T7] = Derivative(t[T6].get(), OpVarX);
       break;
-    case Derivatives::Curve:
-      t[T5] = Derivative(t[T1].get(), OpVarT);
-      t[T6] = Derivative(t[T2].get(), OpVarT);
-      t[T7] = Derivative(t[T3].get(), OpVarT);
+    case Derivatives::Curve: {
+      // In the curve's own letter (t of a space curve).
+      const std::uint16_t letter = CurveParameterCode(r);
+      t[T5] = Derivative(t[T1].get(), letter);
+      t[T6] = Derivative(t[T2].get(), letter);
+      t[T7] = Derivative(t[T3].get(), letter);
       break;
+    }
     case Derivatives::Implicit:
       t[T5] = Derivative(t[T3].get(), OpVarX);
       t[T6] = Derivative(t[T3].get(), OpVarY);
@@ -265,8 +275,9 @@ ExprPtr TPlotWin::CurvatureNumerator(const ExmpRec& r) {
   // y'' of a graph y = f(x); x' y'' - y' x'' (derivatives in T) of a curve.
   const auto& t = r.tree;
   if (kind::IsGraph(r.kind)) return Derivative(t[T6].get(), OpVarX);
-  ExprPtr xx = Derivative(t[T5].get(), OpVarT);
-  ExprPtr yy = Derivative(t[T6].get(), OpVarT);
+  const std::uint16_t letter = CurveParameterCode(r);
+  ExprPtr xx = Derivative(t[T5].get(), letter);
+  ExprPtr yy = Derivative(t[T6].get(), letter);
   if (!All({xx.get(), yy.get(), t[T5].get(), t[T6].get()})) return nullptr;
   return Sub(Mul(Copy(t[T5]), std::move(yy)), Mul(Copy(t[T6]), std::move(xx)));
 }
@@ -331,9 +342,13 @@ void TPlotWin::BuildCurvatureTrees(std::int16_t i) {
   ExprPtr q = Div(ExprNode::MakeSumOfSquares(p[T5].get(), p[T6].get()), std::move(denominator));
   r.tree[T1] = Sub(Copy(p[T1]), Mul(Copy(p[T6]), Copy(q)));
   r.tree[T2] = Add(Copy(p[T2]), Mul(Copy(p[T5]), std::move(q)));
+  // The evolute is a parametric curve over t, whatever its parent runs over.
   if (kind::IsGraph(parent.kind)) {
     ExprNode::RenameXToT(r.tree[T1].get());
     ExprNode::RenameXToT(r.tree[T2].get());
+  } else if (const std::uint16_t letter = CurveParameterCode(parent); letter != OpVarT) {
+    ExprNode::RenameCode(r.tree[T1].get(), letter, OpVarT);
+    ExprNode::RenameCode(r.tree[T2].get(), letter, OpVarT);
   }
 }
 

@@ -49,7 +49,7 @@ std::string TPlotWin::ParentReference(std::int16_t i) const {
 
 void TPlotWin::AppendRangeText(std::int16_t i, std::string& text) const {
   if (!IsValidIndex(i)) return;
-  text += kind::behaviour::RangeText(Example(i));
+  text += kind::IntervalText(Example(i));
 }
 
 void TPlotWin::AppendFamilyText(std::int16_t i, std::string& text) const {

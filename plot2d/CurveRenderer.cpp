@@ -26,7 +26,6 @@ namespace {
 constexpr std::uint16_t kStop = TPlotWin::kStopKey;
 constexpr long double kSmall = 1e-16L;
 constexpr long double kDirectionPixels = 0.01L;
-constexpr int kLastVariableSlot = 32;  // the overflow table included
 // No curve takes more samples than this, whatever its density.
 constexpr std::int64_t kMaxIntervals = 50'000'000;
 // Samples evaluated together before they are drawn.
@@ -102,12 +101,6 @@ struct CurveSampling {
   std::uint16_t key = 0;
 };
 
-int ParameterSlotOf(const ExmpRec& r) {
-  if (!ParametricFields<ExmpRec>::Serves(r.kind)) return kind::ParameterSlot(r.kind);
-  const int s = ParametricFields(r).ParameterSlot();
-  return s > 0 && s <= kLastVariableSlot ? s : VarTable::SlotT;
-}
-
 // The range, steps and trees of record r; a curve with its own domain is cut
 // to the view, and false when nothing of it lies there.
 bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
@@ -130,7 +123,7 @@ bool PlanSampling(TPlotWin& win, ExmpRec& r, CurveSampling& run) {
     run.n = std::max<std::int64_t>(run.n, 1);
   }
   run.h = (run.b - run.a) / run.n;
-  run.slot = ParameterSlotOf(r);
+  run.slot = CurveParameterSlot(r);
   const bool positiveOnly = kind::IsPolarCurve(run.kind) && exmp::HasRestriction(r);
   run.trees = run.graph ? 1 : positiveOnly ? 3 : 2;
   run.sampled[0] = r.tree[TreeY].get();

@@ -22,7 +22,9 @@ std::uint16_t Call(const Draw2dFlags::RecordDrawer& drawer, platform::Dc& dc, st
   return drawer ? drawer(dc, i) : 0;
 }
 
-// How each plane kind is drawn; a kind without a row draws nothing.
+// How each plane kind is drawn: a curve with a curve form by the common
+// code of its form unless it has a row of its own; any other kind without a
+// row draws nothing.
 struct KindDrawing {
   std::uint16_t code;
   std::uint16_t (*draw)(TPlot1Win& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags);
@@ -37,9 +39,6 @@ std::uint16_t DrawTraced(W& w, Dc& dc, std::int16_t i, const F& f) { return reco
 std::uint16_t DrawPoints(W& w, Dc& dc, std::int16_t i, const F& f) { return records::DrawRecordAt(w, dc, i, f); }
 
 constexpr KindDrawing kDrawings[] = {
-    {kind::Explicit, DrawCurve},
-    {kind::Polar, DrawCurve},
-    {kind::Parametric, DrawCurve},
     {kind::Implicit, DrawTraced},
     {kind::Segment, [](W& w, Dc& dc, std::int16_t i, const F& f) { return DrawSegment(w, dc, i, f); }},
     {kind::IntegralData, [](W&, Dc& dc, std::int16_t i, const F& f) { return Call(f.drawIntegral, dc, i); }},
@@ -53,10 +52,13 @@ constexpr KindDrawing kDrawings[] = {
     {kind::Series, [](W&, Dc& dc, std::int16_t i, const F& f) { return Call(f.drawSeries, dc, i); }},
 };
 
+constexpr KindDrawing kCurveFormDrawing{0, DrawCurve};
+
 const KindDrawing* DrawingOf(std::uint16_t code) {
   static const std::span<const KindDrawing> families[] = {kDrawings};
   static const kind::KindIndex<KindDrawing> index(families);
-  return index.Find(code);
+  if (const KindDrawing* row = index.Find(code)) return row;
+  return kind::KindRowOf(code).curveForm != kind::CurveForm::None ? &kCurveFormDrawing : nullptr;
 }
 
 // While a polynomial is edited, its coefficients stand in A to I.
@@ -66,6 +68,8 @@ void LoadCoefficients(TPlot1Win& win, const ExmpRec& r) {
 }
 
 }  // namespace
+
+bool DrawsKind(std::uint16_t code) { return DrawingOf(code) != nullptr; }
 
 std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags) {
   if (!win.IsValidIndex(i)) return 0;

@@ -15,6 +15,10 @@ class Dc;
 
 namespace plot2d {
 
+// Whether a plane kind is drawn at all (by a row of its own here, or by its
+// curve form's common code).
+bool DrawsKind(std::uint16_t code);
+
 // Example i by its kind, its variables saved around it; 0 to go on.
 std::uint16_t DrawExampleByKind(TPlot1Win& win, platform::Dc& dc, std::int16_t i, const Draw2dFlags& flags);
 

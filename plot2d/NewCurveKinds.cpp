@@ -9,18 +9,23 @@ namespace {
 
 using I = NewCurveKind::Interval;
 using S = NewCurveKind::Setup;
+using R = NewCurveKind::Road;
+constexpr bool kMapped = true;  // offered in a mapping's domain window too
 
 constexpr NewCurveKind kKinds[] = {
-    {kCmExplicit, kind::Explicit, I::View, {"", "xsin(x)", "", "", ""}, S::None},
-    {kCmPolar, kind::Polar, I::FullTurn, {"", "", "3cos(2t)", "", ""}, S::None},
-    {kCmParametric, kind::Parametric, I::FullTurn, {"3cos(3t)", "3sin(4t)", "", "", ""}, S::None},
-    {kCmImplicit, kind::Implicit, I::Unit, {"", "", "", "", "xx+yy=13"}, S::Implicit},
-    {kCmSegmentXY, kind::Segment, I::Unit, {"-1.5", "3.0", "3.5", "1.0", ""}, S::SegmentXY},
+    {kCmExplicit, kind::Explicit, I::View, {"", "xsin(x)", "", "", ""}, S::None, R::Equation, kMapped},
+    {kCmPolar, kind::Polar, I::FullTurn, {"", "", "3cos(2t)", "", ""}, S::None, R::Equation, kMapped},
+    {kCmParametric, kind::Parametric, I::FullTurn, {"3cos(3t)", "3sin(4t)", "", "", ""}, S::None, R::Equation, kMapped},
+    {kCmImplicit, kind::Implicit, I::Unit, {"", "", "", "", "xx+yy=13"}, S::Implicit, R::Equation, kMapped},
+    {kCmSegmentXY, kind::Segment, I::Unit, {"-1.5", "3.0", "3.5", "1.0", ""}, S::SegmentXY, R::Equation, kMapped},
     {kCmSegmentRT, kind::Segment, I::Unit, {"-1.5", "3.0", "3.5", "1.0", ""}, S::SegmentRT},
-    {kCmLine, kind::Line, I::Unit, {"2.54", "1.732", "3.141", "", ""}, S::None},
+    {kCmLine, kind::Line, I::Unit, {"2.54", "1.732", "3.141", "", ""}, S::None, R::Equation, kMapped},
+    {kCmPointXY, kind::Point, I::Unit, {"", "", "", "", ""}, S::None, R::PointXY, kMapped},
+    {kCmPointRT, kind::Point, I::Unit, {"", "", "", "", ""}, S::None, R::PointRT},
     {kCmOdeDyDt, kind::Trajectory, I::Unit, {"xx-yy", "2xy", "", "", ""}, S::None},
     {kCmOdeDyDx, kind::SlopeField, I::Unit, {"", "", "x-y", "", ""}, S::None},
     {kCmRecursion, kind::Recursion, I::Unit, {"1+abs(x)-y", "x", "", "", ""}, S::Recursion},
+    {kCmLagrangePoly, kind::Lagrange, I::View, {"", "", "", "", ""}, S::None, R::Polynomial},
 };
 
 }  // namespace

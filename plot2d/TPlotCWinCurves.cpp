@@ -10,22 +10,19 @@ namespace {
 constexpr int kFirstSlotTable = 0;
 }  // namespace
 
-void TPlotCWin::CmNewCurve(int id) {
-  // The point commands go through the point dialog of the document level.
-  if (id == kCmPointXY || id == kCmPointRT) {
-    EnterPoint(id == kCmPointXY ? 0 : 1);
-    return;
-  }
-  if (id == kCmLagrangePoly) {
-    CmLagrangePoly();
-    return;
-  }
-  NewCurve(id);
-}
+void TPlotCWin::CmNewCurve(int id) { NewCurve(id); }
 
 bool TPlotCWin::NewCurve(int command) {
   const NewCurveKind* k = FindNewCurveKind(command);
   if (k == nullptr) return false;
+  // The points go through the point dialog of the document level; the
+  // polynomial through the points the user places.
+  switch (k->road) {
+    case NewCurveKind::Road::PointXY: return EnterPoint(0);
+    case NewCurveKind::Road::PointRT: return EnterPoint(1);
+    case NewCurveKind::Road::Polynomial: CmLagrangePoly(); return true;
+    case NewCurveKind::Road::Equation: break;
+  }
   const LdRect& box = View().Limits();
   const LdPoint2 interval = NewCurveInterval(*k, box.xmin, box.xmax);
   const std::int16_t i = AppendNewEquation(k->kind, interval.x, interval.y, k->texts[0], k->texts[1], k->texts[2],

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <exception>
 #include <filesystem>
 
 namespace {
@@ -208,7 +209,7 @@ void TFileMsgWin::OpenWithDialog() {
   const std::optional<std::string> chosen = platform::GetOpenFileName(Widget(), options);
   if (!chosen) return;
   Document().SetFileName(*chosen);
-  const std::uint16_t code = OpenDocument();
+  const std::uint16_t code = OpenDocumentGuarded();
   if (code > 0) {
     MessageById(code);
     Document().SetFileName(keptName);
@@ -216,12 +217,23 @@ void TFileMsgWin::OpenWithDialog() {
   }
 }
 
+std::uint16_t TFileMsgWin::OpenDocumentGuarded() {
+  // A reader that throws refuses the file like any other unreadable one;
+  // each reader leaves the window as it was when it refuses.
+  try {
+    return OpenDocument();
+  } catch (const std::exception&) {
+  } catch (...) {
+  }
+  return kMsgCannotOpen;
+}
+
 std::uint16_t TFileMsgWin::OpenInitialDocument() {
   const std::string keptName = Document().FileName();
   Document().SetFileName(Document().InitialPath());
-  if (!Document().FileName().empty() && OpenDocument() == 0) return 0;
+  if (!Document().FileName().empty() && OpenDocumentGuarded() == 0) return 0;
   Document().SetFileName(Document().LastPath());
-  if (Document().OpenLast() && !Document().FileName().empty() && OpenDocument() == 0) return 0;
+  if (Document().OpenLast() && !Document().FileName().empty() && OpenDocumentGuarded() == 0) return 0;
   Document().SetFileName(keptName);
   return kMsgCannotOpen;
 }

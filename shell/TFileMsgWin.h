@@ -91,6 +91,8 @@ class TFileMsgWin : public platform::FrameWindow {
   virtual void SetCaption(bool busy, std::string_view extra = {});
   void OpenWithDialog();
   virtual std::uint16_t OpenDocument() { return 0; }
+  // OpenDocument with whatever it throws taken as a refusal (kMsgCannotOpen).
+  std::uint16_t OpenDocumentGuarded();
   bool CloseDocument();
   virtual void HideWindow();
   // The frame's close box (or the window manager) asks to close: a window

@@ -1,6 +1,7 @@
 #include "shell/TPreWin.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 #include "math/TextHelpers.h"
@@ -311,7 +312,13 @@ SettingsReadStatus TPreWin::ReadSettings(const std::string& fileName, std::int32
   if (fileName.empty()) return SettingsReadStatus::NotFound;
   SettingsFileData data{CaptureLeadingArea(kind), block, Document().LastPath()};
   data.area.coloursAreDocument = coloursAreDocument;
-  const SettingsReadStatus status = LoadSettingsFile(SettingsFilePath(fileName), kind, data);
+  SettingsReadStatus status = SettingsReadStatus::Unreadable;
+  try {
+    status = LoadSettingsFile(SettingsFilePath(fileName), kind, data);
+  } catch (const std::exception&) {
+    // Refused as a damaged file is: nothing taken.
+    status = SettingsReadStatus::Unreadable;
+  }
   if (status == SettingsReadStatus::Complete || status == SettingsReadStatus::HeaderOnly) {
     ApplyLeadingArea(data.area);
     // Every window kind is placed from here: a huge stored size would

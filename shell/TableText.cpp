@@ -18,7 +18,7 @@ constexpr long long kCapacity = static_cast<long long>(TableBuffer::kCapacity);
 constexpr int kRowLimitMargin = 2;     // the rows the estimate keeps in reserve
 constexpr int kSpaceCurveColumns = 4;  // t x y z
 
-// Tree slots evaluated and printed per plane-curve kind.
+// Tree slots evaluated and printed per plane-curve kind, over its letter.
 struct CurveColumns {
   std::vector<int> evaluated;
   std::vector<int> printed;
@@ -27,13 +27,14 @@ struct CurveColumns {
 
 CurveColumns CurveColumnsOf(std::uint16_t code) {
   using kind::CurveForm;
+  const int letter = kind::ParameterSlot(code);
   switch (kind::KindRowOf(code).curveForm) {
-    case CurveForm::Graph: return {{TreeY}, {TreeY}, VarTable::SlotX};
-    case CurveForm::Polar: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, VarTable::SlotT};
+    case CurveForm::Graph: return {{TreeY}, {TreeY}, letter};
+    case CurveForm::Polar: return {{TreeY, TreeX, TreeZ}, {TreeZ, TreeX, TreeY}, letter};
     case CurveForm::Parametric:
     case CurveForm::None: break;
   }
-  return {{TreeY, TreeX}, {TreeX, TreeY}, VarTable::SlotT};
+  return {{TreeY, TreeX}, {TreeX, TreeY}, letter};
 }
 
 // Evaluates the trees in order; false at the first that fails or is missing.

@@ -12,7 +12,7 @@ namespace {
 constexpr long double kTinyFactor = 1e-16L;
 
 // One row of the quantity table: the tree whose zeros are searched, the
-// label's suffix and the tool-point kind.
+// label's suffix (a curve's ends with its letter) and the tool-point kind.
 struct QuantityRow {
   std::int16_t quantity;
   int tree;
@@ -25,9 +25,9 @@ constexpr QuantityRow kExplicitRows[] = {
     {ExtremeSearch::kSlope, TreeDz, " y': (x,y,y')", 34},
 };
 constexpr QuantityRow kCurveRows[] = {
-    {ExtremeSearch::kX, TreeDx, " x: (x,y,r,t)", 32},
-    {ExtremeSearch::kY, TreeDy, " y: (x,y,r,t)", 31},
-    {ExtremeSearch::kRadius, TreeDz, " r: (x,y,r,t)", 33},
+    {ExtremeSearch::kX, TreeDx, " x: (x,y,r,", 32},
+    {ExtremeSearch::kY, TreeDy, " y: (x,y,r,", 31},
+    {ExtremeSearch::kRadius, TreeDz, " r: (x,y,r,", 33},
 };
 
 const QuantityRow& RowOf(std::uint16_t kind, std::int16_t quantity) {
@@ -52,7 +52,8 @@ std::vector<std::string> ExtremeSearch::QuantityNames(std::uint16_t kind) {
 
 std::vector<std::string> ExtremeSearch::CoordinateNames(std::uint16_t kind) {
   if (kind::IsGraph(kind)) return {"X", "Y", "Y'"};
-  return {"X", "Y", "R", "T"};
+  // The last is the curve's own letter.
+  return {"X", "Y", "R", std::string(1, static_cast<char>(kind::KindRowOf(kind).parameter - 'a' + 'A'))};
 }
 
 std::int16_t ExtremeSearch::QuantityAt(std::uint16_t kind, int position) {
@@ -74,7 +75,8 @@ std::int16_t ExtremeSearch::CoordinateAt(std::uint16_t kind, int position) {
 void ExtremeSearch::Restart(std::uint16_t kind) {
   endState_ = 0;
   stepIndex_ = 0;
-  variable_ = kind::IsGraph(kind) ? kX : kT;
+  // The slot of the curve's letter (x of a graph).
+  variable_ = static_cast<std::int16_t>(kind::ParameterSlot(kind));
   quantity_ = kind::IsGraph(kind) ? kY : kX;
 }
 
@@ -87,6 +89,7 @@ bool ExtremeSearch::Find(TPlotWin& w, std::int16_t i) {
   if (!ends) endState_ = 0;
   const QuantityRow& row = RowOf(r.kind, quantity_);
   label_ = platform::LoadString(search::kExtremeLabel) + row.suffix;
+  if (!kind::IsGraph(r.kind)) label_ += std::string(1, kind::KindRowOf(r.kind).parameter) + ")";
   pointKind_ = row.pointKind;
   ExprNode* tree = r.tree[static_cast<std::size_t>(row.tree)].get();
   const long double a = r.domainLow.x;
@@ -157,7 +160,9 @@ std::string ExtremeSearch::Show(TPlotWin& w, std::int16_t i, bool found) const {
   constexpr std::uint16_t kSlopeKind = 34;
   std::string text = "x = " + w.FormatNumber(x_) + "\r\ny = " + w.FormatNumber(y_) + "\r\n";
   if (pointKind_ > kPlainKind) text += (pointKind_ == kSlopeKind ? "y' = " : "r = ") + w.FormatNumber(third_) + "\r\n";
-  if (pointKind_ > kPlainKind && pointKind_ < kSlopeKind) text += "t = " + w.FormatNumber(t_) + "\r\n";
+  if (pointKind_ > kPlainKind && pointKind_ < kSlopeKind)
+    text += std::string(1, w.IsValidIndex(i) ? kind::KindRowOf(w.Example(i).kind).parameter : 't') + " = " +
+            w.FormatNumber(t_) + "\r\n";
   const int count = pointKind_ == kPlainKind ? 2 : (pointKind_ == kSlopeKind ? 3 : 4);
   w.AddPointOnce(i, pointKind_, {x_, y_, third_, t_}, count, label_);
   return text;

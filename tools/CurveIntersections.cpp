@@ -7,12 +7,12 @@
 #include "math/KindTable.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/RecordFields.h"
 #include "plot/TPlotWin.h"
 #include "tools/SearchSteps.h"
 
 namespace {
 
-constexpr int kT = VarTable::SlotT;
 constexpr int kX = VarTable::SlotX;
 constexpr int kY = VarTable::SlotY;
 constexpr long double kTiny = 1e-16L;
@@ -96,7 +96,7 @@ void IntersectionSearch::StartBranch(TPlotWin& w, std::int16_t b, int index) {
 
 void IntersectionSearch::SetInterval(const Pair& p) {
   if (IsOdd(method_)) {
-    variable_ = kT;
+    variable_ = CurveParameterSlot(*p.parametric);
     lo_ = p.parametric->domainLow.x;
     hi_ = p.parametric->domainHigh.x;
   } else if (methodMod8_ == 6) {

@@ -17,7 +17,6 @@ constexpr long double kSamplesPerPixel = 0.2L;
 constexpr long double kEmptyBox = 1e-13L;
 constexpr long double kSinglePointHalfWidth = 5.0L;
 constexpr long double kMargin = 1.03L;
-constexpr int kLastParameterSlot = 32;  // the overflow table included
 
 struct Box {
   LdRect r{0, 0, 0, 0};
@@ -53,11 +52,8 @@ void SampleCurve(TPlotWin& w, ExmpRec& r, Box& box) {
   const long double step = (hi - lo) / (n * (w.View().AreaWidth() + 1) * kSamplesPerPixel);
   if (!(step > 0) || !std::isfinite(step)) return;
   const bool graph = kind::IsGraph(r.kind);
-  int slot = graph ? VarTable::SlotX : VarTable::SlotT;
-  // A parametric curve may run over a variable of its own (the mapping grid
-  // uses a private one), as it does when it is drawn.
-  const std::int16_t own = ParametricFields<const ExmpRec>::Serves(r.kind) ? ParametricFields(r).ParameterSlot() : 0;
-  if (own > 0 && own <= kLastParameterSlot) slot = own;
+  // Over the curve's letter, as it is drawn.
+  const int slot = CurveParameterSlot(r);
   FamilySweep family(w.Interp(), r);
   for (int member = 0; member <= family.Last(); ++member, family.Next()) {
     for (long double v = lo + kStartOffset; v < hi; v += step) {

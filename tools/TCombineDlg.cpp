@@ -74,23 +74,36 @@ bool ComposeMapOfCurve(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
 }
 
 // How f of g is composed, by the kind of the record made (f's, or the
-// curve's for a map of a curve); a kind without a row is not composed.
+// curve's for a map of a curve). A curve with a curve form takes the common
+// way of its form (two graphs compose, a map carries a parametric curve);
+// any other kind composes only by a row of its own.
 struct KindComposition {
   std::uint16_t code;
   bool (*compose)(ExmpRec& r, const ExmpRec& f, const ExmpRec& g);
 };
 
 constexpr KindComposition kCompositions[] = {
-    {kind::Explicit, ComposeGraphs},
     {kind::ComplexMap, ComposeComplexMaps},
     {kind::PlaneMap, ComposeInPlane},
-    {kind::Parametric, ComposeMapOfCurve},
 };
 
-bool Composition(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
+const KindComposition* CompositionOf(std::uint16_t code) {
   static const std::span<const KindComposition> families[] = {kCompositions};
   static const kind::KindIndex<KindComposition> index(families);
-  const KindComposition* row = index.Find(r.kind);
+  if (const KindComposition* row = index.Find(code)) return row;
+  static constexpr KindComposition kGraph{0, ComposeGraphs};
+  static constexpr KindComposition kCurve{0, ComposeMapOfCurve};
+  switch (kind::KindRowOf(code).curveForm) {
+    case kind::CurveForm::Graph: return &kGraph;
+    case kind::CurveForm::Parametric: return &kCurve;
+    case kind::CurveForm::Polar:
+    case kind::CurveForm::None: break;
+  }
+  return nullptr;
+}
+
+bool Composition(ExmpRec& r, const ExmpRec& f, const ExmpRec& g) {
+  const KindComposition* row = CompositionOf(r.kind);
   return row != nullptr && row->compose(r, f, g);
 }
 
@@ -144,6 +157,8 @@ TCombineDlg::TCombineDlg(TPlot11Win& window, std::string templateName, DlgPositi
   AcceptPolynomial = true;
   AcceptDerived = true;
 }
+
+bool TCombineDlg::Composes(std::uint16_t code) { return CompositionOf(code) != nullptr; }
 
 bool TCombineDlg::IsCombinationCode(std::uint16_t code) {
   switch (code) {
@@ -236,7 +251,8 @@ bool TCombineDlg::RecomputeCombination(TPlotWin& w, std::int16_t i) {
     ExplicitFields(r).Polynomial() = 0;
     if (!r.tree[TreeX]) r.tree[TreeX] = ExprNode::MakeLeaf(OpVarX);
   }
-  if (ParametricFields<ExmpRec>::Serves(r.kind)) ParametricFields(r).Polar() = 0;
+  // A curve's trees are Cartesian already (its polar option was read).
+  if (kind::KindRowOf(r.kind).curveForm != kind::CurveForm::None) exmp::ClearPolar(r);
   w.PrepareExample(i);
   w.BuildDerivatives(i);
   if (kind::IsPlaneCurve(r.kind)) w.BuildNormalTrees(i);

@@ -41,6 +41,9 @@ class TCombineDlg : public T2ComboDlg {
   static bool RecomputeCombination(TPlotWin& window, std::int16_t i);
   // Whether the derivation code is one of the combinations.
   static bool IsCombinationCode(std::uint16_t code);
+  // Whether f of g is composed into a record of kind `code` (its row here,
+  // or its curve form's common way).
+  static bool Composes(std::uint16_t code);
 
   // The captions and the enabled buttons for the chosen pair.
   void UpdateButtons();

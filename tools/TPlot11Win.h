@@ -356,6 +356,24 @@ class TPlot11Win : public TPlot1Win, public LinkedTraceListener {
   bool Is3D() const { return Space().Dimension() == 3; }
 
  private:
+  // What the window held before a read document was adopted: its leading
+  // area, its document as the writer writes it, the flags of its file state
+  // and the bitmap it held.
+  struct KeptDocument {
+    LeadingArea area;
+    std::vector<std::uint8_t> body;
+    std::int32_t loadedVersion = 0;
+    bool modified = false;
+    std::unique_ptr<platform::Bitmap> bitmap;
+    bool bitmapFromFile = false;
+  };
+  // Adopts a document read whole and brings it up to date; false (nothing
+  // changed) when the inventory cannot hold it.
+  bool TakeReadDocument(const LeadingArea& area, plotdoc::PlotDocument&& doc);
+  KeptDocument KeepDocument();
+  // Back to what KeepDocument kept, after a document failed half-way.
+  void PutBackDocument(KeptDocument&& kept);
+
   std::array<std::unique_ptr<TDlg>, static_cast<std::size_t>(ToolDialogSlot::Count)> toolDialogs_;
   std::array<platform::WindowRef<TPlot1Win>, kTimeWindowCount> timeWindows_{};
   platform::WindowRef<TDataWin> dataWin_;

@@ -234,11 +234,12 @@ bool TPlot11Win::RecomputeTangentLine(std::int16_t i) {
         slope = ExprNode::CloneAndSubstitute(df.get(), letter, a.get());
       }
     } else {
+      // At the parent's own letter; the line runs over t.
       const ExprNode* x = p.tree[k].get();
       const ExprNode* dx = p.tree[TreeDx + k].get();
       if (x == nullptr || dx == nullptr) return false;
-      value = ExprNode::CloneAndSubstitute(x, OpVarT, a.get());
-      slope = ExprNode::CloneAndSubstitute(dx, OpVarT, a.get());
+      value = ExprNode::CloneAndSubstitute(x, CurveParameterCode(p), a.get());
+      slope = ExprNode::CloneAndSubstitute(dx, CurveParameterCode(p), a.get());
     }
     line[k] = Node(OpAdd, Node(OpMul, std::move(slope), Leaf(OpVarT)), std::move(value));
   }
@@ -271,7 +272,7 @@ bool TPlot11Win::RecomputeMarkedPoint(std::int16_t i) {
   ExmpRec& r = Example(i);
   const ExmpRec& p = *parent;
   const bool explicitParent = kind::IsGraph(p.kind);
-  const auto letter = static_cast<std::uint16_t>(OpVarAt + kind::ParameterSlot(p.kind));
+  const std::uint16_t letter = CurveParameterCode(p);
   const int n = Space().Dimension() == 3 ? 3 : 2;
   std::array<ExprPtr, 3> point;
   for (int c = 0; c < n; ++c) {
@@ -613,7 +614,7 @@ bool TPlot11Win::DrawPointList(std::int16_t i) {
   const ListFields list(r);
   list.Domain() = {p.domainLow.x, p.domainHigh.x, 0.0L};
   list.ParentKind() = static_cast<std::int16_t>(p.kind);
-  list.Slot() = kind::IsGraph(p.kind) ? VarTable::SlotX : VarTable::SlotT;
+  list.Slot() = static_cast<std::int16_t>(CurveParameterSlot(p));
   list.ParentForm() = exmp::CurveFormByte(p);
   for (std::size_t c = 0; c < 3; ++c) r.tree[c] = Copy(p.tree[c].get());
   MakeDescription(i);

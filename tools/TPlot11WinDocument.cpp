@@ -4,6 +4,7 @@
 // them) are carried as they were read, so saving never loses them.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "math/KindTable.h"
 #include "math/NumberFormat.h"
@@ -580,17 +581,68 @@ std::uint16_t TPlot11Win::ReadDocument() {
   const std::int16_t code = OpenForRead(area);
   if (code != 0) return static_cast<std::uint16_t>(code);
   PlotDocument doc;
-  const std::uint16_t read = ReadBody(File()->Reader(), area.version, doc);
+  std::uint16_t read = kMsgCannotOpen;
+  try {
+    read = ReadBody(File()->Reader(), area.version, doc);
+  } catch (const std::exception&) {
+    read = kMsgCannotOpen;
+  }
   AbortStream();
   if (read != 0) return kMsgCannotOpen;
+  // A record whose compiling or recomputing throws (a fault of ours, or no
+  // memory) refuses the document: the window gets back what it held.
+  KeptDocument kept = KeepDocument();
+  try {
+    return TakeReadDocument(area, std::move(doc)) ? 0 : kMsgCannotOpen;
+  } catch (const std::exception&) {
+  } catch (...) {
+  }
+  PutBackDocument(std::move(kept));
+  return kMsgCannotOpen;
+}
+
+bool TPlot11Win::TakeReadDocument(const LeadingArea& area, PlotDocument&& doc) {
   // Room for the file's examples and ten more, as far as an inventory goes;
   // the inventory is replaced only now that the whole file was read.
   const auto last = static_cast<std::int16_t>(
       std::min<std::size_t>(doc.examples.size() + 9, static_cast<std::size_t>(kMaxInventorySize - 1)));
-  if (!ResizeInventory(last, false)) return kMsgCannotOpen;
+  if (!ResizeInventory(last, false)) return false;
   ClearDocument();
   AdoptLeadingArea(area);
   AdoptDocument(std::move(doc));
   BringUpToDate();
-  return 0;
+  return true;
+}
+
+TPlot11Win::KeptDocument TPlot11Win::KeepDocument() {
+  KeptDocument kept;
+  kept.area = CaptureLeadingArea(KindId());
+  kept.area.coloursAreDocument = ColoursAreDocument();
+  // Through the writer and the reader, as a save and a reopen would carry it.
+  PlotDocument doc;
+  CaptureDocument(doc);
+  ByteWriter out(kept.body);
+  WriteBody(out, doc);
+  kept.loadedVersion = Document().LoadedVersion();
+  kept.modified = Document().Modified();
+  if (HeldBitmap() != nullptr) kept.bitmap = std::make_unique<platform::Bitmap>(HeldBitmap()->Image());
+  kept.bitmapFromFile = HeldFromFile();
+  return kept;
+}
+
+void TPlot11Win::PutBackDocument(KeptDocument&& kept) {
+  try {
+    ByteReader in(kept.body);
+    PlotDocument doc;
+    if (ReadBody(in, kept.area.version, doc) != 0 || !TakeReadDocument(kept.area, std::move(doc))) ClearDocument();
+  } catch (...) {
+    // What the window held cannot be brought back either: an empty window
+    // rather than half of one.
+    ClearDocument();
+  }
+  if (kept.bitmap) HoldBitmap(std::move(kept.bitmap), kept.bitmapFromFile);
+  Document().SetLoadedVersion(kept.loadedVersion);
+  Document().SetModified(kept.modified);
+  SetCaption(false);
+  Invalidate(true);
 }

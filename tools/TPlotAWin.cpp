@@ -110,7 +110,7 @@ bool TPlotAWin::RecomputeDerivative(std::int16_t i) {
   // graph keeps x as its first tree.
   if (!kind::IsPlaneCurve(r.kind)) return false;
   const kind::KindRow& row = kind::KindRowOf(r.kind);
-  const std::uint16_t variable = row.parameter == 'x' ? OpVarX : OpVarT;
+  const std::uint16_t variable = CurveParameterCode(parent);
   if (kind::IsGraph(r.kind)) r.tree[TreeX] = ExprNode::MakeLeaf(OpVarX);
   for (std::size_t s = 0; s < 4; ++s) {
     if ((row.formulas & (1u << s)) == 0) continue;

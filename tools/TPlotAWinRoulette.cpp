@@ -60,6 +60,9 @@ bool TPlotAWin::RecomputeRoulette(std::int16_t i) {
     ExprNode::RenameXToT(r.tree[TreeDy].get());
   } else {
     r.tree[TreeX] = ExprNode::Clone(src.tree[TreeX].get());
+    // The roulette rolls along t, whatever letter its source runs over.
+    if (const std::uint16_t letter = CurveParameterCode(src); letter != OpVarT)
+      for (int s : {TreeX, TreeY, TreeDx, TreeDy}) ExprNode::RenameCode(r.tree[s].get(), letter, OpVarT);
   }
   MakeDescription(i);
   return true;

@@ -37,17 +37,17 @@ ExprPtr Num(long double v) { return ExprNode::MakeConstant(v); }
 // explicit curve is (x, f(x)) with x' = 1.
 struct CurveTrees {
   ExprPtr x, y, dx, dy;
-  int slot = VarTable::SlotT;
+  int slot = VarTable::SlotT;  // the curve's letter
   bool Complete() const { return x && y && dx && dy; }
 };
 
 CurveTrees TreesOf(const ExmpRec& r) {
   CurveTrees c;
   auto copy = [&](int k) { return r.tree[static_cast<std::size_t>(k)] ? Copy(r.tree[k].get()) : nullptr; };
+  c.slot = CurveParameterSlot(r);
   if (kind::IsGraph(r.kind)) {
     c.x = ExprNode::MakeLeaf(OpVarX);
     c.dx = Num(1.0L);
-    c.slot = VarTable::SlotX;
   } else {
     c.x = copy(TreeX);
     c.dx = copy(TreeDx);

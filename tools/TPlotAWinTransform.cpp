@@ -330,6 +330,13 @@ bool ReadIsometry(TPlotAWin& w, const ExmpRec& r, std::uint16_t code, std::optio
   return true;
 }
 
+// The copy drawn as a parametric curve over t: the source's bytes in the
+// parametric curve's own slot (a polynomial's degree) must not name another.
+void BecomeParametric(ExmpRec& r) {
+  r.kind = kind::Parametric;
+  ParametricFields(r).ParameterSlot() = 0;
+}
+
 // Fresh copies of the source's trees, in the kind the copy is drawn as.
 void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
   r.kind = src.kind;
@@ -343,11 +350,19 @@ void TakeSourceTrees(ExmpRec& r, const ExmpRec& src, std::uint16_t code) {
       // (t, f(t)): a parametric curve over the same interval.
       t[TreeX] = Leaf(OpVarT);
       ExprNode::RenameXToT(t[TreeY].get());
-      r.kind = kind::Parametric;
+      BecomeParametric(r);
     }
   }
-  if (kind::IsPolarCurve(r.kind)) r.kind = kind::Parametric;  // its Cartesian trees 0 and 1
-  if (ParametricFields<ExmpRec>::Serves(r.kind)) ParametricFields(r).Polar() = 0;
+  if (kind::IsPolarCurve(r.kind)) {
+    // Its Cartesian trees 0 and 1, as a parametric curve: over t, as a
+    // graph turned parametric is.
+    const std::uint16_t letter = CurveParameterCode(r);
+    if (letter != OpVarT)
+      for (int s = 0; s < 4; ++s) ExprNode::RenameCode(t[static_cast<std::size_t>(s)].get(), letter, OpVarT);
+    BecomeParametric(r);
+  }
+  // A curve's trees are Cartesian already (its polar option was read).
+  if (kind::KindRowOf(r.kind).curveForm != kind::CurveForm::None) exmp::ClearPolar(r);
   MakeCartesian(r);
 }
 
@@ -477,9 +492,10 @@ bool MoveExplicit(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr&
   return true;
 }
 
-bool MoveParametric(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
+// A curve (x, y) of its letter, its trees Cartesian already.
+bool MoveCurve(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b) {
   ExmpRec& r = w.Example(i);
-  ParametricFields(r).Polar() = 0;
+  exmp::ClearPolar(r);
   Plus(r.tree[TreeX], a);
   Plus(r.tree[TreeY], b);
   w.PrepareExample(i);
@@ -534,10 +550,8 @@ struct KindTransform {
   bool (*translate)(TPlotAWin& w, std::int16_t i, const ExprPtr& a, const ExprPtr& b);
 };
 
+// The kinds of no curve form that are carried.
 constexpr KindTransform kTransforms[] = {
-    {kind::Explicit, MapCurveTrees, MoveExplicit},
-    {kind::Polar, MapCurveTrees, nullptr},
-    {kind::Parametric, MapCurveTrees, MoveParametric},
     {kind::Implicit, CarryImplicit, MoveImplicit},
     {kind::Segment, CarrySegment, MoveSegment},
     {kind::Line, CarryLine, MoveLine},
@@ -547,10 +561,24 @@ constexpr KindTransform kTransforms[] = {
     {kind::Recursion, CarryRecursion, nullptr},
 };
 
+// A curve with a curve form is carried by the common code of its form; a
+// polar curve is reflected and turned (as the parametric curve of its
+// Cartesian trees) but not translated.
+constexpr KindTransform kGraphTransform{0, MapCurveTrees, MoveExplicit};
+constexpr KindTransform kPolarTransform{0, MapCurveTrees, nullptr};
+constexpr KindTransform kParametricTransform{0, MapCurveTrees, MoveCurve};
+
 const KindTransform* TransformOf(std::uint16_t code) {
   static const std::span<const KindTransform> families[] = {kTransforms};
   static const kind::KindIndex<KindTransform> index(families);
-  return index.Find(code);
+  if (const KindTransform* row = index.Find(code)) return row;
+  switch (kind::KindRowOf(code).curveForm) {
+    case kind::CurveForm::Graph: return &kGraphTransform;
+    case kind::CurveForm::Polar: return &kPolarTransform;
+    case kind::CurveForm::Parametric: return &kParametricTransform;
+    case kind::CurveForm::None: break;
+  }
+  return nullptr;
 }
 
 }  // namespace

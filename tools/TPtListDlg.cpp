@@ -25,7 +25,8 @@ void TPtListDlg::SetupWindow() {
 }
 
 void TPtListDlg::SelectionChanged() {
-  if (IsCreated()) SetText(kValueLabel, kind::IsGraph(ChosenKind()) ? "x =" : "t =");
+  // The curve's own letter.
+  if (IsCreated()) SetText(kValueLabel, std::string(1, kind::KindRowOf(ChosenKind()).parameter) + " =");
 }
 
 void TPtListDlg::Command(int id) {

@@ -7,6 +7,7 @@
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
 #include "plot/FillLetterCombo.h"
+#include "plot/RecordFields.h"
 #include "tools/TPlot11Win.h"
 #include "tools/TraceScroll.h"
 
@@ -106,14 +107,15 @@ void TTraceDlg::SelectionChanged() {
   BasePending = true;
   if (!IsCreated() || !Plot.IsValidIndex(ChosenRecord())) return;
   SetCheck(kSecants, 0);
-  SetText(kValueLabel, Plot.Space().Dimension() == 2 && IsExplicit() ? "x =" : "t =");
   const ExmpRec& r = Plot.Example(ChosenRecord());
+  // The curve's own letter (x of a graph).
+  SetText(kValueLabel, std::string(1, kind::KindRowOf(r.kind).parameter) + " =");
   if (IsExplicit()) {
     SecondA = ExprNode::MakeConstant(0);
     SecondB = Plot.Derivative(r.tree[TreeDy].get(), OpVarX);
   } else {
-    SecondA = Plot.Derivative(r.tree[TreeDx].get(), OpVarT);
-    SecondB = Plot.Derivative(r.tree[TreeDy].get(), OpVarT);
+    SecondA = Plot.Derivative(r.tree[TreeDx].get(), CurveParameterCode(r));
+    SecondB = Plot.Derivative(r.tree[TreeDy].get(), CurveParameterCode(r));
   }
   ComputePoint(ScrollValue());
   ShowPointText(readout_.PointDefined);
@@ -263,7 +265,7 @@ bool TTraceDlg::ComputePoint(long double value) {
     defined = eval(TreeY, readout_.P.y);
   } else {
     readout_.t = value;
-    Plot.Interp().SetVariable(VarTable::SlotT, value);
+    Plot.Interp().SetVariable(CurveParameterSlot(r), value);
     defined = eval(TreeX, readout_.P.x);
     defined = eval(TreeY, readout_.P.y) && defined;
     if (space || kind::IsPolarCurve(ChosenKind())) defined = eval(TreeZ, readout_.P.z) && defined;

@@ -18,6 +18,7 @@ constexpr KindRow kRows[] = {
       r.extent = Extent::Sample;
       r.table = TableForm::Interval;
       r.curveForm = CurveForm::Parametric;
+      r.polarFlag = 11;  // given as (r(t), theta(t))
       r.tableColumns = "txy";
       return r;
     }(),

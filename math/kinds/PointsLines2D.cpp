@@ -12,6 +12,7 @@ constexpr KindRow kRows[] = {
       r.formulas = kFormula1 | kFormula2 | kFormula3 | kFormula4;
       r.crossing = CrossingForm::Graph;
       r.extent = Extent::Ends;
+      r.polarFlag = 9;  // its ends given as (r, theta)
       r.profile = "seg ({x},{y})--({z},{4})";
       return r;
     }(),
@@ -31,6 +32,7 @@ constexpr KindRow kRows[] = {
       r.formulas = kFormula1 | kFormula2;  // the first alone given as one complex number
       r.pointAt = PointAt::Coordinates;
       r.extent = Extent::Point;
+      r.polarFlag = 9;  // given as (r, theta)
       return r;
     }(),
     [] {

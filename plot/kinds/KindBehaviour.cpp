@@ -53,10 +53,5 @@ std::string NumberPair(long double a, long double b, std::string_view open, std:
   return text;
 }
 
-std::string RangeText(const ExmpRec& r) {
-  const std::string variable(1, KindRowOf(r.kind).parameter);
-  return NumberPair(r.domainLow.x, r.domainHigh.x, "; ", " <= " + variable + " <= ", "");
-}
-
 }  // namespace behaviour
 }  // namespace kind

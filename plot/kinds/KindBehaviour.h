@@ -47,8 +47,6 @@ std::string Number(long double v);
 // "open a middle b close", a and b as ranges show them.
 std::string NumberPair(long double a, long double b, std::string_view open, std::string_view middle,
                        std::string_view close);
-// "; a <= t <= b": the interval a curve is drawn over, in its parameter.
-std::string RangeText(const ExmpRec& r);
 }  // namespace behaviour
 
 }  // namespace kind

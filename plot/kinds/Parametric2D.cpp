@@ -10,7 +10,7 @@ constexpr std::string_view kPolarOpening = "(r,t)";
 std::string DescribeParametric(const ExmpRec& r) {
   const auto& f = r.text;
   return std::string(exmp::IsPolar(r) ? kPolarOpening : "(x,y)") + " = (" + f[TextX] + "," + f[TextY] + ")" +
-         RangeText(r);
+         IntervalText(r);
 }
 
 constexpr KindBehaviour kRows[] = {

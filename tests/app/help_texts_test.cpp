@@ -311,6 +311,7 @@ TEST(HelpTexts, EachEquationDialogsHelpFindsItsKind) {
   auto* w = dynamic_cast<TQUIWin*>(made);
   ASSERT_NE(w, nullptr);
   for (const NewCurveKind& k : NewCurveKinds()) {
+    if (k.road != NewCurveKind::Road::Equation) continue;
     platform::DialogScript script([&](const std::string& m) { ADD_FAILURE() << k.command << ": " << m; });
     script.Expect(EquationTemplate(k.kind)).Press(kCmHelp).Press(platform::Dialog::kIdCancel);
     ASSERT_TRUE(w->Command(k.command)) << k.command;

@@ -91,6 +91,13 @@ TEST(KindTable, FillsTheRecordsTextsIntoAPattern) {
   r.text[TextFifth] = "f";
   r.text[TextSixth] = "g";
   EXPECT_EQ(kind::FillKindText("{x}{y}{z}{4}{d}{5}{6}", r), "abcdefg");
+  // {i} is the interval a curve is drawn over, in its kind's letter.
+  r.domainLow.x = -1;
+  r.domainHigh.x = 2.5L;
+  r.kind = kind::Parametric;
+  EXPECT_EQ(kind::FillKindText("({x},{y}){i}", r), "(a,b); -1.000000 <= t <= 2.500000");
+  r.kind = kind::Explicit;
+  EXPECT_EQ(kind::FillKindText("y = {y}{i}", r), "y = b; -1.000000 <= x <= 2.500000");
   // Anything else stays as written, also a brace at the end.
   EXPECT_EQ(kind::FillKindText("{q} {x {", r), "{q} {x {");
   EXPECT_EQ(kind::FillKindText("", r), "");

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "math/KindTable.h"
+#include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
 
 namespace {
@@ -77,6 +80,28 @@ TEST(RecordFields, EachViewServesItsKindsAndRefusesEveryOther) {
         EXPECT_NE(what.find(c.name), std::string::npos) << what;
       }
     }
+  }
+}
+
+// A record is in polar form only where its kind has one, by the byte that
+// kind keeps it in; another kind's bytes, whatever they hold, never say so.
+TEST(RecordFields, OnlyAKindWithAPolarFormIsReadAsPolar) {
+  const std::pair<std::uint16_t, int> polar[] = {{kind::Parametric, 11}, {kind::Segment, 9}, {kind::Point, 9}};
+  for (const kind::KindRow* row : kind::AllKindRows()) {
+    ExmpRec r;
+    r.kind = row->code;
+    r.flags.fill(1);
+    const auto own =
+        std::find_if(std::begin(polar), std::end(polar), [&](const auto& p) { return p.first == row->code; });
+    EXPECT_EQ(exmp::IsPolar(r), own != std::end(polar)) << row->code;
+    if (own == std::end(polar)) continue;
+    r.flags.fill(0);
+    for (std::size_t f = 0; f < r.flags.size(); ++f) r.flags[f] = static_cast<int>(f) == own->second ? 0 : 1;
+    EXPECT_FALSE(exmp::IsPolar(r)) << row->code << " read another byte";
+    r.flags[static_cast<std::size_t>(own->second)] = 1;
+    EXPECT_TRUE(exmp::IsPolar(r)) << row->code;
+    exmp::ClearPolar(r);
+    EXPECT_FALSE(exmp::IsPolar(r)) << row->code;
   }
 }
 

@@ -503,11 +503,17 @@ TEST(Drivers, TestWindowDrawsImplicitCurvesAndTrajectories) {
   EXPECT_EQ(inked(1, 0), 0);
 }
 
-TEST(Drivers, KindIndexPlacesEveryKind) {
-  const std::pair<int, int> cases[] = {{201, 1},  {212, 12}, {219, 19}, {301, 26}, {312, 37},
-                                       {317, 42}, {401, 51}, {999, 0},  {200, 0},  {420, 0}};
-  for (const auto& [kind, index] : cases)
-    EXPECT_EQ(ToolDefaults::KindIndex(static_cast<std::uint16_t>(kind)), index) << kind;
+// Each kind's equation dialog comes back where it was left, whatever its
+// code: a kind added later has a place of its own, as has a code no kind has.
+TEST(Drivers, EachKindKeepsItsOwnDialogPosition) {
+  ToolDefaults tools;
+  const std::uint16_t codes[] = {201, 212, 219, 220, 299, 301, 317, 320, 401, 420, 999, 0};
+  for (std::uint16_t code : codes) tools.DialogPosition(code) = {code, code + 1};
+  for (std::uint16_t code : codes) {
+    EXPECT_EQ(tools.DialogPosition(code).x, code) << code;
+    EXPECT_EQ(tools.DialogPosition(code).y, code + 1) << code;
+  }
+  EXPECT_EQ(tools.DialogPosition(221).x, -1);  // never placed
 }
 
 TEST(Drivers, FormatOdePointDescribesTheRecord) {

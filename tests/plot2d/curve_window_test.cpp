@@ -13,6 +13,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "platform/Clipboard.h"
 #include "platform/DialogScript.h"
@@ -57,9 +58,18 @@ TEST(CurveWindow, ConnectPointsToggles) {
   EXPECT_FALSE(win.DotsOnly());
 }
 
+// The commands of the table that go through the equation dialog.
+std::vector<NewCurveKind> EquationCommands() {
+  std::vector<NewCurveKind> out;
+  for (const NewCurveKind& k : NewCurveKinds())
+    if (k.road == NewCurveKind::Road::Equation) out.push_back(k);
+  return out;
+}
+
 TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
   Plot2DWin win;
-  for (const NewCurveKind& k : NewCurveKinds()) {
+  const std::vector<NewCurveKind> commands = EquationCommands();
+  for (const NewCurveKind& k : commands) {
     const int before = win.Inventory().LastUsed();
     auto script = Script();
     script.Expect(EquationTemplate(k.kind)).Press(1);
@@ -75,15 +85,15 @@ TEST(CurveWindow, EveryEquationCommandOpensItsDialogAndAddsItsRecord) {
         EXPECT_EQ(r.text[t], k.texts[t]) << k.command << " text " << t;
       }
   }
-  EXPECT_EQ(win.Pens().Line(), static_cast<std::int16_t>(NewCurveKinds().size()));
+  EXPECT_EQ(win.Pens().Line(), static_cast<std::int16_t>(commands.size()));
   // The system, the slope field and the recursion became current: each is
   // the record its command made.
   for (std::size_t slot = 0; slot < 3; ++slot) {
-    const auto made = std::find_if(NewCurveKinds().begin(), NewCurveKinds().end(), [slot](const NewCurveKind& k) {
+    const auto made = std::find_if(commands.begin(), commands.end(), [slot](const NewCurveKind& k) {
       return kind::KindRowOf(k.kind).ivpSlot == static_cast<int>(slot);
     });
-    ASSERT_NE(made, NewCurveKinds().end()) << slot;
-    EXPECT_EQ(win.CurrentIvpRecord()[slot], made - NewCurveKinds().begin()) << slot;
+    ASSERT_NE(made, commands.end()) << slot;
+    EXPECT_EQ(win.CurrentIvpRecord()[slot], made - commands.begin()) << slot;
   }
 }
 
@@ -131,7 +141,7 @@ TEST(CurveWindow, CancellingLeavesTheInventoryAsItWas) {
   ok.Expect("EQUA210").Press(1);
   ASSERT_TRUE(win.Command(kCmOdeDyDt));
   const std::int16_t colour = win.Pens().Line();
-  for (const NewCurveKind& k : NewCurveKinds()) {
+  for (const NewCurveKind& k : EquationCommands()) {
     auto script = Script();
     script.Expect(EquationTemplate(k.kind)).Press(2);
     win.Command(k.command);

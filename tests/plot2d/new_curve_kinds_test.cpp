@@ -5,6 +5,7 @@
 
 #include <numbers>
 #include <string>
+#include <tuple>
 
 #include "plot2d/NewCurveKinds.h"
 
@@ -35,7 +36,16 @@ TEST(NewCurveKinds, EachCommandsKindAndTexts) {
     for (std::size_t t = 0; t < 5; ++t) EXPECT_EQ(k->texts[t], c.texts[t]) << c.command << " text " << t;
   }
   // The point and polynomial commands have their own roads.
-  for (int other : {909, 913, 914, 900, 917}) EXPECT_EQ(FindNewCurveKind(other), nullptr) << other;
+  using R = NewCurveKind::Road;
+  const std::tuple<int, std::uint16_t, R> roads[] = {
+      {909, 209, R::PointXY}, {914, 209, R::PointRT}, {913, 213, R::Polynomial}, {901, 201, R::Equation}};
+  for (const auto& [command, kind, road] : roads) {
+    const NewCurveKind* k = FindNewCurveKind(command);
+    ASSERT_NE(k, nullptr) << command;
+    EXPECT_EQ(k->kind, kind) << command;
+    EXPECT_EQ(k->road, road) << command;
+  }
+  for (int other : {900, 906, 917}) EXPECT_EQ(FindNewCurveKind(other), nullptr) << other;
 }
 
 TEST(NewCurveKinds, Intervals) {

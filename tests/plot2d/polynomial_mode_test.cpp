@@ -66,6 +66,17 @@ TEST_F(PolynomialMode, TheNewPolynomialIsTheParabolaThroughThreePoints) {
   EXPECT_TRUE(w.EditingEquation());  // the inventory waits for the mode's end
 }
 
+// A polynomial mirrored in x = y is a parametric curve over t: its degree,
+// in the word a parametric curve keeps a letter of its own in, names none.
+TEST_F(PolynomialMode, MirroredInTheDiagonalItRunsOverT) {
+  ASSERT_TRUE(w.Command(kCmEndPolynomial));
+  w.ApplyTransform({0, -1}, TPlotAWin::kCodeReflectDiagonal, "", "", "");
+  ASSERT_EQ(w.Inventory().LastUsed(), 1);
+  const ExmpRec& copy = w.Example(1);
+  EXPECT_EQ(copy.kind, kind::Parametric);
+  EXPECT_EQ(CurveParameterSlot(copy), VarTable::SlotT);
+}
+
 TEST_F(PolynomialMode, TheSolverInterpolatesOrKeepsTheTable) {
   struct Case {
     Points points;

@@ -374,6 +374,30 @@ TEST_F(DocumentSave, FailedOpenLeavesTheWindowAsItWas) {
   }
 }
 
+// A reader that throws (a fault of ours, or no memory) refuses the file as
+// an unreadable one is, by the open command and at the window's start.
+TEST_F(DocumentSave, AReaderThatThrowsRefusesTheFile) {
+  TestDocWin other;
+  SaveOnce(other, "bueno.kvt", "contenido");
+  SaveOnce(win, "mio.kvt", "mio");
+  win.throwAfterBody = true;
+  {
+    StrictScript script;
+    script.ExpectOpenFile(dir.Path("bueno.kvt"));
+    win.Command(kCmOpen);
+  }
+  EXPECT_EQ(TakeMessages(), kCannotOpen);
+  EXPECT_EQ(win.Body, "mio");
+  EXPECT_EQ(win.Document().FileName(), dir.Path("mio.kvt"));
+  EXPECT_EQ(win.File(), nullptr);
+
+  TestDocWin starting;
+  starting.throwAfterBody = true;
+  starting.Document().SetInitialPath(dir.Path("bueno.kvt"));
+  EXPECT_EQ(starting.OpenInitialDocument(), kMsgCannotOpen);
+  EXPECT_EQ(starting.Body, "");
+}
+
 TEST_F(DocumentSave, InitialDocumentComesFromTheInitialOrTheLastPath) {
   TestDocWin other;
   SaveOnce(other, "ultimo.kvt", "ultimo");

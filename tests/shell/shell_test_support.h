@@ -2,6 +2,8 @@
 // directory, and a small document window that writes and reads a body.
 #pragma once
 
+#include <stdexcept>
+
 #include "../support/file_size_limit.h"
 #include "../support/special_files.h"
 #include "platform/DialogScript.h"
@@ -58,7 +60,8 @@ class TestDocWin : public TFileMsgWin {
 
   std::string Body;
   int writes = 0;
-  bool failAfterBody = false;  // the writer reports a failure after writing its body
+  bool failAfterBody = false;   // the writer reports a failure after writing its body
+  bool throwAfterBody = false;  // the reader throws once it has read its body
   std::vector<std::string> titlesDuringWrite;
 
   bool IsModified() override { return Document().Modified(); }
@@ -90,6 +93,7 @@ class TestDocWin : public TFileMsgWin {
     ok = ok && in.AtEnd();
     ok = CloseStream() && ok;
     if (!ok) return kMsgCannotOpen;
+    if (throwAfterBody) throw std::logic_error("Error interno: la lectura falla");
     Body = std::move(body);  // only a complete read replaces the document
     AdoptLock(flags, std::move(lock));
     return 0;

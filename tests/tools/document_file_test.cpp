@@ -19,11 +19,13 @@
 #include "platform/DialogScript.h"
 #include "platform/EmfRecorder.h"
 #include "plot/PlotOptionCommands.h"
+#include "plot/RecordFields.h"
 #include "plot/TFnListDlg.h"
 #include "shell/FileHeader.h"
 #include "shell/PasswordDigest.h"
 #include "shell/TDataWin.h"
 #include "shell/TTableWin.h"
+#include "tools/DocumentPieces.h"
 #include "tools/PlotDocument.h"
 #include "tools_test_window.h"
 
@@ -674,6 +676,52 @@ TEST_F(DocumentFile, HostileFieldsAreRefusedWithoutTouchingTheOpenDocument) {
     EXPECT_EQ(Open(win, "mal.kv2"), 11);
     ExpectUntouched(win);
     EXPECT_EQ(Slurp(Path("mal.kv2")), file);
+  }
+}
+
+// A document whose records throw while they are brought up (a fault of a
+// kind's code, or no memory) is refused as a damaged one is, at whatever
+// step it throws, and the window keeps the document it held, to the byte.
+TEST_F(DocumentFile, ADocumentWhoseReadingThrowsIsRefusedAndTheWindowKeepsItsOwn) {
+  // The window's pieces, throwing once at one step of the read.
+  struct ThrowingPieces : DocumentPieces {
+    enum Step { Read, Load, Riemann } step = Read;
+    bool armed = false;
+    void Throw(Step at) {
+      if (!armed || at != step) return;
+      armed = false;
+      throw fields::WrongKind("ParametricFields", 220);
+    }
+    void StoreRecordPieces(std::int16_t) override {}
+    void ReadRecordPieces(std::int16_t) override { Throw(Read); }
+    void LoadRecordPieces(std::int16_t) override { Throw(Load); }
+    std::array<std::int16_t, 3> RiemannDialogWords() const override { return {}; }
+    void RestoreRiemannDialog(std::int16_t, std::int16_t, std::int16_t) override { Throw(Riemann); }
+  };
+  DocWin other;
+  ASSERT_TRUE(other.Create());
+  other.Add(203, {"sin(3t)", "sin(2t)"}, 0, 7);
+  other.Add(201, {"", "x^3"});
+  Save(other, "otro.kv2");
+  for (const auto step : {ThrowingPieces::Read, ThrowingPieces::Load, ThrowingPieces::Riemann}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    DocWin win;
+    ASSERT_TRUE(win.Create());
+    Fill(win);
+    const Bytes before = Save(win, "antes.kv2");
+    win.Document().SetModified(true);
+    ThrowingPieces pieces;
+    pieces.step = step;
+    win.SetDocumentPieces(&pieces);
+    pieces.armed = true;
+    EXPECT_EQ(Open(win, "otro.kv2"), 11);
+    EXPECT_FALSE(pieces.armed) << "the read never reached the step";
+    EXPECT_TRUE(win.Document().Modified());
+    EXPECT_TRUE(SameBytes(WithoutPlacement(Save(win, "despues.kv2")), WithoutPlacement(before)));
+    // The window goes on: the same document opens once nothing throws.
+    EXPECT_EQ(Open(win, "otro.kv2"), 0);
+    EXPECT_EQ(win.ExampleCount(), 2);
+    win.SetDocumentPieces(nullptr);
   }
 }
 

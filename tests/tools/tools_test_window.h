@@ -68,6 +68,9 @@ class DocWin : public WithExamples<TPlot111Win>, public IvpDialogs {
   bool Ivp11DialogShown() const override { return false; }
   void OpenIvp12Dialog() override { opened.push_back(12); }
 
+  // Tests stand in the pieces a higher level keeps.
+  using TPlot111Win::SetDocumentPieces;
+
   // Appends an example, compiles it and describes it.
   int Add(std::uint16_t kind, std::initializer_list<std::string> texts = {}, long double low = -5,
           long double high = 5) {
