@@ -47,6 +47,24 @@ void SubstituteXY(ExprNode* tree, const ExprNode* a, const ExprNode* b) {
 
 using Pair = std::pair<ExprPtr, ExprPtr>;
 
+// The copy a transform just appended: dropped again unless the transform
+// keeps it, however it ends (a refusal, or a record it cannot read), so a
+// failed transform leaves the inventory as it was.
+class AppendedCopy {
+ public:
+  explicit AppendedCopy(TPlotAWin& w) : w_(w) {}
+  AppendedCopy(const AppendedCopy&) = delete;
+  AppendedCopy& operator=(const AppendedCopy&) = delete;
+  ~AppendedCopy() {
+    if (!kept_) w_.DropLastExample();
+  }
+  void Keep() { kept_ = true; }
+
+ private:
+  TPlotAWin& w_;
+  bool kept_ = false;
+};
+
 // The map of one copy: its parameters as trees, and the images of points,
 // of vectors and of the inverse of (x, y).
 class Isometry {
@@ -226,6 +244,7 @@ std::uint16_t TPlotAWin::AddTransformRecords(bool rotation, std::int16_t source,
   if (!HasRoom(false)) return kNoRoom;
   const std::int16_t i = AppendCopy(source);
   if (i < 0) return kNoRoom;
+  AppendedCopy copy(*this);
   ExmpRec& r = Example(i);
   if (kind::IsGraph(r.kind)) r.ClearMarks();
   r.derivation = code;
@@ -237,10 +256,8 @@ std::uint16_t TPlotAWin::AddTransformRecords(bool rotation, std::int16_t source,
   r.FreeDefList();
   r.FreePointList();
   const bool ok = rotation ? RecomputeRotation(i) : RecomputeReflection(i);
-  if (!ok) {
-    DropLastExample();
-    return kNotUnderstood;
-  }
+  if (!ok) return kNotUnderstood;
+  copy.Keep();
   AddEquationCaption(i);
   Inventory().Name(i).clear();
   Inventory().Mark(i) = 0;
@@ -279,6 +296,7 @@ std::uint16_t TPlotAWin::AddTransformedCopy(std::int16_t source, const std::stri
   }
   const std::int16_t i = AppendCopy(source);
   if (i < 0) return kNoRoom;
+  AppendedCopy copy(*this);
   ExmpRec& r = Example(i);
   r.SetText(TextX, a);
   r.SetText(TextY, b);
@@ -289,10 +307,8 @@ std::uint16_t TPlotAWin::AddTransformedCopy(std::int16_t source, const std::stri
   r.FreeDefList();
   r.FreePointList();
   AskRetrace(r);
-  if (!RecomputeTransformedCopy(i)) {
-    DropLastExample();
-    return kNotUnderstood;
-  }
+  if (!RecomputeTransformedCopy(i)) return kNotUnderstood;
+  copy.Keep();
   Inventory().Name(i).clear();
   Inventory().Mark(i) = 0;
   AddEquationCaption(i);
