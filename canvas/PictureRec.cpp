@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "math/ByteIo.h"
+#include "math/Constants.h"
 #include "platform/EmfPlayer.h"
 
 namespace {
@@ -46,6 +47,7 @@ bool ReadPicturePiece(ByteReader& in, int itemCount, PictureList& out) {
     for (long double* v : {&p.x1, &p.x2, &p.y1, &p.y2}) {
       *v = in.Ld();
       if (!std::isfinite(*v)) return refuse();
+      *v = HeldToHuge(*v);
     }
     p.transparent = in.U8();
     if (withAnchors) {
