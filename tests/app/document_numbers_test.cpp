@@ -779,7 +779,7 @@ std::vector<Field> Fields() {
   f.push_back(Leading("print corner x", HeaderAt(11), true, Any()));
   f.push_back(Leading("font count", HeaderAt(15), true, Any()));
   f.push_back(Leading("colour slot count", HeaderAt(16), true, Any()));
-  f.push_back(Leading("point size", kPointSizesAt, true, Any()));
+  f.push_back(Leading("point size", kPointSizesAt, true, Within(-2000, 2000)));
   f.push_back(Leading("font height", kFontsAt, true, Within(-2000, 2000)));
   f.push_back(Leading("font weight", kFontsAt + 16, true, Any()));
   f.push_back(Leading("colour slot", kColorSlotsAt, false, Any()));
