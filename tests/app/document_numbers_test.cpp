@@ -100,7 +100,7 @@ class Planets : public Bounded<TPlotXWin> {
 
 class Domain : public Bounded<TDom2Win> {
  public:
-  Domain() : Bounded<TDom2Win>(nullptr, "dominio1.ma2") {}
+  explicit Domain(bool zPlane) : Bounded<TDom2Win>(nullptr, zPlane ? "dominio1.maz" : "dominio1.ma2") {}
 };
 
 class Range : public Bounded<TRan2Win> {
@@ -108,15 +108,16 @@ class Range : public Bounded<TRan2Win> {
   Range() : Bounded<TRan2Win>(nullptr, "rango") {}
 };
 
-// A domain and range pair as the launcher makes it.
+// A domain and range pair as the launcher makes it, of the xy plane or
+// (complex) of the z plane.
 struct MappingPair {
-  MappingPair() {
+  explicit MappingPair(bool zPlane) : domain(zPlane) {
     for (TMap2Win* w : {static_cast<TMap2Win*>(&domain), static_cast<TMap2Win*>(&range)}) {
       w->SetDeleteOnClose(false);
       w->Settings().SetReadsAtSetup(false);
       w->Settings().SetWritesAtClose(false);
     }
-    PairMappingWindows(domain, range, false);
+    PairMappingWindows(domain, range, zPlane);
     domain.Create();
     domain.Show();
     range.Create();
@@ -139,19 +140,27 @@ void Paint(Win& w) {
 
 // ------------------------------------------------------------ the documents
 
-enum class Doc { Plane, Space, Mapping, Planets };
+enum class Doc { Plane, Space, Mapping, ZMapping, Planets };
 
 const char* NameOf(Doc d) {
   switch (d) {
     case Doc::Plane: return "2D";
     case Doc::Space: return "3D";
     case Doc::Mapping: return "mapping";
+    case Doc::ZMapping: return "z mapping";
     case Doc::Planets: return "planets";
   }
   return "?";
 }
 
-const char* ExtensionOf(Doc d) { return d == Doc::Space ? ".kv3" : d == Doc::Mapping ? ".ma2" : ".kv2"; }
+const char* ExtensionOf(Doc d) {
+  switch (d) {
+    case Doc::Space: return ".kv3";
+    case Doc::Mapping: return ".ma2";
+    case Doc::ZMapping: return ".maz";
+    default: return ".kv2";
+  }
+}
 
 // What a window makes of a damaged document opened as a user opens one:
 // refused (a message, and the window as it was: its own save before and
@@ -197,8 +206,9 @@ Opened Reopen(Doc d, const std::string& from, const std::string& to) {
       Space w;
       return OpenPaintSave(w, from, to);
     }
-    case Doc::Mapping: {
-      MappingPair pair;
+    case Doc::Mapping:
+    case Doc::ZMapping: {
+      MappingPair pair(d == Doc::ZMapping);
       Opened o = OpenPaintSave(pair.domain, from, to);
       Paint(pair.range);
       return o;
@@ -336,8 +346,9 @@ void Make(Doc d, const std::string& path) {
       finish(w);
       return;
     }
-    case Doc::Mapping: {
-      MappingPair pair;
+    case Doc::Mapping:
+    case Doc::ZMapping: {
+      MappingPair pair(d == Doc::ZMapping);
       pair.domain.SetClientSize(200, 150);
       {
         platform::DialogScript script([](const std::string& m) { ADD_FAILURE() << m; });
@@ -428,10 +439,10 @@ std::function<bool(long double)> Any() {
   return [](long double) { return true; };
 }
 
-const std::vector<Doc> kAll{Doc::Plane, Doc::Space, Doc::Mapping, Doc::Planets};
+const std::vector<Doc> kAll{Doc::Plane, Doc::Space, Doc::Mapping, Doc::ZMapping, Doc::Planets};
 const std::vector<Doc> kPlane{Doc::Plane};
 const std::vector<Doc> kSpace{Doc::Space};
-const std::vector<Doc> kMapping{Doc::Mapping};
+const std::vector<Doc> kMapping{Doc::Mapping, Doc::ZMapping};
 const std::vector<Doc> kPlaneAndSpace{Doc::Plane, Doc::Space};
 
 // A settings word.
@@ -768,6 +779,11 @@ std::vector<Field> Fields() {
                         out.push_back(d.body.parameters[static_cast<std::size_t>(t)][1].re);
                       },
                       real});
+  // Complex documents keep each parameter's imaginary part too.
+  f.push_back(Field{"parameter table imaginary part", Type::Ld, {Doc::ZMapping},
+                    [](DocFile& d, long double v) { d.body.parameters[1][1].im = v; },
+                    [](const DocFile& d, std::vector<long double>& out) { out.push_back(d.body.parameters[1][1].im); },
+                    real});
   // ---- the leading area
   f.push_back(Leading("x", HeaderAt(2), true, Any()));
   f.push_back(Leading("y", HeaderAt(3), true, Any()));
@@ -815,6 +831,7 @@ class DamagedDocument : public ::testing::Test {
     Make(d, valid);
     DocFile file;
     ASSERT_TRUE(Load(Slurp(valid), file));
+    ASSERT_EQ(file.body.ComplexMode(), d == Doc::ZMapping);
     const std::string damaged = dir.Path(std::string("danada") + ExtensionOf(d));
     const std::string saved = dir.Path(std::string("guardada") + ExtensionOf(d));
     for (const Field& field : Fields()) {
@@ -858,6 +875,11 @@ TEST_F(DamagedSpaceDocument, ListsAreReadIntoTheirRanges) { Check(Doc::Space, Gr
 TEST_F(DamagedMappingDocument, BlocksAndRecordsAreReadIntoTheirRanges) {
   Check(Doc::Mapping, Group::Blocks);
   Check(Doc::Mapping, Group::Records);
+}
+TEST_F(DamagedMappingDocument, OfTheZPlaneAreReadIntoTheirRanges) {
+  Check(Doc::ZMapping, Group::Blocks);
+  Check(Doc::ZMapping, Group::Records);
+  Check(Doc::ZMapping, Group::Lists);
 }
 TEST_F(DamagedPlanetsDocument, RecordsAreReadIntoTheirRanges) { Check(Doc::Planets, Group::Records); }
 
