@@ -174,6 +174,7 @@ bool ReadEvalText(ByteReader& in, EvalText& t) {
   for (std::int32_t& s : read.entries.spare) s = in.I32();
   for (std::string& s : read.entries.strings) s = in.FixedString(kEvalStringSize);
   if (!in.Ok()) return false;
+  read.entries.HoldToDialogRanges();
   t = std::move(read);
   return true;
 }

@@ -744,11 +744,11 @@ std::vector<Field> Fields() {
   f.push_back(Piece("caption font height", Type::I32, kPlane, &PlotDocument::captions,
                     +[](TextRec& t) -> std::int32_t& { return t.font.height; }, Within(-2000, 2000)));
   f.push_back(Piece("evaluated text decimals", Type::I32, kPlane, &PlotDocument::evalTexts,
-                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.decimals[0]; }, Any()));
+                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.decimals[0]; }, Within(0, 15)));
   f.push_back(Piece("evaluated text count", Type::I32, kPlane, &PlotDocument::evalTexts,
-                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.evaluatedCount; }, Any()));
+                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.evaluatedCount; }, Within(0, 3)));
   f.push_back(Piece("evaluated text substitute", Type::I32, kPlane, &PlotDocument::evalTexts,
-                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.substituteChar; }, Any()));
+                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.substituteChar; }, Within(0, 255)));
   f.push_back(Piece("evaluated text x1", Type::Ld, kPlane, &PlotDocument::evalTexts,
                     +[](plotdoc::EvalText& t) -> long double& { return t.note.x1; }, real));
   f.push_back(Piece("picture x2", Type::Ld, kPlaneAndSpace, &PlotDocument::pictures,
