@@ -33,8 +33,6 @@ void KeepProfileForm(ExmpRec& r) {
   if (kind::DescribesPolarForm(profile, r.text[TextSixth])) revolution.ProfilePolar() = 1;
 }
 
-constexpr std::int16_t kFillOpaque = 891;
-constexpr std::int16_t kFillXor = 893;
 constexpr std::int16_t kNameLengthStored = static_cast<std::int16_t>(kNameSlot - 1);
 constexpr long double kTiny = 1e-16L;
 constexpr long double kWholeLimit = 2147483647.0L;
