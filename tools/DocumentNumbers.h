@@ -14,11 +14,29 @@ namespace plotdoc {
 
 struct PlotDocument;
 
+// Settings words of the axes and labels, whose ranges the settings a
+// document keeps elsewhere take too.
+enum RangeWord : int {
+  WordTickSize = 6,
+  WordAxesPrintWidth = 8,
+  WordAxesKind = 11,
+  WordGridStyle = 14,
+  WordScaleBits = 16,
+  WordDecimalsX = 21,
+  WordDecimalsY = 22,
+  WordAxesPenWidth = 38,
+  WordPiChar = 39,
+};
+
 // The settings words and number slots whose ranges are rows of a table
 // (tools/DocumentNumbers.cpp): a value outside its row's range takes the
 // row's fallback. The window's reader (TPlot11Win::ClampBlocks) adds the
 // rules that tie slots together.
 void ApplyBlockRanges(PlotDocument& doc);
+// A value of settings word `word` brought into the word's range (as
+// ApplyBlockRanges brings it; a word without a row keeps any value): for
+// settings a document keeps elsewhere, as a mapping's range window's.
+std::int16_t WordInRange(int word, std::int16_t v);
 
 // A real number of a document as its dialogs and tools produce it, an
 // evaluation's or one computed from those: NaN, which none gives, reads as

@@ -31,6 +31,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
 #include "plot/StartLists.h"
+#include "plot2d/GridRecordFields.h"
 #include "plot2d/TDom2Win.h"
 #include "plot2d/TPlotXWin.h"
 #include "plot2d/TRan2Win.h"
@@ -60,16 +61,19 @@ void Spill(const std::string& path, const Bytes& bytes) {
 // The checks a window's stop allows, as the 3D fuzz target's: enough for a
 // small document's grids and traces, and a bound on any other.
 constexpr long kAllowance = 300;
+// The planets run until stopped, a few thousand steps of the system between
+// two checks: a tenth of the allowance shows a few hundred positions.
+constexpr long kOrbitAllowance = kAllowance / 10;
 
 // A window whose stop comes after the allowance, and at once within a
 // value that has run past its evaluator's first poll.
-template <class Base>
+template <class Base, long Allowance = kAllowance>
 class Bounded : public Base {
  public:
   using Base::Base;
   bool StopRequested() override {
     if (this->Interp().EvalWork() >= TInterpreter::PollStart) return true;
-    return asks_++ >= kAllowance;
+    return asks_++ >= Allowance;
   }
 
  private:
@@ -86,9 +90,9 @@ class Space : public Bounded<kvtest::Plot3DWin> {
   Space() { SetClientSize(200, 150); }
 };
 
-class Planets : public Bounded<TPlotXWin> {
+class Planets : public Bounded<TPlotXWin, kOrbitAllowance> {
  public:
-  Planets() : Bounded<TPlotXWin>(nullptr, "planetas1.kv2") {
+  Planets() : Bounded<TPlotXWin, kOrbitAllowance>(nullptr, "planetas1.kv2") {
     SetDeleteOnClose(false);
     Settings().SetReadsAtSetup(false);
     Settings().SetWritesAtClose(false);
@@ -172,11 +176,20 @@ struct Opened {
   Bytes saved;
 };
 
+// Saves as a user saves (a mapping keeps its range window's settings then),
+// without the pause that shows the caption.
+template <class Win>
+bool Save(Win& w, const std::string& path) {
+  w.SetSaveBusyDelay(0);
+  w.Document().SetFileName(path);
+  w.Document().SetNamed(true);
+  return w.SaveDocument();
+}
+
 template <class Win>
 Opened OpenPaintSave(Win& w, const std::string& from, const std::string& to) {
   Opened o;
-  w.Document().SetFileName(to);
-  EXPECT_TRUE(w.WriteDocument());
+  EXPECT_TRUE(Save(w, to));
   const Bytes before = Slurp(to);
   w.Document().SetModified(false);  // the planets window starts with a system of its own
   {
@@ -189,8 +202,7 @@ Opened OpenPaintSave(Win& w, const std::string& from, const std::string& to) {
   for (const platform::LoggedMessage& m : platform::MessageLog::Take()) o.messages.push_back(m.text);
   o.refused = w.Document().FileName() != from;
   if (!o.refused) Paint(w);
-  w.Document().SetFileName(to);
-  EXPECT_TRUE(w.WriteDocument());
+  EXPECT_TRUE(Save(w, to));
   o.saved = Slurp(to);
   if (o.refused) o.keptAsItWas = o.saved == before;
   return o;
@@ -209,6 +221,8 @@ Opened Reopen(Doc d, const std::string& from, const std::string& to) {
     case Doc::Mapping:
     case Doc::ZMapping: {
       MappingPair pair(d == Doc::ZMapping);
+      // The range window fits its view to its grid's image as it first shows.
+      Paint(pair.range);
       Opened o = OpenPaintSave(pair.domain, from, to);
       Paint(pair.range);
       return o;
@@ -301,8 +315,7 @@ void Make(Doc d, const std::string& path) {
     AddStartRecords(w);
     Decorate(w);
     Paint(w);
-    w.Document().SetFileName(path);
-    ASSERT_TRUE(w.WriteDocument());
+    ASSERT_TRUE(Save(w, path));
   };
   switch (d) {
     case Doc::Plane: {
@@ -501,6 +514,18 @@ Field Piece(std::string name, Type type, std::vector<Doc> docs, List PlotDocumen
                [list, at](const DocFile& f, std::vector<long double>& out) {
                  for (const auto& item : f.body.*list)
                    out.push_back(static_cast<long double>(at(const_cast<typename List::value_type&>(item))));
+               },
+               std::move(sound)};
+}
+
+// A setting of a mapping's range window, kept in grid record k (0 or 1).
+template <class T>
+Field RangeSetting(std::string name, Type type, std::size_t k, T& (*at)(ExmpRec&),
+                   std::function<bool(long double)> sound) {
+  return Field{"record range window " + name, type, kMapping,
+               [k, at](DocFile& f, long double v) { at(f.body.examples[k].record) = Saturated<T>(v); },
+               [k, at](const DocFile& f, std::vector<long double>& out) {
+                 out.push_back(static_cast<long double>(at(const_cast<ExmpRec&>(f.body.examples[k].record))));
                },
                std::move(sound)};
 }
@@ -711,6 +736,16 @@ std::vector<Field> Fields() {
   f.push_back(Record("cuts[0]", Type::U16, KV_AT(r.cuts[0]), Any()));
   f.push_back(Record("pen.b", Type::U16, KV_AT(r.pen.b), Within(0, MaxPenWidth)));
   f.push_back(Record("pen.c", Type::U16, KV_AT(r.pen.c), Any()));
+  // ---- a mapping's range window, in its grid records
+  f.push_back(RangeSetting("axes kind", Type::I16, 0, KV_AT(gridrec::AxesKind(r)), Within(0, 4)));
+  f.push_back(RangeSetting("grid style", Type::I16, 0, KV_AT(gridrec::GridStyle(r)), Within(0, 127)));
+  f.push_back(RangeSetting("pi character", Type::I16, 0, KV_AT(gridrec::PiChar(r)), Within(32, 255)));
+  f.push_back(RangeSetting("axes printer width", Type::U16, 0, KV_AT(gridrec::AxesPrintWidth(r)), Within(0, MaxPenWidth)));
+  f.push_back(RangeSetting("scale bits", Type::U16, 0, KV_AT(r.cuts[0]), Within(0, 7)));
+  f.push_back(RangeSetting("x decimals", Type::I16, 1, KV_AT(gridrec::LabelDecimalsX(r)), Within(0, 19)));
+  f.push_back(RangeSetting("minus character", Type::I16, 1, KV_AT(gridrec::MinusChar(r)), Within(33, 255)));
+  f.push_back(RangeSetting("grid printer width", Type::U16, 1, KV_AT(gridrec::GridPrintWidth(r)), Within(0, MaxPenWidth)));
+  f.push_back(RangeSetting("tick mark size", Type::U16, 1, KV_AT(r.cuts[0]), Within(1, 32767)));
   // ---- the start and tool points of the records
 #define KV_DEF(expr) +[](DefRec& d) -> auto& { return expr; }
   f.push_back(Start("at.x", Type::Ld, KV_DEF(d.at.x), real));
