@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "math/ByteIo.h"
+#include "math/Constants.h"
 #include "platform/EmfPlayer.h"
 
 namespace {
@@ -46,6 +47,7 @@ bool ReadPicturePiece(ByteReader& in, int itemCount, PictureList& out) {
     for (long double* v : {&p.x1, &p.x2, &p.y1, &p.y2}) {
       *v = in.Ld();
       if (!std::isfinite(*v)) return refuse();
+      *v = HeldToHuge(*v);
     }
     p.transparent = in.U8();
     if (withAnchors) {
@@ -56,7 +58,9 @@ bool ReadPicturePiece(ByteReader& in, int itemCount, PictureList& out) {
     if (!in.Ok() || size > in.Remaining() || size > kMaxPictureBytes) return refuse();
     if (p.anchor != -1 && (p.anchor < 0 || p.anchor >= itemCount)) return refuse();
     p.emf = in.Bytes(size);
-    if (!in.Ok() || !platform::ReadEmfHeader(p.emf)) return refuse();
+    // An empty metafile is a picture with nothing drawn in it (only its box,
+    // when opaque); any other bytes must be a metafile.
+    if (!in.Ok() || (size > 0 && !platform::ReadEmfHeader(p.emf))) return refuse();
     p.number = static_cast<std::int32_t>(i);
     list.push_back(std::move(p));
   }

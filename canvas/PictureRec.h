@@ -29,7 +29,8 @@ inline constexpr std::size_t kMaxPictureBytes = std::size_t{32} << 20;
 bool WritePicturePiece(ByteWriter& out, const PictureList& list);
 // False (out unchanged) when the piece is short or hostile: a count or size
 // beyond the bytes, a size above kMaxPictureBytes, bytes that are no
-// metafile, a position that is not a number or an anchor that is neither -1
-// nor one of `itemCount` items. A positive count is the older form without
-// the anchor blocks. The pictures are numbered from 0.
+// metafile (none at all is an empty picture, as the writer keeps one), a
+// position that is not a number or an anchor that is neither -1 nor one of
+// `itemCount` items. A positive count is the older form without the anchor
+// blocks. The pictures are numbered from 0.
 bool ReadPicturePiece(ByteReader& in, int itemCount, PictureList& out);

@@ -14,11 +14,11 @@ namespace {
 
 constexpr int kTenths = 10;
 constexpr int kFullTurn = 3600;
-constexpr int kMaxCharCode = 256;
+constexpr int kMaxCharCode = TextDlgRec::kMaxCharCode + 1;
 constexpr int kFlagIds = TextDlgRec::kFlagCount;
 constexpr int kLines = TextDlgRec::kLineCount;
 constexpr std::size_t kEntryLimit = 254;  // characters read from each entry
-constexpr long kMaxDecimals = 15;
+constexpr long kMaxDecimals = TextDlgRec::kMaxDecimals;
 constexpr std::size_t kNameString = 3;
 
 // The leading integer of a text (0 when there is none).

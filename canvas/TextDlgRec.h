@@ -3,6 +3,7 @@
 // say what the note shows. The plot window keeps one per evaluated note.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,10 @@ struct TextDlgRec {
   static constexpr int kSpareCount = 10;
   static constexpr std::size_t kMaxString = 255;
   static constexpr std::int32_t kDefaultDecimals = 3;
+  // What the dialog takes: decimals of a line, the character code that
+  // replaces '-' (0: none).
+  static constexpr std::int32_t kMaxDecimals = 15;
+  static constexpr std::int32_t kMaxCharCode = 255;
 
   // Lines 1..3, then the name.
   std::array<std::string, 4> strings{"0", "0", "0", "0"};
@@ -37,6 +42,14 @@ struct TextDlgRec {
     substituteChar = other.substituteChar;
     decimals = other.decimals;
     spare = other.spare;
+    evaluatedCount = CountEvaluated();
+  }
+  // As read from a file, within what the dialog takes: decimals held within
+  // 0..kMaxDecimals, a character code outside 1..kMaxCharCode none, the count
+  // taken afresh from the flags.
+  void HoldToDialogRanges() {
+    for (std::int32_t& d : decimals) d = std::clamp<std::int32_t>(d, 0, kMaxDecimals);
+    if (substituteChar < 0 || substituteChar > kMaxCharCode) substituteChar = 0;
     evaluatedCount = CountEvaluated();
   }
   std::int32_t CountEvaluated() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "math/Constants.h"
+
 namespace {
 
 constexpr std::size_t kLinkBytes = 4;  // the old in-memory link, meaningless on file
@@ -14,6 +16,10 @@ bool IsPlace(std::int16_t anchor) { return anchor == kAnchorFixed || anchor == k
 bool IsSoundNote(const TextRec& t, int itemCount) {
   const bool finite = std::isfinite(t.x1) && std::isfinite(t.x2) && std::isfinite(t.y1) && std::isfinite(t.y2);
   return finite && (IsPlace(t.anchor) || (t.anchor >= 0 && t.anchor < itemCount));
+}
+
+void HoldNotePlace(TextRec& t) {
+  for (long double* v : {&t.x1, &t.x2, &t.y1, &t.y2}) *v = HeldToHuge(*v);
 }
 
 void TextRec::WriteTo(ByteWriter& out) const {
@@ -87,6 +93,7 @@ bool ReadNotePiece(ByteReader& in, bool keepVisible, int itemCount, TextList& ou
       in.Fail();
       return false;
     }
+    HoldNotePlace(t);
     t.memoIndex = -1;
     if (!keepVisible) t.visible = 1;
     list.push_back(std::move(t));

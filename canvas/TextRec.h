@@ -58,11 +58,14 @@ void ToggleNotesVisible(TextList& list);
 // A note read from a file can be placed: its positions are numbers and its
 // anchor is a place or one of `itemCount` items.
 bool IsSoundNote(const TextRec& t, int itemCount);
+// A sound note's positions held to the magnitude no evaluation exceeds.
+void HoldNotePlace(TextRec& t);
 
 // The document piece of a note list: a 16-bit count, then the records.
 bool WriteNotePiece(ByteWriter& out, const TextList& list);
 // Reads a piece into `out`; false (out unchanged) on a short piece, a count
 // beyond what remains, a position that is not a number, or an anchor that
-// is neither a place nor one of `itemCount` items. Every note gets memoIndex
+// is neither a place nor one of `itemCount` items (HoldNotePlace holds the
+// positions). Every note gets memoIndex
 // -1 and, unless keepVisible, visible 1; the list is numbered from 0.
 bool ReadNotePiece(ByteReader& in, bool keepVisible, int itemCount, TextList& out);

@@ -40,6 +40,11 @@ inline constexpr long double GoldenRatio = 0xc.f1bbcdcbfa53e0bp-3L;   // (sqrtl(
 inline constexpr long double Ln10 = 0x9.35d8dddaaa8ac17p-2L;          // logl(10)
 inline constexpr long double HugeValue = 0xb.1ef4b7bf715d351p+7210L;  // expl(5000): real overflow bound
 inline constexpr long double TinyValue = 0xb.8284b537225ea68p-7217L;  // expl(-5000): underflow bound
+// A number a file holds, held to the magnitude no evaluation exceeds (NaN
+// stays NaN: each reader says what it makes of one).
+inline constexpr long double HeldToHuge(long double v) {
+  return v < -HugeValue ? -HugeValue : v > HugeValue ? HugeValue : v;
+}
 // exp(42) in double precision, widened: the value of PINF and the complex bound.
 inline constexpr long double BigValue = 0xc.1192ac1008ac8p+57L;
 inline constexpr long double DegPerRad = InvPi * 180.0L;

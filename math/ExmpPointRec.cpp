@@ -33,6 +33,13 @@ std::uint16_t ExmpPointRec::ReadFrom(ByteReader& in, ExmpPointRec& out) {
   p.count = in.U16();
   in.U32();  // stale link
   if (!in.Ok() || !terminated || p.count < 1 || p.count > MaxCoords) return RecordReadError;
+  // A point found is a point: its coordinates are numbers no evaluation
+  // exceeds; those past its count mean nothing and are no NaN either.
+  for (int k = 0; k < MaxCoords; ++k) {
+    long double& c = p.coord[static_cast<std::size_t>(k)];
+    if (!std::isfinite(c) && k < p.count) return RecordReadError;
+    c = std::isnan(c) ? 0.0L : HeldToHuge(c);
+  }
   out = std::move(p);
   return 0;
 }

@@ -28,8 +28,10 @@ struct ExmpPointRec {
   static bool SamePoint(const ExmpPointRec& a, const ExmpPointRec& b);
 
   void WriteTo(ByteWriter& out) const;
-  // 0, or 11 when the bytes run short, the count is outside 1..4 or the
-  // label has no terminator inside its field; `out` is untouched then.
+  // 0, or 11 when the bytes run short, the count is outside 1..4, one of
+  // the counted coordinates is no finite number or the label has no
+  // terminator inside its field; `out` is untouched then. Coordinates are
+  // held within +-HugeValue.
   static std::uint16_t ReadFrom(ByteReader& in, ExmpPointRec& out);
 };
 

@@ -15,12 +15,12 @@ namespace {
 
 constexpr int kPointsPerInch = 72;
 constexpr int kDefaultPixelSize = 16;  // height 0: 12 points at 96 dpi
-constexpr int kMaxPixelSize = 2000;    // a hostile height from a file stays drawable
+constexpr int kMaxPixelSize = LogFont::kMaxHeight;  // a hostile height stays drawable
 constexpr int kReferencePixelSize = 1000;
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
 constexpr int kMinWeight = 1;
-constexpr int kMaxWeight = 1000;
+constexpr int kMaxWeight = LogFont::kMaxWeight;
 constexpr int kPercent = 100;
 constexpr uint8_t kNonAntialiasedQuality = 3;
 constexpr int kCellFitTries = 4;
@@ -81,6 +81,9 @@ LogFont LogFont::ReadFrom(ByteReader& in) {
     *v = in.U8();
   in.Bytes(std::span<uint8_t>(reinterpret_cast<uint8_t*>(f.face.data()), kFaceSize));
   f.face[kFaceSize - 1] = '\0';
+  // As drawn, so that a font read is saved as it shows.
+  f.height = std::clamp(f.height, -kMaxHeight, kMaxHeight);
+  f.weight = std::clamp(f.weight, 0, kMaxWeight);
   return f;
 }
 

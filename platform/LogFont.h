@@ -35,6 +35,9 @@ inline constexpr uint8_t kFamilyModern = 0x30;
 struct LogFont {
   static constexpr size_t kFaceSize = 32;    // bytes, zero-terminated inside
   static constexpr size_t kRecordSize = 60;  // serialised size
+  // The largest height, in pixels, a font is drawn with.
+  static constexpr int32_t kMaxHeight = 2000;
+  static constexpr int32_t kMaxWeight = 1000;
 
   int32_t height = 0;       // < 0: character (em) height, > 0: cell height, 0: default
   int32_t width = 0;        // average character width, 0: natural
@@ -58,7 +61,9 @@ struct LogFont {
 
   // The kRecordSize bytes of the record.
   void WriteTo(ByteWriter& out) const;
-  // The face is forced zero-terminated; a short input fails the reader.
+  // The face is forced zero-terminated, the height held within
+  // +-kMaxHeight and the weight within 0..kMaxWeight; a short input fails
+  // the reader.
   static LogFont ReadFrom(ByteReader& in);
 
   bool operator==(const LogFont&) const = default;

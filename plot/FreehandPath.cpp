@@ -1,9 +1,13 @@
 #include "plot/FreehandPath.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "math/ByteIo.h"
+#include "math/Constants.h"
+#include "math/Geometry.h"
 
 namespace {
 
@@ -65,11 +69,15 @@ bool ReadFreehandPiece(ByteReader& in, FreehandList& list) {
     if (kind == FreehandPtRec::kPen) {
       r.colour = static_cast<std::uint32_t>(xBytes[0]) | static_cast<std::uint32_t>(xBytes[1]) << 8 |
                  static_cast<std::uint32_t>(xBytes[2]) << 16 | static_cast<std::uint32_t>(xBytes[3]) << 24;
-      r.width = static_cast<std::uint16_t>(xBytes[4] | xBytes[5] << 8);
+      // A path's pen shows (the pen width prompt takes up to MaxPenWidth).
+      r.width = std::clamp<std::uint16_t>(static_cast<std::uint16_t>(xBytes[4] | xBytes[5] << 8), 1, MaxPenWidth);
       r.style = static_cast<std::uint16_t>(xBytes[6] | xBytes[7] << 8);
     } else {
       r.x = LdFromBytes(xBytes.data());
       r.y = y;
+      if (!std::isfinite(r.x) || !std::isfinite(r.y)) return false;
+      r.x = HeldToHuge(r.x);
+      r.y = HeldToHuge(r.y);
     }
     read.push_back(r);
   }

@@ -35,5 +35,7 @@ using FreehandList = std::vector<FreehandPtRec>;
 // u16 kind and a 4-byte link word: 0 in the last record).
 void WriteFreehandPiece(ByteWriter& out, const FreehandList& list);
 // Appends the piece's records to `list`. False, `list` unchanged, when the
-// count runs past the bytes or a record's kind is unknown.
+// count runs past the bytes, a record's kind is unknown or a point's place
+// is no number. Places are held within +-HugeValue and a pen's width
+// within 1..MaxPenWidth.
 bool ReadFreehandPiece(ByteReader& in, FreehandList& list);

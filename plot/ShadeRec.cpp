@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "math/Constants.h"
+
 namespace {
 
 // The four bytes after the colour and the next pointer are not kept.
@@ -56,6 +58,8 @@ bool ReadShadePiece(ByteReader& in, ShadeList& out, std::int32_t version, int ex
       in.Fail();
       return false;
     }
+    s.left = HeldToHuge(s.left);
+    s.right = HeldToHuge(s.right);
     list.push_back(s);
   }
   out = std::move(list);

@@ -1,8 +1,10 @@
 #include "plot/StartLists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "math/Constants.h"
 #include "math/ExmpRec.h"
 
 namespace {
@@ -11,12 +13,17 @@ namespace {
 // ones stand for the constant 0.
 bool SelectorOk(std::int16_t s) { return s < 16; }
 
-bool RecordOk(const DefRec& d) {
+// A start record's numbers are numbers, held to the magnitude no
+// evaluation exceeds, and its pen's width one a pen has.
+bool RecordOk(DefRec& d) {
   const std::uint16_t base = d.kind > DefRec::FormulaKindOffset ? d.kind - DefRec::FormulaKindOffset : d.kind;
   if (!ExmpRec::IsStorableKind(base)) return false;
   if (!SelectorOk(d.argA) || !SelectorOk(d.argB) || !SelectorOk(d.argC)) return false;
-  for (long double v : {d.at.x, d.at.y, d.at.z, d.tFrom, d.tTo, d.paramValue, d.step})
-    if (!std::isfinite(v)) return false;
+  for (long double* v : {&d.at.x, &d.at.y, &d.at.z, &d.tFrom, &d.tTo, &d.paramValue, &d.step}) {
+    if (!std::isfinite(*v)) return false;
+    *v = HeldToHuge(*v);
+  }
+  d.pen.b = std::min(d.pen.b, MaxPenWidth);
   return true;
 }
 

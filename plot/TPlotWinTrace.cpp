@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "plot/LinkedTraceListener.h"
+#include "plot/StopPoll.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
@@ -328,6 +329,7 @@ class TPlotWin::TraceOutput {
 struct TPlotWin::CurveWalk {
   ExmpRec& r;
   DefRec& d;
+  StopPoll stop;
   TraceField field;
   LdPoint3 p{};
   LdPoint3 start{};  // the closing test's own copy of the start point
@@ -362,7 +364,7 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   Trace().SetLastSteps(0);
   if (!IsValidIndex(i)) return 0;
   ExmpRec& r = Example(i);
-  CurveWalk walk{r, d, {}};
+  CurveWalk walk{r, d, StopPoll(*this), {}};
   walk.started = platform::Clock::Hundredths();
   if (Trace().Stroboscope()) SetMarkerPixelSize(dc);
   TraceOutput out(*this, dc, r, d, table, width, decimals);
@@ -380,10 +382,14 @@ std::uint16_t TPlotWin::TraceCurve(platform::Dc& dc, std::int16_t i, DefRec& d, 
   const long double keptClosedTolerance = Trace().ClosedCurveTolerance();
   BeginWalk(walk, out);
   while (walk.inView && !walk.state.stop && !walk.closed && walk.key != kStopKey) {
-    // A step of length 0 or an endless field must not hold the window.
+    // A step of length 0 or an endless field must not hold the window; nor
+    // a curve that never closes, where the window's stop is waiting.
     if (walk.h == 0 || ++walk.steps > kMaxTraceSteps) break;
+    if (walk.stop.Stopped()) break;
     WalkStep(walk, out);
   }
+  // A stop the loop saw ends the traces around it too, as a typed 'S'.
+  if (walk.stop.Seen()) walk.key = kStopKey;
   Trace().SetLastSteps(walk.steps);
   out.Finish();
   if (d.flag != 0) {
@@ -435,7 +441,7 @@ bool TPlotWin::AdvanceWalk(CurveWalk& walk) {
   std::int64_t sub = 0;
   do {
     TraceStep(walk.field, walk.p, hc, walk.strobeTime, walk.state, walk.zeroFlag, walk.viewFlag);
-  } while (walk.state.go && !walk.state.stop && ++sub < kMaxTraceSteps);
+  } while (walk.state.go && !walk.state.stop && ++sub < kMaxTraceSteps && !walk.stop.Stopped());
   walk.arc += std::fabs(hc);
   return walk.state.ended;
 }

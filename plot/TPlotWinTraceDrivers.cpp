@@ -16,6 +16,7 @@
 #include "plot/FamilySweep.h"
 #include "plot/RecordFields.h"
 #include "plot/StartLists.h"
+#include "plot/StopPoll.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
@@ -165,7 +166,12 @@ std::uint16_t TPlotWin::TraceSequence(platform::Dc& dc, std::int16_t i, DefRec& 
   std::uint16_t key = 0;
   bool running = true;
   bool converged = false;
+  StopPoll stop(*this);
   while (running && key != kStopKey) {
+    if (stop.Stopped()) {
+      key = kStopKey;
+      break;
+    }
     ++n;
     LdPoint3 shown = p;
     EvalExampleAt(shown);
@@ -233,9 +239,11 @@ std::uint16_t TPlotWin::TraceFromPoint(std::int16_t i, DefRec& d, LdPoint3& poin
   std::uint16_t key = 0;
   // The same guards as the drawn trace: no step of length 0, a step limit
   // and the key poll.
+  StopPoll stop(*this);
   while (h != 0 && s.go && !s.stop && key != kStopKey && ++steps <= kMaxTraceSteps) {
     TraceStep(field, pointOut, h, d.tTo, s, trace::ZeroVectorStop(r), trace::ViewTest(r));
     if (!Painting().FastRedraw() && steps % 256 == 0) key = static_cast<std::uint16_t>(KeyPressed());
+    if (stop.Stopped()) key = kStopKey;
   }
   return key;
 }

@@ -14,6 +14,7 @@
 #include "platform/Dc.h"
 #include "plot/FamilySweep.h"
 #include "plot/RecordFields.h"
+#include "plot/StopPoll.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot2d/CurveFields.h"
@@ -172,13 +173,19 @@ void TakeSample(TPlotWin& win, CurveSampling& run, const EvalChain& chain, Strok
 }
 
 // One pass over the range into the stroke, in batches of samples evaluated
-// at once and then drawn one by one, polling the keyboard after each.
+// at once and then drawn one by one, polling the keyboard after each; the
+// window's stop is asked after each batch, where the keys may not be polled.
 void SampleMember(TPlotWin& win, CurveSampling& run, Stroke& stroke, const Draw2dFlags& flags, EvalChain& chain,
                   std::vector<long double>& ts) {
   auto positive = [](int tree, long double v) { return tree < 2 || v > 0; };
   const bool polling = !flags.animating && !flags.noPolling;
   long double t = run.a;
+  StopPoll stop(win, 1);
   for (std::int64_t s0 = 0; s0 <= run.n && run.key != kStop; s0 += kSampleBatch) {
+    if (s0 > 0 && stop.Stopped()) {
+      run.key = kStop;
+      break;
+    }
     const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(kSampleBatch, run.n + 1 - s0));
     ts.resize(static_cast<std::size_t>(count));
     for (std::int32_t j = 0; j < count; ++j) {

@@ -257,9 +257,18 @@ std::uint16_t Run(ExmpRec& r, const RunHooks& hooks, std::vector<LdPoint2>* trac
   std::uint16_t key = 0;
   bool stop = false;
   while (key != kKeyStop && done < steps && !stop) {
-    ++done;
-    for (std::int64_t k = 1; k <= substeps && key == 0; ++k)
+    // A stop within a step leaves it uncounted (and the stop waiting for
+    // the key poll around the run), so that the steps kept replay alike.
+    bool halted = false;
+    for (std::int64_t k = 1; k <= substeps && key == 0 && !halted; ++k) {
       key = static_cast<std::uint16_t>(Substep(r, k == substeps));
+      halted = k < substeps && hooks.stop && hooks.stop();
+    }
+    if (halted) {
+      key = kKeyStop;
+      break;
+    }
+    ++done;
     bool inside = true;
     if (track != nullptr)
       put(done);

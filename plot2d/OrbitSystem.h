@@ -101,6 +101,9 @@ struct RunHooks {
   std::function<bool()> step;
   // The key poll after each outer step (83 stops).
   std::function<std::uint16_t()> key;
+  // The window's stop, asked after each substep (true stops): a step may
+  // take a great many of them between two key polls.
+  std::function<bool()> stop;
 };
 
 // One run from the start values. With `track`, point k of the track gets the

@@ -15,6 +15,7 @@
 #include "plot2d/TMapGridDlg.h"
 #include "plot2d/TRan2Win.h"
 #include "shell/TTextWin.h"
+#include "tools/DocumentNumbers.h"
 
 namespace {
 // Named apart from the 2D level's own kMenuName, which member functions would see first.
@@ -31,6 +32,10 @@ constexpr char kJacobianFile[] = "jacobdata.txt";
 constexpr char kJacobianText[] = "data";
 // The readouts line numbers up in columns: the fixed-pitch font slot.
 constexpr int kReadoutFontSlot = 6;
+// The characters the range window's labels take in place of '-', as the
+// settings files of the 2D windows take them.
+constexpr std::int16_t kLeastMinusChar = 33;
+constexpr std::int16_t kMostMinusChar = 255;
 constexpr std::uint16_t kMsgNoRoom = 4;
 constexpr MouseMode kModeFirstStart = MouseMode::Zoom;
 constexpr MouseMode kModeLastStart = MouseMode::PolynomialEdit;
@@ -425,19 +430,22 @@ void TDom2Win::LoadRangeSettings() {
   if (range == nullptr || Inventory().LastUsed() < 1) return;
   ExmpRec& r0 = Example(0);
   ExmpRec& r1 = Example(1);
-  range->Axes().SetKind(gridrec::AxesKind(r0));
-  range->Grid().SetStyle(gridrec::GridStyle(r0));
+  // The range window's settings in the ranges the document's own words take.
+  using plotdoc::WordInRange;
+  auto penWidth = [](std::uint16_t w) { return static_cast<std::int16_t>(std::min<std::uint16_t>(w, MaxPenWidth)); };
+  range->Axes().SetKind(WordInRange(plotdoc::WordAxesKind, gridrec::AxesKind(r0)));
+  range->Grid().SetStyle(WordInRange(plotdoc::WordGridStyle, gridrec::GridStyle(r0)));
   range->Axes().SetMaxTickCount(gridrec::MaxTickCount(r0) > 0 ? gridrec::MaxTickCount(r0)
                                                               : range->Axes().MaxTickCount());
-  range->Labels().SetPiChar(gridrec::PiChar(r0));
-  range->Axes().SetPenWidth(static_cast<std::int16_t>(gridrec::AxesPenWidth(r0)));
-  range->Axes().SetPrintWidth(static_cast<std::int16_t>(gridrec::AxesPrintWidth(r0)));
+  range->Labels().SetPiChar(WordInRange(plotdoc::WordPiChar, gridrec::PiChar(r0)));
+  range->Axes().SetPenWidth(WordInRange(plotdoc::WordAxesPenWidth, penWidth(gridrec::AxesPenWidth(r0))));
+  range->Axes().SetPrintWidth(WordInRange(plotdoc::WordAxesPrintWidth, penWidth(gridrec::AxesPrintWidth(r0))));
   range->Axes().SetShown(gridrec::AxesShown(r0) != 0);
   range->Axes().SetTickMarks(gridrec::TickMarks(r0) != 0);
   range->Axes().SetArrows(gridrec::AxisArrows(r0) != 0);
   range->Axes().SetSolidArrows(gridrec::SolidArrows(r0) != 0);
   range->Axes().SetNamesShown(gridrec::AxisNamesShown(r0) != 0);
-  range->Labels().SetScaleBits(gridrec::ScaleBits(r0));
+  range->Labels().SetScaleBits(WordInRange(plotdoc::WordScaleBits, gridrec::ScaleBits(r0)));
   const LdPoint3 ticksAndZoom = gridrec::TicksAndZoom(r0);
   if (IsPositive(ticksAndZoom.x)) range->Axes().SetTickInterval({ticksAndZoom.x, range->Axes().TickInterval().y});
   if (IsPositive(ticksAndZoom.y)) range->Axes().SetTickInterval({range->Axes().TickInterval().x, ticksAndZoom.y});
@@ -455,17 +463,19 @@ void TDom2Win::LoadRangeSettings() {
       break;
     }
   }
-  range->Labels().SetDecimals(0, gridrec::LabelDecimalsX(r1));
-  range->Labels().SetDecimals(1, gridrec::LabelDecimalsY(r1));
-  range->Labels().SetMinusChar(gridrec::MinusChar(r1));
+  range->Labels().SetDecimals(0, WordInRange(plotdoc::WordDecimalsX, gridrec::LabelDecimalsX(r1)));
+  range->Labels().SetDecimals(1, WordInRange(plotdoc::WordDecimalsY, gridrec::LabelDecimalsY(r1)));
+  const std::int16_t minus = gridrec::MinusChar(r1);
+  range->Labels().SetMinusChar(minus >= kLeastMinusChar && minus <= kMostMinusChar ? minus
+                                                                                    : LabelSettings::kDefaultMinusChar);
   range->Labels().SetBoxSlot(gridrec::LabelBoxSlot(r1));
-  range->Grid().SetPenWidth(static_cast<std::int16_t>(gridrec::GridPenWidth(r1)));
-  range->Grid().SetPrintWidth(static_cast<std::int16_t>(gridrec::GridPrintWidth(r1)));
+  range->Grid().SetPenWidth(penWidth(gridrec::GridPenWidth(r1)));
+  range->Grid().SetPrintWidth(penWidth(gridrec::GridPrintWidth(r1)));
   range->Labels().SetOpaque(gridrec::OpaqueLabels(r1) != 0);
   range->Labels().SetMinusSignOn(gridrec::MinusSignOn(r1) != 0);
   range->Labels().SetInPi(0, gridrec::PiLabelsX(r1) != 0);
   range->Labels().SetInPi(1, gridrec::PiLabelsY(r1) != 0);
-  range->Axes().SetMarkSize(gridrec::MarkSize(r1));
+  range->Axes().SetMarkSize(WordInRange(plotdoc::WordTickSize, gridrec::MarkSize(r1)));
   gridrec::ClearRangeFields(r0);
   gridrec::ClearRangeFields(r1);
   range->SetupView();

@@ -8,11 +8,13 @@
 #include "platform/Dc.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
+#include "plot/StopPoll.h"
 #include "plot2d/OrbitSystem.h"
 #include "plot2d/TBodyDlg.h"
 
 namespace {
 
+constexpr int kSubstepsPerStopAsk = 4096;
 constexpr long double kZoomFactor = 1.1L;
 constexpr int kDecimals = 14;
 constexpr int kCircleMarker = 1;
@@ -142,6 +144,10 @@ std::uint16_t TPlotXWin::IntegrateOrbits(platform::Dc& dc, std::int16_t i, std::
   };
   hooks.step = [this, &dc, i] { return DrawOrbitLines(dc, i); };
   hooks.key = [this] { return static_cast<std::uint16_t>(KeyPressed()); };
+  // A substep is a few hundred operations on the bodies: some thousands of
+  // them between two asks cost nothing and take well under a millisecond.
+  StopPoll stop(*this, kSubstepsPerStopAsk);
+  hooks.stop = [&stop] { return stop.Stopped(); };
   const std::uint16_t key = orbit::Run(r, hooks, track, j);
   watchingRun_ = false;
   return key;

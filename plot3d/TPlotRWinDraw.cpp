@@ -14,6 +14,7 @@
 #include "plot/PointExtraPen.h"
 #include "plot/RecordFields.h"
 #include "plot/SelectedPen.h"
+#include "plot/StopPoll.h"
 #include "plot3d/TPlotRWin.h"
 #include "tools/RecordDrawing.h"
 
@@ -172,11 +173,15 @@ std::uint16_t TPlotRWin::DrawDirectionField(platform::Dc& dc, std::int16_t i) {
   Interp().SaveVariables();
   {
     const SelectedPen pen(*this, dc, style.pen.colorIndex, style.pen.width, 0);
+    // The window's stop is asked where the keys are polled, between planes,
+    // also where they are not.
+    StopPoll stop(*this, 1);
     for (std::int32_t a = 0; a <= n && key != kStop; ++a) {
       for (std::int32_t b = 0; b <= n; ++b)
         for (std::int32_t c = 0; c <= n; ++c)
           DrawFieldArrow3(dc, i, style, {low.x + a * s, low.y + b * s, low.z + c * s});
       if (!Painting().NoKeyPolling()) key = static_cast<std::uint16_t>(KeyPressed());
+      if (key != kStop && stop.Stopped()) key = kStop;
     }
   }
   Interp().RestoreVariables();

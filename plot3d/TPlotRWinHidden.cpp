@@ -9,6 +9,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot/RecordFields.h"
+#include "plot/StopPoll.h"
 #include "plot3d/TPlotRWin.h"
 #include "tools/TIvpDlg.h"
 
@@ -151,7 +152,10 @@ bool TPlotRWin::MarchFindsCrossing(LdPoint3 near, LdPoint3 span, Side side) {
   const View3D& v = View3();
   const LdPoint3 step = Times(span, v.SightStep());
   const int s0 = side(near);
-  for (int k = 1; k <= v.SightChecks(); ++k)
+  // Many checks along one line (a setting of the document's) end at the
+  // window's stop, the point taken as seen.
+  StopPoll stop(*this);
+  for (int k = 1; k <= v.SightChecks() && !stop.Stopped(); ++k)
     if (side(Plus(near, Times(step, static_cast<long double>(k)))) * s0 < 0) return true;
   return false;
 }
@@ -270,7 +274,8 @@ std::int16_t TPlotRWin::PickAlongSightLine(int x, int y, LdPoint3& out) {
     Interp().searchTolerance = TinyEps * (t2 - t1);
     long double t = 0;
     bool found = false;
-    for (int j = 0; j < View3().SightChecks() && !found; ++j) {
+    StopPoll stop(*this);
+    for (int j = 0; j < View3().SightChecks() && !found && !stop.Stopped(); ++j) {
       found = Interp().Bisect(ray, VarTable::SlotT, t1, t1 + step, t) == TInterpreter::BisectFound;
       if (!found) t1 += step;
     }

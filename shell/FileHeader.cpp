@@ -114,7 +114,11 @@ HeaderStatus ReadLeadingArea(ByteReader& in, std::int32_t expectedKind, LeadingA
   a.printFrame = h.printFrame != 0;
   a.printColor = h.printColor != 0;
 
-  ReadRecords(in, h.fontCount, kFontSlotCount, kPointSizeBytes, [&](std::size_t i) { a.pointSizes[i] = in.I32(); });
+  // A font slot's size in points sets its height when printing and its
+  // tenths in the font dialog: held as the heights are.
+  ReadRecords(in, h.fontCount, kFontSlotCount, kPointSizeBytes, [&](std::size_t i) {
+    a.pointSizes[i] = std::clamp(in.I32(), -platform::LogFont::kMaxHeight, platform::LogFont::kMaxHeight);
+  });
   ReadRecords(in, h.fontCount, kFontSlotCount, platform::LogFont::kRecordSize, [&](std::size_t i) {
     const platform::LogFont font = platform::LogFont::ReadFrom(in);
     if (in.Ok()) a.fonts[i] = font;

@@ -8,6 +8,7 @@
 #include "plot/ItemMap.h"
 #include "plot/RecordFields.h"
 #include "plot/StartLists.h"
+#include "tools/DocumentNumbers.h"
 
 namespace plotdoc {
 
@@ -94,6 +95,7 @@ bool OrbitalSystemFits(const ExmpRec& r) {
 std::uint16_t ReadRecordGroup(ByteReader& in, std::int32_t version, int nameBytes, StoredExample& e) {
   if (ExmpRec::ReadFrom(in, e.record) != 0) return Fail(in);
   ExmpRec& r = e.record;
+  KeepRecordNumbers(r);
   e.marked = r.pen.a >= kMarkedColour;
   r.pen.a = static_cast<std::uint16_t>(r.pen.a % kMarkedColour);
   r.divisions[0] = GridFromStored(r);
@@ -119,11 +121,12 @@ void WriteParameters(ByteWriter& out, const PlotDocument& doc) {
     }
 }
 
+// Slider ends and parameter values are numbers as evaluations give them.
 void ReadParameters(ByteReader& in, PlotDocument& doc) {
   for (SlotTable& table : doc.parameters)
     for (ComplexLd& v : table) {
-      v.re = in.Ld();
-      v.im = doc.ComplexMode() ? in.Ld() : 0.0L;
+      v.re = SoundReal(in.Ld());
+      v.im = doc.ComplexMode() ? SoundReal(in.Ld()) : 0.0L;
     }
 }
 
@@ -171,6 +174,7 @@ bool ReadEvalText(ByteReader& in, EvalText& t) {
   for (std::int32_t& s : read.entries.spare) s = in.I32();
   for (std::string& s : read.entries.strings) s = in.FixedString(kEvalStringSize);
   if (!in.Ok()) return false;
+  read.entries.HoldToDialogRanges();
   t = std::move(read);
   return true;
 }
@@ -239,8 +243,10 @@ std::uint16_t ReadBody(ByteReader& in, std::int32_t version, PlotDocument& out) 
     const std::uint16_t n = in.U16();
     if (!in.Ok() || n > kMaxEvalTexts) return Fail(in);
     doc.evalTexts.resize(n);
-    for (EvalText& t : doc.evalTexts)
+    for (EvalText& t : doc.evalTexts) {
       if (!ReadEvalText(in, t) || !IsSoundNote(t.note, count)) return Fail(in);
+      HoldNotePlace(t.note);
+    }
   }
   if (!ReadPicturePiece(in, count, doc.pictures)) return Fail(in);
   if (!ReadNotePiece(in, true, count, doc.captions)) return Fail(in);

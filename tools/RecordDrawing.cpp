@@ -16,6 +16,7 @@
 #include "plot/ExmpKind.h"
 #include "plot/FamilySweep.h"
 #include "plot/RecordFields.h"
+#include "plot/StopPoll.h"
 #include "plot/TPlotWin.h"
 #include "tools/ToolFields.h"
 
@@ -103,6 +104,9 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
   const int limit = unlimited ? (flags.noPolling ? kUnpolledSeedAttempts : -1) : kSeedAttempts;
 
   FamilySweep family(win.Interp(), r);
+  // Each attempt may cost hundreds of values: the window's stop is asked
+  // after each, where the keys may not be polled.
+  StopPoll stop(win, 1);
   for (int k = 0; k <= family.Last() && key == 0; ++k) {
     for (int attempts = 0; (limit < 0 || attempts < limit) && key != kStop; ++attempts) {
       LdPoint3 seed{};
@@ -112,6 +116,7 @@ std::uint16_t DrawRecordCurves(TPlotWin& win, platform::Dc& dc, std::int16_t i, 
         if (flags.showCurve) flags.showCurve(dc);
       }
       if (poll && key != kStop) key = static_cast<std::uint16_t>(win.KeyPressed());
+      if (key != kStop && stop.Stopped()) key = kStop;
     }
     family.Next();
   }

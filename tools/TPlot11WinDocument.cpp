@@ -15,6 +15,7 @@
 #include "plot/TSlideDlg.h"
 #include "plot/kinds/KindBehaviour.h"
 #include "shell/TNoteWin.h"
+#include "tools/DocumentNumbers.h"
 #include "tools/PlotDocument.h"
 #include "tools/TPlot11Win.h"
 
@@ -33,10 +34,9 @@ void KeepProfileForm(ExmpRec& r) {
   if (kind::DescribesPolarForm(profile, r.text[TextSixth])) revolution.ProfilePolar() = 1;
 }
 
-constexpr std::int16_t kFillOpaque = 891;
-constexpr std::int16_t kFillXor = 893;
 constexpr std::int16_t kNameLengthStored = static_cast<std::int16_t>(kNameSlot - 1);
 constexpr long double kTiny = 1e-16L;
+constexpr long double kWholeLimit = 2147483647.0L;
 
 std::int16_t Word(bool on) { return on ? 1 : 0; }
 std::int16_t Clip16(long v) { return static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767)); }
@@ -278,19 +278,10 @@ void TPlot11Win::ConvertOlderBlocks(PlotDocument& doc) {
 }
 
 void TPlot11Win::ClampBlocks(PlotDocument& doc) {
-  auto& s = doc.settings;
+  // The words and slots of one range each (tools/DocumentNumbers.md); then
+  // the counts and the ranges of the tools, which rules tie together.
+  ApplyBlockRanges(doc);
   auto& n = doc.numbers;
-  if (s[26] < 0) s[26] = 0;
-  if (s[27] < 1) s[27] = 1;
-  if (s[38] < 1) s[38] = 1;
-  if (s[39] < 32) s[39] = 112;
-  if (s[40] < 2) s[40] = 8;
-  if (s[WordFillMode] < kFillOpaque || s[WordFillMode] > kFillXor) s[WordFillMode] = kFillOpaque;
-  if (s[46] < 1 || s[46] > 1000) s[46] = 50;
-  if (s[52] < 1 || s[52] > 6) s[52] = 1;
-  if (!(n[7] >= 0.1L && n[7] <= 10.0L)) n[7] = 1.0L;
-  if (!(n[25] >= kTiny)) n[25] = 1.01L;
-  if (!(n[41] >= kTiny)) n[41] = 1.0L;
   for (int slot : {NumRiemannCount, NumDartCount, NumIvpSteps, NumAnimationDelay}) n[slot] = CountOf(n[slot]);
   if (n[NumRiemannCount] < 1) n[NumRiemannCount] = 1;
   // Counts the tools' own fields refuse take their defaults.
@@ -298,7 +289,7 @@ void TPlot11Win::ClampBlocks(PlotDocument& doc) {
   if (n[NumIvpSteps] < 1) n[NumIvpSteps] = TPlot11Win::kDefaultIvpSteps;
   const long double first = std::isfinite(n[42]) ? std::trunc(n[42]) : 0.0L;
   const long double second = std::isfinite(n[43]) ? std::trunc(n[43]) : 0.0L;
-  if (first < 3 || second < 1) {
+  if (first < 3 || second < 1 || first > kWholeLimit || second > kWholeLimit) {
     n[42] = 100;
     n[43] = 10;
   } else {

@@ -8,6 +8,7 @@
 
 #include "math/NumberFormat.h"
 #include "platform/Window.h"
+#include "plot/StopPoll.h"
 #include "plot/Stroke.h"
 #include "plot/TPlotWin.h"
 #include "plot/TraceFields.h"
@@ -133,11 +134,13 @@ std::uint16_t DrawTrajectory(TPlotWin& w, platform::Dc& dc, std::int16_t i, DefR
 
   std::int64_t steps = 0;
   std::uint16_t key = 0;
+  StopPoll asked(w);
   while (!stop && key != TPlotWin::kStopKey && steps < limit) {
     stop = Step(w, slope, d, p, stopAtBorder, options, out, inside);
     if (stop) break;
     ++steps;
     if (unlimited || !options.noPoll) key = static_cast<std::uint16_t>(w.KeyPressed());
+    if (asked.Stopped()) key = TPlotWin::kStopKey;
     if (options.animate) std::this_thread::sleep_for(std::chrono::microseconds(options.delay * kDelayMicroseconds));
   }
 

@@ -329,6 +329,21 @@ TEST(PicturePieceTest, TheOlderFormHasNoAnchors) {
   EXPECT_EQ(read[0].y2, 3.0L);
 }
 
+// A picture whose metafile is empty (nothing drawn in it) is written with
+// size 0 and read back as it was: its document opens again.
+TEST(PicturePieceTest, AnEmptyMetafileReadsBackAsAnEmptyPicture) {
+  PictureList list(1);
+  list[0].transparent = 0;
+  list[0].x2 = 2.0L;
+  list[0].y2 = 1.0L;
+  const auto bytes = Piece(list);
+  ByteReader r(bytes);
+  PictureList read;
+  ASSERT_TRUE(ReadPicturePiece(r, 0, read));
+  EXPECT_TRUE(r.AtEnd());
+  EXPECT_EQ(read, list);
+}
+
 TEST(PicturePieceTest, HostilePiecesAreRefused) {
   platform::EmfRecorder recorder;
   const auto emf = recorder.Finish(platform::Rect{0, 0, 100, 100}, platform::DeviceCaps{}, u"");

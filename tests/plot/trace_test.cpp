@@ -14,6 +14,7 @@
 #include "plot/LinkedTraceListener.h"
 #include "plot/Occluder.h"
 #include "plot/StartLists.h"
+#include "plot/StopPoll.h"
 #include "plot/TraceFields.h"
 #include "plot_test_window.h"
 
@@ -27,6 +28,14 @@ class TraceWin : public kvtest::PlotWin, public LinkedTraceListener {
   TraceWin() { SetLinkedTraceListener(this); }
   ~TraceWin() override { SetLinkedTraceListener(nullptr); }
   int pointsAdded = 0;
+  // The window's stop, stood in: answered after `stopAfter` asks (never
+  // while it is below 0).
+  int stopAfter = -1;
+  int asks = 0;
+  bool StopRequested() override {
+    ++asks;
+    return stopAfter >= 0 && asks > stopAfter;
+  }
   void RepaintLinked() override {}
   void TraceStepHook(long double, long double, LdPoint3, LdPoint3, const ShortTriple&) override {}
   void PointAdded() override { ++pointsAdded; }
@@ -352,6 +361,39 @@ TEST_F(Tracing, KeySStopsALongTrace) {
   Rows(i, d, nullptr, &key);
   EXPECT_EQ(key, TPlotWin::kStopKey);
   EXPECT_LT(win.Trace().LastSteps(), 100);
+}
+
+// A closing tolerance of no size never lets a closed curve close, nor a
+// sequence whose terms are too many end: the window's stop ends each within
+// a few dozen steps of being asked for, as a typed 'S' would.
+TEST_F(Tracing, TheWindowsStopEndsWorkWithoutEnd) {
+  win.Trace().SetClosedCurvePixels(0);
+  win.SetupView();
+  const int circle = win.Add(kind::Implicit, {"", "", "x^2+y^2-4"});
+  const int sequence = win.Add(kind::Recursion, {"x", "y"});
+  constexpr int kAllowed = 40;  // asks before the stop: some five turns of the circle
+  {
+    DefRec& d = win.NewStartRecord(static_cast<std::int16_t>(circle), {2, 0, 0}, 0, 0, 1, 0, 1, 1e9L);
+    win.stopAfter = kAllowed;
+    win.asks = 0;
+    std::uint16_t key = 0;
+    bool closed = false;
+    Rows(circle, d, &closed, &key);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(key, TPlotWin::kStopKey);
+    EXPECT_EQ(win.asks, kAllowed + 1);
+    EXPECT_LE(win.Trace().LastSteps(), (kAllowed + 1) * StopPoll::kTurns);
+  }
+  {
+    DefRec d = win.MakeStartRecord(static_cast<std::int16_t>(sequence), {0.5L, 0.5L, 0}, 0, 0, 1, 0, 1, 0);
+    d.tTo = 2e9L;  // terms
+    win.stopAfter = kAllowed;
+    win.asks = 0;
+    std::string table;
+    EXPECT_EQ(win.TraceSequence(*dc, static_cast<std::int16_t>(sequence), d, &table, -1, 5), TPlotWin::kStopKey);
+    EXPECT_EQ(win.asks, kAllowed + 1);
+    EXPECT_LE(std::count(table.begin(), table.end(), '\n'), (kAllowed + 1) * StopPoll::kTurns);
+  }
 }
 
 TEST_F(Tracing, StroboscopeDrawsOnlyTheTimesOfItsInterval) {

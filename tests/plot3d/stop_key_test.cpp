@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "../support/recording.h"
@@ -16,6 +17,7 @@
 #include "platform/KeyPoll.h"
 #include "plot/ExmpKind.h"
 #include "plot/RecordFields.h"
+#include "plot/StopPoll.h"
 #include "plot3d/SurfaceTrees.h"
 #include "plot3d/TLevelDlg.h"
 #include "plot3d/TLevelWin.h"
@@ -280,6 +282,55 @@ TEST(StoppedTrace, AnEndlessSearchEndsWithinTheCurveItWasTracing) {
   EXPECT_EQ(tw->LastKey(), kStop);
   // The two ways of one curve at most.
   EXPECT_LE(w.Example(i).defList.size(), 2u);
+}
+
+// A window whose stop, stood in, comes after an allowance of asks (never
+// while the allowance is below 0), as the fuzz targets' do.
+class AllowanceWin : public Plot3DWin {
+ public:
+  int allowance = -1;
+  int asks = 0;
+  bool StopRequested() override {
+    ++asks;
+    return allowance >= 0 && asks > allowance;
+  }
+};
+
+// Work a document sizes (a closing tolerance of no size, a great many
+// checks along each line of sight) ends at the window's stop, however cheap
+// each of its values.
+TEST(StoppedTrace, AnIntersectionCurveThatNeverClosesEndsAtTheWindowsStop) {
+  AllowanceWin w;
+  const int sphere = w.AddSphere();
+  const int plane = w.Add3(kind::Surface, {"", "", "1"}, {-3, 3}, {-3, 3});
+  const std::int16_t i = w.AddIntersectionRecord(static_cast<std::int16_t>(sphere), static_cast<std::int16_t>(plane),
+                                                 surface3::kCodeImplicitExplicit);
+  ASSERT_GE(i, 0);
+  w.Trace().SetClosedCurvePixels(std::numeric_limits<long double>::quiet_NaN());
+  w.SetupView();
+  constexpr int kAllowed = 100;
+  w.allowance = kAllowed;
+  w.asks = 0;
+  SeedTraceFields(w.Example(i)).SearchPending() = 1;  // its curves are looked for as it is drawn
+  std::uint16_t key = 0;
+  kvtest::RecordDrawing([&](platform::Dc& dc) { key = w.DrawExample(dc, i); });
+  EXPECT_EQ(key, kStop);
+  EXPECT_EQ(w.asks, kAllowed + 1);
+  EXPECT_LE(w.Trace().LastSteps(), (kAllowed + 1) * StopPoll::kTurns);
+}
+
+TEST(StoppedSightLine, ManyChecksAlongALineEndAtTheWindowsStop) {
+  AllowanceWin w;
+  const int i = w.Add3(kind::ImplicitSurface, {"", "", "", "xx+yy+zz-1"}, {-1, 1}, {-1, 1});
+  w.Example(i).boxLow = {-1, -1, -1};
+  w.Example(i).boxHigh = {1, 1, 1};
+  ASSERT_TRUE(w.View3().SetObserver({60, 80, 60}));
+  ASSERT_TRUE(w.View3().SetSightChecks(5'000'000));
+  w.allowance = 0;
+  w.asks = 0;
+  // A point in sight: the whole line is looked along, unless stopped.
+  EXPECT_FALSE(w.HiddenByImplicit(static_cast<std::int16_t>(i), {0.3L, 0.4L, 0.9L}));
+  EXPECT_EQ(w.asks, 1);
 }
 
 TEST_F(StoppedLevels, EachCurveShowsOnTheScreenBeforeThePictureIsDone) {
