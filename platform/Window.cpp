@@ -803,6 +803,17 @@ void Window::MoveWindow(int x, int y, int width, int height) {
   const int extraH = margins.top() + margins.bottom();
   host_->move(x, y);
   host_->resize(std::max(1, width - extraW), std::max(1, height - extraH));
+  // Qt takes a move as the frame's only until the native window exists; a
+  // dialog shown over the window first (a document's tool dialogs) makes
+  // it, and the move then places the client where the frame was asked for.
+  // While the window manager's border is not known, the frame is placed.
+  pendingFramePosition_.reset();
+  if (FrameMargins().isNull()) {
+    if (!host_->isVisible())
+      pendingFramePosition_ = QPoint(x, y);
+    else if (QWindow* handle = host_->windowHandle())
+      handle->setFramePosition(QPoint(x, y));
+  }
   LayOutHidden();
 }
 
@@ -825,6 +836,7 @@ void Window::Show() {
   // Placed before it shows: where a window is first shown, the window
   // manager keeps it, and a move just after is lost.
   if (fromDialog) StandBeside(*modal->window());
+  PlaceFrameBeforeShowing();
   host_->show();
   QWindow* own = host_->windowHandle();
   QWidget* owner = host_->parentWidget();
@@ -858,6 +870,17 @@ void Window::StandBeside(const QWidget& dialog) {
   // The client's own rectangle: a move before the first showing may place
   // the client, not the frame, where it is asked to.
   host_->setGeometry(placed);
+  pendingFramePosition_.reset();
+}
+
+void Window::PlaceFrameBeforeShowing() {
+  QWindow* handle = host_->windowHandle();
+  if (!pendingFramePosition_ || handle == nullptr || host_->isVisible()) return;
+  // The native window shows at its own rectangle, the frame's place taken
+  // as the frame's (the client's size is the widget's, laid out since).
+  handle->setGeometry(host_->geometry());
+  handle->setFramePosition(*pendingFramePosition_);
+  pendingFramePosition_.reset();
 }
 
 void Window::Hide() { host_->hide(); }

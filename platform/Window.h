@@ -24,6 +24,7 @@
 
 #include <QImage>
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -283,6 +284,9 @@ class Window {
   // taken from the frames already shown.
   void StandBeside(const QWidget& dialog);
   void FitPendingFrame();
+  // Gives a native window made before its first showing the frame's place
+  // asked for while the border was not known (MoveWindow).
+  void PlaceFrameBeforeShowing();
   void RunPaint();
   void SchedulePaint();
   void AfterHandlers();
@@ -337,6 +341,7 @@ class Window {
   qint64 lastPumpMs_ = -1;
   mutable QMargins frameMargins_;
   std::optional<QSize> pendingFrameSize_;  // asked for before the border was known
+  std::optional<QPoint> pendingFramePosition_;  // the same, for a hidden window
   std::optional<QSize> hiddenClientSize_;  // the client size last asked for while hidden
 
   int handlerDepth_ = 0;
