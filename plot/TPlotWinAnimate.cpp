@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ constexpr int kPromptExit = 1;  // "presione S para salir"
 constexpr int kPromptKeys = 5;  // "S=salir P=pausa R=mas rápido L=mas lento"
 constexpr int kStrSlide = 607;  // "diapositiva #"
 constexpr int kFrameDelayStep = 5;
+// The delay between two shown frames is waited in slices of this many
+// units (under a hundredth of a second), each followed by a key poll.
+constexpr int kDelaySlice = 100;
 constexpr int kPauseWaitMs = 10;
 constexpr int kBase = 1;
 constexpr int kComposite = 0;
@@ -286,8 +290,14 @@ void TPlotWin::StepParameterFrames(int index, bool backAndForth, int lastFrame) 
         client->BitBlt(0, 0, TargetWidth(), TargetHeight(), source, 0, 0);
       }
       slides::NextSlide(i, d, n, backAndForth);
-      if (Animation().FrameDelay() > 0) BusyDelay(Animation().FrameDelay());
-      key = KeyPressed();
+      // A long delay (the prompt takes up to 2^31 units, some days) still
+      // answers the keys at once.
+      key = 0;
+      for (std::int64_t left = Animation().FrameDelay(); left > 0 && key == 0; left -= kDelaySlice) {
+        BusyDelay(static_cast<int>(std::min<std::int64_t>(left, kDelaySlice)));
+        key = KeyPressed();
+      }
+      if (Animation().FrameDelay() <= 0) key = KeyPressed();
       if (key == ' ') {
         d = -d;
       } else if (key == 'L') {

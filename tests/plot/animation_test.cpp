@@ -223,6 +223,16 @@ TEST_F(Animation, SlideShowRendersEverySlideAndGivesTheValueBack) {
   EXPECT_EQ(win.Animation().FrameDelay(), 5) << "L, L, R from no delay";
 }
 
+TEST_F(Animation, SlideShowAnswersTheKeysDuringTheLongestFrameDelay) {
+  Range(kC, 0, 1, 0.3L);
+  // The delay prompt takes up to 2^31 units, days of waiting between frames.
+  win.Animation().SetFrameDelay(INT32_MAX);
+  win.keysAtFrame = {{2, {'X', kStop}}};
+  win.StepParameterFrames(kC, false, 1);
+  EXPECT_EQ(win.frames.size(), 2u);
+  EXPECT_EQ(win.Interp().VariableSlot(kC).re, 0.3L);
+}
+
 TEST_F(Animation, SlideShowOfOneSlideShowsTheRangeStart) {
   for (bool backAndForth : {false, true}) {
     win.frames.clear();
