@@ -21,6 +21,7 @@
 #include "../plot2d/plot2d_test_window.h"
 #include "../plot3d/plot3d_test_window.h"
 #include "../support/command_sweep.h"
+#include "../support/file_bytes.h"
 #include "app/WindowMakers.h"
 #include "canvas/PictureRec.h"
 #include "canvas/TextRec.h"
@@ -41,20 +42,12 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using kvtest::Bytes;
+using kvtest::Slurp;
+using kvtest::Spill;
 
 constexpr int kMsgCannotOpen = 411;  // "no se puede abrir el archivo"
 using plotdoc::PlotDocument;
-
-Bytes Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spill(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // ------------------------------------------------------------ windows
 
@@ -461,7 +454,9 @@ const std::vector<Doc> kPlaneAndSpace{Doc::Plane, Doc::Space};
 // A settings word.
 Field Word(int w, std::function<bool(long double)> sound, std::vector<Doc> docs = kPlane) {
   const auto k = static_cast<std::size_t>(w);
-  return Field{"settings word " + std::to_string(w), Type::I16, std::move(docs),
+  return Field{"settings word " + std::to_string(w),
+               Type::I16,
+               std::move(docs),
                [k](DocFile& f, long double v) { f.body.settings[k] = Saturated<std::int16_t>(v); },
                [k](const DocFile& f, std::vector<long double>& out) { out.push_back(f.body.settings[k]); },
                std::move(sound)};
@@ -470,7 +465,9 @@ Field Word(int w, std::function<bool(long double)> sound, std::vector<Doc> docs 
 // A number slot.
 Field Number(int n, std::function<bool(long double)> sound, std::vector<Doc> docs = kPlane) {
   const auto k = static_cast<std::size_t>(n);
-  return Field{"number slot " + std::to_string(n), Type::Ld, std::move(docs),
+  return Field{"number slot " + std::to_string(n),
+               Type::Ld,
+               std::move(docs),
                [k](DocFile& f, long double v) { f.body.numbers[k] = v; },
                [k](const DocFile& f, std::vector<long double>& out) { out.push_back(f.body.numbers[k]); },
                std::move(sound)};
@@ -480,7 +477,9 @@ Field Number(int n, std::function<bool(long double)> sound, std::vector<Doc> doc
 template <class T>
 Field Record(std::string name, Type type, T& (*at)(ExmpRec&), std::function<bool(long double)> sound,
              std::vector<Doc> docs = kAll, bool (*holds)(const ExmpRec&) = nullptr) {
-  return Field{"record " + name, type, std::move(docs),
+  return Field{"record " + name,
+               type,
+               std::move(docs),
                [at, holds](DocFile& f, long double v) {
                  for (plotdoc::StoredExample& e : f.body.examples) {
                    if (holds != nullptr && !holds(e.record)) continue;
@@ -502,7 +501,9 @@ Field Record(std::string name, Type type, T& (*at)(ExmpRec&), std::function<bool
 template <class List, class T>
 Field Piece(std::string name, Type type, std::vector<Doc> docs, List PlotDocument::*list,
             T& (*at)(typename List::value_type&), std::function<bool(long double)> sound) {
-  return Field{std::move(name), type, std::move(docs),
+  return Field{std::move(name),
+               type,
+               std::move(docs),
                [list, at](DocFile& f, long double v) {
                  for (auto& item : f.body.*list) {
                    if constexpr (std::is_same_v<T, long double>)
@@ -522,7 +523,9 @@ Field Piece(std::string name, Type type, std::vector<Doc> docs, List PlotDocumen
 template <class T>
 Field RangeSetting(std::string name, Type type, std::size_t k, T& (*at)(ExmpRec&),
                    std::function<bool(long double)> sound) {
-  return Field{"record range window " + name, type, kMapping,
+  return Field{"record range window " + name,
+               type,
+               kMapping,
                [k, at](DocFile& f, long double v) { at(f.body.examples[k].record) = Saturated<T>(v); },
                [k, at](const DocFile& f, std::vector<long double>& out) {
                  out.push_back(static_cast<long double>(at(const_cast<ExmpRec&>(f.body.examples[k].record))));
@@ -533,7 +536,9 @@ Field RangeSetting(std::string name, Type type, std::size_t k, T& (*at)(ExmpRec&
 // A field of every start record of every example.
 template <class T>
 Field Start(std::string name, Type type, T& (*at)(DefRec&), std::function<bool(long double)> sound) {
-  return Field{"start record " + name, type, kAll,
+  return Field{"start record " + name,
+               type,
+               kAll,
                [at](DocFile& f, long double v) {
                  for (plotdoc::StoredExample& e : f.body.examples)
                    for (DefRec& d : e.record.defList) {
@@ -545,7 +550,8 @@ Field Start(std::string name, Type type, T& (*at)(DefRec&), std::function<bool(l
                },
                [at](const DocFile& f, std::vector<long double>& out) {
                  for (const plotdoc::StoredExample& e : f.body.examples)
-                   for (const DefRec& d : e.record.defList) out.push_back(static_cast<long double>(at(const_cast<DefRec&>(d))));
+                   for (const DefRec& d : e.record.defList)
+                     out.push_back(static_cast<long double>(at(const_cast<DefRec&>(d))));
                },
                std::move(sound)};
 }
@@ -553,7 +559,9 @@ Field Start(std::string name, Type type, T& (*at)(DefRec&), std::function<bool(l
 // A coordinate of every tool point of every example.
 Field ToolPoint(int k) {
   const auto c = static_cast<std::size_t>(k);
-  return Field{"tool point coordinate " + std::to_string(k), Type::Ld, kAll,
+  return Field{"tool point coordinate " + std::to_string(k),
+               Type::Ld,
+               kAll,
                [c](DocFile& f, long double v) {
                  for (plotdoc::StoredExample& e : f.body.examples)
                    for (ExmpPointRec& p : e.record.pointList) p.coord[c] = v;
@@ -569,7 +577,9 @@ Field ToolPoint(int k) {
 // byte offset.
 Field Leading(std::string name, std::size_t offset, bool wide, std::function<bool(long double)> sound,
               std::vector<Doc> docs = kPlane) {
-  return Field{"leading area " + name, wide ? Type::I32 : Type::I16, std::move(docs),
+  return Field{"leading area " + name,
+               wide ? Type::I32 : Type::I16,
+               std::move(docs),
                [offset, wide](DocFile& f, long double v) {
                  ByteWriter w;
                  if (wide)
@@ -601,7 +611,10 @@ bool NumbersOnly(const ExmpRec& r) { return !(r.kind == kind::Parametric && r.au
 
 bool InSpace(const ExmpRec& r) { return GridFields<ExmpRec>::Serves(r.kind); }
 
-#define KV_AT(expr) +[](ExmpRec& r) -> auto& { return expr; }
+#define KV_AT(expr)           \
+  +[](ExmpRec & r) -> auto& { \
+    return expr;              \
+  }
 
 std::vector<Field> Fields() {
   std::vector<Field> f;
@@ -634,7 +647,8 @@ std::vector<Field> Fields() {
   f.push_back(Word(26, Within(0, MaxPenWidth), kSpace));
   f.push_back(Word(27, Within(1, MaxPenWidth), kSpace));
   f.push_back(Word(28, Any()));
-  f.push_back(Word(37, [](long double v) { return v == 0 || v == 137; }, kSpace));
+  f.push_back(Word(
+      37, [](long double v) { return v == 0 || v == 137; }, kSpace));
   f.push_back(Word(38, Within(1, MaxPenWidth)));
   f.push_back(Word(39, Within(32, 255)));
   f.push_back(Word(40, Within(2, 100)));
@@ -710,9 +724,12 @@ std::vector<Field> Fields() {
   f.push_back(Record("extra[5].y", Type::Ld, KV_AT(r.extra[5].y), real));
   f.push_back(Record("misc1", Type::U16, KV_AT(r.misc1), Any()));
   f.push_back(Record("misc2", Type::U16, KV_AT(r.misc2), Any()));
-  f.push_back(Record("density", Type::I16, +[](ExmpRec& r) -> std::int16_t& { return reinterpret_cast<std::int16_t&>(r.density); }, Within(-10000, 10000)));
-  f.push_back(Record("rows", Type::U16, KV_AT(r.rows), Within(1, 100), kAll,
-                     +[](const ExmpRec& r) { return DirectionFields<ExmpRec>::Serves(r.kind) || r.IsLagrange(); }));
+  f.push_back(Record(
+      "density", Type::I16, +[](ExmpRec& r) -> std::int16_t& { return reinterpret_cast<std::int16_t&>(r.density); },
+      Within(-10000, 10000)));
+  f.push_back(Record(
+      "rows", Type::U16, KV_AT(r.rows), Within(1, 100), kAll,
+      +[](const ExmpRec& r) { return DirectionFields<ExmpRec>::Serves(r.kind) || r.IsLagrange(); }));
   f.push_back(Record("rows", Type::U16, KV_AT(r.rows), Any()));
   f.push_back(Record("fieldMode", Type::U16, KV_AT(r.fieldMode), Any()));
   f.push_back(Record("arrowLength", Type::U16, KV_AT(r.arrowLength), Any()));
@@ -740,14 +757,19 @@ std::vector<Field> Fields() {
   f.push_back(RangeSetting("axes kind", Type::I16, 0, KV_AT(gridrec::AxesKind(r)), Within(0, 4)));
   f.push_back(RangeSetting("grid style", Type::I16, 0, KV_AT(gridrec::GridStyle(r)), Within(0, 127)));
   f.push_back(RangeSetting("pi character", Type::I16, 0, KV_AT(gridrec::PiChar(r)), Within(32, 255)));
-  f.push_back(RangeSetting("axes printer width", Type::U16, 0, KV_AT(gridrec::AxesPrintWidth(r)), Within(0, MaxPenWidth)));
+  f.push_back(
+      RangeSetting("axes printer width", Type::U16, 0, KV_AT(gridrec::AxesPrintWidth(r)), Within(0, MaxPenWidth)));
   f.push_back(RangeSetting("scale bits", Type::U16, 0, KV_AT(r.cuts[0]), Within(0, 7)));
   f.push_back(RangeSetting("x decimals", Type::I16, 1, KV_AT(gridrec::LabelDecimalsX(r)), Within(0, 19)));
   f.push_back(RangeSetting("minus character", Type::I16, 1, KV_AT(gridrec::MinusChar(r)), Within(33, 255)));
-  f.push_back(RangeSetting("grid printer width", Type::U16, 1, KV_AT(gridrec::GridPrintWidth(r)), Within(0, MaxPenWidth)));
+  f.push_back(
+      RangeSetting("grid printer width", Type::U16, 1, KV_AT(gridrec::GridPrintWidth(r)), Within(0, MaxPenWidth)));
   f.push_back(RangeSetting("tick mark size", Type::U16, 1, KV_AT(r.cuts[0]), Within(1, 32767)));
   // ---- the start and tool points of the records
-#define KV_DEF(expr) +[](DefRec& d) -> auto& { return expr; }
+#define KV_DEF(expr)         \
+  +[](DefRec & d) -> auto& { \
+    return expr;             \
+  }
   f.push_back(Start("at.x", Type::Ld, KV_DEF(d.at.x), real));
   f.push_back(Start("at.z", Type::Ld, KV_DEF(d.at.z), real));
   f.push_back(Start("tFrom", Type::Ld, KV_DEF(d.tFrom), real));
@@ -762,51 +784,76 @@ std::vector<Field> Fields() {
   f.push_back(ToolPoint(0));
   f.push_back(ToolPoint(3));
   // ---- the lists of the window
-  f.push_back(Piece("note x1", Type::Ld, kPlaneAndSpace, &PlotDocument::notes, +[](TextRec& t) -> long double& { return t.x1; }, real));
-  f.push_back(Piece("note y2", Type::Ld, kPlaneAndSpace, &PlotDocument::notes, +[](TextRec& t) -> long double& { return t.y2; }, real));
-  f.push_back(Piece("note point size", Type::I16, kPlane, &PlotDocument::notes,
-                    +[](TextRec& t) -> std::int16_t& { return t.pointSize; }, Any()));
-  f.push_back(Piece("note font height", Type::I32, kPlane, &PlotDocument::notes,
-                    +[](TextRec& t) -> std::int32_t& { return t.font.height; }, Within(-2000, 2000)));
-  f.push_back(Piece("note font width", Type::I32, kPlane, &PlotDocument::notes,
-                    +[](TextRec& t) -> std::int32_t& { return t.font.width; }, Any()));
-  f.push_back(Piece("note escapement", Type::I32, kPlane, &PlotDocument::notes,
-                    +[](TextRec& t) -> std::int32_t& { return t.font.escapement; }, Any()));
-  f.push_back(Piece("note weight", Type::I32, kPlane, &PlotDocument::notes,
-                    +[](TextRec& t) -> std::int32_t& { return t.font.weight; }, Any()));
-  f.push_back(Piece("caption x1", Type::Ld, kPlaneAndSpace, &PlotDocument::captions,
-                    +[](TextRec& t) -> long double& { return t.x1; }, real));
-  f.push_back(Piece("caption font height", Type::I32, kPlane, &PlotDocument::captions,
-                    +[](TextRec& t) -> std::int32_t& { return t.font.height; }, Within(-2000, 2000)));
-  f.push_back(Piece("evaluated text decimals", Type::I32, kPlane, &PlotDocument::evalTexts,
-                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.decimals[0]; }, Within(0, 15)));
-  f.push_back(Piece("evaluated text count", Type::I32, kPlane, &PlotDocument::evalTexts,
-                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.evaluatedCount; }, Within(0, 3)));
-  f.push_back(Piece("evaluated text substitute", Type::I32, kPlane, &PlotDocument::evalTexts,
-                    +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.substituteChar; }, Within(0, 255)));
-  f.push_back(Piece("evaluated text x1", Type::Ld, kPlane, &PlotDocument::evalTexts,
-                    +[](plotdoc::EvalText& t) -> long double& { return t.note.x1; }, real));
-  f.push_back(Piece("picture x2", Type::Ld, kPlaneAndSpace, &PlotDocument::pictures,
-                    +[](PictureRec& p) -> long double& { return p.x2; }, real));
-  f.push_back(Piece("picture y1", Type::Ld, kPlane, &PlotDocument::pictures,
-                    +[](PictureRec& p) -> long double& { return p.y1; }, real));
-  f.push_back(Piece("shade left", Type::Ld, kPlane, &PlotDocument::shading,
-                    +[](ShadeRec& r) -> long double& { return r.left; }, real));
-  f.push_back(Piece("shade right", Type::Ld, kPlane, &PlotDocument::shading,
-                    +[](ShadeRec& r) -> long double& { return r.right; }, real));
-  f.push_back(Piece("shade style", Type::U16, kPlane, &PlotDocument::shading,
-                    +[](ShadeRec& r) -> std::uint16_t& { return r.style; }, Any()));
-  f.push_back(Piece("shade colour", Type::U16, kPlane, &PlotDocument::shading,
-                    +[](ShadeRec& r) -> std::uint16_t& { return r.colour; }, Any()));
-  f.push_back(Piece("freehand x", Type::Ld, kPlaneAndSpace, &PlotDocument::freehand,
-                    +[](FreehandPtRec& r) -> long double& { return r.x; }, real));
-  f.push_back(Piece("freehand width", Type::U16, kPlane, &PlotDocument::freehand,
-                    +[](FreehandPtRec& r) -> std::uint16_t& { return r.width; },
-                    [](long double w) { return w >= 1 && w <= MaxPenWidth; }));
-  f.push_back(Piece("freehand style", Type::U16, kPlane, &PlotDocument::freehand,
-                    +[](FreehandPtRec& r) -> std::uint16_t& { return r.style; }, Any()));
-  f.push_back(Piece("user function arguments", Type::I16, kPlane, &PlotDocument::userFunctions,
-                    +[](UserFnRec& u) -> std::int16_t& { return u.argCount; }, Within(1, 3)));
+  f.push_back(Piece(
+      "note x1", Type::Ld, kPlaneAndSpace, &PlotDocument::notes, +[](TextRec& t) -> long double& { return t.x1; },
+      real));
+  f.push_back(Piece(
+      "note y2", Type::Ld, kPlaneAndSpace, &PlotDocument::notes, +[](TextRec& t) -> long double& { return t.y2; },
+      real));
+  f.push_back(Piece(
+      "note point size", Type::I16, kPlane, &PlotDocument::notes,
+      +[](TextRec& t) -> std::int16_t& { return t.pointSize; }, Any()));
+  f.push_back(Piece(
+      "note font height", Type::I32, kPlane, &PlotDocument::notes,
+      +[](TextRec& t) -> std::int32_t& { return t.font.height; }, Within(-2000, 2000)));
+  f.push_back(Piece(
+      "note font width", Type::I32, kPlane, &PlotDocument::notes,
+      +[](TextRec& t) -> std::int32_t& { return t.font.width; }, Any()));
+  f.push_back(Piece(
+      "note escapement", Type::I32, kPlane, &PlotDocument::notes,
+      +[](TextRec& t) -> std::int32_t& { return t.font.escapement; }, Any()));
+  f.push_back(Piece(
+      "note weight", Type::I32, kPlane, &PlotDocument::notes,
+      +[](TextRec& t) -> std::int32_t& { return t.font.weight; }, Any()));
+  f.push_back(Piece(
+      "caption x1", Type::Ld, kPlaneAndSpace, &PlotDocument::captions, +[](TextRec& t) -> long double& { return t.x1; },
+      real));
+  f.push_back(Piece(
+      "caption font height", Type::I32, kPlane, &PlotDocument::captions,
+      +[](TextRec& t) -> std::int32_t& { return t.font.height; }, Within(-2000, 2000)));
+  f.push_back(Piece(
+      "evaluated text decimals", Type::I32, kPlane, &PlotDocument::evalTexts,
+      +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.decimals[0]; }, Within(0, 15)));
+  f.push_back(Piece(
+      "evaluated text count", Type::I32, kPlane, &PlotDocument::evalTexts,
+      +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.evaluatedCount; }, Within(0, 3)));
+  f.push_back(Piece(
+      "evaluated text substitute", Type::I32, kPlane, &PlotDocument::evalTexts,
+      +[](plotdoc::EvalText& t) -> std::int32_t& { return t.entries.substituteChar; }, Within(0, 255)));
+  f.push_back(Piece(
+      "evaluated text x1", Type::Ld, kPlane, &PlotDocument::evalTexts,
+      +[](plotdoc::EvalText& t) -> long double& { return t.note.x1; }, real));
+  f.push_back(Piece(
+      "picture x2", Type::Ld, kPlaneAndSpace, &PlotDocument::pictures,
+      +[](PictureRec& p) -> long double& { return p.x2; }, real));
+  f.push_back(Piece(
+      "picture y1", Type::Ld, kPlane, &PlotDocument::pictures, +[](PictureRec& p) -> long double& { return p.y1; },
+      real));
+  f.push_back(Piece(
+      "shade left", Type::Ld, kPlane, &PlotDocument::shading, +[](ShadeRec& r) -> long double& { return r.left; },
+      real));
+  f.push_back(Piece(
+      "shade right", Type::Ld, kPlane, &PlotDocument::shading, +[](ShadeRec& r) -> long double& { return r.right; },
+      real));
+  f.push_back(Piece(
+      "shade style", Type::U16, kPlane, &PlotDocument::shading, +[](ShadeRec& r) -> std::uint16_t& { return r.style; },
+      Any()));
+  f.push_back(Piece(
+      "shade colour", Type::U16, kPlane, &PlotDocument::shading,
+      +[](ShadeRec& r) -> std::uint16_t& { return r.colour; }, Any()));
+  f.push_back(Piece(
+      "freehand x", Type::Ld, kPlaneAndSpace, &PlotDocument::freehand,
+      +[](FreehandPtRec& r) -> long double& { return r.x; }, real));
+  f.push_back(Piece(
+      "freehand width", Type::U16, kPlane, &PlotDocument::freehand,
+      +[](FreehandPtRec& r) -> std::uint16_t& { return r.width; },
+      [](long double w) { return w >= 1 && w <= MaxPenWidth; }));
+  f.push_back(Piece(
+      "freehand style", Type::U16, kPlane, &PlotDocument::freehand,
+      +[](FreehandPtRec& r) -> std::uint16_t& { return r.style; }, Any()));
+  f.push_back(Piece(
+      "user function arguments", Type::I16, kPlane, &PlotDocument::userFunctions,
+      +[](UserFnRec& u) -> std::int16_t& { return u.argCount; }, Within(1, 3)));
   for (int t = 0; t < 3; ++t)
     f.push_back(Field{"parameter table " + std::to_string(t), Type::Ld, kPlane,
                       [t](DocFile& d, long double v) { d.body.parameters[static_cast<std::size_t>(t)][1].re = v; },
@@ -815,7 +862,9 @@ std::vector<Field> Fields() {
                       },
                       real});
   // Complex documents keep each parameter's imaginary part too.
-  f.push_back(Field{"parameter table imaginary part", Type::Ld, {Doc::ZMapping},
+  f.push_back(Field{"parameter table imaginary part",
+                    Type::Ld,
+                    {Doc::ZMapping},
                     [](DocFile& d, long double v) { d.body.parameters[1][1].im = v; },
                     [](const DocFile& d, std::vector<long double>& out) { out.push_back(d.body.parameters[1][1].im); },
                     real});

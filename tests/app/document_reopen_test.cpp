@@ -13,6 +13,7 @@
 
 #include "../plot2d/plot2d_test_window.h"
 #include "../plot3d/plot3d_test_window.h"
+#include "../support/file_bytes.h"
 #include "app/WindowMakers.h"
 #include "canvas/CanvasCommands.h"
 #include "canvas/PictureRec.h"
@@ -34,12 +35,8 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using kvtest::Bytes;
+using kvtest::Slurp;
 
 // Notes, a caption and a picture on `anchor` (a picture has no frame anchor:
 // it takes the fixed one), at places whose binary digits run to the end of a

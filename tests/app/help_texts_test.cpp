@@ -24,10 +24,10 @@
 #include "platform/MenuBar.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
+#include "plot/EquationControls.h"
 #include "plot/EquationFields.h"
 #include "plot/PlotOptionCommands.h"
 #include "plot/TPlot0Win.h"
-#include "plot/EquationControls.h"
 #include "plot2d/NewCurveKinds.h"
 #include "plot3d/TLevelWin.h"
 #include "plot3d/TPlot3Win.h"
@@ -89,14 +89,20 @@ std::vector<std::string> MissingHelpOf(platform::Window& w) {
   return missing;
 }
 
-TEST(HelpTexts, EveryTextAWindowCanOpenExists) {
-  kvtest::ScratchSettings settings;
-  kvtest::Launcher launcher;
-  // The dependent window, the time windows and the table are windows too.
+// Every window a user can open from the launcher: each kind, the
+// dependent window, the time windows, the table and the 3D windows' own.
+std::vector<platform::Window*> OpenEveryWindow(kvtest::Launcher& launcher) {
   kvtest::OpenEveryKind(*launcher.frame, {874, 630, 757});
   kvtest::OpenChildWindows3D(*launcher.frame);
   std::vector<platform::Window*> windows;
   kvtest::CollectWindows(*launcher.frame, windows);
+  return windows;
+}
+
+TEST(HelpTexts, EveryTextAWindowCanOpenExists) {
+  kvtest::ScratchSettings settings;
+  kvtest::Launcher launcher;
+  const std::vector<platform::Window*> windows = OpenEveryWindow(launcher);
   std::set<std::string> missing;
   for (platform::Window* w : windows)
     for (const std::string& name : MissingHelpOf(*w)) missing.insert(name + " (" + w->Title() + ")");
@@ -112,10 +118,7 @@ TEST(HelpTexts, EveryTextAWindowCanOpenExists) {
 TEST(HelpTexts, EveryHelpCommandFindsWhatItSearchesFor) {
   kvtest::ScratchSettings settings;
   kvtest::Launcher launcher;
-  kvtest::OpenEveryKind(*launcher.frame, {874, 630, 757});
-  kvtest::OpenChildWindows3D(*launcher.frame);
-  std::vector<platform::Window*> windows;
-  kvtest::CollectWindows(*launcher.frame, windows);
+  const std::vector<platform::Window*> windows = OpenEveryWindow(launcher);
   for (platform::Window* w : windows) {
     auto* quiwin = dynamic_cast<TQUIWin*>(w);
     if (quiwin == nullptr) continue;

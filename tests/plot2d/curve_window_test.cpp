@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/pasted_bitmap.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
@@ -355,17 +356,7 @@ namespace {
 TEST(CurveWindow, APastedBitmapShowsAtOnceAndGoesWhenCut) {
   Plot2DWin w;
   w.Add(kind::Explicit, {"", "x"});
-  w.UpdateWindow();
-  const QRgb background = w.ScreenImage().pixel(10, 10);
-  QImage image(50, 40, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  platform::Clipboard::SetImage(image);
-  ASSERT_TRUE(w.Command(kCmPasteBitmap));
-  w.UpdateWindow();
-  EXPECT_EQ(w.ScreenImage().pixel(10, 10), qRgb(255, 0, 0));
-  ASSERT_TRUE(w.Command(kCmCutBitmap));
-  w.UpdateWindow();
-  EXPECT_EQ(w.ScreenImage().pixel(10, 10), background);
+  kvtest::ExpectPastedBitmapShowsAtOnceAndGoesWhenCut(w);
 }
 
 // Closed with changes, by "Cerrar" or by the close box, a window holding a

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "../support/file_bytes.h"
 #include "../support/recording.h"
 #include "platform/DialogScript.h"
 #include "plot/ExmpKind.h"
@@ -21,23 +22,15 @@
 
 namespace {
 
+using kvtest::Bytes;
 using kvtest::Plot3DWin;
-using Bytes = std::vector<std::uint8_t>;
+using kvtest::Slurp;
+using kvtest::Spill;
 
 constexpr std::size_t kSettings = kLeadingAreaSize;
 constexpr std::size_t kFlags = kSettings + 2 * plotdoc::kSettingsWords;
 constexpr std::size_t kNumbers = kFlags + plotdoc::kFlagBytes;
 constexpr std::size_t kFirstRecord = kNumbers + 10 * plotdoc::kNumberSlots;
-
-Bytes Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spill(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 class Document3D : public ::testing::Test {
  protected:

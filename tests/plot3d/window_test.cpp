@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "../support/pasted_bitmap.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogScript.h"
 #include "platform/FrameWindow.h"
@@ -345,17 +346,7 @@ TEST(ToolDialogs3D, CloseWhenTheKindsTheyNeedAreGone) {
 TEST(Window3D, APastedBitmapShowsAtOnceAndGoesWhenCut) {
   Plot3DWin w;
   w.Add3(kind::Surface, {"", "", "x*y"}, {-1, 1}, {-1, 1});
-  w.UpdateWindow();
-  const QRgb background = w.ScreenImage().pixel(10, 10);
-  QImage image(50, 40, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  platform::Clipboard::SetImage(image);
-  ASSERT_TRUE(w.Command(kCmPasteBitmap));
-  w.UpdateWindow();
-  EXPECT_EQ(w.ScreenImage().pixel(10, 10), qRgb(255, 0, 0));
-  ASSERT_TRUE(w.Command(kCmCutBitmap));
-  w.UpdateWindow();
-  EXPECT_EQ(w.ScreenImage().pixel(10, 10), background);
+  kvtest::ExpectPastedBitmapShowsAtOnceAndGoesWhenCut(w);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 
+#include "../support/file_bytes.h"
 #include "../support/file_size_limit.h"
 #include "math/KindCodes.h"
 #include "math/KindTable.h"
@@ -31,18 +32,10 @@
 
 namespace {
 
+using kvtest::Bytes;
 using kvtest::DocWin;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void Spill(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using kvtest::Slurp;
+using kvtest::Spill;
 
 // A file's bytes but the window's place on the screen (header fields x, y,
 // width, height, zoomed), which is where the window stood, not the document.
@@ -125,7 +118,7 @@ class DocumentFile : public testing::Test {
     shade.colour = 5;
     win.Regions().Shades().push_back(shade);
     win.FreehandPaths() = {FreehandPtRec::Pen(0x00ff8040u, 3, 2), FreehandPtRec::Point({0.5L, 0.25L}, false),
-                         FreehandPtRec::Point({-1.5L, 2.0L}, true)};
+                           FreehandPtRec::Point({-1.5L, 2.0L}, true)};
     win.Interp().SetVariable(1, 2.5L);  // A
     win.Interp().upperBounds[1] = {10, 0};
     win.Axes().SetName(0, "tiempo");

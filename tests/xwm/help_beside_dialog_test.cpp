@@ -8,8 +8,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -22,28 +20,12 @@
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "window_manager.h"
 
 namespace {
 
-// Lets Qt run until `done` holds; false when it does not within `limitMs`
-// (a guard against a manager that never answers, not a measure of time).
-bool RunUntil(const std::function<bool()>& done, int limitMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.hasExpired(limitMs)) return false;
-    QEventLoop wait;
-    QTimer::singleShot(10, &wait, &QEventLoop::quit);
-    wait.exec();
-  }
-  return true;
-}
-
-// The window manager has framed `w`: it shows, and its frame is known.
-bool Framed(const QWidget& w) {
-  const QWindow* handle = w.windowHandle();
-  return w.isVisible() && handle != nullptr && handle->isExposed() && !handle->frameMargins().isNull();
-}
+using kvtest::Framed;
+using kvtest::RunUntil;
 
 // Its frame as the window manager drew it.
 QRect FrameOf(const QWidget& w) { return w.windowHandle()->frameGeometry(); }

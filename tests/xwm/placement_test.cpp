@@ -7,10 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QWindow>
 
 #include <cctype>
@@ -21,33 +18,22 @@
 #include "platform/Dialog.h"
 #include "platform/FrameWindow.h"
 #include "platform/MessageBox.h"
+#include "window_manager.h"
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int limitMs = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.hasExpired(limitMs)) return false;
-    QEventLoop wait;
-    QTimer::singleShot(10, &wait, &QEventLoop::quit);
-    wait.exec();
-  }
-  return true;
-}
-
-bool Framed(const QWidget& w) {
-  const QWindow* handle = w.windowHandle();
-  return w.isVisible() && handle != nullptr && handle->isExposed() && !handle->frameMargins().isNull();
-}
+using kvtest::Framed;
+using kvtest::RunUntil;
 
 // Lets the manager's last moves and the window's answers to them arrive.
-void Settle() { RunUntil([] { return false; }, 300); }
+void Settle() {
+  RunUntil([] { return false; }, 300);
+}
 
 struct Case {
   const char* name;
-  bool dialogFirst;    // a dialog over the window shows before it
-  bool placedEarly;    // placed once before the window is made, then again
+  bool dialogFirst;  // a dialog over the window shows before it
+  bool placedEarly;  // placed once before the window is made, then again
 };
 
 const Case kCases[] = {
