@@ -46,8 +46,7 @@ bool ReadPicturePiece(ByteReader& in, int itemCount, PictureList& out) {
     PictureRec p;
     for (long double* v : {&p.x1, &p.x2, &p.y1, &p.y2}) {
       *v = in.Ld();
-      if (!std::isfinite(*v)) return refuse();
-      *v = HeldToHuge(*v);
+      if (!HoldFinite(*v)) return refuse();
     }
     p.transparent = in.U8();
     if (withAnchors) {

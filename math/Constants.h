@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 
 #include "math/ComplexLd.h"
 
@@ -44,6 +45,13 @@ inline constexpr long double TinyValue = 0xb.8284b537225ea68p-7217L;  // expl(-5
 // stays NaN: each reader says what it makes of one).
 inline constexpr long double HeldToHuge(long double v) {
   return v < -HugeValue ? -HugeValue : v > HugeValue ? HugeValue : v;
+}
+// A number a file holds where it must be one: false for NaN or an infinity
+// (the reader refuses it), else true with v held to the same magnitude.
+inline bool HoldFinite(long double& v) {
+  if (!std::isfinite(v)) return false;
+  v = HeldToHuge(v);
+  return true;
 }
 // exp(42) in double precision, widened: the value of PINF and the complex bound.
 inline constexpr long double BigValue = 0xc.1192ac1008ac8p+57L;

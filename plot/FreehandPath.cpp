@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 
 #include "math/ByteIo.h"
@@ -75,9 +74,7 @@ bool ReadFreehandPiece(ByteReader& in, FreehandList& list) {
     } else {
       r.x = LdFromBytes(xBytes.data());
       r.y = y;
-      if (!std::isfinite(r.x) || !std::isfinite(r.y)) return false;
-      r.x = HeldToHuge(r.x);
-      r.y = HeldToHuge(r.y);
+      if (!HoldFinite(r.x) || !HoldFinite(r.y)) return false;
     }
     read.push_back(r);
   }

@@ -1,7 +1,6 @@
 #include "plot/StartLists.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "math/Constants.h"
@@ -19,10 +18,8 @@ bool RecordOk(DefRec& d) {
   const std::uint16_t base = d.kind > DefRec::FormulaKindOffset ? d.kind - DefRec::FormulaKindOffset : d.kind;
   if (!ExmpRec::IsStorableKind(base)) return false;
   if (!SelectorOk(d.argA) || !SelectorOk(d.argB) || !SelectorOk(d.argC)) return false;
-  for (long double* v : {&d.at.x, &d.at.y, &d.at.z, &d.tFrom, &d.tTo, &d.paramValue, &d.step}) {
-    if (!std::isfinite(*v)) return false;
-    *v = HeldToHuge(*v);
-  }
+  for (long double* v : {&d.at.x, &d.at.y, &d.at.z, &d.tFrom, &d.tTo, &d.paramValue, &d.step})
+    if (!HoldFinite(*v)) return false;
   d.pen.b = std::min(d.pen.b, MaxPenWidth);
   return true;
 }

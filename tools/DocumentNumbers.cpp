@@ -116,26 +116,20 @@ bool HoldsColourBytes(const ExmpRec& r, const LdPoint3& slot) {
   return r.kind == kind::Parametric && r.aux[1] < 0 && &slot == &r.extra[3];
 }
 
-template <class T>
-void ClampInto(T& v, T lo, T hi) {
-  v = std::clamp(v, lo, hi);
-}
+std::int16_t InRowRange(const WordRange& r, std::int16_t v) { return v < r.lo ? r.below : v > r.hi ? r.above : v; }
 
 }  // namespace
 
 std::int16_t WordInRange(int word, std::int16_t v) {
-  for (const WordRange& r : kWordRanges) {
-    if (r.word != word) continue;
-    if (v < r.lo) return r.below;
-    if (v > r.hi) return r.above;
-  }
+  for (const WordRange& r : kWordRanges)
+    if (r.word == word) return InRowRange(r, v);
   return v;
 }
 
 void ApplyBlockRanges(PlotDocument& doc) {
   for (const WordRange& r : kWordRanges) {
     std::int16_t& v = doc.settings[static_cast<std::size_t>(r.word)];
-    v = WordInRange(r.word, v);
+    v = InRowRange(r, v);
   }
   for (const SlotRange& r : kSlotRanges) {
     long double& v = doc.numbers[static_cast<std::size_t>(r.slot)];
@@ -159,15 +153,13 @@ void KeepRecordNumbers(ExmpRec& r) {
       if (!bytes || v == &p.z) *v = SoundReal(*v);
   }
   // Steps per pixel of a curve (the equation dialog takes -10000 to 10000).
-  auto density = static_cast<std::int16_t>(r.density);
-  ClampInto<std::int16_t>(density, -10000, 10000);
-  r.density = static_cast<std::uint16_t>(density);
+  r.density = static_cast<std::uint16_t>(std::clamp<std::int16_t>(static_cast<std::int16_t>(r.density), -10000, 10000));
   // A family's members (the family dialog takes 0 to 4000; below 0 they
   // are shown one by one).
-  ClampInto<std::int16_t>(r.sweepSteps, -4000, 4000);
+  r.sweepSteps = std::clamp<std::int16_t>(r.sweepSteps, -4000, 4000);
   // A direction field's rows (a 3D field draws their cube of arrows), a
   // polynomial's point size: 1 to 100 in the equation dialog.
-  if (DirectionFields<ExmpRec>::Serves(r.kind) || r.IsLagrange()) ClampInto<std::uint16_t>(r.rows, 1, 100);
+  if (DirectionFields<ExmpRec>::Serves(r.kind) || r.IsLagrange()) r.rows = std::clamp<std::uint16_t>(r.rows, 1, 100);
   // Samples along each line of a space record: up to 32000 in the dialog.
   if (GridFields<ExmpRec>::Serves(r.kind))
     for (std::uint16_t& c : r.cuts) c = std::min<std::uint16_t>(c, 32000);
