@@ -751,7 +751,11 @@ QMargins BorderOf(const QWidget& w) {
   const QWindow* handle = top.windowHandle();
   if (handle == nullptr || !top.isVisible() || top.isMaximized() || top.isMinimized()) return {};
   const QMargins border = handle->frameMargins();
-  if (!border.isNull()) lastShownBorder = border;
+  // While the manager frames a window, Qt may for a moment see the client
+  // at the frame's corner, the whole border right and below it: no border
+  // to go by (a resize then would send the client to that corner).
+  if (border.left() == 0 && border.top() == 0) return {};
+  lastShownBorder = border;
   return border;
 }
 
@@ -780,23 +784,26 @@ WindowPlacement Window::GetPlacement() const {
 }
 
 void Window::FitPendingFrame() {
-  // The frame's border becomes known only after the window is shown: a size
-  // asked for before that is the frame's, so the client shrinks by the border.
-  if (!pendingFrameSize_ || !host_->isVisible() || host_->isMaximized() || host_->isMinimized()) return;
+  // The frame's border becomes known only after the window is shown: a frame
+  // asked for before that is the frame's, so the client stands inside it by
+  // the border. Its place is given, not left to Qt: while the manager frames
+  // the window, Qt may for a moment think the client at the screen's corner,
+  // and a resize sends the place Qt thinks.
+  if (!pendingFrame_ || !host_->isVisible() || host_->isMaximized() || host_->isMinimized()) return;
   const QMargins margins = PlacementMargins();
   if (margins.isNull()) return;
-  const QSize frame = *pendingFrameSize_;
-  pendingFrameSize_.reset();
-  host_->resize(std::max(1, frame.width() - margins.left() - margins.right()),
-                std::max(1, frame.height() - margins.top() - margins.bottom()));
+  const QRect frame = *pendingFrame_;
+  pendingFrame_.reset();
+  host_->setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()),
+                           frame.size().shrunkBy(margins).expandedTo(QSize(1, 1))));
 }
 
 void Window::MoveWindow(int x, int y, int width, int height) {
   hiddenClientSize_.reset();
   if (!host_->isVisible()) {
-    pendingFrameSize_ = QSize(width, height);
+    pendingFrame_ = QRect(x, y, width, height);
   } else {
-    pendingFrameSize_.reset();
+    pendingFrame_.reset();
   }
   const QMargins margins = PlacementMargins();
   const int extraW = margins.left() + margins.right();
@@ -806,14 +813,10 @@ void Window::MoveWindow(int x, int y, int width, int height) {
   // Qt takes a move as the frame's only until the native window exists; a
   // dialog shown over the window first (a document's tool dialogs) makes
   // it, and the move then places the client where the frame was asked for.
-  // While the window manager's border is not known, the frame is placed.
-  pendingFramePosition_.reset();
-  if (FrameMargins().isNull()) {
-    if (!host_->isVisible())
-      pendingFramePosition_ = QPoint(x, y);
-    else if (QWindow* handle = host_->windowHandle())
-      handle->setFramePosition(QPoint(x, y));
-  }
+  // While the window manager's border is not known, the frame is placed
+  // (a hidden window's as it shows: PlaceFrameBeforeShowing).
+  if (host_->isVisible() && FrameMargins().isNull())
+    if (QWindow* handle = host_->windowHandle()) handle->setFramePosition(QPoint(x, y));
   LayOutHidden();
 }
 
@@ -858,7 +861,7 @@ void Window::StandBeside(const QWidget& dialog) {
   const QMargins border = EstimatedBorder(known);
   const QRect d = known.dialog.isNull() ? dialog.geometry().marginsAdded(border) : dialog.frameGeometry();
   // A frame size asked for before the border was known is still the frame's.
-  const QSize client = pendingFrameSize_ ? pendingFrameSize_->shrunkBy(border) : host_->size();
+  const QSize client = pendingFrame_ ? pendingFrame_->size().shrunkBy(border) : host_->size();
   const QRect area = screen->availableGeometry();
   const QRect own = QRect(host_->geometry().topLeft(), client).marginsAdded(border);
   if (!own.intersects(d) && area.contains(own)) return;
@@ -866,21 +869,19 @@ void Window::StandBeside(const QWidget& dialog) {
   for (const QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
     if (b->isVisibleTo(&dialog)) buttons.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
   const QRect placed = PlaceBesideDialog(area, d, buttons, client, known);
-  if (pendingFrameSize_) pendingFrameSize_ = placed.marginsAdded(border).size();
+  if (pendingFrame_) pendingFrame_ = placed.marginsAdded(border);
   // The client's own rectangle: a move before the first showing may place
   // the client, not the frame, where it is asked to.
   host_->setGeometry(placed);
-  pendingFramePosition_.reset();
 }
 
 void Window::PlaceFrameBeforeShowing() {
   QWindow* handle = host_->windowHandle();
-  if (!pendingFramePosition_ || handle == nullptr || host_->isVisible()) return;
+  if (!pendingFrame_ || handle == nullptr || host_->isVisible() || !FrameMargins().isNull()) return;
   // The native window shows at its own rectangle, the frame's place taken
   // as the frame's (the client's size is the widget's, laid out since).
   handle->setGeometry(host_->geometry());
-  handle->setFramePosition(*pendingFramePosition_);
-  pendingFramePosition_.reset();
+  handle->setFramePosition(pendingFrame_->topLeft());
 }
 
 void Window::Hide() { host_->hide(); }

@@ -24,7 +24,7 @@
 
 #include <QImage>
 #include <QMargins>
-#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -340,8 +340,7 @@ class Window {
   InputQueue input_;
   qint64 lastPumpMs_ = -1;
   mutable QMargins frameMargins_;
-  std::optional<QSize> pendingFrameSize_;  // asked for before the border was known
-  std::optional<QPoint> pendingFramePosition_;  // the same, for a hidden window
+  std::optional<QRect> pendingFrame_;  // asked for before the border was known
   std::optional<QSize> hiddenClientSize_;  // the client size last asked for while hidden
 
   int handlerDepth_ = 0;
