@@ -759,6 +759,17 @@ QMargins BorderOf(const QWidget& w) {
   return border;
 }
 
+// Where a top-level widget's frame stands. Once the manager has framed it,
+// the platform window's is read fresh: the widget keeps its own copy of the
+// border from its last move or resize, which may be one read while the
+// manager was still framing it (a frame of one pixel, at the client's
+// corner), and a window shown and never moved keeps that copy.
+QRect FrameOf(const QWidget& w) {
+  const QWidget& top = *w.window();
+  if (!BorderOf(top).isNull()) return top.windowHandle()->frameGeometry();
+  return top.frameGeometry();
+}
+
 }  // namespace
 
 QMargins Window::FrameMargins() const {
@@ -778,7 +789,7 @@ QMargins Window::PlacementMargins() const {
 WindowPlacement Window::GetPlacement() const {
   const QMargins margins = PlacementMargins();
   const bool restored = !host_->isMaximized() && !host_->isMinimized();
-  const QRect rect = restored ? QRect(host_->frameGeometry().topLeft(), host_->geometry().marginsAdded(margins).size())
+  const QRect rect = restored ? QRect(FrameOf(*host_).topLeft(), host_->geometry().marginsAdded(margins).size())
                               : host_->normalGeometry().marginsAdded(margins);
   return WindowPlacement{rect.x(), rect.y(), rect.width(), rect.height(), host_->isMaximized()};
 }
@@ -859,7 +870,7 @@ void Window::StandBeside(const QWidget& dialog) {
   if (const QWidget* owner = dialog.parentWidget()) known.owners.push_back(BorderOf(*owner));
   if (parent_ != nullptr) known.owners.push_back(parent_->FrameMargins());
   const QMargins border = EstimatedBorder(known);
-  const QRect d = known.dialog.isNull() ? dialog.geometry().marginsAdded(border) : dialog.frameGeometry();
+  const QRect d = known.dialog.isNull() ? dialog.geometry().marginsAdded(border) : FrameOf(dialog);
   // A frame size asked for before the border was known is still the frame's.
   const QSize client = pendingFrame_ ? pendingFrame_->size().shrunkBy(border) : host_->size();
   const QRect area = screen->availableGeometry();
