@@ -8,6 +8,7 @@
 #include "math/Constants.h"
 #include "math/Geometry.h"
 #include "math/KindCodes.h"
+#include "plot/GridRecordFields.h"
 #include "plot/RecordFields.h"
 #include "tools/PlotDocument.h"
 
@@ -113,7 +114,7 @@ constexpr SlotRange kSlotRanges[] = {
 // The mapping's first grid record keeps five colours as the bytes of
 // extra[3].x and extra[3].y: no numbers.
 bool HoldsColourBytes(const ExmpRec& r, const LdPoint3& slot) {
-  return r.kind == kind::Parametric && r.aux[1] < 0 && &slot == &r.extra[3];
+  return gridrec::IsGridRecord(r) && &slot == &gridrec::Colours(r);
 }
 
 std::int16_t InRowRange(const WordRange& r, std::int16_t v) { return v < r.lo ? r.below : v > r.hi ? r.above : v; }

@@ -30,9 +30,9 @@
 #include "platform/DialogScript.h"
 #include "platform/Resources.h"
 #include "plot/ExmpKind.h"
+#include "plot/GridRecordFields.h"
 #include "plot/RecordFields.h"
 #include "plot/StartLists.h"
-#include "plot2d/GridRecordFields.h"
 #include "plot2d/TDom2Win.h"
 #include "plot2d/TPlotXWin.h"
 #include "plot2d/TRan2Win.h"
@@ -607,7 +607,7 @@ constexpr long double kHuge = HugeValue;
 
 // Every record's long doubles but the colours a mapping's first grid record
 // keeps as bytes.
-bool NumbersOnly(const ExmpRec& r) { return !(r.kind == kind::Parametric && r.aux[1] < 0); }
+bool NumbersOnly(const ExmpRec& r) { return !gridrec::IsGridRecord(r); }
 
 bool InSpace(const ExmpRec& r) { return GridFields<ExmpRec>::Serves(r.kind); }
 

@@ -11,7 +11,7 @@
 #include "math/ByteIo.h"
 #include "math/ExmpRec.h"
 #include "math/KindCodes.h"
-#include "plot2d/GridRecordFields.h"
+#include "plot/GridRecordFields.h"
 
 namespace {
 

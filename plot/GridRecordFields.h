@@ -10,6 +10,7 @@
 
 #include "math/ByteIo.h"
 #include "math/ExmpRec.h"
+#include "math/KindCodes.h"
 
 namespace gridrec {
 
@@ -17,6 +18,8 @@ namespace gridrec {
 // inventory's list.
 inline std::int16_t& GridMarker(ExmpRec& r) { return r.aux[1]; }  // [26]
 inline std::int16_t GridMarker(const ExmpRec& r) { return r.aux[1]; }
+// One of a mapping's grid records, not a curve of its domain.
+inline bool IsGridRecord(const ExmpRec& r) { return r.kind == kind::Parametric && GridMarker(r) < 0; }
 
 // Record 0.
 inline std::uint16_t& RangeWidth(ExmpRec& r0) { return r0.misc1; }         // [8]
@@ -44,6 +47,7 @@ inline long double& ScrollStep(ExmpRec& r0) { return r0.extra[2].x; }  // [341]
 inline long double& HalfHeight(ExmpRec& r0) { return r0.extra[2].y; }  // [351]
 // The 20 bytes of five colours (PutColours, GetColours).
 inline LdPoint3& Colours(ExmpRec& r0) { return r0.extra[3]; }  // [371]
+inline const LdPoint3& Colours(const ExmpRec& r0) { return r0.extra[3]; }
 
 // The five colours stand in the 20 stored bytes of extra[3].x and
 // extra[3].y (10 bytes each), four little-endian bytes a colour: written
