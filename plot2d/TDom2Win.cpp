@@ -287,7 +287,7 @@ void TDom2Win::CmPlaneZ() { SetPlane(true); }
 bool TDom2Win::IsDerived(std::int16_t i) {
   if (!IsValidIndex(i)) return false;
   const ExmpRec& r = Example(i);
-  if (gridrec::GridMarker(r) < 0 && i < 2) return false;
+  if (gridrec::IsGridRecord(r) && i < 2) return false;
   return kind::KindRowOf(r.kind).inMappingDomain;
 }
 
@@ -349,7 +349,7 @@ void TDom2Win::AfterLoad() {
   // count of 0 would divide by zero when the range view is fitted.
   for (std::int16_t i = 0; i < 2 && i <= Inventory().LastUsed(); ++i) {
     ExmpRec& r = Example(i);
-    if (gridrec::GridMarker(r) >= 0) continue;
+    if (!gridrec::IsGridRecord(r)) continue;
     if (!MappingGrid::CountOk(std::abs(static_cast<int>(r.sweepSteps)))) r.sweepSteps = MappingGrid{}.divX;
     PrivatizeGridLetters(i);
   }
