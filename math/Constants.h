@@ -46,6 +46,9 @@ inline constexpr long double TinyValue = 0xb.8284b537225ea68p-7217L;  // expl(-5
 inline constexpr long double HeldToHuge(long double v) {
   return v < -HugeValue ? -HugeValue : v > HugeValue ? HugeValue : v;
 }
+// A number a file holds where any value reads: NaN as 0, the rest held to
+// the same magnitude.
+inline long double HeldOrZero(long double v) { return std::isnan(v) ? 0.0L : HeldToHuge(v); }
 // A number a file holds where it must be one: false for NaN or an infinity
 // (the reader refuses it), else true with v held to the same magnitude.
 inline bool HoldFinite(long double& v) {

@@ -38,7 +38,7 @@ std::uint16_t ExmpPointRec::ReadFrom(ByteReader& in, ExmpPointRec& out) {
   for (int k = 0; k < MaxCoords; ++k) {
     long double& c = p.coord[static_cast<std::size_t>(k)];
     if (!std::isfinite(c) && k < p.count) return RecordReadError;
-    c = std::isnan(c) ? 0.0L : HeldToHuge(c);
+    c = HeldOrZero(c);
   }
   out = std::move(p);
   return 0;

@@ -140,18 +140,16 @@ void ApplyBlockRanges(PlotDocument& doc) {
   }
 }
 
-long double SoundReal(long double v) { return std::isnan(v) ? 0.0L : HeldToHuge(v); }
-
 void KeepRecordNumbers(ExmpRec& r) {
   for (long double* v : {&r.realParam, &r.sweepFrom, &r.sweepTo, &r.tableLow, &r.tableHigh, &r.domainLow.x,
                          &r.domainLow.y, &r.domainHigh.x, &r.domainHigh.y})
-    *v = SoundReal(*v);
+    *v = HeldOrZero(*v);
   for (LdPoint3* p : {&r.boxLow, &r.boxHigh, &r.boxLowInit, &r.boxHighInit})
-    for (long double* v : {&p->x, &p->y, &p->z}) *v = SoundReal(*v);
+    for (long double* v : {&p->x, &p->y, &p->z}) *v = HeldOrZero(*v);
   for (LdPoint3& p : r.extra) {
     const bool bytes = HoldsColourBytes(r, p);
     for (long double* v : {&p.x, &p.y, &p.z})
-      if (!bytes || v == &p.z) *v = SoundReal(*v);
+      if (!bytes || v == &p.z) *v = HeldOrZero(*v);
   }
   // Steps per pixel of a curve (the equation dialog takes -10000 to 10000).
   r.density = static_cast<std::uint16_t>(std::clamp<std::int16_t>(static_cast<std::int16_t>(r.density), -10000, 10000));

@@ -38,11 +38,6 @@ void ApplyBlockRanges(PlotDocument& doc);
 // settings a document keeps elsewhere, as a mapping's range window's.
 std::int16_t WordInRange(int word, std::int16_t v);
 
-// A real number of a document as its dialogs and tools produce it, an
-// evaluation's or one computed from those: NaN, which none gives, reads as
-// 0, an infinity or a magnitude above HugeValue as +-HugeValue.
-long double SoundReal(long double v);
-
 // The numbers of one example record as read, each brought into its range.
 void KeepRecordNumbers(ExmpRec& r);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "math/Constants.h"
 #include "math/KindTable.h"
 #include "math/RecordIo.h"
 #include "plot/ExmpKind.h"
@@ -125,8 +126,8 @@ void WriteParameters(ByteWriter& out, const PlotDocument& doc) {
 void ReadParameters(ByteReader& in, PlotDocument& doc) {
   for (SlotTable& table : doc.parameters)
     for (ComplexLd& v : table) {
-      v.re = SoundReal(in.Ld());
-      v.im = doc.ComplexMode() ? SoundReal(in.Ld()) : 0.0L;
+      v.re = HeldOrZero(in.Ld());
+      v.im = doc.ComplexMode() ? HeldOrZero(in.Ld()) : 0.0L;
     }
 }
 
